@@ -8,6 +8,9 @@ packages=(
   libdxflib-dev
   libfreetype-dev libfontconfig-dev fonts-noto-cjk
   python3 python3-ezdxf
+  qt6-base-dev libgl-dev
+  libcairo2-dev libjpeg-dev zlib1g-dev
+  poppler-utils qpdf
 )
 missing=()
 for p in "${packages[@]}"; do
