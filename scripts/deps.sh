@@ -5,7 +5,6 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libdxflib-dev
   libfreetype-dev libfontconfig-dev fonts-noto-cjk
   python3 python3-ezdxf
   qt6-base-dev libgl-dev

@@ -38,12 +38,12 @@ template <class T> std::string PrintC(const std::string& format, T value) {
     return out;
 }
 
-std::string NumberFormat(const Spec& spec, const char* length, char conversion) {
-    std::string f = "%" + spec.flags;
-    if (spec.width >= 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        f += "." + std::to_string(spec.precision);
+std::string NumberFormat(const Spec& fmt, const char* length, char conversion) {
+    std::string f = "%" + fmt.flags;
+    if (fmt.width >= 0)
+        f += std::to_string(fmt.width);
+    if (fmt.precision >= 0)
+        f += "." + std::to_string(fmt.precision);
     return f + length + conversion;
 }
 
@@ -105,9 +105,9 @@ std::u16string AsText(const FormatArg& a) {
     return {};
 }
 
-void AppendPadded(std::u16string& out, const std::u16string& text, const Spec& spec) {
-    const int pad = std::max(0, spec.width - static_cast<int>(text.size()));
-    const bool left = spec.flags.find('-') != std::string::npos;
+void AppendPadded(std::u16string& out, const std::u16string& text, const Spec& fmt) {
+    const int pad = std::max(0, fmt.width - static_cast<int>(text.size()));
+    const bool left = fmt.flags.find('-') != std::string::npos;
     if (!left)
         out.append(static_cast<std::size_t>(pad), u' ');
     out += text;
@@ -137,25 +137,25 @@ std::u16string Truncated(std::u16string text, int units) {
     return text;
 }
 
-std::u16string Convert(const Spec& spec, const FormatArg& a) {
-    const char16_t c = spec.conversion;
+std::u16string Convert(const Spec& fmt, const FormatArg& a) {
+    const char16_t c = fmt.conversion;
     if (c == u's' || c == u'S')
-        return Truncated(AsText(a), spec.precision);
+        return Truncated(AsText(a), fmt.precision);
     if (IsText(a))
         return AsText(a); // text given to a number: shown as it is
     switch (c) {
     case u'd':
     case u'i':
         return Utf8ToUtf16(
-            PrintC(NumberFormat(spec, "ll", 'd'), static_cast<long long>(AsSigned(a, spec.wide64))));
+            PrintC(NumberFormat(fmt, "ll", 'd'), static_cast<long long>(AsSigned(a, fmt.wide64))));
     case u'u':
     case u'o':
     case u'x':
     case u'X':
-        return Utf8ToUtf16(PrintC(NumberFormat(spec, "ll", static_cast<char>(c)),
-                                  static_cast<unsigned long long>(AsUnsigned(a, spec.wide64))));
+        return Utf8ToUtf16(PrintC(NumberFormat(fmt, "ll", static_cast<char>(c)),
+                                  static_cast<unsigned long long>(AsUnsigned(a, fmt.wide64))));
     default: // e E f F g G a A
-        return Utf8ToUtf16(PrintC(NumberFormat(spec, "", static_cast<char>(c)), AsDouble(a)));
+        return Utf8ToUtf16(PrintC(NumberFormat(fmt, "", static_cast<char>(c)), AsDouble(a)));
     }
 }
 
@@ -194,37 +194,37 @@ std::u16string CString::FormatList(const std::u16string& f, const FormatArg* arg
             ++i;
             continue;
         }
-        Spec spec;
+        Spec fmt;
         while (i < f.size() && std::u16string_view(u"-+ #0").find(f[i]) != std::u16string_view::npos)
-            spec.flags.push_back(static_cast<char>(f[i++]));
+            fmt.flags.push_back(static_cast<char>(f[i++]));
         if (i < f.size() && f[i] == u'*') {
             ++i;
-            spec.width = takeInt();
-            if (spec.width < 0) {
-                spec.flags.push_back('-');
-                spec.width = -spec.width;
+            fmt.width = takeInt();
+            if (fmt.width < 0) {
+                fmt.flags.push_back('-');
+                fmt.width = -fmt.width;
             }
         } else if (i < f.size() && f[i] >= u'0' && f[i] <= u'9') {
-            spec.width = ReadNumber(f, i);
+            fmt.width = ReadNumber(f, i);
         }
         if (i < f.size() && f[i] == u'.') {
             ++i;
             if (i < f.size() && f[i] == u'*') {
                 ++i;
-                spec.precision = takeInt();
+                fmt.precision = takeInt();
             } else {
-                spec.precision = ReadNumber(f, i);
+                fmt.precision = ReadNumber(f, i);
             }
         }
         std::u16string_view rest = std::u16string_view(f).substr(i);
         if (rest.starts_with(u"I64") || rest.starts_with(u"ll") || rest.starts_with(u"j")) {
-            spec.wide64 = true;
+            fmt.wide64 = true;
             i += rest.starts_with(u"I64") ? 3 : rest.starts_with(u"ll") ? 2 : 1;
         } else if (rest.starts_with(u"I32") || rest.starts_with(u"hh")) {
             i += rest.starts_with(u"I32") ? 3 : 2;
         } else if (!rest.empty() &&
                    std::u16string_view(u"hlLwzItq").find(rest[0]) != std::u16string_view::npos) {
-            spec.wide64 = rest[0] == u'z' || rest[0] == u'I' || rest[0] == u't' || rest[0] == u'q';
+            fmt.wide64 = rest[0] == u'z' || rest[0] == u'I' || rest[0] == u't' || rest[0] == u'q';
             ++i;
         }
         if (i >= f.size() || !IsConversion(f[i])) {
@@ -234,16 +234,16 @@ std::u16string CString::FormatList(const std::u16string& f, const FormatArg* arg
             i = end;
             continue;
         }
-        spec.conversion = f[i++];
+        fmt.conversion = f[i++];
         const FormatArg* arg = take();
         if (arg == nullptr)
             continue;
-        if (spec.conversion == u'c' || spec.conversion == u'C') {
-            AppendPadded(out, CharText(*arg), spec);
-        } else if (spec.conversion == u's' || spec.conversion == u'S' || IsText(*arg)) {
-            AppendPadded(out, Convert(spec, *arg), spec);
+        if (fmt.conversion == u'c' || fmt.conversion == u'C') {
+            AppendPadded(out, CharText(*arg), fmt);
+        } else if (fmt.conversion == u's' || fmt.conversion == u'S' || IsText(*arg)) {
+            AppendPadded(out, Convert(fmt, *arg), fmt);
         } else {
-            out += Convert(spec, *arg);
+            out += Convert(fmt, *arg);
         }
     }
     return out;

@@ -1,0 +1,137 @@
+#include "host/app/console_host.h"
+
+#include "host/app/module_commands.h"
+#include "host/app/script_lines.h"
+#include "host/app/script_session.h"
+#include "host/ed/editor_host.h"
+#include "host/gui/application.h"
+#include "host/gui/message_box.h"
+#include "host/os/shell_execute.h"
+#include "host/plot/plot_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace host::app {
+namespace {
+
+constexpr int kFailed = 1;
+
+int Fail(const std::string& message) {
+    std::fflush(stdout);
+    std::cerr << "quorlin-host: " << message << "\n";
+    return kFailed;
+}
+
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+// Prints the command line as it is written, and remembers whether the last piece ended a line.
+class StandardOutput {
+public:
+    void Write(const CString& text) {
+        const std::string bytes = text.ToUtf8();
+        if (bytes.empty())
+            return;
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        std::fflush(stdout);
+        m_open = bytes.back() != '\n';
+    }
+    // Ends the last line, so that the shell's prompt or a message starts on its own.
+    void Close() {
+        if (m_open)
+            std::fputs("\n", stdout);
+        std::fflush(stdout);
+        m_open = false;
+    }
+
+private:
+    bool m_open = false;
+};
+
+// The document the host starts with, or a message saying why it cannot be opened.
+std::string OpenDrawing(EditorHost& host, const ConsoleOptions& options) {
+    if (!options.drawing) {
+        host.documents().New();
+        return {};
+    }
+    const std::string path = Absolute(*options.drawing);
+    if (!std::filesystem::is_regular_file(path))
+        return "cannot open drawing " + *options.drawing + ": no such file";
+    Acad::ErrorStatus status = Acad::eOk;
+    if (host.documents().Open(CString::FromUtf8(path), status) == nullptr)
+        return "cannot open drawing " + *options.drawing + ": " + acadErrorStatusText(status);
+    return {};
+}
+
+std::string LoadModules(EditorHost& host, const ConsoleOptions& options) {
+    for (const std::string& module : options.modules) {
+        const std::string path = Absolute(module);
+        if (!std::filesystem::is_regular_file(path))
+            return "cannot load module " + module + ": no such file";
+        if (const Acad::ErrorStatus status = host.modules().Load(CString::FromUtf8(path));
+            status != Acad::eOk)
+            return "cannot load module " + module + ": " + acadErrorStatusText(status) +
+                   " (the command line says why)";
+    }
+    return {};
+}
+
+// The first problem of the run: the session's own, else what the command processor saw.
+std::string RunError(const ScriptSession& session, EditorHost& host) {
+    if (!session.Error().empty())
+        return session.Error();
+    return host.processor().InputError().ToUtf8();
+}
+
+} // namespace
+
+int RunConsoleHost(const ConsoleOptions& options) {
+    std::unique_ptr<ScriptLines> lines;
+    if (options.script) {
+        std::string error;
+        lines = ScriptLines::FromFile(*options.script, error);
+        if (!lines)
+            return Fail(error);
+    } else {
+        lines = ScriptLines::FromStream(std::cin);
+    }
+    // Console mode always runs the real dialogs offscreen, also when a display exists.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    host::gui::EnsureApplication();
+
+    StandardOutput out;
+    EditorHost host;
+    host.commandLine().SetSink([&out](const CString& text) { out.Write(text); });
+    host::gui::SetLogSink([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
+    host::os::SetConsoleMode(true);
+    host::os::SetOpenLog([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
+    RegisterModuleCommands(host);
+    host::plot::RegisterPlotCommands(host);
+
+    std::string error = OpenDrawing(host, options);
+    ScriptSession session(host, *lines);
+    if (error.empty()) {
+        session.Install();
+        error = LoadModules(host, options);
+    }
+    if (error.empty()) {
+        host.processor().Run();
+        session.Finish();
+        error = RunError(session, host);
+    }
+    // Unload while the script's answers and the log still work: a module may show a box at unload.
+    host.modules().UnloadAll();
+    if (error.empty())
+        error = RunError(session, host);
+    out.Close();
+    host::gui::SetLogSink(nullptr);
+    return error.empty() ? 0 : Fail(error);
+}
+
+} // namespace host::app

@@ -1,0 +1,102 @@
+// quorlin-host: the console host (a script or standard input on a drawing, with plug-in modules),
+// and two drawing tools: describe a drawing (--info) or write it back as DXF (--save).
+#include "host/app/console_host.h"
+#include "host/app/drawing_info.h"
+#include "host/base/cstring.h"
+#include "host/db/database.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kUsageText =
+    "usage: quorlin-host [--console] [--load MODULE]... [--script FILE] [DRAWING.dxf]\n"
+    "       quorlin-host --info DRAWING.dxf\n"
+    "       quorlin-host --save DRAWING.dxf OUT.dxf\n";
+
+int Usage(std::string_view problem) {
+    std::cerr << "quorlin-host: " << problem << "\n" << kUsageText;
+    return kUsage;
+}
+
+// A display the windowed mode could use: X11 or Wayland, unless Qt is told to run offscreen.
+bool HasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && std::string_view(platform) == "offscreen")
+        return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+}
+
+int RunHost(int argc, char** argv) {
+    std::string problem;
+    const std::optional<host::app::ConsoleOptions> options =
+        host::app::ParseConsoleOptions(argc, argv, 1, problem);
+    if (!options)
+        return Usage(problem);
+    if (!options->console && HasDisplay()) {
+        std::cerr << "quorlin-host: the windowed mode is not available yet; add --console to run the "
+                     "script with the dialogs offscreen\n";
+        return kUsage;
+    }
+    return host::app::RunConsoleHost(*options);
+}
+
+std::string Reason(Acad::ErrorStatus es) {
+    switch (es) {
+    case Acad::eFileNotFound:
+        return "no such file";
+    case Acad::eFileAccessErr:
+        return "the file cannot be opened or written";
+    case Acad::eBadDxfFile:
+    case Acad::eBadDxfSequence:
+    case Acad::eDwgNeedsRecovery:
+        return "not a readable DXF drawing (damaged or truncated)";
+    default:
+        return acadErrorStatusText(es);
+    }
+}
+
+int Fail(std::string_view what, const std::string& path, Acad::ErrorStatus es) {
+    std::cerr << "quorlin-host: cannot " << what << " " << path << ": " << Reason(es) << " ("
+              << acadErrorStatusText(es) << ")\n";
+    return kFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (argc < 2)
+        return Usage("no arguments given (--console alone reads standard input on a new drawing)");
+    if (command == "--help") {
+        std::cout << kUsageText;
+        return 0;
+    }
+    if (command != "--info" && command != "--save")
+        return RunHost(argc, argv);
+    if ((command == "--info" && argc != 3) || (command == "--save" && argc != 4))
+        return Usage("wrong number of arguments for " + std::string(command));
+
+    const std::string input = argv[2];
+    AcDbDatabase db(false, true);
+    if (const Acad::ErrorStatus es = db.readDwgFile(CString(input.c_str())); es != Acad::eOk)
+        return Fail("read", input, es);
+
+    if (command == "--info") {
+        host::app::DescribeDrawing(db, input, std::cout);
+        std::cout.flush();
+        return std::cout ? 0 : kFailed;
+    }
+    const std::string output = argv[3];
+    if (const Acad::ErrorStatus es = db.saveAs(CString(output.c_str())); es != Acad::eOk)
+        return Fail("save", output, es);
+    return 0;
+}

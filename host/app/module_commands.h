@@ -1,0 +1,14 @@
+#pragma once
+// The host commands that load and unload plug-in modules by hand: ARXLOAD asks for a module file
+// and loads it; ARXUNLOAD asks for a loaded module (its path, file name, or file name without
+// extension, any case) and unloads it.
+
+namespace host {
+class EditorHost;
+}
+
+namespace host::app {
+
+void RegisterModuleCommands(EditorHost& host);
+
+} // namespace host::app

@@ -1,0 +1,71 @@
+#include "host/app/script_lines.h"
+
+#include <string>
+
+namespace host::app {
+namespace {
+
+// Lines of a stream, UTF-8, without their line break ("\r\n" too).
+class StreamInput : public InputSource {
+public:
+    explicit StreamInput(std::istream& in) : m_in(in) {}
+    std::optional<CString> ReadLine() override {
+        std::string line;
+        if (!std::getline(m_in, line))
+            return std::nullopt;
+        if (m_first && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
+        m_first = false;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return CString::FromUtf8(line);
+    }
+
+private:
+    std::istream& m_in;
+    bool m_first = true;
+};
+
+// Hands the shared lines to the command processor.
+class SharedInput : public InputSource {
+public:
+    explicit SharedInput(ScriptLines& lines) : m_lines(lines) {}
+    std::optional<CString> ReadLine() override { return m_lines.Next(); }
+
+private:
+    ScriptLines& m_lines;
+};
+
+} // namespace
+
+std::unique_ptr<ScriptLines> ScriptLines::FromFile(const std::filesystem::path& file, std::string& error) {
+    CString reason;
+    std::unique_ptr<ScriptInput> input = ScriptInput::FromFile(file, reason);
+    if (!input) {
+        error = reason.ToUtf8();
+        return nullptr;
+    }
+    return std::make_unique<ScriptLines>(std::move(input));
+}
+
+std::unique_ptr<ScriptLines> ScriptLines::FromStream(std::istream& in) {
+    return std::make_unique<ScriptLines>(std::make_unique<StreamInput>(in));
+}
+
+std::optional<CString> ScriptLines::Next() {
+    while (!m_stopped) {
+        std::optional<CString> line = m_source->ReadLine();
+        if (!line)
+            return std::nullopt;
+        ++m_lineNumber;
+        if (line->GetAt(0) != L'#')
+            return line;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<InputSource> ScriptLines::AsInput() {
+    return std::make_unique<SharedInput>(*this);
+}
+
+} // namespace host::app

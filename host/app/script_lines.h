@@ -1,0 +1,42 @@
+#pragma once
+// The console host's input: the lines of a script file or of standard input, read once and in
+// order by everyone who takes input (the command line, dialogs waiting for actions, message boxes
+// waiting for an answer). Comment lines (first character "#") are skipped. After Stop() nothing
+// more is read, so that the first error ends the run.
+
+#include "host/base/cstring.h"
+#include "host/ed/input.h"
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace host::app {
+
+class ScriptLines {
+public:
+    explicit ScriptLines(std::unique_ptr<InputSource> source) : m_source(std::move(source)) {}
+    // Null with `error` set when the file cannot be read.
+    static std::unique_ptr<ScriptLines> FromFile(const std::filesystem::path& file, std::string& error);
+    // Lines typed on a stream (standard input), read as they come.
+    static std::unique_ptr<ScriptLines> FromStream(std::istream& in);
+
+    // The next line that is not a comment, or nullopt at the end or after Stop().
+    std::optional<CString> Next();
+    // 1-based number of the line read last.
+    int LineNumber() const { return m_lineNumber; }
+    void Stop() { m_stopped = true; }
+    bool Stopped() const { return m_stopped; }
+
+    // The same lines as an input source for the command processor.
+    std::unique_ptr<InputSource> AsInput();
+
+private:
+    std::unique_ptr<InputSource> m_source;
+    int m_lineNumber = 0;
+    bool m_stopped = false;
+};
+
+} // namespace host::app

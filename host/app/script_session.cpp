@@ -1,0 +1,211 @@
+#include "host/app/script_session.h"
+
+#include "host/app/dialog_actions.h"
+#include "host/app/directive_words.h"
+#include "host/app/modal_hook.h"
+#include "host/ed/editor_host.h"
+#include "host/ed/prompts.h"
+#include "host/gui/automation.h"
+#include "host/gui/cdialog.h"
+
+namespace host::app {
+namespace {
+
+constexpr std::string_view kDirective = "::";
+
+// "::WORD ARGS": the word in capitals and the arguments; nullopt for a line that is not a directive.
+std::optional<std::pair<std::string, std::string_view>> SplitDirective(std::string_view line) {
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos || line.substr(start, kDirective.size()) != kDirective)
+        return std::nullopt;
+    line.remove_prefix(start + kDirective.size());
+    std::string word = Upper(TakeWord(line));
+    const auto end = line.find_last_not_of(" \t");
+    line = end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+    return std::make_pair(std::move(word), line);
+}
+
+std::string Lower(std::string word) {
+    for (char& c : word)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return word;
+}
+
+std::string DialogName(const CDialog& dialog) {
+    return "dialog " + std::to_string(dialog.GetTemplateId());
+}
+
+// Keys and cursor moves while a dialog waits, as the command line's own directives do them.
+std::string ApplyKeyOrMove(EditorHost& host, const std::string& word, std::string_view args) {
+    const CString text = CString::FromUtf8(args);
+    if (word == "MOVE") {
+        AcGePoint3d point;
+        if (!ParsePointText(text, point))
+            return "\"" + std::string(args) + "\" is not a point";
+        host.CursorMoved(point);
+        return {};
+    }
+    wchar_t character = 0;
+    const std::optional<UINT> key = VirtualKeyOf(text, character);
+    if (!key)
+        return "unknown key \"" + std::string(args) + "\"";
+    if (word == "KEY")
+        host.keys().Press(*key, character);
+    else
+        host.keys().SetHeld(*key, word == "HOLD");
+    return {};
+}
+
+} // namespace
+
+ScriptSession::ScriptSession(EditorHost& host, ScriptLines& lines) : m_host(host), m_lines(lines) {}
+
+ScriptSession::~ScriptSession() {
+    if (host::gui::GetScriptAnswers() == this)
+        host::gui::SetScriptAnswers(nullptr);
+}
+
+void ScriptSession::Install() {
+    m_host.processor().SetInput(m_lines.AsInput());
+    for (const char* word : {"DIALOG", "MSGBOX", "FILE", "CANCEL"})
+        AddDirective(word);
+    host::gui::SetScriptAnswers(this);
+    m_hook = std::make_unique<ModalHook>([this](CDialog* dialog) { StepModal(dialog); });
+}
+
+void ScriptSession::AddDirective(const char* word) {
+    m_host.processor().AddDirective(CString(word), [this, word](const CString& args) {
+        const std::string text = args.ToUtf8();
+        const std::string problem = ApplyOutside(word, text);
+        if (!problem.empty())
+            Fail(LineMessage(CString("::") + CString(word).MakeLower() + " " + args, problem));
+        return problem.empty();
+    });
+}
+
+void ScriptSession::Finish() {
+    if (!m_boxes.empty())
+        Fail("line " + std::to_string(m_boxes.front().line) + ": the message-box answer was never used");
+    else if (!m_files.empty())
+        Fail("line " + std::to_string(m_files.front().line) + ": the file-dialog answer was never used");
+}
+
+void ScriptSession::Fail(const std::string& message) {
+    if (m_error.empty())
+        m_error = message;
+    m_lines.Stop();
+}
+
+std::string ScriptSession::LineMessage(const CString& line, const std::string& problem) const {
+    return "line " + std::to_string(m_lines.LineNumber()) + " (" + line.ToUtf8() + "): " + problem;
+}
+
+std::string ScriptSession::ApplyOutside(const std::string& word, std::string_view args) {
+    if (word == "DIALOG")
+        return ApplyDialogAction(args);
+    if (word == "MSGBOX") {
+        const std::optional<int> button = ParseButton(args);
+        if (!button)
+            return "\"" + std::string(args) + "\" is not a message-box button";
+        m_boxes.push_back({m_lines.LineNumber(), *button, {}});
+        return {};
+    }
+    if (word == "FILE") {
+        m_files.push_back({m_lines.LineNumber(), 0, CString::FromUtf8(args)});
+        return {};
+    }
+    if (word == "CANCEL") {
+        if (!args.empty())
+            return "cancel takes no argument";
+        m_host.processor().Type(CString(u"\x03"));
+        return {};
+    }
+    return "unknown directive";
+}
+
+std::string ScriptSession::ApplyInDialog(const CString& line) {
+    const std::string text = line.ToUtf8();
+    const auto directive = SplitDirective(text);
+    if (!directive)
+        return "typed text cannot reach the command line while a modal dialog waits";
+    const auto& [word, args] = *directive;
+    if (word == "KEY" || word == "HOLD" || word == "RELEASE" || word == "MOVE")
+        return ApplyKeyOrMove(m_host, word, args);
+    if (word == "CANCEL")
+        return "a cancel goes to the command line, not to a modal dialog (use key Esc on the dialog)";
+    return ApplyOutside(word, args);
+}
+
+void ScriptSession::StepModal(CDialog* dialog) {
+    if (host::gui::automation::TopDialog() != dialog || !dialog->IsWindowVisible())
+        return;
+    if (!m_error.empty()) {
+        dialog->EndDialog(IDCANCEL);
+        return;
+    }
+    const std::optional<CString> line = m_lines.Next();
+    if (!line) {
+        Fail("the script ended while " + DialogName(*dialog) + " waited");
+        dialog->EndDialog(IDCANCEL);
+        return;
+    }
+    const std::string problem = ApplyInDialog(*line);
+    if (!problem.empty()) {
+        Fail(LineMessage(*line, problem + " (" + DialogName(*dialog) + " waits)"));
+        if (host::gui::automation::TopDialog() == dialog)
+            dialog->EndDialog(IDCANCEL);
+        return;
+    }
+    m_hook->Schedule(dialog);
+}
+
+std::optional<std::string> ScriptSession::AnswerLine(const std::string& word, const std::string& waiting) {
+    if (!m_error.empty())
+        return std::nullopt;
+    const std::optional<CString> line = m_lines.Next();
+    if (!line) {
+        Fail("the script ended while " + waiting + " waited");
+        return std::nullopt;
+    }
+    const std::string text = line->ToUtf8();
+    const auto directive = SplitDirective(text);
+    if (!directive || directive->first != word) {
+        Fail(LineMessage(*line, waiting + " waits for a ::" + Lower(word) + " line"));
+        return std::nullopt;
+    }
+    return std::string(directive->second);
+}
+
+std::optional<int> ScriptSession::AnswerMessageBox(const host::gui::MessageBoxRequest& box) {
+    if (!m_boxes.empty()) {
+        const int button = m_boxes.front().button;
+        m_boxes.pop_front();
+        return button;
+    }
+    const std::string waiting = "the message box [" + box.caption.ToUtf8() + "] " + box.text.ToUtf8();
+    const std::optional<std::string> args = AnswerLine("MSGBOX", waiting);
+    if (!args)
+        return std::nullopt;
+    const std::optional<int> button = ParseButton(*args);
+    if (!button)
+        Fail("line " + std::to_string(m_lines.LineNumber()) + ": \"" + *args +
+             "\" is not a message-box button");
+    return button;
+}
+
+std::optional<CString> ScriptSession::AnswerFileDialog(const CString& title, bool save) {
+    if (!m_files.empty()) {
+        CString path = m_files.front().path;
+        m_files.pop_front();
+        return path;
+    }
+    const std::string waiting =
+        std::string(save ? "the save-file dialog \"" : "the open-file dialog \"") + title.ToUtf8() + "\"";
+    const std::optional<std::string> args = AnswerLine("FILE", waiting);
+    if (!args)
+        return std::nullopt;
+    return CString::FromUtf8(*args);
+}
+
+} // namespace host::app

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "host/db/entity.h"
+#include "host/db/symbol_table.h"
+#include "host/ge/extents.h"
+
+#include <memory>
+#include <vector>
+
+class AcDbBlockTableRecord;
+namespace host {
+class SpatialIndex;
+}
+
+// Walks a block's entities in append order, live; erased entities are skipped unless asked for.
+class AcDbBlockTableRecordIterator {
+public:
+    void start(bool atBeginning = true, bool skipDeleted = true);
+    bool done() const;
+    void step(bool forward = true, bool skipDeleted = true);
+    Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
+    Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode = AcDb::kForRead,
+                                bool openErased = false) const;
+    Acad::ErrorStatus seek(AcDbObjectId id);
+
+private:
+    friend class AcDbBlockTableRecord;
+    AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* block, bool atBeginning, bool skipDeleted);
+    void skipErased(bool forward);
+
+    const AcDbBlockTableRecord* mBlock;
+    long long mIndex = 0;
+};
+
+// A block definition: the model space, a paper space or a named block. Its entities keep their
+// append order (the database order).
+class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbBlockTableRecord);
+    AcDbBlockTableRecord();
+    ~AcDbBlockTableRecord() override;
+
+    // Takes the entity and answers its id. The record must be open for write and in a database. On
+    // any failure (eNullEntityPointer, eAlreadyInDb, eNotOpenForWrite, eNoDatabase) the entity stays
+    // with the caller, unchanged. The appended entity is open for write; the caller closes it.
+    Acad::ErrorStatus appendAcDbEntity(AcDbEntity* entity);
+    Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity);
+    Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning = true,
+                                  bool skipDeleted = true) const;
+
+    AcGePoint3d origin() const { return mOrigin; }
+    void setOrigin(const AcGePoint3d& origin);
+    Acad::ErrorStatus comments(const ACHAR*& text) const;
+    Acad::ErrorStatus setComments(const ACHAR* text);
+    Acad::ErrorStatus pathName(const ACHAR*& path) const;
+    Acad::ErrorStatus setPathName(const ACHAR* path);
+    // A name beginning with "*" other than the model and paper spaces ("*U12", "*D3" ...).
+    bool isAnonymous() const;
+    bool isLayout() const { return !mLayout.isNull(); }
+    AcDbObjectId getLayoutId() const { return mLayout; }
+    Acad::ErrorStatus setLayoutId(AcDbObjectId layoutId);
+    bool hasAttributeDefinitions() const;
+    bool isFromExternalReference() const { return false; }
+    bool isDynamicBlock() const { return mDynamic; }
+    void setIsDynamicBlock(bool dynamic);
+    // For an anonymous representation ("*U") of a dynamic block: the definition it was made from
+    // (null otherwise). Kept through files.
+    AcDbObjectId dynamicBlockDefinitionId() const { return mDynamicDefinition; }
+    void setDynamicBlockDefinitionId(AcDbObjectId definitionId);
+
+    // Every entity id, erased ones too, in append order.
+    const std::vector<AcDbObjectId>& entityIds() const { return mEntities; }
+    // The bounding-box index of the entities (built on first query, kept up to date lazily).
+    host::SpatialIndex& spatialIndex() const;
+
+protected:
+    Acad::ErrorStatus subErase(bool erasing) override;
+
+private:
+    friend class AcDbBlockTableRecordIterator;
+    std::vector<AcDbObjectId> mEntities;
+    std::wstring mComments;
+    std::wstring mPathName;
+    AcGePoint3d mOrigin;
+    AcDbObjectId mLayout;
+    AcDbObjectId mDynamicDefinition;
+    bool mDynamic = false;
+    mutable std::unique_ptr<host::SpatialIndex> mIndex;
+};
+
+HOST_SYMBOL_TABLE_TYPES(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator);
+
+// Names of the two kinds of space blocks.
+#define ACDB_MODEL_SPACE ACRX_T("*Model_Space")
+#define ACDB_PAPER_SPACE ACRX_T("*Paper_Space")

@@ -1,0 +1,77 @@
+#pragma once
+
+// The inside of AcDbDatabase, shared by the host/db sources (not part of the public API).
+
+#include "host/db/database.h"
+#include "host/db/database_reactor.h"
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class AcDbSymbolTableRecord;
+
+namespace host {
+
+inline constexpr int kRootCount = 10;
+
+struct DatabaseImpl {
+    explicit DatabaseImpl(AcDbDatabase& owner) : self(owner) {}
+
+    // A slot for the handle (the next free one when null); nullptr when the handle is in use by an
+    // object. A placeholder slot of that handle is reused.
+    ObjectSlot* newSlot(AcDbHandle handle);
+    // Adds a new object; `attached` tells whether the caller enters it in its owner's container.
+    Acad::ErrorStatus add(AcDbObject* object, AcDbHandle handle, AcDbObjectId owner, bool attached,
+                          AcDbObjectId& id);
+    // Adds and attaches a new object with the next handle; the object stays closed.
+    AcDbObjectId addOwned(AcDbObject* object, AcDbObjectId owner);
+
+    void notifyAppended(const AcDbObject* object);
+    void notifyModified(const AcDbObject* object);
+    void notifyErased(const AcDbObject* object, bool erased);
+    void notifyOpenedForModify(const AcDbObject* object);
+
+    AcDbDatabase& self;
+    std::deque<ObjectSlot> slots;
+    std::unordered_map<Adesk::UInt64, ObjectSlot*> byHandle;
+    Adesk::UInt64 handseed = 1;
+    AcDbObjectId roots[kRootCount];
+    std::vector<AcDbDatabaseReactor*> reactors;
+    std::vector<HeaderVariable> extraHeader;
+    // Bumped whenever a symbol record's name or erased state changes (tables re-index lazily).
+    Adesk::UInt64 nameGeneration = 0;
+    std::wstring fileName;
+    AcDb::AcDbDwgVersion saveVersion = AcDb::kDHL_CURRENT;
+    AcDbObjectId lastEntity;
+    AcDbObjectId currentPaperLayout;
+
+    // Header variables.
+    AcDbObjectId clayer, celtype, textstyle, dimstyle;
+    double ltscale = 1.0, celtscale = 1.0, textsize = 2.5;
+    bool psltscale = true;
+    bool tilemode = true;
+    AcDb::MeasurementValue measurement = AcDb::kMetric;
+    AcDb::LineWeight celweight = AcDb::kLnWtByLayer;
+    Adesk::Int16 insunits = 4, lunits = 2, luprec = 4;
+    Adesk::UInt16 codePage = 936;
+    AcGePoint3d insbase;
+    AcGePoint3d extmin{1e20, 1e20, 1e20}, extmax{-1e20, -1e20, -1e20};
+    AcGePoint3d pextmin{1e20, 1e20, 1e20}, pextmax{-1e20, -1e20, -1e20};
+    AcGePoint2d limmin{0.0, 0.0}, limmax{420.0, 297.0};
+    AcGePoint3d ucsorg, pucsorg;
+    AcGeVector3d ucsxdir{1.0, 0.0, 0.0}, ucsydir{0.0, 1.0, 0.0};
+    AcGeVector3d pucsxdir{1.0, 0.0, 0.0}, pucsydir{0.0, 1.0, 0.0};
+};
+
+// The implementation of an object's database, or null.
+DatabaseImpl* ImplOf(const AcDbObject* object);
+// Called when an entity changed, was appended or erased: updates its block's spatial index.
+void EntityChanged(ObjectSlot* slot);
+// Builds the default drawing's objects into an empty database.
+void BuildDefaultDrawing(AcDbDatabase& db);
+// Renames the paper-space blocks after the current paper layout (see AcDbLayoutManager).
+void RenamePaperSpaceBlocks(AcDbDatabase& db);
+
+} // namespace host

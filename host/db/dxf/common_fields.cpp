@@ -1,0 +1,33 @@
+#include "host/db/dxf/common_fields.h"
+
+#include "host/db/dxf/write_context.h"
+
+namespace host::dxf {
+
+AcCmColor ColorFrom(int index, bool hasTrueColor, int trueColor) {
+    AcCmColor color;
+    if (hasTrueColor) {
+        color.setRGB(static_cast<Adesk::UInt8>((trueColor >> 16) & 0xFF),
+                     static_cast<Adesk::UInt8>((trueColor >> 8) & 0xFF),
+                     static_cast<Adesk::UInt8>(trueColor & 0xFF));
+        return color;
+    }
+    if (index < 0)
+        index = -index; // a layer that is off stores its colour negated
+    if (index > 256)
+        index = 256;
+    color.setColorIndex(static_cast<Adesk::UInt16>(index));
+    return color;
+}
+
+void WriteColor(WriteContext& ctx, const AcCmColor& color, bool writeByLayer) {
+    if (color.isByColor()) {
+        ctx.out.integer(62, color.colorIndex());
+        ctx.out.integer(420, (color.red() << 16) | (color.green() << 8) | color.blue());
+        return;
+    }
+    if (writeByLayer || !color.isByLayer())
+        ctx.out.integer(62, color.colorIndex());
+}
+
+} // namespace host::dxf

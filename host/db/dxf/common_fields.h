@@ -1,0 +1,33 @@
+#pragma once
+// Small pieces shared by the table, entity and object parts: colours, points, degrees.
+
+#include "host/db/color.h"
+#include "host/ge/point3d.h"
+#include "host/ge/vector3d.h"
+
+#include <numbers>
+
+namespace host::dxf {
+
+struct WriteContext;
+
+inline double DegreesToRadians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
+inline double RadiansToDegrees(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
+
+// A colour from an index (62, 0..256) and an optional true colour (420, 0xRRGGBB).
+AcCmColor ColorFrom(int index, bool hasTrueColor, int trueColor);
+// 62 (the nearest index for a true colour) and, for a true colour, 420.
+void WriteColor(WriteContext& ctx, const AcCmColor& color, bool writeByLayer = true);
+
+inline void SetAxis(AcGePoint3d& p, int axis, double value) {
+    (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = value;
+}
+inline void SetAxis(AcGeVector3d& v, int axis, double value) {
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
+}
+
+} // namespace host::dxf

@@ -1,0 +1,195 @@
+#include "host/db/dxf/custom_entities.h"
+
+#include "host/base/code_page.h"
+#include "host/db/dxf/field_filers.h"
+#include "host/db/dxf/numbers.h"
+#include "host/db/dxf/read_context.h"
+#include "host/db/dxf/write_context.h"
+#include "host/db/entities/proxy_entity.h"
+#include "host/db/entity.h"
+#include "host/db/open.h"
+
+#include <string>
+
+namespace host::dxf {
+namespace {
+
+std::string Utf8(const ACHAR* text) {
+    return text != nullptr ? Utf16ToUtf8(WideToUtf16(text)) : std::string();
+}
+
+// Index of the first group after "100 <marker>", or the size when there is none.
+std::size_t AfterMarker(const DxfTagList& tags, const std::string& marker) {
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        if (tags[i].code == 100 && tags[i].value == marker)
+            return i + 1;
+    return tags.size();
+}
+
+// Classes registered by an application at run time (the host's own classes have no application).
+bool IsApplicationClass(const AcRxClass* cls) {
+    return cls->appName() != nullptr && cls->appName()[0] != 0;
+}
+
+} // namespace
+
+AcDbEntity* MakeProxy(ReadContext& ctx, const Record& record, const std::wstring& dxfName) {
+    auto* proxy = new AcDbProxyEntity();
+    const auto known = ctx.classes.find(std::string(record.type));
+    if (known != ctx.classes.end()) {
+        proxy->setOriginalClass(known->second.className.c_str(), dxfName.c_str(),
+                                known->second.appName.c_str());
+        proxy->setProxyFlags(known->second.proxyFlags);
+    } else {
+        proxy->setOriginalClass(dxfName.c_str(), dxfName.c_str());
+    }
+    proxy->setRawTags(ctx.rawTags(record));
+    return proxy;
+}
+
+AcDbEntity* MakeCustomOrProxy(ReadContext& ctx, const Record& record) {
+    const std::wstring dxfName = ctx.wide(record.type);
+    if (dxfName.empty()) {
+        ++ctx.skippedEntities;
+        return nullptr;
+    }
+    AcRxClass* cls = FindRxClassByDxfName(dxfName.c_str());
+    if (cls == nullptr || !IsApplicationClass(cls) || !cls->isDerivedFrom(AcDbEntity::desc()) ||
+        cls->constructor() == nullptr)
+        return MakeProxy(ctx, record, dxfName);
+    AcRxObject* made = cls->create();
+    AcDbEntity* entity = AcDbEntity::cast(made);
+    if (entity == nullptr) {
+        delete made;
+        return MakeProxy(ctx, record, dxfName);
+    }
+    // Its fields may name other objects by handle: they are filed in at the end.
+    DxfTagList tags = ctx.rawTags(record);
+    const std::size_t begin = AfterMarker(tags, Utf8(cls->name()));
+    ctx.finishing.push_back([&ctx, entity, tags = std::move(tags), begin, line = record.line] {
+        FieldInFiler filer(tags, begin, tags.size(), [&ctx](AcDbHandle handle) {
+            AcDbObjectId id;
+            return ctx.db.getAcDbObjectId(id, false, handle) == Acad::eOk ? id : AcDbObjectId::kNull;
+        });
+        if (entity->dwgInFields(&filer) != Acad::eOk)
+            ctx.warnings.push_back("line " + std::to_string(line) + ": the fields of a " +
+                                   Utf8(entity->isA()->name()) + " could not be read completely");
+    });
+    return entity;
+}
+
+// The groups of the record after the ones every entity has (which are written from the entity's
+// current state); for a record without subclass markers, every group but those.
+void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ownerId, bool paper,
+                WriteCommonFn writeCommon) {
+    const DxfTagList& tags = proxy.rawTags();
+    const std::string dxfName = Utf8(proxy.originalDxfName());
+    writeCommon(ctx, proxy, dxfName.c_str(), ownerId, paper);
+    std::size_t start = 0;
+    while (start < tags.size() && !(tags[start].code == 100 && tags[start].value != "AcDbEntity"))
+        ++start;
+    DxfTagList kept;
+    for (std::size_t i = 0; i < start && start == tags.size(); ++i) {
+        switch (tags[i].code) {
+        case 5:
+        case 6:
+        case 8:
+        case 48:
+        case 60:
+        case 62:
+        case 67:
+        case 100:
+        case 102:
+        case 330:
+        case 360:
+        case 370:
+        case 420:
+            break;
+        default:
+            kept.push_back(tags[i]);
+        }
+    }
+    kept.insert(kept.end(), tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
+    ctx.raw(kept);
+    // Standard entity types kept as proxies (HATCH, SPLINE ...) came without a CLASSES entry.
+    if (std::wstring(proxy.originalClassName()) != proxy.originalDxfName()) {
+        ++ctx.proxyClasses[dxfName];
+        ctx.proxyClassInfo.emplace(dxfName, &proxy);
+    }
+}
+
+void WriteCustomOrProxy(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper,
+                        WriteCommonFn writeCommon) {
+    if (const auto* proxy = AcDbProxyEntity::cast(&entity)) {
+        WriteProxy(ctx, *proxy, ownerId, paper, writeCommon);
+        return;
+    }
+    const AcRxClass* cls = entity.isA();
+    if (!IsApplicationClass(cls)) {
+        ++ctx.unwritable[Utf8(cls->name())];
+        return;
+    }
+    DxfTagList fields;
+    FieldOutFiler filer(fields);
+    if (entity.dwgOutFields(&filer) != Acad::eOk || fields.empty())
+        return;
+    const std::string dxfName = Utf8(cls->dxfName());
+    writeCommon(ctx, entity, dxfName.c_str(), ownerId, paper);
+    ctx.out.string(100, Utf8(cls->name()));
+    ctx.raw(fields);
+    ++ctx.customClasses[cls];
+}
+
+void WriteClasses(WriteContext& ctx) {
+    TagWriter& out = ctx.out;
+    out.string(0, "SECTION");
+    out.string(2, "CLASSES");
+    for (const auto& [cls, count] : ctx.customClasses) {
+        out.string(0, "CLASS");
+        ctx.text(1, cls->dxfName());
+        ctx.text(2, cls->name());
+        ctx.text(3, cls->appName());
+        out.integer(90, cls->proxyFlags());
+        out.integer(91, count);
+        out.integer(280, 0);
+        out.integer(281, 1);
+    }
+    for (const auto& [dxfName, count] : ctx.proxyClasses) {
+        const AcDbProxyEntity* proxy = ctx.proxyClassInfo.at(dxfName);
+        out.string(0, "CLASS");
+        ctx.text(1, proxy->originalDxfName());
+        ctx.text(2, proxy->originalClassName());
+        ctx.text(3, proxy->isA()->appName());
+        out.integer(90, proxy->proxyFlags());
+        out.integer(91, count);
+        out.integer(280, 1);
+        out.integer(281, 1);
+    }
+    out.string(0, "ENDSEC");
+}
+
+bool ReadClasses(ReadContext& ctx, RecordReader& records) {
+    Record r;
+    while (records.next(r)) {
+        if (r.type == "ENDSEC")
+            return true;
+        if (r.type != "CLASS" || r.value(1).empty())
+            continue;
+        ClassInfo info;
+        info.className = ctx.wide(r.value(2));
+        info.appName = ctx.wide(r.value(3));
+        if (const std::string_view flags = r.value(90); !flags.empty()) {
+            std::int64_t value = 0;
+            if (ParseInt(flags, value) && value >= 0 && value <= 0xFFFF)
+                info.proxyFlags = static_cast<int>(value);
+        }
+        if (info.className.empty())
+            info.className = ctx.wide(r.value(1));
+        ctx.classes[std::string(r.value(1))] = std::move(info);
+    }
+    if (!records.failed())
+        ctx.fail(r.line, "the CLASSES section has no ENDSEC");
+    return false;
+}
+
+} // namespace host::dxf

@@ -1,0 +1,164 @@
+#include "host/db/dxf/dxf_file.h"
+
+#include "host/db/database.h"
+#include "host/db/dxf/custom_entities.h"
+#include "host/db/dxf/entities_section.h"
+#include "host/db/dxf/file_io.h"
+#include "host/db/dxf/header_section.h"
+#include "host/db/dxf/numbers.h"
+#include "host/db/dxf/objects_section.h"
+#include "host/db/dxf/read_context.h"
+#include "host/db/dxf/record_reader.h"
+#include "host/db/dxf/tables_section.h"
+#include "host/db/dxf/write_context.h"
+
+namespace host::dxf {
+namespace {
+
+thread_local std::string gLastError;
+thread_local std::string gLastWarnings;
+
+bool SkipSection(ReadContext& ctx, RecordReader& records, int line) {
+    Record r;
+    while (records.next(r))
+        if (r.type == "ENDSEC")
+            return true;
+    if (!records.failed())
+        ctx.fail(line, "a section has no ENDSEC");
+    return false;
+}
+
+bool ReadSections(ReadContext& ctx, RecordReader& records) {
+    Record r;
+    while (records.next(r)) {
+        if (r.type == "EOF")
+            return true;
+        if (r.type != "SECTION")
+            return ctx.fail(r.line, "SECTION expected, found '" + std::string(r.type.substr(0, 40)) + "'");
+        const std::string_view name = r.value(2);
+        bool ok = true;
+        if (name == "HEADER")
+            ok = ReadHeader(ctx, r) && SkipSection(ctx, records, r.line);
+        else if (name == "CLASSES")
+            ok = ReadClasses(ctx, records);
+        else if (name == "TABLES")
+            ok = ReadTables(ctx, records);
+        else if (name == "BLOCKS")
+            ok = ReadBlocks(ctx, records);
+        else if (name == "ENTITIES")
+            ok = ReadEntities(ctx, records);
+        else if (name == "OBJECTS")
+            ok = ReadObjects(ctx, records);
+        else
+            ok = SkipSection(ctx, records, r.line); // THUMBNAILIMAGE, ACDSDATA ...
+        if (!ok)
+            return false;
+    }
+    if (!records.failed())
+        ctx.fail(r.line, "the file ends without 0/EOF: it is truncated");
+    return false;
+}
+
+void Finish(ReadContext& ctx) {
+    LinkObjects(ctx);
+    for (const auto& work : ctx.deferred)
+        work();
+    CompleteDatabase(ctx.db);
+    if (ctx.tilemode >= 0)
+        ctx.db.setTilemode(ctx.tilemode == 1);
+    for (const auto& work : ctx.finishing)
+        work();
+    if (ctx.skippedEntities > 0)
+        ctx.warnings.push_back(std::to_string(ctx.skippedEntities) +
+                               " entities of unsupported types were skipped");
+    if (ctx.skippedObjects > 0)
+        ctx.warnings.push_back(std::to_string(ctx.skippedObjects) +
+                               " objects of unsupported types were skipped");
+}
+
+Acad::ErrorStatus Failed(Acad::ErrorStatus status, std::string message) {
+    gLastError = std::move(message);
+    return status;
+}
+
+} // namespace
+
+const std::string& LastDxfError() {
+    return gLastError;
+}
+const std::string& LastDxfWarnings() {
+    return gLastWarnings;
+}
+
+Acad::ErrorStatus ReadDxfFromMemory(AcDbDatabase& db, std::string_view text) {
+    gLastError.clear();
+    gLastWarnings.clear();
+    TagReader tags(text);
+    RecordReader records(tags);
+    ReadContext ctx(db);
+    if (!ReadSections(ctx, records)) {
+        // Objects were given their fields but not linked: the database is to be discarded.
+        return Failed(Acad::eBadDxfFile, records.failed() ? records.error() : ctx.error);
+    }
+    Finish(ctx);
+    for (const std::string& warning : ctx.warnings)
+        gLastWarnings += warning + "\n";
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus ReadDxf(AcDbDatabase& db, const std::string& utf8Path) {
+    std::string text, error;
+    switch (ReadWholeFile(utf8Path, text, error)) {
+    case FileResult::Ok:
+        break;
+    case FileResult::NotFound:
+        return Failed(Acad::eFileNotFound, error);
+    default:
+        return Failed(Acad::eFileAccessErr, error);
+    }
+    const Acad::ErrorStatus es = ReadDxfFromMemory(db, text);
+    if (es != Acad::eOk)
+        gLastError = utf8Path + ": " + gLastError;
+    return es;
+}
+
+Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
+    gLastError.clear();
+    WriteContext ctx(db);
+    WriteHeader(ctx);
+    const std::size_t classesAt = ctx.out.text().size();
+    WriteTables(ctx);
+    WriteBlocks(ctx);
+    WriteEntities(ctx);
+    WriteObjects(ctx);
+    ctx.out.string(0, "EOF");
+    // The CLASSES section and $HANDSEED are known only now: inserted where they belong.
+    WriteContext late(db);
+    late.customClasses = ctx.customClasses;
+    late.proxyClasses = ctx.proxyClasses;
+    late.proxyClassInfo = ctx.proxyClassInfo;
+    WriteClasses(late);
+    std::string& out = ctx.out.text();
+    out.insert(classesAt, late.out.text());
+    TagWriter seed;
+    seed.string(9, "$HANDSEED");
+    seed.hex(5, ctx.nextHandle);
+    out.insert(ctx.handseedAt, seed.text());
+    text = std::move(out);
+    gLastWarnings.clear();
+    for (const auto& [name, count] : ctx.unwritable)
+        gLastWarnings +=
+            std::to_string(count) + " entities of class " + name + " have no DXF writer and were left out\n";
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus WriteDxf(AcDbDatabase& db, const std::string& utf8Path) {
+    std::string text, error;
+    if (const Acad::ErrorStatus es = WriteDxfToString(db, text); es != Acad::eOk)
+        return es;
+    if (WriteFileReplacing(utf8Path, text, error) != FileResult::Ok)
+        return Failed(Acad::eFileAccessErr, error);
+    return Acad::eOk;
+}
+
+} // namespace host::dxf

@@ -1,0 +1,505 @@
+#include "host/db/dxf/entities_section.h"
+
+#include "host/base/code_page.h"
+#include "host/db/block_table.h"
+#include "host/db/dxf/common_fields.h"
+#include "host/db/dxf/custom_entities.h"
+#include "host/db/dxf/entity_codecs.h"
+#include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/numbers.h"
+#include "host/db/dxf/old_polylines.h"
+#include "host/db/dxf/read_context.h"
+#include "host/db/dxf/write_context.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/old_polyline.h"
+#include "host/db/entities/plane.h"
+#include "host/db/entities/proxy_entity.h"
+#include "host/db/entities/text.h"
+#include "host/db/layer_table.h"
+#include "host/db/open.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace host::dxf {
+namespace {
+
+// Keeps one block open for write while a run of its entities is appended.
+class BlockAppender {
+public:
+    explicit BlockAppender(ReadContext& ctx) : ctx_(ctx) {}
+    ~BlockAppender() { close(); }
+    BlockAppender(const BlockAppender&) = delete;
+    BlockAppender& operator=(const BlockAppender&) = delete;
+
+    bool append(AcDbObjectId blockId, AcDbEntity* entity, int line) {
+        if (blockId != openId_) {
+            close();
+            if (acdbOpenObject(block_, blockId, AcDb::kForWrite) != Acad::eOk)
+                return ctx_.fail(line, "the entity's block cannot be opened");
+            openId_ = blockId;
+        }
+        const Acad::ErrorStatus es = block_->appendAcDbEntity(entity);
+        if (es != Acad::eOk)
+            return ctx_.fail(line, std::string("cannot append the entity (") + acadErrorStatusText(es) + ")");
+        return true;
+    }
+    void close() {
+        if (block_ != nullptr)
+            block_->close();
+        block_ = nullptr;
+        openId_ = AcDbObjectId::kNull;
+    }
+
+private:
+    ReadContext& ctx_;
+    AcDbBlockTableRecord* block_ = nullptr;
+    AcDbObjectId openId_;
+};
+
+// The groups every entity has, before its subclass data.
+bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
+    int colorIndex = 256, trueColor = 0, invisible = 0, lineweight = -1;
+    bool hasTrueColor = false;
+    double ltscale = 1.0;
+    bool inXdictionary = false;
+    for (const Tag& t : r.tags) {
+        switch (t.code) {
+        case 8:
+            entity.setLayer(ctx.wide(t.value).c_str(), false);
+            break;
+        case 6:
+            entity.setLinetype(ctx.wide(t.value).c_str(), false);
+            break;
+        case 62:
+            if (!ctx.integer(t, colorIndex))
+                return false;
+            break;
+        case 420:
+            if (!ctx.integer(t, trueColor))
+                return false;
+            hasTrueColor = true;
+            break;
+        case 48:
+            if (!ctx.real(t, ltscale))
+                return false;
+            break;
+        case 60:
+            if (!ctx.integer(t, invisible))
+                return false;
+            break;
+        case 370:
+            if (!ctx.integer(t, lineweight))
+                return false;
+            break;
+        case 102:
+            inXdictionary = t.value == "{ACAD_XDICTIONARY";
+            break;
+        case 360:
+            if (inXdictionary)
+                ctx.pendingXdicts.emplace_back(&entity, std::string(t.value));
+            break;
+        default:
+            break;
+        }
+        if (t.code == 100 && t.value != "AcDbEntity")
+            break; // the subclass data starts: its groups reuse these codes
+    }
+    entity.setColor(ColorFrom(std::clamp(colorIndex, 0, 256), hasTrueColor, trueColor), false);
+    if (ltscale > 0.0)
+        entity.setLinetypeScale(ltscale, false);
+    entity.setVisibility(invisible != 0 ? AcDb::kInvisible : AcDb::kVisible, false);
+    entity.setLineWeight(static_cast<AcDb::LineWeight>(std::clamp(lineweight, -3, 211)), false);
+    return true;
+}
+
+bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
+    Fields f;
+    if (!f.gather(ctx, r))
+        return false;
+    const AcGeVector3d normal = ent::SafeNormal(f.normal());
+    ref.setNormal(normal);
+    ref.setPosition(ent::ToWorld(normal, f.point(10)));
+    ref.setRotation(DegreesToRadians(f.real(50)));
+    const auto factor = [&](int code) {
+        const double v = f.real(code, 1.0);
+        return v != 0.0 ? v : 1.0;
+    };
+    ref.setScaleFactors(AcGeScale3d(factor(41), factor(42), factor(43)));
+    const std::string_view name = r.value(2);
+    const AcDbObjectId block = ctx.recordByName(RootObject::kBlockTable, name);
+    if (!block.isNull()) {
+        ref.setBlockTableRecord(block);
+    } else {
+        // A block defined further on (files without a BLOCK_RECORD table).
+        ctx.deferred.push_back([&ctx, &ref, name = std::string(name)] {
+            if (const AcDbObjectId id = ctx.recordByName(RootObject::kBlockTable, name); !id.isNull())
+                ref.setBlockTableRecord(id);
+        });
+    }
+    return true;
+}
+
+AcDbEntity* MakeEntity(ReadContext& ctx, const Record& r, bool& ok) {
+    ok = true;
+    if (r.type == "INSERT") {
+        auto* ref = new AcDbBlockReference();
+        if (!ReadCommon(ctx, r, *ref) || !ReadInsert(ctx, r, *ref)) {
+            delete ref;
+            ok = false;
+            return nullptr;
+        }
+        return ref;
+    }
+    if (const EntityCodec* codec = CodecForDxfName(r.type)) {
+        AcDbEntity* entity = codec->create();
+        ctx.keepAsProxy = false;
+        if (!ReadCommon(ctx, r, *entity) || !codec->read(ctx, r, *entity)) {
+            delete entity;
+            ok = false;
+            return nullptr;
+        }
+        if (!ctx.keepAsProxy)
+            return entity;
+        std::erase_if(ctx.pendingXdicts, [entity](const auto& pending) { return pending.first == entity; });
+        delete entity;
+        ctx.keepAsProxy = false;
+        entity = MakeProxy(ctx, r, ctx.wide(r.type));
+        if (!ReadCommon(ctx, r, *entity)) {
+            delete entity;
+            ok = false;
+            return nullptr;
+        }
+        return entity;
+    }
+    AcDbEntity* entity = MakeCustomOrProxy(ctx, r);
+    if (entity != nullptr && !ReadCommon(ctx, r, *entity)) {
+        delete entity;
+        ok = false;
+        return nullptr;
+    }
+    return entity;
+}
+
+// The ATTRIB, VERTEX and SEQEND records that follow an entity.
+bool ReadSubRecords(RecordReader& records, std::vector<Record>& subs) {
+    while (records.peekType() == "ATTRIB" || records.peekType() == "VERTEX" ||
+           records.peekType() == "SEQEND") {
+        const bool end = records.peekType() == "SEQEND";
+        Record sub;
+        if (!records.next(sub))
+            return false;
+        subs.push_back(std::move(sub));
+        if (end)
+            break;
+    }
+    return !records.failed();
+}
+
+bool AddAttributes(ReadContext& ctx, const std::vector<Record>& subs, AcDbBlockReference& ref) {
+    const EntityCodec* codec = CodecForDxfName("ATTRIB");
+    for (const Record& sub : subs) {
+        if (sub.type != "ATTRIB")
+            continue;
+        auto* attribute = new AcDbAttribute();
+        if (!ReadCommon(ctx, sub, *attribute) || !codec->read(ctx, sub, *attribute)) {
+            delete attribute;
+            return false;
+        }
+        if (ref.appendAttribute(attribute) != Acad::eOk)
+            delete attribute;
+    }
+    return true;
+}
+
+// Reads the record and what belongs to it (attributes and SEQEND of an INSERT, vertices of a
+// POLYLINE), then appends it to the block. A proxy keeps the records that follow it as its own.
+bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcDbObjectId blockId,
+                BlockAppender& appender) {
+    std::vector<Record> subs;
+    if (!ReadSubRecords(records, subs))
+        return false;
+    bool ok = true;
+    AcDbEntity* entity = nullptr;
+    if (head.type == "POLYLINE") {
+        std::vector<Record> vertices;
+        for (const Record& sub : subs)
+            if (sub.type == "VERTEX")
+                vertices.push_back(sub);
+        entity = ReadOldPolyline(ctx, head, vertices, ok);
+        if (ok && entity == nullptr)
+            entity = MakeProxy(ctx, head, L"POLYLINE"); // a mesh: kept with its vertices
+        if (entity != nullptr && !ReadCommon(ctx, head, *entity)) {
+            delete entity;
+            return false;
+        }
+    }
+    if (entity == nullptr && ok)
+        entity = MakeEntity(ctx, head, ok);
+    if (!ok)
+        return false;
+    if (entity == nullptr)
+        return true;
+    if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, subs, *ref)) {
+        delete entity;
+        return false;
+    }
+    if (auto* proxy = AcDbProxyEntity::cast(entity); proxy != nullptr && !subs.empty()) {
+        DxfTagList tags = proxy->rawTags();
+        for (const Record& sub : subs) {
+            tags.push_back({0, std::string(sub.type)});
+            const DxfTagList more = ctx.rawTags(sub);
+            tags.insert(tags.end(), more.begin(), more.end());
+        }
+        proxy->setRawTags(std::move(tags));
+    }
+    AcDbObjectId id;
+    if (!ctx.add(entity, head, blockId, id))
+        return false;
+    return appender.append(blockId, entity, head.line);
+}
+
+AcDbObjectId EnsureBlock(ReadContext& ctx, std::string_view rawName, int line) {
+    AcDbObjectId id = ctx.recordByName(RootObject::kBlockTable, rawName);
+    if (!id.isNull())
+        return id;
+    AcDbObjectId tableId = RootObjectId(ctx.db, RootObject::kBlockTable);
+    Record fake;
+    fake.type = "BLOCK_RECORD";
+    fake.line = line;
+    if (tableId.isNull()) {
+        if (!ctx.add(new AcDbBlockTable(), fake, AcDbObjectId::kNull, tableId))
+            return AcDbObjectId::kNull;
+        SetRootObject(ctx.db, RootObject::kBlockTable, tableId);
+    }
+    auto* record = new AcDbBlockTableRecord();
+    if (record->setName(ctx.wide(rawName).c_str()) != Acad::eOk) {
+        delete record;
+        return AcDbObjectId::kNull;
+    }
+    if (!ctx.add(record, fake, tableId, id))
+        return AcDbObjectId::kNull;
+    AcDbBlockTable* table = nullptr;
+    if (acdbOpenObject(table, tableId, AcDb::kForWrite) == Acad::eOk) {
+        table->add(record);
+        table->close();
+    }
+    return id;
+}
+
+// Writing.
+void WriteCommon(WriteContext& ctx, const AcDbEntity& entity, const char* type, AcDbObjectId ownerId,
+                 bool paper) {
+    TagWriter& out = ctx.out;
+    out.string(0, type);
+    ctx.handle(5, entity.objectId());
+    if (!entity.extensionDictionary().isNull()) {
+        out.string(102, "{ACAD_XDICTIONARY");
+        ctx.handle(360, entity.extensionDictionary());
+        out.string(102, "}");
+        ctx.extensionDictionaries.push_back(entity.extensionDictionary());
+    }
+    ctx.handle(330, ownerId);
+    out.string(100, "AcDbEntity");
+    if (paper)
+        out.integer(67, 1);
+    ctx.text(8, entity.layer());
+    const CString linetype = entity.linetype();
+    if (!linetype.IsEmpty() && linetype.CompareNoCase(L"ByLayer") != 0)
+        ctx.text(6, linetype);
+    WriteColor(ctx, entity.color(), false);
+    if (entity.lineWeight() != AcDb::kLnWtByLayer)
+        out.integer(370, entity.lineWeight());
+    if (entity.linetypeScale() != 1.0)
+        out.real(48, entity.linetypeScale());
+    if (entity.visibility() == AcDb::kInvisible)
+        out.integer(60, 1);
+}
+
+void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
+    TagWriter& out = ctx.out;
+    std::unique_ptr<AcDbObjectIterator> attributes(ref.attributeIterator());
+    std::vector<const AcDbAttribute*> list;
+    for (attributes->start(); !attributes->done(); attributes->step()) {
+        const auto* attribute = AcDbAttribute::cast(ObjectOf(attributes->objectId()));
+        if (attribute != nullptr && !attribute->isErased())
+            list.push_back(attribute);
+    }
+    out.string(100, "AcDbBlockReference");
+    if (!list.empty())
+        out.integer(66, 1);
+    const auto* block = AcDbSymbolTableRecord::cast(ObjectOf(ref.blockTableRecord()));
+    ctx.text(2, block != nullptr ? block->nameText().c_str() : L"");
+    const AcGeVector3d normal = ref.normal();
+    const AcGePoint3d p = ent::ToPlane(normal, ref.position());
+    out.point(10, p.x, p.y, p.z);
+    const AcGeScale3d scale = ref.scaleFactors();
+    out.real(41, scale.sx);
+    out.real(42, scale.sy);
+    out.real(43, scale.sz);
+    out.real(50, RadiansToDegrees(ref.rotation()));
+    if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)
+        out.point(210, normal.x, normal.y, normal.z);
+    if (list.empty())
+        return;
+    const EntityCodec* codec = CodecForDxfName("ATTRIB");
+    for (const AcDbAttribute* attribute : list) {
+        WriteCommon(ctx, *attribute, "ATTRIB", ref.objectId(), paper);
+        codec->write(ctx, *attribute);
+    }
+    out.string(0, "SEQEND");
+    out.hex(5, ctx.newHandle());
+    ctx.handle(330, ref.objectId());
+    out.string(100, "AcDbEntity");
+    if (paper)
+        out.integer(67, 1);
+    ctx.text(8, ref.layer());
+}
+
+void WriteEntity(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper) {
+    if (const auto* ref = AcDbBlockReference::cast(&entity);
+        ref != nullptr && ref->isA() == AcDbBlockReference::desc()) {
+        WriteCommon(ctx, entity, "INSERT", ownerId, paper);
+        WriteInsert(ctx, *ref, paper);
+        return;
+    }
+    if (const EntityCodec* codec = CodecForEntity(entity)) {
+        WriteCommon(ctx, entity, codec->dxfName, ownerId, paper);
+        codec->write(ctx, entity);
+        return;
+    }
+    if (AcDb2dPolyline::cast(&entity) != nullptr || AcDb3dPolyline::cast(&entity) != nullptr) {
+        WriteCommon(ctx, entity, "POLYLINE", ownerId, paper);
+        WriteOldPolyline(ctx, entity, paper);
+        return;
+    }
+    WriteCustomOrProxy(ctx, entity, ownerId, paper, &WriteCommon);
+}
+
+void WriteBlockEntities(WriteContext& ctx, const AcDbBlockTableRecord& block, bool paper) {
+    for (AcDbObjectId id : block.entityIds()) {
+        const auto* entity = AcDbEntity::cast(ObjectOf(id));
+        if (entity != nullptr && !id.isErased())
+            WriteEntity(ctx, *entity, block.objectId(), paper);
+    }
+}
+
+// Blocks whose entities go to the ENTITIES section instead of their definition.
+bool InEntitiesSection(WriteContext& ctx, AcDbObjectId blockId) {
+    return blockId == ctx.db.modelSpaceId() || blockId == ctx.db.paperSpaceId();
+}
+
+} // namespace
+
+bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
+    BlockAppender appender(ctx);
+    Record r;
+    AcDbObjectId current;
+    while (records.next(r)) {
+        if (r.type == "ENDSEC")
+            return true;
+        if (r.type == "BLOCK") {
+            const std::string_view name = r.value(2);
+            current = name.empty() ? AcDbObjectId::kNull : EnsureBlock(ctx, name, r.line);
+            if (ctx.failed())
+                return false;
+            if (auto* block = AcDbBlockTableRecord::cast(ObjectOf(current))) {
+                Fields f;
+                if (!f.gather(ctx, r))
+                    return false;
+                block->setOrigin(f.point(10));
+                if (r.has(4))
+                    block->setComments(ctx.wide(r.value(4)).c_str());
+            }
+        } else if (r.type == "ENDBLK") {
+            current = AcDbObjectId::kNull;
+        } else if (current.isNull()) {
+            continue; // an entity outside a block definition is skipped
+        } else if (!ReadEntity(ctx, records, r, current, appender)) {
+            return false;
+        }
+    }
+    if (!records.failed())
+        ctx.fail(r.line, "the BLOCKS section has no ENDSEC");
+    return false;
+}
+
+bool ReadEntities(ReadContext& ctx, RecordReader& records) {
+    BlockAppender appender(ctx);
+    Record r;
+    while (records.next(r)) {
+        if (r.type == "ENDSEC")
+            return true;
+        // The owner is the block record named by 330 when there is one, else model or paper space.
+        AcDbObjectId owner;
+        if (const AcDbObjectId byHandle = ctx.idOf(r.value(330));
+            AcDbBlockTableRecord::cast(ObjectOf(byHandle)))
+            owner = byHandle;
+        else if (std::int64_t space = 0; ParseInt(r.value(67), space) && space == 1)
+            owner = EnsureBlock(ctx, "*Paper_Space", r.line);
+        else
+            owner = EnsureBlock(ctx, "*Model_Space", r.line);
+        if (owner.isNull() || !ReadEntity(ctx, records, r, owner, appender))
+            return false;
+    }
+    if (!records.failed())
+        ctx.fail(r.line, "the ENTITIES section has no ENDSEC");
+    return false;
+}
+
+void WriteBlocks(WriteContext& ctx) {
+    TagWriter& out = ctx.out;
+    out.string(0, "SECTION");
+    out.string(2, "BLOCKS");
+    const auto* table = AcDbSymbolTable::cast(ObjectOf(RootObjectId(ctx.db, RootObject::kBlockTable)));
+    const AcDbObjectId layer0 = ctx.db.layerZero();
+    const auto* layer = AcDbSymbolTableRecord::cast(ObjectOf(layer0));
+    const std::wstring layerName = layer != nullptr ? layer->nameText() : L"0";
+    for (AcDbObjectId id : table != nullptr ? table->recordIds() : std::vector<AcDbObjectId>()) {
+        const auto* block = AcDbBlockTableRecord::cast(ObjectOf(id));
+        if (block == nullptr || id.isErased())
+            continue;
+        const bool paper = block->isLayout() && id != ctx.db.modelSpaceId();
+        out.string(0, "BLOCK");
+        out.hex(5, ctx.newHandle());
+        ctx.handle(330, id);
+        out.string(100, "AcDbEntity");
+        if (paper)
+            out.integer(67, 1);
+        ctx.text(8, layerName.c_str());
+        out.string(100, "AcDbBlockBegin");
+        ctx.text(2, block->nameText().c_str());
+        const bool anonymous = block->isAnonymous() && !block->isLayout();
+        out.integer(70, (anonymous ? 1 : 0) | (block->hasAttributeDefinitions() ? 2 : 0));
+        const AcGePoint3d origin = block->origin();
+        out.point(10, origin.x, origin.y, origin.z);
+        ctx.text(3, block->nameText().c_str());
+        out.string(1, "");
+        const ACHAR* comments = nullptr;
+        if (block->comments(comments) == Acad::eOk && comments != nullptr && comments[0] != 0)
+            ctx.text(4, comments);
+        if (!InEntitiesSection(ctx, id))
+            WriteBlockEntities(ctx, *block, paper);
+        out.string(0, "ENDBLK");
+        out.hex(5, ctx.newHandle());
+        ctx.handle(330, id);
+        out.string(100, "AcDbEntity");
+        if (paper)
+            out.integer(67, 1);
+        ctx.text(8, layerName.c_str());
+        out.string(100, "AcDbBlockEnd");
+    }
+    out.string(0, "ENDSEC");
+}
+
+void WriteEntities(WriteContext& ctx) {
+    ctx.out.string(0, "SECTION");
+    ctx.out.string(2, "ENTITIES");
+    if (const auto* model = AcDbBlockTableRecord::cast(ObjectOf(ctx.db.modelSpaceId())))
+        WriteBlockEntities(ctx, *model, false);
+    if (const auto* paper = AcDbBlockTableRecord::cast(ObjectOf(ctx.db.paperSpaceId())))
+        WriteBlockEntities(ctx, *paper, true);
+    ctx.out.string(0, "ENDSEC");
+}
+
+} // namespace host::dxf

@@ -1,0 +1,245 @@
+// HATCH: polyline boundary paths, and edge paths of lines and counter-clockwise arcs (turned into
+// vertices and bulges). Paths with elliptic or spline edges keep the record as a proxy.
+
+#include "host/db/dxf/common_fields.h"
+#include "host/db/dxf/entity_codecs.h"
+#include "host/db/dxf/read_context.h"
+#include "host/db/dxf/write_context.h"
+#include "host/db/entities/hatch.h"
+#include "host/db/entities/plane.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::dxf {
+namespace {
+
+constexpr int kPolylinePath = 2;
+
+// Walks the groups of the AcDbHatch subclass in order.
+class Cursor {
+public:
+    Cursor(ReadContext& ctx, const Record& r) : ctx_(ctx), tags_(r.tags) {
+        while (at_ < tags_.size() && !(tags_[at_].code == 100 && tags_[at_].value == "AcDbHatch"))
+            ++at_;
+        if (at_ < tags_.size())
+            ++at_;
+    }
+    bool more() const { return at_ < tags_.size(); }
+    int code() const { return more() ? tags_[at_].code : -1; }
+    std::string_view value() const { return more() ? tags_[at_].value : std::string_view(); }
+    void skip() { ++at_; }
+    bool real(double& value) { return more() && ctx_.real(tags_[at_++], value); }
+    bool integer(int& value) { return more() && ctx_.integer(tags_[at_++], value); }
+    // The value of `code` when it is next, else `fallback`; false on a malformed number.
+    bool optionalReal(int code, double& value) { return this->code() != code || real(value); }
+    bool optionalInteger(int code, int& value) { return this->code() != code || integer(value); }
+
+private:
+    ReadContext& ctx_;
+    const std::vector<Tag>& tags_;
+    std::size_t at_ = 0;
+};
+
+// One boundary path: false on a malformed number; `supported` false for edges a loop cannot hold.
+bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray& bulges, bool& supported) {
+    int count = 0;
+    if ((flags & kPolylinePath) != 0) {
+        int hasBulge = 0, closed = 0;
+        if (!c.optionalInteger(72, hasBulge) || !c.optionalInteger(73, closed) ||
+            !c.optionalInteger(93, count))
+            return false;
+        while (c.code() == 10 && vertices.length() < AcDbHatch::kMaxLoopVertices) {
+            double x = 0.0, y = 0.0, bulge = 0.0;
+            c.real(x);
+            if (!c.optionalReal(20, y) || !c.optionalReal(42, bulge))
+                return false;
+            vertices.append(AcGePoint2d(x, y));
+            bulges.append(bulge);
+        }
+        return true;
+    }
+    if (!c.optionalInteger(93, count))
+        return false;
+    while (c.code() == 72 && vertices.length() < AcDbHatch::kMaxLoopVertices) {
+        int type = 0;
+        c.integer(type);
+        if (type == 1) {
+            double x = 0, y = 0, x2 = 0, y2 = 0;
+            if (!c.optionalReal(10, x) || !c.optionalReal(20, y) || !c.optionalReal(11, x2) ||
+                !c.optionalReal(21, y2))
+                return false;
+            vertices.append(AcGePoint2d(x, y));
+            bulges.append(0.0);
+        } else if (type == 2) {
+            double x = 0, y = 0, radius = 0, start = 0, end = 0;
+            int ccw = 1;
+            if (!c.optionalReal(10, x) || !c.optionalReal(20, y) || !c.optionalReal(40, radius) ||
+                !c.optionalReal(50, start) || !c.optionalReal(51, end) || !c.optionalInteger(73, ccw))
+                return false;
+            if (ccw == 0) {
+                supported = false;
+                return true;
+            }
+            double sweep = std::fmod(end - start, 360.0);
+            if (sweep <= 0.0)
+                sweep += 360.0;
+            const double a = DegreesToRadians(start);
+            vertices.append(AcGePoint2d(x + radius * std::cos(a), y + radius * std::sin(a)));
+            bulges.append(std::tan(DegreesToRadians(sweep) / 4.0));
+        } else {
+            supported = false;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
+    auto& hatch = static_cast<AcDbHatch&>(e);
+    Cursor c(ctx, r);
+    double elevation = 0.0;
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    std::wstring name = L"SOLID";
+    bool supported = true;
+    // Up to the paths: elevation point, normal, name, flags.
+    while (c.more() && c.code() != 91) {
+        double v = 0.0;
+        switch (c.code()) {
+        case 30:
+            if (!c.real(elevation))
+                return false;
+            break;
+        case 210:
+        case 220:
+        case 230: {
+            const int axis = (c.code() - 210) / 10;
+            if (!c.real(v))
+                return false;
+            SetAxis(normal, axis, v);
+            break;
+        }
+        case 2:
+            name = ctx.wide(c.value());
+            c.skip();
+            break;
+        default:
+            c.skip();
+        }
+    }
+    int loops = 0;
+    if (!c.optionalInteger(91, loops))
+        return false;
+    hatch.setNormal(ent::SafeNormal(normal));
+    hatch.setElevation(elevation);
+    while (c.code() == 92 && hatch.numLoops() < AcDbHatch::kMaxLoops) {
+        int flags = 0;
+        c.integer(flags);
+        AcGePoint2dArray vertices;
+        AcGeDoubleArray bulges;
+        if (!ReadPath(c, flags, vertices, bulges, supported))
+            return false;
+        if (!supported)
+            break;
+        while (c.more() && c.code() != 92 && c.code() != 75)
+            c.skip(); // source objects (97, 330) and what a path may carry beyond
+        if (hatch.appendLoop(flags | kPolylinePath, vertices, bulges) != Acad::eOk)
+            supported = false;
+    }
+    int style = 0, patternType = 1;
+    double angle = 0.0, scale = 1.0;
+    while (supported && c.more()) {
+        bool ok = true;
+        switch (c.code()) {
+        case 75:
+            ok = c.integer(style);
+            break;
+        case 76:
+            ok = c.integer(patternType);
+            break;
+        case 52:
+            ok = c.real(angle);
+            break;
+        case 41:
+            ok = c.real(scale);
+            break;
+        default:
+            c.skip();
+        }
+        if (!ok)
+            return false;
+    }
+    if (!supported ||
+        hatch.setPattern(static_cast<AcDbHatch::HatchPatternType>(std::clamp(patternType, 0, 2)),
+                         name.c_str()) != Acad::eOk) {
+        ctx.keepAsProxy = true;
+        return true;
+    }
+    hatch.setHatchStyle(static_cast<AcDbHatch::HatchStyle>(std::clamp(style, 0, 2)));
+    hatch.setPatternAngle(DegreesToRadians(angle));
+    if (scale > 0.0)
+        hatch.setPatternScale(scale);
+    return true;
+}
+
+void WriteHatch(WriteContext& ctx, const AcDbEntity& e) {
+    const auto& hatch = static_cast<const AcDbHatch&>(e);
+    TagWriter& out = ctx.out;
+    out.string(100, "AcDbHatch");
+    out.point(10, 0.0, 0.0, hatch.elevation());
+    const AcGeVector3d n = hatch.normal();
+    out.point(210, n.x, n.y, n.z);
+    ctx.text(2, hatch.patternName());
+    const bool solid = hatch.isSolidFill();
+    out.integer(70, solid ? 1 : 0);
+    out.integer(71, 0);
+    out.integer(91, hatch.numLoops());
+    for (int i = 0; i < hatch.numLoops(); ++i) {
+        Adesk::Int32 type = 0;
+        AcGePoint2dArray vertices;
+        AcGeDoubleArray bulges;
+        hatch.getLoopAt(i, type, vertices, bulges);
+        bool hasBulge = false;
+        for (int b = 0; b < bulges.length(); ++b)
+            hasBulge = hasBulge || bulges[b] != 0.0;
+        out.integer(92, type | kPolylinePath);
+        out.integer(72, hasBulge ? 1 : 0);
+        out.integer(73, 1);
+        out.integer(93, vertices.length());
+        for (int v = 0; v < vertices.length(); ++v) {
+            out.point2d(10, vertices[v].x, vertices[v].y);
+            if (hasBulge)
+                out.real(42, v < bulges.length() ? bulges[v] : 0.0);
+        }
+        out.integer(97, 0);
+    }
+    out.integer(75, hatch.hatchStyle());
+    out.integer(76, hatch.patternType());
+    if (!solid) {
+        out.real(52, RadiansToDegrees(hatch.patternAngle()));
+        out.real(41, hatch.patternScale());
+        out.integer(77, 0);
+        out.integer(78, 0);
+    }
+    out.integer(98, 0);
+}
+
+template <typename T> AcDbEntity* Create() {
+    return new T();
+}
+
+template <typename T> AcRxClass* Desc() {
+    return T::desc();
+}
+
+constexpr EntityCodec kCodecs[] = {
+    {"HATCH", &Desc<AcDbHatch>, &Create<AcDbHatch>, &ReadHatch, &WriteHatch},
+};
+
+} // namespace
+
+std::span<const EntityCodec> HatchCodecs() {
+    return kCodecs;
+}
+
+} // namespace host::dxf

@@ -1,0 +1,571 @@
+#include "host/db/dxf/objects_section.h"
+
+#include "host/base/code_page.h"
+#include "host/db/block_table.h"
+#include "host/db/dictionary.h"
+#include "host/db/dxf/common_fields.h"
+#include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/numbers.h"
+#include "host/db/dxf/read_context.h"
+#include "host/db/dxf/unknown_object.h"
+#include "host/db/dxf/write_context.h"
+#include "host/db/entities/raster_image.h"
+#include "host/db/entities/spatial_filter.h"
+#include "host/db/layout.h"
+#include "host/db/open.h"
+#include "host/db/resbuf.h"
+#include "host/db/xrecord.h"
+
+#include <set>
+#include <unordered_set>
+
+namespace host::dxf {
+namespace {
+
+// The owner (330) written before the first subclass marker.
+AcDbObjectId OwnerOf(ReadContext& ctx, const Record& r) {
+    for (const Tag& t : r.tags) {
+        if (t.code == 100)
+            break;
+        if (t.code == 330)
+            return ctx.idOf(t.value);
+    }
+    return AcDbObjectId::kNull;
+}
+
+void NoteExtensionDictionary(ReadContext& ctx, const Record& r, AcDbObject* object) {
+    bool inXdictionary = false;
+    for (const Tag& t : r.tags) {
+        if (t.code == 100)
+            break;
+        if (t.code == 102)
+            inXdictionary = t.value == "{ACAD_XDICTIONARY";
+        else if (t.code == 360 && inXdictionary)
+            ctx.pendingXdicts.emplace_back(object, std::string(t.value));
+    }
+}
+
+bool ReadDictionary(ReadContext& ctx, const Record& r, AcDbObjectId id) {
+    std::string_view name;
+    bool named = false;
+    for (const Tag& t : r.tags) {
+        if (t.code == 3) {
+            name = t.value;
+            named = true;
+        } else if ((t.code == 350 || t.code == 360) && named) {
+            ctx.dictionaryEntries.push_back({id, ctx.wide(name), ctx.idOf(t.value)});
+            named = false;
+        }
+    }
+    return true;
+}
+
+// Codes whose y and z follow in the groups 10 and 20 higher (10, 110, 210, 1010 ...); the other
+// point codes (20..39 ...) hold one coordinate each.
+bool IsPointStart(int code) {
+    return (code % 100) / 10 == 1;
+}
+
+std::vector<char> HexBytes(std::string_view hex) {
+    std::vector<char> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        std::uint64_t value = 0;
+        if (!ParseHex(hex.substr(i, 2), value))
+            break;
+        bytes.push_back(static_cast<char>(value));
+    }
+    return bytes;
+}
+
+bool ReadXrecord(ReadContext& ctx, const Record& r, AcDbXrecord& xrecord) {
+    std::size_t i = 0;
+    while (i < r.tags.size() && !(r.tags[i].code == 100 && r.tags[i].value == "AcDbXrecord"))
+        ++i;
+    ++i;
+    if (i < r.tags.size() && r.tags[i].code == 280)
+        ++i; // the cloning flag, not data
+    std::vector<AcDbXrecord::Item> items;
+    for (; i < r.tags.size(); ++i) {
+        const Tag& t = r.tags[i];
+        if (items.size() >= static_cast<std::size_t>(AcDbXrecord::kMaxItems))
+            return ctx.fail(t.line, "too many xrecord items");
+        AcDbXrecord::Item item;
+        item.code = t.code;
+        switch (RbKindOf(t.code)) {
+        case RbKind::kText:
+            item.text = ctx.wide(t.value);
+            break;
+        case RbKind::kReal:
+            if (!ctx.real(t, item.values[0]))
+                return false;
+            break;
+        case RbKind::kPoint:
+            // x here, then y (code + 10) and z (code + 20) when they follow.
+            if (!ctx.real(t, item.values[0]))
+                return false;
+            for (int axis = 1; axis <= 2 && IsPointStart(t.code) && i + 1 < r.tags.size() &&
+                               r.tags[i + 1].code == t.code + 10 * axis;
+                 ++axis)
+                if (!ctx.real(r.tags[++i], item.values[axis]))
+                    return false;
+            break;
+        case RbKind::kShort:
+        case RbKind::kLong:
+        case RbKind::kInt64:
+            if (!ctx.integer(t, item.integer))
+                return false;
+            break;
+        case RbKind::kName:
+            // An object name: the id of the handle (null when the handle is bad or zero).
+            item.integer = static_cast<Adesk::Int64>(ctx.idOf(t.value).asOldId());
+            break;
+        case RbKind::kBinary:
+            item.binary = HexBytes(t.value);
+            break;
+        default:
+            continue; // a code an xrecord cannot hold
+        }
+        items.push_back(std::move(item));
+    }
+    xrecord.setItems(std::move(items));
+    return true;
+}
+
+bool ReadLayout(ReadContext& ctx, const Record& r, AcDbLayout& layout, AcDbObjectId id) {
+    // The groups after "100 AcDbLayout" (the plot settings before it reuse the same codes).
+    Record tail;
+    tail.type = r.type;
+    tail.line = r.line;
+    bool inLayout = false;
+    for (const Tag& t : r.tags) {
+        if (t.code == 100)
+            inLayout = t.value == "AcDbLayout";
+        else if (inLayout)
+            tail.tags.push_back(t);
+    }
+    Fields f;
+    if (!f.gather(ctx, tail))
+        return false;
+    layout.setLayoutName(ctx.wide(tail.value(1)).c_str());
+    layout.setTabOrder(std::max(0, f.integer(71)));
+    if (const std::string_view block = tail.value(330); !block.empty())
+        ctx.layoutBlocks.emplace_back(id, ctx.idOf(block));
+    return true;
+}
+
+bool ReadImageDefinition(ReadContext& ctx, const Record& r, AcDbRasterImageDef& definition) {
+    Fields f;
+    if (!f.gather(ctx, r))
+        return false;
+    definition.setSourceFileName(ctx.wide(r.value(1)).c_str());
+    definition.setStoredSize(AcGeVector2d(std::max(0.0, f.real(10)), std::max(0.0, f.real(20))));
+    return true;
+}
+
+// The groups are read in order: code 40 is the front clip distance after 72 = 1, then the entries
+// of two 3x4 matrices (rows of the inverse block transform, then of the boundary transform).
+bool ReadSpatialFilter(ReadContext& ctx, const Record& r, AcDbSpatialFilter& filter) {
+    AcGePoint2dArray points;
+    AcGeVector3d normal = AcGeVector3d::kZAxis;
+    AcGePoint3d origin;
+    int enabled = 1, frontOn = 0, backOn = 0;
+    double front = 0.0, back = 0.0, x = 0.0;
+    std::vector<double> matrices;
+    bool afterFront = false;
+    for (const Tag& t : r.tags) {
+        double v = 0.0;
+        int i = 0;
+        switch (t.code) {
+        case 10:
+        case 20:
+        case 11:
+        case 21:
+        case 31:
+        case 41:
+        case 210:
+        case 220:
+        case 230:
+            if (!ctx.real(t, v))
+                return false;
+            if (t.code == 10)
+                x = v;
+            else if (t.code == 20 && points.length() < AcDbSpatialFilter::kMaxBoundaryPoints)
+                points.append(AcGePoint2d(x, v));
+            else if (t.code == 41)
+                back = v;
+            else if (t.code >= 210)
+                SetAxis(normal, (t.code - 210) / 10, v);
+            else
+                SetAxis(origin, (t.code - 11) / 10, v);
+            break;
+        case 40:
+            if (!ctx.real(t, v))
+                return false;
+            if (frontOn != 0 && !afterFront) {
+                front = v;
+                afterFront = true;
+            } else if (matrices.size() < 24) {
+                matrices.push_back(v);
+            }
+            break;
+        case 71:
+        case 72:
+        case 73:
+            if (!ctx.integer(t, i))
+                return false;
+            (t.code == 71 ? enabled : t.code == 72 ? frontOn : backOn) = i;
+            break;
+        default:
+            break;
+        }
+    }
+    if (filter.setDefinition(points, normal.length() > 0.0 ? normal : AcGeVector3d::kZAxis, origin.z,
+                             frontOn != 0 ? front : 0.0, backOn != 0 ? back : 0.0, enabled != 0) != Acad::eOk)
+        ctx.warnings.push_back("line " + std::to_string(r.line) +
+                               ": a spatial filter without a usable boundary");
+    if (matrices.size() == 24) {
+        AcGeMatrix3d inverseBlock, boundary;
+        for (unsigned row = 0; row < 3; ++row)
+            for (unsigned column = 0; column < 4; ++column) {
+                inverseBlock(row, column) = matrices[row * 4 + column];
+                boundary(row, column) = matrices[12 + row * 4 + column];
+            }
+        filter.setOriginalInverseBlockXform(inverseBlock);
+        filter.setClipBoundaryXform(boundary);
+    }
+    return true;
+}
+
+// Writing.
+void WriteHead(WriteContext& ctx, const AcDbObject& object, const char* type, const char* marker) {
+    TagWriter& out = ctx.out;
+    out.string(0, type);
+    ctx.handle(5, object.objectId());
+    if (!object.extensionDictionary().isNull()) {
+        out.string(102, "{ACAD_XDICTIONARY");
+        ctx.handle(360, object.extensionDictionary());
+        out.string(102, "}");
+    }
+    ctx.handle(330, object.ownerId());
+    out.string(100, marker);
+}
+
+std::string HexText(const std::vector<char>& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (char c : bytes) {
+        text += kDigits[(static_cast<unsigned char>(c) >> 4) & 0xF];
+        text += kDigits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return text;
+}
+
+void WriteXrecord(WriteContext& ctx, const AcDbXrecord& xrecord) {
+    WriteHead(ctx, xrecord, "XRECORD", "AcDbXrecord");
+    TagWriter& out = ctx.out;
+    out.integer(280, 1);
+    for (const AcDbXrecord::Item& item : xrecord.items()) {
+        switch (RbKindOf(item.code)) {
+        case RbKind::kText:
+            ctx.text(item.code, item.text.c_str());
+            break;
+        case RbKind::kReal:
+            out.exact(item.code, item.values[0]);
+            break;
+        case RbKind::kPoint:
+            out.exact(item.code, item.values[0]);
+            if (IsPointStart(item.code)) {
+                out.exact(item.code + 10, item.values[1]);
+                out.exact(item.code + 20, item.values[2]);
+            }
+            break;
+        case RbKind::kShort:
+        case RbKind::kLong:
+        case RbKind::kInt64:
+            out.integer(item.code, item.integer);
+            break;
+        case RbKind::kName:
+            ctx.handle(item.code, AcDbObjectId().setFromOldId(static_cast<Adesk::IntPtr>(item.integer)));
+            break;
+        case RbKind::kBinary:
+            // Binary groups hold at most 127 bytes each.
+            for (std::size_t at = 0; at < item.binary.size() || at == 0; at += 127) {
+                const auto end =
+                    item.binary.begin() + static_cast<std::ptrdiff_t>(std::min(item.binary.size(), at + 127));
+                out.string(item.code, HexText(std::vector<char>(
+                                          item.binary.begin() + static_cast<std::ptrdiff_t>(at), end)));
+                if (item.binary.empty())
+                    break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void WriteLayout(WriteContext& ctx, const AcDbLayout& layout) {
+    WriteHead(ctx, layout, "LAYOUT", "AcDbPlotSettings");
+    TagWriter& out = ctx.out;
+    out.string(1, "");
+    out.string(2, "none_device");
+    out.string(4, "");
+    out.string(6, "");
+    for (int code = 40; code <= 49; ++code)
+        out.real(code, 0.0);
+    out.real(140, 0.0);
+    out.real(141, 0.0);
+    out.real(142, 1.0);
+    out.real(143, 1.0);
+    out.integer(70, 688);
+    out.integer(72, 1);
+    out.integer(73, 0);
+    out.integer(74, 5);
+    out.string(7, "");
+    out.integer(75, 16);
+    out.integer(76, 0);
+    out.integer(77, 2);
+    out.integer(78, 300);
+    out.real(147, 1.0);
+    out.real(148, 0.0);
+    out.real(149, 0.0);
+    out.string(100, "AcDbLayout");
+    ctx.text(1, layout.layoutNameText().c_str());
+    out.integer(70, 1);
+    out.integer(71, layout.getTabOrder());
+    out.point2d(10, 0.0, 0.0);
+    out.point2d(11, 420.0, 297.0);
+    out.point(12, 0.0, 0.0, 0.0);
+    out.point(14, 1e20, 1e20, 1e20);
+    out.point(15, -1e20, -1e20, -1e20);
+    out.real(146, 0.0);
+    out.point(13, 0.0, 0.0, 0.0);
+    out.point(16, 1.0, 0.0, 0.0);
+    out.point(17, 0.0, 1.0, 0.0);
+    out.integer(76, 0);
+    ctx.handle(330, layout.getBlockTableRecordId());
+}
+
+// The handle, extension dictionary and owner come from the object; the groups from the first
+// subclass marker on are written as read. A record without markers keeps its other groups.
+void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
+    const DxfTagList& tags = object.tags();
+    ctx.out.string(0, object.dxfName());
+    ctx.handle(5, object.objectId());
+    if (!object.extensionDictionary().isNull()) {
+        ctx.out.string(102, "{ACAD_XDICTIONARY");
+        ctx.handle(360, object.extensionDictionary());
+        ctx.out.string(102, "}");
+    }
+    ctx.handle(330, object.ownerId());
+    std::size_t start = 0;
+    while (start < tags.size() && tags[start].code != 100)
+        ++start;
+    DxfTagList kept;
+    if (start == tags.size()) {
+        for (const DxfTag& tag : tags)
+            if (tag.code != 5 && tag.code != 330 && tag.code != 102 && tag.code != 360)
+                kept.push_back(tag);
+    } else {
+        kept.assign(tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
+    }
+    ctx.raw(kept);
+}
+
+void WriteImageDefinition(WriteContext& ctx, const AcDbRasterImageDef& definition) {
+    WriteHead(ctx, definition, "IMAGEDEF", "AcDbRasterImageDef");
+    TagWriter& out = ctx.out;
+    out.integer(90, 0);
+    ctx.text(1, definition.sourceFileName());
+    const AcGeVector2d size = definition.size();
+    out.point2d(10, size.x, size.y);
+    out.point2d(11, 1.0, 1.0);
+    out.integer(280, definition.isLoaded() ? 1 : 0);
+    out.integer(281, 0);
+}
+
+void WriteSpatialFilter(WriteContext& ctx, const AcDbSpatialFilter& filter) {
+    WriteHead(ctx, filter, "SPATIAL_FILTER", "AcDbFilter");
+    TagWriter& out = ctx.out;
+    out.string(100, "AcDbSpatialFilter");
+    AcGePoint2dArray points;
+    AcGeVector3d normal;
+    double elevation = 0.0, front = 0.0, back = 0.0;
+    Adesk::Boolean enabled = true;
+    filter.getDefinition(points, normal, elevation, front, back, enabled);
+    out.integer(70, points.length());
+    for (int i = 0; i < points.length(); ++i)
+        out.point2d(10, points[i].x, points[i].y);
+    out.point(210, normal.x, normal.y, normal.z);
+    out.point(11, 0.0, 0.0, elevation);
+    out.integer(71, enabled ? 1 : 0);
+    out.integer(72, front != 0.0 ? 1 : 0);
+    if (front != 0.0)
+        out.exact(40, front);
+    out.integer(73, back != 0.0 ? 1 : 0);
+    if (back != 0.0)
+        out.exact(41, back);
+    AcGeMatrix3d inverseBlock, boundary;
+    filter.getOriginalInverseBlockXform(inverseBlock);
+    filter.getClipBoundaryXform(boundary);
+    for (const AcGeMatrix3d* m : {&inverseBlock, &boundary})
+        for (unsigned row = 0; row < 3; ++row)
+            for (unsigned column = 0; column < 4; ++column)
+                out.exact(40, (*m)(row, column));
+}
+
+class ObjectWriter {
+public:
+    explicit ObjectWriter(WriteContext& ctx) : ctx_(ctx) {}
+
+    void write(AcDbObjectId id) {
+        if (id.isNull() || id.isErased() || !done_.insert(id).second)
+            return;
+        const AcDbObject* object = ObjectOf(id);
+        if (object == nullptr)
+            return;
+        if (const auto* dictionary = AcDbDictionary::cast(object)) {
+            writeDictionary(*dictionary);
+        } else if (const auto* xrecord = AcDbXrecord::cast(object)) {
+            WriteXrecord(ctx_, *xrecord);
+        } else if (const auto* layout = AcDbLayout::cast(object)) {
+            WriteLayout(ctx_, *layout);
+        } else if (const auto* definition = AcDbRasterImageDef::cast(object)) {
+            WriteImageDefinition(ctx_, *definition);
+        } else if (const auto* filter = AcDbSpatialFilter::cast(object)) {
+            WriteSpatialFilter(ctx_, *filter);
+        } else if (const auto* unknown = UnknownObject::cast(object)) {
+            WriteUnknown(ctx_, *unknown);
+        }
+        write(object->extensionDictionary());
+    }
+
+    // Whether write() would produce the object.
+    static bool writable(AcDbObjectId id) {
+        const AcDbObject* object = ObjectOf(id);
+        return object != nullptr && !id.isErased() &&
+               (AcDbDictionary::cast(object) || AcDbXrecord::cast(object) || AcDbLayout::cast(object) ||
+                AcDbRasterImageDef::cast(object) || AcDbSpatialFilter::cast(object) ||
+                UnknownObject::cast(object));
+    }
+
+private:
+    void writeDictionary(const AcDbDictionary& dictionary) {
+        WriteHead(ctx_, dictionary, "DICTIONARY", "AcDbDictionary");
+        ctx_.out.integer(281, 1);
+        std::vector<AcDbObjectId> children;
+        std::unique_ptr<AcDbDictionaryIterator> it(dictionary.newIterator());
+        for (; !it->done(); it->next()) {
+            if (!writable(it->objectId()))
+                continue;
+            ctx_.text(3, it->name());
+            ctx_.handle(350, it->objectId());
+            children.push_back(it->objectId());
+        }
+        for (AcDbObjectId child : children)
+            write(child);
+    }
+
+    WriteContext& ctx_;
+    std::set<AcDbObjectId> done_;
+};
+
+} // namespace
+
+bool ReadObjects(ReadContext& ctx, RecordReader& records) {
+    Record r;
+    while (records.next(r)) {
+        if (r.type == "ENDSEC")
+            return true;
+        AcDbObject* object = nullptr;
+        if (r.type == "DICTIONARY" || r.type == "ACDBDICTIONARYWDFLT")
+            object = new AcDbDictionary();
+        else if (r.type == "XRECORD")
+            object = new AcDbXrecord();
+        else if (r.type == "LAYOUT")
+            object = new AcDbLayout();
+        else if (r.type == "IMAGEDEF")
+            object = new AcDbRasterImageDef();
+        else if (r.type == "SPATIAL_FILTER")
+            object = new AcDbSpatialFilter();
+        else if (!r.type.empty()) {
+            auto* unknown = new UnknownObject();
+            unknown->setDxfName(std::string(r.type));
+            unknown->setTags(ctx.rawTags(r));
+            object = unknown;
+        } else {
+            ++ctx.skippedObjects;
+            continue;
+        }
+        auto* xrecord = AcDbXrecord::cast(object);
+        auto* definition = AcDbRasterImageDef::cast(object);
+        auto* filter = AcDbSpatialFilter::cast(object);
+        if ((xrecord != nullptr && !ReadXrecord(ctx, r, *xrecord)) ||
+            (definition != nullptr && !ReadImageDefinition(ctx, r, *definition)) ||
+            (filter != nullptr && !ReadSpatialFilter(ctx, r, *filter))) {
+            delete object;
+            return false;
+        }
+        AcDbObjectId id;
+        if (!ctx.add(object, r, OwnerOf(ctx, r), id))
+            return false;
+        NoteExtensionDictionary(ctx, r, object);
+        if (AcDbDictionary::cast(object) != nullptr) {
+            if (RootObjectId(ctx.db, RootObject::kNamedObjectsDictionary).isNull())
+                SetRootObject(ctx.db, RootObject::kNamedObjectsDictionary, id);
+            ReadDictionary(ctx, r, id);
+        } else if (auto* layout = AcDbLayout::cast(object);
+                   layout != nullptr && !ReadLayout(ctx, r, *layout, id)) {
+            return false;
+        }
+    }
+    if (!records.failed())
+        ctx.fail(r.line, "the OBJECTS section has no ENDSEC");
+    return false;
+}
+
+void LinkObjects(ReadContext& ctx) {
+    for (const auto& entry : ctx.dictionaryEntries) {
+        AcDbObject* member = ObjectOf(entry.member);
+        AcDbDictionary* dictionary = nullptr;
+        if (member == nullptr || (!member->ownerId().isNull() && member->ownerId() != entry.dictionary) ||
+            acdbOpenObject(dictionary, entry.dictionary, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        AcDbObjectId id;
+        dictionary->setAt(entry.name.c_str(), member, id);
+        dictionary->close();
+    }
+    for (const auto& [object, handle] : ctx.pendingXdicts) {
+        const AcDbObjectId id = ctx.idOf(handle);
+        if (AcDbDictionary::cast(ObjectOf(id)) != nullptr)
+            object->setExtensionDictionaryId(id);
+    }
+    for (const auto& [layoutId, blockId] : ctx.layoutBlocks) {
+        auto* layout = AcDbLayout::cast(ObjectOf(layoutId));
+        auto* block = AcDbBlockTableRecord::cast(ObjectOf(blockId));
+        if (layout == nullptr || block == nullptr)
+            continue;
+        layout->setBlockTableRecordId(blockId);
+        block->setLayoutId(layoutId);
+    }
+    for (const auto& [blockId, definitionId] : ctx.dynamicBlocks) {
+        auto* block = AcDbBlockTableRecord::cast(ObjectOf(blockId));
+        auto* definition = AcDbBlockTableRecord::cast(ObjectOf(definitionId));
+        if (block == nullptr || definition == nullptr)
+            continue;
+        block->setDynamicBlockDefinitionId(definitionId);
+        definition->setIsDynamicBlock(true);
+    }
+}
+
+void WriteObjects(WriteContext& ctx) {
+    ctx.out.string(0, "SECTION");
+    ctx.out.string(2, "OBJECTS");
+    ObjectWriter writer(ctx);
+    writer.write(RootObjectId(ctx.db, RootObject::kNamedObjectsDictionary));
+    for (AcDbObjectId id : ctx.extensionDictionaries)
+        writer.write(id);
+    ctx.out.string(0, "ENDSEC");
+}
+
+} // namespace host::dxf

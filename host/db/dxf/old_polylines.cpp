@@ -1,0 +1,208 @@
+#include "host/db/dxf/old_polylines.h"
+
+#include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/write_context.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/old_polyline.h"
+#include "host/db/entities/plane.h"
+
+#include <memory>
+#include <numbers>
+
+namespace host::dxf {
+namespace {
+
+constexpr int kClosed = 1;
+constexpr int kCurveFit = 2;
+constexpr int kSplineFit = 4;
+constexpr int k3d = 8;
+constexpr int kMesh = 16 | 64;
+
+AcDb::Vertex2dType Vertex2dTypeOf(int flags) {
+    if ((flags & 16) != 0)
+        return AcDb::k2dSplineCtlVertex;
+    if ((flags & 8) != 0)
+        return AcDb::k2dSplineFitVertex;
+    if ((flags & 1) != 0)
+        return AcDb::k2dCurveFitVertex;
+    return AcDb::k2dVertex;
+}
+
+int Vertex2dFlags(AcDb::Vertex2dType type) {
+    switch (type) {
+    case AcDb::k2dSplineCtlVertex:
+        return 16;
+    case AcDb::k2dSplineFitVertex:
+        return 8;
+    case AcDb::k2dCurveFitVertex:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void WriteVertexHead(WriteContext& ctx, const AcDbEntity& vertex, AcDbObjectId owner, bool paper) {
+    TagWriter& out = ctx.out;
+    out.string(0, "VERTEX");
+    ctx.handle(5, vertex.objectId());
+    ctx.handle(330, owner);
+    out.string(100, "AcDbEntity");
+    if (paper)
+        out.integer(67, 1);
+    ctx.text(8, vertex.layer());
+    out.string(100, "AcDbVertex");
+}
+
+void WriteSeqend(WriteContext& ctx, const AcDbEntity& owner, bool paper) {
+    TagWriter& out = ctx.out;
+    out.string(0, "SEQEND");
+    out.hex(5, ctx.newHandle());
+    ctx.handle(330, owner.objectId());
+    out.string(100, "AcDbEntity");
+    if (paper)
+        out.integer(67, 1);
+    ctx.text(8, owner.layer());
+}
+
+} // namespace
+
+AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vector<Record>& vertices,
+                            bool& ok) {
+    ok = true;
+    Fields f;
+    if (!f.gather(ctx, head)) {
+        ok = false;
+        return nullptr;
+    }
+    const int flags = f.integer(70);
+    if ((flags & kMesh) != 0)
+        return nullptr;
+    if ((flags & k3d) != 0) {
+        auto* pline = new AcDb3dPolyline();
+        const int smooth = f.integer(75);
+        pline->setPolyType(smooth == 5   ? AcDb::k3dQuadSplinePoly
+                           : smooth == 6 ? AcDb::k3dCubicSplinePoly
+                                         : AcDb::k3dSimplePoly);
+        for (const Record& v : vertices) {
+            Fields vf;
+            if (!vf.gather(ctx, v)) {
+                delete pline;
+                ok = false;
+                return nullptr;
+            }
+            auto* vertex = new AcDb3dPolylineVertex(vf.point(10));
+            const int vflags = vf.integer(70);
+            vertex->setVertexType((vflags & 16) != 0  ? AcDb::k3dControlVertex
+                                  : (vflags & 8) != 0 ? AcDb::k3dFitVertex
+                                                      : AcDb::k3dSimpleVertex);
+            if (pline->appendVertex(vertex) != Acad::eOk)
+                delete vertex;
+        }
+        if ((flags & kClosed) != 0)
+            pline->makeClosed();
+        return pline;
+    }
+    auto* pline = new AcDb2dPolyline();
+    const AcGeVector3d normal = ent::SafeNormal(f.normal());
+    pline->setNormal(normal);
+    pline->setElevation(f.real(30));
+    pline->setThickness(f.real(39));
+    pline->setDefaultStartWidth(f.real(40));
+    pline->setDefaultEndWidth(f.real(41));
+    const int smooth = f.integer(75);
+    pline->setPolyType(smooth == 5                ? AcDb::k2dQuadSplinePoly
+                       : smooth == 6              ? AcDb::k2dCubicSplinePoly
+                       : (flags & kCurveFit) != 0 ? AcDb::k2dFitCurvePoly
+                                                  : AcDb::k2dSimplePoly);
+    for (const Record& v : vertices) {
+        Fields vf;
+        if (!vf.gather(ctx, v)) {
+            delete pline;
+            ok = false;
+            return nullptr;
+        }
+        const AcGePoint3d p = vf.point(10);
+        auto* vertex = new AcDb2dVertex(AcGePoint3d(p.x, p.y, f.real(30)), vf.real(42),
+                                        vf.real(40, f.real(40)), vf.real(41, f.real(41)));
+        vertex->setVertexType(Vertex2dTypeOf(vf.integer(70)));
+        if (vf.has(50))
+            vertex->setTangent(vf.real(50) * std::numbers::pi / 180.0);
+        if (pline->appendVertex(vertex) != Acad::eOk)
+            delete vertex;
+    }
+    if ((flags & kClosed) != 0)
+        pline->makeClosed();
+    return pline;
+}
+
+bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
+    TagWriter& out = ctx.out;
+    if (const auto* pline = AcDb2dPolyline::cast(&entity)) {
+        out.string(100, "AcDb2dPolyline");
+        out.integer(66, 1);
+        out.point(10, 0.0, 0.0, pline->elevation());
+        if (pline->thickness() != 0.0)
+            out.real(39, pline->thickness());
+        const AcDb::Poly2dType type = pline->polyType();
+        out.integer(
+            70, (pline->isClosed() ? kClosed : 0) | (type == AcDb::k2dFitCurvePoly ? kCurveFit : 0) |
+                    (type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly ? kSplineFit : 0));
+        out.real(40, pline->defaultStartWidth());
+        out.real(41, pline->defaultEndWidth());
+        if (type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly)
+            out.integer(75, type == AcDb::k2dQuadSplinePoly ? 5 : 6);
+        const AcGeVector3d n = pline->normal();
+        if (n.x != 0.0 || n.y != 0.0 || n.z != 1.0)
+            out.point(210, n.x, n.y, n.z);
+        std::unique_ptr<AcDbObjectIterator> it(pline->vertexIterator());
+        for (it->start(); !it->done(); it->step()) {
+            const auto* vertex = AcDb2dVertex::cast(ObjectOf(it->objectId()));
+            if (vertex == nullptr)
+                continue;
+            WriteVertexHead(ctx, *vertex, pline->objectId(), paper);
+            out.string(100, "AcDb2dVertex");
+            const AcGePoint3d p = vertex->position();
+            out.point(10, p.x, p.y, pline->elevation());
+            if (vertex->startWidth() != 0.0 || vertex->endWidth() != 0.0) {
+                out.real(40, vertex->startWidth());
+                out.real(41, vertex->endWidth());
+            }
+            if (vertex->bulge() != 0.0)
+                out.real(42, vertex->bulge());
+            out.integer(70, Vertex2dFlags(vertex->vertexType()));
+            if (vertex->isTangentUsed())
+                out.real(50, vertex->tangent() * 180.0 / std::numbers::pi);
+        }
+        WriteSeqend(ctx, *pline, paper);
+        return true;
+    }
+    if (const auto* pline = AcDb3dPolyline::cast(&entity)) {
+        out.string(100, "AcDb3dPolyline");
+        out.integer(66, 1);
+        out.point(10, 0.0, 0.0, 0.0);
+        const AcDb::Poly3dType type = pline->polyType();
+        out.integer(70,
+                    k3d | (pline->isClosed() ? kClosed : 0) | (type != AcDb::k3dSimplePoly ? kSplineFit : 0));
+        if (type != AcDb::k3dSimplePoly)
+            out.integer(75, type == AcDb::k3dQuadSplinePoly ? 5 : 6);
+        std::unique_ptr<AcDbObjectIterator> it(pline->vertexIterator());
+        for (it->start(); !it->done(); it->step()) {
+            const auto* vertex = AcDb3dPolylineVertex::cast(ObjectOf(it->objectId()));
+            if (vertex == nullptr)
+                continue;
+            WriteVertexHead(ctx, *vertex, pline->objectId(), paper);
+            out.string(100, "AcDb3dPolylineVertex");
+            const AcGePoint3d p = vertex->position();
+            out.point(10, p.x, p.y, p.z);
+            const AcDb::Vertex3dType vtype = vertex->vertexType();
+            out.integer(70, 32 | (vtype == AcDb::k3dControlVertex ? 16
+                                  : vtype == AcDb::k3dFitVertex   ? 8
+                                                                  : 0));
+        }
+        WriteSeqend(ctx, *pline, paper);
+        return true;
+    }
+    return false;
+}
+
+} // namespace host::dxf

@@ -1,0 +1,103 @@
+#include "host/db/dxf/read_context.h"
+
+#include "host/base/code_page.h"
+#include "host/db/dxf/group_codes.h"
+#include "host/db/dxf/numbers.h"
+#include "host/db/object.h"
+#include "host/db/symbol_table.h"
+
+#include <limits>
+
+namespace host::dxf {
+
+bool ReadContext::fail(int line, const std::string& message) {
+    if (error.empty())
+        error = "line " + std::to_string(line) + ": " + message;
+    return false;
+}
+
+std::wstring ReadContext::wide(std::string_view raw) const {
+    return Utf16ToWide(text(raw));
+}
+
+std::string ReadContext::utf8(std::string_view raw) const {
+    if (codec.utf8)
+        return std::string(raw);
+    for (char c : raw)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Utf16ToUtf8(CodePageToUtf16(codec.codePage, raw));
+    return std::string(raw);
+}
+
+bool ReadContext::real(const Tag& tag, double& value) {
+    if (ParseDouble(tag.value, value))
+        return true;
+    return fail(tag.line, "group code " + std::to_string(tag.code) + ": a number was expected, found '" +
+                              std::string(tag.value.substr(0, 40)) + "'");
+}
+
+bool ReadContext::integer(const Tag& tag, std::int64_t& value) {
+    if (ParseInt(tag.value, value))
+        return true;
+    return fail(tag.line, "group code " + std::to_string(tag.code) + ": an integer was expected, found '" +
+                              std::string(tag.value.substr(0, 40)) + "'");
+}
+
+bool ReadContext::integer(const Tag& tag, int& value) {
+    std::int64_t wide = 0;
+    if (!integer(tag, wide))
+        return false;
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        return fail(tag.line, "group code " + std::to_string(tag.code) + ": integer out of range");
+    value = static_cast<int>(wide);
+    return true;
+}
+
+AcDbObjectId ReadContext::idOf(std::string_view hex) {
+    std::uint64_t value = 0;
+    if (!ParseHex(hex, value) || value == 0)
+        return AcDbObjectId::kNull;
+    AcDbObjectId id;
+    if (db.getAcDbObjectId(id, true, AcDbHandle(value)) != Acad::eOk)
+        return AcDbObjectId::kNull;
+    return id;
+}
+
+AcDbObjectId ReadContext::recordByName(RootObject table, std::string_view rawName) {
+    const auto* symbols = AcDbSymbolTable::cast(ObjectOf(RootObjectId(db, table)));
+    AcDbObjectId id;
+    if (symbols == nullptr || rawName.empty() || symbols->getAt(wide(rawName).c_str(), id) != Acad::eOk)
+        return AcDbObjectId::kNull;
+    return id;
+}
+
+bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id) {
+    std::uint64_t value = 0;
+    const std::string_view handleText = record.value(record.type == "DIMSTYLE" ? 105 : 5);
+    AcDbHandle handle;
+    if (ParseHex(handleText, value))
+        handle = AcDbHandle(value);
+    Acad::ErrorStatus es = AddObjectWithHandle(db, object, handle, ownerId, id);
+    if (es == Acad::eHandleInUse && !handle.isNull())
+        es = AddObjectWithHandle(db, object, AcDbHandle(), ownerId, id);
+    if (es != Acad::eOk) {
+        delete object;
+        return fail(record.line, "cannot add the " + std::string(record.type.substr(0, 40)) + " record (" +
+                                     acadErrorStatusText(es) + ")");
+    }
+    return true;
+}
+
+DxfTagList ReadContext::rawTags(const Record& record) const {
+    DxfTagList tags;
+    tags.reserve(record.tags.size());
+    for (const Tag& tag : record.tags) {
+        if (KindOfCode(tag.code) == ValueKind::String)
+            tags.push_back({tag.code, utf8(tag.value)});
+        else
+            tags.push_back({tag.code, std::string(tag.value)});
+    }
+    return tags;
+}
+
+} // namespace host::dxf

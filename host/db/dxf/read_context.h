@@ -1,0 +1,95 @@
+#pragma once
+// State shared by the parts of the DXF reader: the database being filled, the text codec, the
+// first error, and the work left for the end (what needs every object to exist).
+
+#include "host/db/database.h"
+#include "host/db/dxf/record_reader.h"
+#include "host/db/dxf/text_codec.h"
+#include "host/db/dxf_tag.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class AcDbObject;
+
+namespace host::dxf {
+
+// A class named in the CLASSES section.
+struct ClassInfo {
+    std::wstring className;
+    std::wstring appName;
+    int proxyFlags = 0;
+};
+
+// A coordinate system named by header variables ($UCSORG, $UCSXDIR, $UCSYDIR).
+struct Ucs {
+    bool given = false;
+    AcGePoint3d origin;
+    AcGeVector3d xAxis = AcGeVector3d::kXAxis;
+    AcGeVector3d yAxis = AcGeVector3d::kYAxis;
+};
+
+struct ReadContext {
+    explicit ReadContext(AcDbDatabase& database) : db(database) {}
+
+    AcDbDatabase& db;
+    TextCodec codec;
+    std::string error;
+    // Work that needs the tables (run before the database is completed).
+    std::vector<std::function<void()>> deferred;
+    // Block records with the handle of their layout and of their dynamic block definition.
+    std::vector<std::pair<AcDbObjectId, AcDbObjectId>> blockLayouts;
+    std::vector<std::pair<AcDbObjectId, AcDbObjectId>> dynamicBlocks;
+    // Objects with the handle of their extension dictionary.
+    std::vector<std::pair<AcDbObject*, std::string>> pendingXdicts;
+    // Work that needs every object of the file (custom classes' fields).
+    std::vector<std::function<void()>> finishing;
+    std::vector<std::string> warnings;
+    std::map<std::string, ClassInfo> classes; // by DXF name
+    // Set by an entity reader whose record the entity cannot hold: the record becomes a proxy.
+    bool keepAsProxy = false;
+    int skippedEntities = 0;
+    int skippedObjects = 0;
+    // Dictionary entries, attached once their members exist.
+    struct DictionaryEntry {
+        AcDbObjectId dictionary;
+        std::wstring name;
+        AcDbObjectId member;
+    };
+    std::vector<DictionaryEntry> dictionaryEntries;
+    std::vector<std::pair<AcDbObjectId, AcDbObjectId>> layoutBlocks; // layout, its block
+    int tilemode = -1;                                               // $TILEMODE, -1 when absent
+    Ucs modelUcs;
+    Ucs paperUcs;
+
+    bool failed() const { return !error.empty(); }
+    // Records the first error (with the line) and answers false, so callers can `return fail(...)`.
+    bool fail(int line, const std::string& message);
+
+    std::u16string text(std::string_view raw) const { return DecodeText(raw, codec); }
+    std::wstring wide(std::string_view raw) const;
+    // A string value as UTF-8, escapes left as written (for raw tags).
+    std::string utf8(std::string_view raw) const;
+
+    // Numbers of a tag; a value that is not a number is an error naming the line and the code.
+    bool real(const Tag& tag, double& value);
+    bool integer(const Tag& tag, int& value);
+    bool integer(const Tag& tag, std::int64_t& value);
+    // Handle text to an id; forward references make a placeholder. Null for "0" or bad text.
+    AcDbObjectId idOf(std::string_view hex);
+
+    // A record of a table by its name as written in the file; null when there is none.
+    AcDbObjectId recordByName(RootObject table, std::string_view rawName);
+
+    // Adds `object` (owned from then on, deleted on failure) under the handle of `record` (code 5,
+    // or 105 for a dimension style); a missing or already used handle gets a new one.
+    bool add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id);
+
+    // Every group of the record, string values as UTF-8: for objects kept as raw groups.
+    DxfTagList rawTags(const Record& record) const;
+};
+
+} // namespace host::dxf

@@ -1,0 +1,47 @@
+#include "host/db/dxf/record_reader.h"
+
+#include <string>
+
+namespace host::dxf {
+
+std::string_view Record::value(int code, std::string_view fallback) const {
+    for (const Tag& tag : tags)
+        if (tag.code == code)
+            return tag.value;
+    return fallback;
+}
+
+bool Record::has(int code) const {
+    for (const Tag& tag : tags)
+        if (tag.code == code)
+            return true;
+    return false;
+}
+
+bool RecordReader::next(Record& record) {
+    record.tags.clear();
+    Tag tag;
+    if (!error_.empty() || !tags_.next(tag))
+        return false;
+    if (tag.code != 0) {
+        error_ = "line " + std::to_string(tag.line) +
+                 ": a record (group code 0) expected, found group code " + std::to_string(tag.code);
+        return false;
+    }
+    record.type = tag.value;
+    record.line = tag.line;
+    while (tags_.peek(tag) && tag.code != 0) {
+        tags_.next(tag);
+        record.tags.push_back(tag);
+    }
+    return !tags_.failed();
+}
+
+std::string_view RecordReader::peekType() {
+    Tag tag;
+    if (!error_.empty() || !tags_.peek(tag) || tag.code != 0)
+        return {};
+    return tag.value;
+}
+
+} // namespace host::dxf

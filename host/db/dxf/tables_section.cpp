@@ -1,0 +1,636 @@
+#include "host/db/dxf/tables_section.h"
+
+#include "host/base/code_page.h"
+#include "host/db/block_table.h"
+#include "host/db/dim_style_table.h"
+#include "host/db/dxf/common_fields.h"
+#include "host/db/dxf/group_codes.h"
+#include "host/db/dxf/numbers.h"
+#include "host/db/dxf/read_context.h"
+#include "host/db/dxf/write_context.h"
+#include "host/db/layer_table.h"
+#include "host/db/linetype_table.h"
+#include "host/db/open.h"
+#include "host/db/text_style_table.h"
+#include "host/db/view_tables.h"
+
+#include <algorithm>
+#include <string>
+
+namespace host::dxf {
+namespace {
+
+struct TableKind {
+    const char* name;
+    RootObject root;
+    const char* tableMarker; // subclass marker of the table object beyond AcDbSymbolTable, if any
+    const char* recordMarker;
+};
+
+// In the order the tables are written.
+constexpr TableKind kTables[] = {
+    {"VPORT", RootObject::kViewportTable, nullptr, "AcDbViewportTableRecord"},
+    {"LTYPE", RootObject::kLinetypeTable, nullptr, "AcDbLinetypeTableRecord"},
+    {"LAYER", RootObject::kLayerTable, nullptr, "AcDbLayerTableRecord"},
+    {"STYLE", RootObject::kTextStyleTable, nullptr, "AcDbTextStyleTableRecord"},
+    {"VIEW", RootObject::kViewTable, nullptr, "AcDbViewTableRecord"},
+    {"UCS", RootObject::kUcsTable, nullptr, "AcDbUCSTableRecord"},
+    {"APPID", RootObject::kRegAppTable, nullptr, "AcDbRegAppTableRecord"},
+    {"DIMSTYLE", RootObject::kDimStyleTable, "AcDbDimStyleTable", "AcDbDimStyleTableRecord"},
+    {"BLOCK_RECORD", RootObject::kBlockTable, nullptr, "AcDbBlockTableRecord"},
+};
+
+const TableKind* KindNamed(std::string_view name) {
+    for (const TableKind& kind : kTables)
+        if (name == kind.name)
+            return &kind;
+    return nullptr;
+}
+
+AcDbSymbolTable* NewTable(RootObject root) {
+    switch (root) {
+    case RootObject::kViewportTable:
+        return new AcDbViewportTable();
+    case RootObject::kLinetypeTable:
+        return new AcDbLinetypeTable();
+    case RootObject::kLayerTable:
+        return new AcDbLayerTable();
+    case RootObject::kTextStyleTable:
+        return new AcDbTextStyleTable();
+    case RootObject::kViewTable:
+        return new AcDbViewTable();
+    case RootObject::kUcsTable:
+        return new AcDbUCSTable();
+    case RootObject::kRegAppTable:
+        return new AcDbRegAppTable();
+    case RootObject::kDimStyleTable:
+        return new AcDbDimStyleTable();
+    case RootObject::kBlockTable:
+        return new AcDbBlockTable();
+    default:
+        return nullptr;
+    }
+}
+
+// Field readers: each answers false only on a malformed number (the context has the message).
+bool ReadLayer(ReadContext& ctx, const Record& r, AcDbLayerTableRecord& layer) {
+    int colorIndex = 7, trueColor = 0, flags = 0;
+    bool hasTrueColor = false;
+    for (const Tag& t : r.tags) {
+        int v = 0;
+        switch (t.code) {
+        case 70:
+            if (!ctx.integer(t, flags))
+                return false;
+            break;
+        case 62:
+            if (!ctx.integer(t, colorIndex))
+                return false;
+            break;
+        case 420:
+            if (!ctx.integer(t, trueColor))
+                return false;
+            hasTrueColor = true;
+            break;
+        case 290:
+            if (!ctx.integer(t, v))
+                return false;
+            layer.setIsPlottable(v != 0);
+            break;
+        case 370:
+            if (!ctx.integer(t, v))
+                return false;
+            layer.setLineWeight(static_cast<AcDb::LineWeight>(std::clamp(v, -3, 211)));
+            break;
+        case 6:
+            ctx.deferred.push_back([&ctx, &layer, name = std::string(t.value)] {
+                if (const AcDbObjectId id = ctx.recordByName(RootObject::kLinetypeTable, name); !id.isNull())
+                    layer.setLinetypeObjectId(id);
+            });
+            break;
+        default:
+            break;
+        }
+    }
+    layer.setIsFrozen((flags & 1) != 0);
+    layer.setVPDFLT((flags & 2) != 0);
+    layer.setIsLocked((flags & 4) != 0);
+    layer.setIsOff(colorIndex < 0);
+    layer.setColor(ColorFrom(colorIndex, hasTrueColor, trueColor));
+    return true;
+}
+
+bool ReadLinetype(ReadContext& ctx, const Record& r, AcDbLinetypeTableRecord& linetype) {
+    int dash = -1;
+    std::vector<double> lengths;
+    for (const Tag& t : r.tags) {
+        double d = 0;
+        switch (t.code) {
+        case 3:
+            linetype.setComments(ctx.wide(t.value).c_str());
+            break;
+        case 40:
+            if (!ctx.real(t, d))
+                return false;
+            linetype.setPatternLength(d);
+            break;
+        case 49:
+            if (!ctx.real(t, d))
+                return false;
+            // The dash count (73) is not trusted: the dashes present are counted, up to the limit.
+            if (static_cast<int>(lengths.size()) < AcDbLinetypeTableRecord::kMaxDashes) {
+                lengths.push_back(d);
+                dash = static_cast<int>(lengths.size()) - 1;
+                linetype.setNumDashes(dash + 1);
+                linetype.setDashLengthAt(dash, d);
+            } else {
+                dash = -1;
+            }
+            break;
+        case 9:
+            if (dash >= 0)
+                linetype.setTextAt(dash, ctx.wide(t.value).c_str());
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+bool ReadTextStyle(ReadContext& ctx, const Record& r, AcDbTextStyleTableRecord& style) {
+    bool inAcadXdata = false;
+    std::wstring typeface;
+    int fontFlags = 0;
+    bool hasFont = false;
+    for (const Tag& t : r.tags) {
+        double d = 0;
+        int v = 0;
+        if (t.code == 1001) {
+            inAcadXdata = t.value == "ACAD";
+            continue;
+        }
+        if (inAcadXdata) {
+            if (t.code == 1000) {
+                typeface = ctx.wide(t.value);
+                hasFont = true;
+            } else if (t.code == 1071 && !ctx.integer(t, fontFlags)) {
+                return false;
+            }
+            continue;
+        }
+        switch (t.code) {
+        case 70:
+            if (!ctx.integer(t, v))
+                return false;
+            style.setIsShapeFile((v & 1) != 0);
+            style.setIsVertical((v & 4) != 0);
+            break;
+        case 71:
+            if (!ctx.integer(t, v))
+                return false;
+            style.setFlagBits(static_cast<Adesk::UInt8>(v & 0xFF));
+            break;
+        case 40:
+        case 41:
+        case 42:
+        case 50:
+            if (!ctx.real(t, d))
+                return false;
+            if (t.code == 40)
+                style.setTextSize(d);
+            else if (t.code == 41)
+                style.setXScale(d);
+            else if (t.code == 42)
+                style.setPriorSize(d);
+            else
+                style.setObliquingAngle(DegreesToRadians(d));
+            break;
+        case 3:
+            style.setFileName(ctx.wide(t.value).c_str());
+            break;
+        case 4:
+            style.setBigFontFileName(ctx.wide(t.value).c_str());
+            break;
+        default:
+            break;
+        }
+    }
+    if (hasFont)
+        style.setFont(typeface.c_str(), (fontFlags & 0x2000000) != 0, (fontFlags & 0x1000000) != 0,
+                      (fontFlags >> 8) & 0xFF, fontFlags & 0xFF);
+    return true;
+}
+
+// Points and vectors of the view-like records, gathered by code.
+struct ViewFields {
+    AcGePoint3d p[8]; // index = code / 1 % 10 for codes 10..17 (x), +10 (y), +20 (z)
+    double real[10] = {};
+    bool hasReal[10] = {};
+    int flags = 0;
+    int viewMode = 0;
+};
+
+bool GatherView(ReadContext& ctx, const Record& r, ViewFields& f) {
+    for (const Tag& t : r.tags) {
+        double d = 0;
+        if (t.code >= 10 && t.code <= 37 && t.code % 10 <= 7) {
+            if (!ctx.real(t, d))
+                return false;
+            SetAxis(f.p[t.code % 10], t.code / 10 - 1, d);
+        } else if (t.code >= 40 && t.code <= 51 && t.code != 45 && t.code != 46 && t.code != 47 &&
+                   t.code != 48 && t.code != 49) {
+            if (!ctx.real(t, d))
+                return false;
+            const int slot = t.code <= 44 ? t.code - 40 : t.code - 45; // 40..44 -> 0..4, 50, 51 -> 5, 6
+            f.real[slot] = d;
+            f.hasReal[slot] = true;
+        } else if (t.code == 70 && !ctx.integer(t, f.flags)) {
+            return false;
+        } else if (t.code == 71 && !ctx.integer(t, f.viewMode)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ApplyView(const ViewFields& f, AcDbAbstractViewTableRecord& view, int directionSlot, int targetSlot) {
+    view.setViewDirection(f.p[directionSlot].asVector());
+    view.setTarget(f.p[targetSlot]);
+    view.setLensLength(f.hasReal[2] ? f.real[2] : 50.0);
+    view.setFrontClipDistance(f.real[3]);
+    view.setBackClipDistance(f.real[4]);
+    view.setPerspectiveEnabled((f.viewMode & 1) != 0);
+    view.setFrontClipEnabled((f.viewMode & 2) != 0);
+    view.setBackClipEnabled((f.viewMode & 4) != 0);
+    view.setFrontClipAtEye((f.viewMode & 16) == 0);
+}
+
+bool ReadViewport(ReadContext& ctx, const Record& r, AcDbViewportTableRecord& vport) {
+    ViewFields f;
+    f.p[6] = AcGePoint3d(0, 0, 1);
+    if (!GatherView(ctx, r, f))
+        return false;
+    vport.setLowerLeftCorner(AcGePoint2d(f.p[0].x, f.p[0].y));
+    vport.setUpperRightCorner(AcGePoint2d(f.p[1].x, f.p[1].y));
+    vport.setCenterPoint(AcGePoint2d(f.p[2].x, f.p[2].y));
+    const double height = f.hasReal[0] ? f.real[0] : 1.0;
+    vport.setHeight(height);
+    vport.setWidth(height * (f.hasReal[1] ? f.real[1] : 1.0));
+    vport.setViewTwist(DegreesToRadians(f.real[6]));
+    ApplyView(f, vport, 6, 7);
+    return true;
+}
+
+bool ReadView(ReadContext& ctx, const Record& r, AcDbViewTableRecord& view) {
+    ViewFields f;
+    f.p[1] = AcGePoint3d(0, 0, 1);
+    if (!GatherView(ctx, r, f))
+        return false;
+    view.setHeight(f.hasReal[0] ? f.real[0] : 1.0);
+    view.setWidth(f.hasReal[1] ? f.real[1] : 1.0);
+    view.setCenterPoint(AcGePoint2d(f.p[0].x, f.p[0].y));
+    view.setViewTwist(DegreesToRadians(f.real[5]));
+    view.setIsPaperspaceView((f.flags & 1) != 0);
+    ApplyView(f, view, 1, 2);
+    return true;
+}
+
+bool ReadUcs(ReadContext& ctx, const Record& r, AcDbUCSTableRecord& ucs) {
+    ViewFields f;
+    f.p[1] = AcGePoint3d(1, 0, 0);
+    f.p[2] = AcGePoint3d(0, 1, 0);
+    if (!GatherView(ctx, r, f))
+        return false;
+    ucs.setOrigin(f.p[0]);
+    ucs.setXAxis(f.p[1].asVector());
+    ucs.setYAxis(f.p[2].asVector());
+    return true;
+}
+
+void ReadDimStyle(ReadContext& ctx, const Record& r, AcDbDimStyleTableRecord& style) {
+    std::vector<std::pair<int, std::string>> variables;
+    for (const Tag& t : r.tags) {
+        if (t.code == 105 || t.code == 330 || t.code == 100 || t.code == 2 || t.code == 70 || t.code == 5)
+            continue;
+        variables.emplace_back(t.code, KindOfCode(t.code) == ValueKind::String ? ctx.utf8(t.value)
+                                                                               : std::string(t.value));
+    }
+    style.setVariables(std::move(variables));
+}
+
+// The layout (340) and, for an anonymous instance of a dynamic block, its definition (xdata of
+// AcDbBlockRepBTag) are linked once every object exists.
+void ReadBlockRecord(ReadContext& ctx, const Record& r, AcDbObjectId id) {
+    bool inRepTag = false;
+    for (const Tag& t : r.tags) {
+        if (t.code == 1001)
+            inRepTag = t.value == "AcDbBlockRepBTag";
+        else if (t.code == 340)
+            ctx.blockLayouts.emplace_back(id, ctx.idOf(t.value));
+        else if (inRepTag && t.code == 1005)
+            ctx.dynamicBlocks.emplace_back(id, ctx.idOf(t.value));
+    }
+}
+
+AcDbSymbolTableRecord* NewRecord(RootObject root) {
+    switch (root) {
+    case RootObject::kViewportTable:
+        return new AcDbViewportTableRecord();
+    case RootObject::kLinetypeTable:
+        return new AcDbLinetypeTableRecord();
+    case RootObject::kLayerTable:
+        return new AcDbLayerTableRecord();
+    case RootObject::kTextStyleTable:
+        return new AcDbTextStyleTableRecord();
+    case RootObject::kViewTable:
+        return new AcDbViewTableRecord();
+    case RootObject::kUcsTable:
+        return new AcDbUCSTableRecord();
+    case RootObject::kRegAppTable:
+        return new AcDbRegAppTableRecord();
+    case RootObject::kDimStyleTable:
+        return new AcDbDimStyleTableRecord();
+    case RootObject::kBlockTable:
+        return new AcDbBlockTableRecord();
+    default:
+        return nullptr;
+    }
+}
+
+bool ReadFields(ReadContext& ctx, const Record& r, RootObject root, AcDbSymbolTableRecord* record) {
+    switch (root) {
+    case RootObject::kViewportTable:
+        return ReadViewport(ctx, r, *static_cast<AcDbViewportTableRecord*>(record));
+    case RootObject::kLinetypeTable:
+        return ReadLinetype(ctx, r, *static_cast<AcDbLinetypeTableRecord*>(record));
+    case RootObject::kLayerTable:
+        return ReadLayer(ctx, r, *static_cast<AcDbLayerTableRecord*>(record));
+    case RootObject::kTextStyleTable:
+        return ReadTextStyle(ctx, r, *static_cast<AcDbTextStyleTableRecord*>(record));
+    case RootObject::kViewTable:
+        return ReadView(ctx, r, *static_cast<AcDbViewTableRecord*>(record));
+    case RootObject::kUcsTable:
+        return ReadUcs(ctx, r, *static_cast<AcDbUCSTableRecord*>(record));
+    case RootObject::kDimStyleTable:
+        ReadDimStyle(ctx, r, *static_cast<AcDbDimStyleTableRecord*>(record));
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
+    const TableKind* kind = KindNamed(head.value(2));
+    AcDbObjectId tableId;
+    if (kind != nullptr) {
+        tableId = RootObjectId(ctx.db, kind->root);
+        if (tableId.isNull()) {
+            if (!ctx.add(NewTable(kind->root), head, AcDbObjectId::kNull, tableId))
+                return false;
+            SetRootObject(ctx.db, kind->root, tableId);
+        }
+    }
+    Record r;
+    while (records.next(r)) {
+        if (r.type == "ENDTAB")
+            return true;
+        if (kind == nullptr)
+            continue; // a table this reader does not know is skipped
+        std::string_view name = r.value(2);
+        if (name.empty())
+            continue; // a record without a name cannot be looked up: skipped
+        AcDbSymbolTableRecord* record = NewRecord(kind->root);
+        if (record->setName(ctx.wide(name).c_str()) != Acad::eOk) {
+            delete record;
+            continue;
+        }
+        if (!ReadFields(ctx, r, kind->root, record)) {
+            delete record;
+            return false;
+        }
+        AcDbObjectId id;
+        if (!ctx.add(record, r, tableId, id))
+            return false;
+        if (kind->root == RootObject::kBlockTable)
+            ReadBlockRecord(ctx, r, id);
+        AcDbSymbolTable* table = nullptr;
+        if (acdbOpenObject(table, tableId, AcDb::kForWrite) == Acad::eOk) {
+            // A duplicate name leaves the record out of the table: it is not written back.
+            table->add(record);
+            table->close();
+        }
+    }
+    if (!records.failed())
+        ctx.fail(head.line, "table " + std::string(head.value(2).substr(0, 40)) + " has no ENDTAB");
+    return false;
+}
+
+// Writing.
+void WriteRecordHead(WriteContext& ctx, const TableKind& kind, const AcDbSymbolTableRecord& record,
+                     AcDbObjectId tableId) {
+    ctx.out.string(0, kind.name);
+    ctx.out.hex(kind.root == RootObject::kDimStyleTable ? 105 : 5, record.objectId().handle().value());
+    ctx.handle(330, tableId);
+    ctx.out.string(100, "AcDbSymbolTableRecord");
+    ctx.out.string(100, kind.recordMarker);
+    ctx.text(2, record.nameText().c_str());
+}
+
+void WriteViewFields(WriteContext& ctx, const AcDbAbstractViewTableRecord& v, int directionCode,
+                     int targetCode) {
+    const AcGeVector3d dir = v.viewDirection();
+    ctx.out.point(directionCode, dir.x, dir.y, dir.z);
+    const AcGePoint3d target = v.target();
+    ctx.out.point(targetCode, target.x, target.y, target.z);
+}
+
+int ViewMode(const AcDbAbstractViewTableRecord& v) {
+    return (v.perspectiveEnabled() ? 1 : 0) | (v.frontClipEnabled() ? 2 : 0) | (v.backClipEnabled() ? 4 : 0) |
+           (v.frontClipAtEye() ? 0 : 16);
+}
+
+void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTableRecord& record) {
+    TagWriter& out = ctx.out;
+    switch (root) {
+    case RootObject::kViewportTable: {
+        const auto& v = static_cast<const AcDbViewportTableRecord&>(record);
+        out.integer(70, 0);
+        out.point2d(10, v.lowerLeftCorner().x, v.lowerLeftCorner().y);
+        out.point2d(11, v.upperRightCorner().x, v.upperRightCorner().y);
+        out.point2d(12, v.centerPoint().x, v.centerPoint().y);
+        out.point2d(13, 0, 0);
+        out.point2d(14, 10, 10);
+        out.point2d(15, 10, 10);
+        WriteViewFields(ctx, v, 16, 17);
+        out.real(40, v.height());
+        out.real(41, v.height() > 0 ? v.width() / v.height() : 1.0);
+        out.real(42, v.lensLength());
+        out.real(43, v.frontClipDistance());
+        out.real(44, v.backClipDistance());
+        out.real(50, 0);
+        out.real(51, RadiansToDegrees(v.viewTwist()));
+        out.integer(71, ViewMode(v));
+        break;
+    }
+    case RootObject::kLinetypeTable: {
+        const auto& l = static_cast<const AcDbLinetypeTableRecord&>(record);
+        const ACHAR* comments = nullptr;
+        l.comments(comments);
+        out.integer(70, 0);
+        ctx.text(3, comments);
+        out.integer(72, 65);
+        out.integer(73, l.numDashes());
+        out.real(40, l.patternLength());
+        for (int i = 0; i < l.numDashes(); ++i) {
+            out.real(49, l.dashLengthAt(i));
+            out.integer(74, 0);
+        }
+        break;
+    }
+    case RootObject::kLayerTable: {
+        const auto& l = static_cast<const AcDbLayerTableRecord&>(record);
+        out.integer(70, (l.isFrozen() ? 1 : 0) | (l.VPDFLT() ? 2 : 0) | (l.isLocked() ? 4 : 0));
+        const AcCmColor color = l.color();
+        const int index = color.colorIndex() == 0 || color.colorIndex() > 255 ? 7 : color.colorIndex();
+        out.integer(62, l.isOff() ? -index : index);
+        if (color.isByColor())
+            out.integer(420, (color.red() << 16) | (color.green() << 8) | color.blue());
+        const auto* linetype = AcDbSymbolTableRecord::cast(ObjectOf(l.linetypeObjectId()));
+        ctx.text(6, linetype != nullptr ? linetype->nameText().c_str() : L"Continuous");
+        if (!l.isPlottable())
+            out.integer(290, 0);
+        out.integer(370, l.lineWeight());
+        break;
+    }
+    case RootObject::kTextStyleTable: {
+        const auto& s = static_cast<const AcDbTextStyleTableRecord&>(record);
+        const ACHAR* file = nullptr;
+        const ACHAR* bigFont = nullptr;
+        s.fileName(file);
+        s.bigFontFileName(bigFont);
+        out.integer(70, (s.isShapeFile() ? 1 : 0) | (s.isVertical() ? 4 : 0));
+        out.real(40, s.textSize());
+        out.real(41, s.xScale());
+        out.real(50, RadiansToDegrees(s.obliquingAngle()));
+        out.integer(71, s.flagBits());
+        out.real(42, s.priorSize());
+        ctx.text(3, file);
+        ctx.text(4, bigFont);
+        CString typeface;
+        bool bold = false, italic = false;
+        int charset = 0, pitch = 0;
+        if (s.font(typeface, bold, italic, charset, pitch) == Acad::eOk && !typeface.IsEmpty()) {
+            out.string(1001, "ACAD");
+            ctx.text(1000, typeface);
+            out.integer(1071, (bold ? 0x2000000 : 0) | (italic ? 0x1000000 : 0) | ((charset & 0xFF) << 8) |
+                                  (pitch & 0xFF));
+        }
+        break;
+    }
+    case RootObject::kViewTable: {
+        const auto& v = static_cast<const AcDbViewTableRecord&>(record);
+        out.integer(70, v.isPaperspaceView() ? 1 : 0);
+        out.real(40, v.height());
+        out.point2d(10, v.centerPoint().x, v.centerPoint().y);
+        out.real(41, v.width());
+        WriteViewFields(ctx, v, 11, 12);
+        out.real(42, v.lensLength());
+        out.real(43, v.frontClipDistance());
+        out.real(44, v.backClipDistance());
+        out.real(50, RadiansToDegrees(v.viewTwist()));
+        out.integer(71, ViewMode(v));
+        break;
+    }
+    case RootObject::kUcsTable: {
+        const auto& u = static_cast<const AcDbUCSTableRecord&>(record);
+        out.integer(70, 0);
+        out.point(10, u.origin().x, u.origin().y, u.origin().z);
+        out.point(11, u.xAxis().x, u.xAxis().y, u.xAxis().z);
+        out.point(12, u.yAxis().x, u.yAxis().y, u.yAxis().z);
+        break;
+    }
+    case RootObject::kDimStyleTable: {
+        out.integer(70, 0);
+        for (const auto& [code, value] : static_cast<const AcDbDimStyleTableRecord&>(record).variables()) {
+            if (KindOfCode(code) == ValueKind::String)
+                ctx.text(code, Utf8ToUtf16(value));
+            else
+                out.string(code, value);
+        }
+        break;
+    }
+    case RootObject::kBlockTable: {
+        const auto& b = static_cast<const AcDbBlockTableRecord&>(record);
+        ctx.handle(340, b.getLayoutId());
+        out.integer(70, 0);
+        out.integer(280, 1);
+        out.integer(281, 0);
+        if (!b.dynamicBlockDefinitionId().isNull()) {
+            out.string(1001, "AcDbBlockRepBTag");
+            out.integer(1070, 1);
+            ctx.handle(1005, b.dynamicBlockDefinitionId());
+        }
+        break;
+    }
+    default:
+        out.integer(70, 0);
+        break;
+    }
+}
+
+void WriteTable(WriteContext& ctx, const TableKind& kind) {
+    const AcDbObjectId tableId = RootObjectId(ctx.db, kind.root);
+    const auto* table = AcDbSymbolTable::cast(ObjectOf(tableId));
+    if (table == nullptr)
+        return;
+    std::vector<const AcDbSymbolTableRecord*> records;
+    for (AcDbObjectId id : table->recordIds()) {
+        const auto* record = AcDbSymbolTableRecord::cast(ObjectOf(id));
+        if (record != nullptr && !id.isErased())
+            records.push_back(record);
+    }
+    TagWriter& out = ctx.out;
+    out.string(0, "TABLE");
+    out.string(2, kind.name);
+    ctx.handle(5, tableId);
+    out.string(330, "0");
+    out.string(100, "AcDbSymbolTable");
+    out.integer(70, static_cast<std::int64_t>(records.size()));
+    if (kind.tableMarker != nullptr) {
+        out.string(100, kind.tableMarker);
+        out.integer(71, static_cast<std::int64_t>(records.size()));
+    }
+    for (const AcDbSymbolTableRecord* record : records) {
+        WriteRecordHead(ctx, kind, *record, tableId);
+        WriteRecordFields(ctx, kind.root, *record);
+    }
+    out.string(0, "ENDTAB");
+}
+
+} // namespace
+
+bool ReadTables(ReadContext& ctx, RecordReader& records) {
+    Record r;
+    while (records.next(r)) {
+        if (r.type == "ENDSEC")
+            return true;
+        if (r.type == "TABLE") {
+            if (!ReadTable(ctx, records, r))
+                return false;
+        }
+    }
+    if (!records.failed())
+        ctx.fail(r.line, "the TABLES section has no ENDSEC");
+    return false;
+}
+
+void WriteTables(WriteContext& ctx) {
+    ctx.out.string(0, "SECTION");
+    ctx.out.string(2, "TABLES");
+    for (const TableKind& kind : kTables)
+        WriteTable(ctx, kind);
+    ctx.out.string(0, "ENDSEC");
+}
+
+} // namespace host::dxf

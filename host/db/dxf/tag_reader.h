@@ -1,0 +1,48 @@
+#pragma once
+// Reads ASCII DXF as a sequence of groups (a code line, then a value line) from text in memory.
+// Bounded: every group is a view into the caller's text, nothing is read past its end, and the
+// first malformed group stops the reader with a message naming its line. Binary DXF is refused.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace host::dxf {
+
+struct Tag {
+    int code = 0;
+    std::string_view value; // without its line break
+    int line = 0;           // 1-based line of the code
+};
+
+class TagReader {
+public:
+    // `text` must outlive the reader.
+    explicit TagReader(std::string_view text);
+
+    // The next group; false at the end of the text or on an error (see failed()).
+    bool next(Tag& tag);
+    // The group next() will answer, without consuming it.
+    bool peek(Tag& tag);
+
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    bool atEnd() const { return !hasPeeked_ && pos_ >= text_.size(); }
+
+private:
+    bool readLine(std::string_view& line);
+    bool readTag(Tag& tag);
+    void fail(int line, std::string message);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 0;
+    Tag peeked_;
+    bool hasPeeked_ = false;
+    std::string error_;
+};
+
+// True when `text` starts with the binary DXF sentinel.
+bool IsBinaryDxf(std::string_view text);
+
+} // namespace host::dxf

@@ -1,0 +1,194 @@
+#include "host/db/dxf/text_codec.h"
+
+#include "host/base/code_page.h"
+
+#include <array>
+#include <charconv>
+
+namespace host::dxf {
+namespace {
+
+bool HexValue(std::u16string_view digits, unsigned& value) {
+    value = 0;
+    for (char16_t c : digits) {
+        value <<= 4;
+        if (c >= u'0' && c <= u'9')
+            value |= static_cast<unsigned>(c - u'0');
+        else if (c >= u'A' && c <= u'F')
+            value |= static_cast<unsigned>(c - u'A' + 10);
+        else if (c >= u'a' && c <= u'f')
+            value |= static_cast<unsigned>(c - u'a' + 10);
+        else
+            return false;
+    }
+    return true;
+}
+
+// The code page of "\M+n" escapes: 1 Japanese, 2 Traditional Chinese, 3 Korean, 5 Simplified Chinese.
+int MbcsCodePage(char16_t digit) {
+    switch (digit) {
+    case u'1':
+        return 932;
+    case u'2':
+        return 950;
+    case u'3':
+        return 949;
+    case u'5':
+        return 936;
+    default:
+        return 0;
+    }
+}
+
+void AppendEscape(std::string& out, char16_t unit) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += "\\U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kDigits[(unit >> shift) & 0xF];
+}
+
+// True when GB18030 bytes hold a four-byte sequence: a character outside GBK, which readers of
+// code page 936 do not know.
+bool HasFourByteSequence(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (i + 1 < bytes.size() && bytes[i + 1] >= '0' && bytes[i + 1] <= '9')
+            return true;
+        i += 2;
+    }
+    return false;
+}
+
+bool EncodesCleanly(int codePage, std::u16string_view text, std::string& bytes) {
+    bool usedDefault = false;
+    bytes = Utf16ToCodePage(codePage, text, '?', &usedDefault);
+    return !usedDefault && !(codePage == 936 && HasFourByteSequence(bytes));
+}
+
+} // namespace
+
+int CodePageFromDxfName(std::string_view name) {
+    std::string upper;
+    for (char c : name)
+        upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    while (!upper.empty() && upper.back() == ' ')
+        upper.pop_back();
+    if (upper == "UTF8" || upper == "UTF-8")
+        return kCodePageUtf8;
+    if (upper == "GB2312" || upper == "GBK")
+        return 936;
+    if (upper == "BIG5")
+        return 950;
+    if (upper == "KSC5601")
+        return 949;
+    if (upper == "DOS932")
+        return 932;
+    if (upper.rfind("ANSI_", 0) != 0)
+        return 0;
+    int codePage = 0;
+    const char* first = upper.data() + 5;
+    const char* last = upper.data() + upper.size();
+    const auto [end, ec] = std::from_chars(first, last, codePage);
+    return ec == std::errc() && end == last ? codePage : 0;
+}
+
+TextCodec CodecFor(std::string_view acadVersion, std::string_view dwgCodePage) {
+    TextCodec codec;
+    // Versions are "AC10nn" and compare as text; AC1021 (2007) and later store UTF-8.
+    if (acadVersion.size() == 6 && acadVersion >= "AC1021") {
+        codec.utf8 = true;
+        return codec;
+    }
+    const int named = CodePageFromDxfName(dwgCodePage);
+    if (named == kCodePageUtf8) {
+        codec.utf8 = true;
+    } else if (named != 0 && IsCodePageSupported(named)) {
+        codec.codePage = named;
+    } else {
+        codec.codePage = GetAnsiCodePage();
+    }
+    return codec;
+}
+
+std::u16string DecodeEscapes(std::u16string_view text) {
+    if (text.find(u'\\') == std::u16string_view::npos)
+        return std::u16string(text);
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned value = 0;
+        if (text[i] == u'\\' && i + 7 <= text.size() && (text[i + 1] == u'U' || text[i + 1] == u'u') &&
+            text[i + 2] == u'+' && HexValue(text.substr(i + 3, 4), value)) {
+            out += static_cast<char16_t>(value);
+            i += 7;
+            continue;
+        }
+        if (text[i] == u'\\' && i + 8 <= text.size() && (text[i + 1] == u'M' || text[i + 1] == u'm') &&
+            text[i + 2] == u'+' && MbcsCodePage(text[i + 3]) != 0 && HexValue(text.substr(i + 4, 4), value)) {
+            const std::array<char, 2> bytes = {static_cast<char>(value >> 8),
+                                               static_cast<char>(value & 0xFF)};
+            out += CodePageToUtf16(MbcsCodePage(text[i + 3]), std::string_view(bytes.data(), bytes.size()));
+            i += 8;
+            continue;
+        }
+        out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+std::u16string DecodeText(std::string_view raw, const TextCodec& codec) {
+    bool ascii = true;
+    for (char c : raw)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    std::u16string text;
+    if (ascii)
+        text.assign(raw.begin(), raw.end());
+    else
+        text = codec.utf8 ? Utf8ToUtf16(raw) : CodePageToUtf16(codec.codePage, raw);
+    return DecodeEscapes(text);
+}
+
+std::string EncodeText(std::u16string_view text, const TextCodec& codec) {
+    std::string out;
+    bool ascii = true;
+    for (char16_t c : text)
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        out.assign(text.begin(), text.end());
+        return out;
+    }
+    if (codec.utf8)
+        return Utf16ToUtf8(text);
+    if (EncodesCleanly(codec.codePage, text, out))
+        return out;
+    // Character by character: a surrogate pair travels as two escapes, as AutoCAD writes it.
+    out.clear();
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (unit < 0xD800 || unit > 0xDFFF) {
+            if (EncodesCleanly(codec.codePage, text.substr(i, 1), bytes))
+                out += bytes;
+            else
+                AppendEscape(out, unit);
+        } else {
+            AppendEscape(out, unit);
+        }
+    }
+    return out;
+}
+
+} // namespace host::dxf

@@ -1,0 +1,27 @@
+#pragma once
+// Text values of a DXF file: bytes in the drawing's code page (files before AC1021) or UTF-8
+// (AC1021 and later), with "\U+XXXX" escapes for characters the code page cannot hold and, in old
+// files, "\M+nXXXX" escapes for double-byte characters of another Asian code page.
+
+#include <string>
+#include <string_view>
+
+namespace host::dxf {
+
+struct TextCodec {
+    int codePage = 936; // used when utf8 is false
+    bool utf8 = false;
+};
+
+// The code page named by a $DWGCODEPAGE value ("ANSI_936" -> 936); 0 when it is not recognised.
+int CodePageFromDxfName(std::string_view name);
+// The codec of a file with this $ACADVER and $DWGCODEPAGE value (either may be empty).
+TextCodec CodecFor(std::string_view acadVersion, std::string_view dwgCodePage);
+
+std::u16string DecodeText(std::string_view raw, const TextCodec& codec);
+// Only "\U+XXXX" and "\M+nXXXX" escapes; the rest of the text stays as it is.
+std::u16string DecodeEscapes(std::u16string_view text);
+// Characters the code page holds are written in it; the others as "\U+XXXX".
+std::string EncodeText(std::u16string_view text, const TextCodec& codec);
+
+} // namespace host::dxf

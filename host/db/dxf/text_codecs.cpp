@@ -1,0 +1,233 @@
+// TEXT, ATTDEF, ATTRIB and MTEXT.
+
+#include "host/base/code_page.h"
+#include "host/db/dxf/common_fields.h"
+#include "host/db/dxf/entity_codecs.h"
+#include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/write_context.h"
+#include "host/db/entities/mtext.h"
+#include "host/db/entities/plane.h"
+#include "host/db/entities/text.h"
+#include "host/db/symbol_table.h"
+
+#include <algorithm>
+#include <string>
+
+namespace host::dxf {
+namespace {
+
+constexpr std::size_t kMTextChunk = 250;
+
+std::wstring Value(ReadContext& ctx, const Record& r, int code) {
+    return ctx.wide(r.value(code));
+}
+
+void WriteStyleName(WriteContext& ctx, AcDbObjectId style) {
+    const auto* record = AcDbSymbolTableRecord::cast(ObjectOf(style));
+    ctx.text(7, record != nullptr ? record->nameText().c_str() : L"Standard");
+}
+
+// The fields of AcDbText shared by TEXT, ATTDEF and ATTRIB; `verticalCode` is 73 for TEXT and 74
+// for the attribute kinds. Positions are stored in the text's plane system.
+bool ReadTextFields(ReadContext& ctx, const Record& r, AcDbText& text, int verticalCode) {
+    Fields f;
+    if (!f.gather(ctx, r))
+        return false;
+    const AcGeVector3d normal = ent::SafeNormal(f.normal());
+    text.setNormal(normal);
+    text.setTextString(Value(ctx, r, 1).c_str());
+    text.setThickness(f.real(39));
+    text.setHeight(std::max(0.0, f.real(40)));
+    text.setWidthFactor(f.real(41, 1.0) > 0.0 ? f.real(41, 1.0) : 1.0);
+    text.setRotation(DegreesToRadians(f.real(50)));
+    text.setOblique(
+        std::clamp(DegreesToRadians(f.real(51)), DegreesToRadians(-85.0), DegreesToRadians(85.0)));
+    if (const AcDbObjectId style = ctx.recordByName(RootObject::kTextStyleTable, r.value(7, "Standard"));
+        !style.isNull())
+        text.setTextStyle(style);
+    text.setHorizontalMode(static_cast<AcDb::TextHorzMode>(std::clamp(f.integer(72), 0, 5)));
+    text.setVerticalMode(static_cast<AcDb::TextVertMode>(std::clamp(f.integer(verticalCode), 0, 3)));
+    text.setPosition(ent::ToWorld(normal, f.point(10)));
+    if (f.has(11))
+        text.setAlignmentPoint(ent::ToWorld(normal, f.point(11)));
+    return true;
+}
+
+// Up to "100 AcDbText" and the first part of its groups; the vertical mode is written by the caller.
+void WriteTextFields(WriteContext& ctx, const AcDbText& text) {
+    TagWriter& out = ctx.out;
+    const AcGeVector3d normal = text.normal();
+    out.string(100, "AcDbText");
+    if (text.thickness() != 0.0)
+        out.real(39, text.thickness());
+    const AcGePoint3d p = ent::ToPlane(normal, text.position());
+    out.point(10, p.x, p.y, p.z);
+    out.real(40, text.height());
+    ctx.text(1, text.textStringConst());
+    if (text.rotation() != 0.0)
+        out.real(50, RadiansToDegrees(text.rotation()));
+    if (text.widthFactor() != 1.0)
+        out.real(41, text.widthFactor());
+    if (text.oblique() != 0.0)
+        out.real(51, RadiansToDegrees(text.oblique()));
+    WriteStyleName(ctx, text.textStyle());
+    if (text.horizontalMode() != AcDb::kTextLeft)
+        out.integer(72, text.horizontalMode());
+    if (!text.isDefaultAlignment()) {
+        const AcGePoint3d a = ent::ToPlane(normal, text.alignmentPoint());
+        out.point(11, a.x, a.y, a.z);
+    }
+    if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)
+        out.point(210, normal.x, normal.y, normal.z);
+}
+
+bool ReadText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
+    return ReadTextFields(ctx, r, static_cast<AcDbText&>(e), 73);
+}
+
+void WriteText(WriteContext& ctx, const AcDbEntity& e) {
+    const auto& text = static_cast<const AcDbText&>(e);
+    WriteTextFields(ctx, text);
+    ctx.out.string(100, "AcDbText");
+    if (text.verticalMode() != AcDb::kTextBase)
+        ctx.out.integer(73, text.verticalMode());
+}
+
+bool ReadAttributeDefinition(ReadContext& ctx, const Record& r, AcDbEntity& e) {
+    auto& def = static_cast<AcDbAttributeDefinition&>(e);
+    if (!ReadTextFields(ctx, r, def, 74))
+        return false;
+    Fields f;
+    f.gather(ctx, r);
+    const std::wstring tag = Value(ctx, r, 2);
+    def.setTag(tag.empty() ? L"TAG" : tag.c_str());
+    def.setPrompt(Value(ctx, r, 3).c_str());
+    const int flags = f.integer(70);
+    def.setInvisible((flags & 1) != 0);
+    def.setConstant((flags & 2) != 0);
+    def.setVerifiable((flags & 4) != 0);
+    def.setPreset((flags & 8) != 0);
+    return true;
+}
+
+void WriteAttributeDefinition(WriteContext& ctx, const AcDbEntity& e) {
+    const auto& def = static_cast<const AcDbAttributeDefinition&>(e);
+    WriteTextFields(ctx, def);
+    ctx.out.string(100, "AcDbAttributeDefinition");
+    ctx.text(3, def.promptConst());
+    ctx.text(2, def.tagConst());
+    ctx.out.integer(70, (def.isInvisible() ? 1 : 0) | (def.isConstant() ? 2 : 0) |
+                            (def.isVerifiable() ? 4 : 0) | (def.isPreset() ? 8 : 0));
+    if (def.verticalMode() != AcDb::kTextBase)
+        ctx.out.integer(74, def.verticalMode());
+}
+
+bool ReadAttribute(ReadContext& ctx, const Record& r, AcDbEntity& e) {
+    auto& attribute = static_cast<AcDbAttribute&>(e);
+    if (!ReadTextFields(ctx, r, attribute, 74))
+        return false;
+    Fields f;
+    f.gather(ctx, r);
+    const std::wstring tag = Value(ctx, r, 2);
+    attribute.setTag(tag.empty() ? L"TAG" : tag.c_str());
+    const int flags = f.integer(70);
+    attribute.setInvisible((flags & 1) != 0);
+    attribute.setConstant((flags & 2) != 0);
+    return true;
+}
+
+void WriteAttribute(WriteContext& ctx, const AcDbEntity& e) {
+    const auto& attribute = static_cast<const AcDbAttribute&>(e);
+    WriteTextFields(ctx, attribute);
+    ctx.out.string(100, "AcDbAttribute");
+    ctx.text(2, attribute.tagConst());
+    ctx.out.integer(70, (attribute.isInvisible() ? 1 : 0) | (attribute.isConstant() ? 2 : 0));
+    if (attribute.verticalMode() != AcDb::kTextBase)
+        ctx.out.integer(74, attribute.verticalMode());
+}
+
+bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
+    Fields f;
+    if (!f.gather(ctx, r))
+        return false;
+    auto& mtext = static_cast<AcDbMText&>(e);
+    // The contents come in pieces: every 3 in order, then the 1.
+    std::string raw;
+    for (const Tag& t : r.tags)
+        if (t.code == 3)
+            raw += t.value;
+    raw += r.value(1);
+    const std::wstring contents = ctx.wide(raw);
+    mtext.setNormal(ent::SafeNormal(f.normal()));
+    mtext.setLocation(f.point(10));
+    mtext.setContents(contents.c_str());
+    if (f.real(40) > 0.0)
+        mtext.setTextHeight(f.real(40));
+    mtext.setWidth(std::max(0.0, f.real(41)));
+    mtext.setAttachment(static_cast<AcDbMText::AttachmentPoint>(std::clamp(f.integer(71, 1), 1, 9)));
+    if (f.real(44) > 0.0)
+        mtext.setLineSpacingFactor(f.real(44));
+    if (const AcDbObjectId style = ctx.recordByName(RootObject::kTextStyleTable, r.value(7, "Standard"));
+        !style.isNull())
+        mtext.setTextStyle(style);
+    if (f.has(11))
+        mtext.setDirection(f.point(11).asVector());
+    else if (f.has(50))
+        mtext.setRotation(f.real(50));
+    return true;
+}
+
+void WriteMText(WriteContext& ctx, const AcDbEntity& e) {
+    const auto& mtext = static_cast<const AcDbMText&>(e);
+    TagWriter& out = ctx.out;
+    out.string(100, "AcDbMText");
+    const AcGePoint3d p = mtext.location();
+    out.point(10, p.x, p.y, p.z);
+    out.real(40, mtext.textHeight());
+    out.real(41, mtext.width());
+    out.integer(71, mtext.attachment());
+    out.integer(72, 5);
+    const std::u16string contents = WideToUtf16(mtext.contentsConst());
+    std::size_t start = 0;
+    while (contents.size() - start > kMTextChunk) {
+        std::size_t length = kMTextChunk;
+        // A surrogate pair stays in one piece.
+        if (contents[start + length - 1] >= 0xD800 && contents[start + length - 1] <= 0xDBFF)
+            --length;
+        ctx.text(3, std::u16string_view(contents).substr(start, length));
+        start += length;
+    }
+    ctx.text(1, std::u16string_view(contents).substr(start));
+    WriteStyleName(ctx, mtext.textStyle());
+    const AcGeVector3d normal = mtext.normal();
+    if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)
+        out.point(210, normal.x, normal.y, normal.z);
+    const AcGeVector3d direction = mtext.direction();
+    out.point(11, direction.x, direction.y, direction.z);
+    out.integer(73, 1);
+    out.real(44, mtext.lineSpacingFactor());
+}
+
+template <typename T> AcDbEntity* Create() {
+    return new T();
+}
+
+template <typename T> AcRxClass* Desc() {
+    return T::desc();
+}
+
+constexpr EntityCodec kCodecs[] = {
+    {"TEXT", &Desc<AcDbText>, &Create<AcDbText>, &ReadText, &WriteText},
+    {"ATTDEF", &Desc<AcDbAttributeDefinition>, &Create<AcDbAttributeDefinition>, &ReadAttributeDefinition,
+     &WriteAttributeDefinition},
+    {"ATTRIB", &Desc<AcDbAttribute>, &Create<AcDbAttribute>, &ReadAttribute, &WriteAttribute},
+    {"MTEXT", &Desc<AcDbMText>, &Create<AcDbMText>, &ReadMText, &WriteMText},
+};
+
+} // namespace
+
+std::span<const EntityCodec> TextCodecs() {
+    return kCodecs;
+}
+
+} // namespace host::dxf

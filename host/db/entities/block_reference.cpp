@@ -1,0 +1,340 @@
+#include "host/db/entities/block_reference.h"
+
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/entities/list_output.h"
+#include "host/db/entities/plane.h"
+#include "host/db/entities/text.h"
+#include "host/db/open.h"
+
+#include <cmath>
+
+ACRX_HOST_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, L"INSERT")
+
+namespace {
+// Nesting deeper than this is treated as a cycle.
+constexpr int kMaxNesting = 64;
+thread_local int gNesting = 0;
+
+struct NestingGuard {
+    NestingGuard() { ++gNesting; }
+    ~NestingGuard() { --gNesting; }
+    bool tooDeep() const { return gNesting > kMaxNesting; }
+};
+} // namespace
+
+void AcDbObjectIterator::start(bool atEnd) {
+    mIndex = atEnd ? static_cast<long long>(mEntries.size()) - 1 : 0;
+    skipErased(atEnd);
+}
+
+void AcDbObjectIterator::step(bool backwards, bool skipDeleted) {
+    mIndex += backwards ? -1 : 1;
+    if (skipDeleted)
+        skipErased(backwards);
+}
+
+void AcDbObjectIterator::skipErased(bool backwards) {
+    while (!done() && mEntries[static_cast<size_t>(mIndex)].id.isErased())
+        mIndex += backwards ? -1 : 1;
+}
+
+AcDbObjectId AcDbObjectIterator::objectId() const {
+    return done() ? AcDbObjectId::kNull : mEntries[static_cast<size_t>(mIndex)].id;
+}
+
+AcDbEntity* AcDbObjectIterator::entity() const {
+    return done() ? nullptr : mEntries[static_cast<size_t>(mIndex)].entity;
+}
+
+bool AcDbObjectIterator::seek(AcDbObjectId id) {
+    for (size_t i = 0; i < mEntries.size(); ++i)
+        if (mEntries[i].id == id) {
+            mIndex = static_cast<long long>(i);
+            return true;
+        }
+    return false;
+}
+
+AcDbBlockReference::AcDbBlockReference() = default;
+
+AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRecord)
+    : mBlock(blockTableRecord), mPosition(position) {}
+
+AcDbBlockReference::~AcDbBlockReference() = default;
+
+AcDbBlockReference::AcDbBlockReference(const AcDbBlockReference& other)
+    : AcDbEntity(other), mBlock(other.mBlock), mPosition(other.mPosition), mRotation(other.mRotation),
+      mScale(other.mScale), mNormal(other.mNormal) {
+    for (const auto& attribute : other.mPending)
+        mPending.emplace_back(static_cast<AcDbAttribute*>(attribute->clone()));
+    for (AcDbObjectId id : other.mAttributeIds) {
+        AcDbAttribute* attribute = nullptr;
+        if (acdbOpenObject(attribute, id, AcDb::kForRead) == Acad::eOk) {
+            mPending.emplace_back(static_cast<AcDbAttribute*>(attribute->clone()));
+            attribute->close();
+        }
+    }
+}
+
+AcRxObject* AcDbBlockReference::clone() const {
+    return new AcDbBlockReference(*this);
+}
+
+Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId block) {
+    assertWriteEnabled();
+    mBlock = block;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& position) {
+    assertWriteEnabled();
+    mPosition = position;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::setRotation(double angle) {
+    if (!std::isfinite(angle))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mRotation = angle;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::abs(scale[i]) > 1e-300) || !std::isfinite(scale[i]))
+            return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mScale = scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& normal) {
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mNormal = normal.normal();
+    return Acad::eOk;
+}
+
+AcGePoint3d AcDbBlockReference::blockOrigin() const {
+    AcDbBlockTableRecord* block = nullptr;
+    if (mBlock.isNull() || acdbOpenObject(block, mBlock, AcDb::kForRead) != Acad::eOk)
+        return AcGePoint3d::kOrigin;
+    const AcGePoint3d origin = block->origin();
+    block->close();
+    return origin;
+}
+
+AcGeMatrix3d AcDbBlockReference::blockTransform() const {
+    AcGeMatrix3d scale;
+    scale(0, 0) = mScale.sx;
+    scale(1, 1) = mScale.sy;
+    scale(2, 2) = mScale.sz;
+    const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(mNormal);
+    // The position is a world point: the plane frame rotates about it.
+    return AcGeMatrix3d::translation(mPosition.asVector()) * plane *
+           AcGeMatrix3d::rotation(mRotation, AcGeVector3d::kZAxis) * scale *
+           AcGeMatrix3d::translation(-blockOrigin().asVector());
+}
+
+void AcDbBlockReference::adoptPendingAttributes() const {
+    AcDbDatabase* db = database();
+    if (db == nullptr || mPending.empty())
+        return;
+    for (auto& attribute : mPending) {
+        AcDbObjectId id;
+        if (db->addAcDbObject(id, attribute.get()) == Acad::eOk) {
+            attribute->setOwnerId(objectId()); // the database adds objects without an owner
+            mAttributeIds.push_back(id);
+            attribute.release()->close(); // added open for write
+        }
+    }
+    mPending.clear();
+}
+
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attribute) {
+    AcDbObjectId id;
+    return appendAttribute(id, attribute);
+}
+
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttribute* attribute) {
+    id = AcDbObjectId::kNull;
+    if (attribute == nullptr)
+        return Acad::eNullObjectPointer;
+    if (attribute->database() != nullptr)
+        return Acad::eAlreadyInDb;
+    assertWriteEnabled();
+    AcDbDatabase* db = database();
+    if (db == nullptr) {
+        mPending.emplace_back(attribute);
+        return Acad::eOk;
+    }
+    adoptPendingAttributes();
+    const Acad::ErrorStatus es = db->addAcDbObject(id, attribute);
+    if (es == Acad::eOk) {
+        attribute->setOwnerId(objectId()); // the database adds objects without an owner
+        mAttributeIds.push_back(id);       // open for write: the caller closes it, as on the platform
+    }
+    return es;
+}
+
+AcDbObjectIterator* AcDbBlockReference::attributeIterator() const {
+    adoptPendingAttributes();
+    std::vector<AcDbObjectIterator::Entry> entries;
+    for (AcDbObjectId id : mAttributeIds)
+        entries.push_back({id, nullptr});
+    for (const auto& attribute : mPending)
+        entries.push_back({AcDbObjectId::kNull, attribute.get()});
+    auto* it = new AcDbObjectIterator(std::move(entries));
+    it->start();
+    return it;
+}
+
+Acad::ErrorStatus AcDbBlockReference::subErase(bool erasing) {
+    for (AcDbObjectId id : mAttributeIds) {
+        AcDbObject* attribute = nullptr;
+        if (acdbOpenAcDbObject(attribute, id, AcDb::kForWrite, true) == Acad::eOk) {
+            attribute->erase(erasing);
+            attribute->close();
+        }
+    }
+    return AcDbEntity::subErase(erasing);
+}
+
+Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& xform) {
+    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
+        return es;
+    double scale = 1.0;
+    if (!host::ent::UniformScale(xform, scale))
+        return Acad::eCannotScaleNonUniformly;
+    const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
+    const AcGeVector3d xAxis = xform * host::ent::DirectionToWorld(mNormal, mRotation);
+    adoptPendingAttributes();
+    for (auto& attribute : mPending)
+        if (const Acad::ErrorStatus es = attribute->transformBy(xform); es != Acad::eOk)
+            return es;
+    for (AcDbObjectId id : mAttributeIds) {
+        AcDbAttribute* attribute = nullptr;
+        if (acdbOpenObject(attribute, id, AcDb::kForWrite) == Acad::eOk) {
+            attribute->transformBy(xform);
+            attribute->close();
+        }
+    }
+    assertWriteEnabled();
+    mPosition.transformBy(xform);
+    mNormal = normal;
+    mRotation = host::ent::AngleInPlane(normal, xAxis);
+    if (mRotation < 0.0)
+        mRotation += 2.0 * 3.14159265358979323846;
+    mScale = mScale * scale;
+    if (host::ent::IsMirroring(xform))
+        mScale.sx = -mScale.sx; // a mirror shows as a negative x scale
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& extents) const {
+    NestingGuard guard;
+    if (guard.tooDeep())
+        return Acad::eSelfReference;
+    AcDbExtents result;
+    AcDbBlockTableRecord* block = nullptr;
+    if (!mBlock.isNull() && acdbOpenObject(block, mBlock, AcDb::kForRead) == Acad::eOk) {
+        AcDbBlockTableRecordIterator* it = nullptr;
+        if (block->newIterator(it) == Acad::eOk) {
+            const AcGeMatrix3d xform = blockTransform();
+            for (; !it->done(); it->step()) {
+                AcDbEntity* entity = nullptr;
+                if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+                    continue;
+                AcDbExtents part;
+                if (entity->visibility() == AcDb::kVisible &&
+                    !entity->isKindOf(AcDbAttributeDefinition::desc()) &&
+                    entity->getGeomExtents(part) == Acad::eOk) {
+                    part.transformBy(xform);
+                    result.addExt(part);
+                }
+                entity->close();
+            }
+            delete it;
+        }
+        block->close();
+    }
+    AcDbObjectIterator* attributes = attributeIterator();
+    for (; !attributes->done(); attributes->step()) {
+        AcDbAttribute* attribute = nullptr;
+        const bool opened = attributes->entity() == nullptr &&
+                            acdbOpenObject(attribute, attributes->objectId(), AcDb::kForRead) == Acad::eOk;
+        if (!opened)
+            attribute = static_cast<AcDbAttribute*>(attributes->entity());
+        AcDbExtents part;
+        if (attribute != nullptr && !attribute->isInvisible() && attribute->getGeomExtents(part) == Acad::eOk)
+            result.addExt(part);
+        if (opened)
+            attribute->close();
+    }
+    delete attributes;
+    if (!result.isValid()) {
+        // Nothing inside: the insertion point.
+        result.addPoint(mPosition);
+    }
+    extents = result;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& entitySet) const {
+    AcDbBlockTableRecord* block = nullptr;
+    if (mBlock.isNull())
+        return Acad::eNullObjectId;
+    if (const Acad::ErrorStatus es = acdbOpenObject(block, mBlock, AcDb::kForRead); es != Acad::eOk)
+        return es;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    Acad::ErrorStatus result = block->newIterator(it);
+    if (result == Acad::eOk) {
+        const AcGeMatrix3d xform = blockTransform();
+        AcDbVoidPtrArray pieces;
+        for (; !it->done() && result == Acad::eOk; it->step()) {
+            AcDbEntity* entity = nullptr;
+            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+                continue;
+            AcDbEntity* copy = nullptr;
+            result = entity->getTransformedCopy(xform, copy);
+            entity->close();
+            if (result == Acad::eOk && copy != nullptr)
+                pieces.append(copy);
+        }
+        delete it;
+        if (result == Acad::eOk) {
+            entitySet.append(pieces);
+        } else {
+            for (int i = 0; i < pieces.length(); ++i)
+                delete static_cast<AcDbEntity*>(pieces[i]);
+        }
+    }
+    block->close();
+    return result;
+}
+
+Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* wd) {
+    if (wd == nullptr)
+        return false;
+    AcDbVoidPtrArray pieces;
+    if (explode(pieces) != Acad::eOk)
+        return false;
+    bool ok = true;
+    for (int i = 0; i < pieces.length(); ++i) {
+        auto* piece = static_cast<AcDbEntity*>(pieces[i]);
+        ok = piece->worldDraw(wd) && ok;
+        delete piece;
+    }
+    return ok;
+}
+
+void AcDbBlockReference::subList() const {
+    host::ent::ListHeader(*this, "BLOCK REFERENCE");
+    host::ent::ListPoint("at point,", mPosition);
+    host::ent::ListValue("X scale factor:", mScale.sx);
+    host::ent::ListValue("Y scale factor:", mScale.sy);
+    host::ent::ListValue("rotation angle:", mRotation * 180.0 / 3.14159265358979323846);
+}

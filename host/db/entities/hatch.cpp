@@ -1,0 +1,312 @@
+#include "host/db/entities/hatch.h"
+
+#include "host/base/code_page.h"
+#include "host/db/database.h"
+#include "host/db/entities/curve_math.h"
+#include "host/db/entities/hatch_pattern.h"
+#include "host/db/entities/line.h"
+#include "host/db/entities/list_output.h"
+#include "host/db/entities/plane.h"
+#include "host/db/host_services.h"
+
+#include <cmath>
+
+ACRX_HOST_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, L"HATCH")
+
+namespace {
+
+bool IsMetric(const AcDbDatabase* db) {
+    if (db == nullptr)
+        db = acdbHostApplicationServices()->workingDatabase();
+    return db == nullptr || db->measurement() == AcDb::kMetric;
+}
+
+} // namespace
+
+Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name) {
+    if (name == nullptr)
+        return Acad::eNullObjectPointer;
+    const CString patternName(name);
+    const bool metric = IsMetric(database());
+    std::vector<host::ent::PatternLine> lines;
+    if (type == kPreDefined && !host::ent::PredefinedPattern(patternName.ToUtf8(), metric, lines))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mPatternType = type;
+    mPatternName = patternName;
+    mPatternName.MakeUpper();
+    mMetric = metric;
+    mLines.clear();
+    mEvaluated = false;
+    return Acad::eOk;
+}
+
+Adesk::Boolean AcDbHatch::isSolidFill() const {
+    return mPatternType == kPreDefined && mPatternName == CString(L"SOLID");
+}
+
+Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
+    if (!(scale > 0.0 && std::isfinite(scale)))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mScale = scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) {
+    if (!std::isfinite(angle))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mAngle = angle;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::setPatternSpace(double space) {
+    if (!(space > 0.0 && std::isfinite(space)))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mSpace = space;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::setAssociative(Adesk::Boolean value) {
+    assertWriteEnabled();
+    mAssociative = value;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::setElevation(double elevation) {
+    if (!std::isfinite(elevation))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mElevation = elevation;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) {
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mNormal = normal.normal();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle style) {
+    assertWriteEnabled();
+    mStyle = style;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
+                                        const AcGeDoubleArray& bulges) {
+    if (mLoops.size() >= static_cast<size_t>(kMaxLoops) || vertices.length() > kMaxLoopVertices)
+        return Acad::eExcessiveItemCount;
+    if (vertices.length() < 2 || (bulges.length() != 0 && bulges.length() != vertices.length()))
+        return Acad::eInvalidInput;
+    Loop loop;
+    loop.type = loopType | kPolyline;
+    for (int i = 0; i < vertices.length(); ++i) {
+        const double bulge = bulges.length() != 0 ? bulges[i] : 0.0;
+        if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(bulge))
+            return Acad::eInvalidInput;
+        loop.points.push_back(vertices[i]);
+        loop.bulges.push_back(bulge);
+    }
+    // A repeated first point closes the loop by itself.
+    if (loop.points.size() > 2 && loop.points.front().isEqualTo(loop.points.back())) {
+        loop.points.pop_back();
+        loop.bulges.pop_back();
+    }
+    assertWriteEnabled();
+    mLoops.push_back(std::move(loop));
+    mEvaluated = false;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::getLoopAt(int loopIndex, Adesk::Int32& loopType, AcGePoint2dArray& vertices,
+                                       AcGeDoubleArray& bulges) const {
+    if (loopIndex < 0 || loopIndex >= numLoops())
+        return Acad::eInvalidIndex;
+    const Loop& loop = mLoops[static_cast<size_t>(loopIndex)];
+    loopType = loop.type;
+    vertices.removeAll();
+    bulges.removeAll();
+    for (size_t i = 0; i < loop.points.size(); ++i) {
+        vertices.append(loop.points[i]);
+        bulges.append(loop.bulges[i]);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::removeLoopAt(int loopIndex) {
+    if (loopIndex < 0 || loopIndex >= numLoops())
+        return Acad::eInvalidIndex;
+    assertWriteEnabled();
+    mLoops.erase(mLoops.begin() + loopIndex);
+    mEvaluated = false;
+    return Acad::eOk;
+}
+
+std::vector<std::vector<AcGePoint2d>> AcDbHatch::flattenedLoops() const {
+    std::vector<std::vector<AcGePoint2d>> loops;
+    for (const Loop& loop : mLoops) {
+        std::vector<AcGePoint2d> pts{loop.points.front()};
+        for (size_t i = 0; i < loop.points.size(); ++i)
+            host::ent::FlattenBulge(pts, loop.points[i], loop.points[(i + 1) % loop.points.size()],
+                                    loop.bulges[i]);
+        pts.pop_back(); // the first point again
+        if (pts.size() >= 3)
+            loops.push_back(std::move(pts));
+    }
+    return loops;
+}
+
+AcGePoint3d AcDbHatch::toWorld(const AcGePoint2d& p) const {
+    return host::ent::ToWorld(mNormal, {p.x, p.y, mElevation});
+}
+
+Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
+    if (mLoops.empty() || mPatternName.IsEmpty())
+        return Acad::eInvalidInput;
+    std::vector<host::ent::PatternLine> lines;
+    if (mPatternType == kUserDefined) {
+        host::ent::PatternLine line;
+        line.offset = AcGeVector2d(0.0, mSpace);
+        lines.push_back(line);
+    } else if (!host::ent::PredefinedPattern(mPatternName.ToUtf8(), mMetric, lines)) {
+        return Acad::eInvalidInput;
+    }
+    std::vector<host::ent::PatternSegment> segments;
+    const bool complete = host::ent::ClipPatternToLoops(
+        host::ent::PlacePattern(lines, mAngle, mPatternType == kUserDefined ? 1.0 : mScale), flattenedLoops(),
+        segments);
+    assertWriteEnabled();
+    mLines.clear();
+    for (const host::ent::PatternSegment& s : segments)
+        mLines.push_back({s.start, s.end});
+    mEvaluated = true;
+    return complete ? Acad::eOk : Acad::eExcessiveItemCount;
+}
+
+Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int lineIndex, AcGePoint2d& startPoint,
+                                                AcGePoint2d& endPoint) const {
+    if (lineIndex < 0 || lineIndex >= numHatchLines())
+        return Acad::eInvalidIndex;
+    startPoint = mLines[static_cast<size_t>(lineIndex)].start;
+    endPoint = mLines[static_cast<size_t>(lineIndex)].end;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform) {
+    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
+        return es;
+    double scale = 1.0;
+    if (!host::ent::UniformScale(xform, scale))
+        return Acad::eCannotScaleNonUniformly;
+    const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
+    const bool mirror = host::ent::IsMirroring(xform);
+    auto move = [&](const AcGePoint2d& p, double& z) {
+        const AcGePoint3d local = host::ent::ToPlane(normal, xform * toWorld(p));
+        z = local.z;
+        return AcGePoint2d(local.x, local.y);
+    };
+    double elevation = 0.0;
+    move(AcGePoint2d(0.0, 0.0), elevation);
+    std::vector<Loop> loops = mLoops;
+    for (Loop& loop : loops)
+        for (size_t i = 0; i < loop.points.size(); ++i) {
+            loop.points[i] = move(loop.points[i], elevation);
+            if (mirror)
+                loop.bulges[i] = -loop.bulges[i];
+        }
+    std::vector<Segment> lines = mLines;
+    double unused = 0.0;
+    for (Segment& s : lines) {
+        s.start = move(s.start, unused);
+        s.end = move(s.end, unused);
+    }
+    const AcGeVector3d xAxis = xform * host::ent::DirectionToWorld(mNormal, mAngle);
+    assertWriteEnabled();
+    mAngle = host::ent::NormalizeAngle(host::ent::AngleInPlane(normal, xAxis));
+    mNormal = normal;
+    mElevation = elevation;
+    mLoops = std::move(loops);
+    mLines = std::move(lines);
+    mScale *= scale;
+    mSpace *= scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::subGetGeomExtents(AcDbExtents& extents) const {
+    if (mLoops.empty())
+        return Acad::eInvalidExtents;
+    host::ent::Box2d box;
+    for (const Loop& loop : mLoops)
+        for (size_t i = 0; i < loop.points.size(); ++i) {
+            box.add(loop.points[i]);
+            host::ent::AddBulgeSegmentToBox(box, loop.points[i], loop.points[(i + 1) % loop.points.size()],
+                                            loop.bulges[i]);
+        }
+    extents = AcDbExtents();
+    for (double x : {box.minX, box.maxX})
+        for (double y : {box.minY, box.maxY})
+            extents.addPoint(toWorld({x, y}));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::subExplode(AcDbVoidPtrArray& entitySet) const {
+    if (isSolidFill())
+        return Acad::eNotApplicable;
+    for (const Segment& s : mLines) {
+        auto* line = new AcDbLine(toWorld(s.start), toWorld(s.end));
+        line->setNormal(mNormal);
+        line->setPropertiesFrom(this);
+        entitySet.append(line);
+    }
+    return Acad::eOk;
+}
+
+Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* wd) {
+    if (wd == nullptr)
+        return false;
+    if (!isSolidFill()) {
+        bool ok = true;
+        for (const Segment& s : mLines) {
+            const AcGePoint3d pts[2] = {toWorld(s.start), toWorld(s.end)};
+            ok = wd->geometry().polyline(2, pts, &mNormal) && ok;
+        }
+        return ok;
+    }
+    // Loops nested at an even depth run counterclockwise, the others clockwise; all are joined into
+    // one outline through the first point, so both fill rules leave the holes open.
+    const std::vector<std::vector<AcGePoint2d>> loops = flattenedLoops();
+    std::vector<AcGePoint3d> outline;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        int depth = 0;
+        for (size_t j = 0; j < loops.size(); ++j)
+            if (j != i && host::ent::PointInPolygon(loops[j], loops[i].front()))
+                ++depth;
+        std::vector<AcGePoint2d> loop = loops[i];
+        if ((host::ent::SignedArea(loop) > 0.0) != (depth % 2 == 0))
+            std::reverse(loop.begin(), loop.end());
+        for (const AcGePoint2d& p : loop)
+            outline.push_back(toWorld(p));
+        outline.push_back(toWorld(loop.front()));
+        if (i > 0)
+            outline.push_back(outline.front()); // back along the bridge to the first loop
+    }
+    if (outline.size() < 3)
+        return true;
+    wd->subEntityTraits().setFillType(kAcGiFillAlways);
+    const Adesk::Boolean ok =
+        wd->geometry().polygon(static_cast<Adesk::UInt32>(outline.size()), outline.data());
+    wd->subEntityTraits().setFillType(kAcGiFillNever);
+    return ok;
+}
+
+void AcDbHatch::subList() const {
+    host::ent::ListHeader(*this, "HATCH");
+    host::ent::ListText("Pattern:", WideToUtf16(mPatternName.GetString()));
+    host::ent::ListValue("Scale:", mScale);
+    host::ent::ListValue("Loops:", numLoops());
+}

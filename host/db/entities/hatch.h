@@ -1,0 +1,109 @@
+#pragma once
+// AcDbHatch: an area bounded by polyline loops (points and bulges in the plane of the normal at the
+// elevation), filled solid or with the lines of a predefined pattern clipped by the even-odd rule.
+
+#include "host/base/cstring.h"
+#include "host/db/entity.h"
+#include "host/ge/point_arrays.h"
+
+#include <vector>
+
+class AcDbHatch : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbHatch);
+    enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
+    enum HatchLoopType {
+        kDefault = 0,
+        kExternal = 1,
+        kPolyline = 2,
+        kDerived = 4,
+        kTextbox = 8,
+        kOutermost = 0x10,
+        kNotClosed = 0x20,
+        kSelfIntersecting = 0x40,
+        kTextIsland = 0x80,
+        kDuplicate = 0x100
+    };
+    enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
+    static constexpr int kMaxLoops = 100000;
+    static constexpr int kMaxLoopVertices = 1000000;
+
+    AcDbHatch() = default;
+    AcRxObject* clone() const override { return new AcDbHatch(*this); }
+
+    HatchPatternType patternType() const { return mPatternType; }
+    const ACHAR* patternName() const { return mPatternName.GetString(); }
+    // A predefined name must be known (SOLID, ANSI31 ...): eInvalidInput otherwise. The pattern's units
+    // follow MEASUREMENT of the hatch's database, or of the working database for a hatch outside one.
+    Acad::ErrorStatus setPattern(HatchPatternType type, const ACHAR* name);
+    Adesk::Boolean isSolidFill() const;
+    double patternScale() const { return mScale; }
+    Acad::ErrorStatus setPatternScale(double scale);
+    double patternAngle() const { return mAngle; }
+    Acad::ErrorStatus setPatternAngle(double angle);
+    double patternSpace() const { return mSpace; }
+    Acad::ErrorStatus setPatternSpace(double space);
+    Adesk::Boolean associative() const { return mAssociative; }
+    Acad::ErrorStatus setAssociative(Adesk::Boolean value);
+    double elevation() const { return mElevation; }
+    Acad::ErrorStatus setElevation(double elevation);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    HatchStyle hatchStyle() const { return mStyle; }
+    Acad::ErrorStatus setHatchStyle(HatchStyle style);
+
+    // A polyline loop: vertices in the hatch's plane, bulges empty or one per vertex. eInvalidInput for
+    // fewer than two points, non-finite values or a bulge count that does not match.
+    Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
+                                 const AcGeDoubleArray& bulges);
+    int numLoops() const { return static_cast<int>(mLoops.size()); }
+    Acad::ErrorStatus getLoopAt(int loopIndex, Adesk::Int32& loopType, AcGePoint2dArray& vertices,
+                                AcGeDoubleArray& bulges) const;
+    Acad::ErrorStatus removeLoopAt(int loopIndex);
+
+    // Computes the pattern lines inside the loops (nothing for a solid fill). eInvalidInput without
+    // loops or pattern, eExcessiveItemCount when the lines were too many (those found are kept).
+    Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
+    int numHatchLines() const { return static_cast<int>(mLines.size()); }
+    // A pattern line in the hatch's plane.
+    Acad::ErrorStatus getHatchLineDataAt(int lineIndex, AcGePoint2d& startPoint, AcGePoint2d& endPoint) const;
+
+protected:
+    AcDbHatch(const AcDbHatch&) = default;
+    // Non-uniform scalings are refused; the pattern turns and scales with the hatch.
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // The evaluated pattern lines as AcDbLine; eNotApplicable for a solid fill.
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+    // A solid fill as one filled polygon (holes joined to their outline so that they stay open);
+    // a pattern as its lines.
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
+    void subList() const override;
+
+private:
+    struct Loop {
+        Adesk::Int32 type = kDefault;
+        std::vector<AcGePoint2d> points;
+        std::vector<double> bulges;
+    };
+    struct Segment {
+        AcGePoint2d start;
+        AcGePoint2d end;
+    };
+    std::vector<std::vector<AcGePoint2d>> flattenedLoops() const;
+    AcGePoint3d toWorld(const AcGePoint2d& p) const;
+
+    HatchPatternType mPatternType = kPreDefined;
+    CString mPatternName;
+    bool mMetric = true;
+    double mScale = 1.0;
+    double mAngle = 0.0;
+    double mSpace = 1.0;
+    bool mAssociative = false;
+    double mElevation = 0.0;
+    AcGeVector3d mNormal = AcGeVector3d::kZAxis;
+    HatchStyle mStyle = kNormal;
+    std::vector<Loop> mLoops;
+    std::vector<Segment> mLines;
+    bool mEvaluated = false;
+};

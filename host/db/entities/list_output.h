@@ -1,0 +1,20 @@
+#pragma once
+// The lines that list() writes for an entity, numbers in the C locale.
+
+#include "host/ge/point3d.h"
+
+#include <string>
+#include <string_view>
+
+class AcDbEntity;
+
+namespace host::ent {
+
+std::string FormatNumber(double value);
+// "<KIND>  Layer: <name>" and the space line.
+void ListHeader(const AcDbEntity& entity, std::string_view kind);
+void ListPoint(std::string_view label, const AcGePoint3d& point);
+void ListValue(std::string_view label, double value);
+void ListText(std::string_view label, std::u16string_view text);
+
+} // namespace host::ent

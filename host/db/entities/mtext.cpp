@@ -1,0 +1,254 @@
+#include "host/db/entities/mtext.h"
+
+#include "host/db/entities/list_output.h"
+#include "host/db/entities/mtext_format.h"
+#include "host/db/entities/plane.h"
+#include "host/db/entities/text.h"
+#include "host/db/entities/text_font.h"
+#include "host/db/text/text_metrics.h"
+
+#include <algorithm>
+#include <cmath>
+
+ACRX_HOST_DEFINE_MEMBERS(AcDbMText, AcDbEntity, L"MTEXT")
+
+namespace {
+// Lines beyond this many are dropped from layout, drawing and explode.
+constexpr size_t kMaxLines = 100000;
+} // namespace
+
+ACHAR* AcDbMText::contents() const {
+    return host::ent::DuplicateString(mContents.GetString());
+}
+
+Acad::ErrorStatus AcDbMText::setContents(const ACHAR* contents) {
+    if (contents == nullptr)
+        return Acad::eNullObjectPointer;
+    assertWriteEnabled();
+    mContents = contents;
+    return Acad::eOk;
+}
+
+CString AcDbMText::text() const {
+    std::u16string joined;
+    const std::vector<std::u16string> lines = host::ent::MTextPlainLines(mContents.View());
+    for (size_t i = 0; i < lines.size(); ++i)
+        joined += (i > 0 ? u"\r\n" : u"") + lines[i];
+    return CString(joined);
+}
+
+Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& location) {
+    assertWriteEnabled();
+    mLocation = location;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal) {
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mNormal = normal.normal();
+    return Acad::eOk;
+}
+
+AcGeVector3d AcDbMText::direction() const {
+    return host::ent::DirectionToWorld(mNormal, mRotation);
+}
+
+Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& direction) {
+    if (direction.isZeroLength())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mRotation = host::ent::AngleInPlane(mNormal, direction);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::setRotation(double angle) {
+    if (!std::isfinite(angle))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mRotation = angle;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::setTextHeight(double height) {
+    if (!(height > 0.0 && std::isfinite(height)))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mHeight = height;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::setWidth(double width) {
+    if (!(width >= 0.0 && std::isfinite(width)))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mWidth = width;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint attachment) {
+    if (attachment < kTopLeft || attachment > kBottomRight)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mAttachment = attachment;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId style) {
+    assertWriteEnabled();
+    mStyle = style;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double factor) {
+    if (!(factor >= 0.25 && factor <= 4.0))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mSpacing = factor;
+    return Acad::eOk;
+}
+
+double AcDbMText::lineWidth(const std::u16string& line) const {
+    return host::text::MeasureText(host::ent::FontOfStyle(mStyle), line).advance * mHeight;
+}
+
+std::vector<std::u16string> AcDbMText::layoutLines() const {
+    std::vector<std::u16string> out;
+    for (const std::u16string& paragraph : host::ent::MTextPlainLines(mContents.View())) {
+        if (mWidth <= 0.0 || lineWidth(paragraph) <= mWidth) {
+            out.push_back(paragraph);
+        } else {
+            // Greedy wrapping: break after the last blank that fits, else before the first character
+            // that does not fit (Chinese text has no blanks).
+            std::u16string rest = paragraph;
+            while (!rest.empty() && out.size() < kMaxLines) {
+                size_t fit = 1;
+                while (fit < rest.size() && lineWidth(rest.substr(0, fit + 1)) <= mWidth)
+                    ++fit;
+                if (fit >= rest.size()) {
+                    out.push_back(rest);
+                    break;
+                }
+                const size_t blank = rest.rfind(u' ', fit);
+                const size_t cut = (blank != std::u16string::npos && blank > 0) ? blank : fit;
+                out.push_back(rest.substr(0, cut));
+                rest.erase(0, cut);
+                while (!rest.empty() && rest.front() == u' ')
+                    rest.erase(0, 1);
+            }
+        }
+        if (out.size() >= kMaxLines) {
+            out.resize(kMaxLines);
+            break;
+        }
+    }
+    return out;
+}
+
+double AcDbMText::actualWidth() const {
+    double w = 0.0;
+    for (const std::u16string& line : layoutLines())
+        w = std::max(w, lineWidth(line));
+    return w;
+}
+
+double AcDbMText::actualHeight() const {
+    const size_t n = std::max<size_t>(1, layoutLines().size());
+    return mHeight + (n - 1) * host::text::MTextLineDistance(mHeight, mSpacing);
+}
+
+void AcDbMText::frame(AcGeVector3d& x, AcGeVector3d& y) const {
+    x = direction();
+    y = mNormal.crossProduct(x);
+}
+
+void AcDbMText::attachmentOffset(double blockWidth, double blockHeight, double& dx, double& dy) const {
+    const int column = (static_cast<int>(mAttachment) - 1) % 3;
+    const int row = (static_cast<int>(mAttachment) - 1) / 3;
+    dx = blockWidth * column / 2.0;
+    dy = -blockHeight * row / 2.0;
+}
+
+Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& xform) {
+    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
+        return es;
+    double scale = 1.0;
+    if (!host::ent::UniformScale(xform, scale))
+        return Acad::eCannotScaleNonUniformly;
+    const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
+    const AcGeVector3d dir = xform * direction();
+    assertWriteEnabled();
+    mLocation.transformBy(xform);
+    mNormal = normal;
+    mRotation = host::ent::AngleInPlane(normal, dir);
+    mHeight *= scale;
+    mWidth *= scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::subGetGeomExtents(AcDbExtents& extents) const {
+    const double w = mWidth > 0.0 ? mWidth : actualWidth();
+    const double h = actualHeight();
+    double dx = 0.0, dy = 0.0;
+    attachmentOffset(w, h, dx, dy);
+    AcGeVector3d x, y;
+    frame(x, y);
+    const AcGePoint3d topLeft = mLocation - x * dx - y * dy;
+    extents = AcDbExtents();
+    for (double u : {0.0, w})
+        for (double v : {0.0, -h})
+            extents.addPoint(topLeft + x * u + y * v);
+    return Acad::eOk;
+}
+
+std::vector<AcDbEntity*> AcDbMText::lineTexts() const {
+    std::vector<AcDbEntity*> out;
+    const std::vector<std::u16string> lines = layoutLines();
+    const double blockWidth = mWidth > 0.0 ? mWidth : actualWidth();
+    const double h = actualHeight();
+    double dx = 0.0, dy = 0.0;
+    attachmentOffset(blockWidth, h, dx, dy);
+    AcGeVector3d x, y;
+    frame(x, y);
+    const AcGePoint3d topLeft = mLocation - x * dx - y * dy;
+    const int column = (static_cast<int>(mAttachment) - 1) % 3;
+    const double distance = host::text::MTextLineDistance(mHeight, mSpacing);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty())
+            continue;
+        const double lineStart = (blockWidth - lineWidth(lines[i])) * column / 2.0;
+        const AcGePoint3d position =
+            topLeft + x * lineStart - y * (mHeight + distance * static_cast<double>(i));
+        auto* piece = new AcDbText(position, CString(lines[i]).GetString(), mStyle, mHeight, 0.0);
+        piece->setNormal(mNormal);
+        piece->setRotation(mRotation);
+        piece->setPropertiesFrom(this);
+        out.push_back(piece);
+    }
+    return out;
+}
+
+Acad::ErrorStatus AcDbMText::subExplode(AcDbVoidPtrArray& entitySet) const {
+    for (AcDbEntity* piece : lineTexts())
+        entitySet.append(piece);
+    return Acad::eOk;
+}
+
+Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* wd) {
+    if (wd == nullptr)
+        return false;
+    bool ok = true;
+    for (AcDbEntity* piece : lineTexts()) {
+        ok = piece->worldDraw(wd) && ok;
+        delete piece;
+    }
+    return ok;
+}
+
+void AcDbMText::subList() const {
+    host::ent::ListHeader(*this, "MTEXT");
+    host::ent::ListPoint("Location:", mLocation);
+    host::ent::ListValue("Text height:", mHeight);
+    host::ent::ListText("Contents:", mContents.View());
+}

@@ -1,0 +1,91 @@
+#pragma once
+// AcDbMText: multiline text. Contents keep their format codes; the plain lines come from
+// host::ent::MTextPlainLines. A width above 0 wraps lines at that column width.
+
+#include "host/base/cstring.h"
+#include "host/db/entity.h"
+#include "host/ge/point3d.h"
+
+#include <string>
+#include <vector>
+
+class AcDbMText : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbMText);
+    enum AttachmentPoint {
+        kTopLeft = 1,
+        kTopCenter = 2,
+        kTopRight = 3,
+        kMiddleLeft = 4,
+        kMiddleCenter = 5,
+        kMiddleRight = 6,
+        kBottomLeft = 7,
+        kBottomCenter = 8,
+        kBottomRight = 9
+    };
+    enum FlowDirection { kLtoR = 1, kRtoL = 2, kTtoB = 3, kBtoT = 4, kByStyle = 5 };
+
+    AcDbMText() = default;
+    AcRxObject* clone() const override { return new AcDbMText(*this); }
+
+    // A copy the caller frees with delete[] (acutDelString).
+    ACHAR* contents() const;
+    const ACHAR* contentsConst() const { return mContents.GetString(); }
+    Acad::ErrorStatus setContents(const ACHAR* contents);
+    // The contents without format codes, paragraphs joined by line breaks.
+    CString text() const;
+    AcGePoint3d location() const { return mLocation; }
+    Acad::ErrorStatus setLocation(const AcGePoint3d& location);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    AcGeVector3d direction() const;
+    Acad::ErrorStatus setDirection(const AcGeVector3d& direction);
+    double rotation() const { return mRotation; }
+    Acad::ErrorStatus setRotation(double angle);
+    double textHeight() const { return mHeight; }
+    Acad::ErrorStatus setTextHeight(double height);
+    double width() const { return mWidth; }
+    // 0: no wrapping.
+    Acad::ErrorStatus setWidth(double width);
+    AttachmentPoint attachment() const { return mAttachment; }
+    Acad::ErrorStatus setAttachment(AttachmentPoint attachment);
+    AcDbObjectId textStyle() const { return mStyle; }
+    Acad::ErrorStatus setTextStyle(AcDbObjectId style);
+    double lineSpacingFactor() const { return mSpacing; }
+    // Between 0.25 and 4.
+    Acad::ErrorStatus setLineSpacingFactor(double factor);
+    // The height and width of the text as laid out.
+    double actualHeight() const;
+    double actualWidth() const;
+
+    // The plain lines after wrapping.
+    std::vector<std::u16string> layoutLines() const;
+
+protected:
+    AcDbMText(const AcDbMText&) = default;
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    // The box of the defined column (width above 0) or of the lines, from the attachment point.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // One AcDbText per line, left on its baseline, with this text's style, height, rotation and properties.
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
+    void subList() const override;
+
+private:
+    // Widths of the lines at height 1, and the top-left corner of the layout in text coordinates.
+    double lineWidth(const std::u16string& line) const;
+    void frame(AcGeVector3d& x, AcGeVector3d& y) const;
+    // Offset of the attachment point from the block's top-left corner, in text coordinates.
+    void attachmentOffset(double blockWidth, double blockHeight, double& dx, double& dy) const;
+    std::vector<AcDbEntity*> lineTexts() const;
+
+    CString mContents;
+    AcGePoint3d mLocation;
+    AcGeVector3d mNormal = AcGeVector3d::kZAxis;
+    double mRotation = 0.0;
+    double mHeight = 2.5;
+    double mWidth = 0.0;
+    double mSpacing = 1.0;
+    AttachmentPoint mAttachment = kTopLeft;
+    AcDbObjectId mStyle;
+};

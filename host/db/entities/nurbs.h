@@ -1,0 +1,30 @@
+#pragma once
+// Evaluation of non-uniform rational B-spline curves, and a cubic curve through fit points.
+
+#include "host/ge/point3d.h"
+
+#include <vector>
+
+namespace host::ent {
+
+struct Nurbs {
+    int degree = 3;
+    std::vector<AcGePoint3d> controlPoints;
+    std::vector<double> knots;   // controlPoints.size() + degree + 1 values, non-decreasing
+    std::vector<double> weights; // empty: all 1
+
+    // Degree, knot count, knot order and weights agree with the control points.
+    bool isValid() const;
+    double startParam() const { return knots[degree]; }
+    double endParam() const { return knots[knots.size() - 1 - degree]; }
+    AcGePoint3d evaluate(double param) const;
+};
+
+// A clamped uniform knot vector for n control points of the given degree.
+std::vector<double> ClampedKnots(int controlPointCount, int degree);
+
+// The cubic curve through the fit points (chord-length parameters, natural ends) as a B-spline; a
+// straight line for two points. False for fewer than two distinct points.
+bool InterpolateFitPoints(const std::vector<AcGePoint3d>& fitPoints, Nurbs& curve);
+
+} // namespace host::ent

@@ -1,0 +1,502 @@
+#include "host/db/entities/text.h"
+
+#include "host/db/entities/list_output.h"
+#include "host/db/entities/mtext.h"
+#include "host/db/entities/mtext_format.h"
+#include "host/db/entities/plane.h"
+#include "host/db/entities/text_font.h"
+#include "host/db/text/text_metrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+ACRX_HOST_DEFINE_MEMBERS(AcDbText, AcDbEntity, L"TEXT")
+ACRX_HOST_DEFINE_MEMBERS(AcDbAttributeDefinition, AcDbText, L"ATTDEF")
+ACRX_HOST_DEFINE_MEMBERS(AcDbAttribute, AcDbText, L"ATTRIB")
+
+namespace host::ent {
+ACHAR* DuplicateString(const ACHAR* text) {
+    const std::wstring_view view(text == nullptr ? L"" : text);
+    auto* copy = new ACHAR[view.size() + 1];
+    std::copy(view.begin(), view.end(), copy);
+    copy[view.size()] = 0;
+    return copy;
+}
+} // namespace host::ent
+
+namespace {
+
+constexpr double kMaxOblique = 85.0 * 3.14159265358979323846 / 180.0;
+
+// Tags: upper case, blanks removed.
+CString NormalTag(const ACHAR* tag) {
+    std::wstring out;
+    for (const ACHAR* p = tag; p != nullptr && *p != 0; ++p)
+        if (*p != L' ')
+            out.push_back(static_cast<ACHAR>(std::towupper(static_cast<wint_t>(*p))));
+    return CString(out.c_str());
+}
+
+} // namespace
+
+AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style, double height,
+                   double rotation)
+    : mText(text == nullptr ? L"" : text), mPosition(position), mAlignment(position), mStyle(style),
+      mRotation(std::isfinite(rotation) ? rotation : 0.0),
+      mHeight(height >= 0.0 && std::isfinite(height) ? height : 0.0) {}
+
+Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position) {
+    assertWriteEnabled();
+    mPosition = position;
+    if (isDefaultAlignment())
+        mAlignment = position;
+    updatePosition();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& point) {
+    assertWriteEnabled();
+    mAlignment = point;
+    updatePosition();
+    return Acad::eOk;
+}
+
+Adesk::Boolean AcDbText::isDefaultAlignment() const {
+    return mHorz == AcDb::kTextLeft && mVert == AcDb::kTextBase;
+}
+
+Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal) {
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mNormal = normal.normal();
+    updatePosition();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setThickness(double thickness) {
+    if (!std::isfinite(thickness))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mThickness = thickness;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setOblique(double angle) {
+    if (!(std::abs(angle) < kMaxOblique))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mOblique = angle;
+    updatePosition();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setRotation(double angle) {
+    if (!std::isfinite(angle))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mRotation = angle;
+    updatePosition();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setHeight(double height) {
+    if (!(height >= 0.0 && std::isfinite(height)))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mHeight = height;
+    updatePosition();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setWidthFactor(double factor) {
+    if (!(factor > 0.0 && std::isfinite(factor)))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mWidthFactor = factor;
+    updatePosition();
+    return Acad::eOk;
+}
+
+ACHAR* AcDbText::textString() const {
+    return host::ent::DuplicateString(mText.GetString());
+}
+
+Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text) {
+    if (text == nullptr)
+        return Acad::eNullObjectPointer;
+    assertWriteEnabled();
+    mText = text;
+    updatePosition();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId style) {
+    assertWriteEnabled();
+    mStyle = style;
+    updatePosition();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setHorizontalMode(AcDb::TextHorzMode mode) {
+    if (mode < AcDb::kTextLeft || mode > AcDb::kTextFit)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mHorz = mode;
+    updatePosition();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode mode) {
+    if (mode < AcDb::kTextBase || mode > AcDb::kTextTop)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mVert = mode;
+    updatePosition();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
+    updatePosition();
+    return Acad::eOk;
+}
+
+AcGeVector3d AcDbText::direction() const {
+    return host::ent::DirectionToWorld(mNormal, mRotation);
+}
+
+void AcDbText::effectiveSize(double& height, double& widthFactor, double& advance) const {
+    const host::text::TextBox box =
+        host::text::MeasureText(host::ent::FontOfStyle(mStyle), host::ent::ExpandPercentCodes(mText.View()));
+    height = mHeight > 0.0 ? mHeight : host::ent::HeightOfStyle(mStyle);
+    widthFactor = mWidthFactor;
+    advance = box.advance;
+    const double span = mPosition.distanceTo(mAlignment);
+    if ((mHorz == AcDb::kTextAlign || mHorz == AcDb::kTextFit) && advance > 0.0 && span > 1e-12) {
+        if (mHorz == AcDb::kTextAlign)
+            height = span / (advance * widthFactor);
+        else
+            widthFactor = span / (advance * height);
+    }
+}
+
+void AcDbText::updatePosition() {
+    if (isDefaultAlignment()) {
+        mAlignment = mPosition;
+        return;
+    }
+    if (mHorz == AcDb::kTextAlign || mHorz == AcDb::kTextFit)
+        return; // the two points are both given
+    double height = 0.0, widthFactor = 1.0, advance = 0.0;
+    effectiveSize(height, widthFactor, advance);
+    const host::text::TextBox box =
+        host::text::MeasureText(host::ent::FontOfStyle(mStyle), host::ent::ExpandPercentCodes(mText.View()));
+    const double width = advance * height * widthFactor;
+    double dx = 0.0, dy = 0.0;
+    switch (mHorz) {
+    case AcDb::kTextCenter:
+        dx = width / 2.0;
+        break;
+    case AcDb::kTextRight:
+        dx = width;
+        break;
+    case AcDb::kTextMid:
+        dx = width / 2.0;
+        dy = (box.top + std::min(box.bottom, 0.0)) / 2.0 * height;
+        break;
+    default:
+        break;
+    }
+    if (mHorz != AcDb::kTextMid) {
+        switch (mVert) {
+        case AcDb::kTextBottom:
+            dy = std::min(box.bottom, 0.0) * height;
+            break;
+        case AcDb::kTextVertMid:
+            dy = height / 2.0;
+            break;
+        case AcDb::kTextTop:
+            dy = height;
+            break;
+        default:
+            break;
+        }
+    }
+    const AcGeVector3d x = direction();
+    const AcGeVector3d y = mNormal.crossProduct(x);
+    mPosition = mAlignment - x * (dx + dy * std::tan(mOblique)) - y * dy;
+}
+
+void AcDbText::getBoundingPoints(AcGePoint3d corners[4]) const {
+    double height = 0.0, widthFactor = 1.0, advance = 0.0;
+    effectiveSize(height, widthFactor, advance);
+    const host::text::TextBox box =
+        host::text::MeasureText(host::ent::FontOfStyle(mStyle), host::ent::ExpandPercentCodes(mText.View()));
+    const bool ink = box.top > box.bottom;
+    const double left = (ink ? box.left : 0.0) * height * widthFactor;
+    const double right = (ink ? box.right : box.advance) * height * widthFactor;
+    const double bottom = box.bottom * height;
+    const double top = box.top * height;
+    const AcGeVector3d x = direction();
+    const AcGeVector3d y = mNormal.crossProduct(x);
+    const double slant = std::tan(mOblique);
+    const auto at = [&](double u, double v) { return mPosition + x * (u + v * slant) + y * v; };
+    corners[0] = at(left, bottom);
+    corners[1] = at(right, bottom);
+    corners[2] = at(right, top);
+    corners[3] = at(left, top);
+}
+
+Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& xform) {
+    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
+        return es;
+    double scale = 1.0;
+    if (!host::ent::UniformScale(xform, scale))
+        return Acad::eCannotScaleNonUniformly;
+    const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
+    const AcGeVector3d dir = xform * direction();
+    assertWriteEnabled();
+    mPosition.transformBy(xform);
+    mAlignment.transformBy(xform);
+    mNormal = normal;
+    mRotation = host::ent::AngleInPlane(normal, dir);
+    mHeight *= scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::subGetGeomExtents(AcDbExtents& extents) const {
+    AcGePoint3d corners[4];
+    getBoundingPoints(corners);
+    extents = AcDbExtents();
+    for (const AcGePoint3d& c : corners)
+        extents.addPoint(c);
+    return Acad::eOk;
+}
+
+Adesk::Boolean AcDbText::subWorldDraw(AcGiWorldDraw* wd) {
+    if (wd == nullptr)
+        return false;
+    double height = 0.0, widthFactor = 1.0, advance = 0.0;
+    effectiveSize(height, widthFactor, advance);
+    return wd->geometry().text(mPosition, mNormal, direction(), height, widthFactor, mOblique,
+                               mText.GetString());
+}
+
+void AcDbText::listText(const char* kind) const {
+    host::ent::ListHeader(*this, kind);
+    host::ent::ListPoint("start point", mPosition);
+    host::ent::ListValue("height", mHeight);
+    host::ent::ListText("text", mText.View());
+    host::ent::ListValue("rotation angle", mRotation * 180.0 / 3.14159265358979323846);
+    host::ent::ListValue("width scale factor", mWidthFactor);
+}
+
+void AcDbText::subList() const {
+    listText("TEXT");
+}
+
+void AcDbText::copyTextFields(const AcDbText& other) {
+    mText = other.mText;
+    mPosition = other.mPosition;
+    mAlignment = other.mAlignment;
+    mNormal = other.mNormal;
+    mStyle = other.mStyle;
+    mThickness = other.mThickness;
+    mOblique = other.mOblique;
+    mRotation = other.mRotation;
+    mHeight = other.mHeight;
+    mWidthFactor = other.mWidthFactor;
+    mHorz = other.mHorz;
+    mVert = other.mVert;
+}
+
+AcDbAttributeDefinition::AcDbAttributeDefinition(const AcGePoint3d& position, const ACHAR* text,
+                                                 const ACHAR* tag, const ACHAR* prompt, AcDbObjectId style)
+    : AcDbText(position, text, style), mTag(NormalTag(tag)), mPrompt(prompt == nullptr ? L"" : prompt) {}
+
+ACHAR* AcDbAttributeDefinition::tag() const {
+    return host::ent::DuplicateString(mTag.GetString());
+}
+
+Acad::ErrorStatus AcDbAttributeDefinition::setTag(const ACHAR* tag) {
+    const CString normal = NormalTag(tag);
+    if (normal.IsEmpty())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mTag = normal;
+    return Acad::eOk;
+}
+
+ACHAR* AcDbAttributeDefinition::prompt() const {
+    return host::ent::DuplicateString(mPrompt.GetString());
+}
+
+Acad::ErrorStatus AcDbAttributeDefinition::setPrompt(const ACHAR* prompt) {
+    assertWriteEnabled();
+    mPrompt = prompt == nullptr ? L"" : prompt;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbAttributeDefinition::setInvisible(Adesk::Boolean value) {
+    assertWriteEnabled();
+    mInvisible = value;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbAttributeDefinition::setConstant(Adesk::Boolean value) {
+    assertWriteEnabled();
+    mConstant = value;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbAttributeDefinition::setPreset(Adesk::Boolean value) {
+    assertWriteEnabled();
+    mPreset = value;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbAttributeDefinition::setVerifiable(Adesk::Boolean value) {
+    assertWriteEnabled();
+    mVerifiable = value;
+    return Acad::eOk;
+}
+
+void AcDbAttributeDefinition::subList() const {
+    listText("ATTDEF");
+    host::ent::ListText("tag", mTag.View());
+}
+
+AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag,
+                             AcDbObjectId style)
+    : AcDbText(position, text, style), mTag(NormalTag(tag)) {}
+
+AcDbAttribute::AcDbAttribute(const AcDbAttribute& other)
+    : AcDbText(other), mTag(other.mTag), mInvisible(other.mInvisible), mConstant(other.mConstant),
+      mMText(other.mMText ? static_cast<AcDbMText*>(other.mMText->clone()) : nullptr) {}
+
+AcDbAttribute::~AcDbAttribute() {
+    delete mMText;
+}
+
+ACHAR* AcDbAttribute::tag() const {
+    return host::ent::DuplicateString(mTag.GetString());
+}
+
+Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag) {
+    const CString normal = NormalTag(tag);
+    if (normal.IsEmpty())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mTag = normal;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbAttribute::setInvisible(Adesk::Boolean value) {
+    assertWriteEnabled();
+    mInvisible = value;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbAttribute::setConstant(Adesk::Boolean value) {
+    assertWriteEnabled();
+    mConstant = value;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbAttribute::setAttributeFromBlock(const AcDbAttributeDefinition* definition,
+                                                       const AcGeMatrix3d& blockTransform) {
+    if (definition == nullptr)
+        return Acad::eNullObjectPointer;
+    auto* placed = static_cast<AcDbText*>(definition->clone());
+    const Acad::ErrorStatus es = placed->transformBy(blockTransform);
+    if (es != Acad::eOk) {
+        delete placed;
+        return es;
+    }
+    assertWriteEnabled();
+    copyTextFields(*placed);
+    delete placed;
+    setPropertiesFrom(definition);
+    mTag = definition->tagConst();
+    mInvisible = definition->isInvisible();
+    mConstant = definition->isConstant();
+    return Acad::eOk;
+}
+
+AcDbMText* AcDbAttribute::getMTextAttribute() const {
+    return mMText ? static_cast<AcDbMText*>(mMText->clone()) : nullptr;
+}
+
+Acad::ErrorStatus AcDbAttribute::setMTextAttribute(const AcDbMText* mtext) {
+    if (mtext == nullptr)
+        return Acad::eNullObjectPointer;
+    assertWriteEnabled();
+    delete mMText;
+    mMText = static_cast<AcDbMText*>(mtext->clone());
+    const std::vector<std::u16string> lines =
+        host::ent::MTextPlainLines(CString(mtext->contentsConst()).View());
+    std::u16string joined;
+    for (size_t i = 0; i < lines.size(); ++i)
+        joined += (i > 0 ? u"\\P" : u"") + lines[i];
+    setTextString(CString(joined).GetString());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbAttribute::convertIntoMTextAttribute(Adesk::Boolean val) {
+    assertWriteEnabled();
+    if (!val) {
+        delete mMText;
+        mMText = nullptr;
+        return Acad::eOk;
+    }
+    if (mMText != nullptr)
+        return Acad::eOk;
+    auto* mtext = new AcDbMText();
+    mtext->setLocation(position());
+    mtext->setNormal(normal());
+    mtext->setTextHeight(height() > 0.0 ? height() : 2.5);
+    mtext->setRotation(rotation());
+    mtext->setTextStyle(textStyle());
+    mtext->setContents(textStringConst());
+    mMText = mtext;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbAttribute::updateMTextAttribute() {
+    if (mMText == nullptr)
+        return Acad::eNotApplicable;
+    assertWriteEnabled();
+    return mMText->setContents(textStringConst());
+}
+
+Acad::ErrorStatus AcDbAttribute::subTransformBy(const AcGeMatrix3d& xform) {
+    if (mMText != nullptr) {
+        AcDbMText* copy = static_cast<AcDbMText*>(mMText->clone());
+        if (const Acad::ErrorStatus es = copy->transformBy(xform); es != Acad::eOk) {
+            delete copy;
+            return es;
+        }
+        if (const Acad::ErrorStatus es = AcDbText::subTransformBy(xform); es != Acad::eOk) {
+            delete copy;
+            return es;
+        }
+        delete mMText;
+        mMText = copy;
+        return Acad::eOk;
+    }
+    return AcDbText::subTransformBy(xform);
+}
+
+Acad::ErrorStatus AcDbAttribute::subGetGeomExtents(AcDbExtents& extents) const {
+    return mMText != nullptr ? mMText->getGeomExtents(extents) : AcDbText::subGetGeomExtents(extents);
+}
+
+Acad::ErrorStatus AcDbAttribute::subExplode(AcDbVoidPtrArray& entitySet) const {
+    return mMText != nullptr ? mMText->explode(entitySet) : Acad::eNotApplicable;
+}
+
+void AcDbAttribute::subList() const {
+    listText("ATTRIB");
+    host::ent::ListText("tag", mTag.View());
+}

@@ -1,0 +1,191 @@
+#pragma once
+// AcDbText (single-line text) and the attribute classes derived from it.
+
+#include "host/base/cstring.h"
+#include "host/db/entity.h"
+#include "host/ge/point3d.h"
+
+class AcDbMText;
+
+namespace AcDb {
+enum TextHorzMode {
+    kTextLeft = 0,
+    kTextCenter = 1,
+    kTextRight = 2,
+    kTextAlign = 3,
+    kTextMid = 4,
+    kTextFit = 5
+};
+enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
+} // namespace AcDb
+
+// A line of text. position() is where the baseline starts; for any justification other than left on
+// the baseline the alignment point places the text and the position follows it (aligned and fit texts
+// run from the position to the alignment point).
+class AcDbText : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbText);
+    AcDbText() = default;
+    AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style = AcDbObjectId::kNull,
+             double height = 0.0, double rotation = 0.0);
+    AcRxObject* clone() const override { return new AcDbText(*this); }
+
+    AcGePoint3d position() const { return mPosition; }
+    Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+    AcGePoint3d alignmentPoint() const { return mAlignment; }
+    Acad::ErrorStatus setAlignmentPoint(const AcGePoint3d& point);
+    // Left on the baseline: the alignment point is not used.
+    Adesk::Boolean isDefaultAlignment() const;
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    double thickness() const { return mThickness; }
+    Acad::ErrorStatus setThickness(double thickness);
+    // Slant of the characters in radians, within (-85, 85) degrees.
+    double oblique() const { return mOblique; }
+    Acad::ErrorStatus setOblique(double angle);
+    double rotation() const { return mRotation; }
+    Acad::ErrorStatus setRotation(double angle);
+    double height() const { return mHeight; }
+    // eInvalidInput for a height that is negative or not finite (0 is kept: the style's height applies).
+    Acad::ErrorStatus setHeight(double height);
+    double widthFactor() const { return mWidthFactor; }
+    Acad::ErrorStatus setWidthFactor(double factor);
+    // A copy the caller frees with delete[] (acutDelString).
+    ACHAR* textString() const;
+    const ACHAR* textStringConst() const { return mText.GetString(); }
+    Acad::ErrorStatus setTextString(const ACHAR* text);
+    AcDbObjectId textStyle() const { return mStyle; }
+    Acad::ErrorStatus setTextStyle(AcDbObjectId style);
+    AcDb::TextHorzMode horizontalMode() const { return mHorz; }
+    Acad::ErrorStatus setHorizontalMode(AcDb::TextHorzMode mode);
+    AcDb::TextVertMode verticalMode() const { return mVert; }
+    Acad::ErrorStatus setVerticalMode(AcDb::TextVertMode mode);
+    // Recomputes the position from the alignment point (done on every change here; kept for callers).
+    Acad::ErrorStatus adjustAlignment(const AcDbDatabase* db = nullptr);
+
+    // The four corners of the text's box in world coordinates (lower left, lower right, upper right,
+    // upper left), from the font's metrics.
+    void getBoundingPoints(AcGePoint3d corners[4]) const;
+
+protected:
+    AcDbText(const AcDbText&) = default;
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
+    void subList() const override;
+    void listText(const char* kind) const;
+
+    // Takes the text fields (not the entity properties) of another text.
+    void copyTextFields(const AcDbText& other);
+
+private:
+    // Height and width factor after fitting an aligned or fit text between its two points.
+    void effectiveSize(double& height, double& widthFactor, double& advance) const;
+    void updatePosition();
+    AcGeVector3d direction() const;
+
+    CString mText;
+    AcGePoint3d mPosition;
+    AcGePoint3d mAlignment;
+    AcGeVector3d mNormal = AcGeVector3d::kZAxis;
+    AcDbObjectId mStyle;
+    double mThickness = 0.0;
+    double mOblique = 0.0;
+    double mRotation = 0.0;
+    double mHeight = 0.0;
+    double mWidthFactor = 1.0;
+    AcDb::TextHorzMode mHorz = AcDb::kTextLeft;
+    AcDb::TextVertMode mVert = AcDb::kTextBase;
+};
+
+// An attribute's template in a block definition.
+class AcDbAttributeDefinition : public AcDbText {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbAttributeDefinition);
+    AcDbAttributeDefinition() = default;
+    AcDbAttributeDefinition(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag,
+                            const ACHAR* prompt, AcDbObjectId style = AcDbObjectId::kNull);
+    AcRxObject* clone() const override { return new AcDbAttributeDefinition(*this); }
+
+    ACHAR* tag() const;
+    const ACHAR* tagConst() const { return mTag.GetString(); }
+    // Tags are kept in upper case without blanks; an empty tag is refused.
+    Acad::ErrorStatus setTag(const ACHAR* tag);
+    ACHAR* prompt() const;
+    const ACHAR* promptConst() const { return mPrompt.GetString(); }
+    Acad::ErrorStatus setPrompt(const ACHAR* prompt);
+    Adesk::Boolean isInvisible() const { return mInvisible; }
+    Acad::ErrorStatus setInvisible(Adesk::Boolean value);
+    Adesk::Boolean isConstant() const { return mConstant; }
+    Acad::ErrorStatus setConstant(Adesk::Boolean value);
+    Adesk::Boolean isPreset() const { return mPreset; }
+    Acad::ErrorStatus setPreset(Adesk::Boolean value);
+    Adesk::Boolean isVerifiable() const { return mVerifiable; }
+    Acad::ErrorStatus setVerifiable(Adesk::Boolean value);
+
+protected:
+    AcDbAttributeDefinition(const AcDbAttributeDefinition&) = default;
+    void subList() const override;
+
+private:
+    CString mTag;
+    CString mPrompt;
+    bool mInvisible = false;
+    bool mConstant = false;
+    bool mPreset = false;
+    bool mVerifiable = false;
+};
+
+// An attribute of a block reference: a tagged text, or a multiline text when it is a multiline
+// attribute.
+class AcDbAttribute : public AcDbText {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbAttribute);
+    AcDbAttribute() = default;
+    AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag,
+                  AcDbObjectId style = AcDbObjectId::kNull);
+    ~AcDbAttribute() override;
+    AcDbAttribute& operator=(const AcDbAttribute&) = delete;
+    AcRxObject* clone() const override { return new AcDbAttribute(*this); }
+
+    ACHAR* tag() const;
+    const ACHAR* tagConst() const { return mTag.GetString(); }
+    Acad::ErrorStatus setTag(const ACHAR* tag);
+    Adesk::Boolean isInvisible() const { return mInvisible; }
+    Acad::ErrorStatus setInvisible(Adesk::Boolean value);
+    Adesk::Boolean isConstant() const { return mConstant; }
+    Acad::ErrorStatus setConstant(Adesk::Boolean value);
+
+    // Copies the definition's text, tag, flags and placement, transformed by the block transform.
+    Acad::ErrorStatus setAttributeFromBlock(const AcDbAttributeDefinition* definition,
+                                            const AcGeMatrix3d& blockTransform);
+
+    Adesk::Boolean isMTextAttribute() const { return mMText != nullptr; }
+    // A copy of the multiline text the caller deletes; null for a single-line attribute.
+    AcDbMText* getMTextAttribute() const;
+    // Makes this a multiline attribute with a copy of mtext (the caller keeps its object); the text
+    // string becomes its plain contents.
+    Acad::ErrorStatus setMTextAttribute(const AcDbMText* mtext);
+    // Turns a single-line attribute into a multiline one holding its text.
+    Acad::ErrorStatus convertIntoMTextAttribute(Adesk::Boolean val = true);
+    // After a text string change: the multiline text gets the same contents.
+    Acad::ErrorStatus updateMTextAttribute();
+
+protected:
+    AcDbAttribute(const AcDbAttribute& other);
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+    void subList() const override;
+
+private:
+    CString mTag;
+    bool mInvisible = false;
+    bool mConstant = false;
+    AcDbMText* mMText = nullptr; // owned
+};
+
+namespace host::ent {
+// A copy of a wide string that the caller frees with delete[].
+ACHAR* DuplicateString(const ACHAR* text);
+} // namespace host::ent

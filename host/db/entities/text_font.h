@@ -1,0 +1,14 @@
+#pragma once
+// The font and default height a text style gives its texts.
+
+#include "host/db/object_id.h"
+#include "host/db/text/text_metrics.h"
+
+namespace host::ent {
+
+// The style's font files and typeface; the default font (txt.shx) for a null or unreadable style.
+host::text::FontSpec FontOfStyle(AcDbObjectId styleId);
+// The style's fixed height when it has one, else 2.5.
+double HeightOfStyle(AcDbObjectId styleId);
+
+} // namespace host::ent

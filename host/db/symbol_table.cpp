@@ -1,0 +1,230 @@
+#include "host/db/symbol_table.h"
+
+#include "host/db/database_impl.h"
+#include "host/db/open.h"
+
+#include <cstring>
+
+ACRX_HOST_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
+ACRX_HOST_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
+
+namespace host {
+std::wstring FoldName(const ACHAR* name) {
+    std::wstring folded = name ? name : L"";
+    for (auto& c : folded)
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+    return folded;
+}
+
+void ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name) {
+    if (record.nameText() == name)
+        return;
+    record.assertWriteEnabled();
+    record.mName = name;
+    if (DatabaseImpl* impl = ImplOf(&record))
+        ++impl->nameGeneration;
+}
+} // namespace host
+
+namespace {
+Adesk::UInt64 Generation(const AcDbObject* object) {
+    const host::DatabaseImpl* impl = host::ImplOf(object);
+    return impl ? impl->nameGeneration : 0;
+}
+} // namespace
+
+AcDbSymbolTableRecord::~AcDbSymbolTableRecord() = default;
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& name) const {
+    name = mName.c_str();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(CString& name) const {
+    name = CString(mName.c_str());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& name) const {
+    name = new ACHAR[mName.size() + 1];
+    std::wmemcpy(name, mName.c_str(), mName.size() + 1);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
+    if (name == nullptr || *name == 0)
+        return Acad::eInvalidInput;
+    if (const auto* table = AcDbSymbolTable::cast(host::ObjectOf(ownerId()))) {
+        AcDbObjectId existing;
+        if (table->getAt(name, existing) == Acad::eOk && existing != objectId())
+            return Acad::eDuplicateRecordName;
+    }
+    host::ForceRecordName(*this, name);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::subErase(bool erasing) {
+    if (host::DatabaseImpl* impl = host::ImplOf(this))
+        ++impl->nameGeneration;
+    return AcDbObject::subErase(erasing);
+}
+
+AcDbSymbolTable::~AcDbSymbolTable() = default;
+
+AcRxClass* AcDbSymbolTable::recordClass() const {
+    return AcDbSymbolTableRecord::desc();
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErased) const {
+    id.setNull();
+    if (name == nullptr)
+        return Acad::eInvalidInput;
+    const std::wstring key = host::FoldName(name);
+    const Adesk::UInt64 generation = Generation(this);
+    if (mIndexGeneration != generation || mIndex.size() > mRecords.size()) {
+        mIndex.clear();
+        for (const AcDbObjectId& record : mRecords) {
+            const auto* object = AcDbSymbolTableRecord::cast(host::ObjectOf(record));
+            if (object != nullptr && !record.isErased())
+                mIndex[host::FoldName(object->nameText().c_str())] = record;
+        }
+        mIndexGeneration = generation;
+    }
+    const auto it = mIndex.find(key);
+    if (it != mIndex.end()) {
+        id = it->second;
+        return Acad::eOk;
+    }
+    if (getErased) {
+        for (auto record = mRecords.rbegin(); record != mRecords.rend(); ++record) {
+            const auto* object = AcDbSymbolTableRecord::cast(host::ObjectOf(*record));
+            if (object != nullptr && host::FoldName(object->nameText().c_str()) == key) {
+                id = *record;
+                return Acad::eOk;
+            }
+        }
+    }
+    return Acad::eKeyNotFound;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbSymbolTableRecord*& record,
+                                         AcDb::OpenMode mode, bool openErased) const {
+    record = nullptr;
+    AcDbObjectId id;
+    if (const Acad::ErrorStatus es = getAt(name, id, openErased); es != Acad::eOk)
+        return es;
+    return acdbOpenObject(record, id, mode, openErased);
+}
+
+bool AcDbSymbolTable::has(const ACHAR* name) const {
+    AcDbObjectId id;
+    return getAt(name, id) == Acad::eOk;
+}
+
+bool AcDbSymbolTable::has(AcDbObjectId id) const {
+    return !id.isNull() && !id.isErased() && id.isValid() && id.slot()->object->ownerId() == objectId() &&
+           id.slot()->attached;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning,
+                                               bool skipDeleted) const {
+    iterator = new AcDbSymbolTableIterator(this, atBeginning, skipDeleted);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record) {
+    AcDbObjectId id;
+    return add(id, record);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* record) {
+    id.setNull();
+    if (record == nullptr)
+        return Acad::eNullObjectPointer;
+    host::DatabaseImpl* impl = host::ImplOf(this);
+    if (impl == nullptr)
+        return Acad::eNoDatabase;
+    if (!isWriteEnabled())
+        return Acad::eNotOpenForWrite;
+    if (!record->isKindOf(recordClass()))
+        return Acad::eWrongObjectType;
+    if (record->nameText().empty())
+        return Acad::eInvalidInput;
+    const bool resident = record->slot() != nullptr;
+    if (resident && (record->database() != database() || record->slot()->attached))
+        return Acad::eAlreadyInDb;
+    AcDbObjectId existing;
+    if (getAt(record->nameText().c_str(), existing) == Acad::eOk)
+        return Acad::eDuplicateRecordName;
+    if (resident) {
+        record->slot()->attached = true;
+        record->setOwnerId(objectId());
+        id = record->objectId();
+    } else {
+        if (const Acad::ErrorStatus es = impl->add(record, AcDbHandle(), objectId(), true, id);
+            es != Acad::eOk)
+            return es;
+        id.slot()->writer = true;
+    }
+    mRecords.push_back(id);
+    ++impl->nameGeneration;
+    impl->notifyAppended(record);
+    return Acad::eOk;
+}
+
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning,
+                                                 bool skipDeleted)
+    : mTable(table) {
+    start(atBeginning, skipDeleted);
+}
+
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+    mIndex = atBeginning ? 0 : static_cast<long long>(mTable->mRecords.size()) - 1;
+    if (skipDeleted)
+        skipErased(atBeginning);
+}
+
+bool AcDbSymbolTableIterator::done() const {
+    return mIndex < 0 || mIndex >= static_cast<long long>(mTable->mRecords.size());
+}
+
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+    if (done())
+        return;
+    mIndex += forward ? 1 : -1;
+    if (skipDeleted)
+        skipErased(forward);
+}
+
+void AcDbSymbolTableIterator::skipErased(bool forward) {
+    while (!done() && mTable->mRecords[static_cast<std::size_t>(mIndex)].isErased())
+        mIndex += forward ? 1 : -1;
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+    if (done()) {
+        id.setNull();
+        return Acad::eIteratorDone;
+    }
+    id = mTable->mRecords[static_cast<std::size_t>(mIndex)];
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                                                     bool openErased) const {
+    record = nullptr;
+    AcDbObjectId id;
+    if (const Acad::ErrorStatus es = getRecordId(id); es != Acad::eOk)
+        return es;
+    return acdbOpenObject(record, id, mode, openErased);
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
+    for (std::size_t i = 0; i < mTable->mRecords.size(); ++i)
+        if (mTable->mRecords[i] == id) {
+            mIndex = static_cast<long long>(i);
+            return Acad::eOk;
+        }
+    return Acad::eKeyNotFound;
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "host/base/cstring.h"
+#include "host/db/object.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class AcDbSymbolTableRecord;
+namespace host {
+// Names a record without the duplicate check (used while renaming several records at once).
+void ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name);
+} // namespace host
+
+// A named record of a symbol table. Names are compared without regard to case.
+class AcDbSymbolTableRecord : public AcDbObject {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbSymbolTableRecord);
+    ~AcDbSymbolTableRecord() override;
+
+    Acad::ErrorStatus getName(const ACHAR*& name) const;
+    Acad::ErrorStatus getName(CString& name) const;
+    // A new copy the caller frees with delete[].
+    Acad::ErrorStatus getName(ACHAR*& name) const;
+    // eInvalidInput for an empty name; eDuplicateRecordName when another record of the table has it.
+    Acad::ErrorStatus setName(const ACHAR* name);
+    const std::wstring& nameText() const { return mName; }
+    bool isDependent() const { return false; }
+    bool isResolved() const { return true; }
+
+protected:
+    AcDbSymbolTableRecord() = default;
+    AcDbSymbolTableRecord(const AcDbSymbolTableRecord&) = default;
+    Acad::ErrorStatus subErase(bool erasing) override;
+
+private:
+    friend void host::ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name);
+    std::wstring mName;
+};
+
+class AcDbSymbolTable;
+
+// Walks a table's records in table order, live (records added during the walk are reached).
+class AcDbSymbolTableIterator {
+public:
+    virtual ~AcDbSymbolTableIterator() = default;
+    void start(bool atBeginning = true, bool skipDeleted = true);
+    bool done() const;
+    void step(bool forward = true, bool skipDeleted = true);
+    Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
+    Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode = AcDb::kForRead,
+                                bool openErased = false) const;
+    // Moves to the record; eKeyNotFound when it is not in the table.
+    Acad::ErrorStatus seek(AcDbObjectId id);
+
+protected:
+    friend class AcDbSymbolTable;
+    AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted);
+    void skipErased(bool forward);
+
+    const AcDbSymbolTable* mTable;
+    long long mIndex = 0;
+};
+
+// A table of uniquely named records, kept in the order they were added.
+class AcDbSymbolTable : public AcDbObject {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbSymbolTable);
+    ~AcDbSymbolTable() override;
+
+    // By name without regard to case, skipping erased records unless asked for them.
+    Acad::ErrorStatus getAt(const ACHAR* name, AcDbObjectId& id, bool getErased = false) const;
+    Acad::ErrorStatus getAt(const ACHAR* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
+                            bool openErased = false) const;
+    bool has(const ACHAR* name) const;
+    bool has(AcDbObjectId id) const;
+    Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning = true,
+                                  bool skipDeleted = true) const;
+    // Adds the record (the table owns it from then on). The table must be open for write and in a
+    // database; the record needs a name no other live record has (eDuplicateRecordName) and must be
+    // either new or already added to this database and unattached (a reader's object).
+    Acad::ErrorStatus add(AcDbSymbolTableRecord* record);
+    Acad::ErrorStatus add(AcDbObjectId& id, AcDbSymbolTableRecord* record);
+
+    // All records, erased ones too, in table order.
+    const std::vector<AcDbObjectId>& recordIds() const { return mRecords; }
+
+protected:
+    AcDbSymbolTable() = default;
+    // The class records of this table must be of.
+    virtual AcRxClass* recordClass() const;
+
+private:
+    friend class AcDbSymbolTableIterator;
+    std::vector<AcDbObjectId> mRecords;
+    mutable std::unordered_map<std::wstring, AcDbObjectId> mIndex;
+    mutable Adesk::UInt64 mIndexGeneration = ~Adesk::UInt64(0);
+};
+
+namespace host {
+// Case folding used for every symbol and dictionary name.
+std::wstring FoldName(const ACHAR* name);
+} // namespace host
+
+// Declares the typed table, iterator and lookups of one record class.
+#define HOST_SYMBOL_TABLE_TYPES(TABLE, RECORD, ITERATOR)                                                     \
+    class ITERATOR : public AcDbSymbolTableIterator {                                                        \
+    public:                                                                                                  \
+        using AcDbSymbolTableIterator::getRecord;                                                            \
+        Acad::ErrorStatus getRecord(RECORD*& record, AcDb::OpenMode mode = AcDb::kForRead,                   \
+                                    bool openErased = false) const;                                          \
+                                                                                                             \
+    private:                                                                                                 \
+        friend class TABLE;                                                                                  \
+        using AcDbSymbolTableIterator::AcDbSymbolTableIterator;                                              \
+    };                                                                                                       \
+    class TABLE : public AcDbSymbolTable {                                                                   \
+    public:                                                                                                  \
+        ACRX_DECLARE_MEMBERS(TABLE);                                                                         \
+        TABLE() = default;                                                                                   \
+        using AcDbSymbolTable::add;                                                                          \
+        using AcDbSymbolTable::getAt;                                                                        \
+        using AcDbSymbolTable::newIterator;                                                                  \
+        Acad::ErrorStatus getAt(const ACHAR* name, RECORD*& record, AcDb::OpenMode mode,                     \
+                                bool openErased = false) const;                                              \
+        Acad::ErrorStatus add(RECORD* record) { return AcDbSymbolTable::add(record); }                       \
+        Acad::ErrorStatus add(AcDbObjectId& id, RECORD* record) { return AcDbSymbolTable::add(id, record); } \
+        Acad::ErrorStatus newIterator(ITERATOR*& iterator, bool atBeginning = true,                          \
+                                      bool skipDeleted = true) const;                                        \
+                                                                                                             \
+    protected:                                                                                               \
+        AcRxClass* recordClass() const override;                                                             \
+    }
+
+// Defines what HOST_SYMBOL_TABLE_TYPES declares.
+#define HOST_SYMBOL_TABLE_DEFINE(TABLE, RECORD, ITERATOR, DXF_NAME)                                          \
+    ACRX_HOST_DEFINE_MEMBERS(TABLE, AcDbSymbolTable, DXF_NAME)                                               \
+    AcRxClass* TABLE::recordClass() const {                                                                  \
+        return RECORD::desc();                                                                               \
+    }                                                                                                        \
+    Acad::ErrorStatus TABLE::getAt(const ACHAR* name, RECORD*& record, AcDb::OpenMode mode, bool openErased) \
+        const {                                                                                              \
+        AcDbSymbolTableRecord* base = nullptr;                                                               \
+        const Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, base, mode, openErased);                   \
+        record = static_cast<RECORD*>(base);                                                                 \
+        return es;                                                                                           \
+    }                                                                                                        \
+    Acad::ErrorStatus TABLE::newIterator(ITERATOR*& iterator, bool atBeginning, bool skipDeleted) const {    \
+        iterator = new ITERATOR(this, atBeginning, skipDeleted);                                             \
+        return Acad::eOk;                                                                                    \
+    }                                                                                                        \
+    Acad::ErrorStatus ITERATOR::getRecord(RECORD*& record, AcDb::OpenMode mode, bool openErased) const {     \
+        AcDbSymbolTableRecord* base = nullptr;                                                               \
+        const Acad::ErrorStatus es = AcDbSymbolTableIterator::getRecord(base, mode, openErased);             \
+        record = static_cast<RECORD*>(base);                                                                 \
+        return es;                                                                                           \
+    }

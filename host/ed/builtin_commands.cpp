@@ -1,0 +1,123 @@
+#include "host/ed/builtin_commands.h"
+
+#include "host/db/database.h"
+#include "host/ed/editor_host.h"
+#include "host/ed/prompts.h"
+
+namespace host {
+
+namespace {
+
+constexpr size_t kPathChars = 1024;
+
+EditorHost& Host() {
+    return *EditorHost::Current();
+}
+
+// A file name from the command line (spaces allowed); false on Enter or cancel.
+bool AskFileName(const char* prompt, CString& fileName) {
+    ACHAR buffer[kPathChars];
+    if (acedGetString(1, CString(prompt), buffer, kPathChars) != RTNORM)
+        return false;
+    fileName = CString(buffer);
+    fileName.Trim();
+    fileName.Trim(L'"');
+    return !fileName.IsEmpty();
+}
+
+bool SaveDocument(AcApDocument& doc, const CString& fileName) {
+    EditorHost& host = Host();
+    const Acad::ErrorStatus status = doc.database()->saveAs(fileName);
+    if (status != Acad::eOk) {
+        CString line;
+        line.Format(CString("\n无法保存“%s”：%s。"), fileName, acadErrorStatusText(status));
+        host.commandLine().Write(line);
+        host.processor().MarkFailed();
+        return false;
+    }
+    doc.SetFileName(fileName);
+    return true;
+}
+
+void CmdSaveAs() {
+    AcApDocument* doc = Host().documents().curDocument();
+    CString fileName;
+    if (doc == nullptr || !AskFileName("\n输入文件名: ", fileName))
+        return;
+    SaveDocument(*doc, fileName);
+}
+
+void CmdQSave() {
+    AcApDocument* doc = Host().documents().curDocument();
+    if (doc == nullptr)
+        return;
+    if (doc->NeverSaved())
+        CmdSaveAs();
+    else
+        SaveDocument(*doc, CString(doc->fileName()));
+}
+
+void CmdNew() {
+    Host().documents().New();
+}
+
+void CmdOpen() {
+    EditorHost& host = Host();
+    CString fileName;
+    if (!AskFileName("\n输入要打开的图形文件名: ", fileName))
+        return;
+    Acad::ErrorStatus status = Acad::eOk;
+    if (host.documents().Open(fileName, status) == nullptr) {
+        CString line;
+        line.Format(CString("\n无法打开“%s”：%s。"), fileName, acadErrorStatusText(status));
+        host.commandLine().Write(line);
+        host.processor().MarkFailed();
+    }
+}
+
+void CmdClose() {
+    EditorHost& host = Host();
+    if (AcApDocument* doc = host.documents().curDocument())
+        host.documents().closeDocument(doc);
+}
+
+void CmdView() {
+    EditorHost& host = Host();
+    acedInitGet(0, L"Top _Top");
+    ACHAR option[64];
+    const int status = acedGetKword(L"\n输入选项 [俯视(Top)]: ", option, 64);
+    if (status != RTNORM)
+        return;
+    host.views().SetTopView();
+}
+
+void CmdMenuBar() {
+    int value = 0;
+    if (acedGetInt(L"\n输入 MENUBAR 的新值 <0>: ", &value) != RTNORM)
+        return;
+    if (Host().SetSysVar(CString("MENUBAR"), value) != SysVarResult::Ok) {
+        Host().commandLine().Write(CString("\n需要 0 或 1。"));
+        Host().processor().MarkFailed();
+    }
+}
+
+} // namespace
+
+void RegisterBuiltinCommands(EditorHost& host) {
+    struct Entry {
+        const ACHAR* name;
+        AcRxFunctionPtr fn;
+        Adesk::Int32 flags;
+    };
+    const Entry entries[] = {
+        {L"NEW", &CmdNew, ACRX_CMD_SESSION},       {L"OPEN", &CmdOpen, ACRX_CMD_SESSION},
+        {L"CLOSE", &CmdClose, ACRX_CMD_SESSION},   {L"QSAVE", &CmdQSave, ACRX_CMD_MODAL},
+        {L"SAVEAS", &CmdSaveAs, ACRX_CMD_MODAL},   {L"-VIEW", &CmdView, ACRX_CMD_MODAL},
+        {L"MENUBAR", &CmdMenuBar, ACRX_CMD_MODAL},
+    };
+    host.commands().SetRegisteringModule(nullptr);
+    for (const Entry& entry : entries)
+        host.commands().addCommand(L"ACAD", entry.name, entry.name, entry.flags, entry.fn);
+}
+
+} // namespace host

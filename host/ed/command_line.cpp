@@ -1,0 +1,34 @@
+#include "host/ed/command_line.h"
+
+#include "host/ed/editor_host.h"
+
+#include <cstdio>
+
+namespace host {
+
+void CommandLine::Write(const CString& text) {
+    m_text += text;
+    if (m_sink)
+        m_sink(text);
+}
+
+void CommandLine::WritePrompt(const CString& text) {
+    if (m_promptEcho)
+        Write(text);
+}
+
+CommandLine& TheCommandLine() {
+    if (EditorHost* current = EditorHost::Current())
+        return current->commandLine();
+    static CommandLine fallback = [] {
+        CommandLine line;
+        line.SetSink([](const CString& text) {
+            const std::string utf8 = text.ToUtf8();
+            std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        });
+        return line;
+    }();
+    return fallback;
+}
+
+} // namespace host

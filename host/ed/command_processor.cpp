@@ -1,0 +1,258 @@
+#include "host/ed/command_processor.h"
+
+#include "host/base/status.h"
+#include "host/ed/editor_host.h"
+#include "host/ed/prompts.h"
+
+namespace host {
+
+void CommandProcessor::Queue(const CString& text) {
+    if (!m_frames.empty() && m_promptDepth == 0)
+        m_deferred.push_back(text);
+    else
+        m_pending.append(text.View());
+}
+
+void CommandProcessor::Run() {
+    for (;;) {
+        const InputToken token = NextToken(true);
+        if (token.kind == InputToken::Kind::End)
+            return;
+        if (token.kind == InputToken::Kind::Move) {
+            m_host.CursorMoved(token.point);
+            continue;
+        }
+        if (token.kind == InputToken::Kind::Text && !token.text.IsEmpty())
+            Execute(token.text);
+    }
+}
+
+std::shared_ptr<AcEdCommand> CommandProcessor::Resolve(const CString& typedName) const {
+    CString name = typedName;
+    name.Trim();
+    if (name.GetAt(0) == L'\'')
+        name = name.Mid(1);
+    if (name.GetAt(0) == L'_')
+        name = name.Mid(1);
+    if (name.IsEmpty())
+        return nullptr;
+    AcEdCommandStack& stack = m_host.commands();
+    std::shared_ptr<AcEdCommand> command = stack.Find(name);
+    if (command == nullptr && name.GetAt(0) == L'-')
+        command = stack.Find(name.Mid(1));
+    return command;
+}
+
+bool CommandProcessor::Execute(const CString& typedName) {
+    const std::shared_ptr<AcEdCommand> command = Resolve(typedName);
+    if (command == nullptr) {
+        CString shown = typedName;
+        shown.Trim();
+        shown.MakeUpper();
+        CString line;
+        line.Format(CString("\n未知命令“%s”。按 F1 查看帮助。"), shown);
+        m_host.commandLine().Write(line);
+        m_host.editor().Notify([&](AcEditorReactor& r) { r.unknownCommand(shown); });
+        return false;
+    }
+    Invoke(command);
+    return true;
+}
+
+void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command) {
+    const CString name = command->Global();
+    m_frames.push_back(Frame{command});
+    m_host.editor().Notify([&](AcEditorReactor& r) { r.commandWillStart(name); });
+    {
+        const EditorHost::CommandScope scope(m_host, *command);
+        try {
+            command->functionAddr()();
+        } catch (...) {
+            m_frames.back().failed = true;
+            CString line;
+            line.Format(CString("\n命令 %s 因内部错误而中止。"), name);
+            m_host.commandLine().Write(line);
+        }
+    }
+    const Frame frame = m_frames.back();
+    m_frames.pop_back();
+    if (m_frames.empty()) {
+        for (const CString& text : m_deferred)
+            m_pending.append(text.View());
+        m_deferred.clear();
+    }
+    m_lastEnd = frame.failed ? EndKind::Failed : frame.cancelled ? EndKind::Cancelled : EndKind::Ended;
+    if (frame.failed)
+        m_host.editor().Notify([&](AcEditorReactor& r) { r.commandFailed(name); });
+    else if (frame.cancelled)
+        m_host.editor().Notify([&](AcEditorReactor& r) { r.commandCancelled(name); });
+    else
+        m_host.editor().Notify([&](AcEditorReactor& r) { r.commandEnded(name); });
+}
+
+InputToken CommandProcessor::NextToken(bool spacesEnd) {
+    if (!m_items.empty()) {
+        std::deque<InputToken>& items = *m_items.back();
+        if (items.empty())
+            return InputToken(InputToken::Kind::Cancel);
+        InputToken token = items.front();
+        items.pop_front();
+        return token;
+    }
+    std::u16string text;
+    std::size_t at = 0;
+    for (;;) {
+        if (at >= m_pending.size()) {
+            m_pending.clear();
+            at = 0;
+            const std::optional<CString> line = m_input ? m_input->ReadLine() : std::nullopt;
+            if (!line || !m_inputError.IsEmpty())
+                return InputToken(InputToken::Kind::End);
+            std::optional<InputToken> move;
+            if (ApplyDirective(*line, move)) {
+                if (move)
+                    return *move;
+                if (!m_inputError.IsEmpty())
+                    return InputToken(InputToken::Kind::End);
+                continue;
+            }
+            m_pending.append(line->View());
+            m_pending.push_back(u'\n');
+        }
+        const char16_t ch = m_pending[at++];
+        if (ch == u'\x03') {
+            m_pending.erase(0, at);
+            return InputToken(InputToken::Kind::Cancel);
+        }
+        if (ch == u'\b') {
+            if (!text.empty())
+                text.pop_back();
+            continue;
+        }
+        if (ch == u'\r')
+            continue;
+        if (ch == u'\n' || (spacesEnd && ch == u' ')) {
+            m_pending.erase(0, at);
+            return InputToken(InputToken::Kind::Text, CString(std::move(text)));
+        }
+        text.push_back(ch);
+    }
+}
+
+void CommandProcessor::AddDirective(const CString& word, Directive handler) {
+    CString key = word;
+    key.MakeUpper();
+    m_directives[key] = std::move(handler);
+}
+
+bool CommandProcessor::ApplyDirective(const CString& line, std::optional<InputToken>& move) {
+    CString text = line;
+    text.Trim();
+    if (text.Left(2) != CString("::"))
+        return false;
+    text = text.Mid(2);
+    const int space = text.Find(L' ');
+    CString word = space < 0 ? text : text.Left(space);
+    CString args = space < 0 ? CString() : text.Mid(space + 1);
+    word.MakeUpper();
+    args.Trim();
+    bool applied = false;
+    if (word == CString("MOVE")) {
+        InputToken token(InputToken::Kind::Move);
+        applied = ParsePointText(args, token.point);
+        if (applied)
+            move = token;
+    } else if (const auto it = m_directives.find(word); it != m_directives.end()) {
+        applied = it->second(args);
+    }
+    if (!applied)
+        m_inputError = CString("this script line cannot be applied: ") + line;
+    return true;
+}
+
+int CommandProcessor::GetAnswer(const CString& prompt, bool spacesEnd, InputToken& answer, bool acceptMoves) {
+    if (!m_inputError.IsEmpty()) {
+        MarkCancelled();
+        return RTCAN;
+    }
+    m_host.commandLine().WritePrompt(prompt);
+    ++m_promptDepth;
+    answer = NextToken(spacesEnd);
+    while (answer.kind == InputToken::Kind::Move && !acceptMoves) {
+        m_host.CursorMoved(answer.point);
+        answer = NextToken(spacesEnd);
+    }
+    if (answer.kind == InputToken::Kind::Move)
+        m_host.CursorMoved(answer.point);
+    --m_promptDepth;
+    switch (answer.kind) {
+    case InputToken::Kind::End: {
+        CString shown = prompt;
+        shown.Trim();
+        if (m_inputError.IsEmpty())
+            m_inputError = CString("the input ended while this prompt waited: ") + shown;
+        MarkCancelled();
+        return RTCAN;
+    }
+    case InputToken::Kind::Cancel:
+        MarkCancelled();
+        m_host.commandLine().Write(CString("*取消*"));
+        return RTCAN;
+    default:
+        return RTNORM;
+    }
+}
+
+int CommandProcessor::RunItems(std::deque<InputToken> items) {
+    m_items.push_back(&items);
+    int result = RTNORM;
+    while (!items.empty() && result == RTNORM) {
+        const InputToken token = items.front();
+        items.pop_front();
+        if (token.kind == InputToken::Kind::Cancel)
+            continue;
+        if (token.kind != InputToken::Kind::Text) {
+            result = RTERROR;
+            break;
+        }
+        if (token.text.IsEmpty())
+            continue;
+        const std::shared_ptr<AcEdCommand> command = Resolve(token.text);
+        if (command == nullptr) {
+            Execute(token.text);
+            result = RTERROR;
+            break;
+        }
+        Invoke(command);
+        if (m_lastEnd != EndKind::Ended)
+            result = RTCAN;
+    }
+    m_items.pop_back();
+    return result;
+}
+
+CString CommandProcessor::ActiveCommandNames() const {
+    CString names;
+    for (const Frame& frame : m_frames) {
+        if (!names.IsEmpty())
+            names += L'\'';
+        names += frame.command->Global();
+    }
+    return names;
+}
+
+std::shared_ptr<AcEdCommand> CommandProcessor::RunningCommand() const {
+    return m_frames.empty() ? nullptr : m_frames.back().command;
+}
+
+void CommandProcessor::MarkFailed() {
+    if (!m_frames.empty())
+        m_frames.back().failed = true;
+}
+
+void CommandProcessor::MarkCancelled() {
+    if (!m_frames.empty())
+        m_frames.back().cancelled = true;
+}
+
+} // namespace host

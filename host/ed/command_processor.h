@@ -1,0 +1,98 @@
+#pragma once
+// The command line's input loop: reads command names from pending text and the input source, runs
+// commands (firing the editor reactors), answers prompts, and runs queued text in order once the
+// command that queued it has returned.
+//
+// Input is a stream of characters: "\n" or " " ends a command name or an answer (a prompt that
+// accepts spaces ends only at "\n"), U+0003 cancels a waiting prompt and does nothing at the idle
+// command line, U+0008 erases the last character not yet ended. Pending text is read before the
+// input source. Text queued while a command's own code runs waits until the outermost command has
+// returned; text queued while a prompt waits, or while no command runs, is pending at once.
+
+#include "host/ed/command_stack.h"
+#include "host/ed/input.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class EditorHost;
+
+class CommandProcessor {
+public:
+    explicit CommandProcessor(EditorHost& host) : m_host(host) {}
+
+    // A new input source; forgets that the previous one ended at a prompt.
+    void SetInput(std::unique_ptr<InputSource> input) {
+        m_input = std::move(input);
+        m_inputError.Empty();
+    }
+    // Keyboard input: appended to the pending text.
+    void Type(const CString& text) { m_pending.append(text.View()); }
+    // sendStringToExecute: pending now, or after the running command (see above).
+    void Queue(const CString& text);
+    // Runs commands until the pending text and the input source are both exhausted.
+    void Run();
+    // Runs one command as typed: a leading "'" (transparent) is dropped, "_" asks for the global
+    // name, a "-" form falls back to the plain name. An unknown name prints the host's
+    // unknown-command line, fires no commandWillStart and answers false.
+    bool Execute(const CString& typedName);
+
+    // The next answer for a prompt (written to the command line first): RTNORM with the token,
+    // RTCAN on cancel, or RTCAN when the input ended (InputError then names the prompt). Cursor moves
+    // call the point monitors; they are answers only with acceptMoves (jigs).
+    int GetAnswer(const CString& prompt, bool spacesEnd, InputToken& answer, bool acceptMoves = false);
+
+    // A script line "::WORD args" runs the directive's handler with args; false from the handler,
+    // or an unknown word, stops the input with an error naming the line. "::move x,y" is built in:
+    // a cursor move (UCS).
+    using Directive = std::function<bool(const CString& args)>;
+    void AddDirective(const CString& word, Directive handler);
+    // acedCommandS: runs the commands named by the items, answering their prompts from the items
+    // that follow. RTNORM, RTCAN when a command was cancelled (also when the items ran out while
+    // it prompted), RTERROR for an unknown command.
+    int RunItems(std::deque<InputToken> items);
+
+    bool IsIdle() const { return m_frames.empty(); }
+    bool PromptWaiting() const { return m_promptDepth > 0; }
+    // Global names of the running commands, outermost first, joined by "'" (as CMDNAMES).
+    CString ActiveCommandNames() const;
+    // The command running now (innermost), or null.
+    std::shared_ptr<AcEdCommand> RunningCommand() const;
+    // Ends the running command as failed (commandFailed instead of commandEnded).
+    void MarkFailed();
+    // Set when the input ended while a prompt waited: names the prompt.
+    const CString& InputError() const { return m_inputError; }
+
+private:
+    struct Frame {
+        std::shared_ptr<AcEdCommand> command;
+        bool cancelled = false;
+        bool failed = false;
+    };
+    std::shared_ptr<AcEdCommand> Resolve(const CString& typedName) const;
+    void Invoke(const std::shared_ptr<AcEdCommand>& command);
+    InputToken NextToken(bool spacesEnd);
+    void MarkCancelled();
+
+    EditorHost& m_host;
+    std::unique_ptr<InputSource> m_input;
+    std::u16string m_pending;
+    std::vector<CString> m_deferred;
+    std::vector<Frame> m_frames;
+    std::vector<std::deque<InputToken>*> m_items;
+    int m_promptDepth = 0;
+    enum class EndKind { Ended, Cancelled, Failed };
+    EndKind m_lastEnd = EndKind::Ended;
+    CString m_inputError;
+    std::map<CString, Directive> m_directives;
+    // A directive line: true when handled; a move is returned in `move`.
+    bool ApplyDirective(const CString& line, std::optional<InputToken>& move);
+};
+
+} // namespace host

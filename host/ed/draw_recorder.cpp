@@ -1,0 +1,146 @@
+#include "host/ed/draw_recorder.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace host {
+
+namespace {
+
+constexpr int kChordsPerTurn = 64;
+
+// Points of an arc from startVector sweeping counterclockwise about normal.
+std::vector<AcGePoint3d> ArcPoints(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                                   const AcGeVector3d& startVector, double sweep) {
+    const AcGeVector3d axis = normal.isZeroLength() ? AcGeVector3d(0.0, 0.0, 1.0) : normal.normal();
+    AcGeVector3d start = startVector.isZeroLength() ? axis.perpVector() : startVector;
+    start = start.normal() * radius;
+    const int chords =
+        std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (2.0 * std::numbers::pi) * kChordsPerTurn)));
+    std::vector<AcGePoint3d> points;
+    for (int i = 0; i <= chords; ++i) {
+        AcGeVector3d v = start;
+        v.rotateBy(sweep * i / chords, axis);
+        points.push_back(center + v);
+    }
+    return points;
+}
+
+void AddChain(const std::vector<AcGePoint3d>& points, bool closed, std::vector<Segment>& segments) {
+    for (std::size_t i = 1; i < points.size(); ++i)
+        segments.emplace_back(points[i - 1], points[i]);
+    if (closed && points.size() > 2)
+        segments.emplace_back(points.back(), points.front());
+    if (points.size() == 1)
+        segments.emplace_back(points[0], points[0]);
+}
+
+} // namespace
+
+DrawnPrimitive& RecordingWorldDraw::Add(DrawnPrimitive::Kind kind) {
+    DrawnPrimitive& primitive = m_primitives.emplace_back();
+    primitive.kind = kind;
+    primitive.colorIndex = m_colorIndex;
+    primitive.trueColor = m_trueColor;
+    primitive.layerId = m_layer;
+    return primitive;
+}
+
+Adesk::Boolean RecordingWorldDraw::polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
+                                            const AcGeVector3d* pNormal, Adesk::LongPtr) {
+    if (pVertexList == nullptr || nbPoints == 0)
+        return false;
+    DrawnPrimitive& primitive = Add(DrawnPrimitive::Kind::Polyline);
+    primitive.points.assign(pVertexList, pVertexList + nbPoints);
+    if (pNormal != nullptr)
+        primitive.normal = *pNormal;
+    return true;
+}
+
+Adesk::Boolean RecordingWorldDraw::polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) {
+    if (pVertexList == nullptr || nbPoints == 0)
+        return false;
+    Add(DrawnPrimitive::Kind::Polygon).points.assign(pVertexList, pVertexList + nbPoints);
+    return true;
+}
+
+Adesk::Boolean RecordingWorldDraw::circle(const AcGePoint3d& center, double radius,
+                                          const AcGeVector3d& normal) {
+    DrawnPrimitive& primitive = Add(DrawnPrimitive::Kind::Circle);
+    primitive.center = center;
+    primitive.radius = radius;
+    primitive.normal = normal;
+    primitive.sweep = 2.0 * std::numbers::pi;
+    return true;
+}
+
+Adesk::Boolean RecordingWorldDraw::circularArc(const AcGePoint3d& center, double radius,
+                                               const AcGeVector3d& normal, const AcGeVector3d& startVector,
+                                               double sweepAngle, AcGiArcType) {
+    DrawnPrimitive& primitive = Add(DrawnPrimitive::Kind::Arc);
+    primitive.center = center;
+    primitive.radius = radius;
+    primitive.normal = normal;
+    primitive.startVector = startVector;
+    primitive.sweep = sweepAngle;
+    return true;
+}
+
+Adesk::Boolean RecordingWorldDraw::text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                                        const AcGeVector3d& direction, double height, double width, double,
+                                        const ACHAR* pMsg) {
+    DrawnPrimitive& primitive = Add(DrawnPrimitive::Kind::Text);
+    primitive.center = position;
+    primitive.normal = normal;
+    primitive.startVector = direction;
+    primitive.height = height;
+    primitive.widthFactor = width;
+    primitive.text = CString(pMsg != nullptr ? pMsg : L"");
+    return true;
+}
+
+Adesk::Boolean RecordingWorldDraw::draw(AcGiDrawable* pDrawable) {
+    return pDrawable != nullptr && pDrawable->worldDraw(this);
+}
+
+void RecordingWorldDraw::setColor(Adesk::UInt16 colorIndex) {
+    m_colorIndex = colorIndex;
+    m_trueColor = AcCmEntityColor();
+    m_trueColor.setColorIndex(static_cast<Adesk::Int16>(colorIndex));
+}
+
+void RecordingWorldDraw::setTrueColor(const AcCmEntityColor& color) {
+    m_trueColor = color;
+    m_colorIndex = static_cast<Adesk::UInt16>(color.colorIndex());
+}
+
+std::vector<Segment> RecordingWorldDraw::Segments() const {
+    std::vector<Segment> segments;
+    for (const DrawnPrimitive& p : m_primitives) {
+        switch (p.kind) {
+        case DrawnPrimitive::Kind::Polyline:
+            AddChain(p.points, false, segments);
+            break;
+        case DrawnPrimitive::Kind::Polygon:
+            AddChain(p.points, true, segments);
+            break;
+        case DrawnPrimitive::Kind::Circle:
+        case DrawnPrimitive::Kind::Arc:
+            AddChain(ArcPoints(p.center, p.radius, p.normal, p.startVector, p.sweep), false, segments);
+            break;
+        case DrawnPrimitive::Kind::Text: {
+            // An advance of 0.8 of the height per character: a box close to the usual fonts'.
+            const AcGeVector3d along =
+                (p.startVector.isZeroLength() ? AcGeVector3d(1.0, 0.0, 0.0) : p.startVector.normal()) *
+                (0.8 * p.height * p.widthFactor * std::max(1, p.text.GetLength()));
+            const AcGeVector3d normal = p.normal.isZeroLength() ? AcGeVector3d(0.0, 0.0, 1.0) : p.normal;
+            const AcGeVector3d up = normal.crossProduct(along).normal() * p.height;
+            AddChain({p.center, p.center + along, p.center + along + up, p.center + up}, true, segments);
+            break;
+        }
+        }
+    }
+    return segments;
+}
+
+} // namespace host

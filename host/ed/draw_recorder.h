@@ -1,0 +1,87 @@
+#pragma once
+// A world-draw context that records what is drawn: regenerations, jig previews, point-monitor
+// overlays and transient graphics go through it, so tests (and selection) can read the geometry back.
+
+#include "host/base/cstring.h"
+#include "host/db/gi.h"
+
+#include <utility>
+#include <vector>
+
+namespace host {
+
+struct DrawnPrimitive {
+    enum class Kind { Polyline, Polygon, Circle, Arc, Text };
+    Kind kind = Kind::Polyline;
+    std::vector<AcGePoint3d> points; // polyline and polygon vertices
+    AcGePoint3d center;              // circle and arc centre, text position
+    double radius = 0.0;
+    AcGeVector3d normal{0.0, 0.0, 1.0};
+    AcGeVector3d startVector{1.0, 0.0, 0.0}; // arc start, text direction
+    double sweep = 0.0;
+    CString text;
+    double height = 0.0; // text height; width factor in widthFactor
+    double widthFactor = 1.0;
+    Adesk::UInt16 colorIndex = 256;
+    AcCmEntityColor trueColor;
+    AcDbObjectId layerId;
+};
+
+using Segment = std::pair<AcGePoint3d, AcGePoint3d>;
+
+class RecordingWorldDraw : public AcGiWorldDraw, AcGiWorldGeometry, AcGiSubEntityTraits {
+public:
+    explicit RecordingWorldDraw(bool dragging = false) : m_dragging(dragging) {}
+
+    AcGiWorldGeometry& geometry() const override { return const_cast<RecordingWorldDraw&>(*this); }
+    AcGiSubEntityTraits& subEntityTraits() const override { return const_cast<RecordingWorldDraw&>(*this); }
+    Adesk::Boolean isDragging() const override { return m_dragging; }
+    double deviation() const override { return 0.01; }
+
+    const std::vector<DrawnPrimitive>& Primitives() const { return m_primitives; }
+    void Clear() { m_primitives.clear(); }
+    // The drawn geometry as straight segments in the XY plane of the world: curves in short chords,
+    // a text as the four sides of its box (height by an estimated advance per character).
+    std::vector<Segment> Segments() const;
+
+    // Geometry.
+    Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
+                            const AcGeVector3d* pNormal, Adesk::LongPtr baseSubEntMarker) override;
+    Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) override;
+    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override;
+    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                               const AcGeVector3d& startVector, double sweepAngle,
+                               AcGiArcType arcType) override;
+    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                        const AcGeVector3d& direction, double height, double width, double oblique,
+                        const ACHAR* pMsg) override;
+    Adesk::Boolean draw(AcGiDrawable* pDrawable) override;
+
+    // Traits.
+    void setColor(Adesk::UInt16 colorIndex) override;
+    void setTrueColor(const AcCmEntityColor& color) override;
+    void setLayer(AcDbObjectId layerId) override { m_layer = layerId; }
+    void setLineType(AcDbObjectId linetypeId) override { m_linetype = linetypeId; }
+    void setLineWeight(AcDb::LineWeight lineWeight) override { m_lineWeight = lineWeight; }
+    void setFillType(AcGiFillType fillType) override { m_fill = fillType; }
+    Adesk::UInt16 color() const override { return m_colorIndex; }
+    AcCmEntityColor trueColor() const override { return m_trueColor; }
+    AcDbObjectId layerId() const override { return m_layer; }
+    AcDbObjectId lineTypeId() const override { return m_linetype; }
+    AcDb::LineWeight lineWeight() const override { return m_lineWeight; }
+    AcGiFillType fillType() const override { return m_fill; }
+
+private:
+    DrawnPrimitive& Add(DrawnPrimitive::Kind kind);
+
+    std::vector<DrawnPrimitive> m_primitives;
+    bool m_dragging;
+    Adesk::UInt16 m_colorIndex = 256;
+    AcCmEntityColor m_trueColor;
+    AcDbObjectId m_layer;
+    AcDbObjectId m_linetype;
+    AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
+    AcGiFillType m_fill = kAcGiFillNever;
+};
+
+} // namespace host

@@ -1,0 +1,258 @@
+#include "host/ed/editing_commands.h"
+
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/text.h"
+#include "host/db/host_services.h"
+#include "host/db/open.h"
+#include "host/ed/editor_host.h"
+#include "host/ed/prompts.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+EditorHost& Host() {
+    return *EditorHost::Current();
+}
+
+AcDbDatabase* WorkingDatabase() {
+    return acdbHostApplicationServices()->workingDatabase();
+}
+
+// The ids of a prompted selection; empty on Enter or cancel.
+std::vector<AcDbObjectId> SelectObjects() {
+    ads_name ss;
+    std::vector<AcDbObjectId> ids;
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM)
+        return ids;
+    if (const std::vector<AcDbObjectId>* set = Host().selectionSets().Find(ss))
+        ids = *set;
+    acedSSFree(ss);
+    return ids;
+}
+
+// Every block record of the working drawing (spaces and block definitions).
+std::vector<AcDbObjectId> BlockRecords(AcDbDatabase& db) {
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTable* table = nullptr;
+    if (db.getBlockTable(table) != Acad::eOk)
+        return ids;
+    AcDbBlockTableIterator* it = nullptr;
+    if (table->newIterator(it) == Acad::eOk) {
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            if (it->getRecordId(id) == Acad::eOk)
+                ids.push_back(id);
+        }
+        delete it;
+    }
+    table->close();
+    return ids;
+}
+
+std::vector<AcDbObjectId> EntitiesOf(AcDbObjectId blockId) {
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+        return ids;
+    for (AcDbObjectId id : block->entityIds())
+        if (!id.isErased())
+            ids.push_back(id);
+    block->close();
+    return ids;
+}
+
+void CmdErase() {
+    std::vector<AcDbObjectId> erased;
+    for (AcDbObjectId id : SelectObjects()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        if (entity->erase() == Acad::eOk)
+            erased.push_back(id);
+        entity->close();
+    }
+    if (!erased.empty())
+        Host().ErasedGroups().push_back(erased);
+}
+
+void UndoLast() {
+    std::vector<std::vector<AcDbObjectId>>& groups = Host().ErasedGroups();
+    if (groups.empty()) {
+        Host().commandLine().Write(CString("\n已放弃所有操作。"));
+        return;
+    }
+    for (AcDbObjectId id : groups.back()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite, true) != Acad::eOk)
+            continue;
+        entity->erase(false);
+        entity->close();
+    }
+    groups.pop_back();
+    Host().commandLine().Write(CString("\n删除"));
+}
+
+void CmdU() {
+    UndoLast();
+}
+
+void CmdUndo() {
+    int count = 1;
+    const int status = acedGetInt(L"\n输入要放弃的操作数目 <1>: ", &count);
+    if (status == RTCAN)
+        return;
+    for (int i = 0; i < (status == RTNORM ? count : 1); ++i)
+        UndoLast();
+}
+
+void CmdList() {
+    for (AcDbObjectId id : SelectObjects()) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        entity->list();
+        entity->close();
+    }
+}
+
+void CmdRegen() {
+    AcDbDatabase* db = WorkingDatabase();
+    RecordingWorldDraw& display = Host().displayGraphics();
+    display.Clear();
+    if (db == nullptr)
+        return;
+    for (AcDbObjectId id : EntitiesOf(db->currentSpaceId())) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        entity->worldDraw(&display);
+        entity->close();
+    }
+    Host().commandLine().Write(CString("\n正在重生成模型。"));
+}
+
+CString Tag(const AcDbAttributeDefinition& definition) {
+    std::unique_ptr<ACHAR[]> tag(definition.tag());
+    CString text(tag.get());
+    text.MakeUpper();
+    return text;
+}
+
+CString Tag(const AcDbAttribute& attribute) {
+    std::unique_ptr<ACHAR[]> tag(attribute.tag());
+    CString text(tag.get());
+    text.MakeUpper();
+    return text;
+}
+
+// Brings one reference in line with the definitions: stale attributes erased, missing ones added with
+// their defaults, matching ones re-placed with their values kept.
+void SyncReference(AcDbObjectId refId, const std::vector<AcDbAttributeDefinition*>& definitions) {
+    AcDbBlockReference* ref = nullptr;
+    if (acdbOpenObject(ref, refId, AcDb::kForWrite) != Acad::eOk)
+        return;
+    const AcGeMatrix3d transform = ref->blockTransform();
+    std::map<CString, CString> values;
+    std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
+    for (; it != nullptr && !it->done(); it->step()) {
+        AcDbAttribute* attribute = nullptr;
+        if (acdbOpenObject(attribute, it->objectId(), AcDb::kForWrite) != Acad::eOk)
+            continue;
+        values.try_emplace(Tag(*attribute), CString(attribute->textStringConst()));
+        attribute->erase();
+        attribute->close();
+    }
+    for (const AcDbAttributeDefinition* definition : definitions) {
+        auto* attribute = new AcDbAttribute();
+        attribute->setPropertiesFrom(ref);
+        attribute->setAttributeFromBlock(definition, transform);
+        const auto kept = values.find(Tag(*definition));
+        attribute->setTextString(kept != values.end() ? kept->second.GetString()
+                                                      : definition->textStringConst());
+        if (ref->appendAttribute(attribute) == Acad::eOk)
+            attribute->close();
+        else
+            delete attribute;
+    }
+    ref->close();
+}
+
+void CmdAttSync() {
+    acedInitGet(0, L"Name Select _Name Select");
+    ACHAR option[32];
+    if (acedGetKword(L"\n输入选项 [名称(N)/选择(S)] <选择>: ", option, 32) != RTNORM)
+        return;
+    ACHAR name[256];
+    if (acedGetString(0, L"\n输入要同步的块的名称: ", name, 256) != RTNORM)
+        return;
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbBlockTable* table = nullptr;
+    AcDbObjectId blockId;
+    if (db != nullptr && db->getBlockTable(table) == Acad::eOk) {
+        table->getAt(name, blockId);
+        table->close();
+    }
+    if (blockId.isNull()) {
+        CString line;
+        line.Format(CString("\n找不到块“%s”。"), name);
+        Host().commandLine().Write(line);
+        Host().processor().MarkFailed();
+        return;
+    }
+    std::vector<AcDbAttributeDefinition*> definitions;
+    for (AcDbObjectId id : EntitiesOf(blockId)) {
+        AcDbAttributeDefinition* definition = nullptr;
+        if (acdbOpenObject(definition, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (definition->isConstant())
+            definition->close();
+        else
+            definitions.push_back(definition);
+    }
+    for (AcDbObjectId block : BlockRecords(*db))
+        for (AcDbObjectId id : EntitiesOf(block)) {
+            AcDbBlockReference* ref = nullptr;
+            if (acdbOpenObject(ref, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            const bool matches = ref->blockTableRecord() == blockId;
+            ref->close();
+            if (matches)
+                SyncReference(id, definitions);
+        }
+    for (AcDbAttributeDefinition* definition : definitions)
+        definition->close();
+}
+
+void CmdNothing() {}
+
+} // namespace
+
+void RegisterEditingCommands(EditorHost& host) {
+    struct Entry {
+        const ACHAR* name;
+        AcRxFunctionPtr fn;
+    };
+    const Entry entries[] = {
+        {L"ERASE", &CmdErase},      {L"U", &CmdU},         {L"UNDO", &CmdUndo},
+        {L"LIST", &CmdList},        {L"REGEN", &CmdRegen}, {L"ATTSYNC", &CmdAttSync},
+        {L"MENU", &CmdNothing},     {L"CUI", &CmdNothing}, {L"OPTIONS", &CmdNothing},
+        {L"MENULOAD", &CmdNothing},
+    };
+    host.commands().SetRegisteringModule(nullptr);
+    for (const Entry& entry : entries)
+        host.commands().addCommand(L"ACAD", entry.name, entry.name, ACRX_CMD_MODAL, entry.fn);
+}
+
+} // namespace host
+
+int acedAlert(const ACHAR* string) {
+    host::TheCommandLine().Write(CString("\n") + CString(string != nullptr ? string : L""));
+    return RTNORM;
+}

@@ -1,0 +1,177 @@
+#include "host/ed/editor_host.h"
+
+#include "host/db/database.h"
+#include "host/ed/builtin_commands.h"
+#include "host/ed/editing_commands.h"
+
+#include <filesystem>
+
+namespace host {
+
+namespace {
+
+EditorHost* g_current = nullptr;
+
+CString FolderOf(const CString& fileName) {
+    const int slash = fileName.ReverseFind(L'/');
+    return slash < 0 ? CString() : fileName.Left(slash + 1);
+}
+
+CString NameOf(const CString& fileName) {
+    return fileName.Mid(fileName.ReverseFind(L'/') + 1);
+}
+
+} // namespace
+
+EditorHost::EditorHost() {
+    g_current = this;
+    m_registry.atPut(ACRX_COMMAND_DOCK, &m_commands);
+    m_registry.atPut(ACRX_T("AcEditor"), &m_editor);
+    m_sysVars.SetInternal(CString("LOCALROOTPREFIX"), m_profile.LocalRoot());
+    m_sysVars.SetInternal(CString("ROAMABLEROOTPREFIX"), m_profile.RoamableRoot());
+    m_sysVars.SetInternal(CString("ACADPREFIX"), m_profile.RoamableRoot() + "support/;");
+    BindSysVars();
+    m_views.BindSysVars();
+    AddScriptDirectives();
+    RegisterBuiltinCommands(*this);
+    RegisterEditingCommands(*this);
+}
+
+EditorHost::~EditorHost() {
+    m_modules.UnloadAll();
+    m_documents.CloseAll();
+    m_registry.remove(ACRX_COMMAND_DOCK);
+    m_registry.remove(ACRX_T("AcEditor"));
+    g_current = nullptr;
+}
+
+EditorHost* EditorHost::Current() {
+    return g_current;
+}
+
+void EditorHost::BindSysVars() {
+    m_sysVars.Bind(CString("DWGNAME"), [this]() -> SysVarValue {
+        const AcApDocument* doc = m_documents.curDocument();
+        return doc != nullptr ? NameOf(CString(doc->fileName())) : CString("Drawing1.dwg");
+    });
+    m_sysVars.Bind(CString("DWGPREFIX"), [this]() -> SysVarValue {
+        const AcApDocument* doc = m_documents.curDocument();
+        return doc != nullptr ? FolderOf(CString(doc->fileName())) : CString();
+    });
+    m_sysVars.Bind(CString("CMDNAMES"), [this]() -> SysVarValue { return m_processor.ActiveCommandNames(); });
+    m_sysVars.Bind(CString("CMDACTIVE"), [this]() -> SysVarValue { return m_processor.IsIdle() ? 0 : 1; });
+    // Drawing header values read and written through the current document's database.
+    const auto db = [this]() -> AcDbDatabase* {
+        AcApDocument* doc = m_documents.curDocument();
+        return doc != nullptr ? doc->database() : nullptr;
+    };
+    m_sysVars.Bind(
+        CString("LTSCALE"), [db]() -> SysVarValue { return db() ? db()->ltscale() : 1.0; },
+        [db](const SysVarValue& v) { return db() && db()->setLtscale(std::get<double>(v)) == Acad::eOk; });
+    m_sysVars.Bind(
+        CString("CELTSCALE"), [db]() -> SysVarValue { return db() ? db()->celtscale() : 1.0; },
+        [db](const SysVarValue& v) { return db() && db()->setCeltscale(std::get<double>(v)) == Acad::eOk; });
+    m_sysVars.Bind(
+        CString("TILEMODE"), [db]() -> SysVarValue { return db() ? (db()->tilemode() ? 1 : 0) : 1; },
+        [db](const SysVarValue& v) { return db() && db()->setTilemode(std::get<int>(v) != 0) == Acad::eOk; });
+    m_sysVars.Bind(
+        CString("MEASUREMENT"),
+        [db]() -> SysVarValue { return db() ? static_cast<int>(db()->measurement()) : 1; },
+        [db](const SysVarValue& v) {
+            return db() &&
+                   db()->setMeasurement(static_cast<AcDb::MeasurementValue>(std::get<int>(v))) == Acad::eOk;
+        });
+}
+
+std::vector<std::vector<AcDbObjectId>>& EditorHost::ErasedGroups() {
+    return m_erased[m_documents.curDocument()];
+}
+
+void EditorHost::ForgetDocument(const void* document) {
+    m_views.Forget(document);
+    m_erased.erase(document);
+}
+
+void EditorHost::CursorMoved(const AcGePoint3d& ucsPoint) {
+    AcApDocument* doc = m_documents.curDocument();
+    if (doc == nullptr)
+        return;
+    m_transient.Clear();
+    doc->inputPointManager()->Notify(m_views.UcsToWorld() * ucsPoint, &m_transient);
+}
+
+void EditorHost::AddScriptDirectives() {
+    const auto key = [this](const CString& args, int action) {
+        wchar_t character = 0;
+        const std::optional<UINT> vk = VirtualKeyOf(args, character);
+        if (!vk)
+            return false;
+        if (action == 0)
+            m_keys.Press(*vk, character);
+        else
+            m_keys.SetHeld(*vk, action > 0);
+        return true;
+    };
+    m_processor.AddDirective(CString("KEY"), [key](const CString& args) { return key(args, 0); });
+    m_processor.AddDirective(CString("HOLD"), [key](const CString& args) { return key(args, 1); });
+    m_processor.AddDirective(CString("RELEASE"), [key](const CString& args) { return key(args, -1); });
+}
+
+SysVarResult EditorHost::SetSysVar(const CString& name, const SysVarValue& value) {
+    const SysVarDef* def = m_sysVars.Find(name);
+    if (def == nullptr)
+        return SysVarResult::Unknown;
+    if (def->readOnly)
+        return SysVarResult::ReadOnly;
+    CString upper = name;
+    upper.Trim();
+    upper.MakeUpper();
+    m_editor.Notify([&](AcEditorReactor& r) { r.sysVarWillChange(upper); });
+    const SysVarResult result = m_sysVars.Set(upper, value);
+    if (result == SysVarResult::Ok)
+        m_editor.Notify([&](AcEditorReactor& r) { r.sysVarChanged(upper, true); });
+    return result;
+}
+
+const LoadedModule* EditorHost::CurrentModule() const {
+    for (auto it = m_moduleStack.rbegin(); it != m_moduleStack.rend(); ++it)
+        if (*it != nullptr && m_modules.FromPacket(*it) != nullptr)
+            return *it;
+    return nullptr;
+}
+
+EditorHost::CommandScope::CommandScope(EditorHost& host, const AcEdCommand& command) : m_host(host) {
+    const auto* module = static_cast<const LoadedModule*>(command.Module());
+    host.m_moduleStack.push_back(module);
+    m_previousRegistering = host.m_commands.RegisteringModule();
+    host.m_commands.SetRegisteringModule(const_cast<LoadedModule*>(module));
+    AcApDocument* doc = host.m_documents.curDocument();
+    if (doc != nullptr && (command.commandFlags() & ACRX_CMD_SESSION) == 0 &&
+        host.m_documents.lockDocument(doc) == Acad::eOk)
+        m_locked = doc;
+}
+
+EditorHost::CommandScope::~CommandScope() {
+    if (m_locked != nullptr && m_host.m_documents.IsOpen(m_locked))
+        m_host.m_documents.unlockDocument(m_locked);
+    m_host.m_commands.SetRegisteringModule(m_previousRegistering);
+    m_host.m_moduleStack.pop_back();
+}
+
+EditorHost::ModuleScope::ModuleScope(EditorHost& host, const LoadedModule* module) : m_host(host) {
+    host.m_moduleStack.push_back(module);
+    m_previousRegistering = host.m_commands.RegisteringModule();
+    host.m_commands.SetRegisteringModule(const_cast<LoadedModule*>(module));
+}
+
+EditorHost::ModuleScope::~ModuleScope() {
+    m_host.m_commands.SetRegisteringModule(m_previousRegistering);
+    m_host.m_moduleStack.pop_back();
+}
+
+} // namespace host
+
+AcEdCommandStack* acedRegCmdsPtr() {
+    host::EditorHost* current = host::EditorHost::Current();
+    return current != nullptr ? &current->commands() : nullptr;
+}

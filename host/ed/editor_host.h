@@ -1,0 +1,113 @@
+#pragma once
+// The in-process host: one object owning the command line, the command stack, the editor event
+// source, the system registry, system variables, the profile, the documents, the loaded modules and
+// the command processor. Creating it makes it the current host that the platform-style functions
+// (acutPrintf, acDocManager, acedGetVar ...) use; destroying it unloads the modules, closes the
+// documents and clears the current host. One host exists at a time.
+
+#include "host/ed/command_line.h"
+#include "host/ed/command_processor.h"
+#include "host/ed/command_stack.h"
+#include "host/ed/documents.h"
+#include "host/ed/draw_recorder.h"
+#include "host/ed/editor_reactor.h"
+#include "host/ed/key_watcher.h"
+#include "host/ed/module_loader.h"
+#include "host/ed/profile.h"
+#include "host/ed/rx_dictionary.h"
+#include "host/ed/selection.h"
+#include "host/ed/sysvars.h"
+#include "host/ed/views.h"
+
+#include <map>
+#include <vector>
+
+namespace host {
+
+class EditorHost {
+public:
+    EditorHost();
+    ~EditorHost();
+    EditorHost(const EditorHost&) = delete;
+    EditorHost& operator=(const EditorHost&) = delete;
+
+    static EditorHost* Current();
+
+    CommandLine& commandLine() { return m_commandLine; }
+    AcEdCommandStack& commands() { return m_commands; }
+    AcEditor& editor() { return m_editor; }
+    AcRxDictionary& sysRegistry() { return m_registry; }
+    SysVars& sysVars() { return m_sysVars; }
+    Profile& profile() { return m_profile; }
+    AcApDocManager& documents() { return m_documents; }
+    ModuleLoader& modules() { return m_modules; }
+    CommandProcessor& processor() { return m_processor; }
+    Views& views() { return m_views; }
+    SelectionSets& selectionSets() { return m_selectionSets; }
+    KeyWatcher& keys() { return m_keys; }
+    // What jigs and point monitors drew last (cleared before each jig sample and cursor move).
+    RecordingWorldDraw& transientGraphics() { return m_transient; }
+    // What the last regeneration (REGEN) drew.
+    RecordingWorldDraw& displayGraphics() { return m_display; }
+    // The erasures U and UNDO can take back, per document, last one last.
+    std::vector<std::vector<AcDbObjectId>>& ErasedGroups();
+    // Drops what the host keeps for a document that closes.
+    void ForgetDocument(const void* document);
+    // A cursor move: the current document's point monitors are called with the world point.
+    void CursorMoved(const AcGePoint3d& ucsPoint);
+
+    // Sets a variable as acedSetVar does: sysVarWillChange/sysVarChanged around an accepted change.
+    SysVarResult SetSysVar(const CString& name, const SysVarValue& value);
+
+    // The module whose message or command is being handled (innermost), or null.
+    const LoadedModule* CurrentModule() const;
+
+    // While a command runs: its module is current and the current document is locked for write.
+    class CommandScope {
+    public:
+        CommandScope(EditorHost& host, const AcEdCommand& command);
+        ~CommandScope();
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+
+    private:
+        EditorHost& m_host;
+        AcApDocument* m_locked = nullptr;
+        void* m_previousRegistering;
+    };
+    // While a module handles a message: it is current and commands it adds are attributed to it.
+    class ModuleScope {
+    public:
+        ModuleScope(EditorHost& host, const LoadedModule* module);
+        ~ModuleScope();
+        ModuleScope(const ModuleScope&) = delete;
+        ModuleScope& operator=(const ModuleScope&) = delete;
+
+    private:
+        EditorHost& m_host;
+        void* m_previousRegistering;
+    };
+
+private:
+    void BindSysVars();
+    void AddScriptDirectives();
+
+    CommandLine m_commandLine;
+    AcEdCommandStack m_commands;
+    AcEditor m_editor;
+    AcRxDictionary m_registry;
+    SysVars m_sysVars;
+    Profile m_profile;
+    CommandProcessor m_processor{*this};
+    AcApDocManager m_documents{*this};
+    ModuleLoader m_modules{*this};
+    Views m_views{*this};
+    SelectionSets m_selectionSets;
+    KeyWatcher m_keys;
+    RecordingWorldDraw m_transient{true};
+    RecordingWorldDraw m_display;
+    std::map<const void*, std::vector<std::vector<AcDbObjectId>>> m_erased;
+    std::vector<const LoadedModule*> m_moduleStack;
+};
+
+} // namespace host

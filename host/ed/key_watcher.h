@@ -1,0 +1,41 @@
+#pragma once
+// Keys from the script: "::key NAME" sends WM_KEYDOWN (and WM_CHAR for a printable key) to every
+// window-message watcher; "::hold NAME" and "::release NAME" set what GetKeyState and
+// GetAsyncKeyState report. NAME is a letter or digit, Tab, Enter, Esc, Space, Back, PgUp, PgDn,
+// Home, End, Left, Up, Right, Down, Shift, Ctrl, Alt, F1..F12, or a code as 0x53.
+
+#include "host/base/cstring.h"
+#include "host/gui/window_messages.h"
+
+#include <optional>
+#include <set>
+#include <vector>
+
+using AcedWatchWinMsgFn = void (*)(const MSG*);
+
+namespace host {
+
+class KeyWatcher {
+public:
+    bool Add(AcedWatchWinMsgFn fn);
+    bool Remove(AcedWatchWinMsgFn fn);
+    // Sends the key-down (and character) messages to every watcher.
+    void Press(UINT virtualKey, wchar_t character);
+    void SetHeld(UINT virtualKey, bool held);
+    bool Held(UINT virtualKey) const { return m_held.contains(virtualKey); }
+
+private:
+    std::vector<AcedWatchWinMsgFn> m_watchers;
+    std::set<UINT> m_held;
+};
+
+// The virtual key of a name as above, and its character (0 when it has none).
+std::optional<UINT> VirtualKeyOf(const CString& name, wchar_t& character);
+
+} // namespace host
+
+bool acedRegisterWatchWinMsg(AcedWatchWinMsgFn fn);
+bool acedRemoveWatchWinMsg(AcedWatchWinMsgFn fn);
+// The high bit is set while the key is held ("::hold").
+SHORT GetKeyState(int nVirtKey);
+SHORT GetAsyncKeyState(int vKey);

@@ -1,0 +1,211 @@
+#include "host/ed/profile.h"
+
+#include "host/base/status.h"
+#include "host/ed/editor_host.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxLine = 65536;
+constexpr std::size_t kMaxEntries = 4096;
+constexpr const char* kRelease = "r25.1/chs";
+
+fs::path FromEnv(std::initializer_list<const char*> names, const char* homeFallback) {
+    for (const char* name : names)
+        if (const char* value = std::getenv(name); value != nullptr && *value != 0)
+            return fs::path(value);
+    const char* home = std::getenv("HOME");
+    return fs::path(home != nullptr ? home : "/tmp") / homeFallback;
+}
+
+CString WithSeparator(const fs::path& folder) {
+    CString text = CString::FromUtf8(folder.generic_string());
+    if (!text.IsEmpty() && text.GetAt(text.GetLength() - 1) != L'/')
+        text += L'/';
+    return text;
+}
+
+CString Upper(const CString& text) {
+    CString upper = text;
+    upper.MakeUpper();
+    return upper;
+}
+
+const std::pair<const char*, const char*> kDefaults[] = {
+    {"ACADDRV", "%LocalRootFolder%drv"},
+    {"PrinterConfigDir", "%RoamableRootFolder%plotters"},
+    {"PrinterDescDir", "%LocalRootFolder%plotters/pmp files"},
+    {"PrinterStyleSheetDir", "%RoamableRootFolder%plotters/plot styles"},
+    {"AutomaticPlotLog", "1"},
+    {"Plot preview background", "16777215"},
+};
+
+// Replaces every `token` (any case) in `text` by `replacement` (a folder with its trailing
+// separator), dropping one separator that follows the token.
+CString ReplaceNoCase(const CString& text, const CString& token, const CString& replacement) {
+    const CString upperToken = Upper(token);
+    CString result;
+    CString upperText = Upper(text);
+    int start = 0;
+    for (int at = upperText.Find(upperToken, 0); at >= 0; at = upperText.Find(upperToken, start)) {
+        result += text.Mid(start, at - start);
+        result += replacement;
+        start = at + token.GetLength();
+        if (text.GetAt(start) == L'/' || text.GetAt(start) == L'\\')
+            ++start;
+    }
+    result += text.Mid(start);
+    return result;
+}
+
+} // namespace
+
+Profile::Profile() : Profile(fs::path()) {}
+
+Profile::Profile(fs::path file) {
+    const fs::path roamable = FromEnv({"APPDATA", "XDG_CONFIG_HOME"}, ".config") / "cadhost" / kRelease;
+    const fs::path local =
+        FromEnv({"LOCALAPPDATA", "APPDATA", "XDG_DATA_HOME"}, ".local/share") / "cadhost-local" / kRelease;
+    m_roamableRoot = WithSeparator(roamable);
+    m_localRoot = WithSeparator(local);
+    m_file = file.empty() ? roamable / "profile.txt" : std::move(file);
+    std::error_code ec;
+    if (fs::exists(m_file, ec)) {
+        Load();
+        return;
+    }
+    for (const auto& [name, value] : kDefaults)
+        m_values[Upper(CString(name))] = {CString(name), CString(value)};
+    CreateDefaultFolders();
+    Save();
+}
+
+void Profile::Load() {
+    std::ifstream in(m_file, std::ios::binary);
+    if (!in) {
+        m_lastError = CString::FromUtf8("无法读取配置文件 " + m_file.string());
+        return;
+    }
+    std::string line;
+    while (m_values.size() < kMaxEntries && std::getline(in, line)) {
+        if (line.size() > kMaxLine)
+            continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string::npos || eq == 0)
+            continue;
+        const CString name = CString::FromUtf8(std::string_view(line).substr(0, eq));
+        m_values[Upper(name)] = {name, CString::FromUtf8(std::string_view(line).substr(eq + 1))};
+    }
+}
+
+bool Profile::Save() {
+    std::error_code ec;
+    fs::create_directories(m_file.parent_path(), ec);
+    fs::path temp = m_file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << "# cadhost profile: name=value\n";
+        for (const auto& [key, entry] : m_values)
+            out << entry.first.ToUtf8() << '=' << entry.second.ToUtf8() << '\n';
+        out.flush();
+        if (!out) {
+            m_lastError = CString::FromUtf8("无法写入配置文件 " + m_file.string());
+            out.close();
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, m_file, ec);
+    if (ec) {
+        m_lastError = CString::FromUtf8("无法写入配置文件 " + m_file.string());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+void Profile::CreateDefaultFolders() {
+    for (const char* name : {"ACADDRV", "PrinterConfigDir", "PrinterDescDir", "PrinterStyleSheetDir"}) {
+        const std::optional<CString> list = Get(CString(name));
+        if (!list)
+            continue;
+        const CString expanded = Expand(*list);
+        int start = 0;
+        while (start <= expanded.GetLength()) {
+            int end = expanded.Find(L';', start);
+            if (end < 0)
+                end = expanded.GetLength();
+            CString folder = expanded.Mid(start, end - start);
+            folder.Trim();
+            std::error_code ec;
+            if (!folder.IsEmpty())
+                fs::create_directories(fs::path(folder.ToUtf8()), ec);
+            start = end + 1;
+        }
+    }
+}
+
+std::optional<CString> Profile::Get(const CString& name) const {
+    const auto it = m_values.find(Upper(name));
+    if (it == m_values.end())
+        return std::nullopt;
+    return it->second.second;
+}
+
+bool Profile::Set(const CString& name, const CString& value) {
+    if (name.IsEmpty() || name.Find(L'=') >= 0 || name.FindOneOf(CString("\r\n")) >= 0 ||
+        value.FindOneOf(CString("\r\n")) >= 0)
+        return false;
+    const CString key = Upper(name);
+    const auto previous = m_values.find(key);
+    const std::optional<std::pair<CString, CString>> old =
+        previous != m_values.end() ? std::optional(previous->second) : std::nullopt;
+    m_values[key] = {name, value};
+    if (Save())
+        return true;
+    if (old)
+        m_values[key] = *old;
+    else
+        m_values.erase(key);
+    return false;
+}
+
+CString Profile::Expand(const CString& list) const {
+    CString text = ReplaceNoCase(list, CString("%LocalRootFolder%"), m_localRoot);
+    return ReplaceNoCase(text, CString("%RoamableRootFolder%"), m_roamableRoot);
+}
+
+} // namespace host
+
+int acedGetEnv(const wchar_t* var, wchar_t* val, size_t len) {
+    host::EditorHost* current = host::EditorHost::Current();
+    if (val != nullptr && len > 0)
+        val[0] = 0;
+    if (current == nullptr || var == nullptr || val == nullptr || len == 0)
+        return RTERROR;
+    const std::optional<CString> value = current->profile().Get(CString(var));
+    if (!value)
+        return RTERROR;
+    const std::wstring wide = value->GetString();
+    const std::size_t count = std::min(wide.size(), len - 1);
+    wide.copy(val, count);
+    val[count] = 0;
+    return RTNORM;
+}
+
+int acedSetEnv(const wchar_t* var, const wchar_t* val) {
+    host::EditorHost* current = host::EditorHost::Current();
+    if (current == nullptr || var == nullptr || val == nullptr)
+        return RTERROR;
+    return current->profile().Set(CString(var), CString(val)) ? RTNORM : RTERROR;
+}

@@ -1,0 +1,296 @@
+#include "host/ed/selection_query.h"
+
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/text.h"
+#include "host/db/layer_table.h"
+#include "host/db/open.h"
+#include "host/db/spatial_index.h"
+#include "host/ed/draw_recorder.h"
+#include "host/ed/editor_host.h"
+#include "host/ed/views.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+
+namespace {
+
+struct Rect {
+    double minX, minY, maxX, maxY;
+    bool Contains(const AcGePoint3d& p) const {
+        return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+    }
+};
+
+double Cross(const AcGePoint3d& o, const AcGePoint3d& a, const AcGePoint3d& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool OnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p) {
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+// Whether two segments meet (in x and y).
+bool SegmentsMeet(const Segment& s, const Segment& t) {
+    const double d1 = Cross(t.first, t.second, s.first);
+    const double d2 = Cross(t.first, t.second, s.second);
+    const double d3 = Cross(s.first, s.second, t.first);
+    const double d4 = Cross(s.first, s.second, t.second);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    return (d1 == 0 && OnSegment(t.first, t.second, s.first)) ||
+           (d2 == 0 && OnSegment(t.first, t.second, s.second)) ||
+           (d3 == 0 && OnSegment(s.first, s.second, t.first)) ||
+           (d4 == 0 && OnSegment(s.first, s.second, t.second));
+}
+
+bool SegmentMeetsRect(const Segment& s, const Rect& r) {
+    if (r.Contains(s.first) || r.Contains(s.second))
+        return true;
+    const AcGePoint3d c[4] = {
+        {r.minX, r.minY, 0}, {r.maxX, r.minY, 0}, {r.maxX, r.maxY, 0}, {r.minX, r.maxY, 0}};
+    for (int i = 0; i < 4; ++i)
+        if (SegmentsMeet(s, Segment(c[i], c[(i + 1) % 4])))
+            return true;
+    return false;
+}
+
+// The entity's drawn geometry in display coordinates; a block reference with its attributes.
+std::vector<Segment> DcsSegments(AcDbEntity& entity, const AcGeMatrix3d& worldToDcs) {
+    RecordingWorldDraw recorder;
+    entity.worldDraw(&recorder);
+    if (const AcDbBlockReference* ref = AcDbBlockReference::cast(&entity)) {
+        std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
+        for (; it != nullptr && !it->done(); it->step()) {
+            AcDbEntity* attribute = nullptr;
+            if (acdbOpenAcDbEntity(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (attribute->visibility() == AcDb::kVisible)
+                attribute->worldDraw(&recorder);
+            attribute->close();
+        }
+    }
+    std::vector<Segment> segments = recorder.Segments();
+    // Texts: their measured box, which is closer than the drawn estimate.
+    if (AcDbText::cast(&entity) != nullptr) {
+        AcDbExtents box;
+        if (entity.getGeomExtents(box) == Acad::eOk) {
+            const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+            const AcGePoint3d c[4] = {lo, {hi.x, lo.y, lo.z}, hi, {lo.x, hi.y, lo.z}};
+            segments.clear();
+            for (int i = 0; i < 4; ++i)
+                segments.emplace_back(c[i], c[(i + 1) % 4]);
+        }
+    }
+    for (Segment& s : segments) {
+        s.first = worldToDcs * s.first;
+        s.second = worldToDcs * s.second;
+    }
+    return segments;
+}
+
+Rect RectOf(const AcGePoint3d& a, const AcGePoint3d& b) {
+    return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.minX, b.minX), std::max(a.minY, b.minY), std::min(a.maxX, b.maxX),
+                std::min(a.maxY, b.maxY)};
+}
+
+void SortByOrder(AcDbObjectIdArray& ids) {
+    std::vector<AcDbObjectId> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](AcDbObjectId a, AcDbObjectId b) { return DrawRank(a) < DrawRank(b); });
+    ids.setLogicalLength(0);
+    for (AcDbObjectId id : sorted)
+        ids.append(id);
+}
+
+} // namespace
+
+Adesk::UInt64 DrawRank(AcDbObjectId id) {
+    return id.isValid() ? id.slot()->order : 0;
+}
+
+bool SelectionQuery::Displayable(AcDbObjectId id, AcDbEntity*& entity) {
+    entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+        return false;
+    bool shown = entity->visibility() == AcDb::kVisible && m_filter.Accepts(*entity);
+    AcDbLayerTableRecord* layer = nullptr;
+    if (shown && acdbOpenObject(layer, entity->layerId(), AcDb::kForRead) == Acad::eOk) {
+        shown = !layer->isOff() && !layer->isFrozen();
+        layer->close();
+    }
+    if (!shown) {
+        entity->close();
+        entity = nullptr;
+    }
+    return shown;
+}
+
+AcDbObjectIdArray SelectionQuery::Candidates(double minX, double minY, double maxX, double maxY) {
+    AcDbObjectIdArray ids;
+    const AcDbObjectId space = m_db.currentSpaceId();
+    const AcGeMatrix3d toWorld = m_views.DcsToWorld();
+    const ViewState& view = m_views.Current();
+    if (!view.direction.isParallelTo(AcGeVector3d(0.0, 0.0, 1.0))) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (acdbOpenObject(block, space, AcDb::kForRead) == Acad::eOk) {
+            for (AcDbObjectId id : block->entityIds())
+                if (!id.isErased())
+                    ids.append(id);
+            block->close();
+        }
+        return ids;
+    }
+    AcDbExtents world;
+    for (const AcGePoint3d& corner : {AcGePoint3d(minX, minY, 0), AcGePoint3d(maxX, minY, 0),
+                                      AcGePoint3d(maxX, maxY, 0), AcGePoint3d(minX, maxY, 0)})
+        world.addPoint(toWorld * corner);
+    QueryEntities(space, world, WindowMode::kCrossing, ids);
+    return ids;
+}
+
+AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d& b, bool crossing) {
+    const AcGeMatrix3d ucsToDcs = m_views.DcsToWorld().inverse() * m_views.UcsToWorld();
+    const AcGeMatrix3d worldToDcs = m_views.DcsToWorld().inverse();
+    const AcDbExtents viewBox = m_views.VisibleDcsBox();
+    const Rect view{viewBox.minPoint().x, viewBox.minPoint().y, viewBox.maxPoint().x, viewBox.maxPoint().y};
+    const Rect window = RectOf(ucsToDcs * a, ucsToDcs * b);
+    const Rect seen = Intersect(window, view);
+    AcDbObjectIdArray result;
+    if (seen.minX > seen.maxX || seen.minY > seen.maxY)
+        return result;
+    for (AcDbObjectId id : Candidates(seen.minX, seen.minY, seen.maxX, seen.maxY)) {
+        AcDbEntity* entity = nullptr;
+        if (!Displayable(id, entity))
+            continue;
+        const std::vector<Segment> segments = DcsSegments(*entity, worldToDcs);
+        entity->close();
+        bool chosen = !segments.empty() && !crossing;
+        for (const Segment& s : segments) {
+            if (crossing && SegmentMeetsRect(s, seen)) {
+                chosen = true;
+                break;
+            }
+            if (!crossing && !(seen.Contains(s.first) && seen.Contains(s.second))) {
+                chosen = false;
+                break;
+            }
+        }
+        if (chosen)
+            result.append(id);
+    }
+    SortByOrder(result);
+    return result;
+}
+
+AcDbObjectIdArray SelectionQuery::Fence(const std::vector<AcGePoint3d>& points) {
+    const AcGeMatrix3d ucsToDcs = m_views.DcsToWorld().inverse() * m_views.UcsToWorld();
+    const AcGeMatrix3d worldToDcs = m_views.DcsToWorld().inverse();
+    const AcDbExtents viewBox = m_views.VisibleDcsBox();
+    const Rect view{viewBox.minPoint().x, viewBox.minPoint().y, viewBox.maxPoint().x, viewBox.maxPoint().y};
+    std::vector<Segment> fence;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        fence.emplace_back(ucsToDcs * points[i - 1], ucsToDcs * points[i]);
+    AcDbObjectIdArray result;
+    std::vector<AcDbObjectId> seenIds;
+    for (const Segment& f : fence) {
+        const Rect box = Intersect(RectOf(f.first, f.second), view);
+        if (box.minX > box.maxX || box.minY > box.maxY)
+            continue;
+        for (AcDbObjectId id : Candidates(box.minX, box.minY, box.maxX, box.maxY)) {
+            if (std::find(seenIds.begin(), seenIds.end(), id) != seenIds.end())
+                continue;
+            AcDbEntity* entity = nullptr;
+            if (!Displayable(id, entity))
+                continue;
+            const std::vector<Segment> segments = DcsSegments(*entity, worldToDcs);
+            entity->close();
+            const bool crosses = std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
+                return SegmentsMeet(s, f) &&
+                       (view.Contains(s.first) || view.Contains(s.second) || SegmentMeetsRect(s, view));
+            });
+            if (crosses) {
+                seenIds.push_back(id);
+                result.append(id);
+            }
+        }
+    }
+    return result;
+}
+
+AcDbObjectId SelectionQuery::Pick(const AcGePoint3d& point, int pickBoxPixels) {
+    const AcGeMatrix3d ucsToDcs = m_views.DcsToWorld().inverse() * m_views.UcsToWorld();
+    const AcGeMatrix3d worldToDcs = m_views.DcsToWorld().inverse();
+    const ViewState& state = m_views.Current();
+    const std::optional<SysVarValue> screen = EditorHost::Current()->sysVars().Get(CString("SCREENSIZE"));
+    const double pixels = screen ? std::get<AcGePoint3d>(*screen).y : 900.0;
+    const double half = std::max(1, pickBoxPixels) * state.height / std::max(1.0, pixels);
+    const AcGePoint3d at = ucsToDcs * point;
+    const Rect box{at.x - half, at.y - half, at.x + half, at.y + half};
+    AcDbObjectId top;
+    for (AcDbObjectId id : Candidates(box.minX, box.minY, box.maxX, box.maxY)) {
+        AcDbEntity* entity = nullptr;
+        if (!Displayable(id, entity))
+            continue;
+        const std::vector<Segment> segments = DcsSegments(*entity, worldToDcs);
+        entity->close();
+        const bool hit = std::any_of(segments.begin(), segments.end(),
+                                     [&](const Segment& s) { return SegmentMeetsRect(s, box); });
+        if (hit && (top.isNull() || DrawRank(id) > DrawRank(top)))
+            top = id;
+    }
+    return top;
+}
+
+AcDbObjectIdArray SelectionQuery::All() {
+    AcDbObjectIdArray result;
+    AcDbBlockTable* table = nullptr;
+    if (m_db.getBlockTable(table) != Acad::eOk)
+        return result;
+    std::vector<AcDbObjectId> spaces;
+    AcDbBlockTableIterator* it = nullptr;
+    if (table->newIterator(it) == Acad::eOk) {
+        for (; !it->done(); it->step()) {
+            AcDbBlockTableRecord* block = nullptr;
+            if (it->getRecord(block, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (block->isLayout())
+                spaces.push_back(block->objectId());
+            block->close();
+        }
+        delete it;
+    }
+    table->close();
+    for (AcDbObjectId space : spaces) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (acdbOpenObject(block, space, AcDb::kForRead) != Acad::eOk)
+            continue;
+        const std::vector<AcDbObjectId> ids = block->entityIds();
+        block->close();
+        for (AcDbObjectId id : ids) {
+            AcDbEntity* entity = nullptr;
+            if (id.isErased() || acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (m_filter.Accepts(*entity))
+                result.append(id);
+            entity->close();
+        }
+    }
+    return result;
+}
+
+AcDbObjectIdArray SelectionQuery::Displayed() {
+    const AcDbExtents box = m_views.VisibleDcsBox();
+    const AcGeMatrix3d dcsToUcs = m_views.UcsToWorld().inverse() * m_views.DcsToWorld();
+    return Window(dcsToUcs * box.minPoint(), dcsToUcs * box.maxPoint(), true);
+}
+
+} // namespace host

@@ -1,0 +1,47 @@
+#pragma once
+// What a selection finds in the current space of the working drawing, as the current view shows it.
+// Window, crossing, fence and pick see only entities that are displayed: not erased, visible, on a
+// layer that is on and thawed, and inside the view. Candidates come from the space's spatial index
+// (plan views; other view directions test every entity), then each is checked on its drawn geometry
+// in display coordinates. "All" (acedSSGet "X") takes every entity of every space and layout.
+
+#include "host/db/object_id.h"
+#include "host/ed/selection_filter.h"
+#include "host/ge/point3d.h"
+
+#include <vector>
+
+class AcDbDatabase;
+
+namespace host {
+
+class Views;
+
+class SelectionQuery {
+public:
+    SelectionQuery(Views& views, AcDbDatabase& db, const SelectionFilter& filter)
+        : m_views(views), m_db(db), m_filter(filter) {}
+
+    // Corners and fence points in the current UCS; results in draw order.
+    AcDbObjectIdArray Window(const AcGePoint3d& a, const AcGePoint3d& b, bool crossing);
+    AcDbObjectIdArray Fence(const std::vector<AcGePoint3d>& points);
+    // The topmost entity within the pick box (PICKBOX pixels) around the point; null when none.
+    AcDbObjectId Pick(const AcGePoint3d& point, int pickBoxPixels);
+    // Every entity of every space (frozen and off layers included, erased ones not).
+    AcDbObjectIdArray All();
+    // The displayed entities of the current space.
+    AcDbObjectIdArray Displayed();
+
+private:
+    AcDbObjectIdArray Candidates(double minX, double minY, double maxX, double maxY);
+    bool Displayable(AcDbObjectId id, AcDbEntity*& entity);
+
+    Views& m_views;
+    AcDbDatabase& m_db;
+    const SelectionFilter& m_filter;
+};
+
+// An entity's place in its space's draw order (higher is drawn later, on top).
+Adesk::UInt64 DrawRank(AcDbObjectId id);
+
+} // namespace host

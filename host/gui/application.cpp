@@ -1,0 +1,31 @@
+// The process's QApplication.
+
+#include "host/gui/application.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdlib>
+
+namespace host::gui {
+
+void EnsureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!std::getenv("QT_QPA_PLATFORM") && (!display || !*display) && (!wayland || !*wayland))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quorlin";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv); // lives for the rest of the process
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void PumpMessages() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace host::gui

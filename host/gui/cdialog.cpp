@@ -1,0 +1,252 @@
+// CDialog: building from the template, the modal loop, modeless life and data exchange.
+
+#include "host/gui/cdialog.h"
+
+#include "host/gui/application.h"
+#include "host/gui/control_widgets.h"
+#include "host/gui/ddx.h"
+#include "host/gui/dialog_units.h"
+#include "host/gui/message_box.h"
+#include "host/gui/resource_registry.h"
+#include "host/gui/window_impl.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+namespace {
+
+std::vector<CDialog*>& ModalStack() {
+    static std::vector<CDialog*> stack;
+    return stack;
+}
+
+std::vector<CDialog*>& Modeless() {
+    static std::vector<CDialog*> live;
+    return live;
+}
+
+// Child dialogs (tab pages) end before their parent: their handles point at it.
+void DestroyChildDialogs(HWND parent) {
+    if (!parent)
+        return;
+    const std::vector<CDialog*> live = Modeless();
+    for (CDialog* d : live) {
+        if (d->m_hWnd && d->m_hWnd->parent == parent)
+            d->DestroyWindow();
+    }
+}
+
+} // namespace
+
+const std::vector<CDialog*>& AfxLiveDialogs() {
+    return Modeless();
+}
+
+CDialog* CDialog::TopModal() {
+    return ModalStack().empty() ? nullptr : ModalStack().back();
+}
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
+
+CDialog::~CDialog() {
+    if (m_hWnd)
+        DestroyWindow();
+    auto& live = Modeless();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+BOOL CDialog::CreateFromTemplate(CWnd* parent) {
+    host::gui::EnsureApplication();
+    const host::gui::DialogTemplate* tpl =
+        host::gui::ResourceRegistry::Instance().Dialog(static_cast<int>(m_templateId));
+    if (!tpl) {
+        CString message;
+        message.Format(L"dialog resource %u not found", m_templateId);
+        host::gui::Log(message);
+        return FALSE;
+    }
+    QWidget* parentWidget = parent && parent->m_hWnd ? parent->m_hWnd->widget.data() : nullptr;
+    auto* widget = new host::gui::detail::DialogWidget(parentWidget);
+    // A WS_CHILD template (a tab page) is a widget inside its parent, not a window of its own.
+    const bool child = (tpl->style & WS_CHILD) && parentWidget;
+    Qt::WindowFlags flags = Qt::Dialog;
+    if (!(tpl->style & WS_CAPTION))
+        flags = Qt::Dialog | Qt::FramelessWindowHint;
+    if (!child)
+        widget->setWindowFlags(flags);
+    widget->setWindowTitle(QString::fromStdString(tpl->caption));
+    widget->setFont(host::gui::detail::DialogFont(*tpl));
+    widget->setFixedSize(host::gui::detail::DialogUnitsX(tpl->cx), host::gui::detail::DialogUnitsY(tpl->cy));
+    widget->move(host::gui::detail::DialogUnitsX(tpl->x), host::gui::detail::DialogUnitsY(tpl->y));
+
+    auto* h = new HWND__;
+    h->isDialog = true;
+    h->wnd = this;
+    h->id = static_cast<int>(m_templateId);
+    h->templateId = static_cast<int>(m_templateId);
+    h->style = tpl->style & ~WS_VISIBLE;
+    h->exStyle = tpl->exStyle;
+    h->parent = child ? parent->m_hWnd : nullptr;
+    h->Bind(widget);
+    LOGFONT lf{};
+    lf.lfHeight = -MulDiv(tpl->fontPointSize > 0 ? tpl->fontPointSize : 9, 96, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = GB2312_CHARSET;
+    const std::wstring face = CString(tpl->fontFace.empty() ? "宋体" : tpl->fontFace.c_str()).GetString();
+    std::copy_n(face.c_str(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
+    h->dialogFont = std::make_unique<CFont>();
+    h->dialogFont->CreateFontIndirect(&lf);
+    m_hWnd = h;
+    host::gui::detail::CreateControls(h, *tpl);
+    host::gui::detail::WireDialog(h);
+    m_pParentWnd = parent;
+    return TRUE;
+}
+
+INT_PTR CDialog::DoModal() {
+    if (!CreateFromTemplate(m_pParentWnd))
+        return -1;
+    m_modal = true;
+    m_nModalResult = -1;
+    ModalStack().push_back(this);
+    if (OnInitDialog()) {
+        // Win32 focuses the first tab stop when OnInitDialog answers TRUE.
+        for (auto& c : m_hWnd->children) {
+            if ((c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
+                c->widget->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    if (m_hWnd && m_nModalResult == -1) {
+        QWidget* w = m_hWnd->widget;
+        w->setWindowModality(Qt::ApplicationModal);
+        m_hWnd->style |= WS_VISIBLE;
+        w->show();
+        w->raise();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        m_loop = nullptr;
+    }
+    ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this), ModalStack().end());
+    DestroyChildDialogs(m_hWnd);
+    if (m_hWnd)
+        CWnd::DestroyWindow();
+    m_modal = false;
+    return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    if (m_hWnd)
+        return FALSE;
+    m_templateId = templateId;
+    const host::gui::DialogTemplate* tpl =
+        host::gui::ResourceRegistry::Instance().Dialog(static_cast<int>(templateId));
+    if (!CreateFromTemplate(parent))
+        return FALSE;
+    m_modal = false;
+    Modeless().push_back(this);
+    OnInitDialog();
+    if (m_hWnd && tpl && (tpl->style & WS_VISIBLE))
+        ShowWindow(SW_SHOW);
+    return m_hWnd ? TRUE : FALSE;
+}
+
+BOOL CDialog::DestroyWindow() {
+    DestroyChildDialogs(m_hWnd);
+    auto& live = Modeless();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (m_loop)
+        static_cast<QEventLoop*>(m_loop)->exit();
+    return CWnd::DestroyWindow();
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::EndDialog(int result) {
+    m_nModalResult = result;
+    if (!m_hWnd)
+        return;
+    if (m_modal) {
+        if (m_loop)
+            static_cast<QEventLoop*>(m_loop)->exit(result);
+        return;
+    }
+    ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    if (!m_hWnd)
+        return FALSE;
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const host::gui::detail::ExchangeFailed&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+int CDialog::GetDefID() const {
+    if (!m_hWnd)
+        return 0;
+    return MAKELPARAM(m_hWnd->defaultButton != 0 ? m_hWnd->defaultButton : IDOK, DC_HASDEFID);
+}
+
+void CDialog::SetDefID(UINT id) {
+    if (m_hWnd)
+        m_hWnd->defaultButton = static_cast<int>(id);
+}
+
+void CDialog::NextDlgCtrl() {
+    QWidget* focus = QApplication::focusWidget();
+    if (m_hWnd && m_hWnd->widget && focus && m_hWnd->widget->isAncestorOf(focus))
+        focus->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+    if (!control)
+        return;
+    control->SetFocus();
+    if (control->m_hWnd && control->m_hWnd->kind == host::gui::ControlKind::Edit)
+        control->SendMessage(EM_SETSEL, 0, -1);
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == DM_GETDEFID)
+        return GetDefID();
+    if (message == DM_SETDEFID) {
+        SetDefID(static_cast<UINT>(wParam));
+        return TRUE;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The widget behind a SysListView32 control in report view: columns, rows and row states, the
+// fixed geometry CListCtrl documents, painting (owner-drawn rows through WM_DRAWITEM) and the
+// mouse (selection, clicks and header clicks as notifications). Private to host/gui.
+
+#include "host/gui/list_ctrl.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QScrollBar;
+struct HWND__;
+
+namespace host::gui::detail {
+
+class ReportView : public QWidget {
+public:
+    struct Column {
+        QString text;
+        int format = LVCFMT_LEFT;
+        int width = 0;
+    };
+    struct Row {
+        std::vector<QString> texts; // one per column, short vectors mean empty texts
+        UINT state = 0;
+        LPARAM data = 0;
+    };
+
+    explicit ReportView(QWidget* parent);
+
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+    DWORD extendedStyle = 0;
+
+    int RowHeight() const;
+    int HeaderHeight() const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+    int CountPerPage() const;
+    int TopIndex() const;
+    void SetTopIndex(int top);
+    // The row's rectangle over all columns, in client coordinates (rows above the top index lie
+    // above the header).
+    QRect RowRect(int row) const;
+    QRect CellRect(int row, int column) const;
+    // Row and column under a client point, -1 each when none; `header` tells a header hit.
+    void HitTest(QPoint at, int& row, int& column, bool& header) const;
+    // Width of a text in the list font, as a device context measures it.
+    int TextWidth(const QString& text) const;
+    int AutoWidth(int column, bool useHeader) const;
+
+    // Changes a row's state bits under `mask`; sends LVN_ITEMCHANGED when they change.
+    void SetState(int row, UINT state, UINT mask);
+    // Keeps the scroll bar in step with the rows; call after rows come or go.
+    void Relayout();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    HWND__* Window() const;
+    void SelectByClick(int row, Qt::KeyboardModifiers modifiers);
+    void NotifyItem(UINT code, int row, int column, QPoint at, Qt::KeyboardModifiers modifiers);
+    void PaintRow(QPainter& painter, int row, HWND__* h);
+
+    QScrollBar* m_bar = nullptr;
+    int m_anchor = -1;
+    int m_pressedColumnHeader = -1;
+    bool m_afterDoubleClick = false; // the release that ends a double click is no click
+};
+
+// Default handling of the LVM_ messages on the widget.
+LRESULT ListViewMessage(HWND__* h, ReportView* view, UINT message, WPARAM w, LPARAM l, bool& handled);
+
+} // namespace host::gui::detail

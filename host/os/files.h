@@ -1,0 +1,46 @@
+#pragma once
+// Files and folders with the Win32 calls' names and results (TRUE/FALSE, GetLastError).
+//
+// Attributes map onto the file system:
+// - FILE_ATTRIBUTE_READONLY: the entry has no write bit. Setting it removes every write bit;
+//   clearing it gives the owner the write bit back. Folders ignore it when set, as on Windows,
+//   where a read-only folder still takes new files.
+// - FILE_ATTRIBUTE_HIDDEN: the name starts with a dot. The name cannot be changed by an
+//   attribute, so SetFileAttributes leaves hidden as it is, whether asked to set or clear it,
+//   and still applies the other attributes.
+// - FILE_ATTRIBUTE_DIRECTORY: the entry is a folder. FILE_ATTRIBUTE_NORMAL: a file with none of
+//   the others.
+// As on Windows, a read-only file cannot be deleted or overwritten until the attribute is cleared.
+
+#include "host/os/os_types.h"
+
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+inline constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x2;
+
+// INVALID_FILE_ATTRIBUTES when nothing is at the path.
+DWORD GetFileAttributes(LPCTSTR path);
+BOOL SetFileAttributes(LPCTSTR path, DWORD attributes);
+
+// One folder; its parent must exist. An existing entry gives FALSE with ERROR_ALREADY_EXISTS.
+BOOL CreateDirectory(LPCTSTR path, LPVOID security = nullptr);
+// An empty folder.
+BOOL RemoveDirectory(LPCTSTR path);
+// A file (not a folder).
+BOOL DeleteFile(LPCTSTR path);
+// Moves or renames a file or folder; an existing target is replaced only with
+// MOVEFILE_REPLACE_EXISTING (files only), and a file goes to another file system only with
+// MOVEFILE_COPY_ALLOWED.
+BOOL MoveFileEx(LPCTSTR from, LPCTSTR to, DWORD flags);
+// MoveFileEx with MOVEFILE_COPY_ALLOWED: never replaces, crosses file systems.
+BOOL MoveFile(LPCTSTR from, LPCTSTR to);
+// Copies a file's bytes and permissions through a temporary file in the target's folder renamed
+// into place, so a failed copy leaves an old target intact. With `failIfExists` an existing
+// target gives FALSE with ERROR_FILE_EXISTS.
+BOOL CopyFile(LPCTSTR from, LPCTSTR to, BOOL failIfExists);

@@ -1,0 +1,179 @@
+#include "host/plot/backends/cairo_page.h"
+
+#include "host/base/code_page.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace host::plot {
+namespace {
+
+void SetColor(cairo_t* cr, PageRgb rgb) {
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+bool Finite(const PagePoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+void DrawPolyline(cairo_t* cr, const PagePolyline& line, const CairoPageSetup& setup) {
+    if (line.points.size() < 2 || !std::ranges::all_of(line.points, Finite))
+        return;
+    cairo_new_path(cr);
+    cairo_move_to(cr, line.points.front().x, line.points.front().y);
+    for (std::size_t i = 1; i < line.points.size(); ++i)
+        cairo_line_to(cr, line.points[i].x, line.points[i].y);
+    if (line.closed)
+        cairo_close_path(cr);
+    const double width = std::isfinite(line.widthMm) ? line.widthMm : 0.0;
+    cairo_set_line_width(cr, std::max(width, setup.thinnestLineMm));
+    SetColor(cr, line.color);
+    cairo_stroke(cr);
+}
+
+void DrawFill(cairo_t* cr, const PageFill& fill) {
+    cairo_new_path(cr);
+    for (const auto& loop : fill.loops) {
+        if (loop.size() < 3 || !std::ranges::all_of(loop, Finite))
+            continue;
+        cairo_move_to(cr, loop.front().x, loop.front().y);
+        for (std::size_t i = 1; i < loop.size(); ++i)
+            cairo_line_to(cr, loop[i].x, loop[i].y);
+        cairo_close_path(cr);
+    }
+    cairo_set_fill_rule(cr, fill.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    SetColor(cr, fill.color);
+    cairo_fill(cr);
+}
+
+// Puts the glyph space of a text in place: baseline start, rotation, y down for glyphs.
+bool SetUpText(cairo_t* cr, const PageText& text) {
+    if (!Finite(text.position) || !std::isfinite(text.emSizeMm) || text.emSizeMm <= 0 ||
+        !std::isfinite(text.rotation) || !std::isfinite(text.widthFactor) || text.widthFactor <= 0)
+        return false;
+    cairo_font_face_t* face = CairoFontFace(text.font);
+    if (!face)
+        return false;
+    cairo_translate(cr, text.position.x, text.position.y);
+    cairo_rotate(cr, text.rotation);
+    cairo_scale(cr, 1, -1);
+    cairo_set_font_face(cr, face);
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, text.emSizeMm * text.widthFactor, text.emSizeMm);
+    cairo_set_font_matrix(cr, &size);
+    cairo_move_to(cr, 0, 0);
+    return true;
+}
+
+void DrawText(cairo_t* cr, const PageText& text, const CairoPageSetup& setup) {
+    cairo_save(cr);
+    if (SetUpText(cr, text)) {
+        const std::string utf8 = Utf16ToUtf8(text.text);
+        SetColor(cr, text.color);
+        if (setup.textAsGeometry) {
+            cairo_text_path(cr, utf8.c_str());
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_fill(cr);
+        } else {
+            cairo_show_text(cr, utf8.c_str());
+        }
+    }
+    cairo_restore(cr);
+}
+
+void DrawImage(cairo_t* cr, const PageImage& image) {
+    const auto count =
+        static_cast<std::size_t>(image.pixelWidth) * static_cast<std::size_t>(image.pixelHeight);
+    if (image.pixelWidth <= 0 || image.pixelHeight <= 0 || image.pixels.size() != count ||
+        !Finite(image.origin) || !Finite(image.u) || !Finite(image.v))
+        return;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.pixelWidth);
+    if (stride != image.pixelWidth * 4)
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels.data())),
+        CAIRO_FORMAT_ARGB32, image.pixelWidth, image.pixelHeight, stride);
+    const double w = image.pixelWidth, h = image.pixelHeight;
+    // Pixel (i, j), j counted down from the top, lands at origin + u i / w + v (1 - j / h).
+    cairo_matrix_t place;
+    cairo_matrix_init(&place, image.u.x / w, image.u.y / w, -image.v.x / h, -image.v.y / h,
+                      image.origin.x + image.v.x, image.origin.y + image.v.y);
+    cairo_save(cr);
+    cairo_status_t invertible = [&] {
+        cairo_matrix_t copy = place;
+        return cairo_matrix_invert(&copy);
+    }();
+    if (invertible == CAIRO_STATUS_SUCCESS) {
+        cairo_transform(cr, &place);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+} // namespace
+
+cairo_font_face_t* CairoFontFace(const host::text::FontFile& font) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, cairo_font_face_t*> faces;
+    std::lock_guard lock(mutex);
+    const auto key = std::make_pair(font.path, font.faceIndex);
+    if (auto found = faces.find(key); found != faces.end())
+        return found->second;
+    cairo_font_face_t* face = nullptr;
+    if (!font.path.empty()) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(font.path.c_str()));
+        FcPatternAddInteger(pattern, FC_INDEX, font.faceIndex);
+        face = cairo_ft_font_face_create_for_pattern(pattern);
+        FcPatternDestroy(pattern);
+        if (face && cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(face);
+            face = nullptr;
+        }
+    }
+    faces.emplace(key, face);
+    return face;
+}
+
+bool AppendTextPath(cairo_t* cr, const PageText& text) {
+    cairo_save(cr);
+    const bool ok = SetUpText(cr, text);
+    if (ok)
+        cairo_text_path(cr, Utf16ToUtf8(text.text).c_str());
+    cairo_restore(cr);
+    return ok;
+}
+
+void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {
+    cairo_save(cr);
+    if (setup.paintBackground) {
+        SetColor(cr, page.background);
+        cairo_paint(cr);
+    }
+    // Millimetres with y up.
+    cairo_translate(cr, 0, setup.deviceHeight);
+    cairo_scale(cr, setup.unitsPerMmX, -setup.unitsPerMmY);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const PagePrimitive& item : page.items) {
+        if (const auto* line = std::get_if<PagePolyline>(&item))
+            DrawPolyline(cr, *line, setup);
+        else if (const auto* fill = std::get_if<PageFill>(&item))
+            DrawFill(cr, *fill);
+        else if (const auto* text = std::get_if<PageText>(&item))
+            DrawText(cr, *text, setup);
+        else if (const auto* image = std::get_if<PageImage>(&item))
+            DrawImage(cr, *image);
+    }
+    cairo_restore(cr);
+}
+
+} // namespace host::plot

@@ -1,0 +1,31 @@
+#pragma once
+// Drawing a page on a cairo context, shared by the PDF, EPS, PNG and JPG backends, and glyph
+// outlines for the HPGL/2 writer.
+
+#include "host/plot/backends/page.h"
+
+#include <cairo.h>
+
+namespace host::plot {
+
+struct CairoPageSetup {
+    double unitsPerMmX = 1; // device units per millimetre
+    double unitsPerMmY = 1;
+    double deviceHeight = 0;   // the page height in device units (y is flipped)
+    double thinnestLineMm = 0; // lines are never drawn thinner
+    bool paintBackground = false;
+    bool textAsGeometry = false;
+};
+
+// The font face of a font file, created once per file and face index and kept for the life of
+// the process; null when cairo cannot use it.
+cairo_font_face_t* CairoFontFace(const host::text::FontFile& font);
+
+// Draws every primitive of the page; the context's state is restored afterwards.
+void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup);
+
+// Adds a text's glyph outlines to the current path, in the context's current user space (mm,
+// y up). False when the text's font cannot be used.
+bool AppendTextPath(cairo_t* cr, const PageText& text);
+
+} // namespace host::plot

@@ -1,0 +1,73 @@
+#pragma once
+// The drawing model the backends draw: one page of a given size in millimetres, origin at the
+// lower-left corner, y up, holding primitives in drawing order. The frontend resolves layers,
+// colours, line types, lineweights and plot styles into these before any backend runs.
+
+#include "host/db/text/font_map.h"
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace host::plot {
+
+struct PagePoint {
+    double x = 0;
+    double y = 0;
+};
+
+// A colour as 0xRRGGBB.
+using PageRgb = std::uint32_t;
+
+// An open or closed line; width 0 draws the thinnest line the device can.
+struct PagePolyline {
+    std::vector<PagePoint> points;
+    bool closed = false;
+    double widthMm = 0;
+    PageRgb color = 0;
+};
+
+// An area bounded by one or more loops; with evenOdd, loops inside loops are holes.
+struct PageFill {
+    std::vector<std::vector<PagePoint>> loops;
+    PageRgb color = 0;
+    bool evenOdd = true;
+};
+
+// One run of text in one font, its baseline starting at `position`. `emSizeMm` is the font's em
+// square on paper; the frontend derives it from the text height and splits a text into runs when
+// its characters need different fonts.
+struct PageText {
+    PagePoint position;
+    double emSizeMm = 0;
+    double rotation = 0;    // radians, counter-clockwise
+    double widthFactor = 1; // horizontal stretch of the glyphs
+    std::u16string text;
+    host::text::FontFile font;
+    PageRgb color = 0;
+};
+
+// A picture: `pixels` are premultiplied ARGB words, row by row from the top. The image's lower-left
+// corner sits at `origin`; `u` runs along its bottom edge and `v` up its left edge, both in mm
+// for the whole picture.
+struct PageImage {
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    std::vector<std::uint32_t> pixels;
+    PagePoint origin;
+    PagePoint u;
+    PagePoint v;
+};
+
+using PagePrimitive = std::variant<PagePolyline, PageFill, PageText, PageImage>;
+
+struct Page {
+    double widthMm = 0;
+    double heightMm = 0;
+    PageRgb background = 0xFFFFFF; // raster outputs; vector outputs print on white paper
+    bool transparentBackground = false;
+    std::vector<PagePrimitive> items;
+};
+
+} // namespace host::plot

@@ -1,0 +1,225 @@
+// HPGL/2: pens chosen per colour, lines as pen-down moves, fills and glyph outlines as polygons.
+#include "host/plot/backends/atomic_file.h"
+#include "host/plot/backends/backend.h"
+#include "host/plot/backends/cairo_page.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace host::plot {
+namespace {
+
+constexpr double kUnitsPerMm = 40.0; // plotter units of 0.025 mm
+constexpr std::size_t kMaxPens = 256;
+constexpr double kMaxCoordinate = 1 << 30;
+
+using Loop = std::vector<PagePoint>;
+
+void AppendNumber(std::string& out, long long value) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+void AppendMm(std::string& out, double mm) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, mm, std::chars_format::fixed, 3).ptr;
+    out.append(buffer, end);
+}
+
+long long Units(double mm) {
+    return static_cast<long long>(
+        std::llround(std::clamp(mm * kUnitsPerMm, -kMaxCoordinate, kMaxCoordinate)));
+}
+
+void AppendPoint(std::string& out, const PagePoint& p) {
+    AppendNumber(out, Units(p.x));
+    out += ',';
+    AppendNumber(out, Units(p.y));
+}
+
+bool Finite(const PagePoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+class HpglWriter {
+public:
+    // Pens are numbered from 1 in order of first use; colours beyond the last pen share it.
+    void selectPen(PageRgb color, double widthMm) {
+        auto found = std::ranges::find(pens_, color);
+        std::size_t index;
+        if (found != pens_.end()) {
+            index = static_cast<std::size_t>(found - pens_.begin());
+        } else if (pens_.size() < kMaxPens) {
+            pens_.push_back(color);
+            index = pens_.size() - 1;
+            body_ += "PC";
+            AppendNumber(body_, static_cast<long long>(index + 1));
+            for (int shift : {16, 8, 0}) {
+                body_ += ',';
+                AppendNumber(body_, (color >> shift) & 0xFF);
+            }
+            body_ += ';';
+        } else {
+            index = pens_.size() - 1;
+        }
+        if (index != currentPen_) {
+            body_ += "SP";
+            AppendNumber(body_, static_cast<long long>(index + 1));
+            body_ += ';';
+            currentPen_ = index;
+            currentWidth_ = -1;
+        }
+        if (widthMm != currentWidth_) {
+            body_ += "PW";
+            AppendMm(body_, widthMm);
+            body_ += ',';
+            AppendNumber(body_, static_cast<long long>(index + 1));
+            body_ += ';';
+            currentWidth_ = widthMm;
+        }
+    }
+
+    void polyline(const std::vector<PagePoint>& points, bool closed) {
+        body_ += "PU";
+        AppendPoint(body_, points.front());
+        body_ += ";PD";
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (i > 1)
+                body_ += ',';
+            AppendPoint(body_, points[i]);
+        }
+        if (closed) {
+            body_ += ',';
+            AppendPoint(body_, points.front());
+        }
+        body_ += ";\n";
+    }
+
+    // Loops filled as one polygon: even-odd or non-zero winding.
+    void polygon(const std::vector<Loop>& loops, bool evenOdd) {
+        bool first = true;
+        for (const Loop& loop : loops) {
+            if (loop.size() < 3)
+                continue;
+            body_ += "PU";
+            AppendPoint(body_, loop.front());
+            body_ += first ? ";PM0;PD" : ";PD";
+            for (std::size_t i = 1; i < loop.size(); ++i) {
+                if (i > 1)
+                    body_ += ',';
+                AppendPoint(body_, loop[i]);
+            }
+            body_ += ";PM1;";
+            first = false;
+        }
+        if (first)
+            return;
+        body_ += evenOdd ? "PM2;FP0;\n" : "PM2;FP1;\n";
+    }
+
+    std::string finish(const Page& page) const {
+        std::string out = "IN;PS";
+        AppendNumber(out, Units(std::max(page.widthMm, page.heightMm)));
+        out += ',';
+        AppendNumber(out, Units(std::min(page.widthMm, page.heightMm)));
+        out += ";NP";
+        AppendNumber(out, static_cast<long long>(std::max<std::size_t>(pens_.size(), 1)));
+        out += ";WU0;PU0,0;\n";
+        out += body_;
+        out += "PU;SP0;PG;\n";
+        return out;
+    }
+
+private:
+    std::vector<PageRgb> pens_;
+    std::size_t currentPen_ = static_cast<std::size_t>(-1);
+    double currentWidth_ = -1;
+    std::string body_;
+};
+
+// A text's glyph outlines as loops in page millimetres, flattened by cairo.
+std::vector<Loop> GlyphLoops(cairo_t* cr, const PageText& text) {
+    std::vector<Loop> loops;
+    cairo_new_path(cr);
+    if (!AppendTextPath(cr, text))
+        return loops;
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& d = path->data[i];
+        switch (d.header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            loops.push_back({{path->data[i + 1].point.x, path->data[i + 1].point.y}});
+            break;
+        case CAIRO_PATH_LINE_TO:
+            if (!loops.empty())
+                loops.back().push_back({path->data[i + 1].point.x, path->data[i + 1].point.y});
+            break;
+        default:
+            break;
+        }
+    }
+    cairo_path_destroy(path);
+    cairo_new_path(cr);
+    return loops;
+}
+
+} // namespace
+
+RenderResult WritePlt(const Page& page, const std::string& utf8Path, const RenderOptions&) {
+    if (!std::isfinite(page.widthMm) || !std::isfinite(page.heightMm) || page.widthMm <= 0 ||
+        page.heightMm <= 0)
+        return {false, "cannot plot to " + utf8Path + ": the page size is not usable"};
+    AtomicFile file;
+    if (!file.open(utf8Path))
+        return {false, file.error()};
+
+    // A scratch context whose user space is page millimetres, for glyph outlines: a recording
+    // surface and no hinting, so outlines are not snapped to a device grid.
+    cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_font_options_t* fontOptions = cairo_font_options_create();
+    cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, fontOptions);
+    cairo_font_options_destroy(fontOptions);
+    HpglWriter writer;
+    std::size_t skippedImages = 0;
+    for (const PagePrimitive& item : page.items) {
+        if (const auto* line = std::get_if<PagePolyline>(&item)) {
+            if (line->points.size() < 2 || !std::ranges::all_of(line->points, Finite))
+                continue;
+            const double width = std::isfinite(line->widthMm) ? line->widthMm : 0.0;
+            writer.selectPen(line->color, std::max(width, kThinnestVectorLineMm));
+            writer.polyline(line->points, line->closed);
+        } else if (const auto* fill = std::get_if<PageFill>(&item)) {
+            std::vector<Loop> loops;
+            for (const Loop& loop : fill->loops)
+                if (std::ranges::all_of(loop, Finite))
+                    loops.push_back(loop);
+            writer.selectPen(fill->color, kThinnestVectorLineMm);
+            writer.polygon(loops, fill->evenOdd);
+        } else if (const auto* text = std::get_if<PageText>(&item)) {
+            writer.selectPen(text->color, kThinnestVectorLineMm);
+            writer.polygon(GlyphLoops(cr, *text), false);
+        } else {
+            ++skippedImages;
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+
+    const std::string bytes = writer.finish(page);
+    if (!file.write(bytes.data(), bytes.size()) || !file.commit())
+        return {false, file.error()};
+    RenderResult result{true, {}};
+    if (skippedImages != 0)
+        result.message =
+            std::to_string(skippedImages) + " image(s) left out: HPGL/2 output carries no pictures";
+    return result;
+}
+
+} // namespace host::plot

@@ -1,0 +1,145 @@
+// PNG and JPG: the page drawn on a cairo image surface, saved by cairo (PNG) or libjpeg (JPG).
+#include "host/plot/backends/atomic_file.h"
+#include "host/plot/backends/backend.h"
+#include "host/plot/backends/cairo_page.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace host::plot {
+namespace {
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+    auto* file = static_cast<AtomicFile*>(closure);
+    return file->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+bool SizeIsSane(const Page& page, RasterSize size) {
+    return std::isfinite(page.widthMm) && std::isfinite(page.heightMm) && page.widthMm > 0 &&
+           page.heightMm > 0 && size.width > 0 && size.height > 0 && size.width <= kMaxRasterSide &&
+           size.height <= kMaxRasterSide;
+}
+
+// The page drawn on a new image surface; null when cairo cannot make one.
+cairo_surface_t* DrawRaster(const Page& page, RasterSize size, cairo_format_t format, bool transparent) {
+    cairo_surface_t* surface = cairo_image_surface_create(format, size.width, size.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    CairoPageSetup setup;
+    setup.unitsPerMmX = size.width / page.widthMm;
+    setup.unitsPerMmY = size.height / page.heightMm;
+    setup.deviceHeight = size.height;
+    // At least one pixel wide.
+    setup.thinnestLineMm = 1.0 / std::min(setup.unitsPerMmX, setup.unitsPerMmY);
+    setup.paintBackground = !transparent;
+    DrawPage(cr, page, setup);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr info) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    std::longjmp(error->jump, 1);
+}
+
+// Compresses 8-bit RGB rows into the stream; false when libjpeg reports an error.
+bool CompressJpeg(std::FILE* stream, const std::vector<unsigned char>& rgb, int width, int height,
+                  int quality) {
+    jpeg_compress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = OnJpegError;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, stream);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row =
+            const_cast<unsigned char*>(rgb.data() + static_cast<std::size_t>(info.next_scanline) * width * 3);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
+RenderResult WritePng(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
+    if (!SizeIsSane(page, options.raster))
+        return {false, "cannot plot to " + utf8Path + ": the image size is not usable"};
+    AtomicFile file;
+    if (!file.open(utf8Path))
+        return {false, file.error()};
+    cairo_surface_t* surface =
+        DrawRaster(page, options.raster, CAIRO_FORMAT_ARGB32, page.transparentBackground);
+    if (!surface)
+        return {false, "cannot plot to " + utf8Path + ": no memory for the image"};
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, WriteToFile, &file);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return {false, file.error().empty()
+                           ? "cannot plot to " + utf8Path + ": " + cairo_status_to_string(status)
+                           : file.error()};
+    if (!file.commit())
+        return {false, file.error()};
+    return {true, {}};
+}
+
+RenderResult WriteJpeg(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
+    if (!SizeIsSane(page, options.raster))
+        return {false, "cannot plot to " + utf8Path + ": the image size is not usable"};
+    AtomicFile file;
+    if (!file.open(utf8Path))
+        return {false, file.error()};
+    cairo_surface_t* surface = DrawRaster(page, options.raster, CAIRO_FORMAT_RGB24, false);
+    if (!surface)
+        return {false, "cannot plot to " + utf8Path + ": no memory for the image"};
+    const int width = options.raster.width, height = options.raster.height;
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        unsigned char* out = rgb.data() + static_cast<std::size_t>(y) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = static_cast<unsigned char>((row[x] >> 16) & 0xFF);
+            out[3 * x + 1] = static_cast<unsigned char>((row[x] >> 8) & 0xFF);
+            out[3 * x + 2] = static_cast<unsigned char>(row[x] & 0xFF);
+        }
+    }
+    cairo_surface_destroy(surface);
+    const int quality = std::clamp(options.jpegQuality, 1, 100);
+    if (!CompressJpeg(file.stream(), rgb, width, height, quality))
+        return {false, "cannot plot to " + utf8Path + ": the JPEG encoder failed"};
+    if (std::ferror(file.stream()))
+        return {false, "cannot write " + utf8Path + ": write error"};
+    if (!file.commit())
+        return {false, file.error()};
+    return {true, {}};
+}
+
+} // namespace host::plot

@@ -1,0 +1,85 @@
+// PDF and EPS through cairo's vector surfaces.
+#include "host/plot/backends/atomic_file.h"
+#include "host/plot/backends/backend.h"
+#include "host/plot/backends/cairo_page.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+
+#include <cmath>
+
+namespace host::plot {
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+    auto* file = static_cast<AtomicFile*>(closure);
+    return file->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+bool PageSizeIsSane(const Page& page) {
+    return std::isfinite(page.widthMm) && std::isfinite(page.heightMm) && page.widthMm > 0 &&
+           page.heightMm > 0 && page.widthMm * kPointsPerMm <= 14400 && page.heightMm * kPointsPerMm <= 14400;
+}
+
+enum class VectorKind { Pdf, Eps };
+
+RenderResult WriteVector(const Page& page, const std::string& path, const RenderOptions& options,
+                         VectorKind kind) {
+    if (!PageSizeIsSane(page))
+        return {false, "cannot plot to " + path + ": the page size is not usable"};
+    AtomicFile file;
+    if (!file.open(path))
+        return {false, file.error()};
+    const double widthPt = page.widthMm * kPointsPerMm;
+    const double heightPt = page.heightMm * kPointsPerMm;
+    cairo_surface_t* surface = nullptr;
+    if (kind == VectorKind::Pdf) {
+        surface = cairo_pdf_surface_create_for_stream(WriteToFile, &file, widthPt, heightPt);
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Quorlin host plot");
+    } else {
+        surface = cairo_ps_surface_create_for_stream(WriteToFile, &file, widthPt, heightPt);
+        cairo_ps_surface_set_eps(surface, 1);
+    }
+    cairo_t* cr = cairo_create(surface);
+    CairoPageSetup setup;
+    setup.unitsPerMmX = kPointsPerMm;
+    setup.unitsPerMmY = kPointsPerMm;
+    setup.deviceHeight = heightPt;
+    setup.thinnestLineMm = kThinnestVectorLineMm;
+    // The EPS bounding box follows what is drawn: the white paper makes it the whole page.
+    setup.paintBackground = kind == VectorKind::Eps;
+    Page paper = page;
+    if (kind == VectorKind::Eps)
+        paper.background = 0xFFFFFF;
+    setup.textAsGeometry = options.textAsGeometry;
+    DrawPage(cr, paper, setup);
+    cairo_show_page(cr);
+    const cairo_status_t drawStatus = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t surfaceStatus = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (drawStatus != CAIRO_STATUS_SUCCESS || surfaceStatus != CAIRO_STATUS_SUCCESS) {
+        if (!file.error().empty())
+            return {false, file.error()};
+        const cairo_status_t status = drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : surfaceStatus;
+        return {false, "cannot plot to " + path + ": " + cairo_status_to_string(status)};
+    }
+    if (!file.commit())
+        return {false, file.error()};
+    return {true, {}};
+}
+
+} // namespace
+
+RenderResult WritePdf(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
+    return WriteVector(page, utf8Path, options, VectorKind::Pdf);
+}
+
+RenderResult WriteEps(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
+    return WriteVector(page, utf8Path, options, VectorKind::Eps);
+}
+
+} // namespace host::plot

@@ -1,0 +1,27 @@
+#pragma once
+// Clipping page primitives to clip regions (the plot window, viewport boundaries, block clips):
+// polygons in page millimetres that keep what lies inside them, or outside when inverted.
+
+#include "host/plot/backends/page.h"
+
+#include <vector>
+
+namespace host::plot {
+
+struct ClipRegion {
+    std::vector<PagePoint> polygon;
+    bool inverted = false;
+};
+
+bool PointInPolygon(const std::vector<PagePoint>& polygon, PagePoint p);
+bool InsideRegions(const std::vector<ClipRegion>& regions, PagePoint p);
+
+// The pieces of an open line that lie inside every region (exact for any simple polygon).
+std::vector<std::vector<PagePoint>> ClipLine(const std::vector<PagePoint>& line,
+                                             const std::vector<ClipRegion>& regions);
+
+// An area loop cut to the regions: exact for convex regions that are not inverted; an inverted
+// region keeps the loop when its centre of mass is outside it, drops it otherwise.
+std::vector<PagePoint> ClipLoop(const std::vector<PagePoint>& loop, const std::vector<ClipRegion>& regions);
+
+} // namespace host::plot

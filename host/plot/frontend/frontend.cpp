@@ -1,0 +1,252 @@
+#include "host/plot/frontend/frontend.h"
+
+#include "host/db/block_table.h"
+#include "host/db/dictionary.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/mtext.h"
+#include "host/db/entities/plane.h"
+#include "host/db/entities/raster_image.h"
+#include "host/db/entities/spatial_filter.h"
+#include "host/db/entities/text.h"
+#include "host/db/entities/text_font.h"
+#include "host/db/entities/viewport.h"
+#include "host/db/layout.h"
+#include "host/db/open.h"
+#include "host/plot/frontend/image_file.h"
+#include "host/plot/frontend/page_recorder.h"
+
+#include <cmath>
+
+namespace host::plot {
+
+namespace {
+
+class SpaceWalker {
+public:
+    SpaceWalker(AcDbDatabase& db, const FrontendOptions& options, Page& page)
+        : mDb(db), mOptions(options), mRecorder(db, options, page) {}
+
+    void walk(AcDbObjectId blockId, const DrawContext& context, bool paperLayout) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+            return;
+        AcDbObjectId overall;
+        if (paperLayout) {
+            AcDbLayout* layout = nullptr;
+            if (acdbOpenObject(layout, block->getLayoutId(), AcDb::kForRead) == Acad::eOk) {
+                const AcDbObjectIdArray viewports = layout->getViewportArray();
+                if (viewports.length() > 0)
+                    overall = viewports[0];
+                layout->close();
+            }
+        }
+        AcDbBlockTableRecordIterator* it = nullptr;
+        if (block->newIterator(it) == Acad::eOk) {
+            for (; !it->done() && !mRecorder.full(); it->step()) {
+                AcDbEntity* entity = nullptr;
+                if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+                    continue;
+                if (auto* viewport = AcDbViewport::cast(entity)) {
+                    if (paperLayout && entity->objectId() != overall)
+                        drawViewport(*viewport, context);
+                } else {
+                    drawEntity(*entity, context);
+                }
+                entity->close();
+            }
+            delete it;
+        }
+        block->close();
+    }
+
+    std::vector<std::string> notes;
+
+private:
+    void drawEntity(AcDbEntity& entity, const DrawContext& context) {
+        if (entity.visibility() != AcDb::kVisible || !mRecorder.layerPlotted(entity.layerId(), context))
+            return;
+        if (context.depth > 0 && entity.isKindOf(AcDbAttributeDefinition::desc()))
+            return;
+        if (auto* reference = AcDbBlockReference::cast(&entity)) {
+            drawReference(*reference, context);
+            return;
+        }
+        mRecorder.begin(entity, context);
+        if (auto* text = AcDbText::cast(&entity))
+            mRecorder.setFont(host::ent::FontOfStyle(text->textStyle()));
+        else if (auto* mtext = AcDbMText::cast(&entity))
+            mRecorder.setFont(host::ent::FontOfStyle(mtext->textStyle()));
+        if (auto* image = AcDbRasterImage::cast(&entity)) {
+            drawImage(*image);
+            return;
+        }
+        entity.worldDraw(&mRecorder);
+    }
+
+    DrawContext insideContext(const AcDbEntity& entity, const DrawContext& context) {
+        DrawContext inner = context;
+        inner.blockColor = mRecorder.concreteColor(entity.entityColor(), entity.layerId(), context);
+        inner.blockLinetype = mRecorder.concreteLinetype(entity.linetypeId(), entity.layerId(), context);
+        inner.blockLineweight = mRecorder.concreteLineweight(entity.lineWeight(), entity.layerId(), context);
+        inner.insertLayer = mRecorder.effectiveLayer(entity.layerId(), context);
+        inner.depth = context.depth + 1;
+        return inner;
+    }
+
+    void addBlockClip(const AcDbBlockReference& reference, DrawContext& inner, const DrawContext& outer) {
+        if (reference.extensionDictionary().isNull())
+            return;
+        AcDbDictionary* extension = nullptr;
+        if (acdbOpenObject(extension, reference.extensionDictionary(), AcDb::kForRead) != Acad::eOk)
+            return;
+        AcDbObjectId filterDictId;
+        AcDbDictionary* filterDict = nullptr;
+        if (extension->getAt(L"ACAD_FILTER", filterDictId) == Acad::eOk &&
+            acdbOpenObject(filterDict, filterDictId, AcDb::kForRead) == Acad::eOk) {
+            AcDbObjectId filterId;
+            AcDbSpatialFilter* filter = nullptr;
+            if (filterDict->getAt(L"SPATIAL", filterId) == Acad::eOk &&
+                acdbOpenObject(filter, filterId, AcDb::kForRead) == Acad::eOk) {
+                AcGePoint2dArray points;
+                AcGeVector3d normal;
+                double elevation = 0, front = 0, back = 0;
+                Adesk::Boolean enabled = false;
+                AcGeMatrix3d boundaryXform;
+                if (filter->getDefinition(points, normal, elevation, front, back, enabled) == Acad::eOk &&
+                    enabled && filter->getClipBoundaryXform(boundaryXform) == Acad::eOk) {
+                    const AcGePoint2dArray corners = filter->boundary();
+                    const AcGeMatrix3d toWorld = outer.toPlot * reference.blockTransform() * boundaryXform;
+                    ClipRegion region;
+                    region.inverted = filter->isInverted();
+                    for (int i = 0; i < corners.length(); ++i) {
+                        const AcGePoint3d p =
+                            toWorld * host::ent::ToWorld(normal, {corners[i].x, corners[i].y, elevation});
+                        region.polygon.push_back(mOptions.mapping.map(p.x, p.y));
+                    }
+                    inner.clips.push_back(std::move(region));
+                }
+                filter->close();
+            }
+            filterDict->close();
+        }
+        extension->close();
+    }
+
+    void drawReference(AcDbBlockReference& reference, const DrawContext& context) {
+        if (context.depth >= kMaxBlockNesting) {
+            notes.push_back("block references nested too deeply were not drawn");
+            return;
+        }
+        DrawContext inner = insideContext(reference, context);
+        addBlockClip(reference, inner, context);
+        DrawContext attributes = inner;
+        inner.toPlot = context.toPlot * reference.blockTransform();
+        const AcGeScale3d scale = reference.scaleFactors();
+        inner.linetypeMmPerUnit = context.linetypeMmPerUnit * (std::abs(scale.sx) + std::abs(scale.sy)) / 2;
+        walk(reference.blockTableRecord(), inner, false);
+
+        attributes.depth = context.depth;
+        attributes.insertLayer = context.insertLayer;
+        AcDbObjectIterator* it = reference.attributeIterator();
+        for (; !it->done(); it->step()) {
+            AcDbAttribute* attribute = nullptr;
+            if (it->entity() != nullptr) {
+                attribute = AcDbAttribute::cast(it->entity());
+                if (attribute != nullptr && !attribute->isInvisible())
+                    drawEntity(*attribute, attributes);
+            } else if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) == Acad::eOk) {
+                if (!attribute->isInvisible())
+                    drawEntity(*attribute, attributes);
+                attribute->close();
+            }
+        }
+        delete it;
+    }
+
+    void drawViewport(const AcDbViewport& viewport, const DrawContext& context) {
+        if (!viewport.isOn() || !(viewport.width() > 0) || !(viewport.height() > 0) ||
+            !mRecorder.layerPlotted(viewport.layerId(), context))
+            return;
+        const double scale = viewport.height() / viewport.viewHeight();
+        if (!std::isfinite(scale) || !(scale > 0))
+            return;
+        if (!viewport.viewDirection().isParallelTo(AcGeVector3d::kZAxis))
+            notes.push_back("a viewport not looking along the Z axis was drawn as a plan view");
+        const AcGePoint3d c = viewport.centerPoint();
+        const AcGePoint2d vc = viewport.viewCenter();
+        const AcGeMatrix3d modelToPaper =
+            AcGeMatrix3d::translation(AcGeVector3d(c.x - scale * vc.x, c.y - scale * vc.y, 0)) *
+            AcGeMatrix3d::scaling(scale) *
+            AcGeMatrix3d::rotation(viewport.twistAngle(), AcGeVector3d::kZAxis) *
+            AcGeMatrix3d::translation(AcGePoint3d::kOrigin - viewport.viewTarget());
+        DrawContext inner;
+        inner.toPlot = context.toPlot * modelToPaper;
+        inner.linetypeMmPerUnit =
+            mDb.psltscale() ? context.linetypeMmPerUnit : context.linetypeMmPerUnit * scale;
+        inner.clips = context.clips;
+        ClipRegion frame;
+        const double hw = viewport.width() / 2, hh = viewport.height() / 2;
+        for (const auto& [dx, dy] : {std::pair{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}}) {
+            const AcGePoint3d p = context.toPlot * AcGePoint3d(c.x + dx, c.y + dy, 0);
+            frame.polygon.push_back(mOptions.mapping.map(p.x, p.y));
+        }
+        inner.clips.push_back(std::move(frame));
+        AcDbObjectIdArray frozen;
+        viewport.getFrozenLayerList(frozen);
+        std::set<AcDbObjectId> frozenSet;
+        for (int i = 0; i < frozen.length(); ++i)
+            frozenSet.insert(frozen[i]);
+        inner.frozenInViewport = &frozenSet;
+        walk(mDb.modelSpaceId(), inner, false);
+    }
+
+    void drawImage(AcDbRasterImage& image) {
+        AcDbRasterImageDef* def = nullptr;
+        if (acdbOpenObject(def, image.imageDefId(), AcDb::kForRead) != Acad::eOk) {
+            notes.push_back("an image without its definition was not drawn");
+            return;
+        }
+        const std::string path = CString(def->sourceFileName()).ToUtf8();
+        def->close();
+        PageImage page;
+        if (!LoadImagePixels(path, page)) {
+            notes.push_back("image not drawn (missing or unreadable): " + path);
+            return;
+        }
+        AcGePoint3d origin;
+        AcGeVector3d u, v;
+        image.getOrientation(origin, u, v);
+        const PagePoint o = mRecorder.toPage(origin);
+        const PagePoint pu = mRecorder.toPage(origin + u);
+        const PagePoint pv = mRecorder.toPage(origin + v);
+        const PagePoint middle = mRecorder.toPage(origin + u * 0.5 + v * 0.5);
+        if (!InsideRegions(mRecorder.context().clips, middle))
+            return;
+        page.origin = o;
+        page.u = {pu.x - o.x, pu.y - o.y};
+        page.v = {pv.x - o.x, pv.y - o.y};
+        mRecorder.addImage(std::move(page));
+    }
+
+    AcDbDatabase& mDb;
+    const FrontendOptions& mOptions;
+    PageRecorder mRecorder;
+};
+
+} // namespace
+
+std::vector<std::string> DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout,
+                                   const FrontendOptions& options, Page& page) {
+    SpaceWalker walker(db, options, page);
+    DrawContext top;
+    top.toPlot = options.worldToPlot;
+    top.linetypeMmPerUnit = options.mapping.mmPerUnit();
+    top.blockColor.setColorIndex(7);
+    top.clips = options.windowClip;
+    walker.walk(spaceId, top, paperLayout);
+    if (page.items.size() >= kMaxPagePrimitives)
+        walker.notes.push_back("the page holds the most primitives allowed; the rest was not drawn");
+    return walker.notes;
+}
+
+} // namespace host::plot

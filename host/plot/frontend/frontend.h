@@ -1,0 +1,42 @@
+#pragma once
+// The plot frontend: walks the entities of model space or of a paper layout (with the model
+// space its viewports show) and resolves them into page primitives: visibility by layer,
+// ByLayer and ByBlock properties, true colours, line type patterns on paper, lineweights, the
+// plot style table, fills, texts in real fonts, block references with attributes and clips,
+// images, and custom entities through their worldDraw.
+
+#include "host/db/database.h"
+#include "host/ge/matrix3d.h"
+#include "host/plot/backends/page.h"
+#include "host/plot/frontend/clip.h"
+#include "host/plot/frontend/page_mapping.h"
+#include "host/plot/plot_style_table.h"
+
+#include <string>
+#include <vector>
+
+namespace host::plot {
+
+struct FrontendOptions {
+    PageMapping mapping;
+    // World coordinates of the plotted space to the plot plane (the window's coordinates).
+    AcGeMatrix3d worldToPlot;
+    // The plot window on the page; everything is clipped to it.
+    std::vector<ClipRegion> windowClip;
+    // Applied when set (plotting with plot styles).
+    const PlotStyleTable* styleTable = nullptr;
+    bool printLineweights = true;
+};
+
+// Nested block references deeper than this are not drawn.
+inline constexpr int kMaxBlockNesting = 32;
+// Primitives beyond this count on one page are not made.
+inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
+
+// Appends the primitives of the space (a block table record: model space or a layout's block) to
+// the page. `paperLayout` draws the model space seen through the layout's viewports too. Answers
+// notes about what could not be drawn (empty when everything was).
+std::vector<std::string> DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout,
+                                   const FrontendOptions& options, Page& page);
+
+} // namespace host::plot

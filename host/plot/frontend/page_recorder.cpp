@@ -1,0 +1,308 @@
+#include "host/plot/frontend/page_recorder.h"
+
+#include "host/db/color_palette.h"
+#include "host/db/entity.h"
+#include "host/db/layer_table.h"
+#include "host/db/linetype_table.h"
+#include "host/db/open.h"
+#include "host/plot/frontend/dashes.h"
+#include "host/plot/frontend/text_runs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::plot {
+
+namespace {
+
+constexpr double kTwoPi = 6.28318530717958647692;
+constexpr double kDefaultLineweightMm = 0.25;
+// Largest distance on paper between a curve and its chords.
+constexpr double kChordToleranceMm = 0.01;
+constexpr int kMaxArcSegments = 1024;
+
+double LineweightMm(AcDb::LineWeight weight) {
+    return weight >= 0 ? static_cast<int>(weight) / 100.0 : kDefaultLineweightMm;
+}
+
+void Perpendiculars(const AcGeVector3d& normal, AcGeVector3d& x, AcGeVector3d& y) {
+    AcGeVector3d n = normal.length() > 0 ? normal.normal() : AcGeVector3d::kZAxis;
+    // The arbitrary axis rule of drawing files.
+    x = (std::abs(n.x) < 1.0 / 64 && std::abs(n.y) < 1.0 / 64) ? AcGeVector3d::kYAxis.crossProduct(n)
+                                                               : AcGeVector3d::kZAxis.crossProduct(n);
+    x = x.normal();
+    y = n.crossProduct(x).normal();
+}
+
+} // namespace
+
+PageRecorder::PageRecorder(AcDbDatabase& db, const FrontendOptions& options, Page& page)
+    : mDb(db), mOptions(options), mPage(page), mByLayerLinetype(db.byLayerLinetype()),
+      mByBlockLinetype(db.byBlockLinetype()) {}
+
+void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
+    mContext = &context;
+    mColor = entity.entityColor();
+    mLayer = entity.layerId();
+    mLinetype = entity.linetypeId();
+    mLineweight = entity.lineWeight();
+    mLinetypeScale = entity.linetypeScale();
+    mFill = kAcGiFillNever;
+    mFont = {};
+}
+
+AcDbObjectId PageRecorder::effectiveLayer(AcDbObjectId layer, const DrawContext& context) const {
+    if (!context.insertLayer.isNull() && (layer.isNull() || layer == mDb.layerZero()))
+        return context.insertLayer;
+    return layer;
+}
+
+const LayerState& PageRecorder::layerState(AcDbObjectId layer) {
+    const auto found = mLayers.find(layer);
+    if (found != mLayers.end())
+        return found->second;
+    LayerState state;
+    AcDbLayerTableRecord* record = nullptr;
+    if (!layer.isNull() && acdbOpenObject(record, layer, AcDb::kForRead) == Acad::eOk) {
+        state.plotted = !record->isOff() && !record->isFrozen() && record->isPlottable();
+        state.color = record->color().entityColor();
+        state.linetype = record->linetypeObjectId();
+        state.lineweight = record->lineWeight();
+        record->close();
+    } else {
+        state.color.setColorIndex(7);
+    }
+    return mLayers.emplace(layer, state).first->second;
+}
+
+bool PageRecorder::layerPlotted(AcDbObjectId layer, const DrawContext& context) {
+    const AcDbObjectId effective = effectiveLayer(layer, context);
+    if (context.frozenInViewport != nullptr && context.frozenInViewport->contains(effective))
+        return false;
+    return layerState(effective).plotted;
+}
+
+AcCmEntityColor PageRecorder::concreteColor(const AcCmEntityColor& color, AcDbObjectId layer,
+                                            const DrawContext& context) {
+    if (color.isByBlock())
+        return context.blockColor;
+    if (color.isByLayer())
+        return layerState(effectiveLayer(layer, context)).color;
+    if (!color.isByACI() && !color.isByColor()) {
+        AcCmEntityColor white;
+        white.setColorIndex(7);
+        return white;
+    }
+    return color;
+}
+
+AcDbObjectId PageRecorder::concreteLinetype(AcDbObjectId linetype, AcDbObjectId layer,
+                                            const DrawContext& context) {
+    if (linetype == mByBlockLinetype)
+        return context.blockLinetype;
+    if (linetype.isNull() || linetype == mByLayerLinetype)
+        return layerState(effectiveLayer(layer, context)).linetype;
+    return linetype;
+}
+
+AcDb::LineWeight PageRecorder::concreteLineweight(AcDb::LineWeight weight, AcDbObjectId layer,
+                                                  const DrawContext& context) {
+    if (weight == AcDb::kLnWtByBlock)
+        return context.blockLineweight;
+    if (weight == AcDb::kLnWtByLayer)
+        return layerState(effectiveLayer(layer, context)).lineweight;
+    return weight;
+}
+
+PlotPen PageRecorder::pen() {
+    const AcCmEntityColor color = concreteColor(mColor, mLayer, *mContext);
+    EntityPen entityPen;
+    if (color.isByColor()) {
+        entityPen.aci = 0;
+        entityPen.trueColorRgb = (static_cast<std::uint32_t>(color.red()) << 16) |
+                                 (static_cast<std::uint32_t>(color.green()) << 8) | color.blue();
+    } else {
+        entityPen.aci = std::clamp<int>(color.colorIndex(), 1, 255);
+    }
+    entityPen.lineweightMm = LineweightMm(concreteLineweight(mLineweight, mLayer, *mContext));
+    PlotPen result = mOptions.styleTable != nullptr ? ApplyPlotStyle(*mOptions.styleTable, entityPen)
+                                                    : EntityOwnPen(entityPen);
+    if (!mOptions.printLineweights)
+        result.lineweightMm = 0;
+    return result;
+}
+
+std::vector<double> PageRecorder::dashPatternMm() {
+    const AcDbObjectId linetype = concreteLinetype(mLinetype, mLayer, *mContext);
+    if (linetype.isNull())
+        return {};
+    auto found = mPatterns.find(linetype);
+    if (found == mPatterns.end()) {
+        std::vector<double> pattern;
+        AcDbLinetypeTableRecord* record = nullptr;
+        if (acdbOpenObject(record, linetype, AcDb::kForRead) == Acad::eOk) {
+            for (int i = 0; i < record->numDashes(); ++i)
+                pattern.push_back(record->dashLengthAt(i));
+            record->close();
+        }
+        found = mPatterns.emplace(linetype, std::move(pattern)).first;
+    }
+    const double factor = mDb.ltscale() * mLinetypeScale * mContext->linetypeMmPerUnit;
+    std::vector<double> mm;
+    for (double d : found->second)
+        mm.push_back(d * factor);
+    return mm;
+}
+
+double PageRecorder::pageScale() const {
+    const AcGeVector3d x = mContext->toPlot * AcGeVector3d::kXAxis;
+    const AcGeVector3d y = mContext->toPlot * AcGeVector3d::kYAxis;
+    return (std::hypot(x.x, x.y) + std::hypot(y.x, y.y)) / 2 * mOptions.mapping.mmPerUnit();
+}
+
+PagePoint PageRecorder::toPage(const AcGePoint3d& p) const {
+    const AcGePoint3d q = mContext->toPlot * p;
+    return mOptions.mapping.map(q.x, q.y);
+}
+
+double PageRecorder::deviation() const {
+    const double scale = pageScale();
+    return scale > 0 ? kChordToleranceMm / scale : 0.0;
+}
+
+void PageRecorder::emitLine(std::vector<PagePoint> points, bool closed) {
+    if (points.size() < 2 || full())
+        return;
+    if (closed)
+        points.push_back(points.front());
+    const PlotPen p = pen();
+    for (std::vector<PagePoint>& dash : ApplyDashes(points, dashPatternMm())) {
+        for (std::vector<PagePoint>& piece : ClipLine(dash, mContext->clips)) {
+            PagePolyline line;
+            line.points = std::move(piece);
+            line.widthMm = p.lineweightMm;
+            line.color = p.rgb;
+            mPage.items.emplace_back(std::move(line));
+        }
+    }
+}
+
+Adesk::Boolean PageRecorder::polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
+                                      const AcGeVector3d*, Adesk::LongPtr) {
+    if (pVertexList == nullptr)
+        return false;
+    std::vector<PagePoint> points;
+    points.reserve(nbPoints);
+    for (Adesk::UInt32 i = 0; i < nbPoints; ++i)
+        points.push_back(toPage(pVertexList[i]));
+    emitLine(std::move(points), false);
+    return true;
+}
+
+Adesk::Boolean PageRecorder::polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) {
+    if (pVertexList == nullptr || nbPoints < 2)
+        return false;
+    std::vector<PagePoint> points;
+    for (Adesk::UInt32 i = 0; i < nbPoints; ++i)
+        points.push_back(toPage(pVertexList[i]));
+    if (mFill != kAcGiFillAlways) {
+        emitLine(std::move(points), true);
+        return true;
+    }
+    std::vector<PagePoint> loop = ClipLoop(points, mContext->clips);
+    if (loop.size() < 3 || full())
+        return true;
+    PageFill fill;
+    fill.loops.push_back(std::move(loop));
+    fill.color = pen().rgb;
+    mPage.items.emplace_back(std::move(fill));
+    return true;
+}
+
+void PageRecorder::emitArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                           const AcGeVector3d& start, double sweep, AcGiArcType arcType) {
+    if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(sweep))
+        return;
+    AcGeVector3d x, y;
+    Perpendiculars(normal, x, y);
+    if (start.length() > 0) {
+        x = start.normal();
+        y = (normal.length() > 0 ? normal.normal() : AcGeVector3d::kZAxis).crossProduct(x).normal();
+    }
+    const double radiusMm = radius * pageScale();
+    const double step =
+        radiusMm > kChordToleranceMm ? 2 * std::acos(1 - kChordToleranceMm / radiusMm) : kTwoPi / 8;
+    const double span = std::min(std::abs(sweep), kTwoPi);
+    const int count = std::clamp(static_cast<int>(std::ceil(span / step)), 4, kMaxArcSegments);
+    std::vector<PagePoint> points;
+    for (int i = 0; i <= count; ++i) {
+        const double a = std::copysign(span, sweep) * i / count;
+        points.push_back(toPage(center + x * (radius * std::cos(a)) + y * (radius * std::sin(a))));
+    }
+    if (arcType == kAcGiArcSector)
+        points.push_back(toPage(center));
+    const bool closed = arcType != kAcGiArcSimple;
+    if (closed && mFill == kAcGiFillAlways) {
+        std::vector<PagePoint> loop = ClipLoop(points, mContext->clips);
+        if (loop.size() >= 3 && !full()) {
+            PageFill fill;
+            fill.loops.push_back(std::move(loop));
+            fill.color = pen().rgb;
+            mPage.items.emplace_back(std::move(fill));
+        }
+        return;
+    }
+    emitLine(std::move(points), closed);
+}
+
+Adesk::Boolean PageRecorder::circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) {
+    emitArc(center, radius, normal, AcGeVector3d(), kTwoPi,
+            mFill == kAcGiFillAlways ? kAcGiArcChord : kAcGiArcSimple);
+    return true;
+}
+
+Adesk::Boolean PageRecorder::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                                         const AcGeVector3d& startVector, double sweepAngle,
+                                         AcGiArcType arcType) {
+    emitArc(center, radius, normal, startVector, sweepAngle, arcType);
+    return true;
+}
+
+Adesk::Boolean PageRecorder::text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                                  const AcGeVector3d& direction, double height, double width, double,
+                                  const ACHAR* pMsg) {
+    if (pMsg == nullptr || full())
+        return false;
+    const PagePoint at = toPage(position);
+    if (!InsideRegions(mContext->clips, at))
+        return true;
+    const AcGeVector3d along = direction.length() > 0 ? direction.normal() : AcGeVector3d::kXAxis;
+    const AcGeVector3d up =
+        (normal.length() > 0 ? normal.normal() : AcGeVector3d::kZAxis).crossProduct(along);
+    const PagePoint end = toPage(position + along);
+    const PagePoint top = toPage(position + up * height);
+    TextPlacement placement;
+    placement.baselineStart = at;
+    placement.rotation = std::atan2(end.y - at.y, end.x - at.x);
+    placement.heightMm = std::hypot(top.x - at.x, top.y - at.y);
+    placement.widthFactor = width > 0 && std::isfinite(width) ? width : 1.0;
+    placement.color = pen().rgb;
+    for (PageText& run : TextRuns(mFont, CString(pMsg).View(), placement))
+        mPage.items.emplace_back(std::move(run));
+    return true;
+}
+
+Adesk::Boolean PageRecorder::draw(AcGiDrawable* pDrawable) {
+    return pDrawable != nullptr && pDrawable->worldDraw(this);
+}
+
+void PageRecorder::setColor(Adesk::UInt16 colorIndex) {
+    mColor.setColorIndex(static_cast<Adesk::Int16>(std::min<int>(colorIndex, 256)));
+}
+
+void PageRecorder::addImage(PageImage image) {
+    if (!full())
+        mPage.items.emplace_back(std::move(image));
+}
+
+} // namespace host::plot

@@ -1,0 +1,121 @@
+#pragma once
+// An AcGiWorldDraw that turns what entities draw into page primitives: points go from the
+// entity's coordinates through the current block and view transform to the plot plane and onto
+// the page; the current traits give the pen (layer, ByBlock, true colour, plot style), the line
+// type pattern on paper and the fill.
+
+#include "host/db/entity.h"
+#include "host/db/gi.h"
+#include "host/db/text/text_metrics.h"
+#include "host/ge/matrix3d.h"
+#include "host/plot/frontend/frontend.h"
+
+#include <map>
+#include <set>
+
+namespace host::plot {
+
+// What a block reference or a viewport hands down to the entities inside it.
+struct DrawContext {
+    AcGeMatrix3d toPlot;                                 // entity coordinates to the plot plane
+    double linetypeMmPerUnit = 1;                        // paper millimetres per unit of a line type pattern
+    AcCmEntityColor blockColor{AcCmEntityColor::kByACI}; // what ByBlock means here
+    AcDbObjectId blockLinetype;                          // null: continuous
+    AcDb::LineWeight blockLineweight = AcDb::kLnWtByLwDefault;
+    AcDbObjectId insertLayer;      // layer "0" inside a block takes this layer; null at top level
+    std::vector<ClipRegion> clips; // page millimetres, the window included
+    const std::set<AcDbObjectId>* frozenInViewport = nullptr;
+    int depth = 0;
+};
+
+struct LayerState {
+    bool plotted = true; // on, thawed and plottable
+    AcCmEntityColor color;
+    AcDbObjectId linetype;
+    AcDb::LineWeight lineweight = AcDb::kLnWtByLwDefault;
+};
+
+class PageRecorder : public AcGiWorldDraw, public AcGiWorldGeometry, public AcGiSubEntityTraits {
+public:
+    PageRecorder(AcDbDatabase& db, const FrontendOptions& options, Page& page);
+
+    // Sets the traits from the entity and the context for the entity's drawing.
+    void begin(const AcDbEntity& entity, const DrawContext& context);
+    void setFont(const host::text::FontSpec& font) { mFont = font; }
+    const DrawContext& context() const { return *mContext; }
+
+    // The layer an entity's properties come from (layer "0" in a block takes the insert's).
+    AcDbObjectId effectiveLayer(AcDbObjectId layer, const DrawContext& context) const;
+    const LayerState& layerState(AcDbObjectId layer);
+    bool layerPlotted(AcDbObjectId layer, const DrawContext& context);
+    // The concrete colour, linetype and lineweight an entity hands to ByBlock contents.
+    AcCmEntityColor concreteColor(const AcCmEntityColor& color, AcDbObjectId layer,
+                                  const DrawContext& context);
+    AcDbObjectId concreteLinetype(AcDbObjectId linetype, AcDbObjectId layer, const DrawContext& context);
+    AcDb::LineWeight concreteLineweight(AcDb::LineWeight weight, AcDbObjectId layer,
+                                        const DrawContext& context);
+
+    // Page length of one entity-coordinate unit at the point's neighbourhood (mean of the axes).
+    double pageScale() const;
+    PagePoint toPage(const AcGePoint3d& p) const;
+    void addImage(PageImage image);
+    bool full() const { return mPage.items.size() >= kMaxPagePrimitives; }
+
+    // AcGiWorldDraw
+    AcGiWorldGeometry& geometry() const override { return const_cast<PageRecorder&>(*this); }
+    AcGiSubEntityTraits& subEntityTraits() const override { return const_cast<PageRecorder&>(*this); }
+    double deviation() const override;
+
+    // AcGiWorldGeometry
+    Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
+                            const AcGeVector3d* pNormal, Adesk::LongPtr baseSubEntMarker) override;
+    Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) override;
+    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override;
+    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                               const AcGeVector3d& startVector, double sweepAngle,
+                               AcGiArcType arcType) override;
+    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                        const AcGeVector3d& direction, double height, double width, double oblique,
+                        const ACHAR* pMsg) override;
+    Adesk::Boolean draw(AcGiDrawable* pDrawable) override;
+
+    // AcGiSubEntityTraits
+    void setColor(Adesk::UInt16 colorIndex) override;
+    void setTrueColor(const AcCmEntityColor& color) override { mColor = color; }
+    void setLayer(AcDbObjectId layerId) override { mLayer = layerId; }
+    void setLineType(AcDbObjectId linetypeId) override { mLinetype = linetypeId; }
+    void setLineWeight(AcDb::LineWeight lineWeight) override { mLineweight = lineWeight; }
+    void setFillType(AcGiFillType fillType) override { mFill = fillType; }
+    void setLineTypeScale(double scale) override { mLinetypeScale = scale; }
+    Adesk::UInt16 color() const override { return static_cast<Adesk::UInt16>(mColor.colorIndex()); }
+    AcCmEntityColor trueColor() const override { return mColor; }
+    AcDbObjectId layerId() const override { return mLayer; }
+    AcDbObjectId lineTypeId() const override { return mLinetype; }
+    AcDb::LineWeight lineWeight() const override { return mLineweight; }
+    AcGiFillType fillType() const override { return mFill; }
+
+private:
+    PlotPen pen();
+    std::vector<double> dashPatternMm();
+    void emitLine(std::vector<PagePoint> points, bool closed);
+    void emitArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                 const AcGeVector3d& start, double sweep, AcGiArcType arcType);
+
+    AcDbDatabase& mDb;
+    const FrontendOptions& mOptions;
+    Page& mPage;
+    const DrawContext* mContext = nullptr;
+    AcCmEntityColor mColor;
+    AcDbObjectId mLayer;
+    AcDbObjectId mLinetype;
+    AcDb::LineWeight mLineweight = AcDb::kLnWtByLayer;
+    AcGiFillType mFill = kAcGiFillNever;
+    double mLinetypeScale = 1;
+    host::text::FontSpec mFont;
+    std::map<AcDbObjectId, LayerState> mLayers;
+    std::map<AcDbObjectId, std::vector<double>> mPatterns;
+    AcDbObjectId mByLayerLinetype;
+    AcDbObjectId mByBlockLinetype;
+};
+
+} // namespace host::plot

@@ -1,0 +1,16 @@
+#pragma once
+// The host's command-line plot commands, registered in its "ACAD" group:
+//   -PLOT       plots a layout, asking every plot setting on the command line (an empty answer
+//               keeps what the layout holds); the file is complete when the command returns.
+//   -PLOTSTAMP  switches the plot stamp on or off for the session.
+// The prompts and their order are listed in docs/SCRIPT.md.
+
+namespace host {
+class EditorHost;
+}
+
+namespace host::plot {
+
+void RegisterPlotCommands(EditorHost& host);
+
+} // namespace host::plot

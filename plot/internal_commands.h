@@ -1,0 +1,11 @@
+#pragma once
+// The internal plot commands that the batch dialogs and the plot drivers queue for themselves.
+
+void Run_Generic_Batch();
+void Run_Frame_Type_Batch();
+void Run_Batch_To_Device();
+void Single_Plot_By_Window();
+void Single_Plot_By_Object();
+void Single_Plot_Retry();
+void Retry_Generic_Sheets();
+void Retry_Frame_Type_Sheets();

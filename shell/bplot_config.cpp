@@ -1,0 +1,273 @@
+#include "shell/bplot_config.h"
+
+#include "host/os/path.h"
+#include "ranges/tk_library.h"
+#include "shell/checked_ofstream.h"
+#include "shell/command_table.h"
+#include "shell/file_helper.h"
+#include "shell/profile_file.h"
+#include "shell/token_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <system_error>
+
+BPlot_Config g_BPlot_Config;
+
+namespace {
+
+// Visits the options after Merge_Pdf in file order with the format version that added each. The
+// visitor has Int, Real and Text members taking (date, field) and Pairs taking (date, keys, values).
+template <class Config, class Visitor> void Visit_Config_Fields(Config& c, Visitor& v) {
+    v.Int(20210125, c.Choose_Output_File);
+    v.Int(20210125, c.Dwg_Save_As_Block);
+    v.Text(20210213, c.Sign_Library_Path);
+    v.Text(20210213, c.Stamp_Library_Path);
+    v.Int(20210401, c.Plot_Lineweights);
+    v.Int(20210401, c.Plot_Transparency);
+    v.Int(20210415, c.Stamp_Random_Tilt);
+    v.Int(20211226, c.Open_Output_Folder);
+    v.Int(20211226, c.Vector_Dpi_Step);
+    v.Int(20220410, c.Plot_Stamp_On);
+    v.Int(20220410, c.Pdf_Text_As_Graphics);
+    v.Int(20220410, c.Pdf_Lines_Overwrite);
+    v.Int(20220410, c.Frame_Loose_Lines);
+    v.Int(20220410, c.Frame_All_Blocks);
+    v.Int(20220410, c.Frame_Rect_Blocks);
+    v.Int(20220607, c.Custom_Paper_Width);
+    v.Int(20220607, c.Custom_Paper_Height);
+    v.Int(20220607, c.Open_Merged_Pdf);
+    v.Int(20220615, c.Plot_Outer_Edge);
+    for (auto& value : c.Multi_Drawing_Defaults)
+        v.Int(20220615, value);
+    v.Int(20220615, c.Multi_Drawing_Merge_Mode);
+    v.Int(20220712, c.Frame_Exclude_Blank);
+    v.Int(20220807, c.Raster_Dpi_Step);
+    v.Int(20221004, c.Ctb_Lineweight_Black);
+    v.Int(20221004, c.Ctb_Lineweight_Colour);
+    v.Int(20221004, c.Stamp_Behind);
+    v.Int(20221027, c.Ctb_Lineweight_Blue);
+    v.Int(20221101, c.Raster_Dpi);
+    v.Int(20221127, c.Pdf_Page_Orientation);
+    v.Int(20221127, c.Pdf_Rotate_270);
+    v.Text(20230510, c.Last_Plot_Style);
+    v.Int(20230527, c.Outer_Frame_Mode);
+    v.Real(20230527, c.Outer_Frame_Fixed);
+    v.Real(20230527, c.Outer_Frame_Percent);
+    v.Int(20230527, c.Frame_Insert_Mode);
+    v.Text(20230613, c.Frame_Library_Folder);
+    v.Int(20230613, c.Outer_Frame_Root2);
+    v.Pairs(20231216, c.Printer_Paper_Keys, c.Printer_Paper_Values);
+    v.Int(20250226, c.Signature_Solid_Fill);
+    v.Text(20250517, c.Replacement_Font);
+    v.Text(20250517, c.Replacement_Big_Font);
+    v.Int(20250906, c.Pdf_Layer_Info);
+    v.Int(20250911, c.Default_Style_Mode);
+    v.Text(20250911, c.Fixed_Default_Style);
+    v.Int(20251102, c.Frame_Scale_Modulus);
+    v.Int(20251102, c.Frame_Scale_Percent);
+    v.Int(20251102, c.Frame_Scale_Text_Position);
+}
+
+struct Config_Reader {
+    std::istream& in;
+    int version;
+
+    void Int(int date, int& field) {
+        if (version >= date)
+            Read_Int_Value(in, field);
+    }
+    void Real(int date, double& field) {
+        if (version >= date)
+            Read_Real_Value(in, field);
+    }
+    void Text(int date, CString& field) {
+        if (version >= date)
+            Read_Text_Value(in, field);
+    }
+    // A pair is kept only when both texts are non-empty; a count beyond the cap is damage.
+    void Pairs(int date, CStringArray& keys, CStringArray& values) {
+        int count = 0;
+        if (version < date || !Read_Int_Value(in, count))
+            return;
+        if (count > Max_Config_Pairs) {
+            in.setstate(std::ios::failbit);
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            CString key;
+            CString value;
+            if (!Read_Text_Value(in, key) || !Read_Text_Value(in, value))
+                return;
+            if (!key.IsEmpty() && !value.IsEmpty()) {
+                keys.Add(key);
+                values.Add(value);
+            }
+        }
+    }
+};
+
+struct Config_Writer {
+    std::ostream& out;
+
+    void Int(int, int field) { Write_Int_Value(out, field); }
+    void Real(int, double field) { Write_Real_Value(out, field); }
+    void Text(int, const CString& field) { Write_Text_Value(out, field); }
+    void Pairs(int, const CStringArray& keys, const CStringArray& values) {
+        const INT_PTR count = std::min(keys.GetSize(), values.GetSize());
+        Write_Int_Value(out, static_cast<int>(count));
+        for (INT_PTR i = 0; i < count; ++i) {
+            Write_Text_Value(out, keys.GetAt(i));
+            Write_Text_Value(out, values.GetAt(i));
+        }
+    }
+};
+
+// Aliases are stored unescaped, one token each; a count beyond the cap is damage.
+void Read_Aliases(BPlot_Config& config, std::istream& in) {
+    int count = 0;
+    if (!Read_Int_Value(in, count))
+        return;
+    if (count > Max_Config_Aliases) {
+        in.setstate(std::ios::failbit);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        int number = 0;
+        CString alias;
+        if (!Read_Int_Value(in, number) || !Read_Ansi_Token(in, alias))
+            return;
+        if (!alias.IsEmpty()) {
+            config.Alias_Numbers.push_back(number);
+            config.Alias_Texts.Add(alias);
+        }
+    }
+}
+
+// Only aliases that make one token each are written, so the file always reads back.
+void Write_Aliases(const BPlot_Config& config, std::ostream& out) {
+    const INT_PTR count =
+        std::min(static_cast<INT_PTR>(config.Alias_Numbers.size()), config.Alias_Texts.GetSize());
+    std::vector<INT_PTR> kept;
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (Is_Valid_Alias_Text(config.Alias_Texts.GetAt(i)))
+            kept.push_back(i);
+    }
+    Write_Int_Value(out, static_cast<int>(kept.size()));
+    for (const INT_PTR i : kept) {
+        Write_Int_Value(out, config.Alias_Numbers[static_cast<std::size_t>(i)]);
+        Write_Plain_Text_Value(out, config.Alias_Texts.GetAt(i));
+    }
+}
+
+CString In_User_Data(const wchar_t* name) {
+    return host::os::PathJoin(g_User_Data_Folder, CString(name));
+}
+
+CString Default_Frame_Folder() {
+    return host::os::PathJoin(g_Plugin_Folder, CString(L"Frame"));
+}
+
+// True when the path is longer than the extension and ends with it, without regard to case.
+bool Has_Library_Extension(const CString& path, const wchar_t* extension) {
+    const CString ext(extension);
+    return path.GetLength() > ext.GetLength() && path.Right(ext.GetLength()).CompareNoCase(ext) == 0;
+}
+
+} // namespace
+
+CString BPlot_Config::Config_Pair_Value(const CString& key) const {
+    for (INT_PTR i = 0; i < Printer_Paper_Keys.GetSize() && i < Printer_Paper_Values.GetSize(); ++i) {
+        if (Printer_Paper_Keys.GetAt(i).CompareNoCase(key) == 0)
+            return Printer_Paper_Values.GetAt(i);
+    }
+    return CString();
+}
+
+void BPlot_Config::Set_Config_Pair_Value(const CString& key, const CString& value) {
+    for (INT_PTR i = 0; i < Printer_Paper_Keys.GetSize() && i < Printer_Paper_Values.GetSize(); ++i) {
+        if (Printer_Paper_Keys.GetAt(i).CompareNoCase(key) == 0) {
+            Printer_Paper_Values.SetAt(i, value);
+            return;
+        }
+    }
+    Printer_Paper_Keys.Add(key);
+    Printer_Paper_Values.Add(value);
+}
+
+CString BPlot_Config_Path() {
+    return In_User_Data(L"BPlot_Cfg_ACAD.cfg");
+}
+
+void Read_BPlot_Config(BPlot_Config& config, std::istream& in) {
+    int version = 0;
+    if (!Read_Int_Value(in, version))
+        return;
+    Read_Dwg_Plot_Setting_Block(config.Plot_Defaults, in);
+    Read_Aliases(config, in);
+    Read_Int_Value(in, config.Single_Plot_Pick_Objects);
+    Read_Int_Value(in, config.Merge_Pdf);
+    Config_Reader reader{in, version};
+    Visit_Config_Fields(config, reader);
+    if (!Has_Library_Extension(config.Sign_Library_Path, L".zklib1"))
+        config.Sign_Library_Path = In_User_Data(L"Sign.zklib1");
+    if (!Has_Library_Extension(config.Stamp_Library_Path, L".zklib2"))
+        config.Stamp_Library_Path = In_User_Data(L"Stamp.zklib2");
+    if (config.Frame_Library_Folder.IsEmpty())
+        config.Frame_Library_Folder = Default_Frame_Folder();
+}
+
+void Write_BPlot_Config(const BPlot_Config& config, std::ostream& out) {
+    Write_Int_Value(out, g_Format_Version);
+    Write_Dwg_Plot_Setting_Block(config.Plot_Defaults, out);
+    Write_Aliases(config, out);
+    Write_Int_Value(out, config.Single_Plot_Pick_Objects);
+    Write_Int_Value(out, config.Merge_Pdf);
+    Config_Writer writer{out};
+    Visit_Config_Fields(config, writer);
+}
+
+void Load_BPlot_Config(BPlot_Config& config) {
+    config.Sign_Library_Path = In_User_Data(L"Sign.zklib1");
+    config.Stamp_Library_Path = In_User_Data(L"Stamp.zklib2");
+    config.Frame_Library_Folder = Default_Frame_Folder();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(config.Frame_Library_Folder.ToUtf8()), ec);
+    config.Alias_Numbers.clear();
+    config.Alias_Texts.RemoveAll();
+    config.Printer_Paper_Keys.RemoveAll();
+    config.Printer_Paper_Values.RemoveAll();
+    std::ifstream in(BPlot_Config_Path().ToUtf8(), std::ios::binary);
+    if (in) {
+        in.imbue(std::locale::classic());
+        Read_BPlot_Config(config, in);
+    }
+    Apply_First_Run_Defaults(config);
+}
+
+bool Save_BPlot_Config(const BPlot_Config& config, bool report) {
+    Checked_Ofstream file(BPlot_Config_Path());
+    Write_BPlot_Config(config, file.Stream());
+    return Close_And_Verify_Write(file, report);
+}
+
+void Apply_First_Run_Defaults(BPlot_Config& config) {
+    config.Menubar_On_Pending = false;
+    Profile_Lists lists;
+    Read_Profile_Ini(lists);
+    if (lists.Set_Up_Profiles.IsEmpty()) {
+        g_TK_Library.Read_TK_Library(0);
+        config.Plot_Stamp_On = 0;
+        config.Plot_Lineweights = 1;
+        config.Vector_Dpi_Step = std::max(config.Vector_Dpi_Step, 43);
+        config.Plot_Defaults.Filter_Percent = 0.0;
+        config.Pdf_Lines_Overwrite = 1;
+        config.Signature_Solid_Fill = 0;
+        Save_BPlot_Config(config, false);
+    }
+    if (!Profile_Key_Known(lists, Profile_Key(g_Host_Year)))
+        config.Menubar_On_Pending = true;
+    Write_Profile_Ini(lists);
+}

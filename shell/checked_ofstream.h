@@ -1,0 +1,32 @@
+#pragma once
+// The writer of the plug-in's own text files. Values go to a buffer in the C locale; closing writes
+// the buffer to a temporary file in the target's folder (each "\n" stored as carriage return and
+// line feed, as a text-mode file) and renames it over the target. Every step is checked: a failed
+// write leaves the old file as it was and removes the temporary file.
+
+#include "host/base/cstring.h"
+
+#include <ostream>
+#include <sstream>
+
+class Checked_Ofstream {
+public:
+    explicit Checked_Ofstream(const CString& path);
+    Checked_Ofstream(const Checked_Ofstream&) = delete;
+    Checked_Ofstream& operator=(const Checked_Ofstream&) = delete;
+
+    std::ostream& Stream() { return m_buffer; }
+    const CString& Path() const { return m_path; }
+    // Writes the content and renames it into place; true when the file now holds it.
+    bool Commit();
+
+private:
+    CString m_path;
+    std::ostringstream m_buffer;
+};
+
+// The message shown when a file could not be written, with the file's path.
+CString Write_Failed_Message(const CString& path);
+// Commits the stream; when that fails and `report` is set, shows the write-failed message over the
+// host's main window. Answers whether the file was written.
+bool Close_And_Verify_Write(Checked_Ofstream& stream, bool report);

@@ -1,0 +1,301 @@
+// Extents of entities in the frame of the current UCS transform.
+
+#include "shell/extents.h"
+
+#include "host/db/dictionary.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/dimension.h"
+#include "host/db/entities/hatch.h"
+#include "host/db/entities/mtext.h"
+#include "host/db/entities/proxy_entity.h"
+#include "host/db/entities/raster_image.h"
+#include "host/db/entities/spatial_filter.h"
+#include "host/db/entities/spline.h"
+#include "host/db/entities/text.h"
+#include "host/db/open.h"
+#include "shell/spaces_entities.h"
+#include "shell/ucs_transform.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+
+namespace {
+
+// Nested block references deeper than this are not followed (a damaged drawing may nest a block
+// in itself).
+constexpr int kMax_Nesting = 64;
+
+bool Is_Empty(const AcDbExtents& box) {
+    return !box.isValid();
+}
+
+void Add_Box(AcDbExtents& extents, const AcDbExtents& box) {
+    if (!Is_Empty(box))
+        extents.addExt(box);
+}
+
+// The overlap of two boxes in x and y, with z 0; an empty box when they do not meet.
+AcDbExtents Overlap_Xy(const AcDbExtents& a, const AcDbExtents& b) {
+    const AcGePoint3d low(std::max(a.minPoint().x, b.minPoint().x), std::max(a.minPoint().y, b.minPoint().y), 0.0);
+    const AcGePoint3d high(std::min(a.maxPoint().x, b.maxPoint().x), std::min(a.maxPoint().y, b.maxPoint().y), 0.0);
+    if (low.x > high.x || low.y > high.y)
+        return AcDbExtents();
+    return AcDbExtents(low, high);
+}
+
+bool Is_Custom_Text_Class(const AcDbEntity& entity) {
+    CString name(entity.isA()->dxfName());
+    name.MakeUpper();
+    return name == CString("TCH_TEXT") || name == CString("TCH_MTEXT") || name == CString("IAEC_TEXT") ||
+           name == CString("IAEC_MTEXT");
+}
+
+bool Is_Text(const AcDbEntity& entity) {
+    return AcDbText::cast(&entity) != nullptr || AcDbMText::cast(&entity) != nullptr;
+}
+
+AcDbExtents Geom_Box(const AcDbEntity& entity) {
+    AcDbExtents box;
+    if (entity.getGeomExtents(box) != Acad::eOk)
+        return AcDbExtents();
+    return box;
+}
+
+// The clip of `holder` (which carries the extension dictionary) in the frame of `frame` (the
+// reference as measured: the holder itself, or its copy in UCS coordinates).
+bool Clip_Box(const AcDbBlockReference& holder, const AcDbBlockReference& frame, AcDbExtents& clip) {
+    const AcDbObjectId dictionary_id = holder.extensionDictionary();
+    if (dictionary_id.isNull())
+        return false;
+    AcDbObjectId filter_dictionary_id;
+    {
+        AcDbObjectPointer<AcDbDictionary> dictionary(dictionary_id, AcDb::kForRead);
+        if (dictionary.openStatus() != Acad::eOk ||
+            dictionary->getAt(L"ACAD_FILTER", filter_dictionary_id) != Acad::eOk)
+            return false;
+    }
+    AcDbObjectId filter_id;
+    {
+        AcDbObjectPointer<AcDbDictionary> dictionary(filter_dictionary_id, AcDb::kForRead);
+        if (dictionary.openStatus() != Acad::eOk || dictionary->getAt(L"SPATIAL", filter_id) != Acad::eOk)
+            return false;
+    }
+    AcDbObjectPointer<AcDbSpatialFilter> filter(filter_id, AcDb::kForRead);
+    if (filter.openStatus() != Acad::eOk || filter->isInverted())
+        return false;
+    return filter->queryBounds(clip, &frame) == Acad::eOk;
+}
+
+bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder, AcDbExtents& extents,
+                       bool include_texts, bool include_splines, int depth);
+
+// Adds one entity of a block definition to the union; false when it does not count.
+void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool include_texts, bool include_splines,
+                      int depth) {
+    const auto* reference = AcDbBlockReference::cast(&entity);
+    const AcDbObjectId layer = entity.layerId();
+    if (AcDbWipeout::cast(&entity) != nullptr || entity.visibility() == AcDb::kInvisible ||
+        Toolkit_Spaces_Entities::Frozen_Layer_Ids.contains(layer) ||
+        (reference == nullptr && Toolkit_Spaces_Entities::Off_Layer_Ids.contains(layer)) ||
+        AcDbHatch::cast(&entity) != nullptr || (!include_texts && Is_Text(entity)) ||
+        (!include_splines && AcDbSpline::cast(&entity) != nullptr) || AcDbDimension::cast(&entity) != nullptr ||
+        AcDbProxyEntity::cast(&entity) != nullptr)
+        return;
+    if (const auto* spline = AcDbSpline::cast(&entity)) {
+        Spline_Extents(spline, contents);
+    } else if (AcDbMText::cast(&entity) != nullptr) {
+        Text_Extents_By_Explode(&entity, contents);
+    } else if (reference != nullptr) {
+        Measure_Reference(*reference, *reference, contents, include_texts, include_splines, depth + 1);
+    } else {
+        AcDbExtents box;
+        if (entity.getGeomExtents(box) != Acad::eOk || Is_Empty(box))
+            return;
+        const bool degenerate = box.maxPoint().x - box.minPoint().x < 1e-9 &&
+                                box.maxPoint().y - box.minPoint().y < 1e-9;
+        if (degenerate && Is_Custom_Text_Class(entity))
+            return;
+        contents.addExt(box);
+    }
+}
+
+bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder, AcDbExtents& extents,
+                       bool include_texts, bool include_splines, int depth) {
+    if (depth > kMax_Nesting)
+        return false;
+    AcDbObjectPointer<AcDbBlockTableRecord> block(reference.blockTableRecord(), AcDb::kForRead);
+    if (block.openStatus() != Acad::eOk)
+        return false;
+    AcDbBlockTableRecordIterator* raw = nullptr;
+    if (block->newIterator(raw) != Acad::eOk || raw == nullptr)
+        return false;
+    const std::unique_ptr<AcDbBlockTableRecordIterator> walk(raw);
+    AcDbExtents contents;
+    for (walk->start(); !walk->done(); walk->step()) {
+        AcDbEntity* entity = nullptr;
+        if (walk->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+            continue;
+        Measure_In_Block(*entity, contents, include_texts, include_splines, depth);
+        entity->close();
+    }
+    if (Is_Empty(contents))
+        return false;
+    contents.transformBy(reference.blockTransform());
+    AcDbExtents clip;
+    if (Clip_Box(holder, reference, clip)) {
+        contents = Overlap_Xy(contents, clip);
+        if (Is_Empty(contents))
+            return false;
+    }
+    extents.addExt(contents);
+    return true;
+}
+
+// Measures the entity as it is, in its own coordinates; `holder` is the entity of the drawing
+// (for a copy, the original that carries the clip).
+AcDbExtents Measure(const AcDbEntity& entity, const AcDbEntity& holder, bool top_level, bool include_texts,
+                    bool include_splines) {
+    AcDbExtents box;
+    if (!top_level && !include_texts && Is_Text(entity))
+        return box;
+    if (const auto* spline = AcDbSpline::cast(&entity)) {
+        Spline_Extents(spline, box);
+    } else if (AcDbMText::cast(&entity) != nullptr) {
+        Text_Extents_By_Explode(&entity, box);
+    } else if (const auto* reference = AcDbBlockReference::cast(&entity)) {
+        const auto* original = AcDbBlockReference::cast(&holder);
+        if (!Measure_Reference(*reference, original != nullptr ? *original : *reference, box, include_texts,
+                               include_splines, 0))
+            box = Geom_Box(entity);
+    } else {
+        box = Geom_Box(entity);
+    }
+    return box;
+}
+
+// In UCS coordinates while the transform is active: a transformed copy is measured; when the
+// host cannot make one, the entity is measured in world and its box transformed.
+AcDbExtents Measure_Ucs(const AcDbEntity* entity, bool top_level, bool include_texts, bool include_splines) {
+    if (entity == nullptr)
+        return AcDbExtents();
+    if (!g_Ucs_Transform.Active)
+        return Measure(*entity, *entity, top_level, include_texts, include_splines);
+    AcDbEntity* raw = nullptr;
+    if (entity->getTransformedCopy(g_Ucs_Transform.World_To_Ucs, raw) == Acad::eOk && raw != nullptr) {
+        const std::unique_ptr<AcDbEntity> copy(raw);
+        return Measure(*copy, *entity, top_level, include_texts, include_splines);
+    }
+    AcDbExtents box = Measure(*entity, *entity, top_level, include_texts, include_splines);
+    box.transformBy(g_Ucs_Transform.World_To_Ucs);
+    return box;
+}
+
+} // namespace
+
+AcDbExtents Entity_Extents(const AcDbEntity* entity) {
+    return Measure_Ucs(entity, true, false, false);
+}
+
+AcDbExtents Entity_Extents_Options(const AcDbEntity* entity, bool include_texts, bool include_splines) {
+    return Measure_Ucs(entity, false, include_texts, include_splines);
+}
+
+AcDbExtents Id_Extents(AcDbObjectId id) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+        return AcDbExtents();
+    const AcDbExtents box = Entity_Extents(entity);
+    entity->close();
+    return box;
+}
+
+AcDbExtents Ids_Extents(AcDbObjectIdArray ids) {
+    AcDbExtents all;
+    for (const AcDbObjectId& id : ids)
+        Add_Box(all, Id_Extents(id));
+    return all;
+}
+
+bool Attribute_Extents(const AcDbAttribute* attribute, AcDbExtents& extents) {
+    AcDbExtents box;
+    if (attribute != nullptr) {
+        if (attribute->isMTextAttribute()) {
+            const std::unique_ptr<AcDbMText> mtext(attribute->getMTextAttribute());
+            if (mtext)
+                Text_Extents_By_Explode(mtext.get(), box);
+        } else {
+            box = Geom_Box(*attribute);
+        }
+    }
+    if (g_Ucs_Transform.Active)
+        box.transformBy(g_Ucs_Transform.World_To_Ucs);
+    extents = box;
+    return true;
+}
+
+bool Geom_Extents_Ucs(const AcDbEntity* entity, AcDbExtents& extents) {
+    AcDbExtents box = entity != nullptr ? Geom_Box(*entity) : AcDbExtents();
+    if (g_Ucs_Transform.Active)
+        box.transformBy(g_Ucs_Transform.World_To_Ucs);
+    extents = box;
+    return true;
+}
+
+AcGePoint3d Extents_Centre(const AcDbExtents& extents) {
+    return AcGePoint3d((extents.minPoint().x + extents.maxPoint().x) / 2.0,
+                       (extents.minPoint().y + extents.maxPoint().y) / 2.0, 0.0);
+}
+
+AcGePoint2d Extents_Centre_2d(const AcDbExtents& extents) {
+    const AcGePoint3d centre = Extents_Centre(extents);
+    return AcGePoint2d(centre.x, centre.y);
+}
+
+bool Block_Reference_Extents(const AcDbBlockReference* reference, AcDbExtents& extents, bool include_texts,
+                             bool include_splines) {
+    return reference != nullptr &&
+           Measure_Reference(*reference, *reference, extents, include_texts, include_splines, 0);
+}
+
+bool Clip_Extents(const AcDbBlockReference* reference, AcDbExtents& extents) {
+    AcDbExtents clip;
+    if (reference == nullptr || !Clip_Box(*reference, *reference, clip))
+        return false;
+    extents = Overlap_Xy(extents, clip);
+    return true;
+}
+
+bool Text_Extents_By_Explode(const AcDbEntity* entity, AcDbExtents& extents) {
+    if (entity == nullptr)
+        return true;
+    AcDbVoidPtrArray pieces;
+    entity->explode(pieces);
+    AcDbExtents texts;
+    bool found = false;
+    for (void* piece : pieces) {
+        const auto* text = AcDbText::cast(static_cast<AcDbEntity*>(piece));
+        if (text == nullptr)
+            continue;
+        found = true;
+        Add_Box(texts, Geom_Box(*text));
+    }
+    Toolkit_Spaces_Entities::Delete_Exploded_Entities(pieces);
+    AcDbExtents own = Geom_Box(*entity);
+    if (found)
+        own = Overlap_Xy(own, texts);
+    Add_Box(extents, own);
+    return true;
+}
+
+void Spline_Extents(const AcDbSpline* spline, AcDbExtents& extents) {
+    if (spline == nullptr)
+        return;
+    AcDbCurve* raw = nullptr;
+    if (spline->toPolyline(raw, 20, 10000) == Acad::eOk && raw != nullptr) {
+        const std::unique_ptr<AcDbCurve> polyline(raw);
+        Add_Box(extents, Geom_Box(*polyline));
+        return;
+    }
+    Add_Box(extents, Geom_Box(*spline));
+}

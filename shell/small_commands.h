@@ -1,0 +1,10 @@
+#pragma once
+// The commands that only open a dialog, a file or a message.
+
+void Cmd_Shortcut_Settings();
+void Cmd_Help();
+void Cmd_About();
+void Cmd_Uninstall_Notice();
+void Cmd_Plot_Settings();
+// "Zenkor": does nothing itself; the editor reactor repairs the menu when it ends.
+void Cmd_Restore_Menu();

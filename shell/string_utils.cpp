@@ -1,0 +1,164 @@
+#include "shell/string_utils.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+bool Is_Digit(wchar_t ch) {
+    return ch >= L'0' && ch <= L'9';
+}
+
+} // namespace
+
+int Find_In_String_Array(const CStringArray& list, const CString& text) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        if (list.GetAt(i).CompareNoCase(text) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Remove_Duplicate_Strings(CStringArray& list) {
+    INT_PTR i = 0;
+    while (i + 1 < list.GetSize()) {
+        bool later_copy = false;
+        for (INT_PTR j = i + 1; j < list.GetSize() && !later_copy; ++j)
+            later_copy = list.GetAt(j).CompareNoCase(list.GetAt(i)) == 0;
+        if (later_copy)
+            list.RemoveAt(i);
+        else
+            ++i;
+    }
+}
+
+void Remove_Spaces(CString& text) {
+    text.Remove(L' ');
+}
+
+void Trim_Right_Spaces(CString& text) {
+    text.TrimRight(L' ');
+}
+
+void Trim_Left_Spaces(CString& text) {
+    text.TrimLeft(L' ');
+}
+
+void Trim_Spaces(CString& text) {
+    Trim_Left_Spaces(text);
+    Trim_Right_Spaces(text);
+}
+
+int Digits_To_Int(const CString& text) {
+    if (text.IsEmpty())
+        return 0;
+    int first = 0;
+    const bool negative = text.GetAt(0) == L'-';
+    if (negative)
+        first = 1;
+    double sum = 0.0;
+    double place = 1.0;
+    for (int i = text.GetLength() - 1; i >= first; --i) {
+        const wchar_t ch = text.GetAt(i);
+        if (ch >= L'1' && ch <= L'9')
+            sum += (ch - L'0') * place;
+        place *= 10.0;
+    }
+    if (negative)
+        sum = -sum;
+    if (!std::isfinite(sum) || sum < static_cast<double>(INT_MIN) || sum > static_cast<double>(INT_MAX))
+        return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+int Split_Trailing_Number(const CString& text, CString& rest) {
+    rest = text;
+    int start = text.GetLength();
+    while (start > 0 && Is_Digit(text.GetAt(start - 1)))
+        --start;
+    if (start == text.GetLength())
+        return -1;
+    rest = text.Left(start);
+    return Digits_To_Int(text.Mid(start));
+}
+
+void Increment_Trailing_Number(CString& text) {
+    CString rest;
+    const int number = Split_Trailing_Number(text, rest);
+    if (number < 0)
+        return;
+    const int width = text.GetLength() - rest.GetLength();
+    CString digits;
+    digits.Format(L"%0*lld", width, static_cast<long long>(number) + 1);
+    text = rest + digits;
+}
+
+void Round_Display_Number(double& value) {
+    if (value == 0.0)
+        return;
+    double v = std::trunc(value * 100.0 + 0.5) / 100.0;
+    if (v != 0.0 && (v * 10.0 - std::trunc(v * 10.0)) / v < 0.01)
+        v = std::trunc(v * 10.0 + 0.5) / 10.0;
+    if (v != 0.0 && (v - std::trunc(v)) / v < 0.01)
+        v = std::trunc(v + 0.5);
+    value = v;
+}
+
+int Decimals_Needed(double value) {
+    constexpr double tolerance = 1e-8;
+    const double f = value - std::trunc(value);
+    if (f <= tolerance || 1.0 - f <= tolerance)
+        return 0;
+    double scale = 1.0;
+    for (int k = 1; k <= 5; ++k) {
+        scale *= 10.0;
+        const double up = f * scale;
+        const double down = (1.0 - f) * scale;
+        if (up - std::trunc(up) <= tolerance || down - std::trunc(down) <= tolerance)
+            return k;
+    }
+    return 6;
+}
+
+void Format_Number(double value, CString& text) {
+    Round_Display_Number(value);
+    switch (Decimals_Needed(value)) {
+    case 0:
+        text.Format(L"%.0f", value);
+        break;
+    case 1:
+        text.Format(L"%.1f", value);
+        break;
+    default:
+        text.Format(L"%.2f", value);
+        break;
+    }
+}
+
+CString Cancel_String() {
+    return CString(static_cast<wchar_t>(3));
+}
+
+CString Double_Cancel_String() {
+    return CString(static_cast<wchar_t>(3), 2);
+}
+
+CString Concat_Literal_String(const wchar_t* literal, const CString& text) {
+    return CString(literal) + text;
+}
+
+void Sanitize_File_Name(CString& text, bool remove_line_breaks) {
+    for (const wchar_t ch : {L'<', L'>', L'\\', L'|'})
+        text.Remove(ch);
+    text.Replace(L'/', static_cast<wchar_t>(0x2215));
+    for (const wchar_t ch : {L'*', L'"', L'?', L':'})
+        text.Remove(ch);
+    for (wchar_t ch = 0; ch < 0x20; ++ch) {
+        if (ch != L'\n' && ch != L'\r')
+            text.Remove(ch);
+    }
+    if (remove_line_breaks) {
+        text.Remove(L'\n');
+        text.Remove(L'\r');
+    }
+}

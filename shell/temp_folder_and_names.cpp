@@ -1,0 +1,91 @@
+// The writable temporary folder of a load and unique names.
+
+#include "host/ed/command_line.h"
+#include "host/os/clock.h"
+#include "host/os/environment.h"
+#include "host/os/path.h"
+#include "shell/file_helper.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+int g_Temp_Folder_Choice = -1;
+int g_Unique_Name_Counter = 0;
+
+namespace {
+
+constexpr int System_Temp_Candidate = 3;
+
+CString Candidate_Folder(int candidate) {
+    CString base;
+    switch (candidate) {
+    case 0:
+        base = g_Documents_Folder;
+        break;
+    case 1:
+        base = g_Plugin_Folder;
+        break;
+    case 2:
+        base = g_User_Data_Folder;
+        break;
+    default:
+        base = host::os::TempFolder();
+        break;
+    }
+    return host::os::PathJoin(base, CString(L"Zenkor_Temp"));
+}
+
+} // namespace
+
+bool File_Helper::Probe_Temp_Folder(int candidate) const {
+    const std::filesystem::path folder(Candidate_Folder(candidate).ToUtf8());
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path probe = folder / "test.txt";
+    const int drawn = host::os::Random();
+    bool written = false;
+    {
+        std::ofstream out(probe, std::ios::trunc);
+        out << drawn << '\n';
+        out.close();
+        written = !out.fail();
+    }
+    int read_back = drawn - 1;
+    if (written) {
+        std::ifstream in(probe);
+        in >> read_back;
+    }
+    std::filesystem::remove(probe, ec);
+    return written && read_back == drawn;
+}
+
+CString File_Helper::Temp_Folder() const {
+    if (g_Temp_Folder_Choice < 0) {
+        g_Temp_Folder_Choice = System_Temp_Candidate;
+        bool found = false;
+        for (int candidate = 0; candidate <= System_Temp_Candidate && !found; ++candidate) {
+            if (Probe_Temp_Folder(candidate)) {
+                g_Temp_Folder_Choice = candidate;
+                found = true;
+            }
+        }
+        if (!found)
+            acutPrintf(L"\n没有可写入的临时文件夹，临时文件将无法保存到 %s。",
+                       Candidate_Folder(System_Temp_Candidate));
+    }
+    const CString folder = Candidate_Folder(g_Temp_Folder_Choice);
+    std::error_code ec;
+    std::filesystem::create_directories(folder.ToUtf8(), ec);
+    return folder;
+}
+
+CString File_Helper::Unique_Name(const CString& prefix) const {
+    if (++g_Unique_Name_Counter > 9999)
+        g_Unique_Name_Counter = 0;
+    const CTime now = CTime::GetCurrentTime();
+    CString name;
+    name.Format(L"%s%02d%02d%02d%02d%d", prefix, now.GetDay(), now.GetHour(), now.GetMinute(),
+                now.GetSecond(), g_Unique_Name_Counter);
+    return name;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The one-value-per-line conventions of the plug-in's own text files and drawing records: texts in
+// the system ANSI code page with a blank written as "*?*" and the empty text as "<><", numbers in
+// the C locale's default stream format (reals with six significant digits), and a leading format
+// version yyyymmdd that gates the fields added later.
+//
+// Readers extract whitespace-separated tokens of any length. Once a value cannot be read (end of
+// the data, or a token that is not a number of the wanted kind) the stream stays failed and every
+// later read leaves its field as it was.
+
+#include "host/base/cstring.h"
+
+#include <istream>
+#include <ostream>
+
+// The format version written by this build.
+inline constexpr int g_Format_Version = 20260512;
+
+// Reads one token; a non-empty token is decoded from the ANSI code page into `text`. Nothing read
+// leaves `text` unchanged. True when a token was read.
+bool Read_Ansi_Token(std::istream& in, CString& text);
+// Writes the text in the ANSI code page, without a line break.
+void Write_Ansi_Chars(std::ostream& out, const wchar_t* text);
+void Write_Ansi_String(std::ostream& out, const CString& text);
+
+// A copy with every blank as "*?*"; the empty text becomes "<><".
+CString Escape_Token(const CString& text);
+// Every "*?*" becomes a blank; then "<><" alone becomes the empty text.
+void Unescape_Token(CString& text);
+
+// The text with tabs, line breaks and the other white-space controls turned into blanks, so that it
+// stays one token once escaped.
+CString Blank_Controls(const CString& text);
+
+// One value and "\n".
+void Write_Int_Value(std::ostream& out, int value);
+void Write_Real_Value(std::ostream& out, double value);
+// The text with its controls blanked and escaped, then "\n".
+void Write_Text_Value(std::ostream& out, const CString& text);
+// The text as it is, then "\n" (for files whose texts are not escaped).
+void Write_Plain_Text_Value(std::ostream& out, const CString& text);
+
+// Reads one token as a 32-bit integer or a finite real. A token of another kind fails the stream;
+// the value changes only on success.
+bool Read_Int_Value(std::istream& in, int& value);
+bool Read_Real_Value(std::istream& in, double& value);
+// Reads a token and unescapes it; nothing read leaves `text` unchanged.
+bool Read_Text_Value(std::istream& in, CString& text);

@@ -1,0 +1,148 @@
+#include "host/db/dxf/numbers.h"
+#include "host/db/dxf/tag_reader.h"
+#include "host/db/dxf/tag_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace host::dxf {
+namespace {
+
+std::vector<Tag> ReadAll(TagReader& reader) {
+    std::vector<Tag> tags;
+    Tag tag;
+    while (reader.next(tag))
+        tags.push_back(tag);
+    return tags;
+}
+
+TEST(TagReader, ReadsGroupsWithPaddedCodesAndCrLf) {
+    TagReader reader("  0\r\nSECTION\r\n  2\r\nHEADER\r\n 10\r\n 1.5\r\n999\r\n\r\n");
+    const auto tags = ReadAll(reader);
+    ASSERT_FALSE(reader.failed()) << reader.error();
+    ASSERT_EQ(tags.size(), 4u);
+    EXPECT_EQ(tags[0].code, 0);
+    EXPECT_EQ(tags[0].value, "SECTION");
+    EXPECT_EQ(tags[1].line, 3);
+    EXPECT_EQ(tags[2].value, " 1.5"); // values keep their blanks; number parsing trims them
+    EXPECT_EQ(tags[3].code, 999);
+    EXPECT_EQ(tags[3].value, "");
+}
+
+TEST(TagReader, PeekDoesNotConsume) {
+    TagReader reader("0\nA\n0\nB\n");
+    Tag tag;
+    ASSERT_TRUE(reader.peek(tag));
+    EXPECT_EQ(tag.value, "A");
+    ASSERT_TRUE(reader.next(tag));
+    EXPECT_EQ(tag.value, "A");
+    ASSERT_TRUE(reader.next(tag));
+    EXPECT_EQ(tag.value, "B");
+    EXPECT_FALSE(reader.next(tag));
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_FALSE(reader.failed());
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string text;
+    const char* expected; // part of the message
+};
+
+TEST(TagReader, DamagedInputStopsWithALineNumber) {
+    const std::vector<DamagedCase> cases = {
+        {"value missing at end", "0\nSECTION\n2", "line 3: group code 2 has no value"},
+        {"code is text", "0\nSECTION\nHEADER\n9\n", "line 3: group code expected, found 'HEADER'"},
+        {"code out of range", "0\nA\n5000\nx\n", "line 3: group code 5000 is out of range"},
+        {"negative code", "-1\nx\n", "line 1: group code -1 is out of range"},
+        {"huge code", "99999999999999999999999\nx\n", "line 1: group code expected"},
+        {"binary sentinel", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24),
+         "binary DXF is not supported"},
+        {"garbage bytes", std::string("\x01\xff\xfe\n\x00\n", 6), "line 1: group code expected, found '?"},
+        {"code with trailing text", "0 x\nA\n", "line 1: group code expected"},
+    };
+    for (const auto& c : cases) {
+        TagReader reader(c.text);
+        ReadAll(reader);
+        EXPECT_TRUE(reader.failed()) << c.name;
+        EXPECT_NE(reader.error().find(c.expected), std::string::npos) << c.name << ": " << reader.error();
+    }
+}
+
+TEST(TagReader, SkipsUtf8ByteOrderMark) {
+    TagReader reader("\xEF\xBB\xBF  0\nEOF\n");
+    Tag tag;
+    ASSERT_TRUE(reader.next(tag));
+    EXPECT_EQ(tag.value, "EOF");
+}
+
+TEST(Numbers, ParseAcceptsOnlyWholeFiniteNumbers) {
+    double d = 7;
+    EXPECT_TRUE(ParseDouble(" -1.25e3 ", d));
+    EXPECT_EQ(d, -1250.0);
+    EXPECT_TRUE(ParseDouble("+2", d));
+    EXPECT_EQ(d, 2.0);
+    for (const char* bad : {"", "1,5", "abc", "1.5x", "nan", "inf", "1e999", "--1"}) {
+        d = 7;
+        EXPECT_FALSE(ParseDouble(bad, d)) << bad;
+        EXPECT_EQ(d, 7) << bad;
+    }
+    std::int64_t i = 0;
+    EXPECT_TRUE(ParseInt(" 42", i));
+    EXPECT_EQ(i, 42);
+    EXPECT_FALSE(ParseInt("4.2", i));
+    EXPECT_FALSE(ParseInt("99999999999999999999", i));
+    std::uint64_t h = 0;
+    EXPECT_TRUE(ParseHex("1fA", h));
+    EXPECT_EQ(h, 0x1FAu);
+    EXPECT_FALSE(ParseHex("12345678901234567", h));
+    EXPECT_EQ(FormatHex(0x2Bu), "2B");
+}
+
+TEST(Numbers, DoublesRoundTripBitForBitInAnyLocale) {
+    // A locale with a decimal comma must not reach the formatting.
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const double values[] = {0.1,
+                             1.0 / 3.0,
+                             -123456.78901234567,
+                             1e-300,
+                             5e-324,
+                             std::numeric_limits<double>::max(),
+                             2.0000000000000004};
+    for (double v : values) {
+        for (const std::string& text : {FormatDouble(v), FormatDouble17(v)}) {
+            EXPECT_EQ(text.find(','), std::string::npos) << text;
+            double back = 0;
+            ASSERT_TRUE(ParseDouble(text, back)) << text;
+            EXPECT_EQ(std::memcmp(&back, &v, sizeof v), 0) << text;
+        }
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(FormatDouble17(0.1), "0.10000000000000001");
+}
+
+TEST(TagWriter, WritesReadableGroups) {
+    TagWriter writer;
+    writer.string(0, "SECTION");
+    writer.integer(70, -3);
+    writer.exact(40, 0.1);
+    writer.hex(5, 0x1A);
+    writer.string(1, "a\nb");
+    writer.point(10, 1, 2, 3);
+    EXPECT_EQ(writer.text().substr(0, 24), "  0\nSECTION\n 70\n-3\n 40\n0");
+    TagReader reader(writer.text());
+    const auto tags = ReadAll(reader);
+    ASSERT_FALSE(reader.failed());
+    ASSERT_EQ(tags.size(), 8u);
+    EXPECT_EQ(tags[3].value, "1A");
+    EXPECT_EQ(tags[4].value, "a^Jb"); // a line break cannot split the group
+    EXPECT_EQ(tags[7].code, 30);
+    EXPECT_EQ(tags[7].value, "3");
+}
+
+} // namespace
+} // namespace host::dxf

@@ -1,0 +1,48 @@
+#include "host/db/dxf/text_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace host::dxf {
+namespace {
+
+TEST(TextCodec, CodecFollowsVersionAndCodePage) {
+    EXPECT_TRUE(CodecFor("AC1021", "ANSI_1252").utf8);
+    EXPECT_TRUE(CodecFor("AC1032", "").utf8);
+    const TextCodec old = CodecFor("AC1015", "ANSI_936");
+    EXPECT_FALSE(old.utf8);
+    EXPECT_EQ(old.codePage, 936);
+    EXPECT_EQ(CodecFor("AC1018", "ansi_1252").codePage, 1252);
+    EXPECT_EQ(CodePageFromDxfName("ANSI_x"), 0);
+}
+
+TEST(TextCodec, DecodesEscapes) {
+    struct Case {
+        std::u16string in, out;
+    };
+    const Case cases[] = {
+        {u"\\U+4E2D\\U+6587", u"中文"}, {u"a\\u+0041b", u"aAb"}, {u"\\U+12", u"\\U+12"}, // too short: kept
+        {u"\\U+ZZZZ", u"\\U+ZZZZ"}, // not hexadecimal: kept
+        {u"\\M+5D6D0", u"中"},      // GB2312 bytes D6 D0
+        {u"\\P line", u"\\P line"}, // other backslash codes untouched
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeEscapes(c.in), c.out);
+}
+
+TEST(TextCodec, DecodesCodePageBytes) {
+    const std::string gbk = "\xD6\xD0\xCE\xC4 \\U+00B0";
+    EXPECT_EQ(DecodeText(gbk, TextCodec{936, false}), u"中文 °");
+    EXPECT_EQ(DecodeText("\xE4\xB8\xAD", TextCodec{936, true}), u"中");
+}
+
+TEST(TextCodec, EncodesInCodePageElseAsEscape) {
+    const TextCodec gbk{936, false};
+    EXPECT_EQ(EncodeText(u"中文", gbk), "\xD6\xD0\xCE\xC4");
+    // é has a GBK form; U+1F600 has none and is escaped, one escape per UTF-16 unit.
+    EXPECT_EQ(EncodeText(u"中\u00e9", gbk), "\xD6\xD0\xA8\xA6");
+    EXPECT_EQ(EncodeText(u"x\U0001F600", gbk), "x\\U+D83D\\U+DE00");
+    EXPECT_EQ(DecodeText(EncodeText(u"中\U0001F600文", gbk), gbk), u"中\U0001F600文");
+}
+
+} // namespace
+} // namespace host::dxf

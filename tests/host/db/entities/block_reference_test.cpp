@@ -1,0 +1,139 @@
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
+#include "host/db/entities/line.h"
+#include "host/db/entities/text.h"
+#include "host/db/open.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A drawing with block "INNER" (a unit square of lines) and block "OUTER" (a circle of radius 1 at
+// (5, 0), a reference to INNER at the origin and an attribute definition).
+class BlockReferenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mInner =
+            makeBlock(L"INNER", {new AcDbLine({0, 0, 0}, {1, 0, 0}), new AcDbLine({1, 0, 0}, {1, 1, 0}),
+                                 new AcDbLine({1, 1, 0}, {0, 1, 0}), new AcDbLine({0, 1, 0}, {0, 0, 0})});
+        mOuter = makeBlock(L"OUTER", {new AcDbCircle({5, 0, 0}, AcGeVector3d::kZAxis, 1.0),
+                                      new AcDbBlockReference({0, 0, 0}, mInner),
+                                      new AcDbAttributeDefinition({0, -3, 0}, L"", L"NO", L"Number?")});
+    }
+
+    AcDbObjectId makeBlock(const ACHAR* name, const std::vector<AcDbEntity*>& entities) {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(mDb.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* record = new AcDbBlockTableRecord();
+        record->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Acad::eOk);
+        table->close();
+        for (AcDbEntity* entity : entities) {
+            EXPECT_EQ(record->appendAcDbEntity(entity), Acad::eOk);
+            entity->close();
+        }
+        record->close();
+        return id;
+    }
+
+    // Appends the reference to model space; it stays open for write.
+    void append(AcDbBlockReference* ref) {
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, mDb.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(model->appendAcDbEntity(ref), Acad::eOk);
+        model->close();
+    }
+
+    AcDbDatabase mDb{true, true};
+    AcDbObjectId mInner, mOuter;
+};
+
+TEST_F(BlockReferenceTest, ExtentsAreTheTransformedContentsAndAttributes) {
+    AcDbBlockReference ref({10, 10, 0}, mOuter);
+    ref.setScaleFactors(AcGeScale3d(2.0));
+    ref.setRotation(kPi / 2);
+    AcDbExtents ext;
+    ASSERT_EQ(ref.getGeomExtents(ext), Acad::eOk);
+    // Contents x 0..6, y -1..1 (the circle reaches one radius below and above its centre), scaled by 2
+    // and turned a quarter: (x, y) -> (10 - 2y, 10 + 2x).
+    EXPECT_NEAR(ext.minPoint().x, 8.0, 1e-9);
+    EXPECT_NEAR(ext.maxPoint().x, 12.0, 1e-9);
+    EXPECT_NEAR(ext.minPoint().y, 10.0, 1e-9);
+    EXPECT_NEAR(ext.maxPoint().y, 22.0, 1e-9);
+}
+
+TEST_F(BlockReferenceTest, ExplodeKeepsNestedReferencesAndAttributeDefinitions) {
+    AcDbBlockReference ref({100, 0, 0}, mOuter);
+    AcDbVoidPtrArray pieces;
+    ASSERT_EQ(ref.explode(pieces), Acad::eOk);
+    ASSERT_EQ(pieces.length(), 3);
+    auto* circle = AcDbCircle::cast(static_cast<AcRxObject*>(pieces[0]));
+    auto* nested = AcDbBlockReference::cast(static_cast<AcRxObject*>(pieces[1]));
+    auto* definition = AcDbAttributeDefinition::cast(static_cast<AcRxObject*>(pieces[2]));
+    ASSERT_NE(circle, nullptr);
+    ASSERT_NE(nested, nullptr);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_NEAR(circle->center().x, 105.0, 1e-9);
+    EXPECT_EQ(nested->blockTableRecord(), mInner);
+    EXPECT_NEAR(nested->position().x, 100.0, 1e-9);
+    EXPECT_STREQ(definition->tagConst(), L"NO");
+    EXPECT_TRUE(circle->objectId().isNull());
+    for (int i = 0; i < pieces.length(); ++i)
+        delete static_cast<AcDbEntity*>(pieces[i]);
+}
+
+TEST_F(BlockReferenceTest, AttributesKeepTheirOrderAndOpenByIdInTheDatabase) {
+    auto* ref = new AcDbBlockReference({0, 0, 0}, mOuter);
+    auto* first = new AcDbAttribute({0, 0, 0}, L"A-1", L"no");
+    ASSERT_EQ(ref->appendAttribute(first), Acad::eOk); // before the reference is in the drawing
+    append(ref);
+    auto* second = new AcDbAttribute({0, 0, 0}, L"Title", L"title");
+    AcDbObjectId secondId;
+    ASSERT_EQ(ref->appendAttribute(secondId, second), Acad::eOk);
+    second->close();
+
+    std::vector<CString> tags;
+    AcDbObjectIterator* it = ref->attributeIterator();
+    for (; !it->done(); it->step()) {
+        AcDbAttribute* attribute = nullptr;
+        ASSERT_EQ(acdbOpenObject(attribute, it->objectId(), AcDb::kForWrite), Acad::eOk);
+        tags.emplace_back(attribute->tagConst());
+        EXPECT_EQ(attribute->ownerId(), ref->objectId());
+        attribute->close();
+    }
+    delete it;
+    EXPECT_EQ(tags, (std::vector<CString>{CString("NO"), CString("TITLE")}));
+    ref->close();
+}
+
+TEST_F(BlockReferenceTest, TransformReportsTheNewRotationAndScale) {
+    AcDbBlockReference ref({1, 0, 0}, mInner);
+    ref.appendAttribute(new AcDbAttribute({1, 0, 0}, L"v", L"T"));
+    AcDbEntity* copy = nullptr;
+    const AcGeMatrix3d xform =
+        AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis) * AcGeMatrix3d::scaling(2.0);
+    ASSERT_EQ(ref.getTransformedCopy(xform, copy), Acad::eOk);
+    auto* moved = AcDbBlockReference::cast(copy);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NEAR(moved->rotation(), kPi / 2, 1e-12);
+    EXPECT_NEAR(moved->scaleFactors().sx, 2.0, 1e-12);
+    EXPECT_NEAR(moved->position().y, 2.0, 1e-12);
+    AcDbObjectIterator* it = moved->attributeIterator();
+    ASSERT_FALSE(it->done());
+    EXPECT_NEAR(AcDbText::cast(it->entity())->position().y, 2.0, 1e-12);
+    delete it;
+    delete copy;
+    AcGeMatrix3d stretch;
+    stretch(1, 1) = 3.0;
+    EXPECT_EQ(ref.transformBy(stretch), Acad::eCannotScaleNonUniformly);
+}
+
+} // namespace

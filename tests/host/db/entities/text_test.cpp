@@ -1,0 +1,157 @@
+#include "host/db/entities/mtext.h"
+#include "host/db/entities/mtext_format.h"
+#include "host/db/entities/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+AcGePoint3d Centre(const AcDbExtents& e) {
+    return {(e.minPoint().x + e.maxPoint().x) / 2, (e.minPoint().y + e.maxPoint().y) / 2, 0};
+}
+
+AcDbExtents Extents(const AcDbEntity& entity) {
+    AcDbExtents ext;
+    EXPECT_EQ(entity.getGeomExtents(ext), Acad::eOk);
+    return ext;
+}
+
+TEST(Text, JustificationPlacesTheBoxAroundTheAlignmentPoint) {
+    struct Case {
+        AcDb::TextHorzMode horz;
+        AcDb::TextVertMode vert;
+        double dxOfCentre; // centre minus alignment point, in box widths
+        double dyOfCentre; // in box heights, relative to the box's own middle
+    };
+    const Case cases[] = {
+        {AcDb::kTextCenter, AcDb::kTextVertMid, 0.0, 0.0},
+        {AcDb::kTextRight, AcDb::kTextTop, -0.5, -0.5},
+        {AcDb::kTextLeft, AcDb::kTextBottom, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.horz) * 10 + static_cast<int>(c.vert));
+        AcDbText text({100, 50, 0}, L"HELLO", AcDbObjectId::kNull, 10.0);
+        text.setHorizontalMode(c.horz);
+        text.setVerticalMode(c.vert);
+        text.setAlignmentPoint({100, 50, 0});
+        const AcDbExtents ext = Extents(text);
+        const double w = ext.maxPoint().x - ext.minPoint().x;
+        const double h = ext.maxPoint().y - ext.minPoint().y;
+        ASSERT_GT(w, 10.0);
+        ASSERT_NEAR(h, 10.0, 2.0); // capitals are one text height tall
+        EXPECT_NEAR(Centre(ext).x - 100, c.dxOfCentre * w, 0.05 * w);
+        EXPECT_NEAR(Centre(ext).y - 50, c.dyOfCentre * h, 0.1 * h);
+    }
+}
+
+TEST(Text, RotationAndWidthFactorTurnAndStretchTheBox) {
+    AcDbText plain({0, 0, 0}, L"ABCDEF", AcDbObjectId::kNull, 5.0);
+    AcDbText wide({0, 0, 0}, L"ABCDEF", AcDbObjectId::kNull, 5.0);
+    wide.setWidthFactor(2.0);
+    const double w = Extents(plain).maxPoint().x - Extents(plain).minPoint().x;
+    EXPECT_NEAR(Extents(wide).maxPoint().x - Extents(wide).minPoint().x, 2 * w, 1e-9);
+
+    AcDbText turned({0, 0, 0}, L"ABCDEF", AcDbObjectId::kNull, 5.0, kPi / 2);
+    const AcDbExtents ext = Extents(turned);
+    EXPECT_NEAR(ext.maxPoint().y - ext.minPoint().y, w, 1e-9);
+    // A quarter turn counterclockwise puts the glyphs left of x = 0; only the font's descent below the
+    // baseline comes out on the right.
+    EXPECT_LE(ext.maxPoint().x, 0.3 * 5.0);
+    EXPECT_LT(ext.minPoint().x, -0.5 * 5.0);
+    EXPECT_EQ(plain.setWidthFactor(0.0), Acad::eInvalidInput);
+}
+
+TEST(Text, TransformTurnsPositionRotationAndHeight) {
+    AcDbText text({1, 0, 0}, L"X", AcDbObjectId::kNull, 2.0);
+    AcGeMatrix3d xform = AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis) * AcGeMatrix3d::scaling(3.0);
+    ASSERT_EQ(text.transformBy(xform), Acad::eOk);
+    EXPECT_NEAR(text.position().x, 0.0, 1e-12);
+    EXPECT_NEAR(text.position().y, 3.0, 1e-12);
+    EXPECT_NEAR(text.rotation(), kPi / 2, 1e-12);
+    EXPECT_NEAR(text.height(), 6.0, 1e-12);
+}
+
+TEST(Attribute, TagsAreUpperCaseAndMultilineContentsAreKept) {
+    AcDbAttribute attribute({0, 0, 0}, L"value", L"dwg no");
+    EXPECT_STREQ(attribute.tagConst(), L"DWGNO");
+    EXPECT_TRUE(AcDbAttribute::desc()->isDerivedFrom(AcDbText::desc()));
+    EXPECT_FALSE(attribute.isMTextAttribute());
+    AcDbMText mtext;
+    mtext.setContents(L"{\\fSimSun;A1}\\PB2");
+    ASSERT_EQ(attribute.setMTextAttribute(&mtext), Acad::eOk);
+    ASSERT_TRUE(attribute.isMTextAttribute());
+    AcDbMText* copy = attribute.getMTextAttribute();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->contentsConst(), L"{\\fSimSun;A1}\\PB2");
+    delete copy;
+    AcDbEntity* clone = static_cast<AcDbEntity*>(attribute.clone());
+    EXPECT_TRUE(static_cast<AcDbAttribute*>(clone)->isMTextAttribute());
+    delete clone;
+}
+
+TEST(MTextFormat, CodesAreStrippedToPlainLines) {
+    struct Case {
+        const char16_t* contents;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {u"one\\Ptwo", {u"one", u"two"}},
+        {u"{\\fArial|b1|i0;Bold} text", {u"Bold text"}},
+        {u"\\A1;\\c255;\\C3;\\H2.5x;\\W0.8;body", {u"body"}},
+        {u"\\Lunder\\l \\Oover\\o", {u"under over"}},
+        {u"a\\~b \\\\ \\{x\\}", {u"a b \\ {x}"}},
+        {u"%%c10 45%%d %%p1", {u"\u00D810 45\u00B0 \u00B11"}},
+        {u"\\S1/2;\"", {u"1/2\""}},
+        {u"\\U+4E2D\\U+6587", {u"\u4E2D\u6587"}},
+        {u"unterminated \\f", {u"unterminated "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.contents, c.contents + std::char_traits<char16_t>::length(c.contents)));
+        EXPECT_EQ(host::ent::MTextPlainLines(c.contents), c.lines);
+    }
+}
+
+TEST(MText, ExplodesIntoOneTextPerLineGoingDown) {
+    AcDbMText mtext;
+    mtext.setContents(L"FIRST\\P{\\LSECOND}");
+    mtext.setLocation({10, 20, 0});
+    mtext.setTextHeight(2.0);
+    mtext.setLayer(L"Notes");
+    AcDbVoidPtrArray pieces;
+    ASSERT_EQ(mtext.explode(pieces), Acad::eOk);
+    ASSERT_EQ(pieces.length(), 2);
+    auto* first = AcDbText::cast(static_cast<AcRxObject*>(pieces[0]));
+    auto* second = AcDbText::cast(static_cast<AcRxObject*>(pieces[1]));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(second->textStringConst(), L"SECOND");
+    EXPECT_NEAR(first->position().y, 18.0, 1e-9); // top-left attachment: first baseline one height down
+    EXPECT_LT(second->position().y, first->position().y);
+    EXPECT_EQ(second->height(), 2.0);
+    EXPECT_EQ(second->layer(), CString("Notes"));
+    for (int i = 0; i < pieces.length(); ++i)
+        delete static_cast<AcDbEntity*>(pieces[i]);
+}
+
+TEST(MText, ExtentsCoverTheColumnAndWrapAtItsWidth) {
+    AcDbMText mtext;
+    mtext.setContents(L"AB CD EF GH");
+    mtext.setTextHeight(1.0);
+    mtext.setAttachment(AcDbMText::kMiddleCenter);
+    const double oneLine = mtext.actualWidth();
+    ASSERT_EQ(mtext.setWidth(100.0), Acad::eOk);
+    AcDbExtents ext;
+    mtext.getGeomExtents(ext);
+    EXPECT_NEAR(ext.maxPoint().x - ext.minPoint().x, 100.0, 1e-9);
+    EXPECT_NEAR(ext.minPoint().x, -50.0, 1e-9);
+    EXPECT_EQ(mtext.layoutLines().size(), 1u);
+    mtext.setWidth(oneLine * 0.6);
+    EXPECT_GE(mtext.layoutLines().size(), 2u);
+    EXPECT_EQ(mtext.setAttachment(static_cast<AcDbMText::AttachmentPoint>(10)), Acad::eInvalidInput);
+}
+
+} // namespace

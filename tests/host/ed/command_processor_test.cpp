@@ -1,0 +1,139 @@
+#include "test_host.h"
+
+#include "host/ed/aced.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records the command events it receives.
+class Recorder : public AcEditorReactor {
+public:
+    void commandWillStart(const ACHAR* name) override { events.push_back("start " + CString(name).ToUtf8()); }
+    void commandEnded(const ACHAR* name) override { events.push_back("end " + CString(name).ToUtf8()); }
+    void commandCancelled(const ACHAR* name) override {
+        events.push_back("cancel " + CString(name).ToUtf8());
+    }
+    void commandFailed(const ACHAR* name) override { events.push_back("fail " + CString(name).ToUtf8()); }
+    void sysVarChanged(const ACHAR* name, Adesk::Boolean ok) override {
+        events.push_back("var " + CString(name).ToUtf8() + (ok ? " ok" : " no"));
+    }
+    std::vector<std::string> events;
+};
+
+void AskPoint() {
+    ads_point pt;
+    acedInitGet(0, L"Skip");
+    const int status = acedGetPoint(nullptr, L"\nPoint: ", pt);
+    if (status == RTNORM)
+        acutPrintf(L"[pt %g,%g,%g]", pt[0], pt[1], pt[2]);
+    else
+        acutPrintf(L"[status %d]", status);
+}
+
+void QueueAndPrint() {
+    acDocManager->sendStringToExecute(acDocManager->curDocument(), L"ASK\n3,4\n", true, false, false);
+    acDocManager->sendStringToExecute(acDocManager->curDocument(), L"ASK 5,6 ", true, false, false);
+    acutPrintf(L"[queued]");
+}
+
+void Throws() {
+    throw 1;
+}
+
+void RunsView() {
+    acutPrintf(L"[cmds %d]", acedCommandS(RTSTR, L"-view", RTSTR, L"_top", RTNONE));
+}
+
+class CommandTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        m_host->documents().New();
+        m_host->editor().addReactor(&recorder);
+        AcEdCommandStack* stack = acedRegCmds;
+        stack->addCommand(L"T", L"ASK", L"ASK", ACRX_CMD_MODAL, AskPoint);
+        stack->addCommand(L"T", L"QUEUE", L"QUEUE", ACRX_CMD_MODAL, QueueAndPrint);
+        stack->addCommand(L"T", L"BOOM", L"BOOM", ACRX_CMD_MODAL, Throws);
+        stack->addCommand(L"T", L"RUNVIEW", L"RUNVIEW", ACRX_CMD_MODAL, RunsView);
+    }
+    Recorder recorder;
+};
+
+TEST_F(CommandTest, UnknownCommandPrintsTheHostLineAndFiresNoEvent) {
+    EXPECT_EQ(Run("foo"), "\n未知命令“FOO”。按 F1 查看帮助。");
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(CommandTest, PromptAnswersByCase) {
+    struct Case {
+        const char* script;
+        const char* printed;
+        const char* lastEvent;
+    };
+    const Case cases[] = {
+        {"ask\n1.5,2", "\nPoint: [pt 1.5,2,0]", "end ASK"},
+        {"_Ask 1,2,3", "\nPoint: [pt 1,2,3]", "end ASK"},
+        {"ASK\ns", "\nPoint: [status -5005]", "end ASK"},
+        {"ASK\n\n", "\nPoint: [status 5000]", "end ASK"},
+        {"ASK\nnonsense\n7,8", "\nPoint: \n需要点或选项关键字。\nPoint: [pt 7,8,0]", "end ASK"},
+        {"ASK\n\x03", "\nPoint: *取消*[status -5002]", "cancel ASK"},
+    };
+    for (const Case& c : cases) {
+        recorder.events.clear();
+        EXPECT_EQ(Run(c.script), c.printed) << c.script;
+        ASSERT_FALSE(recorder.events.empty()) << c.script;
+        EXPECT_EQ(recorder.events.front(), "start ASK");
+        EXPECT_EQ(recorder.events.back(), c.lastEvent) << c.script;
+    }
+}
+
+TEST_F(CommandTest, QueuedTextRunsAfterTheQueuingCommandInOrder) {
+    const std::string printed = Run("QUEUE");
+    EXPECT_EQ(printed, "[queued]\nPoint: [pt 3,4,0]\nPoint: [pt 5,6,0]");
+    const std::vector<std::string> expected = {"start QUEUE", "end QUEUE", "start ASK",
+                                               "end ASK",     "start ASK", "end ASK"};
+    EXPECT_EQ(recorder.events, expected);
+}
+
+TEST_F(CommandTest, TextQueuedWhileIdleFeedsTheNextPromptAndCancelAtIdleDoesNothing) {
+    acDocManager->sendStringToExecute(acDocManager->curDocument(),
+                                      L"\x03\x03"
+                                      L"ASK\n\x03\x03",
+                                      true, false, false);
+    EXPECT_EQ(Run(""), "\nPoint: *取消*[status -5002]");
+    const std::vector<std::string> expected = {"start ASK", "cancel ASK"};
+    EXPECT_EQ(recorder.events, expected);
+}
+
+TEST_F(CommandTest, InputEndingWhilePromptWaitsNamesThePrompt) {
+    Run("ASK");
+    EXPECT_EQ(m_host->processor().InputError().ToUtf8(), "the input ended while this prompt waited: Point:");
+}
+
+TEST_F(CommandTest, ThrowingCommandFailsWithoutCrashing) {
+    const std::string printed = Run("BOOM");
+    EXPECT_NE(printed.find("BOOM"), std::string::npos);
+    EXPECT_EQ(recorder.events.back(), "fail BOOM");
+}
+
+TEST_F(CommandTest, CommandSRunsHostCommandNestedWithItsGlobalName) {
+    m_host->sysVars().SetInternal(CString("VIEWDIR"), AcGePoint3d(1.0, 1.0, 1.0));
+    resbuf echo{nullptr, RTSHORT, {}};
+    echo.resval.rint = 0;
+    ASSERT_EQ(acedSetVar(L"CMDECHO", &echo), RTNORM);
+    EXPECT_EQ(Run("RUNVIEW"), "[cmds 5100]");
+    const std::vector<std::string> expected = {"var CMDECHO ok", "start RUNVIEW", "start -VIEW", "end -VIEW",
+                                               "end RUNVIEW"};
+    EXPECT_EQ(recorder.events, expected);
+    const std::optional<host::SysVarValue> dir = m_host->sysVars().Get(CString("VIEWDIR"));
+    EXPECT_TRUE(std::get<AcGePoint3d>(*dir).isEqualTo(AcGePoint3d(0.0, 0.0, 1.0)));
+}
+
+TEST_F(CommandTest, CommandSWithUnknownNameAnswersError) {
+    EXPECT_EQ(acedCommandS(RTSTR, L"NO_SUCH_COMMAND", RTNONE), RTERROR);
+    EXPECT_EQ(acedCommandS(RTSTR, L"-view", RTSTR, L"sideways", RTNONE), RTCAN);
+}
+
+} // namespace

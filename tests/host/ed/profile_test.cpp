@@ -1,0 +1,73 @@
+#include "test_host.h"
+
+#include "host/ed/profile.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using ProfileTest = EditorTest;
+
+std::wstring Env(const wchar_t* name, int* status = nullptr) {
+    wchar_t buffer[2600];
+    const int rc = acedGetEnv(name, buffer, 2600);
+    if (status != nullptr)
+        *status = rc;
+    return buffer;
+}
+
+TEST_F(ProfileTest, NewUserGetsDefaultsWhoseFoldersExist) {
+    for (const wchar_t* name :
+         {L"ACADDRV", L"PrinterConfigDir", L"PrinterDescDir", L"PrinterStyleSheetDir"}) {
+        int status = 0;
+        const std::wstring list = Env(name, &status);
+        ASSERT_EQ(status, RTNORM);
+        const CString expanded = m_host->profile().Expand(CString(list.c_str()));
+        EXPECT_TRUE(std::filesystem::is_directory(expanded.ToUtf8())) << expanded.ToUtf8();
+    }
+    EXPECT_EQ(Env(L"AutomaticPlotLog"), L"1");
+    EXPECT_EQ(Env(L"plot preview background"), L"16777215");
+    EXPECT_TRUE(std::filesystem::exists(m_host->profile().File()));
+}
+
+TEST_F(ProfileTest, SetValuesPersistAcrossHosts) {
+    ASSERT_EQ(acedSetEnv(L"AutomaticPlotLog", L"0"), RTNORM);
+    ASSERT_EQ(acedSetEnv(L"New Value", L"甲 乙=1"), RTNORM);
+    m_host.reset();
+    m_host = std::make_unique<host::EditorHost>();
+    EXPECT_EQ(Env(L"AUTOMATICPLOTLOG"), L"0");
+    EXPECT_EQ(Env(L"new value"), L"甲 乙=1");
+}
+
+TEST_F(ProfileTest, RefusesWhatCannotBeStoredAndAnswersMissingValues) {
+    int status = 0;
+    EXPECT_EQ(Env(L"NoSuchValue", &status), L"");
+    EXPECT_EQ(status, RTERROR);
+    EXPECT_EQ(acedSetEnv(L"A=B", L"1"), RTERROR);
+    EXPECT_EQ(acedSetEnv(L"", L"1"), RTERROR);
+    EXPECT_EQ(acedSetEnv(L"Line", L"1\n2"), RTERROR);
+    EXPECT_EQ(Env(L"Line", &status), L"");
+}
+
+TEST_F(ProfileTest, LongValueIsCutToTheBuffer) {
+    const std::wstring longValue(3000, L'x');
+    ASSERT_EQ(acedSetEnv(L"Long", longValue.c_str()), RTNORM);
+    EXPECT_EQ(Env(L"Long").size(), 2599u);
+}
+
+TEST_F(ProfileTest, ExpandsRootTokensInAnyCase) {
+    const host::Profile& profile = m_host->profile();
+    const CString expanded = profile.Expand(CString("%localrootfolder%\\drv;%ROAMABLEROOTFOLDER%plotters"));
+    EXPECT_EQ(expanded, profile.LocalRoot() + "drv;" + profile.RoamableRoot() + "plotters");
+}
+
+TEST_F(ProfileTest, DamagedLinesAreSkipped) {
+    const std::filesystem::path file = m_host->profile().File();
+    m_host.reset();
+    std::ofstream(file, std::ios::binary) << "garbage line\n=novalue\nGood=yes\r\n";
+    m_host = std::make_unique<host::EditorHost>();
+    EXPECT_EQ(Env(L"Good"), L"yes");
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "drawing_fixture.h"
+
+#include "host/ed/aced.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using List = std::vector<std::string>;
+
+// A filter chain of (code, text) items, as acutBuildList makes it.
+resbuf* Filter(std::initializer_list<std::pair<int, const ACHAR*>> items) {
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    for (const auto& [code, text] : items) {
+        *tail = acutNewRb(code);
+        (*tail)->resval.rstring = acutNewString(text);
+        tail = &(*tail)->rbnext;
+    }
+    return head;
+}
+
+void FreeFilter(resbuf* chain) {
+    for (resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
+        delete[] rb->resval.rstring;
+        rb->resval.rstring = nullptr;
+    }
+    acutRelRb(chain);
+}
+
+// Lines around a 100 x 100 area (all inside the default view), on visible, off and frozen layers.
+class SelectionTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        AddLayer("OFF", true, false);
+        AddLayer("ICE", false, true);
+        Line("inside", 10, 10, 20, 20);
+        Line("diagonal", 0, 50, 50, 0);
+        Line("across", -10, 30, 110, 30);
+        Add("ring", new AcDbCircle(AcGePoint3d(80, 80, 0), AcGeVector3d(0, 0, 1), 5));
+        Line("hidden", 12, 12, 18, 18, "OFF");
+        Line("frozen", 14, 12, 16, 18, "ICE");
+        Line("far", 5000, 5000, 5010, 5010);
+    }
+    List Select(const char* mode, const AcGePoint3d& a, const AcGePoint3d& b,
+                const resbuf* filter = nullptr) {
+        ads_name ss;
+        const double p1[3] = {a.x, a.y, a.z};
+        const double p2[3] = {b.x, b.y, b.z};
+        if (acedSSGet(CString(mode), p1, p2, filter, ss) != RTNORM)
+            return {"<none>"};
+        List found = Names(ss);
+        acedSSFree(ss);
+        return found;
+    }
+};
+
+TEST_F(SelectionTest, WindowAndCrossingSeeOnlyWhatTheViewShows) {
+    struct Case {
+        const char* mode;
+        AcGePoint3d a, b;
+        List expected;
+    };
+    const Case cases[] = {
+        {"W", {5, 5, 0}, {25, 25, 0}, {"inside"}},
+        {"C", {5, 5, 0}, {25, 25, 0}, {"inside", "diagonal"}},
+        {"C", {30, 5, 0}, {35, 10, 0}, {"<none>"}},
+        {"C", {40, 40, 0}, {60, 60, 0}, {"<none>"}},
+        {"W", {-20, -20, 0}, {120, 120, 0}, {"inside", "diagonal", "across", "ring"}},
+        {"C", {4000, 4000, 0}, {6000, 6000, 0}, {"<none>"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Select(c.mode, c.a, c.b), c.expected) << c.mode << " " << c.a.x << "," << c.a.y;
+}
+
+TEST_F(SelectionTest, AllTakesOffFrozenAndOutOfViewEntities) {
+    EXPECT_EQ(Select("X", {}, {}), (List{"inside", "diagonal", "across", "ring", "hidden", "frozen", "far"}));
+}
+
+TEST_F(SelectionTest, FiltersByTypeLayerAndOrGroups) {
+    struct Case {
+        resbuf* filter;
+        List expected;
+    };
+    const Case cases[] = {
+        {Filter({{0, L"circle"}}), {"ring"}},
+        {Filter({{0, L"Text,CIRCLE"}}), {"ring"}},
+        {Filter({{0, L"l*"}, {8, L"off,ice"}}), {"hidden", "frozen"}},
+        {Filter({{-4, L"<or"}, {0, L"CIRCLE"}, {8, L"ICE"}, {-4, L"or>"}}), {"ring", "frozen"}},
+        {Filter({{-4, L"<not"}, {0, L"LINE"}, {-4, L"not>"}}), {"ring"}},
+        {Filter({{0, L"INSERT"}}), {"<none>"}},
+        {Filter({{-4, L"<or"}, {0, L"LINE"}}), {"<none>"}},
+        {Filter({{-4, L"or>"}}), {"<none>"}},
+        {Filter({{999, L"x"}}), {"<none>"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Select("X", {}, {}, c.filter), c.expected);
+        FreeFilter(c.filter);
+    }
+}
+
+TEST_F(SelectionTest, FenceSelectsWhatItCrosses) {
+    const double a[3] = {0, 40, 0}, b[3] = {100, 40, 0}, c[3] = {80, 90, 0};
+    resbuf* fence = acutBuildList(RT3DPOINT, a, RT3DPOINT, b, RT3DPOINT, c, RTNONE);
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(L"F", fence, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(Names(ss), (List{"diagonal", "ring"}));
+    acutRelRb(fence);
+}
+
+TEST_F(SelectionTest, SetFunctionsAndEntityNames) {
+    ads_name empty, ent, last;
+    ASSERT_EQ(acedSSAdd(nullptr, nullptr, empty), RTNORM);
+    Adesk::Int32 length = -1;
+    EXPECT_EQ(acedSSLength(empty, &length), RTNORM);
+    EXPECT_EQ(length, 0);
+    ASSERT_EQ(acdbEntLast(last), RTNORM);
+    EXPECT_EQ(acedSSAdd(last, empty, empty), RTNORM);
+    EXPECT_EQ(acedSSAdd(last, empty, empty), RTNORM);
+    EXPECT_EQ(Names(empty), (List{"far"}));
+    EXPECT_EQ(acedSSDel(last, empty), RTNORM);
+    EXPECT_EQ(acedSSDel(last, empty), RTERROR);
+    ASSERT_EQ(acdbEntNext(nullptr, ent), RTNORM);
+    AcDbObjectId id;
+    ASSERT_EQ(acdbGetObjectId(id, ent), Acad::eOk);
+    EXPECT_EQ(names[id], "inside");
+    const ads_name forged = {12345, 0};
+    EXPECT_EQ(acdbGetObjectId(id, forged), Acad::eInvalidAdsName);
+    EXPECT_EQ(acedSSFree(empty), RTNORM);
+    EXPECT_EQ(acedSSLength(empty, &length), RTERROR);
+}
+
+std::string g_result;
+
+void SelectCommand() {
+    const ACHAR* prompts[2] = {L"\nPick: ", L""};
+    ads_name ss;
+    const int status = acedSSGet(L"_:$", prompts, nullptr, nullptr, ss);
+    g_result = std::to_string(status);
+    if (status == RTNORM) {
+        Adesk::Int32 length = 0;
+        acedSSLength(ss, &length);
+        g_result += " " + std::to_string(length);
+        acedSSFree(ss);
+    }
+}
+
+void SingleCommand() {
+    const ACHAR* prompts[2] = {L"\nOne: ", L""};
+    ads_name ss;
+    g_result = std::to_string(acedSSGet(L"_:S:$", prompts, nullptr, nullptr, ss));
+}
+
+TEST_F(SelectionTest, PromptedSelectionAnswersFromTheScript) {
+    acedRegCmds->addCommand(L"T", L"SEL", L"SEL", ACRX_CMD_MODAL, SelectCommand);
+    acedRegCmds->addCommand(L"T", L"ONE", L"ONE", ACRX_CMD_MODAL, SingleCommand);
+    struct Case {
+        const char* script;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"SEL\n15,15\n\n", "5100 1"},
+        {"SEL\n15,15\nW 70,70 90,90\n\n", "5100 2"},
+        {"SEL\nC 5,5 25,25\nR\n15,15\n\n", "5100 1"},
+        {"SEL\n300,300\n\n", "-5001"},
+        {"SEL\n\n", "-5001"},
+        {"SEL\n\x03", "-5002"},
+        {"SEL\nF 0,40 100,40 80,90\n\n\n", "5100 2"},
+        {"ONE\n300,300\n15,15\n", "5100"},
+    };
+    for (const Case& c : cases) {
+        g_result.clear();
+        Run(c.script);
+        EXPECT_EQ(g_result, c.result) << c.script;
+    }
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "drawing_fixture.h"
+
+#include "host/db/view_tables.h"
+#include "host/ed/aced.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using ViewTest = DrawingTest;
+
+AcGePoint3d Var(const char* name) {
+    resbuf rb;
+    EXPECT_EQ(acedGetVar(CString(name), &rb), RTNORM);
+    return AcGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+}
+
+double RealVar(const char* name) {
+    resbuf rb;
+    EXPECT_EQ(acedGetVar(CString(name), &rb), RTNORM);
+    return rb.resval.rreal;
+}
+
+int ShortVar(const char* name) {
+    resbuf rb;
+    EXPECT_EQ(acedGetVar(CString(name), &rb), RTNORM);
+    return rb.resval.rint;
+}
+
+// A UCS turned 30 degrees about z and moved to (10, 5, 0).
+AcGeMatrix3d RotatedUcs() {
+    const double a = std::numbers::pi / 6;
+    const AcGeVector3d x(std::cos(a), std::sin(a), 0), y(-std::sin(a), std::cos(a), 0);
+    AcGeMatrix3d m;
+    m.setCoordSystem(AcGePoint3d(10, 5, 0), x, y, x.crossProduct(y));
+    return m;
+}
+
+TEST_F(ViewTest, TransRoundTripsThroughARotatedUcs) {
+    ASSERT_EQ(acedSetCurrentUCS(RotatedUcs()), Acad::eOk);
+    resbuf wcs{nullptr, RTSHORT, {}}, ucs{nullptr, RTSHORT, {}}, dcs{nullptr, RTSHORT, {}},
+        bad{nullptr, RTSHORT, {}};
+    wcs.resval.rint = 0;
+    ucs.resval.rint = 1;
+    dcs.resval.rint = 2;
+    bad.resval.rint = 7;
+    const ads_point p = {4, 3, 2};
+    ads_point world, back, disp;
+    ASSERT_EQ(acedTrans(p, &ucs, &wcs, 0, world), RTNORM);
+    const double a = std::numbers::pi / 6;
+    EXPECT_NEAR(world[0], 10 + 4 * std::cos(a) - 3 * std::sin(a), 1e-9);
+    EXPECT_NEAR(world[1], 5 + 4 * std::sin(a) + 3 * std::cos(a), 1e-9);
+    EXPECT_NEAR(world[2], 2, 1e-9);
+    ASSERT_EQ(acedTrans(world, &wcs, &dcs, 0, back), RTNORM);
+    ASSERT_EQ(acedTrans(back, &dcs, &ucs, 0, back), RTNORM);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(back[i], p[i], 1e-9);
+    ASSERT_EQ(acedTrans(p, &ucs, &wcs, 1, disp), RTNORM);
+    EXPECT_NEAR(disp[0], 4 * std::cos(a) - 3 * std::sin(a), 1e-9);
+    EXPECT_EQ(acedTrans(p, &bad, &wcs, 0, disp), RTERROR);
+    EXPECT_EQ(ShortVar("WORLDUCS"), 0);
+    EXPECT_NEAR(Var("UCSXDIR").y, std::sin(a), 1e-12);
+}
+
+TEST_F(ViewTest, UcsFollowGivesThePlanViewAndTopViewResetsIt) {
+    m_host->SetSysVar(CString("UCSFOLLOW"), 1);
+    ASSERT_EQ(acedSetCurrentUCS(RotatedUcs()), Acad::eOk);
+    EXPECT_NEAR(RealVar("VIEWTWIST"), 2 * std::numbers::pi - std::numbers::pi / 6, 1e-9);
+    AcGeMatrix3d skew = RotatedUcs();
+    skew(0, 0) = 2;
+    EXPECT_EQ(acedSetCurrentUCS(skew), Acad::eInvalidInput);
+    ASSERT_EQ(acedSetCurrentUCS(AcGeMatrix3d()), Acad::eOk);
+    EXPECT_EQ(ShortVar("WORLDUCS"), 1);
+    Run("-view _top");
+    EXPECT_NEAR(RealVar("VIEWTWIST"), 0, 1e-12);
+    EXPECT_NEAR(Var("VIEWDIR").z, 1, 1e-12);
+}
+
+TEST_F(ViewTest, SetCurrentViewMovesWhatWindowSelectionSees) {
+    Line("a", 0, 0, 10, 10);
+    Line("b", 1000, 1000, 1010, 1010);
+    AcDbViewTableRecord view;
+    view.setCenterPoint(AcGePoint2d(1005, 1005));
+    view.setHeight(50);
+    view.setWidth(50);
+    ASSERT_EQ(acedSetCurrentView(&view, nullptr), Acad::eOk);
+    EXPECT_NEAR(Var("VIEWCTR").x, 1005, 1e-9);
+    EXPECT_NEAR(RealVar("VIEWSIZE"), 50, 1e-9);
+    const ads_point p1 = {-100, -100, 0}, p2 = {2000, 2000, 0};
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(L"C", p1, p2, nullptr, ss), RTNORM);
+    EXPECT_EQ(Names(ss), std::vector<std::string>{"b"});
+    view.setHeight(0);
+    EXPECT_EQ(acedSetCurrentView(&view, nullptr), Acad::eInvalidInput);
+    EXPECT_EQ(acedSetCurrentView(nullptr, nullptr), Acad::eInvalidInput);
+}
+
+} // namespace

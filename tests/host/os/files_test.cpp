@@ -1,0 +1,91 @@
+#include "host/os/files.h"
+#include "os_test_support.h"
+
+namespace {
+
+using FilesTest = OsTest;
+
+TEST_F(FilesTest, ReadOnlyBlocksDeleteUntilCleared) {
+    Write("plot.pdf");
+    const CString path = Path("plot.pdf");
+    EXPECT_EQ(GetFileAttributes(path), FILE_ATTRIBUTE_NORMAL);
+
+    ASSERT_TRUE(SetFileAttributes(path, FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(GetFileAttributes(path), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(DeleteFile(path));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    Write("new.pdf", "new");
+    EXPECT_FALSE(CopyFile(Path("new.pdf"), path, FALSE));
+    EXPECT_EQ(Read("plot.pdf"), "x");
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "plot.pdf"));
+
+    ASSERT_TRUE(SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(GetFileAttributes(path), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(DeleteFile(path));
+    EXPECT_EQ(GetFileAttributes(path), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(FilesTest, HiddenIsTheLeadingDotAndCannotBeToggled) {
+    Write(".hidden");
+    Write("shown");
+    EXPECT_EQ(GetFileAttributes(Path(".hidden")), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(SetFileAttributes(Path("shown"), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(GetFileAttributes(Path("shown")), FILE_ATTRIBUTE_NORMAL);
+    // Clearing hidden and setting read-only: read-only applies, the name stays hidden.
+    EXPECT_TRUE(SetFileAttributes(Path(".hidden"), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(GetFileAttributes(Path(".hidden")), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / ".hidden"));
+}
+
+TEST_F(FilesTest, FoldersAreCreatedRemovedAndIgnoreReadOnly) {
+    const CString folder = Path("out");
+    EXPECT_TRUE(CreateDirectory(folder));
+    EXPECT_EQ(GetFileAttributes(folder), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_FALSE(CreateDirectory(folder));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(CreateDirectory(Path("missing/child")));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+
+    EXPECT_TRUE(SetFileAttributes(folder, FILE_ATTRIBUTE_READONLY));
+    Write("out/sheet.pdf");
+    EXPECT_FALSE(DeleteFile(folder));
+    EXPECT_FALSE(RemoveDirectory(folder));
+    EXPECT_EQ(GetLastError(), ERROR_DIR_NOT_EMPTY);
+    EXPECT_TRUE(DeleteFile(Path("out/sheet.pdf")));
+    EXPECT_TRUE(RemoveDirectory(folder));
+}
+
+TEST_F(FilesTest, MoveAndCopyReplaceOnlyWhenAsked) {
+    Write("a.txt", "first");
+    Write("b.txt", "second");
+    EXPECT_FALSE(MoveFile(Path("a.txt"), Path("b.txt")));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(CopyFile(Path("a.txt"), Path("b.txt"), TRUE));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    EXPECT_EQ(Read("b.txt"), "second");
+
+    EXPECT_TRUE(CopyFile(Path("a.txt"), Path("b.txt"), FALSE));
+    EXPECT_EQ(Read("b.txt"), "first");
+    EXPECT_TRUE(MoveFileEx(Path("b.txt"), Path("a.txt"), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "b.txt"));
+    EXPECT_TRUE(MoveFile(Path("a.txt"), Path("renamed.txt")));
+    EXPECT_EQ(Read("renamed.txt"), "first");
+
+    // Only the target remains: no temporary copy is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);
+}
+
+TEST_F(FilesTest, MissingAndEmptyPathsFailPlainly) {
+    EXPECT_EQ(GetFileAttributes(nullptr), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(SetFileAttributes(Path("none"), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_FALSE(DeleteFile(Path("none")));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(MoveFile(Path("none"), Path("other")));
+    EXPECT_FALSE(CopyFile(Path("none"), Path("other"), FALSE));
+    EXPECT_FALSE(CopyFile(L"", Path("other"), FALSE));
+    EXPECT_FALSE(RemoveDirectory(nullptr));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "other"));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "host/os/process.h"
+#include "host/os/shell_execute.h"
+#include "os_test_support.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace {
+
+class ProcessTest : public OsTest {
+protected:
+    // A program in a folder with a space in its name: it writes each argument after the first on
+    // its own line into the file named by the first, and exits with 7.
+    CString MakeArgumentWriter() {
+        Write("my tools/write args",
+              "#!/bin/sh\nout=\"$1\"\nshift\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+              "\"$out\"\nexit 7\n");
+        chmod(Native("my tools/write args").c_str(), 0755);
+        return Path("my tools/write args");
+    }
+
+    DWORD RunAndWait(const CString& program, const std::vector<CString>& arguments,
+                     LPCTSTR folder = nullptr) {
+        PROCESS_INFORMATION info{};
+        EXPECT_TRUE(CreateProcess(program, arguments, folder, &info));
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+        DWORD code = STILL_ACTIVE;
+        EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+        EXPECT_TRUE(CloseHandle(info.hProcess));
+        return code;
+    }
+};
+
+TEST_F(ProcessTest, WaitsForTheExitCode) {
+    EXPECT_EQ(RunAndWait(CString("/bin/true"), {}), 0u);
+    EXPECT_EQ(RunAndWait(CString("/bin/false"), {}), 1u);
+    EXPECT_EQ(RunAndWait(MakeArgumentWriter(), {Path("out.txt")}), 7u);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "out.txt"));
+}
+
+TEST_F(ProcessTest, ShellMetacharactersReachTheProgramLiterally) {
+    const std::vector<CString> arguments = {CString("args.txt"),
+                                            CString("$(touch pwned)"),
+                                            CString("; touch pwned2"),
+                                            CString("`touch pwned3`"),
+                                            CString("a | b && c"),
+                                            CString("\"quoted\" 'single'"),
+                                            CString("*"),
+                                            CString("")};
+    const CString folder = Path("");
+    EXPECT_EQ(RunAndWait(MakeArgumentWriter(), arguments, folder), 7u);
+    EXPECT_EQ(Read("args.txt"),
+              "$(touch pwned)\n; touch pwned2\n`touch pwned3`\na | b && c\n\"quoted\" 'single'\n*\n\n");
+    for (const char* name : {"pwned", "pwned2", "pwned3"})
+        EXPECT_FALSE(std::filesystem::exists(m_dir / name)) << name;
+}
+
+TEST_F(ProcessTest, MissingProgramsAndBadHandlesFailPlainly) {
+    PROCESS_INFORMATION info{};
+    EXPECT_FALSE(CreateProcess(Path("no such program"), {}, nullptr, &info));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    // A command line is not a program: nothing parses it.
+    EXPECT_FALSE(CreateProcess(CString("/bin/true; touch pwned"), {}, nullptr, &info));
+    Write("not executable");
+    EXPECT_FALSE(CreateProcess(Path("not executable"), {}, nullptr, &info));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(CreateProcess(Path(""), {}, nullptr, &info));
+
+    DWORD code = 0;
+    EXPECT_EQ(WaitForSingleObject(nullptr, INFINITE), WAIT_FAILED);
+    EXPECT_EQ(WaitForSingleObject(INVALID_HANDLE_VALUE, 0), WAIT_FAILED);
+    EXPECT_FALSE(GetExitCodeProcess(reinterpret_cast<HANDLE>(0x1234), &code));
+    EXPECT_FALSE(CloseHandle(nullptr));
+}
+
+struct SplitCase {
+    const char* parameters;
+    std::vector<std::string> arguments;
+};
+
+TEST(SplitCommandLineTest, FollowsTheWindowsRules) {
+    const SplitCase cases[] = {
+        {"", {}},
+        {"  a   b ", {"a", "b"}},
+        {"\"C:/Program Files/x.ctb\"", {"C:/Program Files/x.ctb"}},
+        {"\"a b\"c d", {"a bc", "d"}},
+        {"\"\"", {""}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"a\\\\b", {"a\\\\b"}},
+        {"a\\\\\"b c\"", {"a\\b c"}},
+        {"a\\\"b", {"a\"b"}},
+        {"$(rm -rf /) ;|&", {"$(rm", "-rf", "/)", ";|&"}},
+        {"\"unclosed text", {"unclosed text"}},
+    };
+    for (const SplitCase& c : cases) {
+        std::vector<std::string> got;
+        for (const CString& argument : host::os::SplitCommandLine(CString(c.parameters)))
+            got.push_back(argument.ToUtf8());
+        EXPECT_EQ(got, c.arguments) << c.parameters;
+    }
+}
+
+class ShellExecuteTest : public ProcessTest {
+protected:
+    void SetUp() override {
+        ProcessTest::SetUp();
+        host::os::SetConsoleMode(true);
+        host::os::SetOpenLog([this](const CString& line) { m_log.push_back(line.ToUtf8()); });
+    }
+    void TearDown() override {
+        host::os::SetOpenLog(nullptr);
+        host::os::SetConsoleMode(false);
+        ProcessTest::TearDown();
+    }
+    std::vector<std::string> m_log;
+};
+
+int Result(HINSTANCE instance) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(instance));
+}
+
+TEST_F(ShellExecuteTest, ConsoleModeLogsTheRequestAndOpensNothing) {
+    Write("sheets/all.pdf");
+    EXPECT_EQ(Result(ShellExecute(nullptr, L"open", Path("sheets/all.pdf"), nullptr, nullptr, 1)),
+              SE_ERR_NOASSOC);
+    // A relative name is taken in the given folder; a folder opens the same way.
+    EXPECT_EQ(Result(ShellExecute(nullptr, nullptr, L"all.pdf", nullptr, Path("sheets"), 1)), SE_ERR_NOASSOC);
+    EXPECT_EQ(Result(ShellExecute(nullptr, L"open", L"mailto:someone@example.com", nullptr, nullptr, 1)),
+              SE_ERR_NOASSOC);
+    ASSERT_EQ(m_log.size(), 3u);
+    EXPECT_EQ(m_log[0].rfind("打开: " + Native("sheets/all.pdf"), 0), 0u) << m_log[0];
+    EXPECT_NE(m_log[0].find("未打开"), std::string::npos) << m_log[0];
+    EXPECT_EQ(m_log[1].rfind("打开: " + Native("sheets/all.pdf"), 0), 0u) << m_log[1];
+    EXPECT_EQ(m_log[2].rfind("打开: mailto:someone@example.com", 0), 0u) << m_log[2];
+
+    EXPECT_EQ(Result(ShellExecute(nullptr, L"open", Path("missing.pdf"), nullptr, nullptr, 1)), SE_ERR_FNF);
+    EXPECT_EQ(Result(ShellExecute(nullptr, L"open", nullptr, nullptr, nullptr, 1)), SE_ERR_FNF);
+    EXPECT_EQ(Result(ShellExecute(nullptr, L"print", Path("sheets/all.pdf"), nullptr, nullptr, 1)),
+              SE_ERR_NOASSOC);
+    EXPECT_EQ(m_log.size(), 3u);
+}
+
+TEST_F(ShellExecuteTest, ProgramsStartWithTheirParametersSplitAndCanBeAwaited) {
+    const CString program = MakeArgumentWriter();
+    const CString folder = Path("");
+    SHELLEXECUTEINFO info{sizeof(SHELLEXECUTEINFO),
+                          SEE_MASK_NOCLOSEPROCESS,
+                          nullptr,
+                          L"open",
+                          program,
+                          L"out.txt \"two words\" $(touch pwned)",
+                          folder,
+                          1,
+                          nullptr,
+                          nullptr};
+    ASSERT_TRUE(ShellExecuteEx(&info));
+    EXPECT_GT(Result(info.hInstApp), 32);
+    ASSERT_NE(info.hProcess, nullptr);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    EXPECT_EQ(code, 7u);
+    CloseHandle(info.hProcess);
+    EXPECT_EQ(Read("out.txt"), "two words\n$(touch\npwned)\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "pwned"));
+    EXPECT_TRUE(m_log.empty());
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// The built module loaded by the host's module loader: its host functions resolve in the program
+// that loads it, and it registers and removes its commands and classes.
+
+#include "host/db/rx.h"
+#include "tests/shell/shell_test_host.h"
+
+namespace {
+
+using ModuleLoadTest = ShellTest;
+
+TEST_F(ModuleLoadTest, TheModuleLoadsRunsAndUnloads) {
+    m_host->documents().New();
+    ASSERT_EQ(m_host->modules().Load(CString(QUORLIN_MODULE)), Acad::eOk);
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find(
+                  "\n******* Z-批打印软件已成功加载，若Z-批打印菜单未显示，可输入zenkor命令调出菜单 *******"),
+              std::string::npos);
+    EXPECT_EQ(m_host->commands().GroupCommandNames(CString("ZK_Soft_RudavUriz")).size(), 32u);
+    EXPECT_NE(host::FindRxClass(L"ZK_Sign_Class"), nullptr);
+    EXPECT_EQ(Run("zk_rudavuriz_20"), "\n“当前图形的字体文件检查”功能暂不可用。");
+    EXPECT_TRUE(m_host->modules().Find(CString(QUORLIN_MODULE))->mdiAware);
+
+    ASSERT_EQ(m_host->modules().Unload(CString(QUORLIN_MODULE)), Acad::eOk);
+    EXPECT_FALSE(m_host->commands().HasGroup(CString("ZK_Soft_RudavUriz")));
+    EXPECT_EQ(host::FindRxClass(L"ZK_Sign_Class"), nullptr);
+}
+
+} // namespace

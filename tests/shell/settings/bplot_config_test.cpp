@@ -1,0 +1,320 @@
+// The settings record and its file: the bytes of a fresh file, every field written and read back,
+// older versions, damaged files, the first run, and a write that fails.
+
+#include "shell/bplot_config.h"
+#include "shell/profile_file.h"
+#include "shell/token_file.h"
+#include "tests/shell/settings/settings_test_host.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <sstream>
+
+namespace {
+
+std::string Escaped(std::string path) {
+    std::string out;
+    for (const char ch : path)
+        out += ch == ' ' ? std::string("*?*") : std::string(1, ch);
+    return out;
+}
+
+std::string With_Crlf(const std::string& text) {
+    std::string out;
+    for (const char ch : text)
+        out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return out;
+}
+
+std::string Serialized(const BPlot_Config& config) {
+    std::ostringstream out;
+    Write_BPlot_Config(config, out);
+    return out.str();
+}
+
+class BPlotConfigTest : public SettingsTest {
+protected:
+    // Records the current host profile so that loads skip the first-run reset.
+    void Mark_Profile_Set_Up() {
+        Profile_Lists lists;
+        ASSERT_TRUE(Write_Profile_Ini(lists));
+    }
+
+    // A record whose every stored field differs from its default.
+    void Change_Every_Field(BPlot_Config& c) {
+        c.Plot_Defaults.Output_Format = 6;
+        c.Plot_Defaults.Other_Output_Folder = CString("D 盘");
+        c.Plot_Defaults.Margin_Mm = 7;
+        c.Plot_Defaults.Plot_Scale = 50.5;
+        c.Plot_Defaults.Name_Prefix = CString("");
+        c.Plot_Defaults.Filter_Percent = 2.25;
+        c.Plot_Defaults.Plot_Style_Name = CString("蓝白.ctb");
+        c.Plot_Defaults.Unequal_Margins_Mm = {9, 8, 7, 6, 5, 4, 3, 2};
+        c.Alias_Numbers = {5, 15};
+        c.Alias_Texts.Add(CString("PP"));
+        c.Alias_Texts.Add(CString("T_B-2"));
+        c.Single_Plot_Pick_Objects = 1;
+        c.Merge_Pdf = 1;
+        c.Choose_Output_File = 1;
+        c.Dwg_Save_As_Block = 0;
+        c.Sign_Library_Path = CString("/lib/my sign.ZKLIB1");
+        c.Stamp_Library_Path = CString("/lib/stamp.zklib2");
+        c.Plot_Lineweights = 0;
+        c.Plot_Transparency = 1;
+        c.Stamp_Random_Tilt = 1;
+        c.Open_Output_Folder = 0;
+        c.Vector_Dpi_Step = 90;
+        c.Plot_Stamp_On = 1;
+        c.Pdf_Text_As_Graphics = 1;
+        c.Pdf_Lines_Overwrite = 0;
+        c.Frame_Loose_Lines = 0;
+        c.Frame_All_Blocks = 0;
+        c.Frame_Rect_Blocks = 1;
+        c.Custom_Paper_Width = 1234;
+        c.Custom_Paper_Height = 567;
+        c.Open_Merged_Pdf = 0;
+        c.Plot_Outer_Edge = 1;
+        c.Multi_Drawing_Defaults = {1, 2, 3, 4, 5, 6};
+        c.Multi_Drawing_Merge_Mode = 2;
+        c.Frame_Exclude_Blank = 0;
+        c.Raster_Dpi_Step = 77;
+        c.Ctb_Lineweight_Black = 3;
+        c.Ctb_Lineweight_Colour = 4;
+        c.Stamp_Behind = 1;
+        c.Ctb_Lineweight_Blue = 5;
+        c.Raster_Dpi = 345;
+        c.Pdf_Page_Orientation = 2;
+        c.Pdf_Rotate_270 = 1;
+        c.Last_Plot_Style = CString("黑白.ctb");
+        c.Outer_Frame_Mode = 2;
+        c.Outer_Frame_Fixed = 12.75;
+        c.Outer_Frame_Percent = 0.1234567;
+        c.Frame_Insert_Mode = 2;
+        c.Frame_Library_Folder = CString("/frames/A 1");
+        c.Outer_Frame_Root2 = 1;
+        c.Set_Config_Pair_Value(CString("HP 1"), CString("A4"));
+        c.Set_Config_Pair_Value(CString("Canon"), CString("A3 横"));
+        c.Signature_Solid_Fill = 1;
+        c.Replacement_Font = CString("txt.shx");
+        c.Replacement_Big_Font = CString("hztxt.shx");
+        c.Pdf_Layer_Info = 0;
+        c.Default_Style_Mode = 2;
+        c.Fixed_Default_Style = CString("mono.ctb");
+        c.Frame_Scale_Modulus = 3;
+        c.Frame_Scale_Percent = 150;
+        c.Frame_Scale_Text_Position = 0;
+    }
+};
+
+TEST_F(BPlotConfigTest, AFreshSettingsFileHasTheseBytes) {
+    BPlot_Config config;
+    Load_BPlot_Config(config);
+    const std::string data = Escaped(m_data.string());
+    const std::string frame = Escaped((m_dir / "plugin" / "Frame").string());
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "plugin" / "Frame"));
+    EXPECT_EQ(
+        Read_Bytes(Settings_File()),
+        Crlf_Lines({// version, then the defaults block
+                    "20260512", "20260512", "0", "1", "*?*", "0", "255", "255", "255", "100", "???", "1",
+                    "<><", "2", "1", "0", "0", "0", "1", "0", "0", "<><", "<><", "0", "0", "0", "<><", "<><",
+                    "0", "<><", "0", "1", "<><", "1", "1", "<><", "0", "0", "2", "2", "10", "2", "10", "2",
+                    "2", "2",
+                    // aliases, single-plot picking, merge
+                    "0", "0", "0",
+                    // the dated options
+                    "0", "1", data + "/Sign.zklib1", data + "/Stamp.zklib2", "1", "0", "0", "1", "43", "0",
+                    "0", "1", "1", "1", "0", "841", "594", "1", "0", "0", "0", "0", "0", "0", "594", "0", "1",
+                    "10", "0", "0", "0", "0", "200", "0", "0", "<><", "0", "0", "5", "0", frame, "0", "0",
+                    "0", "zenkor_en.shx", "zenkor_hz.shx", "1", "0", "<><", "1", "0", "2"}));
+}
+
+TEST_F(BPlotConfigTest, EveryFieldComesBack) {
+    Mark_Profile_Set_Up();
+    BPlot_Config written;
+    Change_Every_Field(written);
+    written.Alias_Numbers.push_back(7);
+    written.Alias_Texts.Add(CString("bad alias"));
+    ASSERT_TRUE(Save_BPlot_Config(written, true));
+
+    BPlot_Config read;
+    Load_BPlot_Config(read);
+    EXPECT_EQ(read.Alias_Numbers, (std::vector<int>{5, 15}));
+    EXPECT_EQ(read.Alias_Texts.GetSize(), 2);
+    EXPECT_EQ(read.Plot_Defaults.Other_Output_Folder.ToUtf8(), "D 盘");
+    EXPECT_EQ(read.Plot_Defaults.Name_Prefix.ToUtf8(), "");
+    EXPECT_EQ(read.Sign_Library_Path.ToUtf8(), "/lib/my sign.ZKLIB1");
+    EXPECT_EQ(read.Frame_Library_Folder.ToUtf8(), "/frames/A 1");
+    EXPECT_EQ(read.Config_Pair_Value(CString("canon")).ToUtf8(), "A3 横");
+    EXPECT_EQ(read.Outer_Frame_Percent, 0.123457);
+    EXPECT_FALSE(read.Menubar_On_Pending);
+    written.Alias_Numbers.pop_back();
+    written.Alias_Texts.RemoveAt(2);
+    written.Outer_Frame_Percent = 0.123457;
+    EXPECT_EQ(Serialized(read), Serialized(written));
+}
+
+TEST_F(BPlotConfigTest, AnOlderFileLeavesLaterFieldsAtTheirDefaults) {
+    Mark_Profile_Set_Up();
+    Write_Bytes(
+        Settings_File(),
+        Crlf_Lines({"20210124", "20210124", "2", "0", "<><", "5",  "1", "2", "3", "200", "N*?*1",    "4", "S",
+                    "3",        "2",        "1", "1", "5",   "PP", "1", "1", "1", "0",   "/x.zklib1"}));
+    BPlot_Config config;
+    Load_BPlot_Config(config);
+    EXPECT_EQ(config.Plot_Defaults.Output_Format, 2);
+    EXPECT_EQ(config.Plot_Defaults.Plot_Scale, 200.0);
+    EXPECT_EQ(config.Plot_Defaults.Name_Prefix.ToUtf8(), "N 1");
+    EXPECT_EQ(config.Plot_Defaults.Frame_Sheet_Order, 1);
+    EXPECT_EQ(config.Plot_Defaults.Filter_Percent, 0.0);
+    EXPECT_EQ(config.Alias_Texts.GetAt(0).ToUtf8(), "PP");
+    EXPECT_EQ(config.Single_Plot_Pick_Objects, 1);
+    EXPECT_EQ(config.Merge_Pdf, 1);
+    EXPECT_EQ(config.Choose_Output_File, 0);
+    EXPECT_EQ(config.Dwg_Save_As_Block, 1);
+    EXPECT_EQ(config.Sign_Library_Path, CString::FromUtf8((m_data / "Sign.zklib1").string()));
+}
+
+TEST_F(BPlotConfigTest, StoredPathsThatAreNoLibrariesFallBack) {
+    Mark_Profile_Set_Up();
+    BPlot_Config written;
+    written.Sign_Library_Path = CString(".zklib1");
+    written.Stamp_Library_Path = CString("/lib/stamp.zklib1");
+    written.Frame_Library_Folder.Empty();
+    ASSERT_TRUE(Save_BPlot_Config(written, false));
+    BPlot_Config read;
+    Load_BPlot_Config(read);
+    EXPECT_EQ(read.Sign_Library_Path, CString::FromUtf8((m_data / "Sign.zklib1").string()));
+    EXPECT_EQ(read.Stamp_Library_Path, CString::FromUtf8((m_data / "Stamp.zklib2").string()));
+    EXPECT_EQ(read.Frame_Library_Folder, CString::FromUtf8((m_dir / "plugin" / "Frame").string()));
+}
+
+TEST_F(BPlotConfigTest, ADamagedFileLoadsWhatItCanAndTheNextSaveIsWhole) {
+    Mark_Profile_Set_Up();
+    BPlot_Config good;
+    Change_Every_Field(good);
+    ASSERT_TRUE(Save_BPlot_Config(good, false));
+    const std::string bytes = Read_Bytes(Settings_File());
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string damaged = bytes;
+        damaged.replace(damaged.find(from), from.size(), to);
+        return damaged;
+    };
+    const struct {
+        const char* name;
+        std::string damaged;
+        int aliases;     // aliases read
+        int paper_width; // a field before the damage, or its default
+        int raster_dpi;  // a field after it
+    } cases[] = {
+        {"cut inside a line", bytes.substr(0, bytes.find("\r\n345\r\n") + 4), 2, 1234, 34},
+        {"a text where a number belongs", replaced("\r\n345\r\n", "\r\nabc\r\n"), 2, 1234, 200},
+        {"a huge alias count", replaced("\r\n2\r\n5\r\nPP\r\n", "\r\n2000000000\r\n5\r\nPP\r\n"), 0, 841,
+         200},
+        {"a huge pair count", replaced("\r\n2\r\nHP*?*1\r\n", "\r\n999999999\r\nHP*?*1\r\n"), 2, 1234, 345},
+        {"a real where an integer belongs", replaced("\r\n77\r\n", "\r\n77.5\r\n"), 2, 1234, 200},
+    };
+    for (const auto& c : cases) {
+        Write_Bytes(Settings_File(), c.damaged);
+        BPlot_Config read;
+        Load_BPlot_Config(read);
+        EXPECT_EQ(read.Alias_Texts.GetSize(), c.aliases) << c.name;
+        EXPECT_EQ(read.Plot_Defaults.Plot_Scale, 50.5) << c.name;
+        EXPECT_EQ(read.Custom_Paper_Width, c.paper_width) << c.name;
+        EXPECT_EQ(read.Raster_Dpi, c.raster_dpi) << c.name;
+        EXPECT_EQ(read.Frame_Scale_Text_Position, 2) << c.name;
+
+        ASSERT_TRUE(Save_BPlot_Config(read, false)) << c.name;
+        BPlot_Config again;
+        Load_BPlot_Config(again);
+        EXPECT_EQ(Serialized(again), Serialized(read)) << c.name;
+        EXPECT_EQ(Read_Bytes(Settings_File()), With_Crlf(Serialized(read))) << c.name;
+    }
+}
+
+TEST_F(BPlotConfigTest, TheFirstRunResetsAFewOptionsOnce) {
+    BPlot_Config before;
+    before.Plot_Stamp_On = 1;
+    before.Plot_Lineweights = 0;
+    before.Vector_Dpi_Step = 20;
+    before.Plot_Defaults.Filter_Percent = 5.0;
+    before.Pdf_Lines_Overwrite = 0;
+    before.Signature_Solid_Fill = 1;
+    before.Raster_Dpi = 300;
+    ASSERT_TRUE(Save_BPlot_Config(before, false));
+
+    const struct {
+        const char* name;
+        const char* profiles; // Zenkor.Ini's first list, or null for no file
+        bool reset;
+        bool menubar;
+        const char* ini_after;
+    } cases[] = {
+        {"never run", nullptr, true, true, "1\r\n2026_MYPROFILE\r\n"},
+        {"another profile", "1\r\n2025_OTHER\r\n", false, true, "2\r\n2025_OTHER\r\n2026_MYPROFILE\r\n"},
+        {"this profile", "1\r\n2026_myprofile\r\n", false, false, "1\r\n2026_myprofile\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(Profile_File());
+        if (c.profiles != nullptr)
+            Write_Bytes(Profile_File(), std::string("20250101\r\n") + c.profiles + "0\r\n0\r\n1\r\n0\r\n");
+        ASSERT_TRUE(Save_BPlot_Config(before, false));
+        BPlot_Config config;
+        Load_BPlot_Config(config);
+        EXPECT_EQ(config.Plot_Stamp_On, c.reset ? 0 : 1) << c.name;
+        EXPECT_EQ(config.Plot_Lineweights, c.reset ? 1 : 0) << c.name;
+        EXPECT_EQ(config.Vector_Dpi_Step, c.reset ? 43 : 20) << c.name;
+        EXPECT_EQ(config.Plot_Defaults.Filter_Percent, c.reset ? 0.0 : 5.0) << c.name;
+        EXPECT_EQ(config.Pdf_Lines_Overwrite, c.reset ? 1 : 0) << c.name;
+        EXPECT_EQ(config.Signature_Solid_Fill, c.reset ? 0 : 1) << c.name;
+        EXPECT_EQ(config.Raster_Dpi, 300) << c.name;
+        EXPECT_EQ(config.Menubar_On_Pending, c.menubar) << c.name;
+        // The reset reached the settings file.
+        BPlot_Config saved;
+        std::istringstream in(Read_Bytes(Settings_File()));
+        Read_BPlot_Config(saved, in);
+        EXPECT_EQ(saved.Plot_Stamp_On, config.Plot_Stamp_On) << c.name;
+        const std::string scale_flags = c.profiles != nullptr ? "1\r\n0\r\n" : "0\r\n0\r\n";
+        EXPECT_EQ(Read_Bytes(Profile_File()),
+                  std::string("20260512\r\n") + c.ini_after + "0\r\n0\r\n" + scale_flags)
+            << c.name;
+    }
+}
+
+TEST_F(BPlotConfigTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    BPlot_Config config;
+    ASSERT_TRUE(Save_BPlot_Config(config, true));
+    const std::string old_bytes = Read_Bytes(Settings_File());
+    config.Raster_Dpi = 600;
+
+    // The file system refuses to let the file grow beyond 64 bytes.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = Save_BPlot_Config(config, true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(written);
+    const std::string message =
+        "文件 < " + Settings_File().string() +
+        " > 写入操作有误!\n\n\n可能原因如下：\n\n软件未获得文件的修改权限，造成无法对该文件进行修改。"
+        "\n\n\n解决方法一：将软件重新安装至非系统目录下；\n\n解决方法二：请用管理员权限运行AutoCAD。";
+    EXPECT_TRUE(Box_Shown(message));
+    EXPECT_EQ(Read_Bytes(Settings_File()), old_bytes);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_data))
+        ++files;
+    EXPECT_EQ(files, 1);
+
+    // Unreported, and into a folder that does not exist.
+    m_boxes.clear();
+    g_User_Data_Folder = CString::FromUtf8((m_dir / "missing").string());
+    EXPECT_FALSE(Save_BPlot_Config(config, false));
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+} // namespace

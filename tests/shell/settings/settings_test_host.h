@@ -1,0 +1,46 @@
+#pragma once
+// A fresh host with a drawing open, the per-user data folder (with a blank in its name) and the
+// plug-in folder in the test's temporary folder, host year 2026 and the host profile "My Profile".
+
+#include "shell/file_helper.h"
+#include "tests/shell/shell_test_host.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+class SettingsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        m_data = m_dir / "user data";
+        std::filesystem::create_directories(m_data);
+        g_User_Data_Folder = CString::FromUtf8(m_data.string());
+        g_Plugin_Folder = CString::FromUtf8((m_dir / "plugin").string());
+        g_Host_Year = 2026;
+        Set_Profile("My Profile");
+        m_host->documents().New();
+    }
+
+    void Set_Profile(const char* name) { m_host->sysVars().SetInternal(CString("CPROFILE"), CString(name)); }
+
+    static std::string Read_Bytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // The lines joined with carriage return and line feed after each.
+    static std::string Crlf_Lines(std::initializer_list<std::string> lines) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        return text;
+    }
+
+    std::filesystem::path Settings_File() const { return m_data / "BPlot_Cfg_ACAD.cfg"; }
+    std::filesystem::path Profile_File() const { return m_data / "Zenkor.Ini"; }
+
+    std::filesystem::path m_data;
+};

@@ -1,0 +1,273 @@
+// Extents of block references through their contents and clips, in world and in a rotated UCS.
+
+#include "host/db/block_table.h"
+#include "host/db/dictionary.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/mtext.h"
+#include "host/db/entities/polyline.h"
+#include "host/db/entities/spatial_filter.h"
+#include "host/db/entities/text.h"
+#include "host/ed/views.h"
+#include "shell/extents.h"
+#include "tests/shell/toolkit/toolkit_test_host.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+using ExtentsTest = ToolkitTest;
+
+AcGeMatrix3d Ucs_Rotated(double degrees) {
+    const double a = degrees * kPi / 180.0;
+    AcGeMatrix3d ucs;
+    ucs.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(std::cos(a), std::sin(a), 0.0),
+                       AcGeVector3d(-std::sin(a), std::cos(a), 0.0), AcGeVector3d::kZAxis);
+    return ucs;
+}
+
+// The box of the corners of a rectangle rotated about the origin and moved.
+AcDbExtents Rotated_Box(double x1, double y1, double x2, double y2, double degrees, AcGePoint3d at) {
+    const AcGeMatrix3d move =
+        AcGeMatrix3d::translation(at.asVector()) * AcGeMatrix3d::rotation(degrees * kPi / 180.0, AcGeVector3d::kZAxis);
+    AcDbExtents box;
+    for (const AcGePoint3d& corner : {AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y1, 0), AcGePoint3d(x2, y2, 0),
+                                      AcGePoint3d(x1, y2, 0)})
+        box.addPoint(move * corner);
+    return box;
+}
+
+AcDbObjectId Reference_With_Attribute(const char* value) {
+    for (const AcDbObjectId& id : ToolkitTest::Model_Ids()) {
+        AcDbObjectPointer<AcDbBlockReference> reference(id, AcDb::kForRead);
+        if (reference.openStatus() != Acad::eOk)
+            continue;
+        std::unique_ptr<AcDbObjectIterator> walk(reference->attributeIterator());
+        for (walk->start(); !walk->done(); walk->step()) {
+            AcDbObjectPointer<AcDbAttribute> attribute(walk->objectId(), AcDb::kForRead);
+            if (attribute.openStatus() == Acad::eOk && CString(attribute->textStringConst()) == CString(value))
+                return id;
+        }
+    }
+    return AcDbObjectId::kNull;
+}
+
+AcDbObjectId Reference_Of(const char* block_name) {
+    for (const AcDbObjectId& id : ToolkitTest::Model_Ids()) {
+        CString name;
+        if (Toolkit_Spaces_Entities::Block_Reference_Name(id, name) && name == CString(block_name))
+            return id;
+    }
+    return AcDbObjectId::kNull;
+}
+
+AcDbExtents Own_Geom_Box(AcDbObjectId id) {
+    AcDbEntityPointer entity(id, AcDb::kForRead);
+    AcDbExtents box;
+    entity->getGeomExtents(box);
+    return box;
+}
+
+struct Placed {
+    const char* value;
+    AcDbExtents world;
+};
+
+TEST_F(ExtentsTest, BlockReferencesMeasureTheirVisibleContentsInWorld) {
+    Open_Fixture("toolkit_blocks.dxf");
+    Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+    const std::vector<Placed> cases = {
+        {"ROTATED", Rotated_Box(0, 0, 100, 50, 30, AcGePoint3d(1000, 0, 0))},
+        {"MIRRORED", AcDbExtents(AcGePoint3d(1900, 0, 0), AcGePoint3d(2000, 50, 0))},
+        {"SCALED", AcDbExtents(AcGePoint3d(3000, 0, 0), AcGePoint3d(3200, 25, 0))},
+    };
+    for (const Placed& placed : cases) {
+        SCOPED_TRACE(placed.value);
+        const AcDbExtents box = Id_Extents(Reference_With_Attribute(placed.value));
+        Expect_Box(box, placed.world.minPoint().x, placed.world.minPoint().y, placed.world.maxPoint().x,
+                   placed.world.maxPoint().y);
+    }
+}
+
+TEST_F(ExtentsTest, FrozenAndOffContentsCountUntilTheLayersAreRecorded) {
+    Open_Fixture("toolkit_blocks.dxf");
+    const AcDbExtents unfiltered = Id_Extents(Reference_With_Attribute("MIRRORED"));
+    // The frozen line reaches -500 in block coordinates, mirrored to x = 2500.
+    EXPECT_NEAR(unfiltered.maxPoint().x, 2500.0, 1e-6);
+    Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+    EXPECT_NEAR(Id_Extents(Reference_With_Attribute("MIRRORED")).maxPoint().x, 2000.0, 1e-6);
+}
+
+TEST_F(ExtentsTest, ARotatedReferenceIsAxisParallelInAUcsOfItsRotation) {
+    Open_Fixture("toolkit_blocks.dxf");
+    Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+    ASSERT_EQ(acedSetCurrentUCS(Ucs_Rotated(30)), Acad::eOk);
+    Align_View_To_Ucs(g_Ucs_Transform, true);
+    ASSERT_TRUE(g_Ucs_Transform.Active);
+    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+    const AcDbExtents box = Id_Extents(Reference_With_Attribute("ROTATED"));
+    Expect_Box(box, 1000 * c, -1000 * s, 1000 * c + 100, -1000 * s + 50);
+    // The union of several ids in the same frame.
+    AcDbObjectIdArray ids;
+    ids.append(Reference_With_Attribute("ROTATED"));
+    ids.append(Reference_With_Attribute("SCALED"));
+    const AcDbExtents scaled = Id_Extents(ids[1]);
+    const AcDbExtents both = Ids_Extents(ids);
+    Expect_Box(both, std::min(box.minPoint().x, scaled.minPoint().x), std::min(box.minPoint().y, scaled.minPoint().y),
+               std::max(box.maxPoint().x, scaled.maxPoint().x), std::max(box.maxPoint().y, scaled.maxPoint().y));
+}
+
+TEST_F(ExtentsTest, ReferencesWithNothingMeasurableInsideGiveTheirOwnBox) {
+    Open_Fixture("toolkit_blocks.dxf");
+    Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+    for (const char* name : {"TEXTS_ONLY", "FROZEN_ONLY"}) {
+        SCOPED_TRACE(name);
+        const AcDbObjectId id = Reference_Of(name);
+        const AcDbExtents own = Own_Geom_Box(id);
+        ASSERT_TRUE(own.isValid());
+        const AcDbExtents box = Id_Extents(id);
+        Expect_Box(box, own.minPoint().x, own.minPoint().y, own.maxPoint().x, own.maxPoint().y);
+        AcDbObjectPointer<AcDbBlockReference> reference(id, AcDb::kForRead);
+        AcDbExtents untouched;
+        EXPECT_FALSE(Block_Reference_Extents(reference, untouched, false, false));
+        EXPECT_FALSE(untouched.isValid());
+    }
+}
+
+TEST_F(ExtentsTest, TheIdsOfNothingAndOfErasedEntitiesGiveTheEmptyBox) {
+    Open_Fixture("toolkit_blocks.dxf");
+    EXPECT_FALSE(Ids_Extents(AcDbObjectIdArray()).isValid());
+    const AcDbObjectId id = Reference_With_Attribute("SCALED");
+    ASSERT_TRUE(Toolkit_Spaces_Entities::Erase_Entity(id));
+    EXPECT_FALSE(Id_Extents(id).isValid());
+}
+
+// A drawing with block "B" (a 100 x 50 rectangle) referenced at (1000, 0) turned by 90 degrees.
+class ClipTest : public ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        New_Drawing();
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(Db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto block = std::make_unique<AcDbBlockTableRecord>();
+        block->setName(L"B");
+        AcDbObjectId block_id;
+        ASSERT_EQ(table->add(block_id, block.get()), Acad::eOk);
+        auto outline = std::make_unique<AcDbPolyline>();
+        const AcGePoint2d corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+        for (unsigned i = 0; i < 4; ++i)
+            outline->addVertexAt(i, corners[i]);
+        outline->setClosed(true);
+        block->appendAcDbEntity(outline.get());
+        outline.release()->close();
+        block.release()->close();
+        table->close();
+        auto reference = std::make_unique<AcDbBlockReference>(AcGePoint3d(1000, 0, 0), block_id);
+        reference->setRotation(kPi / 2);
+        m_reference = Toolkit_Spaces_Entities::Append_Entity(reference, 256, true, AcDbObjectId::kNull);
+        ASSERT_FALSE(m_reference.isNull());
+    }
+
+    // Clips the reference to a rectangle given in block coordinates.
+    void Clip(double x1, double y1, double x2, double y2, bool inverted = false) {
+        AcDbObjectPointer<AcDbBlockReference> reference(m_reference, AcDb::kForWrite);
+        ASSERT_EQ(reference->createExtensionDictionary(), Acad::eOk);
+        AcDbObjectPointer<AcDbDictionary> extension(reference->extensionDictionary(), AcDb::kForWrite);
+        AcDbObjectId filter_dictionary_id;
+        auto filter_dictionary = std::make_unique<AcDbDictionary>();
+        ASSERT_EQ(extension->setAt(L"ACAD_FILTER", filter_dictionary.get(), filter_dictionary_id), Acad::eOk);
+        auto filter = std::make_unique<AcDbSpatialFilter>();
+        AcGePoint2dArray boundary;
+        boundary.append(AcGePoint2d(x1, y1));
+        boundary.append(AcGePoint2d(x2, y2));
+        ASSERT_EQ(filter->setDefinition(boundary, AcGeVector3d::kZAxis, 0.0, 0.0, 0.0, true), Acad::eOk);
+        filter->setOriginalInverseBlockXform(reference->blockTransform().inverse());
+        filter->setInverted(inverted);
+        AcDbObjectId filter_id;
+        ASSERT_EQ(filter_dictionary->setAt(L"SPATIAL", filter.get(), filter_id), Acad::eOk);
+        filter.release()->close();
+        filter_dictionary.release()->close();
+    }
+
+    AcDbObjectId m_reference;
+};
+
+TEST_F(ClipTest, AClipCutsTheContentsInWorld) {
+    Clip(20, 10, 60, 40);
+    Expect_Box(Id_Extents(m_reference), 960, 20, 990, 60);
+}
+
+TEST_F(ClipTest, AnInvertedClipLeavesTheWholeContents) {
+    Clip(20, 10, 60, 40, true);
+    Expect_Box(Id_Extents(m_reference), 950, 0, 1000, 100);
+}
+
+TEST_F(ClipTest, AClipIsAppliedInTheUcsFrameOfTheContents) {
+    Clip(20, 10, 60, 40);
+    ASSERT_EQ(acedSetCurrentUCS(Ucs_Rotated(30)), Acad::eOk);
+    Align_View_To_Ucs(g_Ucs_Transform, false);
+    ASSERT_TRUE(g_Ucs_Transform.Active);
+    // In the UCS the reference stands at the origin's image, turned by 60 degrees.
+    const AcGePoint3d origin = g_Ucs_Transform.World_To_Ucs * AcGePoint3d(1000, 0, 0);
+    const AcDbExtents contents = Rotated_Box(0, 0, 100, 50, 60, origin);
+    const AcDbExtents clip = Rotated_Box(20, 10, 60, 40, 60, origin);
+    Expect_Box(Id_Extents(m_reference), std::max(contents.minPoint().x, clip.minPoint().x),
+               std::max(contents.minPoint().y, clip.minPoint().y), std::min(contents.maxPoint().x, clip.maxPoint().x),
+               std::min(contents.maxPoint().y, clip.maxPoint().y));
+}
+
+TEST_F(ClipTest, AClipMissingTheContentsMeasuresNothing) {
+    Clip(200, 200, 300, 300);
+    AcDbObjectPointer<AcDbBlockReference> reference(m_reference, AcDb::kForRead);
+    AcDbExtents box;
+    EXPECT_FALSE(Block_Reference_Extents(reference, box, false, false));
+    EXPECT_FALSE(box.isValid());
+}
+
+TEST_F(ExtentsTest, TextsExcludedGiveTheEmptyBoxAndIncludedOnesTheirOwn) {
+    New_Drawing();
+    auto text = std::make_unique<AcDbText>(AcGePoint3d(10, 10, 0), L"ABC", AcDbObjectId::kNull, 5.0);
+    const AcDbObjectId id = Toolkit_Spaces_Entities::Append_Entity(text, 256, true, AcDbObjectId::kNull);
+    AcDbEntityPointer entity(id, AcDb::kForRead);
+    EXPECT_FALSE(Entity_Extents_Options(entity, false, false).isValid());
+    const AcDbExtents own = Own_Geom_Box(id);
+    const AcDbExtents included = Entity_Extents_Options(entity, true, false);
+    Expect_Box(included, own.minPoint().x, own.minPoint().y, own.maxPoint().x, own.maxPoint().y);
+}
+
+TEST_F(ExtentsTest, AMultilineTextWithAWideColumnMeasuresAsWideAsItsLines) {
+    New_Drawing();
+    auto mtext = std::make_unique<AcDbMText>();
+    mtext->setContents(L"AB\\PCD");
+    mtext->setWidth(500.0);
+    mtext->setTextHeight(5.0);
+    mtext->setLocation(AcGePoint3d(0, 100, 0));
+    const AcDbObjectId id = Toolkit_Spaces_Entities::Append_Entity(mtext, 256, true, AcDbObjectId::kNull);
+    const AcDbExtents box = Id_Extents(id);
+    ASSERT_TRUE(box.isValid());
+    EXPECT_LT(box.maxPoint().x - box.minPoint().x, 50.0);
+    EXPECT_NEAR(Own_Geom_Box(id).maxPoint().x, 500.0, 1e-6);
+}
+
+TEST_F(ExtentsTest, AttributeExtentsReplaceTheBoxPassedIn) {
+    Open_Fixture("toolkit_blocks.dxf");
+    AcDbObjectPointer<AcDbBlockReference> reference(Reference_With_Attribute("SCALED"), AcDb::kForRead);
+    std::unique_ptr<AcDbObjectIterator> walk(reference->attributeIterator());
+    walk->start();
+    AcDbObjectPointer<AcDbAttribute> attribute(walk->objectId(), AcDb::kForRead);
+    const AcDbExtents own = Own_Geom_Box(walk->objectId());
+    AcDbExtents box(AcGePoint3d(-1e6, -1e6, 0), AcGePoint3d(-1e6 + 1, -1e6 + 1, 0));
+    EXPECT_TRUE(Attribute_Extents(attribute, box));
+    Expect_Box(box, own.minPoint().x, own.minPoint().y, own.maxPoint().x, own.maxPoint().y);
+
+    auto mtext_attribute = std::make_unique<AcDbAttribute>(AcGePoint3d(0, 0, 0), L"X", L"M");
+    ASSERT_EQ(mtext_attribute->convertIntoMTextAttribute(), Acad::eOk);
+    AcDbExtents fresh(AcGePoint3d(-1e6, -1e6, 0), AcGePoint3d(-1e6 + 1, -1e6 + 1, 0));
+    EXPECT_TRUE(Attribute_Extents(mtext_attribute.get(), fresh));
+    EXPECT_GT(fresh.minPoint().x, -1000.0);
+}
+
+} // namespace
