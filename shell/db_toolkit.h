@@ -5,10 +5,19 @@
 #include "host/base/cstring.h"
 #include "host/base/status.h"
 #include "host/db/object_id.h"
+#include "shell/entity_builders.h"
+#include "shell/entity_texts.h"
+#include "shell/layers_styles.h"
+#include "shell/selection.h"
+#include "shell/spaces_entities.h"
 
 class AcApDocument;
 
-class Db_Toolkit {
+class Db_Toolkit : public Toolkit_Spaces_Entities,
+                   public Toolkit_Selection,
+                   public Toolkit_Layers,
+                   public Toolkit_Entity_Texts,
+                   public Toolkit_Builders {
 public:
     // The getters answer whether the variable exists with a value of the expected kind; otherwise
     // the output is 0, the empty text or the origin.

@@ -11,7 +11,8 @@
 namespace {
 
 template <class Entity>
-AcDbObjectId Append(std::unique_ptr<Entity> entity, Adesk::UInt32 colour, AcDbObjectId layer, AcDbObjectId linetype) {
+AcDbObjectId Append(std::unique_ptr<Entity> entity, Adesk::UInt32 colour, AcDbObjectId layer,
+                    AcDbObjectId linetype) {
     if (!linetype.isNull())
         entity->setLinetype(linetype, true);
     return Toolkit_Spaces_Entities::Append_Entity(entity, colour, true, layer);
@@ -22,8 +23,8 @@ std::unique_ptr<AcDbPolyline> Polyline(const AcGePoint2d& base, const AcGePoint2
     auto polyline = std::make_unique<AcDbPolyline>();
     for (int i = 0; i < points.length(); ++i) {
         const double bulge = bulges != nullptr && i < bulges->length() ? (*bulges)[i] : 0.0;
-        polyline->addVertexAt(static_cast<unsigned int>(i), AcGePoint2d(base.x + points[i].x, base.y + points[i].y),
-                              bulge, width, width);
+        polyline->addVertexAt(static_cast<unsigned int>(i),
+                              AcGePoint2d(base.x + points[i].x, base.y + points[i].y), bulge, width, width);
     }
     return polyline;
 }
@@ -37,21 +38,21 @@ AcDbObjectId Toolkit_Builders::Add_Line(double start_x, double start_y, double e
     return Add_Line_At(kNo_Base, start_x, start_y, end_x, end_y, colour, layer, linetype);
 }
 
-AcDbObjectId Toolkit_Builders::Add_Line_At(const AcGePoint2d& base, double start_x, double start_y, double end_x,
-                                           double end_y, Adesk::UInt32 colour, AcDbObjectId layer,
-                                           AcDbObjectId linetype) {
+AcDbObjectId Toolkit_Builders::Add_Line_At(const AcGePoint2d& base, double start_x, double start_y,
+                                           double end_x, double end_y, Adesk::UInt32 colour,
+                                           AcDbObjectId layer, AcDbObjectId linetype) {
     return Append(std::make_unique<AcDbLine>(AcGePoint3d(base.x + start_x, base.y + start_y, 0.0),
                                              AcGePoint3d(base.x + end_x, base.y + end_y, 0.0)),
                   colour, layer, linetype);
 }
 
-AcDbObjectId Toolkit_Builders::Add_Line_By(double start_x, double start_y, double dx, double dy, Adesk::UInt32 colour,
-                                           AcDbObjectId layer, AcDbObjectId linetype) {
+AcDbObjectId Toolkit_Builders::Add_Line_By(double start_x, double start_y, double dx, double dy,
+                                           Adesk::UInt32 colour, AcDbObjectId layer, AcDbObjectId linetype) {
     return Add_Line(start_x, start_y, start_x + dx, start_y + dy, colour, layer, linetype);
 }
 
-AcDbObjectId Toolkit_Builders::Add_Circle(double centre_x, double centre_y, double diameter, Adesk::UInt32 colour,
-                                          AcDbObjectId layer, AcDbObjectId linetype) {
+AcDbObjectId Toolkit_Builders::Add_Circle(double centre_x, double centre_y, double diameter,
+                                          Adesk::UInt32 colour, AcDbObjectId layer, AcDbObjectId linetype) {
     return Add_Circle_At(kNo_Base, centre_x, centre_y, diameter, colour, layer, linetype);
 }
 
@@ -89,20 +90,21 @@ AcDbObjectId Toolkit_Builders::Add_Polyline(const AcGePoint2dArray& points, Ades
 }
 
 AcDbObjectId Toolkit_Builders::Add_Polyline_At(const AcGePoint2d& base, const AcGePoint2dArray& points,
-                                               Adesk::UInt32 colour, AcDbObjectId layer, AcDbObjectId linetype,
-                                               double width) {
+                                               Adesk::UInt32 colour, AcDbObjectId layer,
+                                               AcDbObjectId linetype, double width) {
     return Append(Polyline(base, points, nullptr, width), colour, layer, linetype);
 }
 
-AcDbObjectId Toolkit_Builders::Add_Bulge_Polyline(const AcGePoint2dArray& points, const AcGeDoubleArray& bulges,
-                                                  Adesk::UInt32 colour, AcDbObjectId layer, AcDbObjectId linetype,
-                                                  double width) {
+AcDbObjectId Toolkit_Builders::Add_Bulge_Polyline(const AcGePoint2dArray& points,
+                                                  const AcGeDoubleArray& bulges, Adesk::UInt32 colour,
+                                                  AcDbObjectId layer, AcDbObjectId linetype, double width) {
     return Add_Bulge_Polyline_At(kNo_Base, points, bulges, colour, layer, linetype, width);
 }
 
 AcDbObjectId Toolkit_Builders::Add_Bulge_Polyline_At(const AcGePoint2d& base, const AcGePoint2dArray& points,
                                                      const AcGeDoubleArray& bulges, Adesk::UInt32 colour,
-                                                     AcDbObjectId layer, AcDbObjectId linetype, double width) {
+                                                     AcDbObjectId layer, AcDbObjectId linetype,
+                                                     double width) {
     return Append(Polyline(base, points, &bulges, width), colour, layer, linetype);
 }
 
@@ -124,9 +126,9 @@ AcDbObjectId Toolkit_Builders::Add_Rectangle(double x1, double y1, double x2, do
     return Add_Rectangle_At(kNo_Base, x1, y1, x2, y2, colour, layer, linetype, width);
 }
 
-AcDbObjectId Toolkit_Builders::Add_Rectangle_At(const AcGePoint2d& base, double x1, double y1, double x2, double y2,
-                                                Adesk::UInt32 colour, AcDbObjectId layer, AcDbObjectId linetype,
-                                                double width) {
+AcDbObjectId Toolkit_Builders::Add_Rectangle_At(const AcGePoint2d& base, double x1, double y1, double x2,
+                                                double y2, Adesk::UInt32 colour, AcDbObjectId layer,
+                                                AcDbObjectId linetype, double width) {
     AcGePoint2dArray points;
     points.append(AcGePoint2d(x1, y1));
     points.append(AcGePoint2d(x1, y2));
@@ -137,9 +139,10 @@ AcDbObjectId Toolkit_Builders::Add_Rectangle_At(const AcGePoint2d& base, double 
     return Append(std::move(rectangle), colour, layer, linetype);
 }
 
-std::unique_ptr<AcDbText> Toolkit_Builders::Make_Text(const AcGePoint2d& base, double x, double y, const CString& text,
-                                                      double height, double width_factor, int justification,
-                                                      double rotation_degrees, AcDbObjectId style) {
+std::unique_ptr<AcDbText> Toolkit_Builders::Make_Text(const AcGePoint2d& base, double x, double y,
+                                                      const CString& text, double height, double width_factor,
+                                                      int justification, double rotation_degrees,
+                                                      AcDbObjectId style) {
     const AcGePoint3d position(base.x + x, base.y + y, 0.0);
     auto entity = std::make_unique<AcDbText>(position, text, AcDbObjectId::kNull, 0.0, 0.0);
     static const AcDb::TextHorzMode kHorizontal[] = {AcDb::kTextLeft, AcDb::kTextCenter, AcDb::kTextRight};
@@ -158,11 +161,11 @@ std::unique_ptr<AcDbText> Toolkit_Builders::Make_Text(const AcGePoint2d& base, d
     return entity;
 }
 
-AcDbObjectId Toolkit_Builders::Add_Text(double x, double y, const CString& text, double height, double width_factor,
-                                        int justification, double rotation_degrees, Adesk::UInt32 colour,
-                                        AcDbObjectId layer, AcDbObjectId style) {
-    return Add_Text_At(kNo_Base, x, y, text, height, width_factor, justification, rotation_degrees, colour, layer,
-                       style);
+AcDbObjectId Toolkit_Builders::Add_Text(double x, double y, const CString& text, double height,
+                                        double width_factor, int justification, double rotation_degrees,
+                                        Adesk::UInt32 colour, AcDbObjectId layer, AcDbObjectId style) {
+    return Add_Text_At(kNo_Base, x, y, text, height, width_factor, justification, rotation_degrees, colour,
+                       layer, style);
 }
 
 AcDbObjectId Toolkit_Builders::Add_Text_At(const AcGePoint2d& base, double x, double y, const CString& text,

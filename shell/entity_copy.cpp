@@ -19,8 +19,8 @@ AcDbObjectId Host_Copy_Command_Adapter(AcDbObjectId id, const AcGeMatrix3d& move
     original->close();
     if (!copy || copy->transformBy(move) != Acad::eOk)
         return AcDbObjectId::kNull;
-    return Toolkit_Spaces_Entities::Append_Entity(copy, static_cast<Adesk::UInt32>(-1), true, AcDbObjectId::kNull,
-                                                  owner);
+    return Toolkit_Spaces_Entities::Append_Entity(copy, static_cast<Adesk::UInt32>(-1), true,
+                                                  AcDbObjectId::kNull, owner);
 }
 
 } // namespace
@@ -30,8 +30,8 @@ AcDbObjectId Toolkit_Spaces_Entities::Copy_Entity(AcDbObjectId entity, const AcG
     return Host_Copy_Command_Adapter(entity, AcGeMatrix3d::translation(to - from));
 }
 
-AcDbObjectIdArray Toolkit_Spaces_Entities::Copy_Entities(const AcDbObjectIdArray& ids, const AcGePoint3d& from,
-                                                         const AcGePoint3d& to) {
+AcDbObjectIdArray Toolkit_Spaces_Entities::Copy_Entities(const AcDbObjectIdArray& ids,
+                                                         const AcGePoint3d& from, const AcGePoint3d& to) {
     const AcDbObjectIdArray own = ids;
     AcDbObjectIdArray copies;
     for (const AcDbObjectId& id : own) {

@@ -17,7 +17,8 @@ namespace {
 const CString kParagraph(L"\\P");
 
 bool Is_Multiline_Kind(const CString& kind_name) {
-    return kind_name.CompareNoCase(CString("TCH_MTEXT")) == 0 || kind_name.CompareNoCase(CString("IAEC_MTEXT")) == 0;
+    return kind_name.CompareNoCase(CString("TCH_MTEXT")) == 0 ||
+           kind_name.CompareNoCase(CString("IAEC_MTEXT")) == 0;
 }
 
 } // namespace
@@ -75,8 +76,8 @@ int Toolkit_Entity_Texts::Entity_Text(const AcDbEntity* entity, CString& text) {
     return Read_Entity_Text(entity, text, second);
 }
 
-void Toolkit_Entity_Texts::Read_Exploded_Text(const AcDbEntity* entity, const CString& kind_name, CString& text,
-                                              CString& second) {
+void Toolkit_Entity_Texts::Read_Exploded_Text(const AcDbEntity* entity, const CString& kind_name,
+                                              CString& text, CString& second) {
     text.Empty();
     second.Empty();
     if (entity == nullptr)
@@ -95,14 +96,15 @@ void Toolkit_Entity_Texts::Read_Exploded_Text(const AcDbEntity* entity, const CS
         if (multiline) {
             AcDbExtents box;
             if (piece->getGeomExtents(box) == Acad::eOk)
-                centre.set((box.minPoint().x + box.maxPoint().x) / 2.0, (box.minPoint().y + box.maxPoint().y) / 2.0,
-                           0.0);
+                centre.set((box.minPoint().x + box.maxPoint().x) / 2.0,
+                           (box.minPoint().y + box.maxPoint().y) / 2.0, 0.0);
         }
         if (!text.IsEmpty() && multiline) {
             // Distance of this centre from the line through the previous one along this text.
             const double dx = centre.x - previous_centre.x;
             const double dy = centre.y - previous_centre.y;
-            const double distance = std::fabs(std::cos(piece->rotation()) * dy - std::sin(piece->rotation()) * dx);
+            const double distance =
+                std::fabs(std::cos(piece->rotation()) * dy - std::sin(piece->rotation()) * dx);
             if (distance > std::max(height, previous_height) / 2.0)
                 text += kParagraph;
         }
@@ -121,7 +123,8 @@ void Toolkit_Entity_Texts::Set_Attributes_By_Tag(const AcDbObjectIdArray& refere
         Set_Block_Attributes(id, tag, value);
 }
 
-void Toolkit_Entity_Texts::Set_Block_Attributes(AcDbObjectId reference, const CString& tag, const CString& value) {
+void Toolkit_Entity_Texts::Set_Block_Attributes(AcDbObjectId reference, const CString& tag,
+                                                const CString& value) {
     AcDbEntity* entity = nullptr;
     if (acdbOpenAcDbEntity(entity, reference, AcDb::kForRead) != Acad::eOk)
         return;
@@ -137,8 +140,8 @@ void Toolkit_Entity_Texts::Set_Reference_Attributes(const AcDbBlockReference* re
     const std::unique_ptr<AcDbObjectIterator> walk(reference->attributeIterator());
     for (walk->start(); !walk->done(); walk->step()) {
         AcDbObjectPointer<AcDbAttribute> attribute(walk->objectId(), AcDb::kForWrite);
-        AcDbAttribute* target = attribute.openStatus() == Acad::eOk ? attribute.object()
-                                                                    : AcDbAttribute::cast(walk->entity());
+        AcDbAttribute* target =
+            attribute.openStatus() == Acad::eOk ? attribute.object() : AcDbAttribute::cast(walk->entity());
         if (target == nullptr || CString(target->tagConst()).CompareNoCase(tag) != 0)
             continue;
         target->setTextString(value);

@@ -36,7 +36,8 @@ public:
     static void Read_Exploded_Text(const AcDbEntity* entity, const CString& kind_name, CString& text,
                                    CString& second);
     // Sets the value of every attribute whose tag matches (without regard to case).
-    static void Set_Attributes_By_Tag(const AcDbObjectIdArray& references, const CString& tag, const CString& value);
+    static void Set_Attributes_By_Tag(const AcDbObjectIdArray& references, const CString& tag,
+                                      const CString& value);
     static void Set_Block_Attributes(AcDbObjectId reference, const CString& tag, const CString& value);
     static void Set_Reference_Attributes(const AcDbBlockReference* reference, const CString& tag,
                                          const CString& value);

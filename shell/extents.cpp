@@ -17,7 +17,6 @@
 #include "shell/ucs_transform.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <memory>
 
 namespace {
@@ -37,8 +36,10 @@ void Add_Box(AcDbExtents& extents, const AcDbExtents& box) {
 
 // The overlap of two boxes in x and y, with z 0; an empty box when they do not meet.
 AcDbExtents Overlap_Xy(const AcDbExtents& a, const AcDbExtents& b) {
-    const AcGePoint3d low(std::max(a.minPoint().x, b.minPoint().x), std::max(a.minPoint().y, b.minPoint().y), 0.0);
-    const AcGePoint3d high(std::min(a.maxPoint().x, b.maxPoint().x), std::min(a.maxPoint().y, b.maxPoint().y), 0.0);
+    const AcGePoint3d low(std::max(a.minPoint().x, b.minPoint().x), std::max(a.minPoint().y, b.minPoint().y),
+                          0.0);
+    const AcGePoint3d high(std::min(a.maxPoint().x, b.maxPoint().x), std::min(a.maxPoint().y, b.maxPoint().y),
+                           0.0);
     if (low.x > high.x || low.y > high.y)
         return AcDbExtents();
     return AcDbExtents(low, high);
@@ -87,20 +88,20 @@ bool Clip_Box(const AcDbBlockReference& holder, const AcDbBlockReference& frame,
     return filter->queryBounds(clip, &frame) == Acad::eOk;
 }
 
-bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder, AcDbExtents& extents,
-                       bool include_texts, bool include_splines, int depth);
+bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
+                       AcDbExtents& extents, bool include_texts, bool include_splines, int depth);
 
 // Adds one entity of a block definition to the union; false when it does not count.
-void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool include_texts, bool include_splines,
-                      int depth) {
+void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool include_texts,
+                      bool include_splines, int depth) {
     const auto* reference = AcDbBlockReference::cast(&entity);
     const AcDbObjectId layer = entity.layerId();
     if (AcDbWipeout::cast(&entity) != nullptr || entity.visibility() == AcDb::kInvisible ||
         Toolkit_Spaces_Entities::Frozen_Layer_Ids.contains(layer) ||
         (reference == nullptr && Toolkit_Spaces_Entities::Off_Layer_Ids.contains(layer)) ||
         AcDbHatch::cast(&entity) != nullptr || (!include_texts && Is_Text(entity)) ||
-        (!include_splines && AcDbSpline::cast(&entity) != nullptr) || AcDbDimension::cast(&entity) != nullptr ||
-        AcDbProxyEntity::cast(&entity) != nullptr)
+        (!include_splines && AcDbSpline::cast(&entity) != nullptr) ||
+        AcDbDimension::cast(&entity) != nullptr || AcDbProxyEntity::cast(&entity) != nullptr)
         return;
     if (const auto* spline = AcDbSpline::cast(&entity)) {
         Spline_Extents(spline, contents);
@@ -112,16 +113,16 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
         AcDbExtents box;
         if (entity.getGeomExtents(box) != Acad::eOk || Is_Empty(box))
             return;
-        const bool degenerate = box.maxPoint().x - box.minPoint().x < 1e-9 &&
-                                box.maxPoint().y - box.minPoint().y < 1e-9;
+        const bool degenerate =
+            box.maxPoint().x - box.minPoint().x < 1e-9 && box.maxPoint().y - box.minPoint().y < 1e-9;
         if (degenerate && Is_Custom_Text_Class(entity))
             return;
         contents.addExt(box);
     }
 }
 
-bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder, AcDbExtents& extents,
-                       bool include_texts, bool include_splines, int depth) {
+bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
+                       AcDbExtents& extents, bool include_texts, bool include_splines, int depth) {
     if (depth > kMax_Nesting)
         return false;
     AcDbObjectPointer<AcDbBlockTableRecord> block(reference.blockTableRecord(), AcDb::kForRead);

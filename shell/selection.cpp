@@ -61,7 +61,8 @@ bool Toolkit_Selection::Select_Entities(const CString& prompt, AcDbObjectIdArray
 }
 
 bool Toolkit_Selection::Select_Entities_Of_Type(const CString& prompt, const CString& types,
-                                                AcDbObjectIdArray& ids, bool enter_selects_all, bool single_pick) {
+                                                AcDbObjectIdArray& ids, bool enter_selects_all,
+                                                bool single_pick) {
     const Resbuf_Chain filter = Type_Filter(types);
     return Select_Entities_Filtered(prompt, filter.get(), ids, enter_selects_all, single_pick);
 }
@@ -75,7 +76,8 @@ bool Toolkit_Selection::Select_Entities_Filtered(const CString& prompt, const re
     ads_name set = {0, 0};
     const int answer = acedSSGet(single_pick ? L"_:S:$" : L"_:$", prompts, nullptr, filter, set);
     if (answer != RTNORM) {
-        if (!enter_selects_all || answer != RTERROR || acedSSGet(L"X", nullptr, nullptr, filter, set) != RTNORM)
+        if (!enter_selects_all || answer != RTERROR ||
+            acedSSGet(L"X", nullptr, nullptr, filter, set) != RTNORM)
             return false;
     }
     Selection_To_Ids(set, ids);

@@ -4,8 +4,8 @@
 #include "host/base/cstring.h"
 #include "host/db/object_id.h"
 #include "host/db/resbuf.h"
-#include "host/ge/point_arrays.h"
 #include "host/ge/point3d.h"
+#include "host/ge/point_arrays.h"
 
 #include <memory>
 
@@ -37,12 +37,13 @@ public:
                                         const AcGePoint3dArray& fence);
     static bool Select_By_Fence_Filtered(const resbuf* filter, AcDbObjectIdArray& ids,
                                          const AcGePoint3dArray& fence);
-    static bool Select_By_Crossing(AcDbObjectIdArray& ids, const AcGePoint3d& first, const AcGePoint3d& second);
-    static bool Select_By_Crossing_Of_Type(const CString& types, AcDbObjectIdArray& ids, const AcGePoint3d& first,
-                                           const AcGePoint3d& second);
+    static bool Select_By_Crossing(AcDbObjectIdArray& ids, const AcGePoint3d& first,
+                                   const AcGePoint3d& second);
+    static bool Select_By_Crossing_Of_Type(const CString& types, AcDbObjectIdArray& ids,
+                                           const AcGePoint3d& first, const AcGePoint3d& second);
     static bool Select_By_Window(AcDbObjectIdArray& ids, const AcGePoint3d& first, const AcGePoint3d& second);
-    static bool Select_By_Window_Of_Type(const CString& types, AcDbObjectIdArray& ids, const AcGePoint3d& first,
-                                         const AcGePoint3d& second);
+    static bool Select_By_Window_Of_Type(const CString& types, AcDbObjectIdArray& ids,
+                                         const AcGePoint3d& first, const AcGePoint3d& second);
 
     // Appends the set's ids in order, then frees the set.
     static void Selection_To_Ids(const ads_name set, AcDbObjectIdArray& ids);

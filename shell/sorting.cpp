@@ -9,9 +9,9 @@ using sorting_detail::Point_Key;
 using sorting_detail::Stable_Order;
 
 template <class Points> void Sort_Points(bool ascending, Points& points, int flag) {
-    const auto order =
-        Stable_Order(0, points.length(), [&](INT_PTR i) { return Point_Key(points[static_cast<int>(i)], flag); },
-                     ascending);
+    const auto order = Stable_Order(
+        0, points.length(), [&](INT_PTR i) { return Point_Key(points[static_cast<int>(i)], flag); },
+        ascending);
     Apply_Order(points, 0, order);
 }
 
@@ -32,7 +32,8 @@ void Quick_Sort_Points(AcGePoint2dArray& points, int lo, int hi, int flag, AcGeP
     if (!sorting_detail::Clamp_Range(points.length(), first, last))
         return;
     const auto order = Stable_Order(
-        first, last - first + 1, [&](INT_PTR i) { return Point_Key(points[static_cast<int>(i)], flag); }, true);
+        first, last - first + 1, [&](INT_PTR i) { return Point_Key(points[static_cast<int>(i)], flag); },
+        true);
     Apply_Order(points, first, order);
     if (second.length() > last)
         Apply_Order(second, first, order);
@@ -49,14 +50,14 @@ int Find_Point_Index_By_Y(const AcGePoint2dArray& points, double value) {
 }
 
 void Bubble_Sort_Reals(bool ascending, AcGeDoubleArray& values) {
-    const auto order = Stable_Order(0, values.length(), [&](INT_PTR i) { return values[static_cast<int>(i)]; },
-                                    ascending);
+    const auto order = Stable_Order(
+        0, values.length(), [&](INT_PTR i) { return values[static_cast<int>(i)]; }, ascending);
     Apply_Order(values, 0, order);
 }
 
 int Bubble_Sort_Ints_With_Strings(bool ascending, AcArray<int>& values, CStringArray& strings) {
-    const auto order = Stable_Order(0, values.length(), [&](INT_PTR i) { return values[static_cast<int>(i)]; },
-                                    ascending);
+    const auto order = Stable_Order(
+        0, values.length(), [&](INT_PTR i) { return values[static_cast<int>(i)]; }, ascending);
     Apply_Order(values, 0, order);
     if (strings.GetSize() >= values.length())
         Apply_Order(strings, 0, order);

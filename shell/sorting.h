@@ -35,7 +35,8 @@ template <class List> void Apply_Order(List& list, INT_PTR first, const std::vec
 }
 
 // The stable order of count items starting at first by key, ascending or descending.
-template <class Key> std::vector<INT_PTR> Stable_Order(INT_PTR first, INT_PTR count, Key key, bool ascending) {
+template <class Key>
+std::vector<INT_PTR> Stable_Order(INT_PTR first, INT_PTR count, Key key, bool ascending) {
     std::vector<INT_PTR> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), INT_PTR{0});
     std::stable_sort(order.begin(), order.end(), [&](INT_PTR a, INT_PTR b) {
@@ -60,9 +61,8 @@ void Quick_Sort_By_Area(CTypedPtrArray<CObArray, Record*>& list, INT_PTR lo, INT
     if (!sorting_detail::Clamp_Range(list.GetSize(), lo, hi))
         return;
     Record** data = list.GetData();
-    std::stable_sort(data + lo, data + hi + 1, [&](Record* a, Record* b) {
-        return std::invoke(area, *b) < std::invoke(area, *a);
-    });
+    std::stable_sort(data + lo, data + hi + 1,
+                     [&](Record* a, Record* b) { return std::invoke(area, *b) < std::invoke(area, *a); });
 }
 
 // The whole list by area, largest first.
@@ -73,8 +73,8 @@ template <class Record, class Area> void Sort_By_Area(CTypedPtrArray<CObArray, R
 // Where an area goes in records lo..hi sorted largest first: lo when it is at least the first
 // area, hi + 1 when it is at most the last, otherwise the first place whose area is not larger.
 template <class Record, class Area>
-INT_PTR Area_Insert_Position(const CTypedPtrArray<CObArray, Record*>& list, double value, INT_PTR lo, INT_PTR hi,
-                             Area area) {
+INT_PTR Area_Insert_Position(const CTypedPtrArray<CObArray, Record*>& list, double value, INT_PTR lo,
+                             INT_PTR hi, Area area) {
     const auto at = [&](INT_PTR i) {
         const Record* record = list.GetAt(i);
         return record != nullptr ? static_cast<double>(std::invoke(area, *record)) : 0.0;
@@ -95,8 +95,8 @@ INT_PTR Area_Insert_Position(const CTypedPtrArray<CObArray, Record*>& list, doub
 
 // Segments lo..hi by start x (flag 0) or start y (flag 1), smallest first.
 template <class Record, class Start_X, class Start_Y>
-void Quick_Sort_Lines(CTypedPtrArray<CObArray, Record*>& list, INT_PTR lo, INT_PTR hi, int flag, Start_X start_x,
-                      Start_Y start_y) {
+void Quick_Sort_Lines(CTypedPtrArray<CObArray, Record*>& list, INT_PTR lo, INT_PTR hi, int flag,
+                      Start_X start_x, Start_Y start_y) {
     if (!sorting_detail::Clamp_Range(list.GetSize(), lo, hi))
         return;
     const auto key = [&](const Record* record) {

@@ -29,7 +29,8 @@ AcDbBlockTableRecord* Open_Space(AcDbDatabase* db, const wchar_t* name, bool for
     const Acad::ErrorStatus found = table->getAt(name, id);
     table->close();
     AcDbBlockTableRecord* record = nullptr;
-    if (found != Acad::eOk || acdbOpenObject(record, id, for_write ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk)
+    if (found != Acad::eOk ||
+        acdbOpenObject(record, id, for_write ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk)
         return nullptr;
     return record;
 }
@@ -177,8 +178,9 @@ bool Toolkit_Spaces_Entities::Erase_Entities_Unlocked(const AcDbObjectIdArray& i
     std::vector<std::pair<AcDbObjectId, bool>> layers;
     for (const AcDbObjectId& id : own) {
         const AcDbObjectId layer = Entity_Layer_Id(id);
-        const bool known = std::any_of(layers.begin(), layers.end(),
-                                       [&](const std::pair<AcDbObjectId, bool>& seen) { return seen.first == layer; });
+        const bool known =
+            std::any_of(layers.begin(), layers.end(),
+                        [&](const std::pair<AcDbObjectId, bool>& seen) { return seen.first == layer; });
         if (layer.isNull() || known)
             continue;
         layers.emplace_back(layer, Toolkit_Layers::Get_Layer_State(layer, kLayer_Locked));
@@ -213,7 +215,8 @@ void Toolkit_Spaces_Entities::Move_Entity(AcDbObjectId entity, double dx, double
     Move_Entities(one, dx, dy, dz);
 }
 
-void Toolkit_Spaces_Entities::Rotate_Entities(const AcDbObjectIdArray& ids, double angle, const AcGePoint3d& base) {
+void Toolkit_Spaces_Entities::Rotate_Entities(const AcDbObjectIdArray& ids, double angle,
+                                              const AcGePoint3d& base) {
     Transform_Entities(ids, AcGeMatrix3d::rotation(angle, AcGeVector3d::kZAxis, base));
 }
 
@@ -223,7 +226,8 @@ void Toolkit_Spaces_Entities::Rotate_Entity(AcDbObjectId entity, double angle, c
     Rotate_Entities(one, angle, base);
 }
 
-void Toolkit_Spaces_Entities::Scale_Entities(const AcDbObjectIdArray& ids, const AcGePoint3d& base, double factor) {
+void Toolkit_Spaces_Entities::Scale_Entities(const AcDbObjectIdArray& ids, const AcGePoint3d& base,
+                                             double factor) {
     Transform_Entities(ids, AcGeMatrix3d::scaling(factor, base));
 }
 
@@ -241,8 +245,8 @@ void Toolkit_Spaces_Entities::Delete_Exploded_Entities(AcDbVoidPtrArray& pieces)
     pieces.removeAll();
 }
 
-void Toolkit_Spaces_Entities::Point2d_Array_Bounds(const AcGePoint2dArray& points, double& min_x, double& max_x,
-                                                   double& min_y, double& max_y) {
+void Toolkit_Spaces_Entities::Point2d_Array_Bounds(const AcGePoint2dArray& points, double& min_x,
+                                                   double& max_x, double& min_y, double& max_y) {
     if (points.isEmpty())
         return;
     min_x = max_x = points[0].x;

@@ -74,7 +74,8 @@ public:
     // Writes the entities to a new drawing file as one block definition named from the prefix,
     // placed about the middle of their extents. True only when the file was written; a failure
     // leaves no file behind.
-    static bool Export_Selection_To_Dwg(const AcDbObjectIdArray& ids, const CString& path, const CString& prefix);
+    static bool Export_Selection_To_Dwg(const AcDbObjectIdArray& ids, const CString& path,
+                                        const CString& prefix);
     // A copy of the entity moved from one point to the other, appended beside it; null on failure.
     static AcDbObjectId Copy_Entity(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoint3d& to);
     // The same for a list; answers the copies' ids in the order of the originals.
@@ -82,10 +83,11 @@ public:
                                            const AcGePoint3d& to);
 
     // The extremes of the points; the outputs stay as they were for no points.
-    static void Point2d_Array_Bounds(const AcGePoint2dArray& points, double& min_x, double& max_x, double& min_y,
-                                     double& max_y);
+    static void Point2d_Array_Bounds(const AcGePoint2dArray& points, double& min_x, double& max_x,
+                                     double& min_y, double& max_y);
     // Width, height and centre (z 0) of the points' x and y ranges; all zero for no points.
-    static void Point_Array_Box(const AcGePoint3dArray& points, double& width, double& height, AcGePoint3d& centre);
+    static void Point_Array_Box(const AcGePoint3dArray& points, double& width, double& height,
+                                AcGePoint3d& centre);
     static void Copy_Point(AcGePoint3d& target, const AcGePoint3d& source);
     static AcGePoint3dArray Copy_Point_List(const AcGePoint3dArray& points);
     static AcGePoint3dArray Points2d_To_3d(const AcGePoint2dArray& points);

@@ -3,6 +3,7 @@
 #include "host/db/database_impl.h"
 #include "host/db/dictionary.h"
 #include "host/db/dwg_filer.h"
+#include "host/db/write_check.h"
 
 ACRX_HOST_NO_CONS_DEFINE_MEMBERS(AcGiDrawable, AcRxObject)
 ACRX_HOST_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcGiDrawable)
@@ -109,6 +110,8 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
         return Acad::eOk;
     if (mSlot->readers != 1)
         return mSlot->readers == 0 ? Acad::eNotOpenForRead : Acad::eHadMultipleReaders;
+    if (const Acad::ErrorStatus es = host::CheckWrite(mSlot->database); es != Acad::eOk)
+        return es;
     mSlot->readers = 0;
     mSlot->writer = true;
     return Acad::eOk;

@@ -2,6 +2,7 @@
 
 #include "host/db/database_impl.h"
 #include "host/db/layer_table.h"
+#include "host/db/write_check.h"
 
 namespace {
 bool OnLockedLayer(const AcDbObject* object) {
@@ -38,6 +39,8 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
             return Acad::eWasOpenForRead;
         if (OnLockedLayer(slot->object))
             return Acad::eOnLockedLayer;
+        if (const Acad::ErrorStatus es = host::CheckWrite(slot->database); es != Acad::eOk)
+            return es;
         slot->writer = true;
         if (host::DatabaseImpl* impl = host::ImplOf(slot->object))
             impl->notifyOpenedForModify(slot->object);

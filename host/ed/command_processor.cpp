@@ -170,6 +170,20 @@ bool CommandProcessor::ApplyDirective(const CString& line, std::optional<InputTo
     return true;
 }
 
+bool CommandProcessor::ApplyDirective(const CString& line) {
+    const CString errorBefore = m_inputError;
+    m_inputError.Empty();
+    std::optional<InputToken> move;
+    const bool directive = ApplyDirective(line, move);
+    const bool applied = directive && m_inputError.IsEmpty();
+    if (applied) {
+        m_inputError = errorBefore;
+        if (move)
+            m_host.CursorMoved(move->point);
+    }
+    return applied;
+}
+
 int CommandProcessor::GetAnswer(const CString& prompt, bool spacesEnd, InputToken& answer, bool acceptMoves) {
     if (!m_inputError.IsEmpty()) {
         MarkCancelled();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     // a cursor move (UCS).
     using Directive = std::function<bool(const CString& args)>;
     void AddDirective(const CString& word, Directive handler);
+    // Applies one script line outside the input loop (a console host does this while a modal dialog
+    // waits): true when it is a directive and was applied, "::move" calling the point monitors;
+    // false for a line that is no directive, or one that failed (InputError then names the line).
+    bool ApplyDirective(const CString& line);
     // acedCommandS: runs the commands named by the items, answering their prompts from the items
     // that follow. RTNORM, RTCAN when a command was cancelled (also when the items ran out while
     // it prompted), RTERROR for an unknown command.
@@ -91,7 +96,8 @@ private:
     EndKind m_lastEnd = EndKind::Ended;
     CString m_inputError;
     std::map<CString, Directive> m_directives;
-    // A directive line: true when handled; a move is returned in `move`.
+    // A directive line: true when it is one (applied, or failed with InputError set); a move is
+    // returned in `move`.
     bool ApplyDirective(const CString& line, std::optional<InputToken>& move);
 };
 

@@ -6,6 +6,7 @@
 #include "host/db/entities/text.h"
 #include "host/db/host_services.h"
 #include "host/db/open.h"
+#include "host/db/sortents_table.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/prompts.h"
 
@@ -122,20 +123,54 @@ void CmdList() {
     }
 }
 
-void CmdRegen() {
+// Draws the current space again, in draw order, into the display recording.
+void RedrawDisplay() {
     AcDbDatabase* db = WorkingDatabase();
     RecordingWorldDraw& display = Host().displayGraphics();
     display.Clear();
     if (db == nullptr)
         return;
-    for (AcDbObjectId id : EntitiesOf(db->currentSpaceId())) {
+    for (AcDbObjectId id : EntitiesInDrawOrder(db->currentSpaceId())) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
         entity->worldDraw(&display);
         entity->close();
     }
+}
+
+void CmdRegen() {
+    RedrawDisplay();
     Host().commandLine().Write(CString("\n正在重生成模型。"));
+}
+
+// DRAWORDER: moves the selected entities under (Back) or above (Front) every other entity of their
+// space, then redraws.
+void CmdDrawOrder() {
+    const std::vector<AcDbObjectId> ids = SelectObjects();
+    if (ids.empty())
+        return;
+    acedInitGet(0, L"Front Back");
+    ACHAR option[16] = {};
+    const int status = acedGetKword(L"\n输入对象排序选项 [最前(F)/最后(B)] <最后>: ", option, 16);
+    if (status != RTNORM && status != RTNONE)
+        return;
+    const bool toTop = status == RTNORM && CString(option) == CString("Front");
+    std::map<AcDbObjectId, AcDbObjectIdArray> bySpace;
+    for (AcDbObjectId id : ids)
+        if (const AcDbObject* object = ObjectOf(id))
+            bySpace[object->ownerId()].append(id);
+    for (const auto& [space, members] : bySpace) {
+        AcDbSortentsTable* table = nullptr;
+        if (OpenSortentsTable(space, table, AcDb::kForWrite, true) != Acad::eOk)
+            continue;
+        if (toTop)
+            table->moveToTop(members);
+        else
+            table->moveToBottom(members);
+        table->close();
+    }
+    RedrawDisplay();
 }
 
 CString Tag(const AcDbAttributeDefinition& definition) {
@@ -240,9 +275,11 @@ void RegisterEditingCommands(EditorHost& host) {
         AcRxFunctionPtr fn;
     };
     const Entry entries[] = {
-        {L"ERASE", &CmdErase},      {L"U", &CmdU},         {L"UNDO", &CmdUndo},
-        {L"LIST", &CmdList},        {L"REGEN", &CmdRegen}, {L"ATTSYNC", &CmdAttSync},
-        {L"MENU", &CmdNothing},     {L"CUI", &CmdNothing}, {L"OPTIONS", &CmdNothing},
+        {L"ERASE", &CmdErase},         {L"U", &CmdU},
+        {L"UNDO", &CmdUndo},           {L"LIST", &CmdList},
+        {L"REGEN", &CmdRegen},         {L"ATTSYNC", &CmdAttSync},
+        {L"DRAWORDER", &CmdDrawOrder}, {L"MENU", &CmdNothing},
+        {L"CUI", &CmdNothing},         {L"OPTIONS", &CmdNothing},
         {L"MENULOAD", &CmdNothing},
     };
     host.commands().SetRegisteringModule(nullptr);

@@ -1,6 +1,7 @@
 #include "host/ed/editor_host.h"
 
 #include "host/db/database.h"
+#include "host/db/write_check.h"
 #include "host/ed/builtin_commands.h"
 #include "host/ed/editing_commands.h"
 
@@ -35,11 +36,13 @@ EditorHost::EditorHost() {
     AddScriptDirectives();
     RegisterBuiltinCommands(*this);
     RegisterEditingCommands(*this);
+    SetWriteCheck([this](const AcDbDatabase& db) { return CheckDocumentWrite(db); });
 }
 
 EditorHost::~EditorHost() {
     m_modules.UnloadAll();
     m_documents.CloseAll();
+    SetWriteCheck({});
     m_registry.remove(ACRX_COMMAND_DOCK);
     m_registry.remove(ACRX_T("AcEditor"));
     g_current = nullptr;
@@ -90,6 +93,13 @@ std::vector<std::vector<AcDbObjectId>>& EditorHost::ErasedGroups() {
 void EditorHost::ForgetDocument(const void* document) {
     m_views.Forget(document);
     m_erased.erase(document);
+}
+
+Acad::ErrorStatus EditorHost::CheckDocumentWrite(const AcDbDatabase& db) const {
+    if (!m_enforceLocks || !m_processor.IsIdle())
+        return Acad::eOk;
+    const AcApDocument* doc = m_documents.document(&db);
+    return doc == nullptr || doc->LockCount() > 0 ? Acad::eOk : Acad::eLockViolation;
 }
 
 void EditorHost::CursorMoved(const AcGePoint3d& ucsPoint) {

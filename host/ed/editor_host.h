@@ -56,6 +56,14 @@ public:
     // A cursor move: the current document's point monitors are called with the world point.
     void CursorMoved(const AcGePoint3d& ucsPoint);
 
+    // Document locks enforced (off until a host program turns it on): opening an object of an open
+    // document's drawing for write answers eLockViolation while no command runs and the document
+    // holds no lock.
+    void EnforceDocumentLocks(bool enforce) { m_enforceLocks = enforce; }
+    bool DocumentLocksEnforced() const { return m_enforceLocks; }
+    // The answer of the write check for a database (see EnforceDocumentLocks).
+    Acad::ErrorStatus CheckDocumentWrite(const AcDbDatabase& db) const;
+
     // Sets a variable as acedSetVar does: sysVarWillChange/sysVarChanged around an accepted change.
     SysVarResult SetSysVar(const CString& name, const SysVarValue& value);
 
@@ -108,6 +116,7 @@ private:
     RecordingWorldDraw m_display;
     std::map<const void*, std::vector<std::vector<AcDbObjectId>>> m_erased;
     std::vector<const LoadedModule*> m_moduleStack;
+    bool m_enforceLocks = false;
 };
 
 } // namespace host

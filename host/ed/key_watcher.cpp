@@ -43,6 +43,14 @@ void KeyWatcher::SetHeld(UINT virtualKey, bool held) {
         m_held.erase(virtualKey);
 }
 
+bool PostInputCharacter(wchar_t character) {
+    EditorHost* current = EditorHost::Current();
+    if (current == nullptr || character == 0)
+        return false;
+    current->processor().Type(CString(character));
+    return true;
+}
+
 std::optional<UINT> VirtualKeyOf(const CString& name, wchar_t& character) {
     CString upper = name;
     upper.Trim();

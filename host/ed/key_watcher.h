@@ -29,6 +29,11 @@ private:
     std::set<UINT> m_held;
 };
 
+// Posts a character into the current command-line input, as a WM_CHAR to the document window does:
+// U+0008 erases the last character not yet ended, "\n" ends the answer. False without a host or for
+// the character 0.
+bool PostInputCharacter(wchar_t character);
+
 // The virtual key of a name as above, and its character (0 when it has none).
 std::optional<UINT> VirtualKeyOf(const CString& name, wchar_t& character);
 

@@ -193,6 +193,33 @@ int acedGetPoint(const ads_point, const ACHAR* prompt, ads_point result) {
     });
 }
 
+int acedGrRead(int track, int* type, resbuf* result) {
+    host::CommandProcessor* processor = Processor();
+    if (type == nullptr || result == nullptr || processor == nullptr)
+        return RTERROR;
+    host::InputToken answer;
+    const int status = processor->GetAnswer(CString(), true, answer, (track & 1) != 0);
+    if (status != RTNORM)
+        return status;
+    double point[3] = {answer.point.x, answer.point.y, answer.point.z};
+    const bool isPoint = answer.kind == host::InputToken::Kind::Point ||
+                         answer.kind == host::InputToken::Kind::Move ||
+                         (answer.kind == host::InputToken::Kind::Text && ParsePoint(answer.text, point));
+    if (isPoint) {
+        *type = answer.kind == host::InputToken::Kind::Move ? 5 : 3;
+        result->restype = RT3DPOINT;
+        for (int i = 0; i < 3; ++i)
+            result->resval.rpoint[i] = point[i];
+        return RTNORM;
+    }
+    if (answer.kind != host::InputToken::Kind::Text)
+        return RTERROR;
+    *type = 2;
+    result->restype = RTSHORT;
+    result->resval.rint = answer.text.IsEmpty() ? 13 : static_cast<short>(answer.text.GetAt(0));
+    return RTNORM;
+}
+
 int acedGetCorner(const ads_point basePoint, const ACHAR* prompt, ads_point result) {
     return acedGetPoint(basePoint, prompt, result);
 }

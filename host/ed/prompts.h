@@ -29,6 +29,12 @@ int acedGetReal(const ACHAR* prompt, ads_real* result);
 // The keyword of the last prompt that answered RTKWORD.
 int acedGetInput(ACHAR* str, size_t bufsize);
 
+// The next input event: with bit 1 of track set a cursor move ("::move x,y") answers type 5, else
+// moves only call the point monitors; a point answers type 3; other text answers type 2 with its
+// first character (13 for Enter) in rint. Points are in the current UCS (RT3DPOINT). RTNORM, RTCAN on
+// cancel or when the input ended, RTERROR for null arguments or without a host.
+int acedGrRead(int track, int* type, resbuf* result);
+
 // acedCommandS(RTSTR, L"-view", RTSTR, L"_top", RTNONE): runs host commands now, nested in the
 // running command, answering their prompts from the items (RTSTR text, "" for Enter; RTPOINT and
 // RT3DPOINT points; RTSHORT, RTLONG and RTREAL numbers; RTENAME entities). The list ends with

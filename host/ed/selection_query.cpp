@@ -6,6 +6,7 @@
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
+#include "host/db/sortents_table.h"
 #include "host/db/spatial_index.h"
 #include "host/ed/draw_recorder.h"
 #include "host/ed/editor_host.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace host {
 
@@ -102,19 +104,41 @@ Rect Intersect(const Rect& a, const Rect& b) {
                 std::min(a.maxY, b.maxY)};
 }
 
+// Sorts by draw order, reading each space's order once.
 void SortByOrder(AcDbObjectIdArray& ids) {
-    std::vector<AcDbObjectId> sorted(ids.begin(), ids.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](AcDbObjectId a, AcDbObjectId b) { return DrawRank(a) < DrawRank(b); });
+    std::map<AcDbObjectId, std::map<AcDbObjectId, std::size_t>> ranks;
+    const auto rank = [&](AcDbObjectId id) -> std::size_t {
+        const AcDbObject* object = ObjectOf(id);
+        if (object == nullptr)
+            return 0;
+        auto [space, added] = ranks.try_emplace(object->ownerId());
+        if (added) {
+            const std::vector<AcDbObjectId> order = EntitiesInDrawOrder(object->ownerId());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                space->second[order[i]] = i + 1;
+        }
+        const auto found = space->second.find(id);
+        return found != space->second.end() ? found->second : 0;
+    };
+    std::vector<std::pair<std::size_t, AcDbObjectId>> sorted;
+    for (AcDbObjectId id : ids)
+        sorted.emplace_back(rank(id), id);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     ids.setLogicalLength(0);
-    for (AcDbObjectId id : sorted)
-        ids.append(id);
+    for (const auto& entry : sorted)
+        ids.append(entry.second);
 }
 
 } // namespace
 
 Adesk::UInt64 DrawRank(AcDbObjectId id) {
-    return id.isValid() ? id.slot()->order : 0;
+    const AcDbObject* object = ObjectOf(id);
+    if (object == nullptr)
+        return 0;
+    const std::vector<AcDbObjectId> order = EntitiesInDrawOrder(object->ownerId());
+    const auto found = std::find(order.begin(), order.end(), id);
+    return found != order.end() ? static_cast<Adesk::UInt64>(found - order.begin()) + 1 : 0;
 }
 
 bool SelectionQuery::Displayable(AcDbObjectId id, AcDbEntity*& entity) {

@@ -41,7 +41,8 @@ private:
     const SelectionFilter& m_filter;
 };
 
-// An entity's place in its space's draw order (higher is drawn later, on top).
+// An entity's place in its space's draw order (higher is drawn later, on top): from the space's
+// sort-entities table, else append order; 0 for an erased entity or a bad id.
 Adesk::UInt64 DrawRank(AcDbObjectId id);
 
 } // namespace host

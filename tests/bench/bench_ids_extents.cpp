@@ -8,6 +8,7 @@
 #include "host/db/entities/polyline.h"
 #include "host/db/entities/text.h"
 #include "host/db/host_services.h"
+#include "host/db/open.h"
 #include "shell/extents.h"
 #include "shell/ucs_transform.h"
 
@@ -19,6 +20,11 @@
 namespace {
 
 constexpr int kReferences = 100000;
+
+template <class Entity> void Append(AcDbBlockTableRecord& block, std::unique_ptr<Entity> entity) {
+    if (block.appendAcDbEntity(entity.get()) == Acad::eOk)
+        entity.release()->close();
+}
 
 // A drawing with the references, made once and made the working drawing.
 struct Drawing {
@@ -36,16 +42,16 @@ struct Drawing {
         for (unsigned i = 0; i < 4; ++i)
             outline->addVertexAt(i, corners[i]);
         outline->setClosed(true);
-        block->appendAcDbEntity(outline.release());
-        block->appendAcDbEntity(new AcDbLine(AcGePoint3d(235, 5, 0), AcGePoint3d(415, 5, 0)));
-        block->appendAcDbEntity(new AcDbText(AcGePoint3d(240, 10, 0), L"TITLE"));
+        Append(*block, std::move(outline));
+        Append(*block, std::make_unique<AcDbLine>(AcGePoint3d(235, 5, 0), AcGePoint3d(415, 5, 0)));
+        Append(*block, std::make_unique<AcDbText>(AcGePoint3d(240, 10, 0), L"TITLE"));
         block.release()->close();
 
         AcDbBlockTableRecord* model = nullptr;
         acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite);
         for (int i = 0; i < kReferences; ++i) {
-            auto reference = std::make_unique<AcDbBlockReference>(AcGePoint3d((i % 300) * 500.0, (i / 300) * 400.0, 0),
-                                                                  block_id);
+            auto reference = std::make_unique<AcDbBlockReference>(
+                AcGePoint3d((i % 300) * 500.0, (i / 300) * 400.0, 0), block_id);
             reference->setRotation((i % 8) * 0.25);
             AcDbObjectId id;
             if (model->appendAcDbEntity(id, reference.get()) == Acad::eOk) {
@@ -77,8 +83,9 @@ void IdsExtentsRotatedUcs(benchmark::State& state) {
     Drawing& drawing = The_Drawing();
     const double a = 3.14159265358979323846 / 6;
     g_Ucs_Transform.Active = true;
-    g_Ucs_Transform.Ucs_To_World.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(std::cos(a), std::sin(a), 0),
-                                                AcGeVector3d(-std::sin(a), std::cos(a), 0), AcGeVector3d::kZAxis);
+    g_Ucs_Transform.Ucs_To_World.setCoordSystem(
+        AcGePoint3d::kOrigin, AcGeVector3d(std::cos(a), std::sin(a), 0),
+        AcGeVector3d(-std::sin(a), std::cos(a), 0), AcGeVector3d::kZAxis);
     g_Ucs_Transform.World_To_Ucs = g_Ucs_Transform.Ucs_To_World.inverse();
     for (auto _ : state)
         benchmark::DoNotOptimize(Ids_Extents(drawing.ids));

@@ -196,18 +196,20 @@ bool ReadSubRecords(RecordReader& records, std::vector<Record>& subs) {
     return !records.failed();
 }
 
+// Reads the attributes of `ref` (already in the database) and adds them under their own handles.
 bool AddAttributes(ReadContext& ctx, const std::vector<Record>& subs, AcDbBlockReference& ref) {
     const EntityCodec* codec = CodecForDxfName("ATTRIB");
     for (const Record& sub : subs) {
         if (sub.type != "ATTRIB")
             continue;
-        auto* attribute = new AcDbAttribute();
-        if (!ReadCommon(ctx, sub, *attribute) || !codec->read(ctx, sub, *attribute)) {
-            delete attribute;
+        auto attribute = std::make_unique<AcDbAttribute>();
+        if (!ReadCommon(ctx, sub, *attribute) || !codec->read(ctx, sub, *attribute))
             return false;
-        }
-        if (ref.appendAttribute(attribute) != Acad::eOk)
-            delete attribute;
+        AcDbObjectId id;
+        if (!ctx.add(attribute.release(), sub, ref.objectId(), id))
+            return false;
+        if (ref.attachAddedAttribute(id) != Acad::eOk)
+            return ctx.fail(sub.line, "cannot attach the attribute");
     }
     return true;
 }
@@ -221,12 +223,13 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
         return false;
     bool ok = true;
     AcDbEntity* entity = nullptr;
+    std::vector<Record> vertices;
+    std::vector<std::unique_ptr<AcDbEntity>> vertexEntities;
     if (head.type == "POLYLINE") {
-        std::vector<Record> vertices;
         for (const Record& sub : subs)
             if (sub.type == "VERTEX")
                 vertices.push_back(sub);
-        entity = ReadOldPolyline(ctx, head, vertices, ok);
+        entity = ReadOldPolyline(ctx, head, vertices, vertexEntities, ok);
         if (ok && entity == nullptr)
             entity = MakeProxy(ctx, head, L"POLYLINE"); // a mesh: kept with its vertices
         if (entity != nullptr && !ReadCommon(ctx, head, *entity)) {
@@ -240,10 +243,6 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
         return false;
     if (entity == nullptr)
         return true;
-    if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, subs, *ref)) {
-        delete entity;
-        return false;
-    }
     if (auto* proxy = AcDbProxyEntity::cast(entity); proxy != nullptr && !subs.empty()) {
         DxfTagList tags = proxy->rawTags();
         for (const Record& sub : subs) {
@@ -255,6 +254,11 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
     }
     AcDbObjectId id;
     if (!ctx.add(entity, head, blockId, id))
+        return false;
+    // Attributes and vertices join once their owner is in the database, keeping their handles.
+    if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, subs, *ref))
+        return false;
+    if (!AttachVertices(ctx, *entity, vertices, vertexEntities))
         return false;
     return appender.append(blockId, entity, head.line);
 }

@@ -12,10 +12,12 @@
 #include "host/db/entities/raster_image.h"
 #include "host/db/entities/spatial_filter.h"
 #include "host/db/layout.h"
+#include "host/db/named_styles.h"
 #include "host/db/open.h"
 #include "host/db/resbuf.h"
 #include "host/db/xrecord.h"
 
+#include <memory>
 #include <set>
 #include <unordered_set>
 
@@ -131,7 +133,89 @@ bool ReadXrecord(ReadContext& ctx, const Record& r, AcDbXrecord& xrecord) {
     return true;
 }
 
+// The page setup groups of AcDbPlotSettings, by code.
+struct PlotText {
+    int code;
+    std::wstring PlotSettingsData::*field;
+};
+constexpr PlotText kPlotTexts[] = {{1, &PlotSettingsData::pageSetupName},
+                                   {2, &PlotSettingsData::plotCfgName},
+                                   {4, &PlotSettingsData::canonicalMediaName},
+                                   {6, &PlotSettingsData::plotViewName},
+                                   {7, &PlotSettingsData::currentStyleSheet}};
+struct PlotReal {
+    int code;
+    double PlotSettingsData::*field;
+};
+constexpr PlotReal kPlotReals[] = {
+    {40, &PlotSettingsData::marginLeft},       {41, &PlotSettingsData::marginBottom},
+    {42, &PlotSettingsData::marginRight},      {43, &PlotSettingsData::marginTop},
+    {44, &PlotSettingsData::paperWidth},       {45, &PlotSettingsData::paperHeight},
+    {46, &PlotSettingsData::originX},          {47, &PlotSettingsData::originY},
+    {48, &PlotSettingsData::windowMinX},       {49, &PlotSettingsData::windowMinY},
+    {140, &PlotSettingsData::windowMaxX},      {141, &PlotSettingsData::windowMaxY},
+    {142, &PlotSettingsData::customNumerator}, {143, &PlotSettingsData::customDenominator}};
+struct PlotInteger {
+    int code;
+    int PlotSettingsData::*field;
+    int max; // values above it (or below 0) are refused
+};
+constexpr PlotInteger kPlotIntegers[] = {{72, &PlotSettingsData::paperUnits, 2},
+                                         {73, &PlotSettingsData::rotation, 3},
+                                         {74, &PlotSettingsData::plotType, 5},
+                                         {75, &PlotSettingsData::stdScaleType, 34},
+                                         {76, &PlotSettingsData::shadePlot, 3}};
+constexpr int kModelTypeFlag = 1024;
+// The device name other programs write for no device.
+constexpr std::string_view kNoDevice = "none_device";
+
+bool ReadPlotSettings(ReadContext& ctx, const Record& r, AcDbPlotSettings& settings) {
+    PlotSettingsData data = settings.plotSettingsData();
+    bool inSettings = false, modelType = settings.modelType();
+    for (const Tag& t : r.tags) {
+        if (t.code == 100) {
+            inSettings = t.value == "AcDbPlotSettings";
+            continue;
+        }
+        if (!inSettings)
+            continue;
+        for (const PlotText& f : kPlotTexts)
+            if (f.code == t.code)
+                data.*f.field =
+                    f.code == 2 && (t.value.empty() || t.value == kNoDevice) ? L"None" : ctx.wide(t.value);
+        for (const PlotReal& f : kPlotReals)
+            if (f.code == t.code && !ctx.real(t, data.*f.field))
+                return false;
+        for (const PlotInteger& f : kPlotIntegers) {
+            int value = 0;
+            if (f.code != t.code)
+                continue;
+            if (!ctx.integer(t, value))
+                return false;
+            if (value >= 0 && value <= f.max)
+                data.*f.field = value;
+            else
+                ctx.warnings.push_back("line " + std::to_string(t.line) + ": plot setting " +
+                                       std::to_string(t.code) + " out of range");
+        }
+        int flags = 0;
+        if (t.code == 70) {
+            if (!ctx.integer(t, flags))
+                return false;
+            data.setFlags(flags);
+            modelType = (flags & kModelTypeFlag) != 0;
+        } else if (t.code == 147 && !ctx.real(t, data.stdScale)) {
+            return false;
+        }
+    }
+    settings.setPlotSettingsData(data);
+    settings.setModelType(modelType);
+    return true;
+}
+
 bool ReadLayout(ReadContext& ctx, const Record& r, AcDbLayout& layout, AcDbObjectId id) {
+    if (!ReadPlotSettings(ctx, r, layout))
+        return false;
     // The groups after "100 AcDbLayout" (the plot settings before it reuse the same codes).
     Record tail;
     tail.type = r.type;
@@ -304,31 +388,34 @@ void WriteXrecord(WriteContext& ctx, const AcDbXrecord& xrecord) {
     }
 }
 
-void WriteLayout(WriteContext& ctx, const AcDbLayout& layout) {
-    WriteHead(ctx, layout, "LAYOUT", "AcDbPlotSettings");
+void WritePlotSettings(WriteContext& ctx, const AcDbPlotSettings& settings) {
+    const PlotSettingsData& data = settings.plotSettingsData();
     TagWriter& out = ctx.out;
-    out.string(1, "");
-    out.string(2, "none_device");
-    out.string(4, "");
-    out.string(6, "");
-    for (int code = 40; code <= 49; ++code)
-        out.real(code, 0.0);
-    out.real(140, 0.0);
-    out.real(141, 0.0);
-    out.real(142, 1.0);
-    out.real(143, 1.0);
-    out.integer(70, 688);
-    out.integer(72, 1);
-    out.integer(73, 0);
-    out.integer(74, 5);
-    out.string(7, "");
-    out.integer(75, 16);
-    out.integer(76, 0);
-    out.integer(77, 2);
-    out.integer(78, 300);
-    out.real(147, 1.0);
+    for (const PlotText& f : kPlotTexts) {
+        if (f.code == 7)
+            continue; // written after the integers, in the usual order
+        const std::wstring& value = data.*f.field;
+        ctx.text(f.code, f.code == 2 && value.empty() ? L"None" : value.c_str());
+    }
+    for (const PlotReal& f : kPlotReals)
+        out.real(f.code, data.*f.field);
+    out.integer(70, data.flags() | (settings.modelType() ? kModelTypeFlag : 0));
+    for (const PlotInteger& f : kPlotIntegers) {
+        if (f.code == 75)
+            ctx.text(7, data.currentStyleSheet.c_str());
+        out.integer(f.code, data.*f.field);
+    }
+    out.integer(77, 2);   // shade plot resolution: normal
+    out.integer(78, 300); // shade plot dots per inch
+    out.real(147, data.stdScale);
     out.real(148, 0.0);
     out.real(149, 0.0);
+}
+
+void WriteLayout(WriteContext& ctx, const AcDbLayout& layout) {
+    WriteHead(ctx, layout, "LAYOUT", "AcDbPlotSettings");
+    WritePlotSettings(ctx, layout);
+    TagWriter& out = ctx.out;
     out.string(100, "AcDbLayout");
     ctx.text(1, layout.layoutNameText().c_str());
     out.integer(70, 1);
@@ -414,6 +501,94 @@ void WriteSpatialFilter(WriteContext& ctx, const AcDbSpatialFilter& filter) {
                 out.exact(40, (*m)(row, column));
 }
 
+// The styles the default drawing makes, as the smallest records other programs accept: the host
+// carries their names and descriptions only. A style record is read back as the host's class only
+// when these groups reproduce it exactly; any other is kept as read (an unknown object).
+struct StyleRecord {
+    const char* type;
+    const char* marker;
+};
+
+StyleRecord StyleRecordOf(const AcDbObject& object) {
+    if (AcDbMlineStyle::cast(&object) != nullptr)
+        return {"MLINESTYLE", "AcDbMlineStyle"};
+    if (AcDbMLeaderStyle::cast(&object) != nullptr)
+        return {"MLEADERSTYLE", "AcDbMLeaderStyle"};
+    if (AcDbTableStyle::cast(&object) != nullptr)
+        return {"TABLESTYLE", "AcDbTableStyle"};
+    return {nullptr, nullptr};
+}
+
+// The groups after the subclass marker.
+void WriteStyleBody(TagWriter& out, const TextCodec& codec, const AcDbObject& style) {
+    const auto text = [&](int code, const ACHAR* value) {
+        out.string(code, EncodeText(WideToUtf16(value != nullptr ? value : L""), codec));
+    };
+    if (const auto* mline = AcDbMlineStyle::cast(&style)) {
+        text(2, mline->name());
+        out.integer(70, 0);
+        text(3, mline->description());
+        out.integer(62, 256);
+        out.real(51, 90.0);
+        out.real(52, 90.0);
+        out.integer(71, 2);
+        for (double offset : {0.5, -0.5}) {
+            out.real(49, offset);
+            out.integer(62, 256);
+            out.string(6, "BYLAYER");
+        }
+    } else if (const auto* mleader = AcDbMLeaderStyle::cast(&style)) {
+        out.integer(179, 2);
+        text(3, mleader->description());
+    } else if (const auto* table = AcDbTableStyle::cast(&style)) {
+        text(3, table->description());
+        out.integer(70, 0);
+        out.integer(71, 0);
+        out.real(40, 1.5);
+        out.real(41, 1.5);
+        out.integer(280, 0);
+        out.integer(281, 0);
+    }
+}
+
+void WriteStyle(WriteContext& ctx, const AcDbObject& style) {
+    const StyleRecord record = StyleRecordOf(style);
+    WriteHead(ctx, style, record.type, record.marker);
+    WriteStyleBody(ctx.out, ctx.codec, style);
+}
+
+// The host's style for a record this host wrote, or null for any other record.
+AcDbObject* ReadStyle(ReadContext& ctx, const Record& r) {
+    std::unique_ptr<AcDbObject> style;
+    if (r.type == "MLINESTYLE")
+        style = std::make_unique<AcDbMlineStyle>();
+    else if (r.type == "MLEADERSTYLE")
+        style = std::make_unique<AcDbMLeaderStyle>();
+    else if (r.type == "TABLESTYLE")
+        style = std::make_unique<AcDbTableStyle>();
+    else
+        return nullptr;
+    const std::wstring name = ctx.wide(r.value(2)), description = ctx.wide(r.value(3));
+    if (auto* mline = AcDbMlineStyle::cast(style.get())) {
+        mline->setName(name.c_str());
+        mline->setDescription(description.c_str());
+    } else if (auto* mleader = AcDbMLeaderStyle::cast(style.get())) {
+        mleader->setDescription(description.c_str());
+    } else if (auto* table = AcDbTableStyle::cast(style.get())) {
+        table->setDescription(description.c_str());
+    }
+    TagWriter expected, found;
+    WriteStyleBody(expected, ctx.codec, *style);
+    bool body = false;
+    for (const Tag& t : r.tags) {
+        if (body)
+            found.string(t.code, t.value);
+        else
+            body = t.code == 100 && t.value == StyleRecordOf(*style).marker;
+    }
+    return found.text() == expected.text() ? style.release() : nullptr;
+}
+
 class ObjectWriter {
 public:
     explicit ObjectWriter(WriteContext& ctx) : ctx_(ctx) {}
@@ -436,6 +611,8 @@ public:
             WriteSpatialFilter(ctx_, *filter);
         } else if (const auto* unknown = UnknownObject::cast(object)) {
             WriteUnknown(ctx_, *unknown);
+        } else if (StyleRecordOf(*object).type != nullptr) {
+            WriteStyle(ctx_, *object);
         }
         write(object->extensionDictionary());
     }
@@ -446,7 +623,8 @@ public:
         return object != nullptr && !id.isErased() &&
                (AcDbDictionary::cast(object) || AcDbXrecord::cast(object) || AcDbLayout::cast(object) ||
                 AcDbRasterImageDef::cast(object) || AcDbSpatialFilter::cast(object) ||
-                UnknownObject::cast(object));
+                UnknownObject::cast(object) || AcDbMlineStyle::cast(object) ||
+                AcDbMLeaderStyle::cast(object) || AcDbTableStyle::cast(object));
     }
 
 private:
@@ -488,6 +666,8 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
             object = new AcDbRasterImageDef();
         else if (r.type == "SPATIAL_FILTER")
             object = new AcDbSpatialFilter();
+        else if (AcDbObject* style = ReadStyle(ctx, r))
+            object = style;
         else if (!r.type.empty()) {
             auto* unknown = new UnknownObject();
             unknown->setDxfName(std::string(r.type));

@@ -67,7 +67,7 @@ void WriteSeqend(WriteContext& ctx, const AcDbEntity& owner, bool paper) {
 } // namespace
 
 AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vector<Record>& vertices,
-                            bool& ok) {
+                            std::vector<std::unique_ptr<AcDbEntity>>& vertexEntities, bool& ok) {
     ok = true;
     Fields f;
     if (!f.gather(ctx, head)) {
@@ -95,8 +95,7 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vec
             vertex->setVertexType((vflags & 16) != 0  ? AcDb::k3dControlVertex
                                   : (vflags & 8) != 0 ? AcDb::k3dFitVertex
                                                       : AcDb::k3dSimpleVertex);
-            if (pline->appendVertex(vertex) != Acad::eOk)
-                delete vertex;
+            vertexEntities.emplace_back(vertex);
         }
         if ((flags & kClosed) != 0)
             pline->makeClosed();
@@ -127,12 +126,29 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vec
         vertex->setVertexType(Vertex2dTypeOf(vf.integer(70)));
         if (vf.has(50))
             vertex->setTangent(vf.real(50) * std::numbers::pi / 180.0);
-        if (pline->appendVertex(vertex) != Acad::eOk)
-            delete vertex;
+        vertexEntities.emplace_back(vertex);
     }
     if ((flags & kClosed) != 0)
         pline->makeClosed();
     return pline;
+}
+
+bool AttachVertices(ReadContext& ctx, AcDbEntity& pline, const std::vector<Record>& vertices,
+                    std::vector<std::unique_ptr<AcDbEntity>>& vertexEntities) {
+    auto* pline2d = AcDb2dPolyline::cast(&pline);
+    auto* pline3d = AcDb3dPolyline::cast(&pline);
+    for (std::size_t i = 0; i < vertexEntities.size() && i < vertices.size(); ++i) {
+        AcDbObjectId id;
+        if (!ctx.add(vertexEntities[i].release(), vertices[i], pline.objectId(), id))
+            return false;
+        const Acad::ErrorStatus es = pline2d != nullptr   ? pline2d->attachAddedVertex(id)
+                                     : pline3d != nullptr ? pline3d->attachAddedVertex(id)
+                                                          : Acad::eWrongObjectType;
+        if (es != Acad::eOk)
+            return ctx.fail(vertices[i].line, "cannot attach the vertex");
+    }
+    vertexEntities.clear();
+    return true;
 }
 
 bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {

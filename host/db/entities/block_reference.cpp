@@ -180,6 +180,19 @@ Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttr
     return es;
 }
 
+Acad::ErrorStatus AcDbBlockReference::attachAddedAttribute(AcDbObjectId id) {
+    const AcDbObject* attribute = host::ObjectOf(id);
+    if (attribute == nullptr || database() == nullptr || id.database() != database() ||
+        attribute->ownerId() != objectId())
+        return Acad::eWrongDatabase;
+    if (AcDbAttribute::cast(attribute) == nullptr)
+        return Acad::eWrongObjectType;
+    assertWriteEnabled();
+    adoptPendingAttributes();
+    mAttributeIds.push_back(id);
+    return Acad::eOk;
+}
+
 AcDbObjectIterator* AcDbBlockReference::attributeIterator() const {
     adoptPendingAttributes();
     std::vector<AcDbObjectIterator::Entry> entries;

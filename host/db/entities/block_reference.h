@@ -66,6 +66,10 @@ public:
     Acad::ErrorStatus appendAttribute(AcDbObjectId& id, AcDbAttribute* attribute);
     // The attributes in order; the caller deletes the iterator.
     AcDbObjectIterator* attributeIterator() const;
+    // Host hook for the drawing reader: takes an attribute already added to this reference's
+    // database and owned by it (so it keeps the handle it was read with) as the next attribute.
+    // eWrongDatabase or eWrongObjectType otherwise.
+    Acad::ErrorStatus attachAddedAttribute(AcDbObjectId id);
 
 protected:
     AcDbBlockReference(const AcDbBlockReference& other);

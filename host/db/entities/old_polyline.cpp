@@ -1,5 +1,6 @@
 #include "host/db/entities/old_polyline.h"
 
+#include "host/db/database.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/plane.h"
@@ -203,6 +204,13 @@ Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDbObjectId& id, AcDb2dVertex* v
     return mVertices.append(*this, vertex, id);
 }
 
+Acad::ErrorStatus AcDb2dPolyline::attachAddedVertex(AcDbObjectId id) {
+    if (AcDb2dVertex::cast(host::ObjectOf(id)) == nullptr)
+        return Acad::eWrongObjectType;
+    assertWriteEnabled();
+    return mVertices.attachAdded(*this, id);
+}
+
 AcDbObjectIterator* AcDb2dPolyline::vertexIterator() const {
     auto* it = new AcDbObjectIterator(mVertices.entries(*this));
     it->start();
@@ -399,6 +407,13 @@ Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDb3dPolylineVertex* vertex) {
 Acad::ErrorStatus AcDb3dPolyline::appendVertex(AcDbObjectId& id, AcDb3dPolylineVertex* vertex) {
     assertWriteEnabled();
     return mVertices.append(*this, vertex, id);
+}
+
+Acad::ErrorStatus AcDb3dPolyline::attachAddedVertex(AcDbObjectId id) {
+    if (AcDb3dPolylineVertex::cast(host::ObjectOf(id)) == nullptr)
+        return Acad::eWrongObjectType;
+    assertWriteEnabled();
+    return mVertices.attachAdded(*this, id);
 }
 
 AcDbObjectIterator* AcDb3dPolyline::vertexIterator() const {

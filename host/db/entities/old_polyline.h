@@ -89,6 +89,9 @@ public:
     // closes it.
     Acad::ErrorStatus appendVertex(AcDb2dVertex* vertex);
     Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDb2dVertex* vertex);
+    // Host hook for the drawing reader: takes a vertex already added to this polyline's database
+    // and owned by it (so it keeps the handle it was read with); eWrongObjectType for another kind.
+    Acad::ErrorStatus attachAddedVertex(AcDbObjectId id);
     // The vertices in order; the caller deletes the iterator.
     AcDbObjectIterator* vertexIterator() const;
     // Opens one of this polyline's vertices (eInvalidInput for another object).
@@ -168,6 +171,9 @@ public:
 
     Acad::ErrorStatus appendVertex(AcDb3dPolylineVertex* vertex);
     Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDb3dPolylineVertex* vertex);
+    // Host hook for the drawing reader: takes a vertex already added to this polyline's database
+    // and owned by it (so it keeps the handle it was read with); eWrongObjectType for another kind.
+    Acad::ErrorStatus attachAddedVertex(AcDbObjectId id);
     AcDbObjectIterator* vertexIterator() const;
     Acad::ErrorStatus openVertex(AcDb3dPolylineVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
                                  bool openErased = false) const;

@@ -49,6 +49,16 @@ Acad::ErrorStatus OwnedEntities::append(const AcDbObject& owner, AcDbEntity* ent
     return es;
 }
 
+Acad::ErrorStatus OwnedEntities::attachAdded(const AcDbObject& owner, AcDbObjectId id) {
+    const AcDbObject* entity = ObjectOf(id);
+    if (entity == nullptr || owner.database() == nullptr || id.database() != owner.database() ||
+        entity->ownerId() != owner.objectId() || contains(id))
+        return Acad::eWrongDatabase;
+    adopt(owner);
+    mIds.push_back(id);
+    return Acad::eOk;
+}
+
 bool OwnedEntities::contains(AcDbObjectId id) const {
     return !id.isNull() && std::find(mIds.begin(), mIds.end(), id) != mIds.end();
 }

@@ -23,6 +23,9 @@ public:
     void adopt(const AcDbObject& owner) const;
     // Takes the entity. In a database it is added there and left open for write: the caller closes it.
     Acad::ErrorStatus append(const AcDbObject& owner, AcDbEntity* entity, AcDbObjectId& id);
+    // Takes an entity already added to the owner's database and owned by it (the drawing reader's
+    // vertices, which keep their handles); eWrongDatabase otherwise.
+    Acad::ErrorStatus attachAdded(const AcDbObject& owner, AcDbObjectId id);
     size_t size() const { return mIds.size() + mPending.size(); }
     bool contains(AcDbObjectId id) const;
     std::vector<AcDbObjectIterator::Entry> entries(const AcDbObject& owner) const;

@@ -12,6 +12,7 @@
 #include "host/db/entities/viewport.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
+#include "host/db/sortents_table.h"
 #include "host/plot/frontend/image_file.h"
 #include "host/plot/frontend/page_recorder.h"
 
@@ -40,23 +41,23 @@ public:
                 layout->close();
             }
         }
-        AcDbBlockTableRecordIterator* it = nullptr;
-        if (block->newIterator(it) == Acad::eOk) {
-            for (; !it->done() && !mRecorder.full(); it->step()) {
-                AcDbEntity* entity = nullptr;
-                if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                    continue;
-                if (auto* viewport = AcDbViewport::cast(entity)) {
-                    if (paperLayout && entity->objectId() != overall)
-                        drawViewport(*viewport, context);
-                } else {
-                    drawEntity(*entity, context);
-                }
-                entity->close();
-            }
-            delete it;
-        }
         block->close();
+        // The space's draw order (its sort-entities table, else append order) decides what
+        // covers what on the page.
+        for (const AcDbObjectId& id : host::EntitiesInDrawOrder(blockId)) {
+            if (mRecorder.full())
+                break;
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (auto* viewport = AcDbViewport::cast(entity)) {
+                if (paperLayout && entity->objectId() != overall)
+                    drawViewport(*viewport, context);
+            } else {
+                drawEntity(*entity, context);
+            }
+            entity->close();
+        }
     }
 
     std::vector<std::string> notes;

@@ -22,8 +22,10 @@ protected:
         db = m_host->documents().curDocument()->database();
     }
 
-    // Appends the entity to model space under the name.
+    // Appends the entity to model space under the name (under a document lock, as application code
+    // must).
     AcDbObjectId Add(const std::string& name, AcDbEntity* entity, const char* layer = "0") {
+        AcAxDocLock lock(db);
         AcDbBlockTableRecord* space = nullptr;
         EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
         AcDbObjectId id;
@@ -39,6 +41,7 @@ protected:
         return Add(name, new AcDbLine(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0)), layer);
     }
     void AddLayer(const char* name, bool off, bool frozen) {
+        AcAxDocLock lock(db);
         AcDbLayerTable* table = nullptr;
         ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
         auto* record = new AcDbLayerTableRecord();

@@ -1,10 +1,12 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/line.h"
+#include "host/db/entities/point.h"
 #include "host/db/entities/polyline.h"
 #include "host/db/layer_table.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
+#include "host/db/sortents_table.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/profile.h"
 #include "host/plot/plot_layout.h"
@@ -171,6 +173,30 @@ TEST_F(PlotLayoutTest, ColoursFollowLayersStyleTablesAndFrozenLayers) {
     const std::string monoPpm = Render(mono, 150);
     EXPECT_EQ(PixelAt(monoPpm, 200, 100, 150), "000000");
     EXPECT_EQ(PixelAt(monoPpm, 200, 150, 150), "000000");
+}
+
+TEST_F(PlotLayoutTest, DrawOrderDecidesWhichFillCoversTheOther) {
+    auto* red = new AcDbSolid({150, 100, 0}, {250, 100, 0}, {150, 200, 0}, {250, 200, 0});
+    red->setColorIndex(1);
+    append(red);
+    auto* blue = new AcDbSolid({150, 100, 0}, {250, 100, 0}, {150, 200, 0}, {250, 200, 0});
+    blue->setColorIndex(5);
+    append(blue);
+
+    const std::string appended = mOut.file("appended.pdf");
+    ASSERT_TRUE(host::plot::PlotLayout(mDb, mModel, appended).ok);
+    EXPECT_EQ(PixelAt(Render(appended, 150), 200, 120, 150), "0000ff");
+
+    AcDbSortentsTable* table = nullptr;
+    ASSERT_EQ(host::OpenSortentsTable(mDb.modelSpaceId(), table, AcDb::kForWrite, true), Acad::eOk);
+    AcDbObjectIdArray under;
+    under.append(blue->objectId());
+    EXPECT_EQ(table->moveToBottom(under), Acad::eOk);
+    table->close();
+
+    const std::string reordered = mOut.file("reordered.pdf");
+    ASSERT_TRUE(host::plot::PlotLayout(mDb, mModel, reordered).ok);
+    EXPECT_EQ(PixelAt(Render(reordered, 150), 200, 120, 150), "ff0000");
 }
 
 TEST_F(PlotLayoutTest, RefusalsLeaveNoFile) {

@@ -20,8 +20,8 @@ TEST_F(BuildersTest, TextJustificationCodesGiveTheirModes) {
                  {11, AcDb::kTextRight, AcDb::kTextVertMid}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        const auto text = Toolkit_Builders::Make_Text(AcGePoint2d(100, 200), 1, 2, CString("字"), 3.5, 0.0, c.code, 90.0,
-                                                      AcDbObjectId::kNull);
+        const auto text = Toolkit_Builders::Make_Text(AcGePoint2d(100, 200), 1, 2, CString("字"), 3.5, 0.0,
+                                                      c.code, 90.0, AcDbObjectId::kNull);
         EXPECT_EQ(text->horizontalMode(), c.horizontal);
         EXPECT_EQ(text->verticalMode(), c.vertical);
         EXPECT_TRUE(text->alignmentPoint().isEqualTo(AcGePoint3d(101, 202, 0)));
@@ -29,15 +29,15 @@ TEST_F(BuildersTest, TextJustificationCodesGiveTheirModes) {
         EXPECT_DOUBLE_EQ(text->height(), 3.5);
         EXPECT_DOUBLE_EQ(text->widthFactor(), 1.0);
     }
-    const auto narrow =
-        Toolkit_Builders::Make_Text(AcGePoint2d(0, 0), 0, 0, CString("A"), 1.0, 0.7, 0, 0.0, AcDbObjectId::kNull);
+    const auto narrow = Toolkit_Builders::Make_Text(AcGePoint2d(0, 0), 0, 0, CString("A"), 1.0, 0.7, 0, 0.0,
+                                                    AcDbObjectId::kNull);
     EXPECT_DOUBLE_EQ(narrow->widthFactor(), 0.7);
 }
 
 TEST_F(BuildersTest, RectanglesAndRingsAreClosedPolylines) {
     New_Drawing();
-    const AcDbObjectId rectangle = Toolkit_Builders::Add_Rectangle_At(AcGePoint2d(100, 0), 0, 0, 10, 5, 1,
-                                                                      AcDbObjectId::kNull, AcDbObjectId::kNull, 0.5);
+    const AcDbObjectId rectangle = Toolkit_Builders::Add_Rectangle_At(
+        AcGePoint2d(100, 0), 0, 0, 10, 5, 1, AcDbObjectId::kNull, AcDbObjectId::kNull, 0.5);
     AcDbObjectPointer<AcDbPolyline> outline(rectangle, AcDb::kForRead);
     ASSERT_EQ(outline.openStatus(), Acad::eOk);
     EXPECT_TRUE(outline->isClosed());
@@ -70,12 +70,16 @@ TEST_F(BuildersTest, MultilineTextsAttachByCodeAndKeepTheirFormatCodes) {
     const struct {
         int code;
         AcDbMText::AttachmentPoint attachment;
-    } cases[] = {{0, AcDbMText::kBottomLeft}, {4, AcDbMText::kTopCenter}, {8, AcDbMText::kMiddleRight},
-                 {9, AcDbMText::kBottomCenter}, {-1, AcDbMText::kBottomCenter}};
+    } cases[] = {{0, AcDbMText::kBottomLeft},
+                 {4, AcDbMText::kTopCenter},
+                 {8, AcDbMText::kMiddleRight},
+                 {9, AcDbMText::kBottomCenter},
+                 {-1, AcDbMText::kBottomCenter}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        const AcDbObjectId id = Toolkit_Builders::Add_MText_At(AcGePoint2d(10, 10), 1, 1, CString("A\\PB"), 2.5, c.code,
-                                                               3, AcDbObjectId::kNull, AcDbObjectId::kNull);
+        const AcDbObjectId id =
+            Toolkit_Builders::Add_MText_At(AcGePoint2d(10, 10), 1, 1, CString("A\\PB"), 2.5, c.code, 3,
+                                           AcDbObjectId::kNull, AcDbObjectId::kNull);
         AcDbObjectPointer<AcDbMText> mtext(id, AcDb::kForRead);
         ASSERT_EQ(mtext.openStatus(), Acad::eOk);
         EXPECT_EQ(mtext->attachment(), c.attachment);

@@ -74,7 +74,9 @@ TEST_F(EntityTextsTest, CustomTextsJoinTheirPiecesWithoutCaretC) {
     const Case cases[] = {
         {L"TCH_TEXT", {Piece("A^C", 0, 0), Piece("B", 20, 0)}, {kText_Custom_Single, "AB", "A^CB"}},
         {L"tch_mtext", {Piece("甲", 0, 0), Piece("乙", 20, 0)}, {kText_Custom_Multiline, "甲乙", "甲乙"}},
-        {L"TCH_MTEXT", {Piece("甲", 0, 10), Piece("乙", 0, 0)}, {kText_Custom_Multiline, "甲\\P乙", "甲\\P乙"}},
+        {L"TCH_MTEXT",
+         {Piece("甲", 0, 10), Piece("乙", 0, 0)},
+         {kText_Custom_Multiline, "甲\\P乙", "甲\\P乙"}},
         {L"IAEC_TEXT", {Piece("X", 0, 0), Piece("Y", 0, -10)}, {kText_Custom_Single, "XY", "XY"}},
     };
     for (const Case& c : cases) {
@@ -117,7 +119,8 @@ TEST_F(EntityTextsTest, AttributesAreSetByTagWithoutRegardToCase) {
         std::unique_ptr<AcDbObjectIterator> walk(reference->attributeIterator());
         for (walk->start(); !walk->done(); walk->step()) {
             AcDbObjectPointer<AcDbAttribute> attribute(walk->objectId(), AcDb::kForRead);
-            const std::string expected = CString(attribute->tagConst()) == CString("DRAWING_NO") ? "新图号" : "2024.05.10";
+            const std::string expected =
+                CString(attribute->tagConst()) == CString("DRAWING_NO") ? "新图号" : "2024.05.10";
             EXPECT_EQ(CString(attribute->textStringConst()).ToUtf8(), expected);
         }
     }

@@ -30,11 +30,11 @@ AcGeMatrix3d Ucs_Rotated(double degrees) {
 
 // The box of the corners of a rectangle rotated about the origin and moved.
 AcDbExtents Rotated_Box(double x1, double y1, double x2, double y2, double degrees, AcGePoint3d at) {
-    const AcGeMatrix3d move =
-        AcGeMatrix3d::translation(at.asVector()) * AcGeMatrix3d::rotation(degrees * kPi / 180.0, AcGeVector3d::kZAxis);
+    const AcGeMatrix3d move = AcGeMatrix3d::translation(at.asVector()) *
+                              AcGeMatrix3d::rotation(degrees * kPi / 180.0, AcGeVector3d::kZAxis);
     AcDbExtents box;
-    for (const AcGePoint3d& corner : {AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y1, 0), AcGePoint3d(x2, y2, 0),
-                                      AcGePoint3d(x1, y2, 0)})
+    for (const AcGePoint3d& corner :
+         {AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y1, 0), AcGePoint3d(x2, y2, 0), AcGePoint3d(x1, y2, 0)})
         box.addPoint(move * corner);
     return box;
 }
@@ -47,7 +47,8 @@ AcDbObjectId Reference_With_Attribute(const char* value) {
         std::unique_ptr<AcDbObjectIterator> walk(reference->attributeIterator());
         for (walk->start(); !walk->done(); walk->step()) {
             AcDbObjectPointer<AcDbAttribute> attribute(walk->objectId(), AcDb::kForRead);
-            if (attribute.openStatus() == Acad::eOk && CString(attribute->textStringConst()) == CString(value))
+            if (attribute.openStatus() == Acad::eOk &&
+                CString(attribute->textStringConst()) == CString(value))
                 return id;
         }
     }
@@ -66,7 +67,8 @@ AcDbObjectId Reference_Of(const char* block_name) {
 AcDbExtents Own_Geom_Box(AcDbObjectId id) {
     AcDbEntityPointer entity(id, AcDb::kForRead);
     AcDbExtents box;
-    entity->getGeomExtents(box);
+    if (entity.openStatus() == Acad::eOk)
+        entity->getGeomExtents(box);
     return box;
 }
 
@@ -115,8 +117,10 @@ TEST_F(ExtentsTest, ARotatedReferenceIsAxisParallelInAUcsOfItsRotation) {
     ids.append(Reference_With_Attribute("SCALED"));
     const AcDbExtents scaled = Id_Extents(ids[1]);
     const AcDbExtents both = Ids_Extents(ids);
-    Expect_Box(both, std::min(box.minPoint().x, scaled.minPoint().x), std::min(box.minPoint().y, scaled.minPoint().y),
-               std::max(box.maxPoint().x, scaled.maxPoint().x), std::max(box.maxPoint().y, scaled.maxPoint().y));
+    Expect_Box(both, std::min(box.minPoint().x, scaled.minPoint().x),
+               std::min(box.minPoint().y, scaled.minPoint().y),
+               std::max(box.maxPoint().x, scaled.maxPoint().x),
+               std::max(box.maxPoint().y, scaled.maxPoint().y));
 }
 
 TEST_F(ExtentsTest, ReferencesWithNothingMeasurableInsideGiveTheirOwnBox) {
@@ -215,7 +219,8 @@ TEST_F(ClipTest, AClipIsAppliedInTheUcsFrameOfTheContents) {
     const AcDbExtents contents = Rotated_Box(0, 0, 100, 50, 60, origin);
     const AcDbExtents clip = Rotated_Box(20, 10, 60, 40, 60, origin);
     Expect_Box(Id_Extents(m_reference), std::max(contents.minPoint().x, clip.minPoint().x),
-               std::max(contents.minPoint().y, clip.minPoint().y), std::min(contents.maxPoint().x, clip.maxPoint().x),
+               std::max(contents.minPoint().y, clip.minPoint().y),
+               std::min(contents.maxPoint().x, clip.maxPoint().x),
                std::min(contents.maxPoint().y, clip.maxPoint().y));
 }
 

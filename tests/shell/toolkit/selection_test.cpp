@@ -50,8 +50,10 @@ TEST_F(SelectionTest, WindowAndCrossingSeeOnlyDisplayedEntitiesOfTheFilteredType
             found = c.crossing ? Toolkit_Selection::Select_By_Crossing(ids, c.first, c.second)
                                : Toolkit_Selection::Select_By_Window(ids, c.first, c.second);
         else
-            found = c.crossing ? Toolkit_Selection::Select_By_Crossing_Of_Type(CString(c.types), ids, c.first, c.second)
-                               : Toolkit_Selection::Select_By_Window_Of_Type(CString(c.types), ids, c.first, c.second);
+            found =
+                c.crossing
+                    ? Toolkit_Selection::Select_By_Crossing_Of_Type(CString(c.types), ids, c.first, c.second)
+                    : Toolkit_Selection::Select_By_Window_Of_Type(CString(c.types), ids, c.first, c.second);
         EXPECT_EQ(found, !c.expected.empty());
         EXPECT_EQ(Names(ids), c.expected);
     }
@@ -64,7 +66,8 @@ TEST_F(SelectionTest, AFenceSkipsHiddenLayersAndAddsNothingTwice) {
     fence.append(P(40, 120));
     AcDbObjectIdArray ids;
     EXPECT_TRUE(Toolkit_Selection::Select_By_Fence_Of_Type(CString("LINE"), ids, fence));
-    EXPECT_EQ(Names(ids), (std::multiset<std::string>{"LINE@VISIBLE", "LINE@LOCKED_LAYER", "LINE@LOCKED_LAYER"}));
+    EXPECT_EQ(Names(ids),
+              (std::multiset<std::string>{"LINE@VISIBLE", "LINE@LOCKED_LAYER", "LINE@LOCKED_LAYER"}));
     EXPECT_TRUE(Toolkit_Selection::Select_By_Fence_Of_Type(CString("LINE"), ids, fence));
     EXPECT_EQ(ids.length(), 3);
     EXPECT_FALSE(Toolkit_Selection::Select_By_Fence(ids, AcGePoint3dArray()));
@@ -74,7 +77,8 @@ TEST_F(SelectionTest, EnterSelectsTheWholeDrawingOfTheTypeWhenAsked) {
     Open_Fixture("toolkit_texts.dxf");
     AcDbObjectIdArray ids;
     Answer("\n");
-    EXPECT_TRUE(Toolkit_Selection::Select_Entities_Of_Type(CString("选择文字："), CString("TEXT"), ids, true, false));
+    EXPECT_TRUE(
+        Toolkit_Selection::Select_Entities_Of_Type(CString("选择文字："), CString("TEXT"), ids, true, false));
     // "All" takes texts on every layer, switched-off and frozen ones included.
     EXPECT_EQ(Names(ids), (std::multiset<std::string>{"TEXT@VISIBLE", "TEXT@VISIBLE", "TEXT@OFF_LAYER",
                                                       "TEXT@FROZEN_LAYER"}));
@@ -87,8 +91,17 @@ TEST_F(SelectionTest, APromptedWindowWithAFilterKeepsTheMatchingEntities) {
     Open_Fixture("toolkit_texts.dxf");
     AcDbObjectIdArray ids;
     Answer("W\n10,10\n70,50\n\n");
-    EXPECT_TRUE(Toolkit_Selection::Select_Entities_Of_Type(CString("选择文字："), CString("Text,MText"), ids, true, false));
+    EXPECT_TRUE(Toolkit_Selection::Select_Entities_Of_Type(CString("选择文字："), CString("Text,MText"), ids,
+                                                           true, false));
     EXPECT_EQ(Names(ids), (std::multiset<std::string>{"TEXT@VISIBLE"}));
+}
+
+TEST_F(SelectionTest, ASinglePickEndsTheSelection) {
+    Open_Fixture("toolkit_texts.dxf");
+    AcDbObjectIdArray ids;
+    Answer("40,20\n100,10\n\n");
+    EXPECT_TRUE(Toolkit_Selection::Select_Entities(CString("选择对象："), ids, false, true));
+    EXPECT_EQ(Names(ids), (std::multiset<std::string>{"LINE@VISIBLE"}));
 }
 
 TEST_F(SelectionTest, SelectOrAllTellsAPickFromTheWholeDrawing) {
@@ -120,7 +133,8 @@ TEST_F(SelectionTest, SetsAndIdListsConvertBothWays) {
 TEST_F(SelectionTest, PointsComeBackInWorldCoordinates) {
     New_Drawing();
     AcGeMatrix3d ucs;
-    ucs.setCoordSystem(AcGePoint3d(100, 0, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
+    ucs.setCoordSystem(AcGePoint3d(100, 0, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
+                       AcGeVector3d::kZAxis);
     ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
     AcGePoint3d first, second;
     Answer("1,2\n3,4\n");

@@ -89,7 +89,8 @@ TEST(SortingTest, InsertPositionsInADescendingList) {
         INT_PTR position;
     } cases[] = {{60, 0}, {50, 0}, {45, 1}, {30, 2}, {25, 3}, {10, 5}, {5, 5}};
     for (const auto& c : cases)
-        EXPECT_EQ(Area_Insert_Position(candidates.list, c.area, 0, 4, &Candidate::area), c.position) << c.area;
+        EXPECT_EQ(Area_Insert_Position(candidates.list, c.area, 0, 4, &Candidate::area), c.position)
+            << c.area;
 }
 
 TEST(SortingTest, SegmentsSortByStartAndAreFoundByBinarySearch) {

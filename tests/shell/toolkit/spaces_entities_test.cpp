@@ -3,6 +3,7 @@
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/text.h"
+#include "host/db/layout.h"
 #include "host/ed/sysvar_api.h"
 #include "shell/extents.h"
 #include "shell/layers_styles.h"
@@ -29,11 +30,13 @@ TEST_F(SpacesEntitiesTest, AppendSetsOnlyColoursUpToByLayer) {
         Adesk::UInt32 colour;
         int expected;
     };
-    for (const Case c : {Case{256, 256}, Case{0, 0}, Case{3, 3}, Case{257, 5}, Case{static_cast<Adesk::UInt32>(-1), 5}}) {
+    for (const Case c :
+         {Case{256, 256}, Case{0, 0}, Case{3, 3}, Case{257, 5}, Case{static_cast<Adesk::UInt32>(-1), 5}}) {
         SCOPED_TRACE(c.colour);
         auto line = Line(0, 0, 1, 1);
         line->setColorIndex(5);
-        const AcDbObjectId id = Toolkit_Spaces_Entities::Append_Entity(line, c.colour, true, AcDbObjectId::kNull);
+        const AcDbObjectId id =
+            Toolkit_Spaces_Entities::Append_Entity(line, c.colour, true, AcDbObjectId::kNull);
         ASSERT_FALSE(id.isNull());
         EXPECT_EQ(line, nullptr);
         AcDbEntityPointer appended(id, AcDb::kForRead);
@@ -82,6 +85,20 @@ TEST_F(SpacesEntitiesTest, TheCurrentSpaceIsPaperOnlyForViewportOne) {
         EXPECT_EQ(name.ToUtf8(), cvport == 1 ? "*Paper_Space" : "*Model_Space");
         EXPECT_EQ(Toolkit_Spaces_Entities::Is_Paper_Space_Active(), cvport == 1);
     }
+}
+
+TEST_F(SpacesEntitiesTest, ALayoutBlockMakesItsLayoutCurrent) {
+    New_Drawing();
+    AcDbLayoutManager* layouts = acdbHostApplicationServices()->layoutManager();
+    CString layout;
+    Toolkit_Spaces_Entities::Activate_Block_Layout(AcDbObjectId::kNull);
+    Toolkit_Spaces_Entities::Activate_Block_Layout(Db()->modelSpaceId());
+    ASSERT_EQ(layouts->getActiveLayoutName(layout, true, Db()), Acad::eOk);
+    EXPECT_EQ(layout.ToUtf8(), "Model");
+    Toolkit_Spaces_Entities::Activate_Block_Layout(Db()->paperSpaceId());
+    ASSERT_EQ(layouts->getActiveLayoutName(layout, true, Db()), Acad::eOk);
+    EXPECT_EQ(layout.ToUtf8(), "Layout1");
+    EXPECT_FALSE(Db()->tilemode());
 }
 
 TEST_F(SpacesEntitiesTest, EraseUnlockedErasesAndPutsEachLayersLockBack) {
@@ -155,6 +172,7 @@ TEST_F(SpacesEntitiesTest, TheDrawingNameLosesOnlyItsLastExtension) {
         std::filesystem::copy_file(std::filesystem::path(QUORLIN_FIXTURES) / "toolkit_texts.dxf", copy);
         Acad::ErrorStatus status = Acad::eOk;
         ASSERT_NE(m_host->documents().Open(CString(copy.c_str()), status), nullptr);
+        Lock();
         EXPECT_EQ(Toolkit_Spaces_Entities::Current_Drawing_Name().ToUtf8(), c.name);
     }
 }
@@ -163,7 +181,8 @@ TEST_F(SpacesEntitiesTest, ACopyIsMovedAndTheOriginalStays) {
     New_Drawing();
     auto line = Line(0, 0, 10, 0);
     const AcDbObjectId id = Toolkit_Spaces_Entities::Append_Entity(line, 2, true, AcDbObjectId::kNull);
-    const AcDbObjectId copy = Toolkit_Spaces_Entities::Copy_Entity(id, AcGePoint3d(0, 0, 0), AcGePoint3d(0, 100, 0));
+    const AcDbObjectId copy =
+        Toolkit_Spaces_Entities::Copy_Entity(id, AcGePoint3d(0, 0, 0), AcGePoint3d(0, 100, 0));
     ASSERT_FALSE(copy.isNull());
     AcDbObjectPointer<AcDbLine> copied(copy, AcDb::kForRead);
     EXPECT_NEAR(copied->startPoint().y, 100.0, 1e-9);
@@ -172,7 +191,8 @@ TEST_F(SpacesEntitiesTest, ACopyIsMovedAndTheOriginalStays) {
     AcDbObjectIdArray ids;
     ids.append(id);
     ids.append(AcDbObjectId::kNull);
-    const AcDbObjectIdArray copies = Toolkit_Spaces_Entities::Copy_Entities(ids, AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0));
+    const AcDbObjectIdArray copies =
+        Toolkit_Spaces_Entities::Copy_Entities(ids, AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0));
     ASSERT_EQ(copies.length(), 1);
     EXPECT_EQ(Model_Ids().length(), 3);
 }
@@ -210,7 +230,8 @@ TEST_F(ExportTest, TheExportedBlockIsCentredOnTheOrigin) {
     auto second = Line(100, 0, 100, 100);
     ids.append(Toolkit_Spaces_Entities::Append_Entity(second, 256, true, AcDbObjectId::kNull));
     const std::filesystem::path out = m_dir / "part.dxf";
-    ASSERT_TRUE(Toolkit_Spaces_Entities::Export_Selection_To_Dwg(ids, CString(out.c_str()), CString("Z_TK_BK")));
+    ASSERT_TRUE(
+        Toolkit_Spaces_Entities::Export_Selection_To_Dwg(ids, CString(out.c_str()), CString("Z_TK_BK")));
     ASSERT_TRUE(std::filesystem::exists(out));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "part.dxf.writing"));
 
@@ -248,7 +269,8 @@ TEST_F(ExportTest, AFailedWriteAnswersFalseAndLeavesNoFile) {
     auto line = Line(0, 0, 1, 1);
     ids.append(Toolkit_Spaces_Entities::Append_Entity(line, 256, true, AcDbObjectId::kNull));
     const std::filesystem::path out = m_dir / "no_such_folder" / "part.dxf";
-    EXPECT_FALSE(Toolkit_Spaces_Entities::Export_Selection_To_Dwg(ids, CString(out.c_str()), CString("Z_TK_BK")));
+    EXPECT_FALSE(
+        Toolkit_Spaces_Entities::Export_Selection_To_Dwg(ids, CString(out.c_str()), CString("Z_TK_BK")));
     EXPECT_FALSE(std::filesystem::exists(out.parent_path()));
 }
 

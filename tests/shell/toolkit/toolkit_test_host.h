@@ -6,6 +6,7 @@
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/input.h"
+#include "shell/db_toolkit.h"
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
 #include "tests/shell/shell_test_host.h"
@@ -22,6 +23,7 @@ protected:
         Toolkit_Spaces_Entities::Off_Layer_Ids.removeAll();
     }
     void TearDown() override {
+        m_lock.reset();
         Reset_Ucs_Transform(g_Ucs_Transform);
         ShellTest::TearDown();
     }
@@ -29,17 +31,28 @@ protected:
     AcDbDatabase* Open_Fixture(const char* name) {
         Acad::ErrorStatus status = Acad::eOk;
         const std::string path = std::string(QUORLIN_FIXTURES) + "/" + name;
+        m_lock.reset();
         AcApDocument* document = m_host->documents().Open(CString(path.c_str()), status);
         EXPECT_EQ(status, Acad::eOk) << name;
+        Lock();
         return document != nullptr ? Db() : nullptr;
     }
     AcDbDatabase* New_Drawing() {
+        m_lock.reset();
         m_host->documents().New();
+        Lock();
         return Db();
     }
 
 public:
     static AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
+
+    // The toolkit changes a document's drawing only under its write lock, as a command or a
+    // modeless dialog holds it.
+    void Lock() {
+        m_lock = std::make_unique<Current_Document_Lock>();
+        ASSERT_TRUE(m_lock->Locked());
+    }
 
     // Answers for the next prompts, one per line.
     void Answer(const char* lines) {
@@ -62,6 +75,9 @@ public:
         Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(ids, Db()->modelSpaceId());
         return ids;
     }
+
+private:
+    std::unique_ptr<Current_Document_Lock> m_lock;
 };
 
 inline void Expect_Box(const AcDbExtents& box, double min_x, double min_y, double max_x, double max_y,

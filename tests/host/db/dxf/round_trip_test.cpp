@@ -28,7 +28,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -316,4 +318,212 @@ TEST(DxfWrite, FailedWriteLeavesTheOldFile) {
     EXPECT_NE(host::dxf::WriteDxf(*db, dir.file("missing/folder.dxf")), Acad::eOk);
 }
 
+// Every stored field of a page setup, as text (transparency has no DXF group and is left out).
+std::wstring DescribePlotSettings(const host::PlotSettingsData& d, bool modelType) {
+    std::wostringstream out;
+    out.precision(17);
+    for (const std::wstring* text :
+         {&d.pageSetupName, &d.plotCfgName, &d.canonicalMediaName, &d.plotViewName, &d.currentStyleSheet})
+        out << *text << L"|";
+    for (double value : {d.marginLeft, d.marginBottom, d.marginRight, d.marginTop, d.paperWidth,
+                         d.paperHeight, d.originX, d.originY, d.windowMinX, d.windowMinY, d.windowMaxX,
+                         d.windowMaxY, d.customNumerator, d.customDenominator, d.stdScale})
+        out << value << L"|";
+    for (int value : {d.paperUnits, d.rotation, d.plotType, d.stdScaleType, d.shadePlot, d.flags()})
+        out << value << L"|";
+    out << L"model=" << modelType;
+    return out.str();
+}
+
+AcDbObjectId LayoutNamed(AcDbDatabase& db, const wchar_t* name) {
+    return acdbLayoutManager()->findLayoutNamed(name, &db);
+}
+
+TEST(DxfRoundTrip, LayoutPlotSettingsComeBack) {
+    TempDir dir;
+    auto db = BuildDrawing();
+    host::PlotSettingsData paper;
+    paper.pageSetupName = L"A3 横向";
+    paper.plotCfgName = L"Z_PDF.pc3";
+    paper.canonicalMediaName = L"ZK_A3T";
+    paper.plotViewName = L"视图1";
+    paper.currentStyleSheet = L"monochrome.ctb";
+    paper.marginLeft = 5.25;
+    paper.marginBottom = 4.5;
+    paper.marginRight = 6.125;
+    paper.marginTop = 7.0;
+    paper.paperWidth = 420.0;
+    paper.paperHeight = 297.0;
+    paper.originX = -12.5;
+    paper.originY = 0.1 + 0.2;
+    paper.windowMinX = -1e6 / 3;
+    paper.windowMinY = 17.75;
+    paper.windowMaxX = 1234567.890123;
+    paper.windowMaxY = 2e-9;
+    paper.customNumerator = 1.0;
+    paper.customDenominator = 48.0;
+    paper.paperUnits = 0;
+    paper.rotation = 3;
+    paper.plotType = 4;
+    paper.stdScaleType = 27;
+    paper.shadePlot = 2;
+    paper.stdScale = 0.01;
+    paper.setFlags(1 | 2 | 4 | 8 | 16 | 64 | 512); // plot styles and lineweights off
+    // Model keeps the flags the other way round, so each bit is seen both set and clear.
+    host::PlotSettingsData model = paper;
+    model.plotCfgName = L"";
+    model.plotType = 1;
+    model.rotation = 1;
+    model.setFlags(32 | 128);
+    const std::pair<const wchar_t*, host::PlotSettingsData*> cases[] = {{L"布局二", &paper},
+                                                                        {L"Model", &model}};
+    for (const auto& [name, data] : cases) {
+        AcDbObjectPointer<AcDbLayout> layout(LayoutNamed(*db, name), AcDb::kForWrite);
+        ASSERT_EQ(layout.openStatus(), Acad::eOk);
+        layout->setPlotSettingsData(*data);
+    }
+    const std::string path = dir.file("plot.dxf");
+    ASSERT_EQ(host::dxf::WriteDxf(*db, path), Acad::eOk) << host::dxf::LastDxfError();
+    // An empty device is written as "None".
+    model.plotCfgName = L"None";
+    auto reloaded = Reload(path);
+    for (const auto& [name, data] : cases) {
+        AcDbObjectPointer<AcDbLayout> after(LayoutNamed(*reloaded, name));
+        ASSERT_EQ(after.openStatus(), Acad::eOk);
+        EXPECT_EQ(DescribePlotSettings(after->plotSettingsData(), after->modelType()),
+                  DescribePlotSettings(*data, data == &model));
+    }
+    if (EzdxfAvailable()) {
+        bool clean = false;
+        const std::string report = EzdxfAudit(path, clean);
+        EXPECT_TRUE(clean) << report;
+    }
+}
+
+// The drawing's text with the value of `code` in every plot settings subclass replaced.
+std::string ChangePlotSetting(std::string text, int code, const std::string& value) {
+    const std::string marker = "AcDbPlotSettings\n";
+    const std::string group = (code < 100 ? " " : "") + std::to_string(code) + "\n";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const std::size_t groupAt = text.find("\n" + group, at);
+        const std::size_t valueAt = groupAt + 1 + group.size();
+        text.replace(valueAt, text.find('\n', valueAt) - valueAt, value);
+    }
+    return text;
+}
+
+TEST(DxfRead, BadPlotSettingsKeepDefaultsOrFail) {
+    TempDir dir;
+    auto db = BuildDrawing();
+    const std::string path = dir.file("plot.dxf");
+    ASSERT_EQ(host::dxf::WriteDxf(*db, path), Acad::eOk);
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string changed = dir.file("changed.dxf");
+    // A rotation out of range is ignored.
+    std::ofstream(changed, std::ios::binary) << ChangePlotSetting(text, 73, "9");
+    auto rotated = std::make_unique<AcDbDatabase>(false, true);
+    ASSERT_EQ(host::dxf::ReadDxf(*rotated, changed), Acad::eOk) << host::dxf::LastDxfError();
+    AcDbObjectPointer<AcDbLayout> layout(LayoutNamed(*rotated, L"布局二"));
+    ASSERT_EQ(layout.openStatus(), Acad::eOk);
+    EXPECT_EQ(layout->plotRotation(), AcDbPlotSettings::k0degrees);
+    // A margin that is not a number fails the read, naming the code.
+    std::ofstream(changed, std::ios::binary | std::ios::trunc) << ChangePlotSetting(text, 40, "wide");
+    auto broken = std::make_unique<AcDbDatabase>(false, true);
+    EXPECT_NE(host::dxf::ReadDxf(*broken, changed), Acad::eOk);
+    EXPECT_NE(host::dxf::LastDxfError().find("40"), std::string::npos) << host::dxf::LastDxfError();
+}
+
+// "owner:sub" handles of every attribute and vertex of the model space, in order.
+std::vector<std::string> SubObjectHandles(AcDbDatabase& db) {
+    std::vector<std::string> handles;
+    AcDbObjectPointer<AcDbBlockTableRecord> model(db.modelSpaceId());
+    std::unique_ptr<AcDbBlockTableRecordIterator> entities;
+    {
+        AcDbBlockTableRecordIterator* it = nullptr;
+        EXPECT_EQ(model->newIterator(it), Acad::eOk);
+        entities.reset(it);
+    }
+    for (; !entities->done(); entities->step()) {
+        AcDbEntity* entity = nullptr;
+        if (entities->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+            continue;
+        std::unique_ptr<AcDbObjectIterator> subs;
+        if (const auto* ref = AcDbBlockReference::cast(entity))
+            subs.reset(ref->attributeIterator());
+        else if (const auto* pline2d = AcDb2dPolyline::cast(entity))
+            subs.reset(pline2d->vertexIterator());
+        else if (const auto* pline3d = AcDb3dPolyline::cast(entity))
+            subs.reset(pline3d->vertexIterator());
+        for (; subs && !subs->done(); subs->step())
+            handles.push_back(std::to_string(entity->objectId().handle().value()) + ":" +
+                              std::to_string(subs->objectId().handle().value()));
+        entity->close();
+    }
+    return handles;
+}
+
+TEST(DxfRoundTrip, AttributeAndVertexHandlesSurvive) {
+    TempDir dir;
+    auto db = BuildDrawing();
+    const std::string first = dir.file("first.dxf");
+    ASSERT_EQ(host::dxf::WriteDxf(*db, first), Acad::eOk);
+    const std::vector<std::string> saved = SubObjectHandles(*db);
+    // One attribute and five vertices.
+    ASSERT_EQ(saved.size(), 6u);
+    auto reloaded = Reload(first);
+    EXPECT_EQ(SubObjectHandles(*reloaded), saved);
+    const std::string second = dir.file("second.dxf");
+    ASSERT_EQ(host::dxf::WriteDxf(*reloaded, second), Acad::eOk);
+    EXPECT_EQ(SubObjectHandles(*Reload(second)), saved);
+}
+
+// The handle and class of the "Standard" entry of each style dictionary.
+std::vector<std::string> StandardStyles(AcDbDatabase& db) {
+    std::vector<std::string> found;
+    for (const AcDbObjectId dictionaryId :
+         {db.mLStyleDictionaryId(), db.mleaderStyleDictionaryId(), db.tableStyleDictionaryId()}) {
+        AcDbObjectPointer<AcDbDictionary> dictionary(dictionaryId);
+        AcDbObjectId id;
+        if (dictionary.openStatus() != Acad::eOk || dictionary->getAt(L"Standard", id) != Acad::eOk) {
+            found.push_back("missing");
+            continue;
+        }
+        const AcDbObject* style = host::ObjectOf(id);
+        if (style == nullptr || style->ownerId() != dictionaryId) {
+            found.push_back("stray");
+            continue;
+        }
+        found.push_back(std::to_string(id.handle().value()) + " " +
+                        Utf16ToUtf8(WideToUtf16(style->isA()->name())));
+    }
+    return found;
+}
+
+TEST(DxfRoundTrip, DefaultStylesSurviveASave) {
+    TempDir dir;
+    AcDbDatabase db(true, true);
+    const std::vector<std::string> styles = StandardStyles(db);
+    ASSERT_EQ(styles.size(), 3u);
+    EXPECT_NE(styles[0].find("AcDbMlineStyle"), std::string::npos);
+    EXPECT_NE(styles[2].find("AcDbTableStyle"), std::string::npos);
+    const std::string path = dir.file("default.dxf");
+    ASSERT_EQ(host::dxf::WriteDxf(db, path), Acad::eOk);
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* type : {"MLINESTYLE", "MLEADERSTYLE", "TABLESTYLE"})
+        EXPECT_NE(text.find(std::string("  0\n") + type + "\n"), std::string::npos) << type;
+    auto reloaded = Reload(path);
+    EXPECT_EQ(StandardStyles(*reloaded), styles);
+    const std::string again = dir.file("again.dxf");
+    ASSERT_EQ(host::dxf::WriteDxf(*reloaded, again), Acad::eOk);
+    EXPECT_EQ(StandardStyles(*Reload(again)), styles);
+    if (!EzdxfAvailable())
+        return;
+    for (const std::string& file : {path, again}) {
+        bool clean = false;
+        const std::string report = EzdxfAudit(file, clean);
+        EXPECT_TRUE(clean) << report;
+    }
+}
 } // namespace
