@@ -20,7 +20,7 @@ using AcRxPseudoConstructor = AcRxObject* (*)();
                    ? nullptr                                                                                 \
                    : static_cast<CLASS_NAME*>(const_cast<AcRxObject*>(inPtr));                               \
     }                                                                                                        \
-    virtual AcRxClass* isA() const;                                                                          \
+    AcRxClass* isA() const override;                                                                         \
     static void rxInit();                                                                                    \
     static void rxInit(AppNameChangeFuncPtr);                                                                \
     static AcRxObject* pseudoConstructor()
@@ -32,7 +32,15 @@ public:
     AcRxObject(const AcRxObject&) = default;
     AcRxObject& operator=(const AcRxObject&) = default;
     virtual ~AcRxObject();
-    ACRX_DECLARE_MEMBERS(AcRxObject);
+    // The root declares by hand what ACRX_DECLARE_MEMBERS gives every other class, as its isA is
+    // the one the others override.
+    static AcRxClass* gpDesc;
+    static AcRxClass* desc();
+    static AcRxObject* cast(const AcRxObject* inPtr) { return const_cast<AcRxObject*>(inPtr); }
+    virtual AcRxClass* isA() const;
+    static void rxInit();
+    static void rxInit(AppNameChangeFuncPtr);
+    static AcRxObject* pseudoConstructor();
 
     bool isKindOf(const AcRxClass* aClass) const;
     // A deep copy outside any database, or null when the class cannot be copied.
