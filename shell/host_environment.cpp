@@ -5,7 +5,7 @@
 #include "host/gui/message_box.h"
 #include "host/os/environment.h"
 #include "host/os/path.h"
-#include "host/os/special_folders.h"
+#include "host/os/known_folders.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"

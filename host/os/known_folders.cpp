@@ -1,4 +1,4 @@
-#include "host/os/special_folders.h"
+#include "host/os/known_folders.h"
 
 #include "host/os/environment.h"
 #include "host/os/path.h"

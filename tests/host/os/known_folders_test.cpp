@@ -1,5 +1,5 @@
 #include "host/os/environment.h"
-#include "host/os/special_folders.h"
+#include "host/os/known_folders.h"
 #include "os_test_support.h"
 
 namespace {
