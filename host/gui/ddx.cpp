@@ -67,6 +67,16 @@ template <class T> void IntegerText(CDataExchange* dx, int id, T& value, bool is
     }
 }
 
+// Refuses a value outside [minValue, maxValue] with the range in the message; only when saving.
+template <class T>
+void CheckRange(CDataExchange* dx, T value, T minValue, T maxValue, const wchar_t* format) {
+    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue))
+        return;
+    CString message;
+    message.Format(format, minValue, maxValue);
+    Refuse(dx, message);
+}
+
 } // namespace
 
 HWND CDataExchange::PrepareCtrl(int id) {
@@ -217,35 +227,19 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
 }
 
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue) {
-    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue))
-        return;
-    CString message;
-    message.Format(L"请输入一个在 %d 和 %d 之间的整数。", minValue, maxValue);
-    Refuse(dx, message);
+    CheckRange(dx, value, minValue, maxValue, L"请输入一个在 %d 和 %d 之间的整数。");
 }
 
 void DDV_MinMaxLong(CDataExchange* dx, long value, long minValue, long maxValue) {
-    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue))
-        return;
-    CString message;
-    message.Format(L"请输入一个在 %ld 和 %ld 之间的整数。", minValue, maxValue);
-    Refuse(dx, message);
+    CheckRange(dx, value, minValue, maxValue, L"请输入一个在 %ld 和 %ld 之间的整数。");
 }
 
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue) {
-    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue))
-        return;
-    CString message;
-    message.Format(L"请输入一个在 %u 和 %u 之间的整数。", minValue, maxValue);
-    Refuse(dx, message);
+    CheckRange(dx, value, minValue, maxValue, L"请输入一个在 %u 和 %u 之间的整数。");
 }
 
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double minValue, double maxValue) {
-    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue))
-        return;
-    CString message;
-    message.Format(L"请输入一个在 %g 和 %g 之间的数字。", minValue, maxValue);
-    Refuse(dx, message);
+    CheckRange(dx, value, minValue, maxValue, L"请输入一个在 %g 和 %g 之间的数字。");
 }
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int count) {
