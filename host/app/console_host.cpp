@@ -82,11 +82,14 @@ std::string LoadModules(EditorHost& host, const ConsoleOptions& options) {
     return {};
 }
 
-// The first problem of the run: the session's own, else what the command processor saw.
+// The first problem of the run: the session's own, else a line the command processor could not
+// apply or a prompt left waiting, else the first command that failed.
 std::string RunError(const ScriptSession& session, EditorHost& host) {
     if (!session.Error().empty())
         return session.Error();
-    return host.processor().InputError().ToUtf8();
+    if (!host.processor().InputError().IsEmpty())
+        return host.processor().InputError().ToUtf8();
+    return host.processor().CommandFailure().ToUtf8();
 }
 
 } // namespace

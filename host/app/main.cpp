@@ -1,7 +1,9 @@
-// quorlin-host: the console host (a script or standard input on a drawing, with plug-in modules),
-// and two drawing tools: describe a drawing (--info) or write it back as DXF (--save).
+// quorlin-host: the windowed host (when a display is available), the console host (a script or
+// standard input on a drawing, with plug-in modules), and two drawing tools: describe a drawing
+// (--info) or write it back as DXF (--save).
 #include "host/app/console_host.h"
 #include "host/app/drawing_info.h"
+#include "host/app/window_host.h"
 #include "host/base/cstring.h"
 #include "host/db/database.h"
 
@@ -41,12 +43,11 @@ int RunHost(int argc, char** argv) {
         host::app::ParseConsoleOptions(argc, argv, 1, problem);
     if (!options)
         return Usage(problem);
-    if (!options->console && HasDisplay()) {
-        std::cerr << "quorlin-host: the windowed mode is not available yet; add --console to run the "
-                     "script with the dialogs offscreen\n";
-        return kUsage;
-    }
-    return host::app::RunConsoleHost(*options);
+    if (options->console || !HasDisplay())
+        return host::app::RunConsoleHost(*options);
+    if (options->script)
+        return Usage("a script runs in console mode: add --console");
+    return host::app::RunWindowHost(*options);
 }
 
 std::string Reason(Acad::ErrorStatus es) {

@@ -46,6 +46,18 @@ void CmdArxLoad() {
         host.processor().MarkFailed();
 }
 
+// Add-ins of this host are modules with the plug-in entry points; once loaded they stay until exit.
+void CmdNetLoad() {
+    EditorHost& host = *EditorHost::Current();
+    CString name;
+    if (!AskModule(L"\n程序集文件名: ", name))
+        return;
+    if (const LoadedModule* module = host.modules().Find(name); module != nullptr)
+        return;
+    if (host.modules().Load(name) != Acad::eOk)
+        host.processor().MarkFailed();
+}
+
 void CmdArxUnload() {
     EditorHost& host = *EditorHost::Current();
     CString name;
@@ -54,8 +66,9 @@ void CmdArxUnload() {
     CString line;
     const LoadedModule* module = FindModule(host, name);
     if (module == nullptr) {
+        // Only a notice, as on the platform: nothing was asked of a module that is not there.
         line.Format(CString("\n应用程序“%s”未加载。"), name);
-        Fail(host, line);
+        host.commandLine().Write(line);
         return;
     }
     const CString path = module->path;
@@ -78,6 +91,7 @@ void RegisterModuleCommands(EditorHost& host) {
     host.commands().SetRegisteringModule(nullptr);
     host.commands().addCommand(L"ACAD", L"ARXLOAD", L"ARXLOAD", ACRX_CMD_SESSION, &CmdArxLoad);
     host.commands().addCommand(L"ACAD", L"ARXUNLOAD", L"ARXUNLOAD", ACRX_CMD_SESSION, &CmdArxUnload);
+    host.commands().addCommand(L"ACAD", L"NETLOAD", L"NETLOAD", ACRX_CMD_SESSION, &CmdNetLoad);
 }
 
 } // namespace host::app

@@ -1,7 +1,8 @@
 #pragma once
 // The host commands that load and unload plug-in modules by hand: ARXLOAD asks for a module file
 // and loads it; ARXUNLOAD asks for a loaded module (its path, file name, or file name without
-// extension, any case) and unloads it.
+// extension, any case) and unloads it. NETLOAD loads an add-in module (same entry points) once;
+// asking for one already loaded does nothing.
 
 namespace host {
 class EditorHost;

@@ -31,6 +31,7 @@ class SharedInput : public InputSource {
 public:
     explicit SharedInput(ScriptLines& lines) : m_lines(lines) {}
     std::optional<CString> ReadLine() override { return m_lines.Next(); }
+    int LineNumber() const override { return m_lines.LineNumber(); }
 
 private:
     ScriptLines& m_lines;

@@ -4,7 +4,6 @@
 #include "host/app/directive_words.h"
 #include "host/app/modal_hook.h"
 #include "host/ed/editor_host.h"
-#include "host/ed/prompts.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 
@@ -36,27 +35,6 @@ std::string DialogName(const CDialog& dialog) {
     return "dialog " + std::to_string(dialog.GetTemplateId());
 }
 
-// Keys and cursor moves while a dialog waits, as the command line's own directives do them.
-std::string ApplyKeyOrMove(EditorHost& host, const std::string& word, std::string_view args) {
-    const CString text = CString::FromUtf8(args);
-    if (word == "MOVE") {
-        AcGePoint3d point;
-        if (!ParsePointText(text, point))
-            return "\"" + std::string(args) + "\" is not a point";
-        host.CursorMoved(point);
-        return {};
-    }
-    wchar_t character = 0;
-    const std::optional<UINT> key = VirtualKeyOf(text, character);
-    if (!key)
-        return "unknown key \"" + std::string(args) + "\"";
-    if (word == "KEY")
-        host.keys().Press(*key, character);
-    else
-        host.keys().SetHeld(*key, word == "HOLD");
-    return {};
-}
-
 } // namespace
 
 ScriptSession::ScriptSession(EditorHost& host, ScriptLines& lines) : m_host(host), m_lines(lines) {}
@@ -68,7 +46,7 @@ ScriptSession::~ScriptSession() {
 
 void ScriptSession::Install() {
     m_host.processor().SetInput(m_lines.AsInput());
-    for (const char* word : {"DIALOG", "MSGBOX", "FILE", "CANCEL"})
+    for (const char* word : {"DIALOG", "MSGBOX", "FILE", "FOLDER", "COLOR", "MENU", "CANCEL"})
         AddDirective(word);
     host::gui::SetScriptAnswers(this);
     m_hook = std::make_unique<ModalHook>([this](CDialog* dialog) { StepModal(dialog); });
@@ -89,6 +67,12 @@ void ScriptSession::Finish() {
         Fail("line " + std::to_string(m_boxes.front().line) + ": the message-box answer was never used");
     else if (!m_files.empty())
         Fail("line " + std::to_string(m_files.front().line) + ": the file-dialog answer was never used");
+    else if (!m_folders.empty())
+        Fail("line " + std::to_string(m_folders.front().line) + ": the folder answer was never used");
+    else if (!m_colors.empty())
+        Fail("line " + std::to_string(m_colors.front().line) + ": the colour answer was never used");
+    else if (!m_menus.empty())
+        Fail("line " + std::to_string(m_menus.front().line) + ": the popup-menu answer was never used");
 }
 
 void ScriptSession::Fail(const std::string& message) {
@@ -115,6 +99,8 @@ std::string ScriptSession::ApplyOutside(const std::string& word, std::string_vie
         m_files.push_back({m_lines.LineNumber(), 0, CString::FromUtf8(args)});
         return {};
     }
+    if (word == "FOLDER" || word == "COLOR" || word == "MENU")
+        return KeepAnswer(word, args);
     if (word == "CANCEL") {
         if (!args.empty())
             return "cancel takes no argument";
@@ -131,7 +117,8 @@ std::string ScriptSession::ApplyInDialog(const CString& line) {
         return "typed text cannot reach the command line while a modal dialog waits";
     const auto& [word, args] = *directive;
     if (word == "KEY" || word == "HOLD" || word == "RELEASE" || word == "MOVE")
-        return ApplyKeyOrMove(m_host, word, args);
+        return m_host.processor().ApplyDirective(line) ? std::string()
+                                                       : "a key or point that cannot be applied";
     if (word == "CANCEL")
         return "a cancel goes to the command line, not to a modal dialog (use key Esc on the dialog)";
     return ApplyOutside(word, args);
@@ -192,6 +179,69 @@ std::optional<int> ScriptSession::AnswerMessageBox(const host::gui::MessageBoxRe
         Fail("line " + std::to_string(m_lines.LineNumber()) + ": \"" + *args +
              "\" is not a message-box button");
     return button;
+}
+
+std::string ScriptSession::KeepAnswer(const std::string& word, std::string_view args) {
+    std::string problem;
+    if (word == "COLOR") {
+        const std::optional<long long> color = ParseColorAnswer(args, problem);
+        if (color)
+            m_colors.push_back({m_lines.LineNumber(), static_cast<int>(*color), {}});
+    } else if (word == "FOLDER") {
+        const std::optional<CString> folder = CheckFolderAnswer(args, problem);
+        if (folder)
+            m_folders.push_back({m_lines.LineNumber(), 0, *folder});
+    } else {
+        m_menus.push_back({m_lines.LineNumber(), 0, CString::FromUtf8(args)});
+    }
+    return problem;
+}
+
+std::optional<CString> ScriptSession::AnswerFolderDialog(const CString& title) {
+    if (m_folders.empty()) {
+        const std::optional<std::string> args =
+            AnswerLine("FOLDER", "the folder browser \"" + title.ToUtf8() + "\"");
+        if (!args)
+            return std::nullopt;
+        if (const std::string problem = KeepAnswer("FOLDER", *args); !problem.empty()) {
+            Fail(LineMessage(CString("::folder ") + CString::FromUtf8(*args), problem));
+            return std::nullopt;
+        }
+    }
+    CString folder = m_folders.front().path;
+    m_folders.pop_front();
+    return folder;
+}
+
+std::optional<long long> ScriptSession::AnswerColorDialog(COLORREF) {
+    if (m_colors.empty()) {
+        const std::optional<std::string> args = AnswerLine("COLOR", "the colour dialog");
+        if (!args)
+            return std::nullopt;
+        if (const std::string problem = KeepAnswer("COLOR", *args); !problem.empty()) {
+            Fail(LineMessage(CString("::color ") + CString::FromUtf8(*args), problem));
+            return std::nullopt;
+        }
+    }
+    const long long color = m_colors.front().button;
+    m_colors.pop_front();
+    return color;
+}
+
+std::optional<int> ScriptSession::AnswerPopupMenu(const std::vector<CString>& items) {
+    if (m_menus.empty()) {
+        const std::optional<std::string> args = AnswerLine("MENU", "the popup menu");
+        if (!args)
+            return std::nullopt;
+        KeepAnswer("MENU", *args);
+    }
+    const Answer answer = m_menus.front();
+    m_menus.pop_front();
+    std::string problem;
+    const std::optional<int> id = ChooseMenuItem(answer.path.ToUtf8(), items, problem);
+    if (!id)
+        Fail("line " + std::to_string(answer.line) + " (::menu " + answer.path.ToUtf8() + "): " + problem);
+    return id;
 }
 
 std::optional<CString> ScriptSession::AnswerFileDialog(const CString& title, bool save) {

@@ -41,6 +41,9 @@ public:
 
     std::optional<int> AnswerMessageBox(const host::gui::MessageBoxRequest& box) override;
     std::optional<CString> AnswerFileDialog(const CString& title, bool save) override;
+    std::optional<CString> AnswerFolderDialog(const CString& title) override;
+    std::optional<long long> AnswerColorDialog(COLORREF initial) override;
+    std::optional<int> AnswerPopupMenu(const std::vector<CString>& items) override;
 
     // Takes one line for the modal dialog on top (called from inside its loop), applies it, and
     // asks for the next step while the dialog still waits.
@@ -60,6 +63,9 @@ private:
     std::string ApplyInDialog(const CString& line);
     // The next line when it is "::WORD ...": its arguments, else nullopt with the failure recorded.
     std::optional<std::string> AnswerLine(const std::string& word, const std::string& waiting);
+    // Keeps a "::folder", "::color" or "::menu" answer for the next such dialog or menu; answers
+    // an empty string or why the answer cannot be used.
+    std::string KeepAnswer(const std::string& word, std::string_view args);
     // The processor's handler for a directive word.
     void AddDirective(const char* word);
 
@@ -68,6 +74,9 @@ private:
     std::unique_ptr<ModalHook> m_hook;
     std::deque<Answer> m_boxes;
     std::deque<Answer> m_files;
+    std::deque<Answer> m_folders; // path: the folder, empty for Cancel
+    std::deque<Answer> m_colors;  // button: the COLORREF, -1 for Cancel
+    std::deque<Answer> m_menus;   // path: the id or label as written, empty to dismiss
     std::string m_error;
 };
 

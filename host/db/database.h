@@ -205,16 +205,24 @@ public:
     Acad::ErrorStatus getFilename(const ACHAR*& fileName) const;
     AcDb::AcDbDwgVersion lastSaveAsVersion() const;
 
-    // A new database whose model space holds deep copies of the entities (and what they depend on:
-    // layers, linetypes, text styles, blocks), moved by -basePoint. The caller owns outputDb.
+    // A new database whose model space holds deep copies of the entities, moved by -basePoint, with
+    // fresh ids. What they refer to comes along, re-pointed at its copy: layers, linetypes, text and
+    // dimension styles, block definitions (nested ones once), attributes, vertices, image
+    // definitions (in "ACAD_IMAGE_DICT"), dimension blocks, extension dictionaries with their
+    // xrecords and clips, a viewport's clip entity when it is copied too (otherwise the viewport loses
+    // that clipping), and the entities' relative draw order. The caller owns outputDb.
     Acad::ErrorStatus wblock(AcDbDatabase*& outputDb, const AcDbObjectIdArray& ids,
                              const AcGePoint3d& basePoint);
     // A new database whose model space holds copies of the block's entities; INSBASE is the block's origin.
     Acad::ErrorStatus wblock(AcDbDatabase*& outputDb, AcDbObjectId blockId);
-    // Makes the source's model space a block definition named `blockName` here (copying the layers,
-    // linetypes, text styles and blocks it uses; records already here by name are kept). A block of
-    // that name already here is redefined: its entities are erased and replaced by the copies, so
-    // references to it show the new contents. The source is left intact either way.
+    // Makes the source's model space a block definition named `blockName` here, copied as wblock
+    // copies (in the source's draw order). Named records and blocks already here by name are used as
+    // they are; an anonymous block ("*D1" ...) is always copied, under a free name when its name is
+    // taken; an image definition goes under a free name ("stamp_2") when its name holds another
+    // file. A block of that name already here is redefined: its entities are erased and replaced by
+    // the copies, so references to it show the new contents. eSelfReference (nothing changed) when
+    // the block would come to contain itself through blocks mapped by name. The source is left
+    // intact either way.
     Acad::ErrorStatus insert(AcDbObjectId& blockId, const ACHAR* blockName, AcDbDatabase* sourceDb,
                              bool preserveSourceDatabase = true);
 

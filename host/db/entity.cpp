@@ -152,6 +152,14 @@ Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight lineWeight, bool) {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbEntity::setTransparency(const AcCmTransparency& transparency, bool) {
+    if (transparency.isInvalid())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mTransparency = transparency;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility visibility, bool) {
     assertWriteEnabled();
     mVisibility = visibility;
@@ -169,6 +177,7 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, bool) {
     mLinetypeName = other->mLinetypeName;
     mLinetypeScale = other->mLinetypeScale;
     mLineWeight = other->mLineWeight;
+    mTransparency = other->mTransparency;
     mVisibility = other->mVisibility;
     if (AcDbDatabase* db = database())
         bindProperties(*db);

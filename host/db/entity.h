@@ -3,6 +3,7 @@
 #include "host/base/cstring.h"
 #include "host/db/color.h"
 #include "host/db/object.h"
+#include "host/db/transparency.h"
 #include "host/ge/extents.h"
 #include "host/ge/matrix3d.h"
 
@@ -47,10 +48,13 @@ public:
 
     AcDb::LineWeight lineWeight() const { return mLineWeight; }
     Acad::ErrorStatus setLineWeight(AcDb::LineWeight lineWeight, bool doSubents = true);
+    // ByLayer unless set; an error value is refused (eInvalidInput).
+    AcCmTransparency transparency() const { return mTransparency; }
+    Acad::ErrorStatus setTransparency(const AcCmTransparency& transparency, bool doSubents = true);
     AcDb::Visibility visibility() const { return mVisibility; }
     Acad::ErrorStatus setVisibility(AcDb::Visibility visibility, bool doSubents = true);
 
-    // Copies layer, colour, linetype, linetype scale, lineweight and visibility.
+    // Copies layer, colour, linetype, linetype scale, lineweight, transparency and visibility.
     Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* other, bool doSubents = true);
     // The database's current layer, colour ByLayer, linetype, linetype scale (CELTSCALE) and lineweight.
     void setDatabaseDefaults(AcDbDatabase* db = nullptr);
@@ -89,5 +93,6 @@ private:
     std::wstring mLinetypeName = L"ByLayer";
     double mLinetypeScale = 1.0;
     AcDb::LineWeight mLineWeight = AcDb::kLnWtByLayer;
+    AcCmTransparency mTransparency;
     AcDb::Visibility mVisibility = AcDb::kVisible;
 };

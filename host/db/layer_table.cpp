@@ -63,6 +63,14 @@ Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbLayerTableRecord::setTransparency(const AcCmTransparency& transparency) {
+    if (!transparency.isByAlpha())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mTransparency = transparency;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbLayerTableRecord::setDescription(const ACHAR* description) {
     assertWriteEnabled();
     mDescription = description ? description : L"";

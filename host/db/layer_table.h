@@ -2,6 +2,7 @@
 
 #include "host/db/color.h"
 #include "host/db/symbol_table.h"
+#include "host/db/transparency.h"
 
 // A layer: visibility, lock, plotting and the properties its entities take ByLayer.
 class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
@@ -29,6 +30,9 @@ public:
     void setLinetypeObjectId(AcDbObjectId id);
     AcDb::LineWeight lineWeight() const { return mLineWeight; }
     Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
+    // Solid unless set; only an alpha is accepted (eInvalidInput otherwise).
+    AcCmTransparency transparency() const { return mTransparency; }
+    Acad::ErrorStatus setTransparency(const AcCmTransparency& transparency);
     CString description() const { return CString(mDescription.c_str()); }
     Acad::ErrorStatus setDescription(const ACHAR* description);
 
@@ -36,6 +40,7 @@ private:
     AcCmColor mColor;
     AcDbObjectId mLinetype;
     std::wstring mDescription;
+    AcCmTransparency mTransparency{AcCmTransparency::kTransparencySolid};
     AcDb::LineWeight mLineWeight = AcDb::kLnWtByLwDefault;
     bool mOff = false;
     bool mFrozen = false;

@@ -1,8 +1,13 @@
 #include "host/ed/builtin_commands.h"
 
 #include "host/db/database.h"
+#include "host/db/dxf/dxf_file.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/menu_commands.h"
 #include "host/ed/prompts.h"
+
+#include <algorithm>
+#include <string>
 
 namespace host {
 
@@ -36,6 +41,12 @@ bool SaveDocument(AcApDocument& doc, const CString& fileName) {
         return false;
     }
     doc.SetFileName(fileName);
+    // What the file could not hold (entities without a DXF writer) is said, one line each.
+    const std::string& warnings = host::dxf::LastDxfWarnings();
+    for (std::size_t start = 0, end = 0; start < warnings.size(); start = end + 1) {
+        end = std::min(warnings.find('\n', start), warnings.size());
+        host.commandLine().Write(CString::FromUtf8("\n" + warnings.substr(start, end - start)));
+    }
     return true;
 }
 
@@ -118,6 +129,7 @@ void RegisterBuiltinCommands(EditorHost& host) {
     host.commands().SetRegisteringModule(nullptr);
     for (const Entry& entry : entries)
         host.commands().addCommand(L"ACAD", entry.name, entry.name, entry.flags, entry.fn);
+    RegisterMenuCommands(host);
 }
 
 } // namespace host

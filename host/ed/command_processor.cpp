@@ -13,6 +13,13 @@ void CommandProcessor::Queue(const CString& text) {
         m_pending.append(text.View());
 }
 
+bool CommandProcessor::TakePendingCancel() {
+    if (m_pending.empty() || m_pending.front() != u'\x03')
+        return false;
+    m_pending.erase(0, 1);
+    return true;
+}
+
 void CommandProcessor::Run() {
     for (;;) {
         const InputToken token = NextToken(true);
@@ -22,8 +29,12 @@ void CommandProcessor::Run() {
             m_host.CursorMoved(token.point);
             continue;
         }
-        if (token.kind == InputToken::Kind::Text && !token.text.IsEmpty())
+        if (token.kind == InputToken::Kind::Text && !token.text.IsEmpty()) {
+            m_commandLineText = m_lineText;
+            m_commandLineNumber = m_lineNumber;
             Execute(token.text);
+            m_commandLineNumber = 0;
+        }
     }
 }
 
@@ -82,12 +93,24 @@ void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command) {
         m_deferred.clear();
     }
     m_lastEnd = frame.failed ? EndKind::Failed : frame.cancelled ? EndKind::Cancelled : EndKind::Ended;
+    if (frame.failed && m_failure.IsEmpty())
+        m_failure = FailureText(name);
     if (frame.failed)
         m_host.editor().Notify([&](AcEditorReactor& r) { r.commandFailed(name); });
     else if (frame.cancelled)
         m_host.editor().Notify([&](AcEditorReactor& r) { r.commandCancelled(name); });
     else
         m_host.editor().Notify([&](AcEditorReactor& r) { r.commandEnded(name); });
+}
+
+CString CommandProcessor::FailureText(const CString& name) const {
+    // Outside a typed command (application context) the line being applied started it.
+    const bool typed = m_commandLineNumber > 0;
+    const int number = typed ? m_commandLineNumber : m_lineNumber;
+    CString text;
+    if (number > 0)
+        text.Format(CString("line %d (%s): "), number, typed ? m_commandLineText : m_lineText);
+    return text + CString("the command ") + name + CString(" failed");
 }
 
 InputToken CommandProcessor::NextToken(bool spacesEnd) {
@@ -108,6 +131,8 @@ InputToken CommandProcessor::NextToken(bool spacesEnd) {
             const std::optional<CString> line = m_input ? m_input->ReadLine() : std::nullopt;
             if (!line || !m_inputError.IsEmpty())
                 return InputToken(InputToken::Kind::End);
+            m_lineText = *line;
+            m_lineNumber = m_input->LineNumber();
             std::optional<InputToken> move;
             if (ApplyDirective(*line, move)) {
                 if (move)

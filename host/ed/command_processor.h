@@ -32,11 +32,15 @@ public:
     void SetInput(std::unique_ptr<InputSource> input) {
         m_input = std::move(input);
         m_inputError.Empty();
+        m_failure.Empty();
     }
     // Keyboard input: appended to the pending text.
     void Type(const CString& text) { m_pending.append(text.View()); }
     // sendStringToExecute: pending now, or after the running command (see above).
     void Queue(const CString& text);
+    // Takes one U+0003 waiting at the head of the pending text (a cancel queued while a prompt or a
+    // modal window waits): true when there was one.
+    bool TakePendingCancel();
     // Runs commands until the pending text and the input source are both exhausted.
     void Run();
     // Runs one command as typed: a leading "'" (transparent) is dropped, "_" asks for the global
@@ -73,6 +77,9 @@ public:
     void MarkFailed();
     // Set when the input ended while a prompt waited: names the prompt.
     const CString& InputError() const { return m_inputError; }
+    // Set when a command (also one nested in another) ended as failed: names the first such
+    // command and the input line that started the outermost command. Input goes on after it.
+    const CString& CommandFailure() const { return m_failure; }
 
 private:
     struct Frame {
@@ -83,6 +90,8 @@ private:
     std::shared_ptr<AcEdCommand> Resolve(const CString& typedName) const;
     void Invoke(const std::shared_ptr<AcEdCommand>& command);
     InputToken NextToken(bool spacesEnd);
+    // "line N (TEXT): the command NAME failed".
+    CString FailureText(const CString& name) const;
     void MarkCancelled();
 
     EditorHost& m_host;
@@ -95,6 +104,12 @@ private:
     enum class EndKind { Ended, Cancelled, Failed };
     EndKind m_lastEnd = EndKind::Ended;
     CString m_inputError;
+    CString m_failure;
+    // The input line read last, and the one that started the running outermost command.
+    CString m_lineText;
+    int m_lineNumber = 0;
+    CString m_commandLineText;
+    int m_commandLineNumber = 0;
     std::map<CString, Directive> m_directives;
     // A directive line: true when it is one (applied, or failed with InputError set); a move is
     // returned in `move`.

@@ -173,6 +173,66 @@ void CmdDrawOrder() {
     RedrawDisplay();
 }
 
+// A copy of the entity, displaced, appended to the block that owns the original (a block reference
+// brings copies of its attributes); null when it cannot be made.
+AcDbObjectId CopyEntity(AcDbObjectId id, const AcGeMatrix3d& displacement) {
+    AcDbEntity* original = nullptr;
+    if (acdbOpenAcDbEntity(original, id, AcDb::kForRead) != Acad::eOk)
+        return AcDbObjectId();
+    const AcDbObjectId owner = original->blockId();
+    std::unique_ptr<AcDbEntity> copy(AcDbEntity::cast(original->clone()));
+    original->close();
+    AcDbBlockTableRecord* block = nullptr;
+    if (copy == nullptr || copy->transformBy(displacement) != Acad::eOk ||
+        acdbOpenObject(block, owner, AcDb::kForWrite) != Acad::eOk)
+        return AcDbObjectId();
+    AcDbObjectId copyId;
+    if (block->appendAcDbEntity(copyId, copy.get()) == Acad::eOk)
+        copy.release()->close();
+    block->close();
+    return copyId;
+}
+
+// COPY: one copy of the selection, displaced from a base point to a second point; Enter at the
+// base point asks for the displacement itself, Enter at the second point takes the base point as
+// the displacement. The copies follow the selection's order, so the last entity is the last copy.
+void CmdCopy() {
+    const std::vector<AcDbObjectId> ids = SelectObjects();
+    if (ids.empty())
+        return;
+    acedInitGet(0, L"Displacement _Displacement");
+    ads_point base = {0.0, 0.0, 0.0};
+    int status = acedGetPoint(nullptr, L"\n指定基点或 [位移(D)] <位移>: ", base);
+    AcGeVector3d displacement;
+    if (status == RTNORM) {
+        ads_point second;
+        status = acedGetPoint(base, L"\n指定第二个点或 <使用第一个点作为位移>: ", second);
+        if (status == RTNORM)
+            displacement.set(second[0] - base[0], second[1] - base[1], second[2] - base[2]);
+        else if (status == RTNONE)
+            displacement.set(base[0], base[1], base[2]);
+    } else if (status == RTNONE || status == RTKWORD) {
+        ads_point offset;
+        status = acedGetPoint(nullptr, L"\n指定位移 <0,0,0>: ", offset);
+        if (status == RTNORM)
+            displacement.set(offset[0], offset[1], offset[2]);
+    }
+    if (status != RTNORM && status != RTNONE)
+        return;
+    // Points are in the UCS; the displacement is applied in the world.
+    const AcGeMatrix3d move = AcGeMatrix3d::translation(Host().views().UcsToWorld() * displacement);
+    int copied = 0;
+    for (AcDbObjectId id : ids)
+        if (!CopyEntity(id, move).isNull())
+            ++copied;
+    if (copied < static_cast<int>(ids.size())) {
+        CString line;
+        line.Format(CString("\n%d 个对象无法复制。"), static_cast<int>(ids.size()) - copied);
+        Host().commandLine().Write(line);
+        Host().processor().MarkFailed();
+    }
+}
+
 CString Tag(const AcDbAttributeDefinition& definition) {
     std::unique_ptr<ACHAR[]> tag(definition.tag());
     CString text(tag.get());
@@ -225,7 +285,8 @@ void CmdAttSync() {
     if (acedGetKword(L"\n输入选项 [名称(N)/选择(S)] <选择>: ", option, 32) != RTNORM)
         return;
     ACHAR name[256];
-    if (acedGetString(0, L"\n输入要同步的块的名称: ", name, 256) != RTNORM)
+    // Block names may hold blanks: only Enter ends the name.
+    if (acedGetString(1, L"\n输入要同步的块的名称: ", name, 256) != RTNORM)
         return;
     AcDbDatabase* db = WorkingDatabase();
     AcDbBlockTable* table = nullptr;
@@ -265,8 +326,6 @@ void CmdAttSync() {
         definition->close();
 }
 
-void CmdNothing() {}
-
 } // namespace
 
 void RegisterEditingCommands(EditorHost& host) {
@@ -275,12 +334,9 @@ void RegisterEditingCommands(EditorHost& host) {
         AcRxFunctionPtr fn;
     };
     const Entry entries[] = {
-        {L"ERASE", &CmdErase},         {L"U", &CmdU},
-        {L"UNDO", &CmdUndo},           {L"LIST", &CmdList},
-        {L"REGEN", &CmdRegen},         {L"ATTSYNC", &CmdAttSync},
-        {L"DRAWORDER", &CmdDrawOrder}, {L"MENU", &CmdNothing},
-        {L"CUI", &CmdNothing},         {L"OPTIONS", &CmdNothing},
-        {L"MENULOAD", &CmdNothing},
+        {L"ERASE", &CmdErase},     {L"COPY", &CmdCopy},           {L"U", &CmdU},
+        {L"UNDO", &CmdUndo},       {L"LIST", &CmdList},           {L"REGEN", &CmdRegen},
+        {L"ATTSYNC", &CmdAttSync}, {L"DRAWORDER", &CmdDrawOrder},
     };
     host.commands().SetRegisteringModule(nullptr);
     for (const Entry& entry : entries)

@@ -1,6 +1,5 @@
 #pragma once
-// The host's editing commands: ERASE, U/UNDO (of erasures), LIST, REGEN, ATTSYNC, and the commands
-// that only need to exist so editor reactors see them (MENU, CUI, OPTIONS, MENULOAD).
+// The host's editing commands: ERASE, COPY, U/UNDO (of erasures), LIST, REGEN, ATTSYNC, DRAWORDER.
 
 #include "host/base/adesk.h"
 

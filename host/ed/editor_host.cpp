@@ -1,6 +1,7 @@
 #include "host/ed/editor_host.h"
 
 #include "host/db/database.h"
+#include "host/db/layout.h"
 #include "host/db/write_check.h"
 #include "host/ed/builtin_commands.h"
 #include "host/ed/editing_commands.h"
@@ -77,6 +78,37 @@ void EditorHost::BindSysVars() {
     m_sysVars.Bind(
         CString("TILEMODE"), [db]() -> SysVarValue { return db() ? (db()->tilemode() ? 1 : 0) : 1; },
         [db](const SysVarValue& v) { return db() && db()->setTilemode(std::get<int>(v) != 0) == Acad::eOk; });
+    // The current layout: switching it through the layout manager or TILEMODE changes CTAB, and
+    // setting CTAB switches the layout.
+    m_sysVars.Bind(
+        CString("CTAB"),
+        [db]() -> SysVarValue {
+            CString name;
+            if (db() == nullptr || acdbLayoutManager()->getActiveLayoutName(name, true, db()) != Acad::eOk)
+                return CString("Model");
+            return name;
+        },
+        [db](const SysVarValue& v) {
+            return db() && acdbLayoutManager()->setCurrentLayout(std::get<CString>(v), db()) == Acad::eOk;
+        });
+    // The active viewport of the current layout: each layout keeps the value set while it was
+    // current; a paper layout starts with its paper space (1), the model with its viewport (2).
+    m_sysVars.Bind(
+        CString("CVPORT"),
+        [this, db]() -> SysVarValue {
+            if (db() == nullptr)
+                return 2;
+            const auto set = m_viewports.find(
+                {m_documents.curDocument(), acdbLayoutManager()->getActiveLayoutId(true, db())});
+            return set != m_viewports.end() ? set->second : db()->tilemode() ? 2 : 1;
+        },
+        [this, db](const SysVarValue& v) {
+            if (db() == nullptr)
+                return false;
+            m_viewports[{m_documents.curDocument(), acdbLayoutManager()->getActiveLayoutId(true, db())}] =
+                std::get<int>(v);
+            return true;
+        });
     m_sysVars.Bind(
         CString("MEASUREMENT"),
         [db]() -> SysVarValue { return db() ? static_cast<int>(db()->measurement()) : 1; },
@@ -92,11 +124,15 @@ std::vector<std::vector<AcDbObjectId>>& EditorHost::ErasedGroups() {
 
 void EditorHost::ForgetDocument(const void* document) {
     m_views.Forget(document);
+    std::erase_if(m_viewports, [document](const auto& entry) { return entry.first.first == document; });
     m_erased.erase(document);
 }
 
 Acad::ErrorStatus EditorHost::CheckDocumentWrite(const AcDbDatabase& db) const {
-    if (!m_enforceLocks || !m_processor.IsIdle())
+    // A document command (and whatever it runs) writes under its implicit lock; a session command
+    // runs in application context like code outside any command.
+    const std::shared_ptr<AcEdCommand> running = m_processor.RunningCommand();
+    if (!m_enforceLocks || (running != nullptr && (running->commandFlags() & ACRX_CMD_SESSION) == 0))
         return Acad::eOk;
     const AcApDocument* doc = m_documents.document(&db);
     return doc == nullptr || doc->LockCount() > 0 ? Acad::eOk : Acad::eLockViolation;

@@ -12,6 +12,7 @@
 #include "host/ed/draw_recorder.h"
 #include "host/ed/editor_reactor.h"
 #include "host/ed/key_watcher.h"
+#include "host/ed/menu_groups.h"
 #include "host/ed/module_loader.h"
 #include "host/ed/profile.h"
 #include "host/ed/rx_dictionary.h"
@@ -45,6 +46,8 @@ public:
     Views& views() { return m_views; }
     SelectionSets& selectionSets() { return m_selectionSets; }
     KeyWatcher& keys() { return m_keys; }
+    // Menu groups and the menu bar.
+    HostMenus& menus() { return m_menus; }
     // What jigs and point monitors drew last (cleared before each jig sample and cursor move).
     RecordingWorldDraw& transientGraphics() { return m_transient; }
     // What the last regeneration (REGEN) drew.
@@ -56,9 +59,10 @@ public:
     // A cursor move: the current document's point monitors are called with the world point.
     void CursorMoved(const AcGePoint3d& ucsPoint);
 
-    // Document locks enforced (off until a host program turns it on): opening an object of an open
-    // document's drawing for write answers eLockViolation while no command runs and the document
-    // holds no lock.
+    // Document locks enforced (on unless turned off): opening an object of an open document's
+    // drawing for write answers eLockViolation while no document command runs and the document holds no
+    // lock, as on the platform. Code in application context (session commands, modeless dialog
+    // handlers, document reactors, module messages, tests) locks the document around its writes.
     void EnforceDocumentLocks(bool enforce) { m_enforceLocks = enforce; }
     bool DocumentLocksEnforced() const { return m_enforceLocks; }
     // The answer of the write check for a database (see EnforceDocumentLocks).
@@ -112,11 +116,14 @@ private:
     Views m_views{*this};
     SelectionSets m_selectionSets;
     KeyWatcher m_keys;
+    HostMenus m_menus;
     RecordingWorldDraw m_transient{true};
     RecordingWorldDraw m_display;
     std::map<const void*, std::vector<std::vector<AcDbObjectId>>> m_erased;
+    // CVPORT set per document and layout.
+    std::map<std::pair<const void*, AcDbObjectId>, int> m_viewports;
     std::vector<const LoadedModule*> m_moduleStack;
-    bool m_enforceLocks = false;
+    bool m_enforceLocks = true;
 };
 
 } // namespace host

@@ -18,6 +18,8 @@ public:
     virtual ~InputSource() = default;
     // The next line without its line break; nullopt when the input has ended.
     virtual std::optional<CString> ReadLine() = 0;
+    // 1-based number of the line read last; 0 when the source does not count lines.
+    virtual int LineNumber() const { return 0; }
 };
 
 // A script: the lines of a text (UTF-8 file, byte-order mark dropped), read in order.
@@ -28,8 +30,7 @@ public:
     static std::unique_ptr<ScriptInput> FromFile(const std::filesystem::path& file, CString& error);
 
     std::optional<CString> ReadLine() override;
-    // 1-based number of the line read last.
-    int LineNumber() const { return static_cast<int>(m_next); }
+    int LineNumber() const override { return static_cast<int>(m_next); }
 
 private:
     std::vector<CString> m_lines;

@@ -72,7 +72,7 @@ SysVars::SysVars() {
         {"CMDECHO", Short(S, RW, 1, 0, 1)},
         {"CMDNAMES", Text(S, RO, "")},
         {"CPROFILE", Text(S, RO, "<<未命名配置>>")},
-        {"CTAB", Text(D, RO, "Model")},
+        {"CTAB", Text(D, RW, "Model")},
         {"CVPORT", Short(D, RW, 2, 1, 32767)},
         {"DBMOD", Short(D, RO, 0)},
         {"DWGNAME", Text(D, RO, "Drawing1.dwg")},

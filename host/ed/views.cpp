@@ -2,6 +2,7 @@
 
 #include "host/db/database.h"
 #include "host/db/host_services.h"
+#include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/db/view_tables.h"
 #include "host/ed/editor_host.h"
@@ -28,12 +29,34 @@ AcGePoint3d Apply(const AcGeMatrix3d& m, const AcGePoint3d& p) {
 
 } // namespace
 
-ViewState& Views::Current() {
+ViewState& Views::ViewOf(AcDbObjectId layout) {
     const AcApDocument* doc = m_host.documents().curDocument();
-    auto [it, inserted] = m_views.try_emplace(doc);
+    auto [it, inserted] = m_views.try_emplace({doc, layout});
     if (inserted)
         FitToScreen(it->second);
     return it->second;
+}
+
+ViewState& Views::Model() {
+    return ViewOf(AcDbObjectId::kNull);
+}
+
+ViewState* Views::Paper() {
+    const AcDbDatabase* db = WorkingDatabase();
+    if (db == nullptr || db->tilemode())
+        return nullptr;
+    const AcDbObjectId layout = acdbLayoutManager()->getActiveLayoutId(false, db);
+    return layout.isNull() ? nullptr : &ViewOf(layout);
+}
+
+ViewState& Views::Current() {
+    const std::optional<SysVarValue> cvport = m_host.sysVars().Get(CString("CVPORT"));
+    ViewState* paper = cvport && std::get<int>(*cvport) == 1 ? Paper() : nullptr;
+    return paper != nullptr ? *paper : Model();
+}
+
+void Views::Forget(const void* document) {
+    std::erase_if(m_views, [document](const auto& entry) { return entry.first.first == document; });
 }
 
 void Views::FitToScreen(ViewState& view) const {
@@ -201,7 +224,12 @@ Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* pVwRec, void*) {
     if (pVwRec == nullptr || !(pVwRec->height() > 0.0) || !(pVwRec->width() > 0.0) ||
         pVwRec->viewDirection().isZeroLength())
         return Acad::eInvalidInput;
-    host::ViewState& view = views->Current();
+    // A paper-space view belongs to the paper space of the current layout, a model view to the
+    // model viewport.
+    host::ViewState* target = pVwRec->isPaperspaceView() ? views->Paper() : &views->Model();
+    if (target == nullptr)
+        return Acad::eNotInPaperspace;
+    host::ViewState& view = *target;
     view.center = pVwRec->centerPoint();
     view.height = pVwRec->height();
     view.width = pVwRec->width();

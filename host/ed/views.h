@@ -6,8 +6,10 @@
 // document: target and direction in world coordinates, centre and size in the display coordinate
 // system (DCS), twist. DCS: origin at the target, z along the view direction, x the plane's x axis
 // of the direction turned clockwise by the twist. VIEWCTR, VIEWSIZE, VIEWDIR, TARGET, VIEWTWIST,
-// UCSXDIR, UCSYDIR and WORLDUCS read these values, so they always agree.
+// UCSXDIR, UCSYDIR and WORLDUCS read these values, so they always agree. Each paper layout has a view
+// of its own paper space besides the model view.
 
+#include "host/db/object_id.h"
 #include "host/db/resbuf.h"
 #include "host/ge/extents.h"
 #include "host/ge/matrix3d.h"
@@ -39,9 +41,15 @@ class Views {
 public:
     explicit Views(EditorHost& host) : m_host(host) {}
 
-    // The current document's view (a default one while no document is open).
+    // The current viewport's view of the current document (a default one while no document is
+    // open): the paper-space view of the current layout while its paper space is active (TILEMODE 0,
+    // CVPORT 1), else the model view.
     ViewState& Current();
-    void Forget(const void* document) { m_views.erase(document); }
+    // The model view, and the paper-space view of the current layout (null while the model is the
+    // current layout).
+    ViewState& Model();
+    ViewState* Paper();
+    void Forget(const void* document);
 
     // UCS to world, from the working drawing (identity without one).
     AcGeMatrix3d UcsToWorld() const;
@@ -59,8 +67,11 @@ private:
     void BindSysVars();
     friend class EditorHost;
 
+    ViewState& ViewOf(AcDbObjectId layout);
+
     EditorHost& m_host;
-    std::map<const void*, ViewState> m_views;
+    // Keyed by document and, for paper-space views, by layout (null for the model view).
+    std::map<std::pair<const void*, AcDbObjectId>, ViewState> m_views;
 };
 
 } // namespace host

@@ -33,13 +33,13 @@ std::string Describe(const CDialog& dialog) {
     return "dialog " + std::to_string(dialog.GetTemplateId());
 }
 
-// The control, or an error message in `error`.
+// The control (id 0: the dialog itself), or an error message in `error`.
 HWND__* Control(CDialog& dialog, int id, std::string& error) {
     if (!dialog.m_hWnd) {
         error = Describe(dialog) + " is not open";
         return nullptr;
     }
-    HWND__* h = dialog.m_hWnd->Child(id);
+    HWND__* h = id == 0 ? dialog.m_hWnd : dialog.m_hWnd->Child(id);
     if (!h || !h->widget) {
         error = Describe(dialog) + " has no control " + std::to_string(id);
         return nullptr;
@@ -68,6 +68,22 @@ Qt::Key QtKey(unsigned vk) {
         return Qt::Key_Space;
     case VK_TAB:
         return Qt::Key_Tab;
+    case VK_UP:
+        return Qt::Key_Up;
+    case VK_DOWN:
+        return Qt::Key_Down;
+    case VK_LEFT:
+        return Qt::Key_Left;
+    case VK_RIGHT:
+        return Qt::Key_Right;
+    case VK_HOME:
+        return Qt::Key_Home;
+    case VK_END:
+        return Qt::Key_End;
+    case VK_PRIOR:
+        return Qt::Key_PageUp;
+    case VK_NEXT:
+        return Qt::Key_PageDown;
     default:
         if (vk >= 'A' && vk <= 'Z')
             return static_cast<Qt::Key>(Qt::Key_A + static_cast<int>(vk - 'A'));
@@ -311,6 +327,27 @@ std::string ClickListCell(CDialog& dialog, int controlId, int row, int column, M
         SendMouseAt(view, QEvent::MouseButtonDblClick, button, at, m);
         SendMouseAt(view, QEvent::MouseButtonRelease, button, at, m);
     }
+    return {};
+}
+
+std::string CheckListRow(CDialog& dialog, int controlId, int row, bool checked) {
+    std::string error;
+    detail::ReportView* view = ListOf(dialog, controlId, error);
+    if (!view)
+        return error;
+    if (!(view->extendedStyle & LVS_EX_CHECKBOXES))
+        return "list " + std::to_string(controlId) + " has no check boxes";
+    if (row < 0 || row >= static_cast<int>(view->rows.size()))
+        return "list " + std::to_string(controlId) + " has no row " + std::to_string(row);
+    const bool now =
+        (view->rows[static_cast<std::size_t>(row)].state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+    if (now == checked)
+        return {};
+    HWND__::Of(view)->wnd->SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    const QPoint at = view->CheckBoxRect(row).center();
+    SendMouseAt(view, QEvent::MouseMove, Qt::NoButton, at, Qt::NoModifier);
+    SendMouseAt(view, QEvent::MouseButtonPress, Qt::LeftButton, at, Qt::NoModifier);
+    SendMouseAt(view, QEvent::MouseButtonRelease, Qt::LeftButton, at, Qt::NoModifier);
     return {};
 }
 

@@ -2,7 +2,8 @@
 // Scripted operation of dialogs, for the console host and for tests: find a dialog, act on its
 // controls by id as a user would (each action sends the notifications the user's action sends),
 // read them, and save a picture of a dialog. Every action answers an empty string on success or
-// a message saying what went wrong ("dialog 700 has no control 1099").
+// a message saying what went wrong ("dialog 700 has no control 1099"). Control id 0 names the
+// dialog's own window (its client area for the mouse actions).
 
 #include "host/base/cstring.h"
 #include "host/gui/dc/gdi_objects.h"
@@ -33,7 +34,8 @@ std::string Choose(CDialog& dialog, int controlId, int index);
 // Clicks a button or an SS_NOTIFY static.
 std::string Click(CDialog& dialog, int controlId);
 std::string DoubleClick(CDialog& dialog, int controlId);
-// Presses a key in the dialog (VK_RETURN, VK_ESCAPE, VK_SPACE, letters) on the focused control.
+// Presses a key in the dialog (VK_RETURN, VK_ESCAPE, VK_SPACE, VK_TAB, the arrows, VK_HOME,
+// VK_END, VK_PRIOR, VK_NEXT, letters, digits) on the focused control.
 std::string PressKey(CDialog& dialog, unsigned virtualKey);
 // The close box.
 std::string Close(CDialog& dialog);
@@ -43,6 +45,8 @@ std::string Close(CDialog& dialog);
 enum class Mouse { Click, DoubleClick, RightClick };
 std::string ClickListCell(CDialog& dialog, int controlId, int row, int column, Mouse action = Mouse::Click,
                           unsigned keys = 0);
+// Clicks a row's check box (LVS_EX_CHECKBOXES) unless it already shows `checked`.
+std::string CheckListRow(CDialog& dialog, int controlId, int row, bool checked);
 // Clicks a column's header (LVN_COLUMNCLICK).
 std::string ClickListHeader(CDialog& dialog, int controlId, int column);
 // Moves the mouse to a client point of a control (WM_SETCURSOR, WM_MOUSEMOVE), or out of it

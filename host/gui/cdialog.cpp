@@ -69,7 +69,8 @@ CDialog::~CDialog() {
 BOOL CDialog::CreateFromTemplate(CWnd* parent) {
     host::gui::EnsureApplication();
     const host::gui::DialogTemplate* tpl =
-        host::gui::ResourceRegistry::Instance().Dialog(static_cast<int>(m_templateId));
+        m_indirect ? m_indirect
+                   : host::gui::ResourceRegistry::Instance().Dialog(static_cast<int>(m_templateId));
     if (!tpl) {
         CString message;
         message.Format(L"dialog resource %u not found", m_templateId);
@@ -150,10 +151,20 @@ INT_PTR CDialog::DoModal() {
     return m_nModalResult;
 }
 
+BOOL CDialog::InitModalIndirect(const host::gui::DialogTemplate* dialogTemplate, CWnd* parent) {
+    if (!dialogTemplate || m_hWnd)
+        return FALSE;
+    m_indirect = dialogTemplate;
+    m_templateId = static_cast<UINT>(dialogTemplate->id);
+    m_pParentWnd = parent;
+    return TRUE;
+}
+
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     if (m_hWnd)
         return FALSE;
     m_templateId = templateId;
+    m_indirect = nullptr;
     const host::gui::DialogTemplate* tpl =
         host::gui::ResourceRegistry::Instance().Dialog(static_cast<int>(templateId));
     if (!CreateFromTemplate(parent))

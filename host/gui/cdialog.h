@@ -13,6 +13,9 @@
 #include <vector>
 
 class CDataExchange;
+namespace host::gui {
+struct DialogTemplate;
+}
 
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
@@ -22,6 +25,9 @@ public:
     ~CDialog() override;
 
     virtual INT_PTR DoModal();
+    // Makes DoModal build the dialog from a template the caller holds (the host's own dialogs,
+    // which are not in the module's resources); the template must outlive the dialog's window.
+    BOOL InitModalIndirect(const host::gui::DialogTemplate* dialogTemplate, CWnd* parent = nullptr);
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     virtual BOOL OnInitDialog();
     virtual void OnOK();
@@ -58,7 +64,8 @@ protected:
 
 private:
     bool m_modal = false;
-    void* m_loop = nullptr; // the nested event loop of DoModal
+    const host::gui::DialogTemplate* m_indirect = nullptr; // set by InitModalIndirect
+    void* m_loop = nullptr;                                // the nested event loop of DoModal
 };
 
 // Modeless dialogs alive now, oldest first (for scripted operation).

@@ -5,6 +5,7 @@
 #include "host/gui/dc/gdi_objects.h"
 #include "host/gui/list_view_widget.h"
 #include "host/gui/message_box.h"
+#include "host/gui/mouse_input.h"
 #include "host/gui/window_impl.h"
 
 #include <QAbstractButton>
@@ -432,6 +433,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return result;
         return 0;
     }
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case WM_NCLBUTTONDOWN:
+        // A press on the caption (or what a hit test calls the caption) drags the window.
+        if (wParam == HTCAPTION && !(m_hWnd->style & WS_CHILD))
+            host::gui::detail::BeginCaptionDrag(m_hWnd);
+        return 0;
     case WM_SETREDRAW:
         m_hWnd->redraw = wParam != 0;
         if (m_hWnd->widget)
@@ -580,5 +588,9 @@ void CWnd::OnMouseLeave() {}
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {
     return FALSE;
 }
+LRESULT CWnd::OnNcHitTest(CPoint screenPoint) {
+    return DefWindowProc(WM_NCHITTEST, 0, MAKELPARAM(screenPoint.x, screenPoint.y));
+}
+
 void CWnd::OnCaptureChanged(CWnd*) {}
 void CWnd::OnDropFiles(HDROP__*) {}

@@ -137,6 +137,7 @@ protected:
     void OnRButtonUp(UINT flags, CPoint point);
     void OnMouseLeave();
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    LRESULT OnNcHitTest(CPoint screenPoint);
     void OnCaptureChanged(CWnd* window);
     void OnDropFiles(HDROP__* drop);
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);

@@ -132,6 +132,14 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
         Send(this, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&i)));
 }
 
+BOOL CListCtrl::GetCheck(int item) const {
+    return GetItemState(item, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? TRUE : FALSE;
+}
+
+BOOL CListCtrl::SetCheck(int item, BOOL check) {
+    return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
 UINT CListCtrl::GetSelectedCount() const {
     return static_cast<UINT>(Send(this, LVM_GETSELECTEDCOUNT));
 }

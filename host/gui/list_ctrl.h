@@ -9,6 +9,9 @@
 // To the owner (WM_NOTIFY): NM_CLICK, NM_DBLCLK and NM_RCLICK with an NMITEMACTIVATE naming the
 // cell (iItem, iSubItem, both -1 off the cells); LVN_COLUMNCLICK with iSubItem the column;
 // LVN_ITEMCHANGED whenever a row's state changes, by the user or by SetItemState.
+// Keys move the focused and selected row as clicks do: Up, Down, Home, End, PageUp, PageDown
+// (Shift extends the selection from the anchor, Ctrl moves the focus only); Space ticks the
+// focused row's check box in a list with LVS_EX_CHECKBOXES, where a click on the box ticks it too.
 
 #include "host/gui/cwnd.h"
 #include "host/gui/owner_draw.h"
@@ -65,6 +68,11 @@ inline constexpr UINT LVIF_PARAM = 0x0004;
 inline constexpr UINT LVIF_STATE = 0x0008;
 inline constexpr UINT LVIS_FOCUSED = 0x0001;
 inline constexpr UINT LVIS_SELECTED = 0x0002;
+// The state image of a row: with LVS_EX_CHECKBOXES, index 1 is an empty box and 2 a ticked one.
+inline constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+inline constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) {
+    return index << 12;
+}
 
 inline constexpr UINT LVNI_ALL = 0x0000;
 inline constexpr UINT LVNI_FOCUSED = 0x0001;
@@ -193,6 +201,11 @@ public:
     BOOL EnsureVisible(int item, BOOL partialOk);
     int GetTopIndex() const;
     int GetCountPerPage() const;
+
+    // The row's check box (LVS_EX_CHECKBOXES): ticking it changes the state image, which sends
+    // LVN_ITEMCHANGED like every state change.
+    BOOL GetCheck(int item) const;
+    BOOL SetCheck(int item, BOOL check = TRUE);
 
     DWORD SetExtendedStyle(DWORD exStyle);
     DWORD GetExtendedStyle() const;

@@ -118,6 +118,8 @@ LRESULT ListViewMessage(HWND__*, ReportView* v, UINT message, WPARAM w, LPARAM l
             row.texts.push_back(Text(item->pszText));
         if (item->mask & LVIF_PARAM)
             row.data = item->lParam;
+        if (v->extendedStyle & LVS_EX_CHECKBOXES)
+            row.state = INDEXTOSTATEIMAGEMASK(1);
         v->rows.insert(v->rows.begin() + at, row);
         v->Relayout();
         if ((item->mask & LVIF_STATE) && item->stateMask)
@@ -253,6 +255,13 @@ LRESULT ListViewMessage(HWND__*, ReportView* v, UINT message, WPARAM w, LPARAM l
         const DWORD old = v->extendedStyle;
         const DWORD mask = w == 0 ? 0xFFFFFFFF : static_cast<DWORD>(w);
         v->extendedStyle = (old & ~mask) | (static_cast<DWORD>(l) & mask);
+        // Turning check boxes on gives every row an empty box, as the control does.
+        if ((v->extendedStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
+            for (auto& row : v->rows) {
+                if (!(row.state & LVIS_STATEIMAGEMASK))
+                    row.state |= INDEXTOSTATEIMAGEMASK(1);
+            }
+        }
         v->update();
         return old;
     }

@@ -7,6 +7,7 @@
 #include "host/gui/window_impl.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kScrollBarWidth = 17;
 constexpr int kCellMargin = 6; // text inset on each side of a cell, as the control draws it
+constexpr int kCheckBoxSize = 13;
+constexpr int kCheckBoxInset = 3; // from the left edge of column 0
 
 LOGFONT ListLogFont(const HWND__* h) {
     LOGFONT lf = host::gui::dc::DefaultLogFont();
@@ -43,6 +46,27 @@ UINT DrawFormat(int columnFormat) {
 
 RECT ToRect(const QRect& r) {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// A check box as the control draws it: a framed white square, a tick when checked.
+void PaintCheckBox(CDC& dc, const QRect& r, bool checked) {
+    CRect box = ToRect(r);
+    dc.FillSolidRect(&box, GetSysColor(COLOR_WINDOW));
+    CPen frame(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    CPen tick(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT));
+    CPen* old = dc.SelectObject(&frame);
+    dc.MoveTo(box.left, box.top);
+    dc.LineTo(box.right - 1, box.top);
+    dc.LineTo(box.right - 1, box.bottom - 1);
+    dc.LineTo(box.left, box.bottom - 1);
+    dc.LineTo(box.left, box.top);
+    if (checked) {
+        dc.SelectObject(&tick);
+        dc.MoveTo(box.left + 3, box.top + 6);
+        dc.LineTo(box.left + 5, box.top + 9);
+        dc.LineTo(box.left + 10, box.top + 3);
+    }
+    dc.SelectObject(old);
 }
 
 } // namespace
@@ -216,6 +240,80 @@ void ReportView::SetState(int row, UINT state, UINT mask) {
     h->parent->wnd->SendMessage(WM_NOTIFY, static_cast<WPARAM>(h->id), reinterpret_cast<LPARAM>(&nm));
 }
 
+QRect ReportView::CheckBoxRect(int row) const {
+    const QRect cell = CellRect(row, 0);
+    return QRect(cell.left() + kCheckBoxInset, cell.top() + (cell.height() - kCheckBoxSize) / 2,
+                 kCheckBoxSize, kCheckBoxSize);
+}
+
+void ReportView::ToggleCheck(int row) {
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return;
+    const bool checked =
+        (rows[static_cast<std::size_t>(row)].state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+    SetState(row, INDEXTOSTATEIMAGEMASK(checked ? 1 : 2), LVIS_STATEIMAGEMASK);
+}
+
+int ReportView::FocusedRow() const {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].state & LVIS_FOCUSED)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int ReportView::KeyTarget(int key) const {
+    const int count = static_cast<int>(rows.size());
+    const int focus = FocusedRow();
+    const int page = std::max(1, CountPerPage());
+    const int top = TopIndex();
+    const int bottom = std::min(count - 1, top + page - 1);
+    int target = -1;
+    switch (key) {
+    case Qt::Key_Up:
+        target = focus < 0 ? 0 : focus - 1;
+        break;
+    case Qt::Key_Down:
+        target = focus < 0 ? 0 : focus + 1;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count - 1;
+        break;
+    case Qt::Key_PageUp:
+        // To the top of the page, or a page further up when already there.
+        target = focus > top ? top : focus - (page - 1);
+        break;
+    case Qt::Key_PageDown:
+        target = focus >= 0 && focus < bottom ? bottom : std::max(focus, 0) + (page - 1);
+        break;
+    default:
+        return -1;
+    }
+    return std::clamp(target, 0, count - 1);
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event) {
+    const int count = static_cast<int>(rows.size());
+    if (event->key() == Qt::Key_Space && (extendedStyle & LVS_EX_CHECKBOXES)) {
+        ToggleCheck(FocusedRow());
+        return;
+    }
+    const int target = count > 0 ? KeyTarget(event->key()) : -1;
+    if (target < 0) {
+        event->ignore();
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier)
+        SetState(target, LVIS_FOCUSED, LVIS_FOCUSED);
+    else
+        SelectByClick(target, event->modifiers() & Qt::ShiftModifier);
+    if (HWND__* h = Window(); h && h->wnd)
+        h->wnd->SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(target), FALSE);
+}
+
 void ReportView::SelectByClick(int row, Qt::KeyboardModifiers modifiers) {
     HWND__* h = Window();
     const bool single = h && (h->style & LVS_SINGLESEL);
@@ -279,6 +377,9 @@ void ReportView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_pressedColumnHeader = -1;
+    if (event->button() == Qt::LeftButton && row >= 0 && (extendedStyle & LVS_EX_CHECKBOXES) &&
+        CheckBoxRect(row).contains(event->position().toPoint()))
+        ToggleCheck(row);
     if (event->button() == Qt::LeftButton) {
         SelectByClick(row, event->modifiers());
     } else if (event->button() == Qt::RightButton && row >= 0 &&
@@ -359,15 +460,22 @@ void ReportView::PaintRow(QPainter& painter, int row, HWND__* h) {
     } else {
         const bool selected = r.state & LVIS_SELECTED;
         const bool fullRow = extendedStyle & LVS_EX_FULLROWSELECT;
+        const bool checkBoxes = extendedStyle & LVS_EX_CHECKBOXES;
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const QRect cell = CellRect(row, static_cast<int>(c));
             const bool lit = selected && (fullRow || c == 0);
             CRect box = ToRect(cell);
             if (lit)
                 dc.FillSolidRect(&box, GetSysColor(COLOR_HIGHLIGHT));
+            int textLeft = box.left + kCellMargin;
+            if (c == 0 && checkBoxes) {
+                PaintCheckBox(dc, CheckBoxRect(row),
+                              (r.state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2));
+                textLeft = box.left + kCheckBoxInset + kCheckBoxSize + kCellMargin / 2;
+            }
             dc.SetBkMode(TRANSPARENT);
             dc.SetTextColor(GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-            CRect text(box.left + kCellMargin, box.top, box.right - kCellMargin, box.bottom);
+            CRect text(textLeft, box.top, box.right - kCellMargin, box.bottom);
             const QString s = c < r.texts.size() ? r.texts[c] : QString();
             dc.DrawText(FromQt(s), &text,
                         DrawFormat(columns[c].format) | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |

@@ -53,6 +53,12 @@ public:
 
     // Changes a row's state bits under `mask`; sends LVN_ITEMCHANGED when they change.
     void SetState(int row, UINT state, UINT mask);
+    // The check box of a row in column 0 (LVS_EX_CHECKBOXES), client coordinates.
+    QRect CheckBoxRect(int row) const;
+    // Ticks or clears a row's check box.
+    void ToggleCheck(int row);
+    // The focused row, -1 when none.
+    int FocusedRow() const;
     // Keeps the scroll bar in step with the rows; call after rows come or go.
     void Relayout();
 
@@ -62,11 +68,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     HWND__* Window() const;
     void SelectByClick(int row, Qt::KeyboardModifiers modifiers);
+    // The row a navigation key moves the focus to, -1 for a key that does not navigate.
+    int KeyTarget(int key) const;
     void NotifyItem(UINT code, int row, int column, QPoint at, Qt::KeyboardModifiers modifiers);
     void PaintRow(QPainter& painter, int row, HWND__* h);
 

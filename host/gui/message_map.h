@@ -173,6 +173,12 @@ struct HDROP__;
          return QUORLIN_MSG_TARGET(t)->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(w)), LOWORD(l),   \
                                                    HIWORD(l));                                               \
      }},
+// LRESULT OnNcHitTest(CPoint screenPoint): HTCLIENT by default; HTCAPTION makes a left press
+// there drag the window as its caption does.
+#define ON_WM_NCHITTEST()                                                                                    \
+    {WM_NCHITTEST, 0, 0, 0, [](CCmdTarget* t, UINT, WPARAM, LPARAM l) -> LRESULT {                           \
+         return QUORLIN_MSG_TARGET(t)->OnNcHitTest(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)));                \
+     }},
 #define ON_WM_CAPTURECHANGED()                                                                               \
     {WM_CAPTURECHANGED, 0, 0, 0, [](CCmdTarget* t, UINT, WPARAM, LPARAM l) -> LRESULT {                      \
          QUORLIN_MSG_TARGET(t)->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(l)));               \

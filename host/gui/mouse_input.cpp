@@ -145,6 +145,31 @@ HCURSOR LoadCursorResource(UINT resourceId) {
     return raw;
 }
 
+HCURSOR LoadCursor(void* instance, LPCTSTR name) {
+    const auto id = reinterpret_cast<ULONG_PTR>(name);
+    if (id == 0 || id > 0xFFFF)
+        return nullptr;
+    if (instance)
+        return LoadCursorResource(static_cast<UINT>(id));
+    static const std::map<ULONG_PTR, Qt::CursorShape> kShapes = {
+        {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},     {32514, Qt::WaitCursor},
+        {32515, Qt::CrossCursor},     {32516, Qt::UpArrowCursor},   {32642, Qt::SizeFDiagCursor},
+        {32643, Qt::SizeBDiagCursor}, {32644, Qt::SizeHorCursor},   {32645, Qt::SizeVerCursor},
+        {32646, Qt::SizeAllCursor},   {32648, Qt::ForbiddenCursor}, {32649, Qt::PointingHandCursor},
+        {32650, Qt::BusyCursor}};
+    static std::map<ULONG_PTR, std::unique_ptr<HCURSOR__>> system;
+    if (auto it = system.find(id); it != system.end())
+        return it->second.get();
+    const auto shape = kShapes.find(id);
+    if (shape == kShapes.end())
+        return nullptr;
+    auto cursor = std::make_unique<HCURSOR__>();
+    cursor->cursor = QCursor(shape->second);
+    HCURSOR raw = cursor.get();
+    system[id] = std::move(cursor);
+    return raw;
+}
+
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = CurrentCursor();
     CurrentCursor() = cursor;

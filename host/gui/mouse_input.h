@@ -5,6 +5,7 @@
 // The monitor set is the screens Qt reports unless a host or test sets its own.
 
 #include "host/gui/cwnd.h"
+#include "host/gui/icons.h"
 
 #include <vector>
 
@@ -40,6 +41,24 @@ HWND GetCapture();
 inline constexpr UINT HTCLIENT = 1;
 inline constexpr UINT HTCAPTION = 2;
 HCURSOR LoadCursorResource(UINT resourceId);
+// The system cursors LoadCursor gives for a null instance.
+inline const LPCTSTR IDC_ARROW = MAKEINTRESOURCE(32512);
+inline const LPCTSTR IDC_IBEAM = MAKEINTRESOURCE(32513);
+inline const LPCTSTR IDC_WAIT = MAKEINTRESOURCE(32514);
+inline const LPCTSTR IDC_CROSS = MAKEINTRESOURCE(32515);
+inline const LPCTSTR IDC_UPARROW = MAKEINTRESOURCE(32516);
+inline const LPCTSTR IDC_SIZENWSE = MAKEINTRESOURCE(32642);
+inline const LPCTSTR IDC_SIZENESW = MAKEINTRESOURCE(32643);
+inline const LPCTSTR IDC_SIZEWE = MAKEINTRESOURCE(32644);
+inline const LPCTSTR IDC_SIZENS = MAKEINTRESOURCE(32645);
+inline const LPCTSTR IDC_SIZEALL = MAKEINTRESOURCE(32646);
+inline const LPCTSTR IDC_NO = MAKEINTRESOURCE(32648);
+inline const LPCTSTR IDC_HAND = MAKEINTRESOURCE(32649);
+inline const LPCTSTR IDC_APPSTARTING = MAKEINTRESOURCE(32650);
+// A null instance: the system cursor `name` (IDC_ARROW ...). Another instance (the module's,
+// AfxGetResourceHandle): the CURSOR resource with the id MAKEINTRESOURCE(id) names. Cursors are
+// shared and never freed; nullptr for an unknown cursor or a name that is not an id.
+HCURSOR LoadCursor(void* instance, LPCTSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 // The resource id a cursor was loaded from, 0 for none.

@@ -25,12 +25,39 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include <map>
 #include <memory>
 
 namespace host::gui::detail {
 namespace {
+
+// The window a caption drag moves, and the cursor's offset from its top-left corner.
+struct CaptionDrag {
+    QPointer<QWidget> window;
+    QPoint grab;
+};
+
+CaptionDrag& Dragging() {
+    static CaptionDrag drag;
+    return drag;
+}
+
+// While a caption drag runs, mouse moves move the window and the left button's release ends it;
+// answers true for the events the drag takes.
+bool DragEvent(const QMouseEvent* e) {
+    CaptionDrag& drag = Dragging();
+    if (!drag.window)
+        return false;
+    const QPoint global = e->globalPosition().toPoint();
+    SetCursorPos(global.x(), global.y());
+    if (e->type() == QEvent::MouseMove)
+        drag.window->move(global - drag.grab);
+    else if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton)
+        drag.window = nullptr;
+    return true;
+}
 
 HWND__* DialogOf(HWND__* h) {
     while (h && !h->isDialog)
@@ -281,8 +308,17 @@ private:
     static bool Mouse(HWND__* h, QMouseEvent* e) {
         if (!h->wnd)
             return false;
+        if (DragEvent(e))
+            return true;
         const QPoint global = e->globalPosition().toPoint();
         SetCursorPos(global.x(), global.y());
+        // A dialog whose hit test calls the point its caption is dragged from there.
+        if (h->isDialog && !::GetCapture() && e->type() == QEvent::MouseButtonPress &&
+            e->button() == Qt::LeftButton &&
+            h->wnd->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(global.x(), global.y())) == HTCAPTION) {
+            h->wnd->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(global.x(), global.y()));
+            return true;
+        }
         // A window holding the capture gets the mouse wherever it is, in its own coordinates.
         HWND__* target = h;
         QPoint p = e->position().toPoint();
@@ -320,6 +356,17 @@ WindowEvents* Events() {
 }
 
 } // namespace
+
+void BeginCaptionDrag(HWND__* window) {
+    QWidget* w = window ? window->widget.data() : nullptr;
+    if (!w || !w->isWindow())
+        return;
+    if (QWindow* handle = w->windowHandle(); handle && handle->startSystemMove())
+        return;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    Dragging() = CaptionDrag{w, QPoint(cursor.x, cursor.y) - w->pos()};
+}
 
 void NotifyParent(HWND__* control, UINT code) {
     if (!control || control->quiet || !control->parent || !control->parent->wnd)

@@ -84,6 +84,10 @@ QString ShownStaticText(const QString& raw, DWORD style);
 void WireNotifications(HWND__* control);
 // Installs the framework's event handling on a dialog's widget.
 void WireDialog(HWND__* dialog);
+// Starts moving a top-level window with the mouse, as a press on its caption does: the platform's
+// own move where it has one, else the window follows the (virtual) cursor until the left button
+// is released.
+void BeginCaptionDrag(HWND__* window);
 QString ToQt(const CString& text);
 CString FromQt(const QString& text);
 

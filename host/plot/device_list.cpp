@@ -1,5 +1,7 @@
 #include "host/plot/device_list.h"
 
+#include "host/base/cstring.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -80,6 +82,13 @@ std::vector<std::string> ListPlotDevices(const std::vector<std::string>& configF
             devices.push_back(std::move(name));
         }
     }
+    for (std::string& name : CurrentPrinterSource().Printers()) {
+        std::string key = Lower(name);
+        if (name.empty() || std::ranges::find(seen, key) != seen.end())
+            continue;
+        seen.push_back(std::move(key));
+        devices.push_back(std::move(name));
+    }
     return devices;
 }
 
@@ -155,6 +164,37 @@ PlotDeviceResult LoadPlotDevice(const std::string& configPath, const std::vector
         }
         device.media.push_back(*device.config.defaultMedium);
     }
+    result.device = std::move(device);
+    return result;
+}
+
+PlotDeviceResult LoadPrinterDevice(std::string_view name, PrinterSource& source) {
+    PlotDeviceResult result;
+    const std::string wanted = Lower(name);
+    std::string listed;
+    for (const std::string& printer : source.Printers())
+        if (Lower(printer) == wanted) {
+            listed = printer;
+            break;
+        }
+    if (listed.empty()) {
+        result.error = "no such plot device: " + std::string(name);
+        return result;
+    }
+    const PrinterPapers papers = source.Papers(listed);
+    std::vector<Medium> media = PrinterMedia(papers);
+    if (media.empty()) {
+        result.error = "printer " + listed + " offers no usable paper" +
+                       (papers.error.empty() ? std::string() : " (" + papers.error + ")");
+        return result;
+    }
+    PlotDevice device;
+    device.name = listed;
+    device.printer = true;
+    device.config.kind = OutputKind::Plt;
+    device.config.localizedModelName = CString::FromUtf8(listed).Utf16();
+    device.config.defaultMedium = media.front();
+    device.media = std::move(media);
     result.device = std::move(device);
     return result;
 }

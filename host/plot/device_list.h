@@ -1,10 +1,11 @@
 #pragma once
-// Plot devices: "None" and the plotter configurations (.pc3) found in the printer configuration
-// folders, each with its media from the printer description folders; driver files named by a
-// configuration are found in the driver folders.
+// Plot devices: "None", the plotter configurations (.pc3) found in the printer configuration
+// folders, each with its media from the printer description folders, and the system's printers;
+// driver files named by a configuration are found in the driver folders.
 
 #include "host/plot/media.h"
 #include "host/plot/plotter_config.h"
+#include "host/plot/printer_source.h"
 
 #include <optional>
 #include <string>
@@ -21,8 +22,9 @@ inline constexpr std::size_t kMaxFolderEntries = 10000;
 std::vector<std::string> SplitFolderList(std::string_view list);
 
 // "None", then every .pc3 file of the folders by file name with its extension: folders in order,
-// names sorted within a folder; a name already listed (ASCII case not counting) is skipped, so
-// the first folder wins. Missing folders are skipped.
+// names sorted within a folder; then the printers of the current printer source. A name already
+// listed (ASCII case not counting) is skipped, so the first folder wins. Missing folders are
+// skipped.
 std::vector<std::string> ListPlotDevices(const std::vector<std::string>& configFolders);
 
 // The files of the folders whose name ends in the extension (".ctb", ".pmp"), as ListPlotDevices
@@ -41,7 +43,8 @@ std::optional<std::string> ResolveDriverFile(const std::string& driverPath,
                                              const std::vector<std::string>& driverFolders);
 
 struct PlotDevice {
-    std::string name; // "Z_PDF.pc3"
+    std::string name;     // "Z_PDF.pc3", or a printer's queue name
+    bool printer = false; // a system printer: pages go to its queue, or to HPGL/2 files
     std::string configPath;
     PlotterConfig config;
     std::vector<Medium> media; // from the media file, else the configuration's default medium
@@ -58,5 +61,10 @@ struct PlotDeviceResult {
 // a file of that name in the description folders. A configuration whose media file is missing or
 // damaged still loads with its own default medium; one with neither is refused.
 PlotDeviceResult LoadPlotDevice(const std::string& configPath, const std::vector<std::string>& descFolders);
+
+// A printer of the source by name (ASCII case not counting) with its papers as media, the
+// printer's default first. Written to a file its pages are HPGL/2; a printer without a usable
+// paper is refused.
+PlotDeviceResult LoadPrinterDevice(std::string_view name, PrinterSource& source);
 
 } // namespace host::plot

@@ -31,10 +31,8 @@ PlotDeviceResult FindPlotDevice(std::string_view name, const PlotFolders& folder
         return result;
     }
     const std::optional<std::string> path = FindFileInFolders(folders.configDirs, name);
-    if (!path) {
-        result.error = "no such plot device: " + std::string(name);
-        return result;
-    }
+    if (!path)
+        return LoadPrinterDevice(name, CurrentPrinterSource());
     return LoadPlotDevice(*path, folders.descDirs);
 }
 

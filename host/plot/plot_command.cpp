@@ -10,6 +10,7 @@
 #include "host/plot/plot_layout.h"
 #include "host/plot/plot_settings_validator.h"
 #include "host/plot/plot_stamp.h"
+#include "host/plot/printer_job.h"
 
 #include <algorithm>
 #include <cmath>
@@ -493,6 +494,10 @@ private:
     }
 
     void Plot(const CString& path) {
+        if (!mToFile && mDevice && mDevice->printer) {
+            PrintOnPrinter();
+            return;
+        }
         if (!mToFile) {
             Refuse(CString("无法打印到 ") + DeviceName() + CString("：此主机没有打印端口，请打印到文件。"));
             return;
@@ -505,6 +510,20 @@ private:
         for (const std::string& note : result.notes)
             Line().WritePrompt(CString("\n") + CString::FromUtf8(note));
         Line().WritePrompt(CString("\n已打印到文件 ") + path + CString("。"));
+    }
+
+    // The page goes to the printer's queue; the command returns once the spooler has it.
+    void PrintOnPrinter() {
+        const std::string title = CString(DrawingStem()).ToUtf8() + "-" + mLayoutName.ToUtf8();
+        const PlotLayoutResult result =
+            PrintLayoutOnPrinter(mDb, mLayoutId, Data(), mDevice->name, title, CurrentPrinterSource());
+        if (!result.ok) {
+            Refuse(CString("无法打印：") + CString::FromUtf8(result.message));
+            return;
+        }
+        for (const std::string& note : result.notes)
+            Line().WritePrompt(CString("\n") + CString::FromUtf8(note));
+        Line().WritePrompt(CString("\n已送往打印机 ") + DeviceName() + CString("。"));
     }
 
     AcDbDatabase& mDb;

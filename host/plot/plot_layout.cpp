@@ -79,7 +79,7 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
     if (!found.device)
         return NoPage("cannot plot: " + found.error);
     const PlotDevice& device = *found.device;
-    if (!ResolveDriverFile(device.config.driverPath, folders.driverDirs))
+    if (!device.printer && !ResolveDriverFile(device.config.driverPath, folders.driverDirs))
         return NoPage("cannot plot to " + deviceName +
                       ": driver file not found: " + device.config.driverPath);
     if (!device.config.kind)
@@ -142,6 +142,7 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
         windowClip.polygon.push_back(options.mapping.map(x, y));
     options.windowClip.push_back(std::move(windowClip));
     options.printLineweights = settings.printLineweights;
+    options.plotTransparency = settings.plotTransparency;
 
     std::optional<PlotStyleTable> table;
     if (settings.plotPlotStyles && !settings.currentStyleSheet.empty()) {
@@ -163,6 +164,7 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
                                     medium->localizedName}));
 
     built.render.textAsGeometry = device.config.textAsGeometry();
+    built.render.layersAsOptionalContent = device.config.includeLayers();
     if (raster)
         built.render.raster = {static_cast<int>(std::lround(medium->width)),
                                static_cast<int>(std::lround(medium->height))};

@@ -4,6 +4,8 @@
 #include "host/ed/profile.h"
 #include "host/ed/prompts.h"
 #include "host/plot/plot_layout.h"
+#include "host/plot/preview_keys.h"
+#include "host/plot/preview_window.h"
 
 #include <atomic>
 #include <charconv>
@@ -17,7 +19,8 @@ namespace {
 
 PreviewViewer g_viewer;
 
-// Enter closes, Escape (U+0003) cancels; next and back only when their button is on.
+// Enter closes, Escape (U+0003) cancels; next and back only when their button is on. A cancel
+// that a key watcher queued as two characters is used up whole.
 int CommandLineViewer(const std::string& pngPath, PreviewButtons buttons) {
     CString keywords = CString("Close Plot");
     CString options = CString("关闭(C)/打印(P)");
@@ -36,8 +39,10 @@ int CommandLineViewer(const std::string& pngPath, PreviewButtons buttons) {
     const int status = acedGetKword(prompt, keyword, 16);
     if (status == RTNONE)
         return kPreviewClose;
-    if (status != RTNORM)
+    if (status != RTNORM) {
+        TakeQueuedCancels();
         return kPreviewCancel;
+    }
     const CString chosen(keyword);
     if (chosen == CString("Plot"))
         return kPreviewPlot;
@@ -77,34 +82,54 @@ void SetPreviewViewer(PreviewViewer viewer) {
     g_viewer = std::move(viewer);
 }
 
-PreviewResult PreviewLayout(AcDbDatabase& db, AcDbObjectId layoutId, const PlotSettingsData& settings,
-                            PreviewButtons buttons) {
-    PreviewResult result;
+PreviewImage RenderPreviewImage(AcDbDatabase& db, AcDbObjectId layoutId, const PlotSettingsData& settings) {
+    PreviewImage image;
     const PageRgb paper = PreviewPaper();
     LayoutPageResult built = BuildLayoutPage(db, layoutId, settings);
     if (!built.page) {
-        result.message = built.message;
-        TheCommandLine().Write(CString("\n无法预览：") + CString::FromUtf8(built.message));
-        return result;
+        image.message = built.message;
+        return image;
     }
     Page& page = built.page->page;
     page.background = paper;
     page.transparentBackground = false;
     RenderOptions render;
     render.raster = {PixelsAtDpi(page.widthMm, kPreviewDpi), PixelsAtDpi(page.heightMm, kPreviewDpi)};
-    const std::string image = PreviewImagePath();
-    const RenderResult written = WritePng(page, image, render);
+    const std::string path = PreviewImagePath();
+    const RenderResult written = WritePng(page, path, render);
     if (!written.ok) {
-        result.message = written.message;
-        TheCommandLine().Write(CString("\n无法预览：") + CString::FromUtf8(written.message));
+        image.message = written.message;
+        return image;
+    }
+    image.path = path;
+    return image;
+}
+
+int ShowPreviewImage(const std::string& pngPath, PreviewButtons buttons) {
+    int status = kPreviewCancel;
+    if (g_viewer)
+        status = g_viewer(pngPath, buttons);
+    else if (PreviewWindowAvailable())
+        status = RunPreviewWindow(pngPath, buttons);
+    else
+        status = CommandLineViewer(pngPath, buttons);
+    if ((status == kPreviewNext && !buttons.next) || (status == kPreviewPrevious && !buttons.previous))
+        status = kPreviewClose;
+    return status;
+}
+
+PreviewResult PreviewLayout(AcDbDatabase& db, AcDbObjectId layoutId, const PlotSettingsData& settings,
+                            PreviewButtons buttons) {
+    PreviewResult result;
+    const PreviewImage image = RenderPreviewImage(db, layoutId, settings);
+    if (image.path.empty()) {
+        result.message = image.message;
+        TheCommandLine().Write(CString("\n无法预览：") + CString::FromUtf8(image.message));
         return result;
     }
-    result.status = g_viewer ? g_viewer(image, buttons) : CommandLineViewer(image, buttons);
-    if ((result.status == kPreviewNext && !buttons.next) ||
-        (result.status == kPreviewPrevious && !buttons.previous))
-        result.status = kPreviewClose;
+    result.status = ShowPreviewImage(image.path, buttons);
     std::error_code ignored;
-    std::filesystem::remove(image, ignored);
+    std::filesystem::remove(image.path, ignored);
     return result;
 }
 

@@ -25,10 +25,10 @@ struct PreviewButtons {
     bool previous = false;
 };
 
-// Shows the image and answers a PreviewStatus. The windowed host installs a window; without one
-// the command line asks (see docs/SCRIPT.md).
+// Shows the image and answers a PreviewStatus. With a display the preview window shows it;
+// without one the command line asks (see docs/SCRIPT.md).
 using PreviewViewer = std::function<int(const std::string& pngPath, PreviewButtons buttons)>;
-// An empty function restores the command-line viewer.
+// Installs a viewer in place of those two; an empty function puts them back.
 void SetPreviewViewer(PreviewViewer viewer);
 
 // Pixels per inch of the preview image.
@@ -38,6 +38,19 @@ struct PreviewResult {
     int status = kPreviewCancel;
     std::string message; // why nothing was shown
 };
+
+// The page of the settings rendered as PNG at kPreviewDpi on the preview paper colour, in the
+// temporary folder; empty path with a message when no page can be made. The caller removes it.
+struct PreviewImage {
+    std::string path;
+    std::string message;
+};
+PreviewImage RenderPreviewImage(AcDbDatabase& db, AcDbObjectId layoutId, const PlotSettingsData& settings);
+
+// Shows a rendered page until the user chooses. A next or previous choice is only answered when
+// its button is on (else it counts as close). While it shows, the arrow and page keys reach the
+// window-message watchers, and a cancel they queue closes it with kPreviewCancel and is used up.
+int ShowPreviewImage(const std::string& pngPath, PreviewButtons buttons);
 
 // The paper is painted in the environment value "Plot preview background" (R + 256 G + 65536 B,
 // read at opening), else white. A next or previous choice is only answered when its button is on.

@@ -59,6 +59,9 @@ void AddPlotStamp(Page& page, const PrintableArea& printable, const std::u16stri
     line.text = text;
     line.font = *font;
     line.color = 0x000000;
+    // The stamp belongs to no layer of the drawing.
+    if (!page.layerRuns.empty())
+        page.layerRuns.push_back({page.items.size(), {}});
     page.items.emplace_back(std::move(line));
 }
 

@@ -12,10 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 text() { if [[ $1 == @* ]]; then cat "${1#@}"; else printf '%b\n' "$1"; fi; }
 text "$script" >"$work/script.txt"
-export HOME=$work APPDATA=$work/appdata USERPROFILE=$work XDG_CONFIG_HOME=$work/config \
-  XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
-mkdir -m 700 "$work/runtime"
-cd "$work" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
 if [[ $mode == stdin ]]; then
   "$host" "$@" <script.txt >out.txt 2>err.txt
 else

@@ -6,10 +6,7 @@ set -uo pipefail
 host=$1 module=$2 drawing=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export HOME=$work APPDATA=$work/appdata USERPROFILE=$work XDG_CONFIG_HOME=$work/config \
-  XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
-mkdir -m 700 "$work/runtime"
-cd "$work" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
 fail() { echo "$1"; exit 1; }
 
 exports=$(nm -D --defined-only "$host" | c++filt)

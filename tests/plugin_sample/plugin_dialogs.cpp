@@ -1,16 +1,25 @@
 // A second small plug-in for the console host's tests, using the host's dialogs as well as its
 // editor: the group "SAMPLE_DIALOGS" with SamplePick (a prompted selection listing what it found),
-// SampleAsk (a yes/no message box) and SampleName (a modal dialog with an edit, a check box and a
-// drop list, from a resource script of its own).
+// SampleAsk (a yes/no message box), SampleName (a modal dialog with an edit, a check box and a
+// drop list, from a resource script of its own), SampleList (a report list with check boxes and a
+// popup menu on right clicks), SampleColor and SampleFolder (the colour dialog and the folder
+// browser) and SamplePageSetup (the host's page setup of the current layout).
 
 #include "host/db/entity.h"
+#include "host/db/host_services.h"
+#include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/aced.h"
 #include "host/gui/cdialog.h"
+#include "host/gui/common_dialogs.h"
 #include "host/gui/controls.h"
 #include "host/gui/ddx.h"
+#include "host/gui/list_ctrl.h"
+#include "host/gui/menu.h"
 #include "host/gui/message_box.h"
+#include "host/gui/mouse_input.h"
 #include "host/gui/resource_registry.h"
+#include "host/plot/ap_layout_manager.h"
 
 #include <string>
 
@@ -20,6 +29,11 @@ constexpr int kNameDialog = 700;
 constexpr int kNameEdit = 1001;
 constexpr int kLoudCheck = 1002;
 constexpr int kSizeList = 1003;
+constexpr int kListDialog = 702;
+constexpr int kSheetList = 1004;
+constexpr int kSheetMenu = 720;
+constexpr UINT kCountA4 = 32786;
+constexpr UINT kExportCatalogue = 32798;
 
 constexpr const char* kResources = R"(
 700 DIALOGEX 0, 0, 200, 80
@@ -32,6 +46,26 @@ BEGIN
     COMBOBOX        1003,50,44,60,80,CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
     DEFPUSHBUTTON   "确定",1,90,60,50,14
     PUSHBUTTON      "取消",2,145,60,50,14
+END
+
+702 DIALOGEX 0, 0, 220, 110
+STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "图纸"
+FONT 9, "宋体", 400, 0, 0x86
+BEGIN
+    CONTROL         "",1004,"SysListView32",LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,7,7,206,70
+    DEFPUSHBUTTON   "确定",1,108,88,50,14
+    PUSHBUTTON      "取消",2,163,88,50,14
+END
+
+720 MENU
+BEGIN
+    POPUP "统计"
+    BEGIN
+        MENUITEM "按A4标准统计纸张数",          32786
+        MENUITEM SEPARATOR
+        MENUITEM "目录导出至&Excel",            32798
+    END
 END
 )";
 
@@ -55,6 +89,74 @@ protected:
         DDX_CBIndex(dx, kSizeList, size);
     }
 };
+
+// Four sheets with check boxes; clicks, checks and menu commands are printed as they come.
+class ListDialog : public CDialog {
+public:
+    ListDialog() : CDialog(kListDialog) {}
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        m_list.SubclassDlgItem(kSheetList, this);
+        m_list.InsertColumn(0, L"名称", LVCFMT_LEFT, 100);
+        m_list.InsertColumn(1, L"纸张", LVCFMT_LEFT, 80);
+        for (int i = 0; i < 4; ++i) {
+            CString name;
+            name.Format(L"图纸%d", i + 1);
+            m_list.InsertItem(i, name);
+            m_list.SetItemText(i, 1, i % 2 == 0 ? L"A3" : L"A1");
+        }
+        m_list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+        return TRUE;
+    }
+    void OnOK() override {
+        CString checked;
+        CString selected;
+        for (int i = 0; i < m_list.GetItemCount(); ++i) {
+            CString row;
+            row.Format(L" %d", i);
+            if (m_list.GetCheck(i))
+                checked += row;
+            if (m_list.GetItemState(i, LVIS_SELECTED))
+                selected += row;
+        }
+        acutPrintf(L"\nchecked:%s selected:%s", checked, selected);
+        CDialog::OnOK();
+    }
+    void Cell(const ACHAR* what, NMHDR* nm) {
+        const auto* a = reinterpret_cast<NMITEMACTIVATE*>(nm);
+        acutPrintf(L"\n%s %d,%d", what, a->iItem, a->iSubItem);
+    }
+    void OnClick(NMHDR* nm, LRESULT*) { Cell(L"click", nm); }
+    void OnDoubleClick(NMHDR* nm, LRESULT*) { Cell(L"dblclick", nm); }
+    void OnRightClick(NMHDR* nm, LRESULT*) {
+        Cell(L"rclick", nm);
+        CMenu menu;
+        POINT at{};
+        GetCursorPos(&at);
+        if (menu.LoadMenu(kSheetMenu))
+            menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTBUTTON, at.x, at.y, this);
+    }
+    void OnItemChanged(NMHDR* nm, LRESULT*) {
+        const auto* v = reinterpret_cast<NMLISTVIEW*>(nm);
+        if ((v->uOldState ^ v->uNewState) & LVIS_STATEIMAGEMASK)
+            acutPrintf(L"\nrow %d %s", v->iItem, m_list.GetCheck(v->iItem) ? L"checked" : L"cleared");
+    }
+    void OnMenu(UINT id) { acutPrintf(L"\nmenu %u", id); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CListCtrl m_list;
+};
+
+BEGIN_MESSAGE_MAP(ListDialog, CDialog)
+ON_NOTIFY(NM_CLICK, kSheetList, &ListDialog::OnClick)
+ON_NOTIFY(NM_DBLCLK, kSheetList, &ListDialog::OnDoubleClick)
+ON_NOTIFY(NM_RCLICK, kSheetList, &ListDialog::OnRightClick)
+ON_NOTIFY(LVN_ITEMCHANGED, kSheetList, &ListDialog::OnItemChanged)
+ON_COMMAND_RANGE(kCountA4, kExportCatalogue, &ListDialog::OnMenu)
+END_MESSAGE_MAP()
 
 void Pick() {
     const ACHAR* prompts[2] = {L"\nSelect frames: ", L""};
@@ -94,6 +196,52 @@ void Name() {
     acutPrintf(L"\nname \"%s\" loud %d size %d", dialog.name, dialog.loud, dialog.size);
 }
 
+void List() {
+    ListDialog dialog;
+    acutPrintf(L"\nlist %s", dialog.DoModal() == IDOK ? L"done" : L"cancelled");
+}
+
+void Color() {
+    CColorDialog dialog;
+    if (dialog.DoModal() != IDOK) {
+        acutPrintf(L"\ncolour cancelled");
+        return;
+    }
+    const COLORREF c = dialog.GetColor();
+    acutPrintf(L"\ncolour %d,%d,%d", GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+void Folder() {
+    wchar_t name[MAX_PATH] = {};
+    BROWSEINFO info{nullptr, nullptr, name, L"选择文件夹", BIF_RETURNONLYFSDIRS | BIF_EDITBOX, nullptr};
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolder(&info);
+    wchar_t path[MAX_PATH] = {};
+    if (!chosen || !SHGetPathFromIDList(chosen, path)) {
+        acutPrintf(L"\nfolder cancelled");
+        CoTaskMemFree(chosen);
+        return;
+    }
+    CoTaskMemFree(chosen);
+    acutPrintf(L"\nfolder %s (%s)", path, name);
+}
+
+// The page setup of the current layout, then what the layout holds.
+void PageSetup() {
+    auto* layouts = static_cast<AcApLayoutManager*>(acdbHostApplicationServices()->layoutManager());
+    const int result = layouts->pageSetup();
+    AcDbLayout* layout = nullptr;
+    if (acdbOpenObject(layout, layouts->getActiveLayoutId(), AcDb::kForRead) != Acad::eOk) {
+        acutPrintf(L"\npage setup %d, no layout", result);
+        return;
+    }
+    const ACHAR* device = nullptr;
+    const ACHAR* media = nullptr;
+    layout->getPlotCfgName(device);
+    layout->getCanonicalMediaName(media);
+    acutPrintf(L"\npage setup %d: %s %s", result, device, media);
+    layout->close();
+}
+
 } // namespace
 
 ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
@@ -109,6 +257,11 @@ ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
         commands->addCommand(L"SAMPLE_DIALOGS", L"SamplePick", L"SamplePick", ACRX_CMD_MODAL, Pick);
         commands->addCommand(L"SAMPLE_DIALOGS", L"SampleAsk", L"SampleAsk", ACRX_CMD_MODAL, Ask);
         commands->addCommand(L"SAMPLE_DIALOGS", L"SampleName", L"SampleName", ACRX_CMD_MODAL, Name);
+        commands->addCommand(L"SAMPLE_DIALOGS", L"SampleList", L"SampleList", ACRX_CMD_MODAL, List);
+        commands->addCommand(L"SAMPLE_DIALOGS", L"SampleColor", L"SampleColor", ACRX_CMD_MODAL, Color);
+        commands->addCommand(L"SAMPLE_DIALOGS", L"SampleFolder", L"SampleFolder", ACRX_CMD_MODAL, Folder);
+        commands->addCommand(L"SAMPLE_DIALOGS", L"SamplePageSetup", L"SamplePageSetup", ACRX_CMD_MODAL,
+                             PageSetup);
     } else if (msg == AcRx::kUnloadAppMsg) {
         commands->removeGroup(L"SAMPLE_DIALOGS");
         host::gui::ResourceRegistry::Instance().Clear();

@@ -1,5 +1,6 @@
 #include "host/db/dxf/common_fields.h"
 
+#include "host/db/dxf/read_context.h"
 #include "host/db/dxf/write_context.h"
 
 namespace host::dxf {
@@ -28,6 +29,15 @@ void WriteColor(WriteContext& ctx, const AcCmColor& color, bool writeByLayer) {
     }
     if (writeByLayer || !color.isByLayer())
         ctx.out.integer(62, color.colorIndex());
+}
+
+bool ColorGroups::read(ReadContext& ctx, const Tag& tag) {
+    if (tag.code == 62)
+        return ctx.integer(tag, index);
+    if (tag.code != 420)
+        return true;
+    hasTrueColor = true;
+    return ctx.integer(tag, trueColor);
 }
 
 } // namespace host::dxf

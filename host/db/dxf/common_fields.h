@@ -9,7 +9,19 @@
 
 namespace host::dxf {
 
+struct ReadContext;
+struct Tag;
 struct WriteContext;
+
+// The colour groups of a record as read: 62 (index) and 420 (true colour, 0xRRGGBB).
+struct ColorGroups {
+    int index = 0;
+    int trueColor = 0;
+    bool hasTrueColor = false;
+
+    // Takes the tag when it is one of them; false on a malformed number (the context says why).
+    bool read(ReadContext& ctx, const Tag& tag);
+};
 
 inline double DegreesToRadians(double degrees) {
     return degrees * std::numbers::pi / 180.0;

@@ -164,19 +164,11 @@ void WriteLwPolyline(WriteContext& ctx, const AcDbEntity& e) {
     WriteNormal(ctx, pline.normal());
 }
 
-template <typename T> AcDbEntity* Create() {
-    return new T();
-}
-
-template <typename T> AcRxClass* Desc() {
-    return T::desc();
-}
-
 constexpr EntityCodec kCodecs[] = {
-    {"LINE", &Desc<AcDbLine>, &Create<AcDbLine>, &ReadLine, &WriteLine},
-    {"CIRCLE", &Desc<AcDbCircle>, &Create<AcDbCircle>, &ReadCircle, &WriteCircle},
-    {"ARC", &Desc<AcDbArc>, &Create<AcDbArc>, &ReadArc, &WriteArc},
-    {"LWPOLYLINE", &Desc<AcDbPolyline>, &Create<AcDbPolyline>, &ReadLwPolyline, &WriteLwPolyline},
+    {"LINE", &ClassOf<AcDbLine>, &CreateEntity<AcDbLine>, &ReadLine, &WriteLine},
+    {"CIRCLE", &ClassOf<AcDbCircle>, &CreateEntity<AcDbCircle>, &ReadCircle, &WriteCircle},
+    {"ARC", &ClassOf<AcDbArc>, &CreateEntity<AcDbArc>, &ReadArc, &WriteArc},
+    {"LWPOLYLINE", &ClassOf<AcDbPolyline>, &CreateEntity<AcDbPolyline>, &ReadLwPolyline, &WriteLwPolyline},
 };
 
 } // namespace

@@ -3,13 +3,16 @@
 #include "host/base/code_page.h"
 #include "host/db/dxf/field_filers.h"
 #include "host/db/dxf/numbers.h"
+#include "host/db/dxf/proxy_graphics.h"
 #include "host/db/dxf/read_context.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/proxy_entity.h"
 #include "host/db/entity.h"
 #include "host/db/open.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace host::dxf {
 namespace {
@@ -31,19 +34,59 @@ bool IsApplicationClass(const AcRxClass* cls) {
     return cls->appName() != nullptr && cls->appName()[0] != 0;
 }
 
+constexpr char kProxyRecord[] = "ACAD_PROXY_ENTITY";
+constexpr int kFirstClassNumber = 500;
+
+// The class an ACAD_PROXY_ENTITY record names by number (its group 91), with its DXF name.
+const std::pair<const std::string, ClassInfo>* NumberedClass(const ReadContext& ctx, const Record& record) {
+    std::int64_t number = 0;
+    if (!ParseInt(record.value(91), number))
+        return nullptr;
+    for (const auto& entry : ctx.classes)
+        if (entry.second.number == number)
+            return &entry;
+    return nullptr;
+}
+
+// Hands the texts and curves of the proxy graphics to the proxy; a damaged stream keeps what comes
+// before the damage, with a warning.
+void DecodeGraphics(ReadContext& ctx, AcDbProxyEntity& proxy, int line) {
+    bool damaged = false;
+    const std::string bytes = ProxyGraphicsBytes(proxy.rawTags(), damaged);
+    if (bytes.empty() && !damaged)
+        return;
+    ProxyGraphics graphics = DecodeProxyGraphics(bytes, ctx.codec);
+    proxy.setGraphicsTexts(std::move(graphics.texts));
+    proxy.setGraphicsShapes(std::move(graphics.shapes));
+    if (damaged || !graphics.complete)
+        ctx.warnings.push_back("line " + std::to_string(line) + ": the proxy graphics of a " +
+                               Utf8(proxy.originalDxfName()) +
+                               " are damaged; what comes before the damage is kept");
+}
+
 } // namespace
 
 AcDbEntity* MakeProxy(ReadContext& ctx, const Record& record, const std::wstring& dxfName) {
     auto* proxy = new AcDbProxyEntity();
-    const auto known = ctx.classes.find(std::string(record.type));
-    if (known != ctx.classes.end()) {
-        proxy->setOriginalClass(known->second.className.c_str(), dxfName.c_str(),
-                                known->second.appName.c_str());
-        proxy->setProxyFlags(known->second.proxyFlags);
+    const ClassInfo* info = nullptr;
+    std::wstring name = dxfName;
+    if (record.type == kProxyRecord) {
+        proxy->setProxyRecord(true);
+        if (const auto* entry = NumberedClass(ctx, record)) {
+            info = &entry->second;
+            name = ctx.wide(entry->first);
+        }
+    } else if (const auto known = ctx.classes.find(std::string(record.type)); known != ctx.classes.end()) {
+        info = &known->second;
+    }
+    if (info != nullptr && !name.empty()) {
+        proxy->setOriginalClass(info->className.c_str(), name.c_str(), info->appName.c_str());
+        proxy->setProxyFlags(info->proxyFlags);
     } else {
         proxy->setOriginalClass(dxfName.c_str(), dxfName.c_str());
     }
     proxy->setRawTags(ctx.rawTags(record));
+    DecodeGraphics(ctx, *proxy, record.line);
     return proxy;
 }
 
@@ -78,13 +121,35 @@ AcDbEntity* MakeCustomOrProxy(ReadContext& ctx, const Record& record) {
     return entity;
 }
 
+namespace {
+
+// The number its class gets in the CLASSES section written, registering the class with the first
+// proxy of it; 0 for a proxy of a standard entity type (those have no CLASSES entry).
+int RegisterProxyClass(WriteContext& ctx, const AcDbProxyEntity& proxy, const std::string& dxfName) {
+    const bool named = proxy.isProxyRecord()
+                           ? dxfName != kProxyRecord
+                           : std::wstring(proxy.originalClassName()) != proxy.originalDxfName();
+    if (!named)
+        return 0;
+    if (++ctx.proxyClasses[dxfName] == 1) {
+        ctx.proxyClassInfo.emplace(dxfName, &proxy);
+        ctx.proxyClassOrder.push_back(dxfName);
+    }
+    const auto at = std::find(ctx.proxyClassOrder.begin(), ctx.proxyClassOrder.end(), dxfName);
+    return kFirstClassNumber + static_cast<int>(at - ctx.proxyClassOrder.begin());
+}
+
+} // namespace
+
 // The groups of the record after the ones every entity has (which are written from the entity's
-// current state); for a record without subclass markers, every group but those.
+// current state); for a record without subclass markers, every group but those. An ACAD_PROXY_ENTITY
+// record names its class by the number written now.
 void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ownerId, bool paper,
                 WriteCommonFn writeCommon) {
     const DxfTagList& tags = proxy.rawTags();
     const std::string dxfName = Utf8(proxy.originalDxfName());
-    writeCommon(ctx, proxy, dxfName.c_str(), ownerId, paper);
+    const int classNumber = RegisterProxyClass(ctx, proxy, dxfName);
+    writeCommon(ctx, proxy, proxy.isProxyRecord() ? kProxyRecord : dxfName.c_str(), ownerId, paper);
     std::size_t start = 0;
     while (start < tags.size() && !(tags[start].code == 100 && tags[start].value != "AcDbEntity"))
         ++start;
@@ -110,12 +175,13 @@ void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ow
         }
     }
     kept.insert(kept.end(), tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
-    ctx.raw(kept);
-    // Standard entity types kept as proxies (HATCH, SPLINE ...) came without a CLASSES entry.
-    if (std::wstring(proxy.originalClassName()) != proxy.originalDxfName()) {
-        ++ctx.proxyClasses[dxfName];
-        ctx.proxyClassInfo.emplace(dxfName, &proxy);
+    if (proxy.isProxyRecord() && classNumber != 0) {
+        const auto number =
+            std::find_if(kept.begin(), kept.end(), [](const DxfTag& t) { return t.code == 91; });
+        if (number != kept.end())
+            number->value = std::to_string(classNumber);
     }
+    ctx.raw(kept);
 }
 
 void WriteCustomOrProxy(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper,
@@ -144,6 +210,17 @@ void WriteClasses(WriteContext& ctx) {
     TagWriter& out = ctx.out;
     out.string(0, "SECTION");
     out.string(2, "CLASSES");
+    for (const std::string& dxfName : ctx.proxyClassOrder) {
+        const AcDbProxyEntity* proxy = ctx.proxyClassInfo.at(dxfName);
+        out.string(0, "CLASS");
+        ctx.text(1, proxy->originalDxfName());
+        ctx.text(2, proxy->originalClassName());
+        ctx.text(3, proxy->isA()->appName());
+        out.integer(90, proxy->proxyFlags());
+        out.integer(91, ctx.proxyClasses.at(dxfName));
+        out.integer(280, 1);
+        out.integer(281, 1);
+    }
     for (const auto& [cls, count] : ctx.customClasses) {
         out.string(0, "CLASS");
         ctx.text(1, cls->dxfName());
@@ -154,28 +231,21 @@ void WriteClasses(WriteContext& ctx) {
         out.integer(280, 0);
         out.integer(281, 1);
     }
-    for (const auto& [dxfName, count] : ctx.proxyClasses) {
-        const AcDbProxyEntity* proxy = ctx.proxyClassInfo.at(dxfName);
-        out.string(0, "CLASS");
-        ctx.text(1, proxy->originalDxfName());
-        ctx.text(2, proxy->originalClassName());
-        ctx.text(3, proxy->isA()->appName());
-        out.integer(90, proxy->proxyFlags());
-        out.integer(91, count);
-        out.integer(280, 1);
-        out.integer(281, 1);
-    }
     out.string(0, "ENDSEC");
 }
 
 bool ReadClasses(ReadContext& ctx, RecordReader& records) {
     Record r;
+    int number = kFirstClassNumber;
     while (records.next(r)) {
         if (r.type == "ENDSEC")
             return true;
-        if (r.type != "CLASS" || r.value(1).empty())
+        if (r.type != "CLASS")
             continue;
         ClassInfo info;
+        info.number = number++;
+        if (r.value(1).empty())
+            continue;
         info.className = ctx.wide(r.value(2));
         info.appName = ctx.wide(r.value(3));
         if (const std::string_view flags = r.value(90); !flags.empty()) {

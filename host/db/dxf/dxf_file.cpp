@@ -1,6 +1,7 @@
 #include "host/db/dxf/dxf_file.h"
 
 #include "host/db/database.h"
+#include "host/db/dxf/block_plan.h"
 #include "host/db/dxf/custom_entities.h"
 #include "host/db/dxf/entities_section.h"
 #include "host/db/dxf/file_io.h"
@@ -126,6 +127,7 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     gLastError.clear();
     WriteContext ctx(db);
     WriteHeader(ctx);
+    PlanBlocks(ctx);
     const std::size_t classesAt = ctx.out.text().size();
     WriteTables(ctx);
     WriteBlocks(ctx);
@@ -137,6 +139,7 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     late.customClasses = ctx.customClasses;
     late.proxyClasses = ctx.proxyClasses;
     late.proxyClassInfo = ctx.proxyClassInfo;
+    late.proxyClassOrder = ctx.proxyClassOrder;
     WriteClasses(late);
     std::string& out = ctx.out.text();
     out.insert(classesAt, late.out.text());

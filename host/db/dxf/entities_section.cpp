@@ -59,26 +59,19 @@ private:
 
 // The groups every entity has, before its subclass data.
 bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
-    int colorIndex = 256, trueColor = 0, invisible = 0, lineweight = -1;
-    bool hasTrueColor = false;
+    ColorGroups color{256};
+    int invisible = 0, lineweight = -1, transparency = 0;
     double ltscale = 1.0;
-    bool inXdictionary = false;
+    ctx.noteExtensionDictionary(r, &entity);
     for (const Tag& t : r.tags) {
+        if (!color.read(ctx, t))
+            return false;
         switch (t.code) {
         case 8:
             entity.setLayer(ctx.wide(t.value).c_str(), false);
             break;
         case 6:
             entity.setLinetype(ctx.wide(t.value).c_str(), false);
-            break;
-        case 62:
-            if (!ctx.integer(t, colorIndex))
-                return false;
-            break;
-        case 420:
-            if (!ctx.integer(t, trueColor))
-                return false;
-            hasTrueColor = true;
             break;
         case 48:
             if (!ctx.real(t, ltscale))
@@ -92,12 +85,9 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
             if (!ctx.integer(t, lineweight))
                 return false;
             break;
-        case 102:
-            inXdictionary = t.value == "{ACAD_XDICTIONARY";
-            break;
-        case 360:
-            if (inXdictionary)
-                ctx.pendingXdicts.emplace_back(&entity, std::string(t.value));
+        case 440:
+            if (!ctx.integer(t, transparency))
+                return false;
             break;
         default:
             break;
@@ -105,11 +95,15 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
         if (t.code == 100 && t.value != "AcDbEntity")
             break; // the subclass data starts: its groups reuse these codes
     }
-    entity.setColor(ColorFrom(std::clamp(colorIndex, 0, 256), hasTrueColor, trueColor), false);
+    entity.setColor(ColorFrom(std::clamp(color.index, 0, 256), color.hasTrueColor, color.trueColor), false);
     if (ltscale > 0.0)
         entity.setLinetypeScale(ltscale, false);
     entity.setVisibility(invisible != 0 ? AcDb::kInvisible : AcDb::kVisible, false);
     entity.setLineWeight(static_cast<AcDb::LineWeight>(std::clamp(lineweight, -3, 211)), false);
+    // Absent (0) is ByLayer; a value of no known method leaves it so.
+    AcCmTransparency read;
+    read.serializeIn(static_cast<Adesk::UInt32>(transparency));
+    entity.setTransparency(read, false);
     return true;
 }
 
@@ -296,14 +290,17 @@ void WriteCommon(WriteContext& ctx, const AcDbEntity& entity, const char* type, 
                  bool paper) {
     TagWriter& out = ctx.out;
     out.string(0, type);
-    ctx.handle(5, entity.objectId());
-    if (!entity.extensionDictionary().isNull()) {
-        out.string(102, "{ACAD_XDICTIONARY");
-        ctx.handle(360, entity.extensionDictionary());
-        out.string(102, "}");
-        ctx.extensionDictionaries.push_back(entity.extensionDictionary());
+    if (ctx.handleOverride != 0) {
+        out.hex(5, ctx.handleOverride);
+    } else {
+        ctx.handle(5, entity.objectId());
+        ctx.writtenEntities.insert(entity.objectId());
     }
-    ctx.handle(330, ownerId);
+    ctx.extensionDictionary(entity);
+    if (ctx.ownerOverride != 0)
+        out.hex(330, ctx.ownerOverride);
+    else
+        ctx.handle(330, ownerId);
     out.string(100, "AcDbEntity");
     if (paper)
         out.integer(67, 1);
@@ -318,6 +315,8 @@ void WriteCommon(WriteContext& ctx, const AcDbEntity& entity, const char* type, 
         out.real(48, entity.linetypeScale());
     if (entity.visibility() == AcDb::kInvisible)
         out.integer(60, 1);
+    if (!entity.transparency().isByLayer())
+        out.integer(440, entity.transparency().serializeOut());
 }
 
 void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
@@ -332,8 +331,7 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
     out.string(100, "AcDbBlockReference");
     if (!list.empty())
         out.integer(66, 1);
-    const auto* block = AcDbSymbolTableRecord::cast(ObjectOf(ref.blockTableRecord()));
-    ctx.text(2, block != nullptr ? block->nameText().c_str() : L"");
+    ctx.text(2, ctx.blockName(ref.blockTableRecord()).c_str());
     const AcGeVector3d normal = ref.normal();
     const AcGePoint3d p = ent::ToPlane(normal, ref.position());
     out.point(10, p.x, p.y, p.z);
@@ -380,12 +378,75 @@ void WriteEntity(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId owner
     WriteCustomOrProxy(ctx, entity, ownerId, paper, &WriteCommon);
 }
 
+// Writes a copy of the entity in its place: placed by `xform`, under `handle` (and `owner`, unless 0).
+void WriteStandIn(WriteContext& ctx, const AcDbEntity& copy, std::uint64_t handle, std::uint64_t owner,
+                  AcDbObjectId ownerId, bool paper) {
+    ctx.handleOverride = handle;
+    ctx.ownerOverride = owner;
+    WriteEntity(ctx, copy, ownerId, paper);
+    ctx.handleOverride = 0;
+    ctx.ownerOverride = 0;
+}
+
 void WriteBlockEntities(WriteContext& ctx, const AcDbBlockTableRecord& block, bool paper) {
+    const auto placement = ctx.blockPlacements.find(block.objectId());
     for (AcDbObjectId id : block.entityIds()) {
         const auto* entity = AcDbEntity::cast(ObjectOf(id));
-        if (entity != nullptr && !id.isErased())
+        if (entity == nullptr || id.isErased())
+            continue;
+        AcDbEntity* copy = nullptr;
+        if (placement != ctx.blockPlacements.end() &&
+            entity->getTransformedCopy(placement->second, copy) == Acad::eOk && copy != nullptr) {
+            const std::unique_ptr<AcDbEntity> placed(copy);
+            WriteStandIn(ctx, *placed, id.handle().value(), 0, block.objectId(), paper);
+            ctx.writtenEntities.insert(id);
+        } else {
             WriteEntity(ctx, *entity, block.objectId(), paper);
+        }
     }
+}
+
+// BLOCK or ENDBLK up to its subclass marker.
+void WriteBlockMarker(WriteContext& ctx, const char* type, std::uint64_t recordHandle, bool paper,
+                      const std::wstring& layerName, const char* marker) {
+    TagWriter& out = ctx.out;
+    out.string(0, type);
+    out.hex(5, ctx.newHandle());
+    out.hex(330, recordHandle);
+    out.string(100, "AcDbEntity");
+    if (paper)
+        out.integer(67, 1);
+    ctx.text(8, layerName.c_str());
+    out.string(100, marker);
+}
+
+void WriteBlockBegin(WriteContext& ctx, std::uint64_t recordHandle, const std::wstring& name, int flags,
+                     const AcGePoint3d& origin, bool paper, const std::wstring& layerName) {
+    WriteBlockMarker(ctx, "BLOCK", recordHandle, paper, layerName, "AcDbBlockBegin");
+    TagWriter& out = ctx.out;
+    ctx.text(2, name.c_str());
+    out.integer(70, flags);
+    out.point(10, origin.x, origin.y, origin.z);
+    ctx.text(3, name.c_str());
+    out.string(1, "");
+}
+
+void WriteBlockEnd(WriteContext& ctx, std::uint64_t recordHandle, bool paper, const std::wstring& layerName) {
+    WriteBlockMarker(ctx, "ENDBLK", recordHandle, paper, layerName, "AcDbBlockEnd");
+}
+
+// A block made for the file: the pieces of its entity, each under a new handle.
+void WriteMadeBlock(WriteContext& ctx, const WriteContext::MadeBlock& made, const std::wstring& layerName) {
+    WriteBlockBegin(ctx, made.handle, made.name, 1, AcGePoint3d::kOrigin, false, layerName);
+    const auto* source = AcDbEntity::cast(ObjectOf(made.source));
+    AcDbVoidPtrArray pieces;
+    if (source != nullptr && source->explode(pieces) == Acad::eOk) {
+        for (int i = 0; i < pieces.length(); ++i) {
+            const std::unique_ptr<AcDbEntity> piece(static_cast<AcDbEntity*>(pieces[i]));
+            WriteStandIn(ctx, *piece, ctx.newHandle(), made.handle, AcDbObjectId::kNull, false);
+        }
+    }
+    WriteBlockEnd(ctx, made.handle, false, layerName);
 }
 
 // Blocks whose entities go to the ENTITIES section instead of their definition.
@@ -397,11 +458,8 @@ bool InEntitiesSection(WriteContext& ctx, AcDbObjectId blockId) {
 
 bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
     BlockAppender appender(ctx);
-    Record r;
     AcDbObjectId current;
-    while (records.next(r)) {
-        if (r.type == "ENDSEC")
-            return true;
+    return ForEachInSection(ctx, records, "the BLOCKS section has no ENDSEC", [&](const Record& r) {
         if (r.type == "BLOCK") {
             const std::string_view name = r.value(2);
             current = name.empty() ? AcDbObjectId::kNull : EnsureBlock(ctx, name, r.line);
@@ -417,23 +475,16 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
             }
         } else if (r.type == "ENDBLK") {
             current = AcDbObjectId::kNull;
-        } else if (current.isNull()) {
-            continue; // an entity outside a block definition is skipped
-        } else if (!ReadEntity(ctx, records, r, current, appender)) {
+        } else if (!current.isNull() && !ReadEntity(ctx, records, r, current, appender)) {
             return false;
-        }
-    }
-    if (!records.failed())
-        ctx.fail(r.line, "the BLOCKS section has no ENDSEC");
-    return false;
+        } // an entity outside a block definition is skipped
+        return true;
+    });
 }
 
 bool ReadEntities(ReadContext& ctx, RecordReader& records) {
     BlockAppender appender(ctx);
-    Record r;
-    while (records.next(r)) {
-        if (r.type == "ENDSEC")
-            return true;
+    return ForEachInSection(ctx, records, "the ENTITIES section has no ENDSEC", [&](const Record& r) {
         // The owner is the block record named by 330 when there is one, else model or paper space.
         AcDbObjectId owner;
         if (const AcDbObjectId byHandle = ctx.idOf(r.value(330));
@@ -445,10 +496,8 @@ bool ReadEntities(ReadContext& ctx, RecordReader& records) {
             owner = EnsureBlock(ctx, "*Model_Space", r.line);
         if (owner.isNull() || !ReadEntity(ctx, records, r, owner, appender))
             return false;
-    }
-    if (!records.failed())
-        ctx.fail(r.line, "the ENTITIES section has no ENDSEC");
-    return false;
+        return true;
+    });
 }
 
 void WriteBlocks(WriteContext& ctx) {
@@ -464,35 +513,19 @@ void WriteBlocks(WriteContext& ctx) {
         if (block == nullptr || id.isErased())
             continue;
         const bool paper = block->isLayout() && id != ctx.db.modelSpaceId();
-        out.string(0, "BLOCK");
-        out.hex(5, ctx.newHandle());
-        ctx.handle(330, id);
-        out.string(100, "AcDbEntity");
-        if (paper)
-            out.integer(67, 1);
-        ctx.text(8, layerName.c_str());
-        out.string(100, "AcDbBlockBegin");
-        ctx.text(2, block->nameText().c_str());
-        const bool anonymous = block->isAnonymous() && !block->isLayout();
-        out.integer(70, (anonymous ? 1 : 0) | (block->hasAttributeDefinitions() ? 2 : 0));
-        const AcGePoint3d origin = block->origin();
-        out.point(10, origin.x, origin.y, origin.z);
-        ctx.text(3, block->nameText().c_str());
-        out.string(1, "");
+        const bool anonymous = (block->isAnonymous() && !block->isLayout()) || ctx.blockNames.contains(id);
+        WriteBlockBegin(ctx, id.handle().value(), ctx.blockName(id),
+                        (anonymous ? 1 : 0) | (block->hasAttributeDefinitions() ? 2 : 0), block->origin(),
+                        paper, layerName);
         const ACHAR* comments = nullptr;
         if (block->comments(comments) == Acad::eOk && comments != nullptr && comments[0] != 0)
             ctx.text(4, comments);
         if (!InEntitiesSection(ctx, id))
             WriteBlockEntities(ctx, *block, paper);
-        out.string(0, "ENDBLK");
-        out.hex(5, ctx.newHandle());
-        ctx.handle(330, id);
-        out.string(100, "AcDbEntity");
-        if (paper)
-            out.integer(67, 1);
-        ctx.text(8, layerName.c_str());
-        out.string(100, "AcDbBlockEnd");
+        WriteBlockEnd(ctx, id.handle().value(), paper, layerName);
     }
+    for (const WriteContext::MadeBlock& made : ctx.madeBlocks)
+        WriteMadeBlock(ctx, made, layerName);
     out.string(0, "ENDSEC");
 }
 

@@ -6,7 +6,7 @@ namespace host::dxf {
 namespace {
 
 template <typename Visit> const EntityCodec* FindCodec(Visit matches) {
-    for (auto family : {CurveCodecs(), TextCodecs(), ShapeCodecs(), HatchCodecs()})
+    for (auto family : {CurveCodecs(), TextCodecs(), ShapeCodecs(), HatchCodecs(), AnnotationCodecs()})
         for (const EntityCodec& codec : family)
             if (matches(codec))
                 return &codec;

@@ -25,6 +25,14 @@ struct EntityCodec {
     void (*write)(WriteContext& ctx, const AcDbEntity& entity);
 };
 
+// The constructor and the class of an entity type, for the codec tables.
+template <typename T> AcDbEntity* CreateEntity() {
+    return new T();
+}
+template <typename T> AcRxClass* ClassOf() {
+    return T::desc();
+}
+
 const EntityCodec* CodecForDxfName(std::string_view dxfName);
 // The codec of the entity's exact class, or null.
 const EntityCodec* CodecForEntity(const AcDbEntity& entity);
@@ -34,5 +42,6 @@ std::span<const EntityCodec> CurveCodecs();
 std::span<const EntityCodec> TextCodecs();
 std::span<const EntityCodec> ShapeCodecs();
 std::span<const EntityCodec> HatchCodecs();
+std::span<const EntityCodec> AnnotationCodecs();
 
 } // namespace host::dxf

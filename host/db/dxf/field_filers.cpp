@@ -28,6 +28,14 @@ Acad::ErrorStatus FieldOutFiler::add(int code, std::string value) {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus FieldOutFiler::addReals(std::initializer_list<int> codes,
+                                          std::initializer_list<double> values) {
+    const double* value = values.begin();
+    for (int code : codes)
+        add(code, FormatDouble17(*value++));
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus FieldOutFiler::writeItem(Adesk::Int8 value) {
     return add(70, FormatInt(value));
 }
@@ -63,21 +71,15 @@ Acad::ErrorStatus FieldOutFiler::writeItem(const AcGePoint2d& value) {
 }
 
 Acad::ErrorStatus FieldOutFiler::writeItem(const AcGePoint3d& value) {
-    add(10, FormatDouble17(value.x));
-    add(20, FormatDouble17(value.y));
-    return add(30, FormatDouble17(value.z));
+    return addReals({10, 20, 30}, {value.x, value.y, value.z});
 }
 
 Acad::ErrorStatus FieldOutFiler::writeItem(const AcGeVector3d& value) {
-    add(11, FormatDouble17(value.x));
-    add(21, FormatDouble17(value.y));
-    return add(31, FormatDouble17(value.z));
+    return addReals({11, 21, 31}, {value.x, value.y, value.z});
 }
 
 Acad::ErrorStatus FieldOutFiler::writeItem(const AcGeScale3d& value) {
-    add(41, FormatDouble17(value.sx));
-    add(42, FormatDouble17(value.sy));
-    return add(43, FormatDouble17(value.sz));
+    return addReals({41, 42, 43}, {value.sx, value.sy, value.sz});
 }
 
 Acad::ErrorStatus FieldOutFiler::writeItem(const AcDbHandle& value) {
@@ -132,6 +134,20 @@ bool FieldInFiler::integer(int code, std::int64_t low, std::int64_t high, std::i
     return true;
 }
 
+template <typename T> Acad::ErrorStatus FieldInFiler::readInteger(int code, T* value) {
+    std::int64_t v = 0;
+    if (integer(code, Low<T>(), High<T>(), v))
+        *value = static_cast<T>(v);
+    return filerStatus();
+}
+
+bool FieldInFiler::reals(std::initializer_list<int> codes, double* values) {
+    for (int code : codes)
+        if (!real(code, *values++))
+            return false;
+    return true;
+}
+
 bool FieldInFiler::real(int code, double& value) {
     const std::string* text = take({code});
     if (text == nullptr)
@@ -144,46 +160,25 @@ bool FieldInFiler::real(int code, double& value) {
 }
 
 Acad::ErrorStatus FieldInFiler::readItem(Adesk::Int8* value) {
-    std::int64_t v = 0;
-    if (integer(70, Low<Adesk::Int8>(), High<Adesk::Int8>(), v))
-        *value = static_cast<Adesk::Int8>(v);
-    return filerStatus();
+    return readInteger(70, value);
 }
 Acad::ErrorStatus FieldInFiler::readItem(Adesk::UInt8* value) {
-    std::int64_t v = 0;
-    if (integer(70, Low<Adesk::UInt8>(), High<Adesk::UInt8>(), v))
-        *value = static_cast<Adesk::UInt8>(v);
-    return filerStatus();
+    return readInteger(70, value);
 }
 Acad::ErrorStatus FieldInFiler::readItem(Adesk::Int16* value) {
-    std::int64_t v = 0;
-    if (integer(70, Low<Adesk::Int16>(), High<Adesk::Int16>(), v))
-        *value = static_cast<Adesk::Int16>(v);
-    return filerStatus();
+    return readInteger(70, value);
 }
 Acad::ErrorStatus FieldInFiler::readItem(Adesk::UInt16* value) {
-    std::int64_t v = 0;
-    if (integer(70, Low<Adesk::UInt16>(), High<Adesk::UInt16>(), v))
-        *value = static_cast<Adesk::UInt16>(v);
-    return filerStatus();
+    return readInteger(70, value);
 }
 Acad::ErrorStatus FieldInFiler::readItem(Adesk::Int32* value) {
-    std::int64_t v = 0;
-    if (integer(90, Low<Adesk::Int32>(), High<Adesk::Int32>(), v))
-        *value = static_cast<Adesk::Int32>(v);
-    return filerStatus();
+    return readInteger(90, value);
 }
 Acad::ErrorStatus FieldInFiler::readItem(Adesk::UInt32* value) {
-    std::int64_t v = 0;
-    if (integer(90, Low<Adesk::UInt32>(), High<Adesk::UInt32>(), v))
-        *value = static_cast<Adesk::UInt32>(v);
-    return filerStatus();
+    return readInteger(90, value);
 }
 Acad::ErrorStatus FieldInFiler::readItem(Adesk::Int64* value) {
-    std::int64_t v = 0;
-    if (integer(160, Low<Adesk::Int64>(), High<Adesk::Int64>(), v))
-        *value = v;
-    return filerStatus();
+    return readInteger(160, value);
 }
 Acad::ErrorStatus FieldInFiler::readItem(bool* value) {
     std::int64_t v = 0;
@@ -204,21 +199,21 @@ Acad::ErrorStatus FieldInFiler::readItem(AcGePoint2d* value) {
     return filerStatus();
 }
 Acad::ErrorStatus FieldInFiler::readItem(AcGePoint3d* value) {
-    double x = 0, y = 0, z = 0;
-    if (real(10, x) && real(20, y) && real(30, z))
-        *value = AcGePoint3d(x, y, z);
+    double v[3] = {};
+    if (reals({10, 20, 30}, v))
+        *value = AcGePoint3d(v[0], v[1], v[2]);
     return filerStatus();
 }
 Acad::ErrorStatus FieldInFiler::readItem(AcGeVector3d* value) {
-    double x = 0, y = 0, z = 0;
-    if (real(11, x) && real(21, y) && real(31, z))
-        *value = AcGeVector3d(x, y, z);
+    double v[3] = {};
+    if (reals({11, 21, 31}, v))
+        *value = AcGeVector3d(v[0], v[1], v[2]);
     return filerStatus();
 }
 Acad::ErrorStatus FieldInFiler::readItem(AcGeScale3d* value) {
-    double x = 0, y = 0, z = 0;
-    if (real(41, x) && real(42, y) && real(43, z))
-        *value = AcGeScale3d(x, y, z);
+    double v[3] = {};
+    if (reals({41, 42, 43}, v))
+        *value = AcGeScale3d(v[0], v[1], v[2]);
     return filerStatus();
 }
 Acad::ErrorStatus FieldInFiler::readItem(AcDbHandle* value) {

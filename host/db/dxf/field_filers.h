@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 
 namespace host::dxf {
 
@@ -62,6 +63,8 @@ public:
 private:
     Acad::ErrorStatus refuse();
     Acad::ErrorStatus add(int code, std::string value);
+    // One group of each code, the values in the same order.
+    Acad::ErrorStatus addReals(std::initializer_list<int> codes, std::initializer_list<double> values);
 
     DxfTagList& out_;
 };
@@ -115,7 +118,11 @@ private:
     // The next group's value when its code is one of `codes`; else the filer fails.
     const std::string* take(std::initializer_list<int> codes);
     bool integer(int code, std::int64_t low, std::int64_t high, std::int64_t& value);
+    // An integer group of `code` within the range of T.
+    template <typename T> Acad::ErrorStatus readInteger(int code, T* value);
     bool real(int code, double& value);
+    // One real of each code in turn, into values[0], values[1] ...
+    bool reals(std::initializer_list<int> codes, double* values);
 
     const DxfTagList& tags_;
     std::size_t pos_;

@@ -224,16 +224,8 @@ void WriteHatch(WriteContext& ctx, const AcDbEntity& e) {
     out.integer(98, 0);
 }
 
-template <typename T> AcDbEntity* Create() {
-    return new T();
-}
-
-template <typename T> AcRxClass* Desc() {
-    return T::desc();
-}
-
 constexpr EntityCodec kCodecs[] = {
-    {"HATCH", &Desc<AcDbHatch>, &Create<AcDbHatch>, &ReadHatch, &WriteHatch},
+    {"HATCH", &ClassOf<AcDbHatch>, &CreateEntity<AcDbHatch>, &ReadHatch, &WriteHatch},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/numbers.h"
+#include "host/db/dxf/object_codecs.h"
 #include "host/db/dxf/read_context.h"
 #include "host/db/dxf/unknown_object.h"
 #include "host/db/dxf/write_context.h"
@@ -15,6 +16,7 @@
 #include "host/db/named_styles.h"
 #include "host/db/open.h"
 #include "host/db/resbuf.h"
+#include "host/db/sortents_table.h"
 #include "host/db/xrecord.h"
 
 #include <memory>
@@ -23,29 +25,6 @@
 
 namespace host::dxf {
 namespace {
-
-// The owner (330) written before the first subclass marker.
-AcDbObjectId OwnerOf(ReadContext& ctx, const Record& r) {
-    for (const Tag& t : r.tags) {
-        if (t.code == 100)
-            break;
-        if (t.code == 330)
-            return ctx.idOf(t.value);
-    }
-    return AcDbObjectId::kNull;
-}
-
-void NoteExtensionDictionary(ReadContext& ctx, const Record& r, AcDbObject* object) {
-    bool inXdictionary = false;
-    for (const Tag& t : r.tags) {
-        if (t.code == 100)
-            break;
-        if (t.code == 102)
-            inXdictionary = t.value == "{ACAD_XDICTIONARY";
-        else if (t.code == 360 && inXdictionary)
-            ctx.pendingXdicts.emplace_back(object, std::string(t.value));
-    }
-}
 
 bool ReadDictionary(ReadContext& ctx, const Record& r, AcDbObjectId id) {
     std::string_view name;
@@ -246,94 +225,7 @@ bool ReadImageDefinition(ReadContext& ctx, const Record& r, AcDbRasterImageDef& 
     return true;
 }
 
-// The groups are read in order: code 40 is the front clip distance after 72 = 1, then the entries
-// of two 3x4 matrices (rows of the inverse block transform, then of the boundary transform).
-bool ReadSpatialFilter(ReadContext& ctx, const Record& r, AcDbSpatialFilter& filter) {
-    AcGePoint2dArray points;
-    AcGeVector3d normal = AcGeVector3d::kZAxis;
-    AcGePoint3d origin;
-    int enabled = 1, frontOn = 0, backOn = 0;
-    double front = 0.0, back = 0.0, x = 0.0;
-    std::vector<double> matrices;
-    bool afterFront = false;
-    for (const Tag& t : r.tags) {
-        double v = 0.0;
-        int i = 0;
-        switch (t.code) {
-        case 10:
-        case 20:
-        case 11:
-        case 21:
-        case 31:
-        case 41:
-        case 210:
-        case 220:
-        case 230:
-            if (!ctx.real(t, v))
-                return false;
-            if (t.code == 10)
-                x = v;
-            else if (t.code == 20 && points.length() < AcDbSpatialFilter::kMaxBoundaryPoints)
-                points.append(AcGePoint2d(x, v));
-            else if (t.code == 41)
-                back = v;
-            else if (t.code >= 210)
-                SetAxis(normal, (t.code - 210) / 10, v);
-            else
-                SetAxis(origin, (t.code - 11) / 10, v);
-            break;
-        case 40:
-            if (!ctx.real(t, v))
-                return false;
-            if (frontOn != 0 && !afterFront) {
-                front = v;
-                afterFront = true;
-            } else if (matrices.size() < 24) {
-                matrices.push_back(v);
-            }
-            break;
-        case 71:
-        case 72:
-        case 73:
-            if (!ctx.integer(t, i))
-                return false;
-            (t.code == 71 ? enabled : t.code == 72 ? frontOn : backOn) = i;
-            break;
-        default:
-            break;
-        }
-    }
-    if (filter.setDefinition(points, normal.length() > 0.0 ? normal : AcGeVector3d::kZAxis, origin.z,
-                             frontOn != 0 ? front : 0.0, backOn != 0 ? back : 0.0, enabled != 0) != Acad::eOk)
-        ctx.warnings.push_back("line " + std::to_string(r.line) +
-                               ": a spatial filter without a usable boundary");
-    if (matrices.size() == 24) {
-        AcGeMatrix3d inverseBlock, boundary;
-        for (unsigned row = 0; row < 3; ++row)
-            for (unsigned column = 0; column < 4; ++column) {
-                inverseBlock(row, column) = matrices[row * 4 + column];
-                boundary(row, column) = matrices[12 + row * 4 + column];
-            }
-        filter.setOriginalInverseBlockXform(inverseBlock);
-        filter.setClipBoundaryXform(boundary);
-    }
-    return true;
-}
-
 // Writing.
-void WriteHead(WriteContext& ctx, const AcDbObject& object, const char* type, const char* marker) {
-    TagWriter& out = ctx.out;
-    out.string(0, type);
-    ctx.handle(5, object.objectId());
-    if (!object.extensionDictionary().isNull()) {
-        out.string(102, "{ACAD_XDICTIONARY");
-        ctx.handle(360, object.extensionDictionary());
-        out.string(102, "}");
-    }
-    ctx.handle(330, object.ownerId());
-    out.string(100, marker);
-}
-
 std::string HexText(const std::vector<char>& bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
@@ -345,7 +237,7 @@ std::string HexText(const std::vector<char>& bytes) {
 }
 
 void WriteXrecord(WriteContext& ctx, const AcDbXrecord& xrecord) {
-    WriteHead(ctx, xrecord, "XRECORD", "AcDbXrecord");
+    WriteObjectHead(ctx, xrecord, "XRECORD", "AcDbXrecord");
     TagWriter& out = ctx.out;
     out.integer(280, 1);
     for (const AcDbXrecord::Item& item : xrecord.items()) {
@@ -413,7 +305,7 @@ void WritePlotSettings(WriteContext& ctx, const AcDbPlotSettings& settings) {
 }
 
 void WriteLayout(WriteContext& ctx, const AcDbLayout& layout) {
-    WriteHead(ctx, layout, "LAYOUT", "AcDbPlotSettings");
+    WriteObjectHead(ctx, layout, "LAYOUT", "AcDbPlotSettings");
     WritePlotSettings(ctx, layout);
     TagWriter& out = ctx.out;
     out.string(100, "AcDbLayout");
@@ -439,11 +331,7 @@ void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
     const DxfTagList& tags = object.tags();
     ctx.out.string(0, object.dxfName());
     ctx.handle(5, object.objectId());
-    if (!object.extensionDictionary().isNull()) {
-        ctx.out.string(102, "{ACAD_XDICTIONARY");
-        ctx.handle(360, object.extensionDictionary());
-        ctx.out.string(102, "}");
-    }
+    ctx.extensionDictionary(object);
     ctx.handle(330, object.ownerId());
     std::size_t start = 0;
     while (start < tags.size() && tags[start].code != 100)
@@ -460,7 +348,7 @@ void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
 }
 
 void WriteImageDefinition(WriteContext& ctx, const AcDbRasterImageDef& definition) {
-    WriteHead(ctx, definition, "IMAGEDEF", "AcDbRasterImageDef");
+    WriteObjectHead(ctx, definition, "IMAGEDEF", "AcDbRasterImageDef");
     TagWriter& out = ctx.out;
     out.integer(90, 0);
     ctx.text(1, definition.sourceFileName());
@@ -469,36 +357,6 @@ void WriteImageDefinition(WriteContext& ctx, const AcDbRasterImageDef& definitio
     out.point2d(11, 1.0, 1.0);
     out.integer(280, definition.isLoaded() ? 1 : 0);
     out.integer(281, 0);
-}
-
-void WriteSpatialFilter(WriteContext& ctx, const AcDbSpatialFilter& filter) {
-    WriteHead(ctx, filter, "SPATIAL_FILTER", "AcDbFilter");
-    TagWriter& out = ctx.out;
-    out.string(100, "AcDbSpatialFilter");
-    AcGePoint2dArray points;
-    AcGeVector3d normal;
-    double elevation = 0.0, front = 0.0, back = 0.0;
-    Adesk::Boolean enabled = true;
-    filter.getDefinition(points, normal, elevation, front, back, enabled);
-    out.integer(70, points.length());
-    for (int i = 0; i < points.length(); ++i)
-        out.point2d(10, points[i].x, points[i].y);
-    out.point(210, normal.x, normal.y, normal.z);
-    out.point(11, 0.0, 0.0, elevation);
-    out.integer(71, enabled ? 1 : 0);
-    out.integer(72, front != 0.0 ? 1 : 0);
-    if (front != 0.0)
-        out.exact(40, front);
-    out.integer(73, back != 0.0 ? 1 : 0);
-    if (back != 0.0)
-        out.exact(41, back);
-    AcGeMatrix3d inverseBlock, boundary;
-    filter.getOriginalInverseBlockXform(inverseBlock);
-    filter.getClipBoundaryXform(boundary);
-    for (const AcGeMatrix3d* m : {&inverseBlock, &boundary})
-        for (unsigned row = 0; row < 3; ++row)
-            for (unsigned column = 0; column < 4; ++column)
-                out.exact(40, (*m)(row, column));
 }
 
 // The styles the default drawing makes, as the smallest records other programs accept: the host
@@ -553,7 +411,7 @@ void WriteStyleBody(TagWriter& out, const TextCodec& codec, const AcDbObject& st
 
 void WriteStyle(WriteContext& ctx, const AcDbObject& style) {
     const StyleRecord record = StyleRecordOf(style);
-    WriteHead(ctx, style, record.type, record.marker);
+    WriteObjectHead(ctx, style, record.type, record.marker);
     WriteStyleBody(ctx.out, ctx.codec, style);
 }
 
@@ -609,6 +467,8 @@ public:
             WriteImageDefinition(ctx_, *definition);
         } else if (const auto* filter = AcDbSpatialFilter::cast(object)) {
             WriteSpatialFilter(ctx_, *filter);
+        } else if (const auto* sortents = AcDbSortentsTable::cast(object)) {
+            WriteSortentsTable(ctx_, *sortents);
         } else if (const auto* unknown = UnknownObject::cast(object)) {
             WriteUnknown(ctx_, *unknown);
         } else if (StyleRecordOf(*object).type != nullptr) {
@@ -623,25 +483,37 @@ public:
         return object != nullptr && !id.isErased() &&
                (AcDbDictionary::cast(object) || AcDbXrecord::cast(object) || AcDbLayout::cast(object) ||
                 AcDbRasterImageDef::cast(object) || AcDbSpatialFilter::cast(object) ||
+                (AcDbSortentsTable::cast(object) &&
+                 IsWritableSortentsTable(*AcDbSortentsTable::cast(object))) ||
                 UnknownObject::cast(object) || AcDbMlineStyle::cast(object) ||
                 AcDbMLeaderStyle::cast(object) || AcDbTableStyle::cast(object));
     }
 
 private:
     void writeDictionary(const AcDbDictionary& dictionary) {
-        WriteHead(ctx_, dictionary, "DICTIONARY", "AcDbDictionary");
+        WriteObjectHead(ctx_, dictionary, "DICTIONARY", "AcDbDictionary");
         ctx_.out.integer(281, 1);
+        // An inverted clip's filter: its round-trip record is made anew from the filter.
+        const AcDbSpatialFilter* inverted = InvertedFilterOwning(dictionary.objectId());
         std::vector<AcDbObjectId> children;
         std::unique_ptr<AcDbDictionaryIterator> it(dictionary.newIterator());
         for (; !it->done(); it->next()) {
-            if (!writable(it->objectId()))
+            if (!writable(it->objectId()) ||
+                (inverted != nullptr && std::wstring_view(it->name()) == L"ACAD_XREC_ROUNDTRIP"))
                 continue;
             ctx_.text(3, it->name());
             ctx_.handle(350, it->objectId());
             children.push_back(it->objectId());
         }
+        const std::uint64_t roundtrip = inverted != nullptr ? ctx_.newHandle() : 0;
+        if (inverted != nullptr) {
+            ctx_.out.string(3, kRoundtripRecordName);
+            ctx_.out.hex(350, roundtrip);
+        }
         for (AcDbObjectId child : children)
             write(child);
+        if (inverted != nullptr)
+            WriteInvertedClipRecord(ctx_, *inverted, roundtrip, dictionary.objectId().handle().value());
     }
 
     WriteContext& ctx_;
@@ -651,10 +523,7 @@ private:
 } // namespace
 
 bool ReadObjects(ReadContext& ctx, RecordReader& records) {
-    Record r;
-    while (records.next(r)) {
-        if (r.type == "ENDSEC")
-            return true;
+    return ForEachInSection(ctx, records, "the OBJECTS section has no ENDSEC", [&](const Record& r) {
         AcDbObject* object = nullptr;
         if (r.type == "DICTIONARY" || r.type == "ACDBDICTIONARYWDFLT")
             object = new AcDbDictionary();
@@ -666,6 +535,8 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
             object = new AcDbRasterImageDef();
         else if (r.type == "SPATIAL_FILTER")
             object = new AcDbSpatialFilter();
+        else if (r.type == "SORTENTSTABLE")
+            object = new AcDbSortentsTable();
         else if (AcDbObject* style = ReadStyle(ctx, r))
             object = style;
         else if (!r.type.empty()) {
@@ -675,21 +546,23 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
             object = unknown;
         } else {
             ++ctx.skippedObjects;
-            continue;
+            return true;
         }
         auto* xrecord = AcDbXrecord::cast(object);
         auto* definition = AcDbRasterImageDef::cast(object);
         auto* filter = AcDbSpatialFilter::cast(object);
+        auto* sortents = AcDbSortentsTable::cast(object);
         if ((xrecord != nullptr && !ReadXrecord(ctx, r, *xrecord)) ||
             (definition != nullptr && !ReadImageDefinition(ctx, r, *definition)) ||
-            (filter != nullptr && !ReadSpatialFilter(ctx, r, *filter))) {
+            (filter != nullptr && !ReadSpatialFilter(ctx, r, *filter)) ||
+            (sortents != nullptr && !ReadSortentsTable(ctx, r, *sortents))) {
             delete object;
             return false;
         }
         AcDbObjectId id;
-        if (!ctx.add(object, r, OwnerOf(ctx, r), id))
+        if (!ctx.add(object, r, ctx.ownerOf(r), id))
             return false;
-        NoteExtensionDictionary(ctx, r, object);
+        ctx.noteExtensionDictionary(r, object);
         if (AcDbDictionary::cast(object) != nullptr) {
             if (RootObjectId(ctx.db, RootObject::kNamedObjectsDictionary).isNull())
                 SetRootObject(ctx.db, RootObject::kNamedObjectsDictionary, id);
@@ -698,10 +571,8 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
                    layout != nullptr && !ReadLayout(ctx, r, *layout, id)) {
             return false;
         }
-    }
-    if (!records.failed())
-        ctx.fail(r.line, "the OBJECTS section has no ENDSEC");
-    return false;
+        return true;
+    });
 }
 
 void LinkObjects(ReadContext& ctx) {
@@ -743,9 +614,19 @@ void WriteObjects(WriteContext& ctx) {
     ctx.out.string(2, "OBJECTS");
     ObjectWriter writer(ctx);
     writer.write(RootObjectId(ctx.db, RootObject::kNamedObjectsDictionary));
-    for (AcDbObjectId id : ctx.extensionDictionaries)
-        writer.write(id);
+    // Writing a dictionary can note more extension dictionaries: the list grows while it is walked.
+    for (std::size_t i = 0; i < ctx.extensionDictionaries.size(); ++i)
+        writer.write(ctx.extensionDictionaries[i]);
     ctx.out.string(0, "ENDSEC");
+}
+
+void WriteObjectHead(WriteContext& ctx, const AcDbObject& object, const char* type, const char* marker) {
+    TagWriter& out = ctx.out;
+    out.string(0, type);
+    ctx.handle(5, object.objectId());
+    ctx.extensionDictionary(object);
+    ctx.handle(330, object.ownerId());
+    out.string(100, marker);
 }
 
 } // namespace host::dxf

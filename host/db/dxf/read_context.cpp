@@ -100,4 +100,29 @@ DxfTagList ReadContext::rawTags(const Record& record) const {
     return tags;
 }
 
+void ReadContext::noteExtensionDictionary(const Record& record, AcDbObject* object) {
+    bool inXdictionary = false;
+    for (const Tag& t : record.tags) {
+        if (t.code == 100)
+            break;
+        if (t.code == 102)
+            inXdictionary = t.value == "{ACAD_XDICTIONARY";
+        else if (t.code == 360 && inXdictionary)
+            pendingXdicts.emplace_back(object, std::string(t.value));
+    }
+}
+
+AcDbObjectId ReadContext::ownerOf(const Record& record) {
+    bool inGroup = false;
+    for (const Tag& t : record.tags) {
+        if (t.code == 100)
+            break;
+        if (t.code == 102)
+            inGroup = !t.value.empty() && t.value.front() == '{';
+        else if (t.code == 330 && !inGroup)
+            return idOf(t.value);
+    }
+    return AcDbObjectId::kNull;
+}
+
 } // namespace host::dxf

@@ -22,6 +22,7 @@ struct ClassInfo {
     std::wstring className;
     std::wstring appName;
     int proxyFlags = 0;
+    int number = 0; // 500 + its place in the section: ACAD_PROXY_ENTITY records name it by that
 };
 
 // A coordinate system named by header variables ($UCSORG, $UCSXDIR, $UCSYDIR).
@@ -90,6 +91,28 @@ struct ReadContext {
 
     // Every group of the record, string values as UTF-8: for objects kept as raw groups.
     DxfTagList rawTags(const Record& record) const;
+
+    // Notes the extension dictionary (102 {ACAD_XDICTIONARY / 360) written before the first subclass
+    // marker, attached to `object` once every object exists.
+    void noteExtensionDictionary(const Record& record, AcDbObject* object);
+    // The owner (330) written before the first subclass marker, outside any 102 group.
+    AcDbObjectId ownerOf(const Record& record);
 };
+
+// Calls `each` with every record of a section up to its ENDSEC. False when `each` answers false, or
+// when the section has no ENDSEC (then `missingEnd` is the error, unless the reader failed first).
+template <typename Each>
+bool ForEachInSection(ReadContext& ctx, RecordReader& records, const char* missingEnd, Each each) {
+    Record r;
+    while (records.next(r)) {
+        if (r.type == "ENDSEC")
+            return true;
+        if (!each(r))
+            return false;
+    }
+    if (!records.failed())
+        ctx.fail(r.line, missingEnd);
+    return false;
+}
 
 } // namespace host::dxf

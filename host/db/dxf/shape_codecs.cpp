@@ -3,6 +3,7 @@
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/image_groups.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/ellipse.h"
 #include "host/db/entities/plane.h"
@@ -200,22 +201,10 @@ bool ReadImage(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     image.setDisplayOpt(AcDbRasterImage::kShow, (display & 1) != 0);
     image.setDisplayOpt(AcDbRasterImage::kShowUnAligned, (display & 2) != 0);
     image.setDisplayOpt(AcDbRasterImage::kTransparent, (display & 8) != 0);
-    image.setBrightness(static_cast<Adesk::Int8>(std::clamp(f.integer(281, 50), 0, 100)));
-    image.setContrast(static_cast<Adesk::Int8>(std::clamp(f.integer(282, 50), 0, 100)));
-    image.setFade(static_cast<Adesk::Int8>(std::clamp(f.integer(283, 0), 0, 100)));
+    ReadPictureAdjustments(f, image);
     AcGePoint2dArray clip;
-    double x = 0.0;
-    for (const Tag& t : r.tags) {
-        double v = 0.0;
-        if (t.code != 14 && t.code != 24)
-            continue;
-        if (!ctx.real(t, v))
-            return false;
-        if (t.code == 14)
-            x = v;
-        else if (clip.length() < 100000)
-            clip.append(AcGePoint2d(x, v));
-    }
+    if (!ReadClipVertices(ctx, r, clip))
+        return false;
     const int clipType = f.integer(71);
     if ((clipType == 1 || clipType == 2) && clip.length() >= 2) {
         image.setClipBoundary(clipType == 1 ? AcDbRasterImage::kRect : AcDbRasterImage::kPoly, clip);
@@ -355,21 +344,13 @@ void WriteSpline(WriteContext& ctx, const AcDbEntity& e) {
         out.point(11, fit[i].x, fit[i].y, fit[i].z);
 }
 
-template <typename T> AcDbEntity* Create() {
-    return new T();
-}
-
-template <typename T> AcRxClass* Desc() {
-    return T::desc();
-}
-
 constexpr EntityCodec kCodecs[] = {
-    {"ELLIPSE", &Desc<AcDbEllipse>, &Create<AcDbEllipse>, &ReadEllipse, &WriteEllipse},
-    {"POINT", &Desc<AcDbPoint>, &Create<AcDbPoint>, &ReadPoint, &WritePoint},
-    {"SOLID", &Desc<AcDbSolid>, &Create<AcDbSolid>, &ReadSolid, &WriteSolid},
-    {"VIEWPORT", &Desc<AcDbViewport>, &Create<AcDbViewport>, &ReadViewport, &WriteViewport},
-    {"IMAGE", &Desc<AcDbRasterImage>, &Create<AcDbRasterImage>, &ReadImage, &WriteImage},
-    {"SPLINE", &Desc<AcDbSpline>, &Create<AcDbSpline>, &ReadSpline, &WriteSpline},
+    {"ELLIPSE", &ClassOf<AcDbEllipse>, &CreateEntity<AcDbEllipse>, &ReadEllipse, &WriteEllipse},
+    {"POINT", &ClassOf<AcDbPoint>, &CreateEntity<AcDbPoint>, &ReadPoint, &WritePoint},
+    {"SOLID", &ClassOf<AcDbSolid>, &CreateEntity<AcDbSolid>, &ReadSolid, &WriteSolid},
+    {"VIEWPORT", &ClassOf<AcDbViewport>, &CreateEntity<AcDbViewport>, &ReadViewport, &WriteViewport},
+    {"IMAGE", &ClassOf<AcDbRasterImage>, &CreateEntity<AcDbRasterImage>, &ReadImage, &WriteImage},
+    {"SPLINE", &ClassOf<AcDbSpline>, &CreateEntity<AcDbSpline>, &ReadSpline, &WriteSpline},
 };
 
 } // namespace

@@ -72,25 +72,52 @@ AcDbSymbolTable* NewTable(RootObject root) {
     }
 }
 
+// The application whose xdata on a layer holds its description (an empty string, then the text).
+constexpr std::string_view kLayerStandardApp = "AcAecLayerStandard";
+// The application whose xdata on a layer holds its transparency (1071: 0x02000000 | alpha).
+constexpr std::string_view kTransparencyApp = "AcCmTransparency";
+
+// The applications a layer's xdata needs registered.
+bool UsesLayerStandardApp(const AcDbLayerTableRecord& layer) {
+    return !layer.description().IsEmpty();
+}
+bool UsesTransparencyApp(const AcDbLayerTableRecord& layer) {
+    return !layer.transparency().isSolid();
+}
+
 // Field readers: each answers false only on a malformed number (the context has the message).
 bool ReadLayer(ReadContext& ctx, const Record& r, AcDbLayerTableRecord& layer) {
-    int colorIndex = 7, trueColor = 0, flags = 0;
-    bool hasTrueColor = false;
+    ColorGroups color{7};
+    int flags = 0;
+    // The description is the second string of the layer standard's xdata.
+    bool inStandard = false;
+    bool inTransparency = false;
+    int standardStrings = 0;
     for (const Tag& t : r.tags) {
         int v = 0;
+        if (t.code == 1001) {
+            inStandard = t.value == kLayerStandardApp;
+            inTransparency = t.value == kTransparencyApp;
+            continue;
+        }
+        if (t.code >= 1000) {
+            if (inStandard && t.code == 1000 && ++standardStrings == 2)
+                layer.setDescription(ctx.wide(t.value).c_str());
+            if (inTransparency && t.code == 1071) {
+                if (!ctx.integer(t, v))
+                    return false;
+                AcCmTransparency transparency;
+                transparency.serializeIn(static_cast<Adesk::UInt32>(v));
+                layer.setTransparency(transparency); // anything but an alpha is ignored
+            }
+            continue;
+        }
+        if (!color.read(ctx, t))
+            return false;
         switch (t.code) {
         case 70:
             if (!ctx.integer(t, flags))
                 return false;
-            break;
-        case 62:
-            if (!ctx.integer(t, colorIndex))
-                return false;
-            break;
-        case 420:
-            if (!ctx.integer(t, trueColor))
-                return false;
-            hasTrueColor = true;
             break;
         case 290:
             if (!ctx.integer(t, v))
@@ -115,8 +142,8 @@ bool ReadLayer(ReadContext& ctx, const Record& r, AcDbLayerTableRecord& layer) {
     layer.setIsFrozen((flags & 1) != 0);
     layer.setVPDFLT((flags & 2) != 0);
     layer.setIsLocked((flags & 4) != 0);
-    layer.setIsOff(colorIndex < 0);
-    layer.setColor(ColorFrom(colorIndex, hasTrueColor, trueColor));
+    layer.setIsOff(color.index < 0);
+    layer.setColor(ColorFrom(color.index, color.hasTrueColor, color.trueColor));
     return true;
 }
 
@@ -412,6 +439,7 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
         AcDbObjectId id;
         if (!ctx.add(record, r, tableId, id))
             return false;
+        ctx.noteExtensionDictionary(r, record);
         if (kind->root == RootObject::kBlockTable)
             ReadBlockRecord(ctx, r, id);
         AcDbSymbolTable* table = nullptr;
@@ -431,10 +459,12 @@ void WriteRecordHead(WriteContext& ctx, const TableKind& kind, const AcDbSymbolT
                      AcDbObjectId tableId) {
     ctx.out.string(0, kind.name);
     ctx.out.hex(kind.root == RootObject::kDimStyleTable ? 105 : 5, record.objectId().handle().value());
+    ctx.extensionDictionary(record);
     ctx.handle(330, tableId);
     ctx.out.string(100, "AcDbSymbolTableRecord");
     ctx.out.string(100, kind.recordMarker);
-    ctx.text(2, record.nameText().c_str());
+    ctx.text(2, kind.root == RootObject::kBlockTable ? ctx.blockName(record.objectId()).c_str()
+                                                     : record.nameText().c_str());
 }
 
 void WriteViewFields(WriteContext& ctx, const AcDbAbstractViewTableRecord& v, int directionCode,
@@ -501,6 +531,15 @@ void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTable
         if (!l.isPlottable())
             out.integer(290, 0);
         out.integer(370, l.lineWeight());
+        if (const CString description = l.description(); !description.IsEmpty()) {
+            out.string(1001, kLayerStandardApp);
+            out.string(1000, "");
+            ctx.text(1000, description);
+        }
+        if (UsesTransparencyApp(l)) {
+            out.string(1001, kTransparencyApp);
+            out.integer(1071, l.transparency().serializeOut());
+        }
         break;
     }
     case RootObject::kTextStyleTable: {
@@ -579,6 +618,30 @@ void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTable
     }
 }
 
+// The applications some layer's xdata uses that the table does not register.
+std::vector<std::string_view> MissingLayerApps(WriteContext& ctx,
+                                               const std::vector<const AcDbSymbolTableRecord*>& apps) {
+    std::vector<std::string_view> missing;
+    const auto* layers = AcDbSymbolTable::cast(ObjectOf(RootObjectId(ctx.db, RootObject::kLayerTable)));
+    if (layers == nullptr)
+        return missing;
+    const auto need = [&](std::string_view name, bool (*uses)(const AcDbLayerTableRecord&)) {
+        const std::wstring wide(name.begin(), name.end());
+        for (const AcDbSymbolTableRecord* app : apps)
+            if (app->nameText() == wide)
+                return;
+        for (AcDbObjectId id : layers->recordIds())
+            if (const auto* layer = AcDbLayerTableRecord::cast(ObjectOf(id));
+                layer != nullptr && !id.isErased() && uses(*layer)) {
+                missing.push_back(name);
+                return;
+            }
+    };
+    need(kLayerStandardApp, UsesLayerStandardApp);
+    need(kTransparencyApp, UsesTransparencyApp);
+    return missing;
+}
+
 void WriteTable(WriteContext& ctx, const TableKind& kind) {
     const AcDbObjectId tableId = RootObjectId(ctx.db, kind.root);
     const auto* table = AcDbSymbolTable::cast(ObjectOf(tableId));
@@ -590,20 +653,48 @@ void WriteTable(WriteContext& ctx, const TableKind& kind) {
         if (record != nullptr && !id.isErased())
             records.push_back(record);
     }
+    const std::vector<std::string_view> addedApps = kind.root == RootObject::kRegAppTable
+                                                        ? MissingLayerApps(ctx, records)
+                                                        : std::vector<std::string_view>{};
+    const std::size_t made = kind.root == RootObject::kBlockTable ? ctx.madeBlocks.size() : 0;
+    const std::size_t count = records.size() + addedApps.size() + made;
     TagWriter& out = ctx.out;
     out.string(0, "TABLE");
     out.string(2, kind.name);
     ctx.handle(5, tableId);
     out.string(330, "0");
     out.string(100, "AcDbSymbolTable");
-    out.integer(70, static_cast<std::int64_t>(records.size()));
+    out.integer(70, static_cast<std::int64_t>(count));
     if (kind.tableMarker != nullptr) {
         out.string(100, kind.tableMarker);
-        out.integer(71, static_cast<std::int64_t>(records.size()));
+        out.integer(71, static_cast<std::int64_t>(count));
     }
     for (const AcDbSymbolTableRecord* record : records) {
         WriteRecordHead(ctx, kind, *record, tableId);
         WriteRecordFields(ctx, kind.root, *record);
+    }
+    for (std::string_view app : addedApps) {
+        // Registered in the file only: read back, it becomes a record of the table.
+        out.string(0, "APPID");
+        out.hex(5, ctx.newHandle());
+        ctx.handle(330, tableId);
+        out.string(100, "AcDbSymbolTableRecord");
+        out.string(100, kind.recordMarker);
+        out.string(2, app);
+        out.integer(70, 0);
+    }
+    for (std::size_t i = 0; i < made; ++i) {
+        const WriteContext::MadeBlock& block = ctx.madeBlocks[i];
+        out.string(0, "BLOCK_RECORD");
+        out.hex(5, block.handle);
+        ctx.handle(330, tableId);
+        out.string(100, "AcDbSymbolTableRecord");
+        out.string(100, kind.recordMarker);
+        ctx.text(2, block.name.c_str());
+        out.string(340, "0");
+        out.integer(70, 0);
+        out.integer(280, 1);
+        out.integer(281, 0);
     }
     out.string(0, "ENDTAB");
 }
@@ -611,18 +702,13 @@ void WriteTable(WriteContext& ctx, const TableKind& kind) {
 } // namespace
 
 bool ReadTables(ReadContext& ctx, RecordReader& records) {
-    Record r;
-    while (records.next(r)) {
-        if (r.type == "ENDSEC")
-            return true;
+    return ForEachInSection(ctx, records, "the TABLES section has no ENDSEC", [&](const Record& r) {
         if (r.type == "TABLE") {
             if (!ReadTable(ctx, records, r))
                 return false;
         }
-    }
-    if (!records.failed())
-        ctx.fail(r.line, "the TABLES section has no ENDSEC");
-    return false;
+        return true;
+    });
 }
 
 void WriteTables(WriteContext& ctx) {

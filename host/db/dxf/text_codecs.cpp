@@ -208,20 +208,12 @@ void WriteMText(WriteContext& ctx, const AcDbEntity& e) {
     out.real(44, mtext.lineSpacingFactor());
 }
 
-template <typename T> AcDbEntity* Create() {
-    return new T();
-}
-
-template <typename T> AcRxClass* Desc() {
-    return T::desc();
-}
-
 constexpr EntityCodec kCodecs[] = {
-    {"TEXT", &Desc<AcDbText>, &Create<AcDbText>, &ReadText, &WriteText},
-    {"ATTDEF", &Desc<AcDbAttributeDefinition>, &Create<AcDbAttributeDefinition>, &ReadAttributeDefinition,
-     &WriteAttributeDefinition},
-    {"ATTRIB", &Desc<AcDbAttribute>, &Create<AcDbAttribute>, &ReadAttribute, &WriteAttribute},
-    {"MTEXT", &Desc<AcDbMText>, &Create<AcDbMText>, &ReadMText, &WriteMText},
+    {"TEXT", &ClassOf<AcDbText>, &CreateEntity<AcDbText>, &ReadText, &WriteText},
+    {"ATTDEF", &ClassOf<AcDbAttributeDefinition>, &CreateEntity<AcDbAttributeDefinition>,
+     &ReadAttributeDefinition, &WriteAttributeDefinition},
+    {"ATTRIB", &ClassOf<AcDbAttribute>, &CreateEntity<AcDbAttribute>, &ReadAttribute, &WriteAttribute},
+    {"MTEXT", &ClassOf<AcDbMText>, &CreateEntity<AcDbMText>, &ReadMText, &WriteMText},
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "host/base/code_page.h"
 #include "host/base/cstring.h"
 #include "host/db/dxf/group_codes.h"
+#include "host/db/object.h"
+#include "host/db/symbol_table.h"
 
 namespace host::dxf {
 
@@ -26,6 +28,30 @@ void WriteContext::raw(const DxfTagList& tags) {
         else
             out.string(tag.code, tag.value);
     }
+}
+
+std::wstring WriteContext::blockName(AcDbObjectId blockId) const {
+    if (const auto found = blockNames.find(blockId); found != blockNames.end())
+        return found->second;
+    const auto* record = AcDbSymbolTableRecord::cast(ObjectOf(blockId));
+    return record != nullptr ? record->nameText() : std::wstring();
+}
+
+const WriteContext::MadeBlock* WriteContext::madeBlockOf(AcDbObjectId source) const {
+    for (const MadeBlock& block : madeBlocks)
+        if (block.source == source)
+            return &block;
+    return nullptr;
+}
+
+void WriteContext::extensionDictionary(const AcDbObject& object) {
+    const AcDbObjectId dictionary = object.extensionDictionary();
+    if (dictionary.isNull() || dictionary.isErased())
+        return;
+    out.string(102, "{ACAD_XDICTIONARY");
+    handle(360, dictionary);
+    out.string(102, "}");
+    extensionDictionaries.push_back(dictionary);
 }
 
 } // namespace host::dxf

@@ -7,11 +7,13 @@
 #include "host/db/dxf/tag_writer.h"
 #include "host/db/dxf/text_codec.h"
 #include "host/db/dxf_tag.h"
+#include "host/ge/matrix3d.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class AcDbProxyEntity;
@@ -34,10 +36,31 @@ struct WriteContext {
     // Proxies written, by DXF name, with their counts and one of them for the class's names.
     std::map<std::string, int> proxyClasses;
     std::map<std::string, const AcDbProxyEntity*> proxyClassInfo;
+    // Their DXF names in the order of the CLASSES section (ahead of the custom classes), which
+    // numbers them for ACAD_PROXY_ENTITY records.
+    std::vector<std::string> proxyClassOrder;
     // Entities left out because their class has no DXF writer, by class name.
     std::map<std::string, int> unwritable;
     // Extension dictionaries of the entities written, for the OBJECTS section.
     std::vector<AcDbObjectId> extensionDictionaries;
+    // The entities written, for the draw-order tables that name them.
+    std::unordered_set<AcDbObjectId> writtenEntities;
+    // Blocks written under a name of the file's own: a dimension's block that is not anonymous
+    // becomes "*D<n>".
+    std::map<AcDbObjectId, std::wstring> blockNames;
+    // Blocks whose entities are written placed: a dimension's block away from the origin.
+    std::map<AcDbObjectId, AcGeMatrix3d> blockPlacements;
+    // Anonymous blocks made for the file only: a table's graphics ("*T<n>").
+    struct MadeBlock {
+        std::uint64_t handle = 0;
+        std::wstring name;
+        AcDbObjectId source; // the entity whose pieces the block holds
+    };
+    std::vector<MadeBlock> madeBlocks;
+    // While not 0, an entity is written under this handle instead of its own (a copy written for it),
+    // and with this owner when ownerOverride is not 0 (a block made for the file).
+    std::uint64_t handleOverride = 0;
+    std::uint64_t ownerOverride = 0;
 
     void text(int code, std::u16string_view value) { out.string(code, EncodeText(value, codec)); }
     void text(int code, const std::u16string& value) { text(code, std::u16string_view(value)); }
@@ -48,6 +71,13 @@ struct WriteContext {
     std::uint64_t newHandle() { return nextHandle++; }
     // Groups kept as read; text values (UTF-8) are encoded for this file.
     void raw(const DxfTagList& tags);
+    // The name a block is written under.
+    std::wstring blockName(AcDbObjectId blockId) const;
+    // The block made for `source`, or null.
+    const MadeBlock* madeBlockOf(AcDbObjectId source) const;
+    // The object's extension dictionary group (102 {ACAD_XDICTIONARY / 360 / 102 }), when it has one;
+    // the dictionary is noted for the OBJECTS section.
+    void extensionDictionary(const AcDbObject& object);
 };
 
 } // namespace host::dxf

@@ -217,11 +217,9 @@ Acad::ErrorStatus AcDbBlockReference::subErase(bool erasing) {
 }
 
 Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& xform) {
-    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
-        return es;
     double scale = 1.0;
-    if (!host::ent::UniformScale(xform, scale))
-        return Acad::eCannotScaleNonUniformly;
+    if (const Acad::ErrorStatus es = host::ent::CheckUniformTransform(xform, scale); es != Acad::eOk)
+        return es;
     const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
     const AcGeVector3d xAxis = xform * host::ent::DirectionToWorld(mNormal, mRotation);
     adoptPendingAttributes();

@@ -50,11 +50,9 @@ bool ValidRadius(double r) {
 
 // The radius after a uniform transform, or an error.
 Acad::ErrorStatus TransformRadius(const AcGeMatrix3d& xform, double& radius) {
-    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
-        return es;
     double scale = 1.0;
-    if (!host::ent::UniformScale(xform, scale))
-        return Acad::eCannotScaleNonUniformly;
+    if (const Acad::ErrorStatus es = host::ent::CheckUniformTransform(xform, scale); es != Acad::eOk)
+        return es;
     radius *= scale;
     return Acad::eOk;
 }

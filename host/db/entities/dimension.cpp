@@ -45,6 +45,12 @@ Acad::ErrorStatus AcDbDimension::setDimBlockId(AcDbObjectId blockId) {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbDimension::replaceDimBlockId(AcDbObjectId blockCopyId) {
+    assertWriteEnabled();
+    mBlock = blockCopyId;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbDimension::setDimBlockPosition(const AcGePoint3d& position) {
     if (!Finite(position))
         return Acad::eInvalidInput;

@@ -15,6 +15,8 @@ public:
 
     AcDbObjectId dimBlockId() const { return mBlock; }
     Acad::ErrorStatus setDimBlockId(AcDbObjectId blockId);
+    // Points at a copy of the current block (deep cloning): unlike setDimBlockId, the placement stays.
+    Acad::ErrorStatus replaceDimBlockId(AcDbObjectId blockCopyId);
     // The platform's other name for the block.
     AcDbObjectId dimensionBlockId() const { return mBlock; }
     // Where the block's origin is placed.
@@ -53,9 +55,11 @@ protected:
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
     void subList() const override;
 
-private:
+public:
+    // Block coordinates to world: the block position, then the transforms applied since.
     AcGeMatrix3d blockPlacement() const;
 
+private:
     AcDbObjectId mBlock;
     AcDbObjectId mStyle;
     AcGePoint3d mBlockPosition;

@@ -112,11 +112,9 @@ Acad::ErrorStatus AcDbEllipse::getArea(double& area) const {
 }
 
 Acad::ErrorStatus AcDbEllipse::subTransformBy(const AcGeMatrix3d& xform) {
-    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
-        return es;
     double scale = 1.0;
-    if (!host::ent::UniformScale(xform, scale))
-        return Acad::eCannotScaleNonUniformly;
+    if (const Acad::ErrorStatus es = host::ent::CheckUniformTransform(xform, scale); es != Acad::eOk)
+        return es;
     const AcGeVector3d major = xform * mMajor;
     const AcGeVector3d minor = xform * minorAxis();
     // The normal follows the turned axes, so that parameters keep their points under mirrors too.

@@ -2,6 +2,7 @@
 
 #include "host/base/code_page.h"
 #include "host/db/database.h"
+#include "host/db/entities/checked_set.h"
 #include "host/db/entities/curve_math.h"
 #include "host/db/entities/hatch_pattern.h"
 #include "host/db/entities/line.h"
@@ -46,55 +47,31 @@ Adesk::Boolean AcDbHatch::isSolidFill() const {
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
-    if (!(scale > 0.0 && std::isfinite(scale)))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mScale = scale;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mScale, scale, host::ent::IsPositive(scale));
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) {
-    if (!std::isfinite(angle))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mAngle = angle;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mAngle, angle, std::isfinite(angle));
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternSpace(double space) {
-    if (!(space > 0.0 && std::isfinite(space)))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mSpace = space;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mSpace, space, host::ent::IsPositive(space));
 }
 
 Acad::ErrorStatus AcDbHatch::setAssociative(Adesk::Boolean value) {
-    assertWriteEnabled();
-    mAssociative = value;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mAssociative, value);
 }
 
 Acad::ErrorStatus AcDbHatch::setElevation(double elevation) {
-    if (!std::isfinite(elevation))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mElevation = elevation;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mElevation, elevation, std::isfinite(elevation));
 }
 
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mNormal, normal.normal(), !normal.isZeroLength());
 }
 
 Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle style) {
-    assertWriteEnabled();
-    mStyle = style;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mStyle, style);
 }
 
 Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
@@ -198,11 +175,9 @@ Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int lineIndex, AcGePoint2d& star
 }
 
 Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform) {
-    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
-        return es;
     double scale = 1.0;
-    if (!host::ent::UniformScale(xform, scale))
-        return Acad::eCannotScaleNonUniformly;
+    if (const Acad::ErrorStatus es = host::ent::CheckUniformTransform(xform, scale); es != Acad::eOk)
+        return es;
     const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
     const bool mirror = host::ent::IsMirroring(xform);
     auto move = [&](const AcGePoint2d& p, double& z) {

@@ -1,5 +1,6 @@
 #include "host/db/entities/mtext.h"
 
+#include "host/db/entities/checked_set.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/mtext_format.h"
 #include "host/db/entities/plane.h"
@@ -24,9 +25,7 @@ ACHAR* AcDbMText::contents() const {
 Acad::ErrorStatus AcDbMText::setContents(const ACHAR* contents) {
     if (contents == nullptr)
         return Acad::eNullObjectPointer;
-    assertWriteEnabled();
-    mContents = contents;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mContents, contents);
 }
 
 CString AcDbMText::text() const {
@@ -38,17 +37,11 @@ CString AcDbMText::text() const {
 }
 
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& location) {
-    assertWriteEnabled();
-    mLocation = location;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mLocation, location);
 }
 
 Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = normal.normal();
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mNormal, normal.normal(), !normal.isZeroLength());
 }
 
 AcGeVector3d AcDbMText::direction() const {
@@ -56,57 +49,33 @@ AcGeVector3d AcDbMText::direction() const {
 }
 
 Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& direction) {
-    if (direction.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mRotation = host::ent::AngleInPlane(mNormal, direction);
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mRotation, host::ent::AngleInPlane(mNormal, direction),
+                                 !direction.isZeroLength());
 }
 
 Acad::ErrorStatus AcDbMText::setRotation(double angle) {
-    if (!std::isfinite(angle))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mRotation = angle;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mRotation, angle, std::isfinite(angle));
 }
 
 Acad::ErrorStatus AcDbMText::setTextHeight(double height) {
-    if (!(height > 0.0 && std::isfinite(height)))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mHeight = height;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mHeight, height, host::ent::IsPositive(height));
 }
 
 Acad::ErrorStatus AcDbMText::setWidth(double width) {
-    if (!(width >= 0.0 && std::isfinite(width)))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mWidth = width;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mWidth, width, host::ent::IsNonNegative(width));
 }
 
 Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint attachment) {
-    if (attachment < kTopLeft || attachment > kBottomRight)
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mAttachment = attachment;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mAttachment, attachment,
+                                 attachment >= kTopLeft && attachment <= kBottomRight);
 }
 
 Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId style) {
-    assertWriteEnabled();
-    mStyle = style;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mStyle, style);
 }
 
 Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double factor) {
-    if (!(factor >= 0.25 && factor <= 4.0))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mSpacing = factor;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mSpacing, factor, factor >= 0.25 && factor <= 4.0);
 }
 
 double AcDbMText::lineWidth(const std::u16string& line) const {
@@ -171,11 +140,9 @@ void AcDbMText::attachmentOffset(double blockWidth, double blockHeight, double& 
 }
 
 Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& xform) {
-    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
-        return es;
     double scale = 1.0;
-    if (!host::ent::UniformScale(xform, scale))
-        return Acad::eCannotScaleNonUniformly;
+    if (const Acad::ErrorStatus es = host::ent::CheckUniformTransform(xform, scale); es != Acad::eOk)
+        return es;
     const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
     const AcGeVector3d dir = xform * direction();
     assertWriteEnabled();

@@ -79,4 +79,10 @@ Acad::ErrorStatus CheckTransform(const AcGeMatrix3d& xform) {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus CheckUniformTransform(const AcGeMatrix3d& xform, double& scale) {
+    if (const Acad::ErrorStatus es = CheckTransform(xform); es != Acad::eOk)
+        return es;
+    return UniformScale(xform, scale) ? Acad::eOk : Acad::eCannotScaleNonUniformly;
+}
+
 } // namespace host::ent

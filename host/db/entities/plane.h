@@ -31,5 +31,7 @@ double AngleInPlane(const AcGeVector3d& normal, const AcGeVector3d& worldDirecti
 
 // Refuses singular transforms and non-finite entries with eInvalidInput.
 Acad::ErrorStatus CheckTransform(const AcGeMatrix3d& xform);
+// CheckTransform, then eCannotScaleNonUniformly unless xform scales uniformly (by `scale`).
+Acad::ErrorStatus CheckUniformTransform(const AcGeMatrix3d& xform, double& scale);
 
 } // namespace host::ent

@@ -1,14 +1,18 @@
 #include "host/db/entities/proxy_entity.h"
 
 #include "host/base/code_page.h"
+#include "host/db/entities/circle.h"
 #include "host/db/entities/list_output.h"
+#include "host/db/entities/old_polyline.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <string>
 
 AcRxClass* AcDbProxyEntity::gpDesc = nullptr;
@@ -56,12 +60,53 @@ bool Finite(const AcGePoint3d& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+bool Finite(const AcGeVector3d& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 AcDbText* MakeText(const AcDbProxyEntity::GraphicsText& piece) {
     auto* text = new AcDbText(piece.position, piece.text.GetString(), AcDbObjectId::kNull, piece.height,
                               piece.rotation);
     text->setNormal(piece.normal);
     text->setWidthFactor(piece.widthFactor);
+    text->setOblique(piece.oblique);
     return text;
+}
+
+// A colour of the graphics stream (1..255) replaces the proxy's own.
+void ApplyColor(AcDbEntity& piece, Adesk::UInt16 colorIndex) {
+    if (colorIndex >= 1 && colorIndex <= 255)
+        piece.setColorIndex(colorIndex);
+}
+
+bool IsUsable(const AcDbProxyEntity::GraphicsShape& shape) {
+    using Kind = AcDbProxyEntity::GraphicsShape::Kind;
+    if (shape.kind == Kind::kPolyline || shape.kind == Kind::kPolygon)
+        return shape.points.size() >= 2 && std::all_of(shape.points.begin(), shape.points.end(),
+                                                       [](const AcGePoint3d& p) { return Finite(p); });
+    const bool round = Finite(shape.center) && shape.radius > 0.0 && std::isfinite(shape.radius) &&
+                       Finite(shape.normal) && !shape.normal.isZeroLength();
+    if (shape.kind == Kind::kCircle)
+        return round;
+    return round && Finite(shape.startVector) && !shape.startVector.isZeroLength() &&
+           std::isfinite(shape.sweep) && shape.sweep != 0.0;
+}
+
+// The pieces of the graphics, texts first, with the proxy's properties.
+std::vector<std::unique_ptr<AcDbEntity>> MakePieces(const AcDbProxyEntity& proxy) {
+    std::vector<std::unique_ptr<AcDbEntity>> pieces;
+    for (const auto& piece : proxy.graphicsTexts()) {
+        pieces.emplace_back(MakeText(piece));
+        pieces.back()->setPropertiesFrom(&proxy);
+        ApplyColor(*pieces.back(), piece.colorIndex);
+    }
+    for (const auto& shape : proxy.graphicsShapes())
+        if (AcDbEntity* entity = shape.makeEntity()) {
+            pieces.emplace_back(entity);
+            entity->setPropertiesFrom(&proxy);
+            ApplyColor(*entity, shape.colorIndex);
+        }
+    return pieces;
 }
 
 } // namespace
@@ -103,34 +148,101 @@ Acad::ErrorStatus AcDbProxyEntity::setGraphicsTexts(std::vector<GraphicsText> te
     return tooMany ? Acad::eExcessiveItemCount : Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbProxyEntity::setGraphicsShapes(std::vector<GraphicsShape> shapes) {
+    const bool tooMany = shapes.size() > kMaxGraphicsShapes;
+    if (tooMany)
+        shapes.resize(kMaxGraphicsShapes);
+    std::erase_if(shapes, [](const GraphicsShape& shape) { return !IsUsable(shape); });
+    assertWriteEnabled();
+    mShapes = std::move(shapes);
+    return tooMany ? Acad::eExcessiveItemCount : Acad::eOk;
+}
+
+void AcDbProxyEntity::setProxyRecord(bool value) {
+    assertWriteEnabled();
+    mProxyRecord = value;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::GraphicsText::transformBy(const AcGeMatrix3d& xform) {
+    const std::unique_ptr<AcDbText> text(MakeText(*this));
+    if (const Acad::ErrorStatus es = text->transformBy(xform); es != Acad::eOk)
+        return es;
+    position = text->position();
+    normal = text->normal();
+    height = text->height();
+    rotation = text->rotation();
+    widthFactor = text->widthFactor();
+    oblique = text->oblique();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::GraphicsShape::transformBy(const AcGeMatrix3d& xform) {
+    if (kind == Kind::kPolyline || kind == Kind::kPolygon) {
+        if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
+            return es;
+        for (AcGePoint3d& p : points)
+            p.transformBy(xform);
+        return Acad::eOk;
+    }
+    double scale = 1.0;
+    if (const Acad::ErrorStatus es = host::ent::CheckUniformTransform(xform, scale); es != Acad::eOk)
+        return es;
+    // A mirror turns the sweep around: the image arc runs counterclockwise from the old end.
+    const AcGeVector3d start = kind == Kind::kArc && host::ent::IsMirroring(xform)
+                                   ? AcGeVector3d(startVector).rotateBy(sweep, normal)
+                                   : startVector;
+    normal = host::ent::TransformNormal(xform, normal);
+    startVector = xform * start;
+    center.transformBy(xform);
+    radius *= scale;
+    return Acad::eOk;
+}
+
+AcDbEntity* AcDbProxyEntity::GraphicsShape::makeEntity() const {
+    if (!IsUsable(*this))
+        return nullptr;
+    switch (kind) {
+    case Kind::kPolyline:
+    case Kind::kPolygon: {
+        AcGePoint3dArray vertices;
+        for (const AcGePoint3d& p : points)
+            vertices.append(p);
+        return new AcDb3dPolyline(AcDb::k3dSimplePoly, vertices, kind == Kind::kPolygon);
+    }
+    case Kind::kCircle:
+        return new AcDbCircle(center, normal, radius);
+    case Kind::kArc:
+        break;
+    }
+    if (std::abs(sweep) >= 2.0 * std::numbers::pi)
+        return new AcDbCircle(center, normal, radius);
+    const double start = host::ent::AngleInPlane(normal, startVector);
+    return sweep > 0.0 ? new AcDbArc(center, normal, radius, start, start + sweep)
+                       : new AcDbArc(center, normal, radius, start + sweep, start);
+}
+
 Acad::ErrorStatus AcDbProxyEntity::subTransformBy(const AcGeMatrix3d& xform) {
     if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
         return es;
-    std::vector<GraphicsText> moved = mTexts;
-    for (GraphicsText& piece : moved) {
-        AcDbText text(piece.position, piece.text.GetString(), AcDbObjectId::kNull, piece.height,
-                      piece.rotation);
-        text.setNormal(piece.normal);
-        text.setWidthFactor(piece.widthFactor);
-        if (const Acad::ErrorStatus es = text.transformBy(xform); es != Acad::eOk)
+    std::vector<GraphicsText> texts = mTexts;
+    for (GraphicsText& piece : texts)
+        if (const Acad::ErrorStatus es = piece.transformBy(xform); es != Acad::eOk)
             return es;
-        piece.position = text.position();
-        piece.normal = text.normal();
-        piece.height = text.height();
-        piece.rotation = text.rotation();
-        piece.widthFactor = text.widthFactor();
-    }
+    std::vector<GraphicsShape> shapes = mShapes;
+    for (GraphicsShape& shape : shapes)
+        if (const Acad::ErrorStatus es = shape.transformBy(xform); es != Acad::eOk)
+            return es;
     assertWriteEnabled();
-    mTexts = std::move(moved);
+    mTexts = std::move(texts);
+    mShapes = std::move(shapes);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& extents) const {
     AcDbExtents result;
-    for (const GraphicsText& piece : mTexts) {
-        const std::unique_ptr<AcDbText> text(MakeText(piece));
+    for (const auto& piece : MakePieces(*this)) {
         AcDbExtents part;
-        if (text->getGeomExtents(part) == Acad::eOk)
+        if (piece->getGeomExtents(part) == Acad::eOk)
             result.addExt(part);
     }
     if (!result.isValid())
@@ -140,11 +252,8 @@ Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& extents) const
 }
 
 Acad::ErrorStatus AcDbProxyEntity::subExplode(AcDbVoidPtrArray& entitySet) const {
-    for (const GraphicsText& piece : mTexts) {
-        AcDbText* text = MakeText(piece);
-        text->setPropertiesFrom(this);
-        entitySet.append(text);
-    }
+    for (auto& piece : MakePieces(*this))
+        entitySet.append(piece.release());
     return Acad::eOk;
 }
 
@@ -152,10 +261,8 @@ Adesk::Boolean AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd) {
     if (wd == nullptr)
         return false;
     bool ok = true;
-    for (const GraphicsText& piece : mTexts) {
-        const std::unique_ptr<AcDbText> text(MakeText(piece));
-        ok = text->worldDraw(wd) && ok;
-    }
+    for (const auto& piece : MakePieces(*this))
+        ok = piece->worldDraw(wd) && ok;
     return ok;
 }
 

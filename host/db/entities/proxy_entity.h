@@ -2,11 +2,13 @@
 // AcDbProxyEntity: an entity of a class this host does not know, read from a drawing. It keeps its
 // record's raw DXF groups (written back unchanged) and answers its original class through isA(), so
 // that isA()->dxfName() is the record's name (e.g. "TCH_TEXT") while isKindOf(AcDbProxyEntity::desc())
-// holds. The texts of its proxy graphics, handed over by the reader, are what it draws and explodes into.
+// holds. The texts and curves of its proxy graphics, handed over by the reader, are what it draws,
+// measures and explodes into.
 
 #include "host/base/cstring.h"
 #include "host/db/dxf_tag.h"
 #include "host/db/entity.h"
+#include "host/ge/matrix3d.h"
 #include "host/ge/point3d.h"
 
 #include <vector>
@@ -15,8 +17,9 @@ class AcDbProxyEntity : public AcDbEntity {
 public:
     // isA() answers the original class (AcDbProxyEntity's descriptor before setOriginalClass).
     ACRX_DECLARE_MEMBERS(AcDbProxyEntity);
-    // At most this many graphics texts are kept.
+    // At most this many graphics texts, and as many curves, are kept.
     static constexpr size_t kMaxGraphicsTexts = 100000;
+    static constexpr size_t kMaxGraphicsShapes = 100000;
 
     // One text of the proxy graphics.
     struct GraphicsText {
@@ -26,6 +29,31 @@ public:
         double height = 1.0;
         double rotation = 0.0;
         double widthFactor = 1.0;
+        double oblique = 0.0;           // radians
+        Adesk::UInt16 colorIndex = 256; // 1..255 overrides the proxy's colour
+
+        // eInvalidInput for a singular or non-finite transform, eCannotScaleNonUniformly.
+        Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
+    };
+
+    // One curve of the proxy graphics: an open or closed run of points, a circle, or an arc from
+    // startVector sweeping counterclockwise about normal.
+    struct GraphicsShape {
+        enum class Kind { kPolyline, kPolygon, kCircle, kArc };
+        Kind kind = Kind::kPolyline;
+        std::vector<AcGePoint3d> points;
+        AcGePoint3d center;
+        double radius = 0.0;
+        AcGeVector3d normal = AcGeVector3d::kZAxis;
+        AcGeVector3d startVector = AcGeVector3d::kXAxis;
+        double sweep = 0.0;
+        Adesk::UInt16 colorIndex = 256;
+
+        // Point runs take any regular transform; circles and arcs refuse a non-uniform scaling
+        // (eCannotScaleNonUniformly). eInvalidInput for a singular or non-finite one.
+        Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
+        // A new entity for it (AcDb3dPolyline, AcDbCircle or AcDbArc); null when it is degenerate.
+        AcDbEntity* makeEntity() const;
     };
 
     AcDbProxyEntity() = default;
@@ -42,19 +70,27 @@ public:
 
     const host::DxfTagList& rawTags() const { return mTags; }
     void setRawTags(host::DxfTagList tags);
+    // Read from an ACAD_PROXY_ENTITY record (naming its class by number) rather than from a record
+    // of its class's own name; it is written back the same way.
+    bool isProxyRecord() const { return mProxyRecord; }
+    void setProxyRecord(bool value);
 
     const std::vector<GraphicsText>& graphicsTexts() const { return mTexts; }
     // Texts that are empty or not finite are dropped; eExcessiveItemCount beyond kMaxGraphicsTexts (the
     // first ones are kept).
     Acad::ErrorStatus setGraphicsTexts(std::vector<GraphicsText> texts);
+    const std::vector<GraphicsShape>& graphicsShapes() const { return mShapes; }
+    // Shapes that are degenerate or not finite are dropped; eExcessiveItemCount beyond
+    // kMaxGraphicsShapes (the first ones are kept).
+    Acad::ErrorStatus setGraphicsShapes(std::vector<GraphicsShape> shapes);
 
 protected:
     AcDbProxyEntity(const AcDbProxyEntity&) = default;
-    // Moves the graphics texts; the raw groups stay as read.
+    // Moves the graphics; the raw groups stay as read.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
-    // The union of the graphics texts' boxes; eInvalidExtents without texts.
+    // The union of the boxes of the graphics texts and curves; eInvalidExtents without graphics.
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
-    // One AcDbText per graphics text, with the proxy's properties.
+    // One AcDbText per graphics text, then one entity per curve, with the proxy's properties.
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
     void subList() const override;
@@ -62,6 +98,8 @@ protected:
 private:
     AcRxClass* mClass = nullptr; // owned by the table of foreign classes, which lives for the process
     int mProxyFlags = 0;
+    bool mProxyRecord = false;
     host::DxfTagList mTags;
     std::vector<GraphicsText> mTexts;
+    std::vector<GraphicsShape> mShapes;
 };

@@ -1,5 +1,6 @@
 #include "host/db/entities/text.h"
 
+#include "host/db/entities/checked_set.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/mtext_format.h"
@@ -38,6 +39,40 @@ CString NormalTag(const ACHAR* tag) {
     return CString(out.c_str());
 }
 
+// A tag that is empty once normalised is refused.
+Acad::ErrorStatus SetTag(AcDbObject& owner, CString& field, const ACHAR* tag) {
+    CString normal = NormalTag(tag);
+    const bool valid = !normal.IsEmpty();
+    return host::ent::SetChecked(owner, field, std::move(normal), valid);
+}
+
+// The share of the text's width that lies before its alignment point.
+double WidthShare(AcDb::TextHorzMode mode) {
+    switch (mode) {
+    case AcDb::kTextCenter:
+    case AcDb::kTextMid:
+        return 0.5;
+    case AcDb::kTextRight:
+        return 1.0;
+    default:
+        return 0.0;
+    }
+}
+
+// The height of the alignment point above the baseline, in text heights.
+double HeightShare(AcDb::TextVertMode mode, const host::text::TextBox& box) {
+    switch (mode) {
+    case AcDb::kTextBottom:
+        return std::min(box.bottom, 0.0);
+    case AcDb::kTextVertMid:
+        return 0.5;
+    case AcDb::kTextTop:
+        return 1.0;
+    default:
+        return 0.0;
+    }
+}
+
 } // namespace
 
 AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style, double height,
@@ -56,67 +91,41 @@ Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position) {
 }
 
 Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& point) {
-    assertWriteEnabled();
-    mAlignment = point;
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(host::ent::SetChecked(*this, mAlignment, point));
 }
 
 Adesk::Boolean AcDbText::isDefaultAlignment() const {
     return mHorz == AcDb::kTextLeft && mVert == AcDb::kTextBase;
 }
 
+Acad::ErrorStatus AcDbText::laidOut(Acad::ErrorStatus es) {
+    if (es == Acad::eOk)
+        updatePosition();
+    return es;
+}
+
 Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal) {
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = normal.normal();
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(host::ent::SetChecked(*this, mNormal, normal.normal(), !normal.isZeroLength()));
 }
 
 Acad::ErrorStatus AcDbText::setThickness(double thickness) {
-    if (!std::isfinite(thickness))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mThickness = thickness;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mThickness, thickness, std::isfinite(thickness));
 }
 
 Acad::ErrorStatus AcDbText::setOblique(double angle) {
-    if (!(std::abs(angle) < kMaxOblique))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mOblique = angle;
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(host::ent::SetChecked(*this, mOblique, angle, std::abs(angle) < kMaxOblique));
 }
 
 Acad::ErrorStatus AcDbText::setRotation(double angle) {
-    if (!std::isfinite(angle))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mRotation = angle;
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(host::ent::SetChecked(*this, mRotation, angle, std::isfinite(angle)));
 }
 
 Acad::ErrorStatus AcDbText::setHeight(double height) {
-    if (!(height >= 0.0 && std::isfinite(height)))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mHeight = height;
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(host::ent::SetChecked(*this, mHeight, height, host::ent::IsNonNegative(height)));
 }
 
 Acad::ErrorStatus AcDbText::setWidthFactor(double factor) {
-    if (!(factor > 0.0 && std::isfinite(factor)))
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mWidthFactor = factor;
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(host::ent::SetChecked(*this, mWidthFactor, factor, host::ent::IsPositive(factor)));
 }
 
 ACHAR* AcDbText::textString() const {
@@ -126,35 +135,21 @@ ACHAR* AcDbText::textString() const {
 Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text) {
     if (text == nullptr)
         return Acad::eNullObjectPointer;
-    assertWriteEnabled();
-    mText = text;
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(host::ent::SetChecked(*this, mText, text));
 }
 
 Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId style) {
-    assertWriteEnabled();
-    mStyle = style;
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(host::ent::SetChecked(*this, mStyle, style));
 }
 
 Acad::ErrorStatus AcDbText::setHorizontalMode(AcDb::TextHorzMode mode) {
-    if (mode < AcDb::kTextLeft || mode > AcDb::kTextFit)
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mHorz = mode;
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(
+        host::ent::SetChecked(*this, mHorz, mode, mode >= AcDb::kTextLeft && mode <= AcDb::kTextFit));
 }
 
 Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode mode) {
-    if (mode < AcDb::kTextBase || mode > AcDb::kTextTop)
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mVert = mode;
-    updatePosition();
-    return Acad::eOk;
+    return laidOut(
+        host::ent::SetChecked(*this, mVert, mode, mode >= AcDb::kTextBase && mode <= AcDb::kTextTop));
 }
 
 Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
@@ -192,37 +187,11 @@ void AcDbText::updatePosition() {
     effectiveSize(height, widthFactor, advance);
     const host::text::TextBox box =
         host::text::MeasureText(host::ent::FontOfStyle(mStyle), host::ent::ExpandPercentCodes(mText.View()));
-    const double width = advance * height * widthFactor;
-    double dx = 0.0, dy = 0.0;
-    switch (mHorz) {
-    case AcDb::kTextCenter:
-        dx = width / 2.0;
-        break;
-    case AcDb::kTextRight:
-        dx = width;
-        break;
-    case AcDb::kTextMid:
-        dx = width / 2.0;
-        dy = (box.top + std::min(box.bottom, 0.0)) / 2.0 * height;
-        break;
-    default:
-        break;
-    }
-    if (mHorz != AcDb::kTextMid) {
-        switch (mVert) {
-        case AcDb::kTextBottom:
-            dy = std::min(box.bottom, 0.0) * height;
-            break;
-        case AcDb::kTextVertMid:
-            dy = height / 2.0;
-            break;
-        case AcDb::kTextTop:
-            dy = height;
-            break;
-        default:
-            break;
-        }
-    }
+    // A middle text centres on its ink; the other modes take their vertical place on their own.
+    const double dx = WidthShare(mHorz) * advance * height * widthFactor;
+    const double dy =
+        (mHorz == AcDb::kTextMid ? (box.top + std::min(box.bottom, 0.0)) / 2.0 : HeightShare(mVert, box)) *
+        height;
     const AcGeVector3d x = direction();
     const AcGeVector3d y = mNormal.crossProduct(x);
     mPosition = mAlignment - x * (dx + dy * std::tan(mOblique)) - y * dy;
@@ -249,11 +218,9 @@ void AcDbText::getBoundingPoints(AcGePoint3d corners[4]) const {
 }
 
 Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& xform) {
-    if (const Acad::ErrorStatus es = host::ent::CheckTransform(xform); es != Acad::eOk)
-        return es;
     double scale = 1.0;
-    if (!host::ent::UniformScale(xform, scale))
-        return Acad::eCannotScaleNonUniformly;
+    if (const Acad::ErrorStatus es = host::ent::CheckUniformTransform(xform, scale); es != Acad::eOk)
+        return es;
     const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
     const AcGeVector3d dir = xform * direction();
     assertWriteEnabled();
@@ -320,12 +287,7 @@ ACHAR* AcDbAttributeDefinition::tag() const {
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setTag(const ACHAR* tag) {
-    const CString normal = NormalTag(tag);
-    if (normal.IsEmpty())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mTag = normal;
-    return Acad::eOk;
+    return SetTag(*this, mTag, tag);
 }
 
 ACHAR* AcDbAttributeDefinition::prompt() const {
@@ -333,33 +295,23 @@ ACHAR* AcDbAttributeDefinition::prompt() const {
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setPrompt(const ACHAR* prompt) {
-    assertWriteEnabled();
-    mPrompt = prompt == nullptr ? L"" : prompt;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mPrompt, prompt == nullptr ? L"" : prompt);
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setInvisible(Adesk::Boolean value) {
-    assertWriteEnabled();
-    mInvisible = value;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mInvisible, value);
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setConstant(Adesk::Boolean value) {
-    assertWriteEnabled();
-    mConstant = value;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mConstant, value);
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setPreset(Adesk::Boolean value) {
-    assertWriteEnabled();
-    mPreset = value;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mPreset, value);
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::setVerifiable(Adesk::Boolean value) {
-    assertWriteEnabled();
-    mVerifiable = value;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mVerifiable, value);
 }
 
 void AcDbAttributeDefinition::subList() const {
@@ -384,24 +336,15 @@ ACHAR* AcDbAttribute::tag() const {
 }
 
 Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag) {
-    const CString normal = NormalTag(tag);
-    if (normal.IsEmpty())
-        return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mTag = normal;
-    return Acad::eOk;
+    return SetTag(*this, mTag, tag);
 }
 
 Acad::ErrorStatus AcDbAttribute::setInvisible(Adesk::Boolean value) {
-    assertWriteEnabled();
-    mInvisible = value;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mInvisible, value);
 }
 
 Acad::ErrorStatus AcDbAttribute::setConstant(Adesk::Boolean value) {
-    assertWriteEnabled();
-    mConstant = value;
-    return Acad::eOk;
+    return host::ent::SetChecked(*this, mConstant, value);
 }
 
 Acad::ErrorStatus AcDbAttribute::setAttributeFromBlock(const AcDbAttributeDefinition* definition,

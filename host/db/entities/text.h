@@ -82,6 +82,8 @@ private:
     // Height and width factor after fitting an aligned or fit text between its two points.
     void effectiveSize(double& height, double& widthFactor, double& advance) const;
     void updatePosition();
+    // Passes a setter's status on, laying the text out again after a change.
+    Acad::ErrorStatus laidOut(Acad::ErrorStatus es);
     AcGeVector3d direction() const;
 
     CString mText;

@@ -2,6 +2,7 @@
 
 #include "host/gui/dc/font_map.h"
 #include "host/gui/dc/gdi_handles.h"
+#include "host/gui/resource_registry.h"
 
 #include <QString>
 
@@ -343,6 +344,9 @@ CFont* CFont::FromHandle(HFONT handle) {
 }
 
 BOOL CBitmap::LoadBitmap(LPCTSTR path) {
+    // MAKEINTRESOURCE(id) in the name argument is a resource id, not a path.
+    if (const auto id = reinterpret_cast<ULONG_PTR>(path); id != 0 && id <= 0xFFFF)
+        return LoadBitmap(static_cast<UINT>(id));
     if (!path || m_hObject)
         return FALSE;
     QImage image(QString::fromWCharArray(path));
@@ -353,6 +357,17 @@ BOOL CBitmap::LoadBitmap(LPCTSTR path) {
 }
 
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
+    if (m_hObject)
+        return FALSE;
+    if (const std::string* bytes = host::gui::ResourceRegistry::Instance().FileData(
+            host::gui::ResourceType::Bitmap, static_cast<int>(resourceId))) {
+        QImage image;
+        if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                                static_cast<int>(bytes->size())))
+            return FALSE;
+        Own(MakeBitmap(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+        return TRUE;
+    }
     if (!Resolver())
         return FALSE;
     const CString path = Resolver()(resourceId);

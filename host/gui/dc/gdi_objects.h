@@ -209,10 +209,11 @@ public:
 class CBitmap : public CGdiObject {
 public:
     CBitmap() = default;
-    // Loads an image file (PNG, BMP, JPEG ...) given by path.
+    // Loads an image file (PNG, BMP, JPEG ...) given by path, or the bitmap resource that
+    // MAKEINTRESOURCE(id) names.
     BOOL LoadBitmap(LPCTSTR path);
-    // Loads the bitmap resource with this id through the resolver installed by the host's resource
-    // layer; FALSE when there is none or the image is missing.
+    // Loads the BITMAP resource with this id from the module's resource script (the registry),
+    // else from the resolver's file; FALSE when there is none or the image cannot be read.
     BOOL LoadBitmap(UINT resourceId);
     // A bitmap of the size, filled black, to select into a memory device context.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
@@ -221,7 +222,7 @@ public:
     operator HBITMAP() const;
     static CBitmap* FromHandle(HBITMAP handle);
 
-    // Maps a bitmap resource id to an image file path (empty: none). Set by the resource layer.
+    // Maps a bitmap id that the resource script lacks to an image file path (empty: none).
     using ResourceResolver = std::function<CString(UINT resourceId)>;
     static void SetResourceResolver(ResourceResolver resolver);
 };

@@ -26,8 +26,9 @@ inline constexpr int kMaxRasterSide = 32768;
 int PixelsAtDpi(double mm, double dpi);
 
 struct RenderOptions {
-    RasterSize raster;           // JPG and PNG: the image size in pixels
-    bool textAsGeometry = false; // PDF and EPS: draw texts as filled outlines
+    RasterSize raster;                    // JPG and PNG: the image size in pixels
+    bool textAsGeometry = false;          // PDF and EPS: draw texts as filled outlines
+    bool layersAsOptionalContent = false; // PDF: one optional-content group per layer
     int jpegQuality = 90;
 };
 

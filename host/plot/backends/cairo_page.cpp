@@ -14,8 +14,12 @@
 namespace host::plot {
 namespace {
 
-void SetColor(cairo_t* cr, PageRgb rgb) {
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+// Texts leaning further than this (85 degrees) are not drawn: the slant would be unbounded.
+constexpr double kMaxOblique = 1.4835298641951802;
+
+void SetColor(cairo_t* cr, PageRgb rgb, PageAlpha alpha = kOpaque) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                          alpha / 255.0);
 }
 
 bool Finite(const PagePoint& p) {
@@ -33,7 +37,7 @@ void DrawPolyline(cairo_t* cr, const PagePolyline& line, const CairoPageSetup& s
         cairo_close_path(cr);
     const double width = std::isfinite(line.widthMm) ? line.widthMm : 0.0;
     cairo_set_line_width(cr, std::max(width, setup.thinnestLineMm));
-    SetColor(cr, line.color);
+    SetColor(cr, line.color, line.alpha);
     cairo_stroke(cr);
 }
 
@@ -48,14 +52,15 @@ void DrawFill(cairo_t* cr, const PageFill& fill) {
         cairo_close_path(cr);
     }
     cairo_set_fill_rule(cr, fill.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    SetColor(cr, fill.color);
+    SetColor(cr, fill.color, fill.alpha);
     cairo_fill(cr);
 }
 
 // Puts the glyph space of a text in place: baseline start, rotation, y down for glyphs.
 bool SetUpText(cairo_t* cr, const PageText& text) {
     if (!Finite(text.position) || !std::isfinite(text.emSizeMm) || text.emSizeMm <= 0 ||
-        !std::isfinite(text.rotation) || !std::isfinite(text.widthFactor) || text.widthFactor <= 0)
+        !std::isfinite(text.rotation) || !std::isfinite(text.widthFactor) || text.widthFactor <= 0 ||
+        !(std::abs(text.oblique) <= kMaxOblique))
         return false;
     cairo_font_face_t* face = CairoFontFace(text.font);
     if (!face)
@@ -64,8 +69,10 @@ bool SetUpText(cairo_t* cr, const PageText& text) {
     cairo_rotate(cr, text.rotation);
     cairo_scale(cr, 1, -1);
     cairo_set_font_face(cr, face);
+    // Glyph y runs down here: leaning forward moves points above the baseline (negative y) right.
     cairo_matrix_t size;
-    cairo_matrix_init_scale(&size, text.emSizeMm * text.widthFactor, text.emSizeMm);
+    cairo_matrix_init(&size, text.emSizeMm * text.widthFactor, 0, -text.emSizeMm * std::tan(text.oblique),
+                      text.emSizeMm, 0, 0);
     cairo_set_font_matrix(cr, &size);
     cairo_move_to(cr, 0, 0);
     return true;
@@ -75,7 +82,7 @@ void DrawText(cairo_t* cr, const PageText& text, const CairoPageSetup& setup) {
     cairo_save(cr);
     if (SetUpText(cr, text)) {
         const std::string utf8 = Utf16ToUtf8(text.text);
-        SetColor(cr, text.color);
+        SetColor(cr, text.color, text.alpha);
         if (setup.textAsGeometry) {
             cairo_text_path(cr, utf8.c_str());
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);

@@ -19,6 +19,9 @@ struct PagePoint {
 
 // A colour as 0xRRGGBB.
 using PageRgb = std::uint32_t;
+// The opacity a primitive is drawn with: 255 opaque, 0 invisible.
+using PageAlpha = std::uint8_t;
+inline constexpr PageAlpha kOpaque = 255;
 
 // An open or closed line; width 0 draws the thinnest line the device can.
 struct PagePolyline {
@@ -26,12 +29,14 @@ struct PagePolyline {
     bool closed = false;
     double widthMm = 0;
     PageRgb color = 0;
+    PageAlpha alpha = kOpaque;
 };
 
 // An area bounded by one or more loops; with evenOdd, loops inside loops are holes.
 struct PageFill {
     std::vector<std::vector<PagePoint>> loops;
     PageRgb color = 0;
+    PageAlpha alpha = kOpaque;
     bool evenOdd = true;
 };
 
@@ -43,9 +48,11 @@ struct PageText {
     double emSizeMm = 0;
     double rotation = 0;    // radians, counter-clockwise
     double widthFactor = 1; // horizontal stretch of the glyphs
+    double oblique = 0;     // radians the glyphs lean forward from upright (slanted text)
     std::u16string text;
     host::text::FontFile font;
     PageRgb color = 0;
+    PageAlpha alpha = kOpaque;
 };
 
 // A picture: `pixels` are premultiplied ARGB words, row by row from the top. The image's lower-left
@@ -62,12 +69,20 @@ struct PageImage {
 
 using PagePrimitive = std::variant<PagePolyline, PageFill, PageText, PageImage>;
 
+// From item `first` on (up to the next run), the items were drawn on layer `name`.
+struct PageLayerRun {
+    std::size_t first = 0;
+    std::string name;
+};
+
 struct Page {
     double widthMm = 0;
     double heightMm = 0;
     PageRgb background = 0xFFFFFF; // raster outputs; vector outputs print on white paper
     bool transparentBackground = false;
     std::vector<PagePrimitive> items;
+    // The items' layers, for outputs that keep them; items before the first run belong to none.
+    std::vector<PageLayerRun> layerRuns;
 };
 
 } // namespace host::plot

@@ -2,6 +2,7 @@
 #include "host/plot/backends/atomic_file.h"
 #include "host/plot/backends/backend.h"
 #include "host/plot/backends/cairo_page.h"
+#include "host/plot/backends/pdf_layers.h"
 
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
@@ -75,6 +76,8 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
 } // namespace
 
 RenderResult WritePdf(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
+    if (options.layersAsOptionalContent && !page.layerRuns.empty())
+        return WritePdfWithLayers(page, utf8Path, options);
     return WriteVector(page, utf8Path, options, VectorKind::Pdf);
 }
 

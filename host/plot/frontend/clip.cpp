@@ -1,6 +1,7 @@
 #include "host/plot/frontend/clip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host::plot {
 
@@ -26,6 +27,14 @@ void Crossings(const std::vector<PagePoint>& polygon, PagePoint a, PagePoint b, 
 
 PagePoint Lerp(PagePoint a, PagePoint b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+double DistanceToSegment(PagePoint p, PagePoint a, PagePoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double t =
+        length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + dx * t), p.y - (a.y + dy * t));
 }
 
 // Sutherland-Hodgman against one edge c-d, keeping the left side (counter-clockwise polygon).
@@ -70,9 +79,20 @@ bool PointInPolygon(const std::vector<PagePoint>& polygon, PagePoint p) {
     return inside;
 }
 
+bool OnBoundary(const std::vector<PagePoint>& polygon, PagePoint p) {
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (DistanceToSegment(p, polygon[i], polygon[(i + 1) % n]) <= kClipEdgeToleranceMm)
+            return true;
+    return false;
+}
+
 bool InsideRegions(const std::vector<ClipRegion>& regions, PagePoint p) {
     return std::ranges::all_of(regions, [&](const ClipRegion& r) {
-        return r.polygon.size() < 3 || PointInPolygon(r.polygon, p) != r.inverted;
+        if (r.polygon.size() < 3)
+            return true;
+        const bool within = PointInPolygon(r.polygon, p) || OnBoundary(r.polygon, p);
+        return within != r.inverted;
     });
 }
 

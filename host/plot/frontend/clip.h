@@ -13,7 +13,15 @@ struct ClipRegion {
     bool inverted = false;
 };
 
+// Points this close to a region's boundary count as on it: geometry lying on the plot window's
+// edge (a frame plotted to its own window) is kept whole, whatever the rounding of the
+// transforms that brought it there; geometry a tenth of a millimetre outside is still cut.
+inline constexpr double kClipEdgeToleranceMm = 0.001;
+
 bool PointInPolygon(const std::vector<PagePoint>& polygon, PagePoint p);
+// Within the tolerance of one of the polygon's edges.
+bool OnBoundary(const std::vector<PagePoint>& polygon, PagePoint p);
+// Inside (or on the boundary of) every region that is not inverted and outside every inverted one.
 bool InsideRegions(const std::vector<ClipRegion>& regions, PagePoint p);
 
 // The pieces of an open line that lie inside every region (exact for any simple polygon).

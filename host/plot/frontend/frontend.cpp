@@ -13,10 +13,12 @@
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/db/sortents_table.h"
+#include "host/db/text_style_table.h"
 #include "host/plot/frontend/image_file.h"
 #include "host/plot/frontend/page_recorder.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace host::plot {
 
@@ -75,8 +77,10 @@ private:
         mRecorder.begin(entity, context);
         if (auto* text = AcDbText::cast(&entity))
             mRecorder.setFont(host::ent::FontOfStyle(text->textStyle()));
-        else if (auto* mtext = AcDbMText::cast(&entity))
-            mRecorder.setFont(host::ent::FontOfStyle(mtext->textStyle()));
+        if (auto* mtext = AcDbMText::cast(&entity)) {
+            drawMText(*mtext);
+            return;
+        }
         if (auto* image = AcDbRasterImage::cast(&entity)) {
             drawImage(*image);
             return;
@@ -84,11 +88,35 @@ private:
         entity.worldDraw(&mRecorder);
     }
 
+    void drawMText(const AcDbMText& mtext) {
+        MTextFormat base;
+        base.font = host::ent::FontOfStyle(mtext.textStyle());
+        base.height = mtext.textHeight();
+        AcDbTextStyleTableRecord* style = nullptr;
+        if (acdbOpenObject(style, mtext.textStyle(), AcDb::kForRead) == Acad::eOk) {
+            if (style->xScale() > 0 && std::isfinite(style->xScale()))
+                base.widthFactor = style->xScale();
+            base.oblique = style->obliquingAngle();
+            style->close();
+        }
+        const AcGeVector3d normal = mtext.normal();
+        const AcGeVector3d x = mtext.direction().normal();
+        const AcGeVector3d y = normal.crossProduct(x);
+        for (const PlacedSpan& placed : LayOutMText(mtext, base)) {
+            if (mRecorder.full())
+                break;
+            mRecorder.formattedText(mtext.location() + x * placed.x + y * placed.y, normal, x,
+                                    placed.span.format, placed.span.text);
+        }
+    }
+
     DrawContext insideContext(const AcDbEntity& entity, const DrawContext& context) {
         DrawContext inner = context;
         inner.blockColor = mRecorder.concreteColor(entity.entityColor(), entity.layerId(), context);
         inner.blockLinetype = mRecorder.concreteLinetype(entity.linetypeId(), entity.layerId(), context);
         inner.blockLineweight = mRecorder.concreteLineweight(entity.lineWeight(), entity.layerId(), context);
+        inner.blockTransparency =
+            mRecorder.concreteTransparency(entity.transparency(), entity.layerId(), context);
         inner.insertLayer = mRecorder.effectiveLayer(entity.layerId(), context);
         inner.depth = context.depth + 1;
         return inner;
@@ -186,10 +214,15 @@ private:
             mDb.psltscale() ? context.linetypeMmPerUnit : context.linetypeMmPerUnit * scale;
         inner.clips = context.clips;
         ClipRegion frame;
-        const double hw = viewport.width() / 2, hh = viewport.height() / 2;
-        for (const auto& [dx, dy] : {std::pair{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}}) {
-            const AcGePoint3d p = context.toPlot * AcGePoint3d(c.x + dx, c.y + dy, 0);
-            frame.polygon.push_back(mOptions.mapping.map(p.x, p.y));
+        if (viewport.isNonRectClipOn())
+            frame.polygon = clipOutline(viewport.nonRectClipEntityId(), context);
+        if (frame.polygon.size() < 3) {
+            frame.polygon.clear();
+            const double hw = viewport.width() / 2, hh = viewport.height() / 2;
+            for (const auto& [dx, dy] : {std::pair{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}}) {
+                const AcGePoint3d p = context.toPlot * AcGePoint3d(c.x + dx, c.y + dy, 0);
+                frame.polygon.push_back(mOptions.mapping.map(p.x, p.y));
+            }
         }
         inner.clips.push_back(std::move(frame));
         AcDbObjectIdArray frozen;
@@ -201,13 +234,59 @@ private:
         walk(mDb.modelSpaceId(), inner, false);
     }
 
+    // The page outline of a viewport's clip entity (a closed polyline, a circle ...): what the
+    // entity draws, joined in drawing order; empty when it cannot be opened or draws nothing.
+    std::vector<PagePoint> clipOutline(AcDbObjectId clipId, const DrawContext& context) {
+        std::vector<PagePoint> outline;
+        AcDbEntity* clip = nullptr;
+        if (acdbOpenObject(clip, clipId, AcDb::kForRead) != Acad::eOk)
+            return outline;
+        Page traced;
+        PageRecorder tracer(mDb, mOptions, traced);
+        DrawContext plain;
+        plain.toPlot = context.toPlot;
+        tracer.begin(*clip, plain);
+        clip->worldDraw(&tracer);
+        clip->close();
+        const auto add = [&](const std::vector<PagePoint>& points) {
+            for (const PagePoint& p : points)
+                if (outline.empty() || std::hypot(p.x - outline.back().x, p.y - outline.back().y) > 1e-9)
+                    outline.push_back(p);
+        };
+        for (const PagePrimitive& item : traced.items) {
+            if (const auto* line = std::get_if<PagePolyline>(&item))
+                add(line->points);
+            else if (const auto* fill = std::get_if<PageFill>(&item); fill != nullptr && !fill->loops.empty())
+                add(fill->loops.front());
+        }
+        if (outline.size() < 3)
+            notes.push_back("a viewport's clip boundary draws no area; its rectangle was used");
+        return outline;
+    }
+
+    // A picture's file: as stored, else (a relative name) beside the drawing.
+    std::string imagePath(const std::string& stored) const {
+        std::error_code error;
+        const std::filesystem::path path(stored);
+        if (path.is_absolute() || std::filesystem::exists(path, error))
+            return stored;
+        const ACHAR* drawing = nullptr;
+        if (mDb.getFilename(drawing) != Acad::eOk || drawing == nullptr)
+            return stored;
+        const std::filesystem::path beside =
+            std::filesystem::path(CString(drawing).ToUtf8()).parent_path() / path;
+        return std::filesystem::exists(beside, error) ? beside.string() : stored;
+    }
+
     void drawImage(AcDbRasterImage& image) {
+        if (!image.isSetDisplayOpt(AcDbRasterImage::kShow))
+            return;
         AcDbRasterImageDef* def = nullptr;
         if (acdbOpenObject(def, image.imageDefId(), AcDb::kForRead) != Acad::eOk) {
             notes.push_back("an image without its definition was not drawn");
             return;
         }
-        const std::string path = CString(def->sourceFileName()).ToUtf8();
+        const std::string path = imagePath(CString(def->sourceFileName()).ToUtf8());
         def->close();
         PageImage page;
         if (!LoadImagePixels(path, page)) {

@@ -1,7 +1,7 @@
 #pragma once
 // The plot frontend: walks the entities of model space or of a paper layout (with the model
 // space its viewports show) and resolves them into page primitives: visibility by layer,
-// ByLayer and ByBlock properties, true colours, line type patterns on paper, lineweights, the
+// ByLayer and ByBlock properties, true colours, transparency, line type patterns on paper, lineweights, the
 // plot style table, fills, texts in real fonts, block references with attributes and clips,
 // images, and custom entities through their worldDraw.
 
@@ -26,6 +26,8 @@ struct FrontendOptions {
     // Applied when set (plotting with plot styles).
     const PlotStyleTable* styleTable = nullptr;
     bool printLineweights = true;
+    // Draws entities with their transparency; when clear everything is opaque.
+    bool plotTransparency = false;
 };
 
 // Nested block references deeper than this are not drawn.

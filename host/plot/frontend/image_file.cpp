@@ -2,18 +2,37 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
 namespace host::plot {
 
-bool LoadImagePixels(const std::string& utf8Path, PageImage& image) {
-    char signature[8] = {};
-    std::ifstream in(utf8Path, std::ios::binary);
-    if (!in.read(signature, sizeof signature) || std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0)
-        return false;
-    in.close();
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(utf8Path.c_str());
+namespace {
+
+struct ByteReader {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (reader->bytes.size() - reader->at < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data() + reader->at, length);
+    reader->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool StartsWith(std::string_view bytes, std::string_view signature) {
+    return bytes.size() >= signature.size() && bytes.substr(0, signature.size()) == signature;
+}
+
+} // namespace
+
+bool DecodePng(std::string_view bytes, PageImage& image) {
+    ByteReader reader{bytes};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadBytes, &reader);
     bool ok = false;
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(surface);
@@ -30,17 +49,40 @@ bool LoadImagePixels(const std::string& utf8Path, PageImage& image) {
             for (int y = 0; y < h; ++y) {
                 const auto* row =
                     reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-                for (int x = 0; x < w; ++x) {
-                    const std::uint32_t px = row[x];
-                    image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                 static_cast<std::size_t>(x)] =
-                        format == CAIRO_FORMAT_RGB24 ? (px | 0xFF000000u) : px;
-                }
+                std::uint32_t* out =
+                    image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+                for (int x = 0; x < w; ++x)
+                    out[x] = format == CAIRO_FORMAT_RGB24 ? (row[x] | 0xFF000000u) : row[x];
             }
             ok = true;
         }
     }
     cairo_surface_destroy(surface);
+    return ok;
+}
+
+bool LoadImagePixels(const std::string& utf8Path, PageImage& image) {
+    std::ifstream in(utf8Path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxImageFileBytes)
+        return false;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size))
+        return false;
+    bool ok = false;
+    if (StartsWith(bytes, "\x89PNG\r\n\x1a\n"))
+        ok = DecodePng(bytes, image);
+    else if (StartsWith(bytes, "\xFF\xD8\xFF"))
+        ok = DecodeJpeg(bytes, image);
+    else if (StartsWith(bytes, "BM"))
+        ok = DecodeBmp(bytes, image);
+    if (!ok) {
+        image.pixelWidth = image.pixelHeight = 0;
+        image.pixels.clear();
+    }
     return ok;
 }
 

@@ -46,9 +46,17 @@ void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
     mLayer = entity.layerId();
     mLinetype = entity.linetypeId();
     mLineweight = entity.lineWeight();
+    mTransparency = entity.transparency();
     mLinetypeScale = entity.linetypeScale();
     mFill = kAcGiFillNever;
     mFont = {};
+}
+
+void PageRecorder::push(PagePrimitive item) {
+    const std::string layer = mContext != nullptr ? layerState(effectiveLayer(mLayer, *mContext)).name : "";
+    if (mPage.layerRuns.empty() || mPage.layerRuns.back().name != layer)
+        mPage.layerRuns.push_back({mPage.items.size(), layer});
+    mPage.items.push_back(std::move(item));
 }
 
 AcDbObjectId PageRecorder::effectiveLayer(AcDbObjectId layer, const DrawContext& context) const {
@@ -68,6 +76,10 @@ const LayerState& PageRecorder::layerState(AcDbObjectId layer) {
         state.color = record->color().entityColor();
         state.linetype = record->linetypeObjectId();
         state.lineweight = record->lineWeight();
+        state.transparency = record->transparency();
+        CString name;
+        if (record->getName(name) == Acad::eOk)
+            state.name = name.ToUtf8();
         record->close();
     } else {
         state.color.setColorIndex(7);
@@ -112,6 +124,23 @@ AcDb::LineWeight PageRecorder::concreteLineweight(AcDb::LineWeight weight, AcDbO
     if (weight == AcDb::kLnWtByLayer)
         return layerState(effectiveLayer(layer, context)).lineweight;
     return weight;
+}
+
+AcCmTransparency PageRecorder::concreteTransparency(const AcCmTransparency& transparency, AcDbObjectId layer,
+                                                    const DrawContext& context) {
+    if (transparency.isByBlock())
+        return context.blockTransparency;
+    if (transparency.isByLayer())
+        return layerState(effectiveLayer(layer, context)).transparency;
+    if (!transparency.isByAlpha())
+        return AcCmTransparency(AcCmTransparency::kTransparencySolid);
+    return transparency;
+}
+
+PageAlpha PageRecorder::alpha() {
+    if (!mOptions.plotTransparency)
+        return kOpaque;
+    return concreteTransparency(mTransparency, mLayer, *mContext).alpha();
 }
 
 PlotPen PageRecorder::pen() {
@@ -176,13 +205,15 @@ void PageRecorder::emitLine(std::vector<PagePoint> points, bool closed) {
     if (closed)
         points.push_back(points.front());
     const PlotPen p = pen();
+    const PageAlpha opacity = alpha();
     for (std::vector<PagePoint>& dash : ApplyDashes(points, dashPatternMm())) {
         for (std::vector<PagePoint>& piece : ClipLine(dash, mContext->clips)) {
             PagePolyline line;
             line.points = std::move(piece);
             line.widthMm = p.lineweightMm;
             line.color = p.rgb;
-            mPage.items.emplace_back(std::move(line));
+            line.alpha = opacity;
+            push(std::move(line));
         }
     }
 }
@@ -215,7 +246,8 @@ Adesk::Boolean PageRecorder::polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* 
     PageFill fill;
     fill.loops.push_back(std::move(loop));
     fill.color = pen().rgb;
-    mPage.items.emplace_back(std::move(fill));
+    fill.alpha = alpha();
+    push(std::move(fill));
     return true;
 }
 
@@ -248,7 +280,8 @@ void PageRecorder::emitArc(const AcGePoint3d& center, double radius, const AcGeV
             PageFill fill;
             fill.loops.push_back(std::move(loop));
             fill.color = pen().rgb;
-            mPage.items.emplace_back(std::move(fill));
+            fill.alpha = alpha();
+            push(std::move(fill));
         }
         return;
     }
@@ -269,13 +302,35 @@ Adesk::Boolean PageRecorder::circularArc(const AcGePoint3d& center, double radiu
 }
 
 Adesk::Boolean PageRecorder::text(const AcGePoint3d& position, const AcGeVector3d& normal,
-                                  const AcGeVector3d& direction, double height, double width, double,
+                                  const AcGeVector3d& direction, double height, double width, double oblique,
                                   const ACHAR* pMsg) {
     if (pMsg == nullptr || full())
         return false;
+    emitText(position, normal, direction, height, width, oblique, CString(pMsg).View());
+    return true;
+}
+
+void PageRecorder::formattedText(const AcGePoint3d& position, const AcGeVector3d& normal,
+                                 const AcGeVector3d& direction, const MTextFormat& format,
+                                 std::u16string_view text) {
+    const host::text::FontSpec font = mFont;
+    const AcCmEntityColor color = mColor;
+    mFont = format.font;
+    if (format.color)
+        mColor = *format.color;
+    emitText(position, normal, direction, format.height, format.widthFactor, format.oblique, text);
+    mFont = font;
+    mColor = color;
+}
+
+void PageRecorder::emitText(const AcGePoint3d& position, const AcGeVector3d& normal,
+                            const AcGeVector3d& direction, double height, double width, double oblique,
+                            std::u16string_view text) {
+    if (full())
+        return;
     const PagePoint at = toPage(position);
     if (!InsideRegions(mContext->clips, at))
-        return true;
+        return;
     const AcGeVector3d along = direction.length() > 0 ? direction.normal() : AcGeVector3d::kXAxis;
     const AcGeVector3d up =
         (normal.length() > 0 ? normal.normal() : AcGeVector3d::kZAxis).crossProduct(along);
@@ -286,10 +341,13 @@ Adesk::Boolean PageRecorder::text(const AcGePoint3d& position, const AcGeVector3
     placement.rotation = std::atan2(end.y - at.y, end.x - at.x);
     placement.heightMm = std::hypot(top.x - at.x, top.y - at.y);
     placement.widthFactor = width > 0 && std::isfinite(width) ? width : 1.0;
+    placement.oblique = std::isfinite(oblique) ? oblique : 0.0;
     placement.color = pen().rgb;
-    for (PageText& run : TextRuns(mFont, CString(pMsg).View(), placement))
-        mPage.items.emplace_back(std::move(run));
-    return true;
+    const PageAlpha opacity = alpha();
+    for (PageText& run : TextRuns(mFont, text, placement)) {
+        run.alpha = opacity;
+        push(std::move(run));
+    }
 }
 
 Adesk::Boolean PageRecorder::draw(AcGiDrawable* pDrawable) {
@@ -302,7 +360,7 @@ void PageRecorder::setColor(Adesk::UInt16 colorIndex) {
 
 void PageRecorder::addImage(PageImage image) {
     if (!full())
-        mPage.items.emplace_back(std::move(image));
+        push(std::move(image));
 }
 
 } // namespace host::plot

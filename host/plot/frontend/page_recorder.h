@@ -9,6 +9,7 @@
 #include "host/db/text/text_metrics.h"
 #include "host/ge/matrix3d.h"
 #include "host/plot/frontend/frontend.h"
+#include "host/plot/frontend/mtext_runs.h"
 
 #include <map>
 #include <set>
@@ -22,6 +23,7 @@ struct DrawContext {
     AcCmEntityColor blockColor{AcCmEntityColor::kByACI}; // what ByBlock means here
     AcDbObjectId blockLinetype;                          // null: continuous
     AcDb::LineWeight blockLineweight = AcDb::kLnWtByLwDefault;
+    AcCmTransparency blockTransparency{AcCmTransparency::kTransparencySolid};
     AcDbObjectId insertLayer;      // layer "0" inside a block takes this layer; null at top level
     std::vector<ClipRegion> clips; // page millimetres, the window included
     const std::set<AcDbObjectId>* frozenInViewport = nullptr;
@@ -33,6 +35,8 @@ struct LayerState {
     AcCmEntityColor color;
     AcDbObjectId linetype;
     AcDb::LineWeight lineweight = AcDb::kLnWtByLwDefault;
+    AcCmTransparency transparency{AcCmTransparency::kTransparencySolid};
+    std::string name; // UTF-8
 };
 
 class PageRecorder : public AcGiWorldDraw, public AcGiWorldGeometry, public AcGiSubEntityTraits {
@@ -54,11 +58,17 @@ public:
     AcDbObjectId concreteLinetype(AcDbObjectId linetype, AcDbObjectId layer, const DrawContext& context);
     AcDb::LineWeight concreteLineweight(AcDb::LineWeight weight, AcDbObjectId layer,
                                         const DrawContext& context);
+    // Always an alpha: ByLayer takes the layer's, ByBlock the enclosing reference's.
+    AcCmTransparency concreteTransparency(const AcCmTransparency& transparency, AcDbObjectId layer,
+                                          const DrawContext& context);
 
     // Page length of one entity-coordinate unit at the point's neighbourhood (mean of the axes).
     double pageScale() const;
     PagePoint toPage(const AcGePoint3d& p) const;
     void addImage(PageImage image);
+    // A span of multiline text in its own font, size, slant and (when it has one) colour.
+    void formattedText(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                       const MTextFormat& format, std::u16string_view text);
     bool full() const { return mPage.items.size() >= kMaxPagePrimitives; }
 
     // AcGiWorldDraw
@@ -96,8 +106,14 @@ public:
 
 private:
     PlotPen pen();
+    // Appends an item of the current entity, noting its layer on the page.
+    void push(PagePrimitive item);
+    // The current entity's opacity on the page (opaque unless transparency is plotted).
+    PageAlpha alpha();
     std::vector<double> dashPatternMm();
     void emitLine(std::vector<PagePoint> points, bool closed);
+    void emitText(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                  double height, double width, double oblique, std::u16string_view text);
     void emitArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
                  const AcGeVector3d& start, double sweep, AcGiArcType arcType);
 
@@ -109,6 +125,7 @@ private:
     AcDbObjectId mLayer;
     AcDbObjectId mLinetype;
     AcDb::LineWeight mLineweight = AcDb::kLnWtByLayer;
+    AcCmTransparency mTransparency;
     AcGiFillType mFill = kAcGiFillNever;
     double mLinetypeScale = 1;
     host::text::FontSpec mFont;

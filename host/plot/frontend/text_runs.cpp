@@ -86,6 +86,7 @@ std::vector<PageText> TextRuns(const host::text::FontSpec& font, std::u16string_
         t.emSizeMm = placement.heightMm * chain[runFace].face->emSize();
         t.rotation = placement.rotation;
         t.widthFactor = placement.widthFactor;
+        t.oblique = placement.oblique;
         t.text = ToUtf16(runText);
         t.font = chain[runFace].file;
         t.color = placement.color;

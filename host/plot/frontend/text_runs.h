@@ -15,6 +15,7 @@ struct TextPlacement {
     double heightMm = 0;     // capital height on paper
     double rotation = 0;     // radians on the page
     double widthFactor = 1;
+    double oblique = 0; // radians the glyphs lean forward
     PageRgb color = 0;
 };
 

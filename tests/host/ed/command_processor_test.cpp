@@ -46,6 +46,27 @@ void RunsView() {
     acutPrintf(L"[cmds %d]", acedCommandS(RTSTR, L"-view", RTSTR, L"_top", RTNONE));
 }
 
+void AskText() {
+    ACHAR text[64];
+    if (acedGetString(1, L"\nText: ", text, 64) == RTNORM)
+        acutPrintf(L"[text %s]", text);
+}
+
+void AskWord() {
+    ACHAR word[64];
+    if (acedGetString(0, L"\nWord: ", word, 64) == RTNORM)
+        acutPrintf(L"[word %s]", word);
+}
+
+void Fails() {
+    acutPrintf(L"[failing]");
+    host::EditorHost::Current()->processor().MarkFailed();
+}
+
+void RunsFails() {
+    acutPrintf(L"[nested %d]", acedCommandS(RTSTR, L"FAILS", RTNONE));
+}
+
 class CommandTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -57,6 +78,10 @@ protected:
         stack->addCommand(L"T", L"QUEUE", L"QUEUE", ACRX_CMD_MODAL, QueueAndPrint);
         stack->addCommand(L"T", L"BOOM", L"BOOM", ACRX_CMD_MODAL, Throws);
         stack->addCommand(L"T", L"RUNVIEW", L"RUNVIEW", ACRX_CMD_MODAL, RunsView);
+        stack->addCommand(L"T", L"ASKTEXT", L"ASKTEXT", ACRX_CMD_MODAL, AskText);
+        stack->addCommand(L"T", L"ASKWORD", L"ASKWORD", ACRX_CMD_MODAL, AskWord);
+        stack->addCommand(L"T", L"FAILS", L"FAILS", ACRX_CMD_MODAL, Fails);
+        stack->addCommand(L"T", L"RUNFAILS", L"RUNFAILS", ACRX_CMD_MODAL, RunsFails);
     }
     Recorder recorder;
 };
@@ -129,6 +154,51 @@ TEST_F(CommandTest, CommandSRunsHostCommandNestedWithItsGlobalName) {
     EXPECT_EQ(recorder.events, expected);
     const std::optional<host::SysVarValue> dir = m_host->sysVars().Get(CString("VIEWDIR"));
     EXPECT_TRUE(std::get<AcGePoint3d>(*dir).isEqualTo(AcGePoint3d(0.0, 0.0, 1.0)));
+}
+
+TEST_F(CommandTest, BlanksEndCommandNamesAndAnswersExceptAtTextPrompts) {
+    struct Case {
+        const char* script;
+        const char* printed;
+    };
+    const Case cases[] = {
+        // A blank ends a command name, a point and a word; the rest of the line is the next input.
+        {"ASK 1,2 ASK 3,4", "\nPoint: [pt 1,2,0]\nPoint: [pt 3,4,0]"},
+        {"ASKWORD Model Quorlin_PDF.pc3",
+         "\nWord: [word Model]\n未知命令“QUORLIN_PDF.PC3”。按 F1 查看帮助。"},
+        // A text prompt that accepts blanks (cronly) ends only at the end of the line.
+        {"ASKTEXT Model Quorlin_PDF.pc3", "\nText: [text Model Quorlin_PDF.pc3]"},
+        {"ASKTEXT\n a b \nASK 5,6", "\nText: [text  a b ]\nPoint: [pt 5,6,0]"},
+        // An empty line at a text prompt is Enter.
+        {"ASKTEXT\n\nASK 7,8", "\nText: [text ]\nPoint: [pt 7,8,0]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.script), c.printed) << c.script;
+    // A macro as a menu item or the plug-in queues it: the trailing blank ends the command name.
+    acDocManager->sendStringToExecute(acDocManager->curDocument(), L"ASKWORD one two ", true, false, false);
+    EXPECT_EQ(Run(""), "\nWord: [word one]\n未知命令“TWO”。按 F1 查看帮助。");
+}
+
+TEST_F(CommandTest, FailedCommandIsNamedWithTheLineThatStartedItAndInputGoesOn) {
+    struct Case {
+        const char* script;
+        const char* failure;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"ASK 1,1\nFAILS\nASK 2,2", "line 2 (FAILS): the command FAILS failed",
+         "\nPoint: [pt 1,1,0][failing]\nPoint: [pt 2,2,0]"},
+        // Nested through acedCommandS: the inner command is named, the outer line is the one read.
+        {"ASK 1,1\nRUNFAILS\nFAILS", "line 2 (RUNFAILS): the command FAILS failed",
+         "\nPoint: [pt 1,1,0][failing][nested -5002][failing]"},
+        {"ASK 1,1\nASK\n\x03\nfoo", "",
+         "\nPoint: [pt 1,1,0]\nPoint: *取消*[status -5002]\n未知命令“FOO”。按 F1 查看帮助。"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.script), c.printed) << c.script;
+        EXPECT_EQ(m_host->processor().CommandFailure().ToUtf8(), c.failure) << c.script;
+        EXPECT_TRUE(m_host->processor().InputError().IsEmpty()) << c.script;
+    }
 }
 
 TEST_F(CommandTest, CommandSWithUnknownNameAnswersError) {

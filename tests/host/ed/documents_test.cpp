@@ -1,7 +1,11 @@
 #include "test_host.h"
 
+#include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/entities/polyline.h"
+#include "host/db/entities/region.h"
 #include "host/db/host_services.h"
+#include "host/db/open.h"
 #include "host/ed/aced.h"
 
 #include <filesystem>
@@ -76,6 +80,33 @@ TEST_F(DocumentTest, SavesOpensAndRefusesMissingFiles) {
     ASSERT_EQ(acedGetVar(L"DWGNAME", &rb), RTNORM);
     EXPECT_EQ(CString(rb.resval.rstring).ToUtf8(), "saved.dxf");
     acutDelString(rb.resval.rstring);
+}
+
+TEST_F(DocumentTest, SaveSaysWhatTheFileCannotHold) {
+    AcApDocument* doc = m_host->documents().New();
+    auto* outline = new AcDbPolyline();
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 10)})
+        outline->addVertexAt(outline->numVerts(), p);
+    outline->setClosed(true);
+    AcDbVoidPtrArray curves, regions;
+    curves.append(outline);
+    ASSERT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+    delete outline;
+    {
+        AcAxDocLock lock(doc->database());
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, doc->database()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        auto* region = static_cast<AcDbRegion*>(regions[0]);
+        ASSERT_EQ(model->appendAcDbEntity(region), Acad::eOk);
+        region->close();
+        model->close();
+    }
+    const std::filesystem::path file = m_dir / "region.dxf";
+    const std::string printed = Run(("SAVEAS\n" + file.string()).c_str());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_NE(printed.find("1 entities of class AcDbRegion have no DXF writer and were left out"),
+              std::string::npos)
+        << printed;
 }
 
 } // namespace

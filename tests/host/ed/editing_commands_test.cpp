@@ -2,6 +2,7 @@
 
 #include "host/db/database_reactor.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/line.h"
 #include "host/db/entities/text.h"
 #include "host/ed/aced.h"
 
@@ -19,20 +20,6 @@ public:
     }
     std::vector<bool> events;
 };
-
-using EditingTest = DrawingTest;
-
-TEST_F(EditingTest, EraseAndUndoFireObjectErased) {
-    const AcDbObjectId id = Line("a", 0, 0, 10, 10);
-    EraseRecorder recorder;
-    db->addReactor(&recorder);
-    Run("ERASE\n5,5\n\n");
-    EXPECT_TRUE(id.isErased());
-    Run("U");
-    EXPECT_FALSE(id.isErased());
-    EXPECT_EQ(recorder.events, (std::vector<bool>{true, false}));
-    db->removeReactor(&recorder);
-}
 
 // Attributes of the reference by tag.
 std::map<std::string, std::string> Attributes(AcDbObjectId refId) {
@@ -52,32 +39,154 @@ std::map<std::string, std::string> Attributes(AcDbObjectId refId) {
     return result;
 }
 
+class EditingTest : public DrawingTest {
+protected:
+    // A block with attribute definitions NAME "default name" and DATE "today", and a reference of it
+    // at (10, 0) whose attributes are NAME "kept" and OLD "stale". Built under a document lock, as
+    // application code must.
+    AcDbObjectId AddTitleBlock(const wchar_t* name) {
+        AcAxDocLock lock(db);
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(name);
+        AcDbObjectId blockId;
+        EXPECT_EQ(table->add(blockId, block), Acad::eOk);
+        table->close();
+        for (const auto& [tag, value] : {std::pair{L"NAME", L"default name"}, std::pair{L"DATE", L"today"}}) {
+            auto* definition = new AcDbAttributeDefinition(AcGePoint3d(0, 0, 0), value, tag, L"?");
+            EXPECT_EQ(block->appendAcDbEntity(definition), Acad::eOk);
+            definition->close();
+        }
+        block->close();
+        const AcDbObjectId refId = Add("ref", new AcDbBlockReference(AcGePoint3d(10, 0, 0), blockId));
+        AcDbBlockReference* ref = nullptr;
+        EXPECT_EQ(acdbOpenObject(ref, refId, AcDb::kForWrite), Acad::eOk);
+        for (const auto& [tag, value] : {std::pair{L"NAME", L"kept"}, std::pair{L"OLD", L"stale"}}) {
+            auto* attribute = new AcDbAttribute(AcGePoint3d(10, 0, 0), value, tag);
+            EXPECT_EQ(ref->appendAttribute(attribute), Acad::eOk);
+            attribute->close();
+        }
+        ref->close();
+        return refId;
+    }
+};
+
+TEST_F(EditingTest, EraseAndUndoFireObjectErased) {
+    const AcDbObjectId id = Line("a", 0, 0, 10, 10);
+    EraseRecorder recorder;
+    db->addReactor(&recorder);
+    Run("ERASE\n5,5\n\n");
+    EXPECT_TRUE(id.isErased());
+    Run("U");
+    EXPECT_FALSE(id.isErased());
+    EXPECT_EQ(recorder.events, (std::vector<bool>{true, false}));
+    db->removeReactor(&recorder);
+}
+
 TEST_F(EditingTest, AttSyncAddsMissingRemovesStaleKeepsValues) {
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* block = new AcDbBlockTableRecord();
-    block->setName(L"TITLE");
-    AcDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, block), Acad::eOk);
-    table->close();
-    for (const auto& [tag, value] : {std::pair{L"NAME", L"default name"}, std::pair{L"DATE", L"today"}}) {
-        auto* definition = new AcDbAttributeDefinition(AcGePoint3d(0, 0, 0), value, tag, L"?");
-        ASSERT_EQ(block->appendAcDbEntity(definition), Acad::eOk);
-        definition->close();
-    }
-    block->close();
-    const AcDbObjectId refId = Add("ref", new AcDbBlockReference(AcGePoint3d(10, 0, 0), blockId));
-    AcDbBlockReference* ref = nullptr;
-    ASSERT_EQ(acdbOpenObject(ref, refId, AcDb::kForWrite), Acad::eOk);
-    for (const auto& [tag, value] : {std::pair{L"NAME", L"kept"}, std::pair{L"OLD", L"stale"}}) {
-        auto* attribute = new AcDbAttribute(AcGePoint3d(10, 0, 0), value, tag);
-        ASSERT_EQ(ref->appendAttribute(attribute), Acad::eOk);
-        attribute->close();
-    }
-    ref->close();
+    const AcDbObjectId refId = AddTitleBlock(L"TITLE");
     Run("_ATTSYNC Name TITLE\n");
     EXPECT_EQ(Attributes(refId), (std::map<std::string, std::string>{{"NAME", "kept"}, {"DATE", "today"}}));
     EXPECT_NE(Run("_ATTSYNC N NOSUCH\n").find("NOSUCH"), std::string::npos);
+}
+
+TEST_F(EditingTest, AttSyncTakesABlockNameWithBlanks) {
+    const AcDbObjectId refId = AddTitleBlock(L"TITLE BLOCK");
+    // As the plug-in queues it: the name ends at the line break, not at its blank.
+    EXPECT_EQ(Run("_ATTSYNC Name TITLE BLOCK\n").find("未知命令"), std::string::npos);
+    EXPECT_EQ(Attributes(refId), (std::map<std::string, std::string>{{"NAME", "kept"}, {"DATE", "today"}}));
+}
+
+// The position of an entity: a line's start point, a reference's insertion point, a text's position.
+AcGePoint3d Where(AcDbObjectId id) {
+    AcDbEntity* entity = nullptr;
+    EXPECT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+    AcGePoint3d at;
+    if (auto* line = AcDbLine::cast(entity))
+        at = line->startPoint();
+    else if (auto* ref = AcDbBlockReference::cast(entity))
+        at = ref->position();
+    else if (auto* text = AcDbText::cast(entity))
+        at = text->position();
+    entity->close();
+    return at;
+}
+
+AcDbObjectId LastEntity() {
+    ads_name last;
+    AcDbObjectId id;
+    EXPECT_EQ(acdbEntLast(last), RTNORM);
+    EXPECT_EQ(acdbGetObjectId(id, last), Acad::eOk);
+    return id;
+}
+
+TEST_F(EditingTest, CopyDisplacesCopiesOfTheSelectionWithTheirAttributes) {
+    const AcDbObjectId line = Line("line", 0, 0, 5, 5);
+    const AcDbObjectId refId = AddTitleBlock(L"TITLE");
+    ads_name ss;
+    ASSERT_EQ(acedSSAdd(nullptr, nullptr, ss), RTNORM);
+    for (const AcDbObjectId id : {line, refId}) {
+        ads_name name;
+        ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+        ASSERT_EQ(acedSSAdd(name, ss, ss), RTNORM);
+    }
+    const ads_point from = {1, 1, 0}, to = {4, 21, 0};
+    ASSERT_EQ(acedCommandS(RTSTR, L"copy", RTPICKS, ss, RTSTR, L"", RT3DPOINT, from, RT3DPOINT, to, RTNONE),
+              RTNORM);
+    acedSSFree(ss);
+    // The last entity is the copy of the last selected one; the originals stay where they were.
+    const AcDbObjectId copy = LastEntity();
+    ASSERT_NE(copy, refId);
+    EXPECT_EQ(Where(copy), AcGePoint3d(13, 20, 0));
+    EXPECT_EQ(Where(refId), AcGePoint3d(10, 0, 0));
+    EXPECT_EQ(Where(line), AcGePoint3d(0, 0, 0));
+    EXPECT_EQ(Attributes(copy), Attributes(refId));
+    AcDbBlockReference* ref = nullptr;
+    ASSERT_EQ(acdbOpenObject(ref, copy, AcDb::kForRead), Acad::eOk);
+    std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
+    ref->close();
+    for (; !it->done(); it->step())
+        EXPECT_EQ(Where(it->objectId()), AcGePoint3d(13, 20, 0));
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const std::vector<AcDbObjectId> ids = space->entityIds();
+    space->close();
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(Where(ids[2]), AcGePoint3d(3, 20, 0));
+}
+
+TEST_F(EditingTest, CopyTypedAsAPersonDoes) {
+    struct Case {
+        const char* script;
+        AcGePoint3d at;
+    };
+    const Case cases[] = {
+        {"COPY\n1,1\n\n2,2\n5,7\n", AcGePoint3d(3, 5, 0)},
+        // Enter at the second point: the base point is the displacement.
+        {"COPY 1,1  2,2 \n", AcGePoint3d(2, 2, 0)},
+        // Enter at the base point asks for the displacement.
+        {"COPY\n1,1\n\n\n-1,4\n", AcGePoint3d(-1, 4, 0)},
+    };
+    for (const Case& c : cases) {
+        const AcDbObjectId line = Line("line", 0, 0, 2, 2);
+        Run(c.script);
+        const AcDbObjectId copy = LastEntity();
+        EXPECT_NE(copy, line) << c.script;
+        EXPECT_EQ(Where(copy), c.at) << c.script;
+        AcAxDocLock lock(db);
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenAcDbEntity(entity, copy, AcDb::kForWrite), Acad::eOk);
+        entity->erase();
+        entity->close();
+        ASSERT_EQ(acdbOpenAcDbEntity(entity, line, AcDb::kForWrite), Acad::eOk);
+        entity->erase();
+        entity->close();
+    }
+    // Cancelled at the second point: nothing is copied.
+    const AcDbObjectId line = Line("line", 0, 0, 2, 2);
+    Run("COPY\n1,1\n\n2,2\n\x03\n");
+    EXPECT_EQ(LastEntity(), line);
 }
 
 } // namespace

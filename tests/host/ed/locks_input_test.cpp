@@ -81,6 +81,33 @@ TEST_F(LockTest, CommandsAndModelessHandlersWrite) {
     EXPECT_EQ(WriteModelSpace(), Acad::eLockViolation);
 }
 
+using DefaultLockTest = DrawingTest;
+
+TEST_F(DefaultLockTest, SessionCommandsAndApplicationContextLockBeforeWriting) {
+    // Enforced without being asked: a new host behaves as the platform does.
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eLockViolation);
+    EXPECT_EQ(space, nullptr);
+
+    // A session command runs in application context: unlocked it is refused, locked it writes.
+    Acad::ErrorStatus unlocked = Acad::eOk;
+    Acad::ErrorStatus locked = Acad::eLockViolation;
+    g_body = [&] {
+        AcDbBlockTableRecord* record = nullptr;
+        unlocked = acdbOpenObject(record, db->modelSpaceId(), AcDb::kForWrite);
+        if (record != nullptr)
+            record->close();
+        AcAxDocLock lock;
+        locked = acdbOpenObject(record, db->modelSpaceId(), AcDb::kForWrite);
+        if (record != nullptr)
+            record->close();
+    };
+    m_host->commands().addCommand(L"TEST", L"SESSIONWRITER", L"SESSIONWRITER", ACRX_CMD_SESSION, &RunBody);
+    Run("SESSIONWRITER\n");
+    EXPECT_EQ(unlocked, Acad::eLockViolation);
+    EXPECT_EQ(locked, Acad::eOk);
+}
+
 class InputTest : public DrawingTest {};
 
 TEST_F(InputTest, GrReadAnswersTheNextCursorEvent) {

@@ -1,5 +1,6 @@
 #include "drawing_fixture.h"
 
+#include "host/db/layout.h"
 #include "host/db/view_tables.h"
 #include "host/ed/aced.h"
 
@@ -94,6 +95,106 @@ TEST_F(ViewTest, SetCurrentViewMovesWhatWindowSelectionSees) {
     view.setHeight(0);
     EXPECT_EQ(acedSetCurrentView(&view, nullptr), Acad::eInvalidInput);
     EXPECT_EQ(acedSetCurrentView(nullptr, nullptr), Acad::eInvalidInput);
+}
+
+CString TextVar(const char* name) {
+    resbuf rb;
+    EXPECT_EQ(acedGetVar(CString(name), &rb), RTNORM);
+    EXPECT_EQ(rb.restype, RTSTR);
+    const CString text(rb.resval.rstring);
+    acutDelString(rb.resval.rstring);
+    return text;
+}
+
+int SetShort(const char* name, int value) {
+    resbuf rb{nullptr, RTSHORT, {}};
+    rb.resval.rint = static_cast<short>(value);
+    return acedSetVar(CString(name), &rb);
+}
+
+TEST_F(ViewTest, CtabTilemodeAndCvportFollowTheCurrentLayout) {
+    AcDbLayoutManager* layouts = acdbLayoutManager();
+    struct Step {
+        const char* action; // "id NAME", "name NAME", "ctab NAME" or "tilemode N"
+        const char* ctab;
+        int tilemode, cvport;
+    };
+    const Step steps[] = {
+        {"id Layout1", "Layout1", 0, 1}, {"name Model", "Model", 1, 2},     {"name layout1", "Layout1", 0, 1},
+        {"tilemode 1", "Model", 1, 2},   {"ctab Layout1", "Layout1", 0, 1}, {"ctab MODEL", "Model", 1, 2},
+        {"tilemode 0", "Layout1", 0, 1},
+    };
+    for (const Step& step : steps) {
+        const std::string action = step.action;
+        const std::string arg = action.substr(action.find(' ') + 1);
+        const CString name = CString::FromUtf8(arg);
+        if (action.starts_with("id "))
+            ASSERT_EQ(layouts->setCurrentLayoutId(layouts->findLayoutNamed(name, db)), Acad::eOk);
+        else if (action.starts_with("name "))
+            ASSERT_EQ(layouts->setCurrentLayout(name, db), Acad::eOk);
+        else if (action.starts_with("tilemode "))
+            ASSERT_EQ(SetShort("TILEMODE", std::stoi(arg)), RTNORM);
+        else {
+            resbuf rb{nullptr, RTSTR, {}};
+            rb.resval.rstring = const_cast<ACHAR*>(name.GetString());
+            ASSERT_EQ(acedSetVar(L"CTAB", &rb), RTNORM) << step.action;
+        }
+        EXPECT_EQ(TextVar("CTAB").ToUtf8(), step.ctab) << step.action;
+        EXPECT_EQ(ShortVar("TILEMODE"), step.tilemode) << step.action;
+        EXPECT_EQ(ShortVar("CVPORT"), step.cvport) << step.action;
+    }
+    // A layout keeps the viewport made active in it; another layout has its own.
+    ASSERT_EQ(SetShort("CVPORT", 2), RTNORM);
+    EXPECT_EQ(ShortVar("CVPORT"), 2);
+    AcDbObjectId second, block;
+    {
+        AcAxDocLock lock(db);
+        ASSERT_EQ(layouts->createLayout(L"Sheet 2", second, block, db), Acad::eOk);
+    }
+    ASSERT_EQ(layouts->setCurrentLayoutId(second), Acad::eOk);
+    EXPECT_EQ(ShortVar("CVPORT"), 1);
+    ASSERT_EQ(layouts->setCurrentLayout(L"Model", db), Acad::eOk);
+    EXPECT_EQ(ShortVar("CVPORT"), 2);
+    ASSERT_EQ(layouts->setCurrentLayout(L"Layout1", db), Acad::eOk);
+    EXPECT_EQ(ShortVar("CVPORT"), 2);
+    // A layout that does not exist is refused and nothing changes.
+    resbuf rb{nullptr, RTSTR, {}};
+    rb.resval.rstring = const_cast<ACHAR*>(L"No such layout");
+    EXPECT_NE(acedSetVar(L"CTAB", &rb), RTNORM);
+    EXPECT_EQ(TextVar("CTAB").ToUtf8(), "Layout1");
+}
+
+TEST_F(ViewTest, PaperSpaceViewsApplyToTheCurrentLayoutsPaperSpace) {
+    AcDbViewTableRecord paper;
+    paper.setIsPaperspaceView(true);
+    paper.setCenterPoint(AcGePoint2d(210, 148.5));
+    paper.setHeight(400);
+    paper.setWidth(400);
+    // The model is current: there is no paper space to apply it to.
+    EXPECT_EQ(acedSetCurrentView(&paper, nullptr), Acad::eNotInPaperspace);
+    const double modelSize = RealVar("VIEWSIZE");
+
+    ASSERT_EQ(acdbLayoutManager()->setCurrentLayout(L"Layout1", db), Acad::eOk);
+    ASSERT_EQ(acedSetCurrentView(&paper, nullptr), Acad::eOk);
+    EXPECT_NEAR(RealVar("VIEWSIZE"), 400, 1e-9);
+    EXPECT_NEAR(Var("VIEWCTR").x, 210, 1e-9);
+
+    // A model view set meanwhile goes to the model viewport; the paper view stays.
+    AcDbViewTableRecord model;
+    model.setCenterPoint(AcGePoint2d(1000, 1000));
+    model.setHeight(50);
+    model.setWidth(50);
+    ASSERT_EQ(acedSetCurrentView(&model, nullptr), Acad::eOk);
+    EXPECT_NEAR(RealVar("VIEWSIZE"), 400, 1e-9);
+    // A floating viewport active: the model view shows.
+    ASSERT_EQ(SetShort("CVPORT", 2), RTNORM);
+    EXPECT_NEAR(RealVar("VIEWSIZE"), 50, 1e-9);
+    ASSERT_EQ(SetShort("CVPORT", 1), RTNORM);
+    EXPECT_NEAR(RealVar("VIEWSIZE"), 400, 1e-9);
+
+    ASSERT_EQ(acdbLayoutManager()->setCurrentLayout(L"Model", db), Acad::eOk);
+    EXPECT_NEAR(RealVar("VIEWSIZE"), 50, 1e-9);
+    EXPECT_NE(RealVar("VIEWSIZE"), modelSize);
 }
 
 } // namespace

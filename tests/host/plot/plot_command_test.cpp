@@ -72,15 +72,7 @@ int RunCommand(const std::vector<std::wstring>& items) {
 class PlotCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("APPDATA", (std::filesystem::path(mHome.path()) / "roaming").c_str(), 1);
-        setenv("LOCALAPPDATA", (std::filesystem::path(mHome.path()) / "local").c_str(), 1);
-        setenv("USERPROFILE", mHome.path().c_str(), 1);
-        mHost = std::make_unique<host::EditorHost>();
-        host::plot::RegisterPlotCommands(*mHost);
-        acedSetEnv(L"PrinterConfigDir", CString::FromUtf8(Fixture("pc3")).GetString());
-        acedSetEnv(L"PrinterDescDir", CString::FromUtf8(Fixture("pmp")).GetString());
-        acedSetEnv(L"PrinterStyleSheetDir", CString::FromUtf8(Fixture("ctb")).GetString());
-        acedSetEnv(L"ACADDRV", L"" QUORLIN_HOST_DRIVER_DIR);
+        mHost = plot_test::PlotCommandHost(mHome.path());
         mHost->SetSysVar(CString("CMDECHO"), 0);
         mHost->SetSysVar(CString("FILEDIA"), 0);
     }
@@ -92,11 +84,7 @@ protected:
 
     // Opens a copy of a fixture drawing in the scratch folder; answers its database.
     AcDbDatabase* open(const std::string& drawing) {
-        const std::string copy = mOut.file(drawing);
-        std::filesystem::copy_file(Fixture("../" + drawing), copy);
-        Acad::ErrorStatus status = Acad::eOk;
-        AcApDocument* doc = mHost->documents().Open(CString::FromUtf8(copy), status);
-        EXPECT_NE(doc, nullptr) << acadErrorStatusText(status);
+        AcApDocument* doc = plot_test::OpenFixtureCopy(*mHost, mOut, drawing);
         return doc != nullptr ? doc->database() : nullptr;
     }
 
@@ -107,6 +95,8 @@ protected:
         mLayout = acdbLayoutManager()->findLayoutNamed(layoutName, &db);
         ASSERT_FALSE(mLayout.isNull());
         ASSERT_EQ(acdbLayoutManager()->setCurrentLayoutId(mLayout), Acad::eOk);
+        // Application context: the document is locked for the write, as the plug-in's caller does.
+        AcAxDocLock lock(&db);
         AcDbLayout* layout = nullptr;
         ASSERT_EQ(acdbOpenObject(layout, mLayout, AcDb::kForWrite), Acad::eOk);
         AcDbPlotSettingsValidator* v = host::plot::PlotSettingsValidator();
@@ -286,14 +276,17 @@ TEST_F(PlotCommandTest, EveryFileKindWritesTheMediumSize) {
 TEST_F(PlotCommandTest, MonochromeTableTurnsColouredLinesBlack) {
     AcDbDatabase* db = open("frames.dxf");
     ASSERT_NE(db, nullptr);
-    AcDbBlockTableRecord* model = nullptr;
-    ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    auto* red = new AcDbLine({100, 150, 0}, {300, 150, 0});
-    red->setColorIndex(1);
-    red->setLineWeight(AcDb::kLnWt200);
-    ASSERT_EQ(model->appendAcDbEntity(red), Acad::eOk);
-    red->close();
-    model->close();
+    {
+        AcAxDocLock lock(db);
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        auto* red = new AcDbLine({100, 150, 0}, {300, 150, 0});
+        red->setColorIndex(1);
+        red->setLineWeight(AcDb::kLnWt200);
+        ASSERT_EQ(model->appendAcDbEntity(red), Acad::eOk);
+        red->close();
+        model->close();
+    }
 
     struct Case {
         const ACHAR* style;

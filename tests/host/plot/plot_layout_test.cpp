@@ -1,5 +1,6 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/point.h"
 #include "host/db/entities/polyline.h"
@@ -13,9 +14,11 @@
 #include "host/plot/plot_settings_validator.h"
 #include "plot_test_support.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -32,13 +35,9 @@ constexpr const ACHAR* kA3 = L"P_(420.00_x_297.00_MM)";
 class PlotLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("APPDATA", (std::filesystem::path(mHome.path()) / "roaming").c_str(), 1);
-        setenv("LOCALAPPDATA", (std::filesystem::path(mHome.path()) / "local").c_str(), 1);
+        plot_test::UseScratchHome(mHome.path(), false);
         mHost = std::make_unique<host::EditorHost>();
-        acedSetEnv(L"PrinterConfigDir", CString::FromUtf8(Fixture("pc3")).GetString());
-        acedSetEnv(L"PrinterDescDir", CString::FromUtf8(Fixture("pmp")).GetString());
-        acedSetEnv(L"PrinterStyleSheetDir", CString::FromUtf8(Fixture("ctb")).GetString());
-        acedSetEnv(L"ACADDRV", L"" QUORLIN_HOST_DRIVER_DIR);
+        plot_test::UseFixturePlotFolders();
 
         auto* frame = new AcDbPolyline();
         const double corners[4][2] = {{0, 0}, {420, 0}, {420, 297}, {0, 297}};
@@ -51,13 +50,7 @@ protected:
         setUp(L"Z_PDF.pc3", kA3, L"");
     }
 
-    void append(AcDbEntity* entity) {
-        AcDbBlockTableRecord* model = nullptr;
-        ASSERT_EQ(acdbOpenObject(model, mDb.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        ASSERT_EQ(model->appendAcDbEntity(entity), Acad::eOk);
-        entity->close();
-        model->close();
-    }
+    void append(AcDbEntity* entity) { plot_test::AppendToModel(mDb, entity); }
 
     void setUp(const ACHAR* device, const ACHAR* medium, const ACHAR* style) {
         AcDbLayout* layout = nullptr;
@@ -197,6 +190,85 @@ TEST_F(PlotLayoutTest, DrawOrderDecidesWhichFillCoversTheOther) {
     const std::string reordered = mOut.file("reordered.pdf");
     ASSERT_TRUE(host::plot::PlotLayout(mDb, mModel, reordered).ok);
     EXPECT_EQ(PixelAt(Render(reordered, 150), 200, 120, 150), "ff0000");
+}
+
+TEST_F(PlotLayoutTest, TransparencyPlotsOnlyWhenTheLayoutAsksForIt) {
+    // Black solids half transparent (alpha 127) by their own value, their layer's or their block
+    // reference's, over white.
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(mDb.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* glass = new AcDbLayerTableRecord();
+    glass->setName(L"Glass");
+    ASSERT_EQ(glass->setTransparency(AcCmTransparency(127)), Acad::eOk);
+    AcDbObjectId glassId;
+    ASSERT_EQ(layers->add(glassId, glass), Acad::eOk);
+    glass->close();
+    layers->close();
+    AcCmColor black;
+    black.setRGB(0, 0, 0);
+    auto* own = new AcDbSolid({50, 100, 0}, {150, 100, 0}, {50, 200, 0}, {150, 200, 0});
+    own->setColor(black);
+    own->setTransparency(AcCmTransparency(127));
+    append(own);
+    auto* byLayer = new AcDbSolid({250, 100, 0}, {350, 100, 0}, {250, 200, 0}, {350, 200, 0});
+    byLayer->setColor(black);
+    ASSERT_EQ(byLayer->setLayer(glassId), Acad::eOk);
+    append(byLayer);
+    // And one transparent ByBlock inside a block inserted with that alpha.
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(mDb.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    auto* pane = new AcDbBlockTableRecord();
+    pane->setName(L"PANE");
+    AcDbObjectId paneId;
+    ASSERT_EQ(blocks->add(paneId, pane), Acad::eOk);
+    blocks->close();
+    auto* byBlock = new AcDbSolid({-30, -30, 0}, {30, -30, 0}, {-30, 30, 0}, {30, 30, 0});
+    byBlock->setColor(black);
+    AcCmTransparency fromBlock;
+    fromBlock.setMethod(AcCmTransparency::kByBlock);
+    byBlock->setTransparency(fromBlock);
+    ASSERT_EQ(pane->appendAcDbEntity(byBlock), Acad::eOk);
+    byBlock->close();
+    pane->close();
+    auto* reference = new AcDbBlockReference({200, 250, 0}, paneId);
+    reference->setTransparency(AcCmTransparency(127));
+    append(reference);
+    setUp(L"Z_PNG.pc3", L"UserDefinedMetric (594.00 x 420.00毫米)", L"");
+
+    struct Case {
+        bool plotTransparency;
+        unsigned expected; // each channel of every solid: white under half black, or black
+    };
+    for (const Case c : {Case{true, 128}, Case{false, 0}}) {
+        SCOPED_TRACE(c.plotTransparency);
+        AcDbLayout* layout = nullptr;
+        ASSERT_EQ(acdbOpenObject(layout, mModel, AcDb::kForWrite), Acad::eOk);
+        layout->setPlotTransparency(c.plotTransparency);
+        layout->close();
+        const std::string png = mOut.file("transparency.png");
+        ASSERT_TRUE(host::plot::PlotLayout(mDb, mModel, png).ok);
+        cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        cairo_surface_flush(image);
+        const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+        // The window (420 x 297) fills the page; the solids' centres.
+        for (const auto& [x, y] : {std::pair{100.0, 150.0}, {300.0, 150.0}, {200.0, 250.0}}) {
+            const int column = static_cast<int>(x / 420 * w), row = static_cast<int>((1 - y / 297) * h);
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel,
+                        cairo_image_surface_get_data(image) + row * cairo_image_surface_get_stride(image) +
+                            4 * column,
+                        4);
+            // The device leaves the background transparent: seen over white paper, a premultiplied
+            // channel gains what the alpha leaves uncovered.
+            const int uncovered = 255 - static_cast<int>(pixel >> 24);
+            for (const int shift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF) + uncovered,
+                            static_cast<int>(c.expected), 1)
+                    << "at " << x << ", " << y;
+        }
+        cairo_surface_destroy(image);
+    }
 }
 
 TEST_F(PlotLayoutTest, RefusalsLeaveNoFile) {

@@ -6,7 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+
+class AcDbDatabase;
+class AcDbEntity;
+class AcApDocument;
+struct MSG;
+namespace host {
+class EditorHost;
+}
 
 namespace plot_test {
 
@@ -54,5 +63,31 @@ inline ToolRun RunTool(const std::string& command) {
     }
     return run;
 }
+
+// Points APPDATA and LOCALAPPDATA (and, when asked, USERPROFILE) into a scratch home folder.
+void UseScratchHome(const std::string& home, bool userProfile);
+
+// Sets the host's plotter configuration, paper description, plot style and driver folders to the
+// fixture folders.
+void UseFixturePlotFolders();
+
+// Appends the entity to the drawing's model space and closes it.
+void AppendToModel(AcDbDatabase& db, AcDbEntity* entity);
+
+// A host with its home in `home`, the plot commands and the fixture plot folders.
+std::unique_ptr<host::EditorHost> PlotCommandHost(const std::string& home);
+
+// Opens a copy, in `dir`, of a drawing of the fixtures folder; null (a failure) when it does not
+// open.
+AcApDocument* OpenFixtureCopy(host::EditorHost& editor, const ScratchDir& dir, const std::string& drawing);
+
+// A host on Qt's offscreen platform with a new drawing open.
+std::unique_ptr<host::EditorHost> OffscreenHostWithNewDrawing();
+
+// The plug-in's key watcher: Page Down steps to the next sheet by queuing the two-character cancel,
+// unless the sheet (g_lastSheet) is the last one; g_keysSeen counts the presses.
+extern bool g_lastSheet;
+extern int g_keysSeen;
+void StepWatcher(const MSG* message);
 
 } // namespace plot_test

@@ -6,12 +6,14 @@
 #include "host/db/host_services.h"
 #include "host/db/open.h"
 #include "host/db/xrecord.h"
+#include "host/ed/documents.h"
 #include "shell/bplot_config.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/xrecord_chain.h"
 #include "tests/shell/settings/settings_test_host.h"
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -21,8 +23,13 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         g_BPlot_Config.Plot_Defaults = Dwg_Plot_Setting();
+        // The record is written under the document's write lock, as a command or a modeless
+        // dialog holds it.
+        m_lock = std::make_unique<AcAxDocLock>();
+        ASSERT_EQ(m_lock->lockStatus(), Acad::eOk);
     }
     void TearDown() override {
+        m_lock.reset();
         g_BPlot_Config.Plot_Defaults = Dwg_Plot_Setting();
         SettingsTest::TearDown();
     }
@@ -52,6 +59,8 @@ protected:
         AcDbObjectPointer<AcDbXrecord> record(id, AcDb::kForRead);
         return record.openStatus() == Acad::eOk ? record->items() : std::vector<AcDbXrecord::Item>{};
     }
+
+    std::unique_ptr<AcAxDocLock> m_lock;
 
     // A block whose every field differs from its default; the folders exist.
     Dwg_Plot_Setting Changed_Block() {

@@ -7,6 +7,7 @@
 #include "host/db/dxf/numbers.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
+#include "host/db/entities/dimension.h"
 #include "host/db/entities/hatch.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
@@ -15,13 +16,16 @@
 #include "host/db/entities/raster_image.h"
 #include "host/db/entities/spatial_filter.h"
 #include "host/db/entities/spline.h"
+#include "host/db/entities/table.h"
 #include "host/db/entities/text.h"
 #include "host/db/entities/viewport.h"
 #include "host/db/layer_table.h"
 #include "host/db/layout.h"
+#include "host/db/sortents_table.h"
 #include "host/db/text_style_table.h"
 #include "host/db/xrecord.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -128,6 +132,27 @@ void DescribeEntity(std::ostream& out, const AcDbEntity& e) {
         out << " at " << P(origin) << " u=" << P(AcGePoint3d::kOrigin + u)
             << " v=" << P(AcGePoint3d::kOrigin + v)
             << " file=" << (definition ? U8(definition->sourceFileName()) : "<none>");
+    } else if (const auto* dim = AcDbDimension::cast(&e)) {
+        out << " type=" << dim->dimensionType() << " block=" << NameOf(dim->dimBlockId())
+            << " style=" << NameOf(dim->dimensionStyle()) << " text='" << U8(dim->dimensionText()) << "' at "
+            << P(dim->textPosition()) << " rot=" << N(dim->textRotation());
+        for (int i = 0; i < AcDbDimension::kNumDefinitionPoints; ++i) {
+            AcGePoint3d p;
+            dim->getDefinitionPoint(i, p);
+            out << " " << P(p);
+        }
+        if (double measured = 0.0; dim->measurement(measured) == Acad::eOk)
+            out << " m=" << N(measured);
+    } else if (const auto* table = AcDbTable::cast(&e)) {
+        out << " at " << P(table->position()) << " dir=" << P(AcGePoint3d::kOrigin + table->direction())
+            << " th=" << N(table->textHeight());
+        for (Adesk::UInt32 row = 0; row < table->numRows(); ++row)
+            out << " h" << row << "=" << N(table->rowHeight(row));
+        for (Adesk::UInt32 column = 0; column < table->numColumns(); ++column)
+            out << " w" << column << "=" << N(table->columnWidth(column));
+        for (Adesk::UInt32 row = 0; row < table->numRows(); ++row)
+            for (Adesk::UInt32 column = 0; column < table->numColumns(); ++column)
+                out << " '" << U8(table->textString(row, column)) << "'";
     } else if (const auto* ref = AcDbBlockReference::cast(&e)) {
         out << " block=" << NameOf(ref->blockTableRecord()) << " at " << P(ref->position())
             << " rot=" << N(ref->rotation()) << " sx=" << N(ref->scaleFactors().sx);
@@ -160,8 +185,9 @@ void DescribeDictionary(std::ostream& out, AcDbObjectId id, const std::string& i
         } else if (const auto* filter = AcDbSpatialFilter::cast(member)) {
             AcDbExtents box;
             filter->queryBounds(box);
-            out << indent << "  enabled=" << filter->isEnabled() << " points=" << filter->boundary().length()
-                << " box=" << P(box.minPoint()) << P(box.maxPoint()) << "\n";
+            out << indent << "  enabled=" << filter->isEnabled() << " inverted=" << filter->isInverted()
+                << " points=" << filter->boundary().length() << " box=" << P(box.minPoint())
+                << P(box.maxPoint()) << "\n";
         } else if (const auto* layout = AcDbLayout::cast(member)) {
             out << indent << "  tab=" << layout->getTabOrder()
                 << " block=" << NameOf(layout->getBlockTableRecordId()) << "\n";
@@ -182,7 +208,8 @@ std::string DescribeDatabase(AcDbDatabase& db) {
         const auto* l = AcDbLayerTableRecord::cast(host::ObjectOf(id));
         out << "LAYER " << NameOf(id) << " color=" << l->color().colorIndex() << " off=" << l->isOff()
             << " frozen=" << l->isFrozen() << " locked=" << l->isLocked() << " plot=" << l->isPlottable()
-            << " lw=" << l->lineWeight() << " lt=" << NameOf(l->linetypeObjectId()) << "\n";
+            << " lw=" << l->lineWeight() << " lt=" << NameOf(l->linetypeObjectId())
+            << " desc=" << U8(l->description()) << "\n";
     }
     const auto* styles = AcDbSymbolTable::cast(host::ObjectOf(db.textStyleTableId()));
     for (AcDbObjectId id : styles->recordIds()) {
@@ -197,13 +224,23 @@ std::string DescribeDatabase(AcDbDatabase& db) {
     const auto* blocks = AcDbSymbolTable::cast(host::ObjectOf(db.blockTableId()));
     for (AcDbObjectId id : blocks->recordIds()) {
         const auto* b = AcDbBlockTableRecord::cast(host::ObjectOf(id));
+        if (id.isErased())
+            continue;
         const auto* layout = AcDbLayout::cast(host::ObjectOf(b->getLayoutId()));
         out << "BLOCK " << NameOf(id) << " origin=" << P(b->origin())
             << " layout=" << (layout ? U8(layout->layoutNameText().c_str()) : "-") << "\n";
+        std::vector<AcDbObjectId> live;
         for (AcDbObjectId entityId : b->entityIds())
             if (const auto* e = AcDbEntity::cast(host::ObjectOf(entityId));
-                e != nullptr && !entityId.isErased())
+                e != nullptr && !entityId.isErased()) {
                 DescribeEntity(out, *e);
+                live.push_back(entityId);
+            }
+        // The draw order as places in the list above.
+        out << "  drawn:";
+        for (AcDbObjectId entityId : host::EntitiesInDrawOrder(id))
+            out << " " << (std::find(live.begin(), live.end(), entityId) - live.begin());
+        out << "\n";
     }
     DescribeDictionary(out, db.namedObjectsDictionaryId(), "");
     return out.str();

@@ -44,7 +44,8 @@ TEST_P(DxfFixture, ReadsAndSurvivesASave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DxfFixture,
-                         testing::Values("frames.dxf", "layouts.dxf", "objects.dxf", "gbk_r2000.dxf"),
+                         testing::Values("frames.dxf", "layouts.dxf", "objects.dxf", "gbk_r2000.dxf",
+                                         "drawing_objects.dxf"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

@@ -1,5 +1,6 @@
 #include "describe_database.h"
 #include "ezdxf_audit.h"
+#include "round_trip_support.h"
 
 #include "host/base/code_page.h"
 #include "host/db/block_table.h"
@@ -36,19 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for each test, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "dxf_test_XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string file(const char* name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
+using dxf_test::AddSpatialClip;
+using dxf_test::Append;
+using dxf_test::TempDir;
 
 AcDbObjectId AddLayer(AcDbDatabase& db, const wchar_t* name, int color, bool off, bool locked,
                       bool plottable) {
@@ -83,16 +74,6 @@ AcDbObjectId AddStyle(AcDbDatabase& db, const wchar_t* name, const wchar_t* file
     EXPECT_EQ(table->add(id, style), Acad::eOk);
     style->close();
     table->close();
-    return id;
-}
-
-AcDbObjectId Append(AcDbObjectId blockId, AcDbEntity* entity) {
-    AcDbBlockTableRecord* block = nullptr;
-    EXPECT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
-    AcDbObjectId id;
-    EXPECT_EQ(block->appendAcDbEntity(id, entity), Acad::eOk);
-    entity->close();
-    block->close();
     return id;
 }
 
@@ -210,20 +191,7 @@ std::unique_ptr<AcDbDatabase> BuildDrawing() {
     EXPECT_EQ(opened->appendAttribute(attribute), Acad::eOk);
     attribute->close();
     // A clip of the reference, as XCLIP leaves it.
-    EXPECT_EQ(opened->createExtensionDictionary(), Acad::eOk);
-    AcDbObjectPointer<AcDbDictionary> xdict(opened->extensionDictionary(), AcDb::kForWrite);
-    auto* filters = new AcDbDictionary();
-    AcDbObjectId filtersId, filterId;
-    EXPECT_EQ(xdict->setAt(L"ACAD_FILTER", filters, filtersId), Acad::eOk);
-    auto* filter = new AcDbSpatialFilter();
-    AcGePoint2dArray corners;
-    corners.append(AcGePoint2d(10, 20));
-    corners.append(AcGePoint2d(110.25, 95.5));
-    EXPECT_EQ(filter->setDefinition(corners, AcGeVector3d::kZAxis, 0.0, 0.0, 0.0, true), Acad::eOk);
-    filter->setOriginalInverseBlockXform(AcGeMatrix3d::translation(AcGeVector3d(-500, 0, 0)));
-    EXPECT_EQ(filters->setAt(L"SPATIAL", filter, filterId), Acad::eOk);
-    filter->close();
-    filters->close();
+    AddSpatialClip(*opened, AcGePoint2d(10, 20), AcGePoint2d(110.25, 95.5), false);
     opened->close();
 
     AcDbObjectId layoutId, blockId;

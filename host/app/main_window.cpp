@@ -1,0 +1,151 @@
+#include "host/app/main_window.h"
+
+#include "host/ed/editor_host.h"
+#include "host/ed/menu_commands.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace host::app {
+
+namespace {
+
+QString ToQString(const CString& text) {
+    return QString::fromUtf16(text.Utf16().data(), static_cast<qsizetype>(text.Utf16().size()));
+}
+
+CString FromQString(const QString& text) {
+    return CString(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+}
+
+} // namespace
+
+MainWindow::MainWindow(EditorHost& host) : m_host(host) {
+    setWindowTitle(QStringLiteral("quorlin-host"));
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    m_view = new DrawingView(host, splitter);
+    auto* commandLine = new QWidget(splitter);
+    auto* layout = new QVBoxLayout(commandLine);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_output = new QPlainTextEdit(commandLine);
+    m_output->setReadOnly(true);
+    m_output->setMaximumBlockCount(5000);
+    m_input = new QLineEdit(commandLine);
+    layout->addWidget(m_output);
+    layout->addWidget(m_input);
+    splitter->addWidget(m_view);
+    splitter->addWidget(commandLine);
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+    resize(1024, 720);
+
+    connect(m_input, &QLineEdit::returnPressed, this, [this]() { Submit(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_input);
+    connect(escape, &QShortcut::activated, this, [this]() { m_lines->Push(CString("::cancel")); });
+
+    EditorHost* editor = &host;
+    m_host.processor().AddDirective(CString("CANCEL"), [editor](const CString& args) {
+        editor->processor().Type(CString(u"\x03"));
+        return args.IsEmpty();
+    });
+    m_host.commandLine().SetSink([this](const CString& text) { Append(text); });
+    m_host.editor().addReactor(&m_watcher);
+    m_menuListener = m_host.menus().AddListener([this]() { BuildMenuBar(); });
+    BuildMenuBar();
+    m_input->setFocus();
+}
+
+MainWindow::~MainWindow() {
+    m_host.menus().RemoveListener(m_menuListener);
+    m_host.editor().removeReactor(&m_watcher);
+    m_host.commandLine().SetSink(nullptr);
+}
+
+std::unique_ptr<InputSource> MainWindow::Input() {
+    return std::make_unique<WindowInput>(
+        m_lines, [this]() { BeforeWait(); },
+        [this](const CString& line) {
+            if (line.Left(2) != CString("::"))
+                Append(line);
+        });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    m_lines->Close();
+    event->accept();
+}
+
+void MainWindow::Watcher::sysVarChanged(const ACHAR* name, Adesk::Boolean) {
+    if (CString(name).CompareNoCase(CString("MENUBAR")) == 0)
+        m_window.ShowMenuBarAsSet();
+}
+
+void MainWindow::BuildMenuBar() {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (const MenuBarEntry& entry : m_host.menus().Bar()) {
+        QMenu* menu = bar->addMenu(ToQString(entry.menu->name));
+        AddItems(*menu, *entry.menu, ToQString(entry.group) + "|" + ToQString(ShownLabel(entry.menu->name)));
+    }
+    ShowMenuBarAsSet();
+}
+
+void MainWindow::AddItems(QMenu& menu, const PopMenu& pop, const QString& path) {
+    for (const MenuItem& item : pop.items) {
+        const QString itemPath = path + "|" + ToQString(ShownLabel(item.label));
+        if (item.kind == MenuItem::Kind::Separator) {
+            menu.addSeparator();
+        } else if (item.kind == MenuItem::Kind::SubMenu) {
+            QMenu* sub = menu.addMenu(ToQString(item.label));
+            sub->setEnabled(!item.disabled);
+            AddItems(*sub, *item.subMenu, itemPath);
+        } else {
+            QAction* action = menu.addAction(ToQString(item.label));
+            action->setEnabled(!item.disabled);
+            connect(action, &QAction::triggered, this, [this, itemPath]() { Pick(FromQString(itemPath)); });
+        }
+    }
+}
+
+void MainWindow::ShowMenuBarAsSet() {
+    const std::optional<SysVarValue> value = m_host.sysVars().Get(CString("MENUBAR"));
+    menuBar()->setVisible(value && std::get<int>(*value) != 0);
+}
+
+void MainWindow::Pick(const CString& path) {
+    CString error;
+    if (FindPulldownItem(m_host, path, error) != nullptr)
+        m_lines->Push(CString("::pulldown ") + path);
+    else
+        Append(CString("\n") + error);
+}
+
+void MainWindow::Submit() {
+    const CString line = FromQString(m_input->text());
+    m_input->clear();
+    if (line.Left(2) == CString("::"))
+        Append(CString("\n以“::”开头的是脚本指令，不能在命令行输入。"));
+    else
+        m_lines->Push(line);
+}
+
+void MainWindow::Append(const CString& text) {
+    QTextCursor end = m_output->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(ToQString(text));
+    m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
+}
+
+void MainWindow::BeforeWait() {
+    m_input->setPlaceholderText(m_host.processor().IsIdle() ? QStringLiteral("命令:") : QString());
+    m_view->Refresh();
+}
+
+} // namespace host::app

@@ -1,0 +1,71 @@
+#pragma once
+// The windowed host's main window: the menu bar (built from the host's menu bar, shown while
+// MENUBAR is 1), the drawing view, and the command line: what the host writes above, the input
+// line below. Entered lines and menu picks go to the command processor through Input(); a pick is
+// the script line "::pulldown GROUP|TITLE|...|LABEL", so a pick and a script do the same thing. Esc on
+// the input line is a cancel. The processor's input thus never holds a line it cannot apply.
+
+#include "host/app/drawing_view.h"
+#include "host/app/window_input.h"
+#include "host/ed/editor_reactor.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+
+namespace host {
+class EditorHost;
+struct PopMenu;
+} // namespace host
+
+namespace host::app {
+
+class MainWindow : public QMainWindow {
+public:
+    explicit MainWindow(EditorHost& host);
+    ~MainWindow() override;
+
+    // The command processor's input from this window (lines and picks, until the window closes).
+    std::unique_ptr<InputSource> Input();
+
+    QLineEdit* CommandInput() const { return m_input; }
+    QPlainTextEdit* CommandOutput() const { return m_output; }
+    DrawingView* View() const { return m_view; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Watcher : public AcEditorReactor {
+    public:
+        explicit Watcher(MainWindow& window) : m_window(window) {}
+        void sysVarChanged(const ACHAR* name, Adesk::Boolean success) override;
+
+    private:
+        MainWindow& m_window;
+    };
+
+    void BuildMenuBar();
+    void AddItems(QMenu& menu, const PopMenu& pop, const QString& path);
+    void ShowMenuBarAsSet();
+    // Sends a menu pick to the command processor, or says why the item cannot be picked.
+    void Pick(const CString& path);
+    // An entered line; script directives ("::...") are not taken from the command line.
+    void Submit();
+    void Append(const CString& text);
+    void BeforeWait();
+
+    EditorHost& m_host;
+    std::shared_ptr<WindowLines> m_lines = std::make_shared<WindowLines>();
+    DrawingView* m_view = nullptr;
+    QPlainTextEdit* m_output = nullptr;
+    QLineEdit* m_input = nullptr;
+    Watcher m_watcher{*this};
+    int m_menuListener = 0;
+};
+
+} // namespace host::app

@@ -1,0 +1,61 @@
+#include "host/app/window_host.h"
+
+#include "host/app/main_window.h"
+#include "host/app/module_commands.h"
+#include "host/ed/editor_host.h"
+#include "host/gui/application.h"
+#include "host/gui/message_box.h"
+#include "host/plot/plot_command.h"
+
+#include <filesystem>
+
+namespace host::app {
+
+namespace {
+
+CString AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return CString::FromUtf8(ec ? path : full.lexically_normal().string());
+}
+
+// A drawing or module that cannot be opened is reported on the command line; the window still
+// opens, on a new drawing when the drawing failed.
+void Start(EditorHost& host, const ConsoleOptions& options) {
+    Acad::ErrorStatus status = Acad::eOk;
+    if (options.drawing && host.documents().Open(AbsolutePath(*options.drawing), status) == nullptr) {
+        CString line;
+        line.Format(CString("\n无法打开“%s”：%s。"), CString::FromUtf8(*options.drawing),
+                    acadErrorStatusText(status));
+        host.commandLine().Write(line);
+    }
+    if (host.documents().curDocument() == nullptr)
+        host.documents().New();
+    for (const std::string& module : options.modules)
+        if (const Acad::ErrorStatus loaded = host.modules().Load(AbsolutePath(module)); loaded != Acad::eOk) {
+            CString line;
+            line.Format(CString("\n无法加载“%s”：%s。"), CString::FromUtf8(module),
+                        acadErrorStatusText(loaded));
+            host.commandLine().Write(line);
+        }
+}
+
+} // namespace
+
+int RunWindowHost(const ConsoleOptions& options) {
+    host::gui::EnsureApplication();
+    EditorHost host;
+    RegisterModuleCommands(host);
+    host::plot::RegisterPlotCommands(host);
+    MainWindow window(host);
+    host::gui::SetLogSink([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
+    window.show();
+    Start(host, options);
+    host.processor().SetInput(window.Input());
+    host.processor().Run();
+    host.modules().UnloadAll();
+    host::gui::SetLogSink(nullptr);
+    return 0;
+}
+
+} // namespace host::app

@@ -1,0 +1,49 @@
+#pragma once
+// Multiline text for the plot: contents read into paragraphs of spans that each keep the format
+// in force (font, height, width factor, oblique angle, colour), then laid out in lines the way
+// the host lays multiline text out, each span placed where the previous one ends.
+
+#include "host/db/color.h"
+#include "host/db/text/text_metrics.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class AcDbMText;
+
+namespace host::plot {
+
+struct MTextFormat {
+    host::text::FontSpec font;
+    double height = 2.5;
+    double widthFactor = 1;
+    double oblique = 0;                   // radians
+    std::optional<AcCmEntityColor> color; // unset: the entity's colour
+};
+
+struct MTextSpan {
+    std::u16string text;
+    MTextFormat format;
+};
+
+using MTextParagraph = std::vector<MTextSpan>;
+
+// Reads the format codes \f \F (font), \H (height, "x" relative), \W (width factor), \Q (oblique
+// degrees), \C \c (colour), groups {...}, breaks \P \N \X, stacked fractions \S...; (as a/b),
+// the escapes \~ \\ \{ \} \U+XXXX and the percent codes; the other codes are skipped.
+std::vector<MTextParagraph> ParseMTextRuns(std::u16string_view contents, const MTextFormat& base);
+
+// A span on its line: `x` along the text direction and `y` (the baseline) up from the
+// attachment point, in drawing units.
+struct PlacedSpan {
+    MTextSpan span;
+    double x = 0;
+    double y = 0;
+};
+
+// The spans of the text placed by its width (wrapping), line spacing and attachment.
+std::vector<PlacedSpan> LayOutMText(const AcDbMText& mtext, const MTextFormat& base);
+
+} // namespace host::plot

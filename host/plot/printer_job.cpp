@@ -1,0 +1,52 @@
+#include "host/plot/printer_job.h"
+
+#include "host/base/cstring.h"
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace host::plot {
+
+namespace {
+
+std::string JobFilePath() {
+    static std::atomic<int> counter{0};
+    const std::string name =
+        "quorlin-print-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".pdf";
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+PlotLayoutResult Fail(std::string message) {
+    PlotLayoutResult result;
+    result.message = std::move(message);
+    return result;
+}
+
+} // namespace
+
+PlotLayoutResult PrintLayoutOnPrinter(AcDbDatabase& db, AcDbObjectId layoutId,
+                                      const PlotSettingsData& settings, const std::string& printer,
+                                      const std::string& title, PrinterSource& source) {
+    LayoutPageResult built = BuildLayoutPage(db, layoutId, settings);
+    if (!built.page)
+        return Fail(built.message);
+    const std::string pdf = JobFilePath();
+    const RenderResult written = WritePdf(built.page->page, pdf, built.page->render);
+    if (!written.ok)
+        return Fail("cannot print on " + printer + ": " + written.message);
+    const PrintJobResult job =
+        source.Print(printer, pdf, title, CString(settings.canonicalMediaName.c_str()).ToUtf8());
+    std::error_code ignored;
+    std::filesystem::remove(pdf, ignored);
+    if (!job.ok)
+        return Fail("cannot print on " + printer + ": " + job.message);
+    PlotLayoutResult result;
+    result.ok = true;
+    result.notes = std::move(built.page->notes);
+    result.notes.push_back("printer " + printer + " accepted job " + std::to_string(job.jobId));
+    return result;
+}
+
+} // namespace host::plot

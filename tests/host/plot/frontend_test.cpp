@@ -1,0 +1,98 @@
+// The frontend's primitives for texts: slant, and the spans of formatted multiline text.
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/entities/mtext.h"
+#include "host/db/entities/text.h"
+#include "host/db/open.h"
+#include "host/ed/editor_host.h"
+#include "host/plot/frontend/frontend.h"
+#include "plot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+class FrontendTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plot_test::UseScratchHome(mHome.path(), false);
+        mHost = std::make_unique<host::EditorHost>();
+    }
+
+    void append(AcDbEntity* entity) { plot_test::AppendToModel(mDb, entity); }
+
+    // Model space on a 100 x 100 mm page at one millimetre per drawing unit.
+    std::vector<host::plot::PageText> texts() {
+        host::plot::PlacementRequest request;
+        request.window = {0, 0, 100, 100};
+        request.printable = {0, 0, 100, 100};
+        host::plot::FrontendOptions options;
+        options.mapping = host::plot::PageMapping::Place(request);
+        host::plot::Page page;
+        page.widthMm = page.heightMm = 100;
+        host::plot::DrawSpace(mDb, mDb.modelSpaceId(), false, options, page);
+        std::vector<host::plot::PageText> out;
+        for (const auto& item : page.items)
+            if (const auto* text = std::get_if<host::plot::PageText>(&item))
+                out.push_back(*text);
+        return out;
+    }
+
+    plot_test::ScratchDir mHome;
+    std::unique_ptr<host::EditorHost> mHost;
+    AcDbDatabase mDb{true, true};
+};
+
+TEST_F(FrontendTextTest, TextKeepsItsObliqueAngle) {
+    auto* upright = new AcDbText({10, 10, 0}, L"I", AcDbObjectId(), 5, 0);
+    append(upright);
+    auto* slanted = new AcDbText({30, 10, 0}, L"I", AcDbObjectId(), 5, 0);
+    ASSERT_EQ(slanted->setOblique(30 * kDegree), Acad::eOk);
+    append(slanted);
+    const std::vector<host::plot::PageText> runs = texts();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_DOUBLE_EQ(runs[0].oblique, 0.0);
+    EXPECT_NEAR(runs[1].oblique, 30 * kDegree, 1e-12);
+}
+
+TEST_F(FrontendTextTest, MTextSpansCarryTheirHeightColourAndSlantOnOneBaseline) {
+    auto* mtext = new AcDbMText();
+    mtext->setLocation({10, 50, 0});
+    mtext->setTextHeight(2);
+    mtext->setAttachment(AcDbMText::kTopLeft);
+    mtext->setContents(L"A{\\H2x;\\C1;B}\\Q15;C\\PD");
+    append(mtext);
+    const std::vector<host::plot::PageText> runs = texts();
+    ASSERT_EQ(runs.size(), 4u);
+    const host::plot::PageText &a = runs[0], &b = runs[1], &c = runs[2], &d = runs[3];
+    EXPECT_EQ(a.text, u"A");
+    EXPECT_EQ(b.text, u"B");
+    EXPECT_EQ(c.text, u"C");
+    EXPECT_EQ(d.text, u"D");
+    EXPECT_NEAR(b.emSizeMm / a.emSizeMm, 2.0, 1e-9);
+    EXPECT_NEAR(c.emSizeMm, a.emSizeMm, 1e-9);
+    EXPECT_EQ(b.color, 0xFF0000u);
+    EXPECT_NE(a.color, b.color);
+    EXPECT_EQ(c.color, a.color);
+    EXPECT_DOUBLE_EQ(a.oblique, 0.0);
+    EXPECT_NEAR(c.oblique, 15 * kDegree, 1e-12);
+    // One baseline, the tallest span's height below the top; each span starts where the last ends.
+    EXPECT_NEAR(a.position.y, 46, 1e-9);
+    EXPECT_NEAR(b.position.y, 46, 1e-9);
+    EXPECT_NEAR(c.position.y, 46, 1e-9);
+    EXPECT_NEAR(a.position.x, 10, 1e-9);
+    EXPECT_GT(b.position.x, a.position.x + 0.5);
+    EXPECT_GT(c.position.x, b.position.x + 1.0);
+    // The next paragraph starts a new line at the left edge, below the first.
+    EXPECT_NEAR(d.position.x, 10, 1e-9);
+    EXPECT_LT(d.position.y, 46 - 2);
+}
+
+} // namespace

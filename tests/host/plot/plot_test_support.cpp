@@ -1,0 +1,77 @@
+#include "plot_test_support.h"
+
+#include "host/base/cstring.h"
+#include "host/base/status.h"
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/open.h"
+#include "host/ed/documents.h"
+#include "host/ed/editor_host.h"
+#include "host/ed/key_watcher.h"
+#include "host/ed/profile.h"
+#include "host/gui/application.h"
+#include "host/plot/plot_command.h"
+
+#include <gtest/gtest.h>
+
+namespace plot_test {
+
+void UseScratchHome(const std::string& home, bool userProfile) {
+    setenv("APPDATA", (std::filesystem::path(home) / "roaming").c_str(), 1);
+    setenv("LOCALAPPDATA", (std::filesystem::path(home) / "local").c_str(), 1);
+    if (userProfile)
+        setenv("USERPROFILE", home.c_str(), 1);
+}
+
+void UseFixturePlotFolders() {
+    acedSetEnv(L"PrinterConfigDir", CString::FromUtf8(Fixture("pc3")).GetString());
+    acedSetEnv(L"PrinterDescDir", CString::FromUtf8(Fixture("pmp")).GetString());
+    acedSetEnv(L"PrinterStyleSheetDir", CString::FromUtf8(Fixture("ctb")).GetString());
+    acedSetEnv(L"ACADDRV", L"" QUORLIN_HOST_DRIVER_DIR);
+}
+
+void AppendToModel(AcDbDatabase& db, AcDbEntity* entity) {
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(model->appendAcDbEntity(entity), Acad::eOk);
+    entity->close();
+    model->close();
+}
+
+std::unique_ptr<host::EditorHost> PlotCommandHost(const std::string& home) {
+    UseScratchHome(home, true);
+    auto editor = std::make_unique<host::EditorHost>();
+    host::plot::RegisterPlotCommands(*editor);
+    UseFixturePlotFolders();
+    return editor;
+}
+
+AcApDocument* OpenFixtureCopy(host::EditorHost& editor, const ScratchDir& dir, const std::string& drawing) {
+    const std::string copy = dir.file(drawing);
+    std::filesystem::copy_file(Fixture("../" + drawing), copy);
+    Acad::ErrorStatus status = Acad::eOk;
+    AcApDocument* doc = editor.documents().Open(CString::FromUtf8(copy), status);
+    EXPECT_NE(doc, nullptr) << acadErrorStatusText(status);
+    return doc;
+}
+
+std::unique_ptr<host::EditorHost> OffscreenHostWithNewDrawing() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    host::gui::EnsureApplication();
+    auto editor = std::make_unique<host::EditorHost>();
+    editor->documents().New();
+    return editor;
+}
+
+bool g_lastSheet = false;
+int g_keysSeen = 0;
+
+void StepWatcher(const MSG* message) {
+    if (message->message != WM_KEYDOWN || message->wParam != 0x22)
+        return;
+    ++g_keysSeen;
+    if (!g_lastSheet)
+        acDocManager->sendStringToExecute(curDoc(), L"\x03\x03", false, true, false);
+}
+
+} // namespace plot_test
