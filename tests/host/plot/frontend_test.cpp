@@ -30,14 +30,7 @@ protected:
 
     // Model space on a 100 x 100 mm page at one millimetre per drawing unit.
     std::vector<host::plot::PageText> texts() {
-        host::plot::PlacementRequest request;
-        request.window = {0, 0, 100, 100};
-        request.printable = {0, 0, 100, 100};
-        host::plot::FrontendOptions options;
-        options.mapping = host::plot::PageMapping::Place(request);
-        host::plot::Page page;
-        page.widthMm = page.heightMm = 100;
-        host::plot::DrawSpace(mDb, mDb.modelSpaceId(), false, options, page);
+        const host::plot::Page page = plot_test::DrawModelOn100MmPage(mDb);
         std::vector<host::plot::PageText> out;
         for (const auto& item : page.items)
             if (const auto* text = std::get_if<host::plot::PageText>(&item))

@@ -5,7 +5,6 @@
 #include "host/db/layer_table.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/backends/backend.h"
-#include "host/plot/frontend/frontend.h"
 #include "host/plot/plot_stamp.h"
 #include "plot_test_support.h"
 
@@ -44,18 +43,7 @@ protected:
         plot_test::AppendToModel(mDb, entity);
     }
 
-    // Model space on a 100 x 100 mm page at one millimetre per drawing unit.
-    host::plot::Page draw() {
-        host::plot::PlacementRequest request;
-        request.window = {0, 0, 100, 100};
-        request.printable = {0, 0, 100, 100};
-        host::plot::FrontendOptions options;
-        options.mapping = host::plot::PageMapping::Place(request);
-        host::plot::Page page;
-        page.widthMm = page.heightMm = 100;
-        host::plot::DrawSpace(mDb, mDb.modelSpaceId(), false, options, page);
-        return page;
-    }
+    host::plot::Page draw() { return plot_test::DrawModelOn100MmPage(mDb); }
 
     plot_test::ScratchDir mHome;
     std::unique_ptr<host::EditorHost> mHost;

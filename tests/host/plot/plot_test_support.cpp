@@ -10,6 +10,7 @@
 #include "host/ed/key_watcher.h"
 #include "host/ed/profile.h"
 #include "host/gui/application.h"
+#include "host/plot/frontend/frontend.h"
 #include "host/plot/plot_command.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,18 @@ void AppendToModel(AcDbDatabase& db, AcDbEntity* entity) {
     ASSERT_EQ(model->appendAcDbEntity(entity), Acad::eOk);
     entity->close();
     model->close();
+}
+
+host::plot::Page DrawModelOn100MmPage(AcDbDatabase& db) {
+    host::plot::PlacementRequest request;
+    request.window = {0, 0, 100, 100};
+    request.printable = {0, 0, 100, 100};
+    host::plot::FrontendOptions options;
+    options.mapping = host::plot::PageMapping::Place(request);
+    host::plot::Page page;
+    page.widthMm = page.heightMm = 100;
+    host::plot::DrawSpace(db, db.modelSpaceId(), false, options, page);
+    return page;
 }
 
 std::unique_ptr<host::EditorHost> PlotCommandHost(const std::string& home) {

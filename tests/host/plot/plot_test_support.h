@@ -1,6 +1,8 @@
 #pragma once
 // Fixture paths, scratch folders and outside-tool runs for the plot tests.
 
+#include "host/plot/backends/page.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +75,9 @@ void UseFixturePlotFolders();
 
 // Appends the entity to the drawing's model space and closes it.
 void AppendToModel(AcDbDatabase& db, AcDbEntity* entity);
+
+// The frontend's page of model space on a 100 x 100 mm page at one millimetre per drawing unit.
+host::plot::Page DrawModelOn100MmPage(AcDbDatabase& db);
 
 // A host with its home in `home`, the plot commands and the fixture plot folders.
 std::unique_ptr<host::EditorHost> PlotCommandHost(const std::string& home);

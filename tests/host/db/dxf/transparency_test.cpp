@@ -1,6 +1,6 @@
 // Entity and layer transparency: read from an ezdxf drawing, saved, read back, accepted by ezdxf.
 
-#include "ezdxf_audit.h"
+#include "round_trip_support.h"
 
 #include "host/db/block_table.h"
 #include "host/db/database.h"
@@ -11,16 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::unique_ptr<AcDbDatabase> SaveAndReload(AcDbDatabase& db, std::string& written) {
     EXPECT_EQ(host::dxf::WriteDxfToString(db, written), Acad::eOk) << host::dxf::LastDxfError();
@@ -28,22 +23,6 @@ std::unique_ptr<AcDbDatabase> SaveAndReload(AcDbDatabase& db, std::string& writt
     EXPECT_EQ(host::dxf::ReadDxfFromMemory(*reloaded, written), Acad::eOk) << host::dxf::LastDxfError();
     EXPECT_EQ(host::dxf::LastDxfWarnings(), "");
     return reloaded;
-}
-
-// ezdxf's audit of the written text; nothing to check without ezdxf.
-void ExpectAuditClean(const std::string& text, const char* name) {
-    if (!EzdxfAvailable())
-        return;
-    const fs::path path =
-        fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()) + ".dxf");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-    }
-    bool clean = false;
-    const std::string report = EzdxfAudit(path.string(), clean);
-    fs::remove(path);
-    EXPECT_TRUE(clean) << report;
 }
 
 std::string Describe(const AcCmTransparency& t) {
@@ -104,7 +83,7 @@ TEST(DxfTransparency, EzdxfDrawingSurvivesASave) {
     }
     // The application is registered once and used by the one transparent layer.
     EXPECT_EQ(Occurrences(second, "\nAcCmTransparency\n"), 2u);
-    ExpectAuditClean(first, "transparency");
+    dxf_test::ExpectAuditClean(first, "transparency");
 }
 
 TEST(DxfTransparency, HostMadeLayerRegistersItsApplication) {
@@ -142,7 +121,7 @@ TEST(DxfTransparency, HostMadeLayerRegistersItsApplication) {
     EXPECT_EQ(EntityTransparencies(reloaded->modelSpaceId()),
               (std::vector<std::string>{"AcDbLine 0", "AcDbLine ByBlock"}));
     EXPECT_EQ(Occurrences(written, "\nAcCmTransparency\n"), 2u);
-    ExpectAuditClean(written, "transparency_host_made");
+    dxf_test::ExpectAuditClean(written, "transparency_host_made");
 }
 
 } // namespace
