@@ -10,6 +10,7 @@
 #include "host/db/open.h"
 #include "host/db/xrecord.h"
 #include "host/ed/aced.h"
+#include "host/helpers/merge_list.h"
 #include "host/helpers/pdf_merge.h"
 
 #include <string>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr const ACHAR* kGroup = L"HALVET_PDF";
-constexpr int kMaxPages = 100000;
 
 // Owns a chain handed out by an xrecord.
 struct Chain {
@@ -75,7 +75,8 @@ void MergeCommand() {
     int count = 0;
     std::string target;
     std::vector<host::helpers::MergePage> pages;
-    bool ok = ReadInt(item, count) && count >= 1 && count <= kMaxPages && ReadText(item, target);
+    bool ok = ReadInt(item, count) && count >= 1 && count <= host::helpers::kMaxMergePages &&
+              ReadText(item, target);
     for (int k = 0; ok && k < count; ++k) {
         host::helpers::MergePage page;
         ok = ReadText(item, page.path) && ReadText(item, page.title);
