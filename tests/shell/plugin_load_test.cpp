@@ -8,6 +8,7 @@
 #include "host/db/open.h"
 #include "host/db/rx.h"
 #include "host/ed/aced.h"
+#include "host/os/shell_execute.h"
 #include "ranges/marker_entities.h"
 #include "shell/bplot_config.h"
 #include "shell/command_queue.h"
@@ -232,6 +233,25 @@ TEST_F(PluginLoadTest, DispatcherKnowsOnlyNumbersOneToTwentyTwo) {
         EXPECT_FALSE(Command_Uses_Frame(n)) << n;
     for (const int n : {1, 2, 4, 5, 6, 7, 8, 13, 15, 16, 17, 18, 19, 20, 21, 22})
         EXPECT_TRUE(Command_Uses_Frame(n)) << n;
+}
+
+// The help command opens the guide beside the plug-in with its program, and says plainly on the
+// command line when there is no guide or nothing could open it (a console host opens nothing).
+TEST_F(PluginLoadTest, HelpOpensTheGuideOrSaysWhyNot) {
+    Load();
+    host::os::SetConsoleMode(true);
+    std::vector<std::string> opened;
+    host::os::SetOpenLog([&](const CString& line) { opened.push_back(line.ToUtf8()); });
+    g_Plugin_Folder = CString::FromUtf8(m_dir.string());
+    const std::string guide = (m_dir / "BPHelp.pdf").string();
+    EXPECT_EQ(Run("ZK_RudavUriz_10"), "\n帮助文件 " + guide + " 不存在，无法打开。");
+    EXPECT_TRUE(opened.empty());
+
+    std::filesystem::copy_file(std::filesystem::path(QUORLIN_MODULE).parent_path() / "BPHelp.pdf", guide);
+    EXPECT_EQ(Run("ZK_RudavUriz_10"), "\n无法打开帮助文件 " + guide + "，请用PDF阅读程序直接打开它。");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].find("打开: " + guide), 0u);
+    host::os::SetOpenLog(nullptr);
 }
 
 TEST_F(PluginLoadTest, UninstallNoticeNamesThePluginFolder) {
