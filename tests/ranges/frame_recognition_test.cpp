@@ -100,8 +100,9 @@ TEST_F(FrameRecognitionTest, TraversalOfModelSpaceFindsEveryKindOfFrame) {
         const Plot_Drawing1& range = *set.All_Ranges[i];
         EXPECT_EQ(range.Owner_Space, Db()->modelSpaceId());
         EXPECT_GE(range.Selection_Order, 0);
-        if (range.Kind == kRange_Block && std::lround(range.Min_X) == 20000)
+        if (range.Kind == kRange_Block && std::lround(range.Min_X) == 20000) {
             EXPECT_EQ(range.Block_Scale, 2.0);
+        }
     }
 }
 
