@@ -71,7 +71,8 @@ const std::set<Box> Polyline_Frames = {
 const std::set<Box> Loose_Line_Frames = {{kRange_Loose_Lines, 0, 10000, 1000, 10500},
                                          {kRange_Loose_Lines, 6000, 10000, 7000, 10500}};
 const std::set<Box> Bordered_Blocks = {{kRange_Block, 20000, 0, 21188, 840},
-                                       {kRange_Block, 22580, 0, 23000, 594}};
+                                       {kRange_Block, 22580, 0, 23000, 594},
+                                       {kRange_Block, 30000, 0, 30594, 420}};
 
 std::set<Box> Union(std::initializer_list<std::set<Box>> parts) {
     std::set<Box> all;
@@ -197,7 +198,7 @@ TEST_F(FrameRecognitionTest, ModelAndLayoutsTogether) {
     Settings(1, 1, 0, 1);
     Plot_Range_Set set;
     ASSERT_TRUE(Traverse(set, 2));
-    EXPECT_EQ(set.All_Ranges.GetSize(), 10 + 2);
+    EXPECT_EQ(set.All_Ranges.GetSize(), 11 + 2);
     EXPECT_EQ(set.All_Ranges[0]->Owner_Space, Db()->modelSpaceId());
 }
 
