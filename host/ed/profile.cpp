@@ -2,8 +2,9 @@
 
 #include "host/base/status.h"
 #include "host/ed/editor_host.h"
+#include "host/os/environment.h"
+#include "host/os/known_folders.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -17,12 +18,11 @@ constexpr std::size_t kMaxLine = 65536;
 constexpr std::size_t kMaxEntries = 4096;
 constexpr const char* kRelease = "r25.1/chs";
 
-fs::path FromEnv(std::initializer_list<const char*> names, const char* homeFallback) {
-    for (const char* name : names)
-        if (const char* value = std::getenv(name); value != nullptr && *value != 0)
-            return fs::path(value);
-    const char* home = std::getenv("HOME");
-    return fs::path(home != nullptr ? home : "/tmp") / homeFallback;
+// The user's special folder (host/os/known_folders.h); the temporary folder when the environment
+// names none (no HOME either).
+fs::path UserFolder(int csidl) {
+    const CString folder = host::os::SpecialFolder(csidl);
+    return fs::path((folder.IsEmpty() ? host::os::TempFolder() : folder).ToUtf8());
 }
 
 CString WithSeparator(const fs::path& folder) {
@@ -70,9 +70,8 @@ CString ReplaceNoCase(const CString& text, const CString& token, const CString& 
 Profile::Profile() : Profile(fs::path()) {}
 
 Profile::Profile(fs::path file) {
-    const fs::path roamable = FromEnv({"APPDATA", "XDG_CONFIG_HOME"}, ".config") / "cadhost" / kRelease;
-    const fs::path local =
-        FromEnv({"LOCALAPPDATA", "APPDATA", "XDG_DATA_HOME"}, ".local/share") / "cadhost-local" / kRelease;
+    const fs::path roamable = UserFolder(CSIDL_APPDATA) / "cadhost" / kRelease;
+    const fs::path local = UserFolder(CSIDL_LOCAL_APPDATA) / "cadhost-local" / kRelease;
     m_roamableRoot = WithSeparator(roamable);
     m_localRoot = WithSeparator(local);
     m_file = file.empty() ? roamable / "profile.txt" : std::move(file);
