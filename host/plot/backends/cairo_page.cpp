@@ -160,6 +160,12 @@ bool AppendTextPath(cairo_t* cr, const PageText& text) {
 }
 
 void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {
+    DrawPageItems(cr, page, setup, 0, page.items.size());
+}
+
+void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
+                   std::size_t last) {
+    last = std::min(last, page.items.size());
     cairo_save(cr);
     if (setup.paintBackground) {
         SetColor(cr, page.background);
@@ -170,7 +176,8 @@ void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {
     cairo_scale(cr, setup.unitsPerMmX, -setup.unitsPerMmY);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (const PagePrimitive& item : page.items) {
+    for (std::size_t i = first; i < last; ++i) {
+        const PagePrimitive& item = page.items[i];
         if (const auto* line = std::get_if<PagePolyline>(&item))
             DrawPolyline(cr, *line, setup);
         else if (const auto* fill = std::get_if<PageFill>(&item))

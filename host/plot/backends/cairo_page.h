@@ -23,6 +23,9 @@ cairo_font_face_t* CairoFontFace(const host::text::FontFile& font);
 
 // Draws every primitive of the page; the context's state is restored afterwards.
 void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup);
+// Draws the items [first, last) of the page (the background too when the setup asks for it).
+void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
+                   std::size_t last);
 
 // Adds a text's glyph outlines to the current path, in the context's current user space (mm,
 // y up). False when the text's font cannot be used.
