@@ -2,6 +2,7 @@
 // Drawing a page on a cairo context, shared by the PDF, EPS, PNG and JPG backends, and glyph
 // outlines for the HPGL/2 writer.
 
+#include "host/plot/backends/document_fonts.h"
 #include "host/plot/backends/page.h"
 
 #include <cairo.h>
@@ -15,6 +16,8 @@ struct CairoPageSetup {
     double thinnestLineMm = 0; // lines are never drawn thinner
     bool paintBackground = false;
     bool textAsGeometry = false;
+    // The document's cut-down fonts (vector outputs); null: the shared faces.
+    const DocumentFonts* fonts = nullptr;
 };
 
 // The font face of a font file, created once per file and face index and kept for the life of

@@ -4,6 +4,8 @@
 #include "host/plot/backends/cairo_page.h"
 
 #include <cairo-pdf.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -11,11 +13,16 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 namespace host::plot {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
+// The structure tag cairo wraps each run in; its marks become optional-content marks.
+constexpr const char* kRunTag = "Span";
 
 // Items [first, last) drawn on one layer; no layer for the items before the page's first run and
 // for runs of no name (the plot stamp).
@@ -54,10 +61,13 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-// One cairo document holding one page per run; empty with `error` set when cairo fails.
+// The page drawn by cairo in one document, each run on a layer wrapped in a marked-content
+// sequence of its own (cairo numbers them 0, 1, ... in drawing order); empty with `error` set when
+// cairo fails.
 std::string DrawRuns(const Page& page, const std::vector<LayerRun>& runs, const RenderOptions& options,
                      std::string& error) {
     std::string bytes;
+    const DocumentFonts fonts(page);
     const double widthPt = page.widthMm * kPointsPerMm;
     const double heightPt = page.heightMm * kPointsPerMm;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &bytes, widthPt, heightPt);
@@ -69,10 +79,15 @@ std::string DrawRuns(const Page& page, const std::vector<LayerRun>& runs, const 
     setup.deviceHeight = heightPt;
     setup.thinnestLineMm = kThinnestVectorLineMm;
     setup.textAsGeometry = options.textAsGeometry;
+    setup.fonts = &fonts;
     for (const LayerRun& run : runs) {
+        if (run.hasLayer)
+            cairo_tag_begin(cr, kRunTag, "");
         DrawPageItems(cr, page, setup, run.first, run.last);
-        cairo_show_page(cr);
+        if (run.hasLayer)
+            cairo_tag_end(cr, kRunTag);
     }
+    cairo_show_page(cr);
     const cairo_status_t drawStatus = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -84,6 +99,95 @@ std::string DrawRuns(const Page& page, const std::vector<LayerRun>& runs, const 
     }
     return bytes;
 }
+
+// A marked-content start cairo wrote for a run ("/Span << /MCID n >> BDC"): its bytes and n.
+struct RunMark {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    long long id = 0;
+};
+
+bool Delimiter(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0' || c == '(' ||
+           c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
+           c == '%';
+}
+
+// The marks found by a quick scan that steps over strings and comments, in cairo's spelling of
+// them; empty when the content holds an inline image (its bytes are no tokens), which the full
+// parser then reads.
+std::optional<std::vector<RunMark>> ScanMarks(std::string_view content) {
+    const std::string_view start = "/Span << /MCID ";
+    const std::string_view finish = " >> BDC";
+    std::vector<RunMark> marks;
+    for (std::size_t i = 0; i < content.size();) {
+        const char c = content[i];
+        if (c == '%') {
+            while (i < content.size() && content[i] != '\n' && content[i] != '\r')
+                ++i;
+        } else if (c == '(') {
+            int depth = 0;
+            for (; i < content.size(); ++i) {
+                if (content[i] == '\\')
+                    ++i;
+                else if (content[i] == '(')
+                    ++depth;
+                else if (content[i] == ')' && --depth == 0)
+                    break;
+            }
+            ++i;
+        } else if (c == '<' && i + 1 < content.size() && content[i + 1] == '<') {
+            i += 2;
+        } else if (c == '<') {
+            i = content.find('>', i);
+            i = i == std::string_view::npos ? content.size() : i + 1;
+        } else if (c == '/' && content.substr(i, start.size()) == start) {
+            std::size_t j = i + start.size();
+            long long id = 0;
+            const std::size_t digits = j;
+            while (j < content.size() && content[j] >= '0' && content[j] <= '9' && j - digits < 9)
+                id = id * 10 + (content[j++] - '0');
+            if (j > digits && content.substr(j, finish.size()) == finish &&
+                (j + finish.size() == content.size() || Delimiter(content[j + finish.size()]))) {
+                marks.push_back({i, j + finish.size(), id});
+                i = j + finish.size();
+            } else {
+                ++i;
+            }
+        } else if (c == 'B' && i + 1 < content.size() && content[i + 1] == 'I' &&
+                   (i == 0 || Delimiter(content[i - 1])) &&
+                   (i + 2 == content.size() || Delimiter(content[i + 2]))) {
+            return std::nullopt;
+        } else {
+            ++i;
+        }
+    }
+    return marks;
+}
+
+// The same marks read by qpdf's content parser.
+class RunMarks : public QPDFObjectHandle::ParserCallbacks {
+public:
+    void handleObject(QPDFObjectHandle object, size_t offset, size_t length) override {
+        if (object.isOperator() && object.getOperatorValue() == "BDC" && mTag.isInitialized() &&
+            mTag.isNameAndEquals(std::string("/") + kRunTag) && mProperties.isDictionary() &&
+            mProperties.getKey("/MCID").isInteger())
+            marks.push_back({mTagOffset, offset + length, mProperties.getKey("/MCID").getIntValue()});
+        mTag = mProperties;
+        mTagOffset = mPropertiesOffset;
+        mProperties = object;
+        mPropertiesOffset = offset;
+    }
+    void handleEOF() override {}
+
+    std::vector<RunMark> marks;
+
+private:
+    QPDFObjectHandle mTag;
+    QPDFObjectHandle mProperties;
+    std::size_t mTagOffset = 0;
+    std::size_t mPropertiesOffset = 0;
+};
 
 } // namespace
 
@@ -103,47 +207,60 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processMemoryFile(utf8Path.c_str(), drawn.data(), drawn.size());
-        QPDFPageDocumentHelper document(pdf);
-        std::vector<QPDFPageObjectHelper> runPages = document.getAllPages();
-        if (runPages.size() != runs.size())
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        if (pages.size() != 1)
             return {false, PlotFailure(utf8Path, "分层 PDF 的页数不对")};
-        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        QPDFPageObjectHelper sheet = pages.front();
+        Pl_Buffer collected("page content");
+        sheet.pipeContents(&collected);
+        std::unique_ptr<Buffer> collectedBytes(collected.getBuffer());
+        const std::string content(reinterpret_cast<const char*>(collectedBytes->getBuffer()),
+                                  collectedBytes->getSize());
+        std::optional<std::vector<RunMark>> found = ScanMarks(content);
+        if (!found) {
+            RunMarks parsed;
+            QPDFObjectHandle::parseContentStream(QPDFObjectHandle::newStream(&pdf, content), &parsed);
+            found = std::move(parsed.marks);
+        }
+        const std::vector<RunMark>& marks = *found;
+
+        // The layered runs in drawing order: cairo numbered their marks the same way.
+        std::vector<const LayerRun*> layered;
+        for (const LayerRun& run : runs)
+            if (run.hasLayer)
+                layered.push_back(&run);
+        if (marks.size() != layered.size())
+            return {false, PlotFailure(utf8Path, "分层 PDF 的图层标记不全")};
         QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
         QPDFObjectHandle groups = QPDFObjectHandle::newArray();
         std::map<std::string, std::string> tags; // layer name -> its property name
-        std::string content;
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            const std::string form = "/Fx" + std::to_string(i);
-            QPDFObjectHandle drawing = runPages[i].getFormXObjectForPage();
-            // Drawn straight onto the page, not as a transparency group: viewers would otherwise
-            // blend each run on its own and render hairlines fainter than on a plain page.
-            drawing.getDict().removeKey("/Group");
-            xobjects.replaceKey(form, drawing);
-            if (!runs[i].hasLayer) {
-                content += "q " + form + " Do Q\n";
-                continue;
-            }
-            auto [tag, added] = tags.try_emplace(runs[i].layer, "/L" + std::to_string(tags.size()));
+        std::string marked;
+        std::size_t copied = 0;
+        for (const RunMark& mark : marks) {
+            if (mark.id < 0 || static_cast<std::size_t>(mark.id) >= layered.size() || mark.begin < copied)
+                return {false, PlotFailure(utf8Path, "分层 PDF 的图层标记不对")};
+            const std::string& layer = layered[static_cast<std::size_t>(mark.id)]->layer;
+            auto [tag, added] = tags.try_emplace(layer, "/L" + std::to_string(tags.size()));
             if (added) {
                 QPDFObjectHandle group = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
                 group.replaceKey("/Type", QPDFObjectHandle::newName("/OCG"));
-                group.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(runs[i].layer));
+                group.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(layer));
                 groups.appendItem(group);
                 properties.replaceKey(tag->second, group);
             }
-            content += "/OC " + tag->second + " BDC q " + form + " Do Q EMC\n";
+            marked.append(content, copied, mark.begin - copied);
+            marked += "/OC " + tag->second + " BDC";
+            copied = mark.end;
         }
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", xobjects);
+        marked.append(content, copied);
+        sheet.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, marked));
+        QPDFObjectHandle resources = sheet.getAttribute("/Resources", true);
         resources.replaceKey("/Properties", properties);
-        QPDFObjectHandle pageObject = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        pageObject.replaceKey("/MediaBox", runPages.front().getAttribute("/MediaBox", true).shallowCopy());
-        pageObject.replaceKey("/Resources", resources);
-        pageObject.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
-        for (QPDFPageObjectHelper& runPage : runPages)
-            document.removePage(runPage);
-        document.addPage(QPDFPageObjectHelper(pageObject), false);
+        sheet.getObjectHandle().replaceKey("/Resources", resources);
+        // The structure tree cairo made for the tags describes nothing any more.
+        sheet.getObjectHandle().removeKey("/StructParents");
+        pdf.getRoot().removeKey("/StructTreeRoot");
+        pdf.getRoot().removeKey("/MarkInfo");
 
         QPDFObjectHandle defaults = QPDFObjectHandle::newDictionary();
         defaults.replaceKey("/Order", groups);

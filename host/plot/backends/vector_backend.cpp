@@ -34,6 +34,7 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     host::os::SafeFile file(path);
     if (!file.Open())
         return {false, file.Message()};
+    const DocumentFonts fonts(page);
     const double widthPt = page.widthMm * kPointsPerMm;
     const double heightPt = page.heightMm * kPointsPerMm;
     cairo_surface_t* surface = nullptr;
@@ -56,6 +57,7 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     if (kind == VectorKind::Eps)
         paper.background = 0xFFFFFF;
     setup.textAsGeometry = options.textAsGeometry;
+    setup.fonts = &fonts;
     DrawPage(cr, paper, setup);
     cairo_show_page(cr);
     const cairo_status_t drawStatus = cairo_status(cr);
