@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
   python3 python3-ezdxf
   qt6-base-dev libgl-dev
-  libcairo2-dev libjpeg-dev zlib1g-dev
+  libcairo2-dev libjpeg-dev zlib1g-dev libharfbuzz-dev
   libcups2-dev libqpdf-dev
   poppler-utils qpdf
 )
