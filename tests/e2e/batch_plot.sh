@@ -64,5 +64,5 @@ mapfile -t got < <(grep -E '^(sheet|plotted) ' out.txt)
 expected=('sheet 1 failed (commandFailed -PLOT)' 'sheet 2 failed (commandFailed -PLOT)' 'plotted 0 of 2')
 [[ ${got[*]} == "${expected[*]}" ]] || fail "locked: the command said: ${got[*]}"
 [[ -z $(ls -A locked) ]] || fail "locked: files left: $(ls -A locked)"
-grep -Fq "cannot write $work/locked/sheet1.pdf" out.txt || fail "locked: the failure does not name the folder"
+grep -Fq "“$work/locked/sheet1.pdf”" out.txt || fail "locked: the failure does not name the folder"
 echo ok
