@@ -182,7 +182,8 @@ CString Field_Text_From_Attributes(AcDbObjectId reference, const AcDbExtents& ra
         const AcGePoint2d centre = Centre_Of(range);
         std::size_t nearest = 0;
         for (std::size_t i = 1; i < candidates.size(); ++i) {
-            if (Distance(Centre_Of(candidates[i].box), centre) < Distance(Centre_Of(candidates[nearest].box), centre))
+            if (Distance(Centre_Of(candidates[i].box), centre) <
+                Distance(Centre_Of(candidates[nearest].box), centre))
                 nearest = i;
         }
         text = candidates[nearest].text;
@@ -213,7 +214,8 @@ CString Field_Text_From_Fence_Texts(const AcDbExtents& range, double rotation, i
     return text;
 }
 
-CString Field_Text_From_Attribute_Definitions(const AcDbExtents& range, int kind, AcDbObjectIdArray& sources) {
+CString Field_Text_From_Attribute_Definitions(const AcDbExtents& range, int kind,
+                                              AcDbObjectIdArray& sources) {
     const AcGePoint2d centre = Centre_Of(range);
     AcDbObjectId nearest;
     AcDbExtents nearest_box;
@@ -261,14 +263,16 @@ CString Field_Text_From_Crossing_References(AcDbObjectId reference, const AcDbEx
 }
 
 bool Is_Block_Text(const AcDbEntity* entity) {
-    return AcDbText::cast(entity) != nullptr || AcDbMText::cast(entity) != nullptr || Is_Single_Custom(entity) ||
-           Is_Multiline_Custom(entity);
+    return AcDbText::cast(entity) != nullptr || AcDbMText::cast(entity) != nullptr ||
+           Is_Single_Custom(entity) || Is_Multiline_Custom(entity);
 }
 
 // At least a tenth of the box's width and of its height lies inside the range.
 bool Overlaps_Enough(const AcDbExtents& box, const AcDbExtents& range) {
-    const double overlap_x = std::min(box.maxPoint().x, range.maxPoint().x) - std::max(box.minPoint().x, range.minPoint().x);
-    const double overlap_y = std::min(box.maxPoint().y, range.maxPoint().y) - std::max(box.minPoint().y, range.minPoint().y);
+    const double overlap_x =
+        std::min(box.maxPoint().x, range.maxPoint().x) - std::max(box.minPoint().x, range.minPoint().x);
+    const double overlap_y =
+        std::min(box.maxPoint().y, range.maxPoint().y) - std::max(box.minPoint().y, range.minPoint().y);
     const double width = box.maxPoint().x - box.minPoint().x;
     const double height = box.maxPoint().y - box.minPoint().y;
     return overlap_x >= 0.0 && overlap_y >= 0.0 && overlap_x >= 0.1 * width && overlap_y >= 0.1 * height;
@@ -305,8 +309,8 @@ CString Field_Text_From_Block_Texts(const AcDbExtents& range, double rotation) {
 } // namespace
 
 bool Point_In_Extents(const AcGePoint2d& point, const AcDbExtents& extents) {
-    return extents.minPoint().x <= point.x && point.x <= extents.maxPoint().x && extents.minPoint().y <= point.y &&
-           point.y <= extents.maxPoint().y;
+    return extents.minPoint().x <= point.x && point.x <= extents.maxPoint().x &&
+           extents.minPoint().y <= point.y && point.y <= extents.maxPoint().y;
 }
 
 bool Is_Entity_Usable(const AcDbEntity* entity) {
@@ -334,7 +338,8 @@ CString Field_Entity_Text(const AcDbEntity* entity) {
     CString text;
     if (entity == nullptr)
         return text;
-    if (const auto* attribute = AcDbAttribute::cast(entity); attribute != nullptr && attribute->isMTextAttribute()) {
+    if (const auto* attribute = AcDbAttribute::cast(entity);
+        attribute != nullptr && attribute->isMTextAttribute()) {
         const std::unique_ptr<AcDbMText> mtext(attribute->getMTextAttribute());
         text = Multiline_Field_Text(Get_MText_Contents(mtext.get()).value_or(CString()));
     } else if (const auto* single = AcDbText::cast(entity)) {

@@ -10,9 +10,9 @@
 #include "host/ge/extents.h"
 #include "host/ge/point2d.h"
 #include "host/ge/vector3d.h"
+#include "ranges/paper.h"
 
 class AcDbEntity;
-class MyPaper;
 class TK_Customization;
 
 // The centre of a stamp that the sheet's frame does not place.
@@ -89,7 +89,7 @@ public:
     void Stamp_Ranges_Present(bool& registration, bool& issue, bool& project, bool& as_built) const;
 
     CTypedPtrArray<CObArray, Plot_Drawing2*> Sheets;
-    CObArray Papers;
+    Paper_List Papers;
     AcDbObjectId Current_Space;
 };
 

@@ -43,7 +43,8 @@ bool Open_Reference(AcDbObjectId id, Entity_Copy_Pair& pair) {
     pair.Copy = pair.Entity;
     if (g_Ucs_Transform.Active) {
         AcDbEntity* copy = nullptr;
-        if (pair.Entity->getTransformedCopy(g_Ucs_Transform.World_To_Ucs, copy) == Acad::eOk && copy != nullptr)
+        if (pair.Entity->getTransformedCopy(g_Ucs_Transform.World_To_Ucs, copy) == Acad::eOk &&
+            copy != nullptr)
             pair.Copy = copy;
     }
     if (AcDbBlockReference::cast(pair.Copy) == nullptr) {
@@ -124,7 +125,8 @@ bool Map_Dynamic_Range(AcDbExtents& range, double sample_scale, const AcDbExtent
     if (kind == kTk_Plot_Range) {
         const double cx = (dmin.x + dmax.x) / 2.0;
         const double cy = (dmin.y + dmax.y) / 2.0;
-        range = AcDbExtents(AcGePoint3d(cx - u / 2.0, cy - t / 2.0, 0), AcGePoint3d(cx + u / 2.0, cy + t / 2.0, 0));
+        range = AcDbExtents(AcGePoint3d(cx - u / 2.0, cy - t / 2.0, 0),
+                            AcGePoint3d(cx + u / 2.0, cy + t / 2.0, 0));
     } else {
         // A field or stamp keeps its place relative to the bottom-right corner of the plot range.
         range.transformBy(AcGeMatrix3d::translation(AcGeVector3d((u - prw) / 2.0, -(t - prh) / 2.0, 0)));

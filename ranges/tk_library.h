@@ -11,6 +11,7 @@
 #include "host/base/obarray.h"
 #include "host/ge/extents.h"
 #include "host/ge/point3d.h"
+#include "ranges/paper.h"
 
 #include <istream>
 #include <ostream>
@@ -58,9 +59,7 @@ public:
     double Sample_Rotation = 0.0;
     double Sample_Scale = 1.0;
     CString Naming_Rule;
-    int Paper_Long = 297;
-    int Paper_Short = 210;
-    bool Paper_Standard = false;
+    MyPaper Paper;
     AcDbExtents Outline;
     AcDbExtents Field_Ranges[6];
     AcDbExtents Plot_Range;

@@ -139,8 +139,8 @@ void TK_Customization::Read(std::istream& in, int version) {
     Read_Text(in, Naming_Rule);
     Read_Real(in, Sample_Rotation);
     Read_Real(in, Sample_Scale);
-    Read_Int(in, Paper_Long);
-    Read_Int(in, Paper_Short);
+    Read_Int(in, Paper.Long_Side);
+    Read_Int(in, Paper.Short_Side);
     Read_Range(in, Outline);
     for (AcDbExtents& range : Field_Ranges)
         Read_Range(in, range);
@@ -163,8 +163,8 @@ void TK_Customization::Write(std::ostream& out) const {
     Write_Text_Value(out, Naming_Rule);
     Write_Real(out, Sample_Rotation);
     Write_Real(out, Sample_Scale);
-    Write_Int_Value(out, Paper_Long);
-    Write_Int_Value(out, Paper_Short);
+    Write_Int_Value(out, Paper.Long_Side);
+    Write_Int_Value(out, Paper.Short_Side);
     Write_Range(out, Outline);
     for (const AcDbExtents& range : Field_Ranges)
         Write_Range(out, range);
