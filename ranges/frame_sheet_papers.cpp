@@ -4,7 +4,7 @@
 #include "host/db/open.h"
 #include "ranges/frame_sheets.h"
 #include "ranges/marker_entities.h"
-#include "ranges/plotter_config_hook.h"
+#include "ranges/plotter_config_link.h"
 #include "ranges/reading_order.h"
 #include "ranges/tk_library.h"
 #include "shell/dwg_plot_setting.h"
@@ -142,7 +142,8 @@ void Frame_Sheet_Set::Assign_Papers(bool recompute) {
     const int kind = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
     if (kind == kDwg_Output)
         return;
-    Write_Plotter_Config(kind, Papers, true);
+    Plotter_Config().Make_Plotter_Config(kind, Papers);
+    Plotter_Config().Set_Layout_Device(Pc3_File_Name(kind));
 }
 
 MyPaper* Frame_Sheet_Set::Find_Or_Add_Paper(int long_side, int short_side, bool regenerate, bool& added) {
@@ -150,7 +151,7 @@ MyPaper* Frame_Sheet_Set::Find_Or_Add_Paper(int long_side, int short_side, bool 
     if (added && regenerate) {
         const int kind = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
         if (kind != kDwg_Output)
-            Write_Plotter_Config(kind, Papers, false);
+            Plotter_Config().Make_Plotter_Config(kind, Papers);
     }
     return paper;
 }

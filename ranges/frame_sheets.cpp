@@ -14,7 +14,7 @@
 #include "host/gui/message_box.h"
 #include "ranges/field_texts.h"
 #include "ranges/marker_entities.h"
-#include "ranges/options_popup.h"
+#include "ranges/range_ui_link.h"
 #include "ranges/tk_library.h"
 #include "shell/command_queue.h"
 #include "shell/extents.h"
@@ -194,6 +194,7 @@ void Frame_Sheet_Set::Match_Frames(const AcDbObjectIdArray& ids, AcDbObjectId sp
     std::vector<std::unique_ptr<Plot_Drawing2>> candidates;
     AcDbExtents total;
     for (const AcDbObjectId& id : ids) {
+        Range_Ui().Step_Progress_Window();
         CString name;
         bool dynamic = false;
         if (!Reference_Block_Name(id, name, dynamic))
@@ -215,6 +216,7 @@ void Frame_Sheet_Set::Match_Frames(const AcDbObjectIdArray& ids, AcDbObjectId sp
         Zoom_To_Include_Extents(total);
     const AcDbObjectId layer = Marker_Layer();
     for (const auto& sheet : candidates) {
+        Range_Ui().Step_Progress_Window();
         sheet->Init_Geometry(layer, space);
         sheet->Read_Fields();
     }
@@ -250,7 +252,9 @@ bool Frame_Sheet_Set::Find_Sheets() {
     if (answer == 0)
         return false;
     if (answer == 1) {
+        Range_Ui().Open_Progress_Window_Max(CString(L"计算图框............"), 10, 1);
         Match_Frames(ids, AcDbObjectId::kNull);
+        Range_Ui().Close_Progress_Window();
     } else {
         const bool paper = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
         CStringArray rows;
@@ -259,7 +263,7 @@ bool Frame_Sheet_Set::Find_Sheets() {
                  ? std::initializer_list<const wchar_t*>{L"模型空间", L"所有布局", L"模型+布局", L"当前布局"}
                  : std::initializer_list<const wchar_t*>{L"当前模型", L"所有布局", L"模型+布局"})
             rows.Add(CString(row));
-        const int choice = Choose_Option(CString(L"自动遍历"), rows, paper ? 3 : 0, 120);
+        const int choice = Range_Ui().Choose_Option(CString(L"自动遍历"), rows, 120, paper ? 3 : 0);
         if (choice < 0)
             return false;
         AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -271,11 +275,13 @@ bool Frame_Sheet_Set::Find_Sheets() {
             spaces = Layout_Spaces(db, choice == 2);
         else
             spaces.push_back(Current_Space);
+        Range_Ui().Open_Progress_Window_Max(CString(L"计算图框............"), 10, 1);
         for (const AcDbObjectId& space : spaces) {
             AcDbObjectIdArray space_ids;
             Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(space_ids, space);
             Match_Frames(space_ids, space);
         }
+        Range_Ui().Close_Progress_Window();
         Toolkit_Spaces_Entities::Activate_Block_Layout(Current_Space);
     }
     for (INT_PTR i = 0; i < Sheets.GetSize(); ++i)

@@ -33,8 +33,8 @@ TK_Customization* First_Record() {
     r->Naming_Rule = L"A_B_T_C";
     r->Sample_Rotation = 1.5708;
     r->Sample_Scale = 2.5;
-    r->Paper_Long = 420;
-    r->Paper_Short = 297;
+    r->Paper.Long_Side = 420;
+    r->Paper.Short_Side = 297;
     r->Outline = Box(-21000, -14850, 21000, 14850);
     r->Field_Ranges[0] = Box(15000, -14000, 20000, -13000);
     r->Field_Ranges[1] = Box(19000, -14000, 20500, -13000);
@@ -56,8 +56,8 @@ TK_Customization* First_Record() {
 TK_Customization* Second_Record() {
     auto* r = new TK_Customization;
     r->Block_Name = L"TK 02";
-    r->Paper_Long = 841;
-    r->Paper_Short = 594;
+    r->Paper.Long_Side = 841;
+    r->Paper.Short_Side = 594;
     r->Outline = Box(-42050, -29700, 42050, 29700);
     return r;
 }
@@ -83,9 +83,9 @@ void Expect_First_Record(const TK_Customization& r, int version = 20260512) {
     EXPECT_EQ(r.Naming_Rule, CString("A_B_T_C"));
     EXPECT_DOUBLE_EQ(r.Sample_Rotation, 1.5708);
     EXPECT_DOUBLE_EQ(r.Sample_Scale, 2.5);
-    EXPECT_EQ(r.Paper_Long, 420);
-    EXPECT_EQ(r.Paper_Short, 297);
-    EXPECT_FALSE(r.Paper_Standard);
+    EXPECT_EQ(r.Paper.Long_Side, 420);
+    EXPECT_EQ(r.Paper.Short_Side, 297);
+    EXPECT_FALSE(r.Paper.Standard);
     EXPECT_DOUBLE_EQ(r.Sample_Centre.x, 0);
     Expect_Box(r.Outline, -21000, -14850, 21000, 14850);
     Expect_Box(r.Field_Ranges[0], 15000, -14000, 20000, -13000);
@@ -157,8 +157,8 @@ TEST_F(TkLibraryFileTest, EveryRecordFieldSurvivesARoundTrip) {
     r->Naming_Rule = L"AA-A T";
     r->Sample_Rotation = -3.14159;
     r->Sample_Scale = 0.125;
-    r->Paper_Long = 1189;
-    r->Paper_Short = 841;
+    r->Paper.Long_Side = 1189;
+    r->Paper.Short_Side = 841;
     AcDbExtents* ranges[] = {&r->Outline,         &r->Field_Ranges[0], &r->Field_Ranges[1],
                              &r->Field_Ranges[2], &r->Field_Ranges[3], &r->Field_Ranges[4],
                              &r->Field_Ranges[5], &r->Plot_Range,      &r->Stamp_Registration,
@@ -181,8 +181,8 @@ TEST_F(TkLibraryFileTest, EveryRecordFieldSurvivesARoundTrip) {
     EXPECT_EQ(b.Naming_Rule, r->Naming_Rule);
     EXPECT_DOUBLE_EQ(b.Sample_Rotation, -3.14159);
     EXPECT_DOUBLE_EQ(b.Sample_Scale, 0.125);
-    EXPECT_EQ(b.Paper_Long, 1189);
-    EXPECT_EQ(b.Paper_Short, 841);
+    EXPECT_EQ(b.Paper.Long_Side, 1189);
+    EXPECT_EQ(b.Paper.Short_Side, 841);
     const AcDbExtents* back_ranges[] = {&b.Outline,         &b.Field_Ranges[0], &b.Field_Ranges[1],
                                         &b.Field_Ranges[2], &b.Field_Ranges[3], &b.Field_Ranges[4],
                                         &b.Field_Ranges[5], &b.Plot_Range,      &b.Stamp_Registration,

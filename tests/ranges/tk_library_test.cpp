@@ -15,9 +15,9 @@ TEST(TkLibraryData, NewRecordHasNoRangeSetAndTheDefaultPaper) {
     EXPECT_FALSE(Extents_Is_Set(record.Outline));
     for (const int kind : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13, 14})
         EXPECT_FALSE(Extents_Is_Set(record.Range_Of_Kind(kind))) << kind;
-    EXPECT_EQ(record.Paper_Long, 297);
-    EXPECT_EQ(record.Paper_Short, 210);
-    EXPECT_FALSE(record.Paper_Standard);
+    EXPECT_EQ(record.Paper.Long_Side, 297);
+    EXPECT_EQ(record.Paper.Short_Side, 210);
+    EXPECT_FALSE(record.Paper.Standard);
     EXPECT_EQ(record.Sort_Priority, 1);
     EXPECT_EQ(record.Frame_Sequence_Digits, 2);
     EXPECT_EQ(record.Dynamic, 0);
