@@ -171,11 +171,20 @@ bool Map_Record_Range(const TK_Customization* record, AcDbObjectId reference, in
     if (Is_Stamp_Kind(kind) && g_Ucs_Transform.Active)
         world_rotation = AcDbBlockReference::cast(pair.Entity)->rotation();
     const double a = std::fabs(insert->scaleFactors().sx);
+    const bool mirrored_x = insert->scaleFactors().sx < 0.0;
+    const bool mirrored_y = insert->scaleFactors().sy < 0.0;
     const AcDbExtents e = Entity_Extents_Options(pair.Entity, false, false);
     pair.Release();
     if (!e.isValid())
         return false;
 
+    // A mirrored reference shows its block mirrored about the block's own axes: so does the range.
+    if (mirrored_x)
+        r = AcDbExtents(AcGePoint3d(-r.maxPoint().x, r.minPoint().y, 0),
+                        AcGePoint3d(-r.minPoint().x, r.maxPoint().y, 0));
+    if (mirrored_y)
+        r = AcDbExtents(AcGePoint3d(r.minPoint().x, -r.maxPoint().y, 0),
+                        AcGePoint3d(r.maxPoint().x, -r.minPoint().y, 0));
     Rotate_Box(r, frame_rotation);
     double factor = 1.0;
     if (record->Dynamic != 0) {
