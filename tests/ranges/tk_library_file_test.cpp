@@ -404,7 +404,8 @@ TEST_F(TkLibraryFileTest, ReadOnlyLibraryFileIsRefusedAndKept) {
     const std::string before = Read_Bytes(file);
     for (const auto& folder : {m_dir, m_data})
         std::filesystem::permissions(folder, std::filesystem::perms::all);
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
     const auto refused = [&] {
         m_boxes.clear();
