@@ -341,7 +341,8 @@ bool TK_Library::Write_File(const CString& path, bool report) const {
 
 void TK_Library::Read_TK_Library(int mode) {
     CString path = Default_File_Path();
-    if (mode == 1 && !g_File_Helper.Open_File_Dialog(CString(L"读取图框信息配置文件..."), CString(L"tk"), path))
+    if (mode == 1 &&
+        !g_File_Helper.Open_File_Dialog(CString(L"读取图框信息配置文件..."), CString(L"tk"), path))
         return;
     bool damaged = false;
     Read_File(path, mode == 1, damaged);
@@ -349,8 +350,8 @@ void TK_Library::Read_TK_Library(int mode) {
 
 bool TK_Library::Write_TK_Library(int report, int choose) {
     CString path = Default_File_Path();
-    if (choose == 1 && !g_File_Helper.Save_File_Dialog(CString(L"保存图框信息配置文件为..."), CString(L"图框信息配置文件.tk"),
-                                                       CString(L"tk"), path))
+    if (choose == 1 && !g_File_Helper.Save_File_Dialog(CString(L"保存图框信息配置文件为..."),
+                                                       CString(L"图框信息配置文件.tk"), CString(L"tk"), path))
         return false;
     return Write_File(path, report == 1);
 }
