@@ -239,9 +239,10 @@ void Load_BPlot_Config(BPlot_Config& config) {
     config.Printer_Paper_Keys.RemoveAll();
     config.Printer_Paper_Values.RemoveAll();
     Begin_Profile_Write_Reports();
+    // A file that is there but cannot be read is no first run: its settings are not reset.
+    const bool found = g_File_Helper.Path_Kind(BPlot_Config_Path()) == 1;
     std::ifstream in(BPlot_Config_Path().ToUtf8(), std::ios::binary);
-    const bool found = in.is_open();
-    if (found) {
+    if (in) {
         in.imbue(std::locale::classic());
         Read_BPlot_Config(config, in);
     }
