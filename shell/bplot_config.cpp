@@ -260,7 +260,7 @@ void Apply_First_Run_Defaults(BPlot_Config& config, bool settings_file_found) {
     Profile_Lists lists;
     Read_Profile_Ini(lists);
     if (lists.Set_Up_Profiles.IsEmpty() && !settings_file_found) {
-        g_TK_Library.Read_TK_Library(0);
+        g_TK_Library.Apply_First_Run_Defaults();
         config.Plot_Stamp_On = 0;
         config.Plot_Lineweights = 1;
         config.Vector_Dpi_Step = std::max(config.Vector_Dpi_Step, 43);
