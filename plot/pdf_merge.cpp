@@ -51,10 +51,7 @@ std::vector<Merge_Page> Merge_Pages(int kind, const CString& page_folder) {
     for (std::size_t k = 0; k < list.Sheets.size(); ++k) {
         CString name;
         name.Format(L"%d.pdf", static_cast<int>(k + 1));
-        CString title = list.Sheets[k].Output_Name;
-        if (kind == 2)
-            title.Replace(CString(Line_Joiner), list.Title_Separator);
-        pages.push_back({host::os::PathJoin(page_folder, name), title});
+        pages.push_back({host::os::PathJoin(page_folder, name), list.Sheets[k].Title});
     }
     return pages;
 }

@@ -21,7 +21,7 @@ std::string Read_Whole_File(const CString& path) {
     if (!in)
         return std::string();
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() || bytes.size() <= 20)
+    if (in.bad() || bytes.size() <= 20)
         return std::string();
     return bytes;
 }

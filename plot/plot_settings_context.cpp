@@ -75,14 +75,18 @@ CString Plot_Settings_Context::Set_Media(const CString& paper, bool turned) {
     const CString with_t = paper + CString(L"T");
     const CString first = turned ? with_t : paper;
     const CString second = turned ? paper : with_t;
+    Media_Set = false;
     if (m_layout == nullptr)
         return second;
     if (m_validator->setCanonicalMediaName(m_layout, Canonical_Media(first).GetString()) == Acad::eOk) {
         Media = first;
+        Media_Set = true;
         return first;
     }
-    if (m_validator->setCanonicalMediaName(m_layout, Canonical_Media(second).GetString()) == Acad::eOk)
+    if (m_validator->setCanonicalMediaName(m_layout, Canonical_Media(second).GetString()) == Acad::eOk) {
         Media = second;
+        Media_Set = true;
+    }
     return second;
 }
 

@@ -52,6 +52,8 @@ public:
     CString Media = CString(L"ZK_A1");
     CStringArray Local_Media_List;
     CStringArray Canonical_Media_List;
+    // Whether the last Set_Media was accepted by the host (either try).
+    bool Media_Set = false;
 
 private:
     AcDbPlotSettingsValidator* m_validator = nullptr;

@@ -4,8 +4,11 @@
 #include "host/os/path.h"
 #include "plot/batch_dialog_services.h"
 #include "plot/config_text.h"
+#include "plot/plot_settings_context.h"
 #include "plot/saved_layout_plot_config.h"
+#include "ranges/plotter_config_link.h"
 #include "shell/bplot_config.h"
+#include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 
@@ -400,11 +403,6 @@ void Write_Media_Caps(Config_Text& out, int kind) {
         out.Line("max_roll_height=320000.00000");
 }
 
-CString First_Folder(const CString& list) {
-    const int end = list.Find(L';');
-    return end < 0 ? list : list.Left(end);
-}
-
 // The items of a ";"-separated folder list, empty items skipped.
 std::vector<CString> Folder_Items(const CString& list) {
     std::vector<CString> items;
@@ -515,14 +513,14 @@ std::string Pmp_Text(int kind, const std::vector<Config_Paper>& papers, const CS
     return Build_Pmp(kind, papers, pmp_path, driver_path).Bytes();
 }
 
-bool Write_Pc3(const std::vector<Config_Paper>&, const CString& pc3_path, const CString& pmp_path,
-               const CString& driver_path, CString& error) {
-    return Build_Pc3(Output_Kind(), pmp_path, driver_path).Save(pc3_path, error);
+bool Write_Pc3(int kind, const CString& pc3_path, const CString& pmp_path, const CString& driver_path,
+               CString& error) {
+    return Build_Pc3(kind, pmp_path, driver_path).Save(pc3_path, error);
 }
 
-bool Write_Pmp(const std::vector<Config_Paper>& papers, const CString& pmp_path, const CString& driver_path,
-               CString& error) {
-    return Build_Pmp(Output_Kind(), papers, pmp_path, driver_path).Save(pmp_path, error);
+bool Write_Pmp(int kind, const std::vector<Config_Paper>& papers, const CString& pmp_path,
+               const CString& driver_path, CString& error) {
+    return Build_Pmp(kind, papers, pmp_path, driver_path).Save(pmp_path, error);
 }
 
 CString Find_Host_Driver(int kind) {
@@ -543,10 +541,9 @@ CString Find_Host_Driver(int kind) {
     return CString();
 }
 
-bool Write_Plotter_Config_Files(const std::vector<Config_Paper>& papers) {
-    const int kind = Output_Kind();
-    const CString pc3_folder = First_Folder(g_Printer_Config_Dirs);
-    const CString pmp_folder = First_Folder(g_Printer_Desc_Dirs);
+bool Write_Plotter_Config_Files(int kind, const std::vector<Config_Paper>& papers) {
+    CString pc3_folder, pmp_folder;
+    Printer_Folders(pc3_folder, pmp_folder);
     const CString base = Generated_Config_Base(kind);
     const CString pc3_name = base.IsEmpty() ? CString() : base + CString(L".pc3");
     const CString pc3_path = host::os::PathJoin(pc3_folder, pc3_name);
@@ -563,8 +560,8 @@ bool Write_Plotter_Config_Files(const std::vector<Config_Paper>& papers) {
         return false;
     }
     CString error;
-    if (!Write_Pc3(papers, pc3_path, pmp_path, driver, error) ||
-        !Write_Pmp(papers, pmp_path, driver, error)) {
+    if (!Write_Pc3(kind, pc3_path, pmp_path, driver, error) ||
+        !Write_Pmp(kind, papers, pmp_path, driver, error)) {
         Report_Write_Failure(error);
         return false;
     }
@@ -575,6 +572,37 @@ bool Write_Plotter_Config_Files(const std::vector<Config_Paper>& papers) {
     return true;
 }
 
-bool Make_Plotter_Config(const std::vector<Config_Paper>& papers) {
-    return Write_Plotter_Config_Files(papers);
+std::vector<Config_Paper> Config_Papers(const Paper_List& papers) {
+    std::vector<Config_Paper> list;
+    for (int i = 0; i < papers.GetSize(); ++i) {
+        const MyPaper* paper = papers[i];
+        if (paper != nullptr)
+            list.push_back({paper->Long_Side, paper->Short_Side, paper->Standard_Name()});
+    }
+    return list;
 }
+
+bool Make_Plotter_Config(const Paper_List& papers) {
+    return Write_Plotter_Config_Files(Output_Kind(), Config_Papers(papers));
+}
+
+namespace {
+
+// The paper assignment of the sheet sets reaches the writer and the layout's device through this.
+class Plot_Driver_Config_Link : public Plotter_Config_Link {
+public:
+    Plot_Driver_Config_Link() { Set_Plotter_Config(this); }
+    ~Plot_Driver_Config_Link() override { Set_Plotter_Config(nullptr); }
+    bool Make_Plotter_Config(int output_kind, const Paper_List& papers) override {
+        return Write_Plotter_Config_Files(output_kind, Config_Papers(papers));
+    }
+    void Set_Layout_Device(const CString& device) override {
+        Current_Document_Lock lock;
+        Plot_Settings_Context context;
+        context.Set_Device(device);
+    }
+};
+
+Plot_Driver_Config_Link g_Plot_Driver_Config_Link;
+
+} // namespace

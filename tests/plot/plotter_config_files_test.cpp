@@ -142,8 +142,8 @@ TEST_F(PlotterConfigTest, ALineOverTheLimitIsRefusedAndNothingIsWritten) {
     CString message;
     const std::string path = (std::filesystem::temp_directory_path() / "quorlin-plot-long.pmp").string();
     std::filesystem::remove(path);
-    EXPECT_FALSE(
-        Write_Pmp({{420, 297, long_name}}, CString::FromUtf8(path), CString(L"/drv/pdfplot25.hdi"), message));
+    EXPECT_FALSE(Write_Pmp(0, {{420, 297, long_name}}, CString::FromUtf8(path),
+                           CString(L"/drv/pdfplot25.hdi"), message));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(message.IsEmpty());
 }
