@@ -54,15 +54,6 @@ void Set_Filedia(short value) {
     g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), value);
 }
 
-AcDbObjectId Current_Space_Id() {
-    AcDbBlockTableRecord* space = Toolkit_Spaces_Entities::Open_Current_Space(nullptr, false);
-    if (space == nullptr)
-        return AcDbObjectId::kNull;
-    const AcDbObjectId id = space->objectId();
-    space->close();
-    return id;
-}
-
 // The abort button was pressed: asks, and true when the user wants to stop.
 bool Abort_Confirmed(Batch_Dialog_Hooks* dialog) {
     if (dialog == nullptr || !dialog->Abort_Requested)

@@ -1,8 +1,11 @@
 #include "plot/batch_sheets.h"
 
+#include "host/db/block_table.h"
+#include "host/db/host_services.h"
 #include "ranges/frame_sheets.h"
 #include "ranges/plot_range.h"
 #include "ranges/tk_library.h"
+#include "shell/spaces_entities.h"
 
 #include <set>
 
@@ -96,4 +99,14 @@ int Make_Output_Names_Unique(int kind) {
         }
     }
     return changed;
+}
+
+AcDbObjectId Current_Space_Id() {
+    AcDbBlockTableRecord* space =
+        Toolkit_Spaces_Entities::Open_Current_Space(acdbHostApplicationServices()->workingDatabase(), false);
+    if (space == nullptr)
+        return AcDbObjectId::kNull;
+    const AcDbObjectId id = space->objectId();
+    space->close();
+    return id;
 }

@@ -36,6 +36,9 @@ inline const wchar_t* const Line_Joiner = L"[++}";
 
 Batch_Sheet_List Batch_Sheets(int kind);
 
+// The block table record of the space that is current now.
+AcDbObjectId Current_Space_Id();
+
 // Gives later sheets whose output names equal an earlier one's (without regard to case) the
 // suffix " (2)", " (3)" ... in the sheet set itself, so the dialog's list shows the names used.
 // Returns how many names were changed.
