@@ -203,6 +203,7 @@ void WriteCustomOrProxy(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectI
     writeCommon(ctx, entity, dxfName.c_str(), ownerId, paper);
     ctx.out.string(100, Utf8(cls->name()));
     ctx.raw(fields);
+    ctx.xdata(entity);
     ++ctx.customClasses[cls];
 }
 

@@ -63,6 +63,8 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
     int invisible = 0, lineweight = -1, transparency = 0;
     double ltscale = 1.0;
     ctx.noteExtensionDictionary(r, &entity);
+    if (AcDbProxyEntity::cast(&entity) == nullptr) // a proxy writes its groups back as read
+        ctx.readXData(r, entity);
     for (const Tag& t : r.tags) {
         if (!color.read(ctx, t))
             return false;
@@ -120,6 +122,15 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
         return v != 0.0 ? v : 1.0;
     };
     ref.setScaleFactors(AcGeScale3d(factor(41), factor(42), factor(43)));
+    if (auto* array = AcDbMInsertBlock::cast(&ref)) {
+        const auto count = [&](int code) {
+            return static_cast<Adesk::UInt16>(std::clamp(f.integer(code, 1), 1, int{AcDbMInsertBlock::kMaxCount}));
+        };
+        array->setColumns(count(70));
+        array->setRows(count(71));
+        array->setColumnSpacing(f.real(44));
+        array->setRowSpacing(f.real(45));
+    }
     const std::string_view name = r.value(2);
     const AcDbObjectId block = ctx.recordByName(RootObject::kBlockTable, name);
     if (!block.isNull()) {
@@ -137,7 +148,12 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
 AcDbEntity* MakeEntity(ReadContext& ctx, const Record& r, bool& ok) {
     ok = true;
     if (r.type == "INSERT") {
-        auto* ref = new AcDbBlockReference();
+        // Columns (70) and rows (71) make an array; each count is capped before it is used.
+        std::int64_t columns = 1, rows = 1;
+        ParseInt(r.value(70, "1"), columns);
+        ParseInt(r.value(71, "1"), rows);
+        const bool array = columns > 1 || rows > 1;
+        AcDbBlockReference* ref = array ? new AcDbMInsertBlock() : new AcDbBlockReference();
         if (!ReadCommon(ctx, r, *ref) || !ReadInsert(ctx, r, *ref)) {
             delete ref;
             ok = false;
@@ -328,7 +344,8 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
         if (attribute != nullptr && !attribute->isErased())
             list.push_back(attribute);
     }
-    out.string(100, "AcDbBlockReference");
+    const auto* array = AcDbMInsertBlock::cast(&ref);
+    out.string(100, array != nullptr ? "AcDbMInsertBlock" : "AcDbBlockReference");
     if (!list.empty())
         out.integer(66, 1);
     ctx.text(2, ctx.blockName(ref.blockTableRecord()).c_str());
@@ -340,14 +357,22 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
     out.real(42, scale.sy);
     out.real(43, scale.sz);
     out.real(50, RadiansToDegrees(ref.rotation()));
+    if (array != nullptr) {
+        out.integer(70, array->columns());
+        out.integer(71, array->rows());
+        out.real(44, array->columnSpacing());
+        out.real(45, array->rowSpacing());
+    }
     if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)
         out.point(210, normal.x, normal.y, normal.z);
+    ctx.xdata(ref);
     if (list.empty())
         return;
     const EntityCodec* codec = CodecForDxfName("ATTRIB");
     for (const AcDbAttribute* attribute : list) {
         WriteCommon(ctx, *attribute, "ATTRIB", ref.objectId(), paper);
         codec->write(ctx, *attribute);
+        ctx.xdata(*attribute);
     }
     out.string(0, "SEQEND");
     out.hex(5, ctx.newHandle());
@@ -360,7 +385,7 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
 
 void WriteEntity(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper) {
     if (const auto* ref = AcDbBlockReference::cast(&entity);
-        ref != nullptr && ref->isA() == AcDbBlockReference::desc()) {
+        ref != nullptr && (ref->isA() == AcDbBlockReference::desc() || ref->isA() == AcDbMInsertBlock::desc())) {
         WriteCommon(ctx, entity, "INSERT", ownerId, paper);
         WriteInsert(ctx, *ref, paper);
         return;
@@ -368,6 +393,7 @@ void WriteEntity(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId owner
     if (const EntityCodec* codec = CodecForEntity(entity)) {
         WriteCommon(ctx, entity, codec->dxfName, ownerId, paper);
         codec->write(ctx, entity);
+        ctx.xdata(entity);
         return;
     }
     if (AcDb2dPolyline::cast(&entity) != nullptr || AcDb3dPolyline::cast(&entity) != nullptr) {

@@ -228,7 +228,7 @@ void WriteHeader(WriteContext& ctx) {
     out.string(0, "SECTION");
     out.string(2, "HEADER");
     out.string(9, "$ACADVER");
-    out.string(1, "AC1018");
+    out.string(1, "AC1032");
     out.string(9, "$DWGCODEPAGE");
     out.string(3, "ANSI_936");
     WritePoint(ctx, "$INSBASE", db.insbase());

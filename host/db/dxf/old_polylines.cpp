@@ -1,5 +1,6 @@
 #include "host/db/dxf/old_polylines.h"
 
+#include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/block_reference.h"
@@ -125,7 +126,7 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vec
                                         vf.real(40, f.real(40)), vf.real(41, f.real(41)));
         vertex->setVertexType(Vertex2dTypeOf(vf.integer(70)));
         if (vf.has(50))
-            vertex->setTangent(vf.real(50) * std::numbers::pi / 180.0);
+            vertex->setTangent(DegreesToRadians(vf.real(50)));
         vertexEntities.emplace_back(vertex);
     }
     if ((flags & kClosed) != 0)
@@ -170,6 +171,7 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
         const AcGeVector3d n = pline->normal();
         if (n.x != 0.0 || n.y != 0.0 || n.z != 1.0)
             out.point(210, n.x, n.y, n.z);
+        ctx.xdata(*pline);
         std::unique_ptr<AcDbObjectIterator> it(pline->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             const auto* vertex = AcDb2dVertex::cast(ObjectOf(it->objectId()));
@@ -187,7 +189,7 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
                 out.real(42, vertex->bulge());
             out.integer(70, Vertex2dFlags(vertex->vertexType()));
             if (vertex->isTangentUsed())
-                out.real(50, vertex->tangent() * 180.0 / std::numbers::pi);
+                out.real(50, RadiansToDegrees(vertex->tangent()));
         }
         WriteSeqend(ctx, *pline, paper);
         return true;
@@ -201,6 +203,7 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
                     k3d | (pline->isClosed() ? kClosed : 0) | (type != AcDb::k3dSimplePoly ? kSplineFit : 0));
         if (type != AcDb::k3dSimplePoly)
             out.integer(75, type == AcDb::k3dQuadSplinePoly ? 5 : 6);
+        ctx.xdata(*pline);
         std::unique_ptr<AcDbObjectIterator> it(pline->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             const auto* vertex = AcDb3dPolylineVertex::cast(ObjectOf(it->objectId()));

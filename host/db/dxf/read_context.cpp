@@ -21,12 +21,10 @@ std::wstring ReadContext::wide(std::string_view raw) const {
 }
 
 std::string ReadContext::utf8(std::string_view raw) const {
-    if (codec.utf8)
-        return std::string(raw);
-    for (char c : raw)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return Utf16ToUtf8(CodePageToUtf16(codec.codePage, raw));
-    return std::string(raw);
+    bool plain = raw.find('\\') == std::string_view::npos;
+    for (std::size_t i = 0; plain && i < raw.size(); ++i)
+        plain = codec.utf8 || static_cast<unsigned char>(raw[i]) < 0x80;
+    return plain ? std::string(raw) : Utf16ToUtf8(text(raw));
 }
 
 bool ReadContext::real(const Tag& tag, double& value) {
@@ -110,6 +108,20 @@ void ReadContext::noteExtensionDictionary(const Record& record, AcDbObject* obje
         else if (t.code == 360 && inXdictionary)
             pendingXdicts.emplace_back(object, std::string(t.value));
     }
+}
+
+void ReadContext::readXData(const Record& record, AcDbObject& object) const {
+    DxfTagList groups;
+    bool inXData = false;
+    for (const Tag& tag : record.tags) {
+        inXData = inXData || tag.code == 1001;
+        if (!inXData || tag.code < 1000)
+            continue;
+        groups.push_back({tag.code, tag.code == 1004 || KindOfCode(tag.code) != ValueKind::String
+                                        ? std::string(tag.value)
+                                        : utf8(tag.value)});
+    }
+    object.setXDataGroups(std::move(groups));
 }
 
 AcDbObjectId ReadContext::ownerOf(const Record& record) {

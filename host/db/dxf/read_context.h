@@ -72,7 +72,7 @@ struct ReadContext {
 
     std::u16string text(std::string_view raw) const { return DecodeText(raw, codec); }
     std::wstring wide(std::string_view raw) const;
-    // A string value as UTF-8, escapes left as written (for raw tags).
+    // A string value as UTF-8, its escapes decoded (for raw tags).
     std::string utf8(std::string_view raw) const;
 
     // Numbers of a tag; a value that is not a number is an error naming the line and the code.
@@ -95,6 +95,8 @@ struct ReadContext {
     // Notes the extension dictionary (102 {ACAD_XDICTIONARY / 360) written before the first subclass
     // marker, attached to `object` once every object exists.
     void noteExtensionDictionary(const Record& record, AcDbObject* object);
+    // The extended data of the record (from its first 1001 group on) given to `object`.
+    void readXData(const Record& record, AcDbObject& object) const;
     // The owner (330) written before the first subclass marker, outside any 102 group.
     AcDbObjectId ownerOf(const Record& record);
 };
