@@ -265,6 +265,10 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
     AcDbObjectId id;
     if (!ctx.add(entity, head, blockId, id))
         return false;
+    if (AcDbProxyEntity::cast(entity) == nullptr)
+        for (const Record& sub : subs)
+            if (sub.type == "SEQEND")
+                ctx.keepRecordHandle(sub, id, false);
     // Attributes and vertices join once their owner is in the database, keeping their handles.
     if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, subs, *ref))
         return false;
@@ -375,7 +379,7 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
         ctx.xdata(*attribute);
     }
     out.string(0, "SEQEND");
-    out.hex(5, ctx.newHandle());
+    out.hex(5, ctx.recordHandle(ref.objectId(), false));
     ctx.handle(330, ref.objectId());
     out.string(100, "AcDbEntity");
     if (paper)
@@ -437,7 +441,9 @@ void WriteBlockMarker(WriteContext& ctx, const char* type, std::uint64_t recordH
                       const std::wstring& layerName, const char* marker) {
     TagWriter& out = ctx.out;
     out.string(0, type);
-    out.hex(5, ctx.newHandle());
+    AcDbObjectId record;
+    ctx.db.getAcDbObjectId(record, false, AcDbHandle(recordHandle));
+    out.hex(5, record.isNull() ? ctx.newHandle() : ctx.recordHandle(record, std::string_view(type) == "ENDBLK"));
     out.hex(330, recordHandle);
     out.string(100, "AcDbEntity");
     if (paper)
@@ -491,6 +497,7 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
             current = name.empty() ? AcDbObjectId::kNull : EnsureBlock(ctx, name, r.line);
             if (ctx.failed())
                 return false;
+            ctx.keepRecordHandle(r, current, false);
             if (auto* block = AcDbBlockTableRecord::cast(ObjectOf(current))) {
                 Fields f;
                 if (!f.gather(ctx, r))
@@ -500,6 +507,7 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
                     block->setComments(ctx.wide(r.value(4)).c_str());
             }
         } else if (r.type == "ENDBLK") {
+            ctx.keepRecordHandle(r, current, true);
             current = AcDbObjectId::kNull;
         } else if (!current.isNull() && !ReadEntity(ctx, records, r, current, appender)) {
             return false;

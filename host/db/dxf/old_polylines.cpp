@@ -57,7 +57,7 @@ void WriteVertexHead(WriteContext& ctx, const AcDbEntity& vertex, AcDbObjectId o
 void WriteSeqend(WriteContext& ctx, const AcDbEntity& owner, bool paper) {
     TagWriter& out = ctx.out;
     out.string(0, "SEQEND");
-    out.hex(5, ctx.newHandle());
+    out.hex(5, ctx.recordHandle(owner.objectId(), false));
     ctx.handle(330, owner.objectId());
     out.string(100, "AcDbEntity");
     if (paper)

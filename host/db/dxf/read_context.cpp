@@ -110,6 +110,15 @@ void ReadContext::noteExtensionDictionary(const Record& record, AcDbObject* obje
     }
 }
 
+void ReadContext::keepRecordHandle(const Record& record, AcDbObjectId owner, bool second) {
+    std::uint64_t value = 0;
+    if (owner.isNull() || !ParseHex(record.value(5), value) || value == 0)
+        return;
+    auto& kept = FileRecordHandles(db)[owner.handle().value()];
+    (second ? kept.second : kept.first) = value;
+    SetHandseed(db, AcDbHandle(value + 1));
+}
+
 void ReadContext::readXData(const Record& record, AcDbObject& object) const {
     DxfTagList groups;
     bool inXData = false;

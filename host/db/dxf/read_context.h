@@ -95,6 +95,9 @@ struct ReadContext {
     // Notes the extension dictionary (102 {ACAD_XDICTIONARY / 360) written before the first subclass
     // marker, attached to `object` once every object exists.
     void noteExtensionDictionary(const Record& record, AcDbObject* object);
+    // Keeps the handle (5) of a record that is not an object (BLOCK, ENDBLK, SEQEND) for the object
+    // of `owner`, in the first or second place.
+    void keepRecordHandle(const Record& record, AcDbObjectId owner, bool second);
     // The extended data of the record (from its first 1001 group on) given to `object`.
     void readXData(const Record& record, AcDbObject& object) const;
     // The owner (330) written before the first subclass marker, outside any 102 group.

@@ -70,6 +70,10 @@ struct WriteContext {
     // A handle of an object, "0" for a null id.
     void handle(int code, AcDbObjectId id) { out.hex(code, id.handle().value()); }
     std::uint64_t newHandle() { return nextHandle++; }
+    // The handle a record of `owner` that is not an object had in the file read (first or second
+    // place), when no object and no record of this save has it yet; else a new one.
+    std::uint64_t recordHandle(AcDbObjectId owner, bool second);
+    std::unordered_set<std::uint64_t> recordHandlesUsed;
     // Groups kept as read; text values (UTF-8) are encoded for this file.
     void raw(const DxfTagList& tags);
     // The object's extended data, the last groups of its record.
