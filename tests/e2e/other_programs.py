@@ -71,7 +71,10 @@ def compare_entity(f, a, b):
     if kind in ("TEXT", "ATTRIB", "ATTDEF"):
         f.check(a.dxf.text == b.dxf.text, f"{where}: text {a.dxf.text!r} became {b.dxf.text!r}")
         f.check(angle_close(a.dxf.rotation, b.dxf.rotation), f"{where}: rotation {a.dxf.rotation} became {b.dxf.rotation}")
-        f.check(close(a.dxf.insert, b.dxf.insert), f"{where}: insert moved")
+        # Aligned texts are placed by their alignment point; the first point follows from the font.
+        aligned = a.dxf.get("halign", 0) != 0 or a.dxf.get("valign", 0) != 0
+        point = "align_point" if aligned else "insert"
+        f.check(close(a.dxf.get(point), b.dxf.get(point)), f"{where}: {point} moved")
     if kind == "ATTDEF":
         f.check(a.dxf.flags == b.dxf.flags, f"{where}: flags {a.dxf.flags} became {b.dxf.flags}")
         f.check(a.dxf.prompt == b.dxf.prompt, f"{where}: prompt {a.dxf.prompt!r} became {b.dxf.prompt!r}")
@@ -111,13 +114,17 @@ def compare_entity(f, a, b):
         f.check(a.dxf.get("geometry") == b.dxf.get("geometry"), f"{where}: its block changed")
     if kind == "IMAGE":
         for name in ("clipping", "flags", "clip_mode"):
-            f.check(a.dxf.get(name) == b.dxf.get(name), f"{where}: {name} {a.dxf.get(name)} became {b.dxf.get(name)}")
+            f.check(a.dxf.get(name, 0) == b.dxf.get(name, 0),
+                    f"{where}: {name} {a.dxf.get(name)} became {b.dxf.get(name)}")
         f.check(close(a.boundary_path, b.boundary_path), f"{where}: clip boundary changed")
     if kind == "VIEWPORT":
         for name in ("id", "status"):
             f.check(a.dxf.get(name) == b.dxf.get(name), f"{where}: {name} {a.dxf.get(name)} became {b.dxf.get(name)}")
-        f.check(close(a.dxf.center, b.dxf.center) and close(a.dxf.view_height, b.dxf.view_height),
-                f"{where}: view changed")
+        f.check(close(a.dxf.center, b.dxf.center), f"{where}: moved")
+        # ezdxf leaves the view of an R12 viewport in its extended data; the host reads it.
+        if a.dxf.get("view_height") is not None:
+            f.check(close(a.dxf.view_height, b.dxf.view_height) and
+                    close(a.dxf.view_center_point, b.dxf.view_center_point), f"{where}: view changed")
 
 
 def all_entities(doc):

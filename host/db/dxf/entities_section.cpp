@@ -70,6 +70,7 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
             return false;
         switch (t.code) {
         case 8:
+            ctx.ensureLayer(t.value);
             entity.setLayer(ctx.wide(t.value).c_str(), false);
             break;
         case 6:
@@ -145,8 +146,12 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
     return true;
 }
 
-AcDbEntity* MakeEntity(ReadContext& ctx, const Record& r, bool& ok) {
+AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
     ok = true;
+    // An R12 dimension is taken in the form newer files write, so that it is saved in that form.
+    const bool old = read.type == "DIMENSION" && !read.has(100);
+    const Record modern = old ? ModernDimension(read) : Record();
+    const Record& r = old ? modern : read;
     if (r.type == "INSERT") {
         // Columns (70) and rows (71) make an array; each count is capped before it is used.
         std::int64_t columns = 1, rows = 1;

@@ -3,6 +3,8 @@
 #include "host/base/code_page.h"
 #include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/numbers.h"
+#include "host/db/layer_table.h"
+#include "host/db/open.h"
 #include "host/db/object.h"
 #include "host/db/symbol_table.h"
 
@@ -67,6 +69,24 @@ AcDbObjectId ReadContext::recordByName(RootObject table, std::string_view rawNam
     if (symbols == nullptr || rawName.empty() || symbols->getAt(wide(rawName).c_str(), id) != Acad::eOk)
         return AcDbObjectId::kNull;
     return id;
+}
+
+void ReadContext::ensureLayer(std::string_view rawName) {
+    const AcDbObjectId tableId = RootObjectId(db, RootObject::kLayerTable);
+    if (rawName.empty() || tableId.isNull() || !recordByName(RootObject::kLayerTable, rawName).isNull())
+        return;
+    auto* layer = new AcDbLayerTableRecord();
+    AcDbLayerTable* table = nullptr;
+    if (layer->setName(wide(rawName).c_str()) != Acad::eOk ||
+        acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk) {
+        delete layer;
+        return;
+    }
+    if (table->add(layer) == Acad::eOk)
+        layer->close();
+    else
+        delete layer;
+    table->close();
 }
 
 bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id) {

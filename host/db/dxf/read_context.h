@@ -85,6 +85,9 @@ struct ReadContext {
     // A record of a table by its name as written in the file; null when there is none.
     AcDbObjectId recordByName(RootObject table, std::string_view rawName);
 
+    // The layer of this name, made with the default properties when the layer table lacks it (files
+    // whose entities name layers the table does not list).
+    void ensureLayer(std::string_view rawName);
     // Adds `object` (owned from then on, deleted on failure) under the handle of `record` (code 5,
     // or 105 for a dimension style); a missing or already used handle gets a new one.
     bool add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id);
