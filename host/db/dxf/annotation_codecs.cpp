@@ -369,7 +369,9 @@ bool ReadTable(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     if (!f.gather(ctx, r))
         return false;
     const int rows = std::max(0, f.integer(91)), columns = std::max(0, f.integer(92));
-    if (static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) > AcDbTable::kMaxCells ||
+    if (static_cast<std::size_t>(rows) > AcDbTable::kMaxCells ||
+        static_cast<std::size_t>(columns) > AcDbTable::kMaxCells ||
+        static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) > AcDbTable::kMaxCells ||
         table.setSize(static_cast<Adesk::UInt32>(rows), static_cast<Adesk::UInt32>(columns)) != Acad::eOk) {
         ctx.keepAsProxy = true;
         return true;

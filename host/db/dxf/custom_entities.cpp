@@ -259,7 +259,7 @@ bool ReadClasses(ReadContext& ctx, RecordReader& records) {
         ctx.classes[std::string(r.value(1))] = std::move(info);
     }
     if (!records.failed())
-        ctx.fail(r.line, "the CLASSES section has no ENDSEC");
+        ctx.fail(r.line, "CLASSES 段没有结束标记 ENDSEC，文件已损坏");
     return false;
 }
 

@@ -36,12 +36,12 @@ public:
         if (blockId != openId_) {
             close();
             if (acdbOpenObject(block_, blockId, AcDb::kForWrite) != Acad::eOk)
-                return ctx_.fail(line, "the entity's block cannot be opened");
+                return ctx_.fail(line, "无法打开对象所在的块");
             openId_ = blockId;
         }
         const Acad::ErrorStatus es = block_->appendAcDbEntity(entity);
         if (es != Acad::eOk)
-            return ctx_.fail(line, std::string("cannot append the entity (") + acadErrorStatusText(es) + ")");
+            return ctx_.fail(line, std::string("无法添加对象（") + acadErrorStatusText(es) + "）");
         return true;
     }
     void close() {
@@ -224,7 +224,7 @@ bool AddAttributes(ReadContext& ctx, const std::vector<Record>& subs, AcDbBlockR
         if (!ctx.add(attribute.release(), sub, ref.objectId(), id))
             return false;
         if (ref.attachAddedAttribute(id) != Acad::eOk)
-            return ctx.fail(sub.line, "cannot attach the attribute");
+            return ctx.fail(sub.line, "无法附加属性");
     }
     return true;
 }
@@ -496,7 +496,7 @@ bool InEntitiesSection(WriteContext& ctx, AcDbObjectId blockId) {
 bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
     BlockAppender appender(ctx);
     AcDbObjectId current;
-    return ForEachInSection(ctx, records, "the BLOCKS section has no ENDSEC", [&](const Record& r) {
+    return ForEachInSection(ctx, records, "BLOCKS 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         if (r.type == "BLOCK") {
             const std::string_view name = r.value(2);
             current = name.empty() ? AcDbObjectId::kNull : EnsureBlock(ctx, name, r.line);
@@ -523,7 +523,7 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
 
 bool ReadEntities(ReadContext& ctx, RecordReader& records) {
     BlockAppender appender(ctx);
-    return ForEachInSection(ctx, records, "the ENTITIES section has no ENDSEC", [&](const Record& r) {
+    return ForEachInSection(ctx, records, "ENTITIES 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         // The owner is the block record named by 330 when there is one, else model or paper space.
         AcDbObjectId owner;
         if (const AcDbObjectId byHandle = ctx.idOf(r.value(330));

@@ -69,7 +69,7 @@ bool ReadXrecord(ReadContext& ctx, const Record& r, AcDbXrecord& xrecord) {
     for (; i < r.tags.size() && r.tags[i].code != 1001; ++i) { // extended data ends the items
         const Tag& t = r.tags[i];
         if (items.size() >= static_cast<std::size_t>(AcDbXrecord::kMaxItems))
-            return ctx.fail(t.line, "too many xrecord items");
+            return ctx.fail(t.line, "扩展记录的数据项太多");
         AcDbXrecord::Item item;
         item.code = t.code;
         switch (RbKindOf(t.code)) {
@@ -526,7 +526,7 @@ private:
 } // namespace
 
 bool ReadObjects(ReadContext& ctx, RecordReader& records) {
-    return ForEachInSection(ctx, records, "the OBJECTS section has no ENDSEC", [&](const Record& r) {
+    return ForEachInSection(ctx, records, "OBJECTS 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         AcDbObject* object = nullptr;
         if (r.type == "DICTIONARY" || r.type == "ACDBDICTIONARYWDFLT")
             object = new AcDbDictionary();

@@ -146,7 +146,7 @@ bool AttachVertices(ReadContext& ctx, AcDbEntity& pline, const std::vector<Recor
                                      : pline3d != nullptr ? pline3d->attachAddedVertex(id)
                                                           : Acad::eWrongObjectType;
         if (es != Acad::eOk)
-            return ctx.fail(vertices[i].line, "cannot attach the vertex");
+            return ctx.fail(vertices[i].line, "无法附加顶点");
     }
     vertexEntities.clear();
     return true;

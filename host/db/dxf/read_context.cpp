@@ -14,7 +14,7 @@ namespace host::dxf {
 
 bool ReadContext::fail(int line, const std::string& message) {
     if (error.empty())
-        error = "line " + std::to_string(line) + ": " + message;
+        error = "第 " + std::to_string(line) + " 行：" + message;
     return false;
 }
 
@@ -32,15 +32,15 @@ std::string ReadContext::utf8(std::string_view raw) const {
 bool ReadContext::real(const Tag& tag, double& value) {
     if (ParseDouble(tag.value, value))
         return true;
-    return fail(tag.line, "group code " + std::to_string(tag.code) + ": a number was expected, found '" +
-                              std::string(tag.value.substr(0, 40)) + "'");
+    return fail(tag.line, "组码 " + std::to_string(tag.code) + " 的值应为数字，却是“" +
+                              std::string(tag.value.substr(0, 40)) + "”");
 }
 
 bool ReadContext::integer(const Tag& tag, std::int64_t& value) {
     if (ParseInt(tag.value, value))
         return true;
-    return fail(tag.line, "group code " + std::to_string(tag.code) + ": an integer was expected, found '" +
-                              std::string(tag.value.substr(0, 40)) + "'");
+    return fail(tag.line, "组码 " + std::to_string(tag.code) + " 的值应为整数，却是“" +
+                              std::string(tag.value.substr(0, 40)) + "”");
 }
 
 bool ReadContext::integer(const Tag& tag, int& value) {
@@ -48,7 +48,7 @@ bool ReadContext::integer(const Tag& tag, int& value) {
     if (!integer(tag, wide))
         return false;
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        return fail(tag.line, "group code " + std::to_string(tag.code) + ": integer out of range");
+        return fail(tag.line, "组码 " + std::to_string(tag.code) + " 的整数超出范围");
     value = static_cast<int>(wide);
     return true;
 }
@@ -100,8 +100,8 @@ bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId own
         es = AddObjectWithHandle(db, object, AcDbHandle(), ownerId, id);
     if (es != Acad::eOk) {
         delete object;
-        return fail(record.line, "cannot add the " + std::string(record.type.substr(0, 40)) + " record (" +
-                                     acadErrorStatusText(es) + ")");
+        return fail(record.line, "无法添加 " + std::string(record.type.substr(0, 40)) + " 记录（" +
+                                     acadErrorStatusText(es) + "）");
     }
     return true;
 }

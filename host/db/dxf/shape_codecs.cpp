@@ -321,7 +321,7 @@ bool ReadSpline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         if (!ctx.real(t, v))
             return false;
         if (knots.length() + weights.length() + control.length() + fit.length() >= kMaxSplinePoints)
-            return ctx.fail(t.line, "too many spline values");
+            return ctx.fail(t.line, "样条曲线的数值太多");
         switch (t.code) {
         case 40:
             knots.append(v);
