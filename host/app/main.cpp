@@ -57,7 +57,8 @@ int Fail(std::string_view what, const std::string& path, Acad::ErrorStatus es) {
     if (!message.empty())
         std::cerr << "quorlin-host: " << message << "\n";
     else
-        std::cerr << "quorlin-host: 无法" << what << "“" << path << "”（" << acadErrorStatusText(es) << "）。\n";
+        std::cerr << "quorlin-host: 无法" << what << "“" << path << "”（" << acadErrorStatusText(es)
+                  << "）。\n";
     return kFailed;
 }
 

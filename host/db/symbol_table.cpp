@@ -23,7 +23,8 @@ void ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name) {
     record.assertWriteEnabled();
     const std::wstring old = record.mName;
     record.mName = name;
-    if (auto* table = AcDbSymbolTable::cast(ObjectOf(record.ownerId())); table != nullptr && table->has(record.objectId()))
+    if (auto* table = AcDbSymbolTable::cast(ObjectOf(record.ownerId()));
+        table != nullptr && table->has(record.objectId()))
         table->reindex(old, record);
 }
 } // namespace host

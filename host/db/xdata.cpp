@@ -91,7 +91,8 @@ bool ToGroups(const resbuf& rb, host::DxfTagList& out) {
     } else if (code == 1071) {
         out.push_back({code, std::to_string(rb.resval.rlong)});
     } else {
-        out.push_back({code, rb.resval.rstring != nullptr ? CString(rb.resval.rstring).ToUtf8() : std::string()});
+        out.push_back(
+            {code, rb.resval.rstring != nullptr ? CString(rb.resval.rstring).ToUtf8() : std::string()});
     }
     return true;
 }

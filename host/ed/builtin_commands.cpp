@@ -38,8 +38,9 @@ bool SaveDocument(AcApDocument& doc, const CString& fileName) {
     CString target = fileName;
     if (!host::os::IsAbsolutePath(target)) {
         std::error_code ec;
-        const CString folder = doc.NeverSaved() ? CString::FromUtf8(std::filesystem::current_path(ec).string())
-                                                : host::os::FolderOf(CString(doc.fileName()));
+        const CString folder = doc.NeverSaved()
+                                   ? CString::FromUtf8(std::filesystem::current_path(ec).string())
+                                   : host::os::FolderOf(CString(doc.fileName()));
         target = host::os::PathJoin(folder, target);
     }
     const Acad::ErrorStatus status = doc.database()->saveAs(target);

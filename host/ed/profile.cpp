@@ -116,7 +116,8 @@ bool Profile::Save() {
         text += entry.first.ToUtf8() + '=' + entry.second.ToUtf8() + '\n';
     host::os::SafeWriteError error = host::os::SafeWriteError::None;
     if (!host::os::WriteFileSafely(m_file.string(), text, &error)) {
-        m_lastError = CString::FromUtf8("无法写入配置文件：" + host::os::SafeWriteMessage(error, m_file.string()));
+        m_lastError =
+            CString::FromUtf8("无法写入配置文件：" + host::os::SafeWriteMessage(error, m_file.string()));
         return false;
     }
     return true;

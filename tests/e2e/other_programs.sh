@@ -5,7 +5,7 @@
 # save byte-identical to the first). Each drawing is then plotted to PNG and its pixels are checked
 # (plot_pixels.py): every MINSERT copy drawn where it belongs, and the pattern hatch drawn.
 set -uo pipefail
-host=$1 fixtures=$2 e2e=$3
+host=$(realpath "$1") fixtures=$(cd "$2" && pwd) e2e=$(cd "$3" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home APPDATA=$work/home/AppData/Roaming LOCALAPPDATA=$work/home/AppData/Local

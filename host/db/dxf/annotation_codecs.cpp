@@ -202,9 +202,9 @@ Record ModernDimension(const Record& r) {
         {"AcDb3PointAngularDimension", nullptr},          // 5
         {"AcDbOrdinateDimension", nullptr}};              // 6
     const auto isBody = [](int code) {
-        return code == 1 || code == 2 || code == 3 || (code >= 10 && code <= 12) || (code >= 20 && code <= 22) ||
-               (code >= 30 && code <= 32) || code == 41 || code == 42 || code == 51 || code == 53 ||
-               (code >= 70 && code <= 72) || (code >= 210 && code <= 230);
+        return code == 1 || code == 2 || code == 3 || (code >= 10 && code <= 12) ||
+               (code >= 20 && code <= 22) || (code >= 30 && code <= 32) || code == 41 || code == 42 ||
+               code == 51 || code == 53 || (code >= 70 && code <= 72) || (code >= 210 && code <= 230);
     };
     const auto isKind = [](int code) {
         return (code >= 13 && code <= 16) || (code >= 23 && code <= 26) || (code >= 33 && code <= 36) ||
@@ -226,8 +226,9 @@ Record ModernDimension(const Record& r) {
                 modern.tags.push_back(t);
     };
     copy([&](int code) { return !isBody(code) && !isKind(code); });
-    const auto entityAt = std::find_if(modern.tags.begin(), modern.tags.end(),
-                                       [](const Tag& t) { return t.code != 5 && t.code != 102 && t.code != 330; });
+    const auto entityAt = std::find_if(modern.tags.begin(), modern.tags.end(), [](const Tag& t) {
+        return t.code != 5 && t.code != 102 && t.code != 330;
+    });
     modern.tags.insert(entityAt, {100, "AcDbEntity", r.line});
     marker("AcDbDimension");
     copy(isBody);

@@ -14,7 +14,8 @@ double RadiansToDegrees(double radians) {
         return degrees;
     for (int digits = 1; digits <= 17; ++digits) {
         char buffer[64];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::general, digits);
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::general, digits);
         double candidate = 0.0;
         std::from_chars(buffer, end.ptr, candidate);
         if (DegreesToRadians(candidate) == radians)

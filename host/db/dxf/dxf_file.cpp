@@ -36,7 +36,8 @@ bool ReadSections(ReadContext& ctx, RecordReader& records) {
         if (r.type == "EOF")
             return true;
         if (r.type != "SECTION")
-            return ctx.fail(r.line, "此处应为段（SECTION），却是“" + std::string(r.type.substr(0, 40)) + "”，文件已损坏");
+            return ctx.fail(r.line, "此处应为段（SECTION），却是“" + std::string(r.type.substr(0, 40)) +
+                                        "”，文件已损坏");
         const std::string_view name = r.value(2);
         bool ok = true;
         if (name == "HEADER")
@@ -73,7 +74,8 @@ void Finish(ReadContext& ctx) {
     if (ctx.skippedEntities > 0)
         ctx.warnings.push_back("跳过了 " + std::to_string(ctx.skippedEntities) + " 个不支持的类型的对象");
     if (ctx.skippedObjects > 0)
-        ctx.warnings.push_back("跳过了 " + std::to_string(ctx.skippedObjects) + " 个不支持的类型的非图形对象");
+        ctx.warnings.push_back("跳过了 " + std::to_string(ctx.skippedObjects) +
+                               " 个不支持的类型的非图形对象");
 }
 
 Acad::ErrorStatus Failed(Acad::ErrorStatus status, std::string message) {

@@ -125,7 +125,8 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
     ref.setScaleFactors(AcGeScale3d(factor(41), factor(42), factor(43)));
     if (auto* array = AcDbMInsertBlock::cast(&ref)) {
         const auto count = [&](int code) {
-            return static_cast<Adesk::UInt16>(std::clamp(f.integer(code, 1), 1, int{AcDbMInsertBlock::kMaxCount}));
+            return static_cast<Adesk::UInt16>(
+                std::clamp(f.integer(code, 1), 1, int{AcDbMInsertBlock::kMaxCount}));
         };
         array->setColumns(count(70));
         array->setRows(count(71));
@@ -394,7 +395,8 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
 
 void WriteEntity(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper) {
     if (const auto* ref = AcDbBlockReference::cast(&entity);
-        ref != nullptr && (ref->isA() == AcDbBlockReference::desc() || ref->isA() == AcDbMInsertBlock::desc())) {
+        ref != nullptr &&
+        (ref->isA() == AcDbBlockReference::desc() || ref->isA() == AcDbMInsertBlock::desc())) {
         WriteCommon(ctx, entity, "INSERT", ownerId, paper);
         WriteInsert(ctx, *ref, paper);
         return;
@@ -448,7 +450,8 @@ void WriteBlockMarker(WriteContext& ctx, const char* type, std::uint64_t recordH
     out.string(0, type);
     AcDbObjectId record;
     ctx.db.getAcDbObjectId(record, false, AcDbHandle(recordHandle));
-    out.hex(5, record.isNull() ? ctx.newHandle() : ctx.recordHandle(record, std::string_view(type) == "ENDBLK"));
+    out.hex(5,
+            record.isNull() ? ctx.newHandle() : ctx.recordHandle(record, std::string_view(type) == "ENDBLK"));
     out.hex(330, recordHandle);
     out.string(100, "AcDbEntity");
     if (paper)

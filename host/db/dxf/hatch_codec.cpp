@@ -132,8 +132,8 @@ bool ReadPatternLines(Cursor& c, int count, std::vector<AcDbHatch::PatternDefini
         AcDbHatch::PatternDefinition d;
         double degrees = 0.0, bx = 0.0, by = 0.0, ox = 0.0, oy = 0.0;
         int dashes = 0;
-        if (!c.real(degrees) || !c.optionalReal(43, bx) || !c.optionalReal(44, by) || !c.optionalReal(45, ox) ||
-            !c.optionalReal(46, oy) || !c.optionalInteger(79, dashes))
+        if (!c.real(degrees) || !c.optionalReal(43, bx) || !c.optionalReal(44, by) ||
+            !c.optionalReal(45, ox) || !c.optionalReal(46, oy) || !c.optionalInteger(79, dashes))
             return false;
         d.angle = DegreesToRadians(degrees);
         d.base.set(bx, by);
@@ -225,8 +225,9 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
             ok = c.real(scale);
             break;
         case 78:
-            ok = c.integer(lineCount) && ReadPatternLines(c, std::clamp(lineCount, 0, AcDbHatch::kMaxPatternDefinitions),
-                                                          definitions);
+            ok =
+                c.integer(lineCount) &&
+                ReadPatternLines(c, std::clamp(lineCount, 0, AcDbHatch::kMaxPatternDefinitions), definitions);
             break;
         default:
             c.skip();

@@ -4,8 +4,8 @@
 #include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/layer_table.h"
-#include "host/db/open.h"
 #include "host/db/object.h"
+#include "host/db/open.h"
 #include "host/db/symbol_table.h"
 
 #include <limits>

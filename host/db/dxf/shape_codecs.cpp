@@ -121,7 +121,8 @@ void ReadOldViewportData(AcDbViewport& viewport) {
         double v = 0.0;
         if (groups[i].code == 1040 && ParseDouble(groups[i].value, v))
             reals.push_back(v);
-        else if (groups[i].code == 1010 && i + 2 < end && groups[i + 1].code == 1020 && groups[i + 2].code == 1030) {
+        else if (groups[i].code == 1010 && i + 2 < end && groups[i + 1].code == 1020 &&
+                 groups[i + 2].code == 1030) {
             AcGeVector3d p;
             ParseDouble(groups[i].value, p.x);
             ParseDouble(groups[i + 1].value, p.y);

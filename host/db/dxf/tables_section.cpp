@@ -450,7 +450,8 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
         }
     }
     if (!records.failed())
-        ctx.fail(head.line, "表 " + std::string(head.value(2).substr(0, 40)) + " 没有结束标记 ENDTAB，文件已损坏");
+        ctx.fail(head.line,
+                 "表 " + std::string(head.value(2).substr(0, 40)) + " 没有结束标记 ENDTAB，文件已损坏");
     return false;
 }
 

@@ -35,7 +35,8 @@ std::uint64_t WriteContext::recordHandle(AcDbObjectId owner, bool second) {
     if (const auto found = kept.find(owner.handle().value()); found != kept.end()) {
         const std::uint64_t value = second ? found->second.second : found->second.first;
         AcDbObjectId taken;
-        if (value != 0 && value < nextHandle && db.getAcDbObjectId(taken, false, AcDbHandle(value)) != Acad::eOk &&
+        if (value != 0 && value < nextHandle &&
+            db.getAcDbObjectId(taken, false, AcDbHandle(value)) != Acad::eOk &&
             recordHandlesUsed.insert(value).second)
             return value;
     }

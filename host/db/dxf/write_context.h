@@ -4,10 +4,10 @@
 // given out above the database's handle seed.
 
 #include "host/db/database.h"
-#include "host/db/object.h"
 #include "host/db/dxf/tag_writer.h"
 #include "host/db/dxf/text_codec.h"
 #include "host/db/dxf_tag.h"
+#include "host/db/object.h"
 #include "host/ge/matrix3d.h"
 
 #include <cstdint>

@@ -65,7 +65,9 @@ bool AcDbHatch::definitionsFromName(std::vector<PatternDefinition>& definitions)
 
 void AcDbHatch::placeDefinitions(double turn, double factor) {
     const double c = std::cos(turn), s = std::sin(turn);
-    const auto place = [&](double x, double y) { return AcGeVector2d((x * c - y * s) * factor, (x * s + y * c) * factor); };
+    const auto place = [&](double x, double y) {
+        return AcGeVector2d((x * c - y * s) * factor, (x * s + y * c) * factor);
+    };
     for (PatternDefinition& d : mDefinitions) {
         d.angle += turn;
         const AcGeVector2d base = place(d.base.x, d.base.y);
@@ -94,7 +96,8 @@ Acad::ErrorStatus AcDbHatch::setPatternDefinitions(HatchPatternType type, const 
 }
 
 Acad::ErrorStatus AcDbHatch::getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
-                                                    double& offsetX, double& offsetY, AcGeDoubleArray& dashes) const {
+                                                    double& offsetX, double& offsetY,
+                                                    AcGeDoubleArray& dashes) const {
     if (index < 0 || index >= numPatternDefinitions())
         return Acad::eInvalidIndex;
     const PatternDefinition& d = mDefinitions[static_cast<size_t>(index)];

@@ -181,8 +181,8 @@ private:
         }
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < columns; ++column) {
-                inner.toPlot = context.toPlot *
-                               (array != nullptr ? array->copyTransform(column, row) : reference.blockTransform());
+                inner.toPlot = context.toPlot * (array != nullptr ? array->copyTransform(column, row)
+                                                                  : reference.blockTransform());
                 walk(reference.blockTableRecord(), inner, false);
             }
 
