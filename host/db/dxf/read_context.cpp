@@ -76,6 +76,9 @@ void ReadContext::ensureLayer(std::string_view rawName) {
     if (rawName.empty() || tableId.isNull() || !recordByName(RootObject::kLayerTable, rawName).isNull())
         return;
     auto* layer = new AcDbLayerTableRecord();
+    if (const AcDbObjectId continuous = recordByName(RootObject::kLinetypeTable, "Continuous");
+        !continuous.isNull())
+        layer->setLinetypeObjectId(continuous);
     AcDbLayerTable* table = nullptr;
     if (layer->setName(wide(rawName).c_str()) != Acad::eOk ||
         acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk) {

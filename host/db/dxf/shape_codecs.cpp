@@ -200,7 +200,7 @@ void WriteViewport(WriteContext& ctx, const AcDbEntity& e) {
     out.real(40, viewport.width());
     out.real(41, viewport.height());
     out.integer(68, viewport.isOn() ? 1 : 0);
-    out.integer(69, std::max(viewport.number(), 2));
+    out.integer(69, viewport.number() > 0 ? viewport.number() : 2); // the id as read
     out.point2d(12, viewport.viewCenter().x, viewport.viewCenter().y);
     out.point2d(13, 0.0, 0.0);
     out.point2d(14, 10.0, 10.0);

@@ -110,12 +110,15 @@ int CodePageFromDxfName(std::string_view name) {
 
 TextCodec CodecFor(std::string_view acadVersion, std::string_view dwgCodePage) {
     TextCodec codec;
-    // Versions are "AC10nn" and compare as text; AC1021 (2007) and later store UTF-8.
+    const int named = CodePageFromDxfName(dwgCodePage);
+    // Versions are "AC10nn" and compare as text; AC1021 (2007) and later store UTF-8. The code page
+    // still names the encoding of 8-bit texts inside binary data (proxy graphics).
     if (acadVersion.size() == 6 && acadVersion >= "AC1021") {
         codec.utf8 = true;
+        codec.codePage =
+            named != 0 && named != kCodePageUtf8 && IsCodePageSupported(named) ? named : GetAnsiCodePage();
         return codec;
     }
-    const int named = CodePageFromDxfName(dwgCodePage);
     if (named == kCodePageUtf8) {
         codec.utf8 = true;
     } else if (named != 0 && IsCodePageSupported(named)) {
