@@ -6,8 +6,9 @@
 #include "host/gui/control_widgets.h"
 #include "host/gui/ddx.h"
 #include "host/gui/dialog_units.h"
+#include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
-#include "host/gui/resource_registry.h"
+#include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
 
 #include <QApplication>
@@ -69,15 +70,16 @@ CDialog::~CDialog() {
 BOOL CDialog::CreateFromTemplate(CWnd* parent) {
     host::gui::EnsureApplication();
     const host::gui::DialogTemplate* tpl =
-        m_indirect ? m_indirect
-                   : host::gui::ResourceRegistry::Instance().Dialog(static_cast<int>(m_templateId));
+        m_indirect ? m_indirect : host::gui::FindDialog(static_cast<int>(m_templateId));
     if (!tpl) {
         CString message;
         message.Format(L"dialog resource %u not found", m_templateId);
         host::gui::Log(message);
         return FALSE;
     }
-    QWidget* parentWidget = parent && parent->m_hWnd ? parent->m_hWnd->widget.data() : nullptr;
+    // A dialog without an owner is owned by the host's main window.
+    CWnd* owner = parent != nullptr || (tpl->style & WS_CHILD) ? parent : AfxGetMainWnd();
+    QWidget* parentWidget = owner && owner->m_hWnd ? owner->m_hWnd->widget.data() : nullptr;
     auto* widget = new host::gui::detail::DialogWidget(parentWidget);
     // A WS_CHILD template (a tab page) is a widget inside its parent, not a window of its own.
     const bool child = (tpl->style & WS_CHILD) && parentWidget;
@@ -165,8 +167,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
         return FALSE;
     m_templateId = templateId;
     m_indirect = nullptr;
-    const host::gui::DialogTemplate* tpl =
-        host::gui::ResourceRegistry::Instance().Dialog(static_cast<int>(templateId));
+    const host::gui::DialogTemplate* tpl = host::gui::FindDialog(static_cast<int>(templateId));
     if (!CreateFromTemplate(parent))
         return FALSE;
     m_modal = false;

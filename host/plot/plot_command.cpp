@@ -560,6 +560,7 @@ void CmdPlotStamp() {
 } // namespace
 
 void RegisterPlotCommands(EditorHost& host) {
+    acdbHostApplicationServices()->registerPlotSettingsValidator(PlotSettingsValidator());
     void* const previous = host.commands().RegisteringModule();
     host.commands().SetRegisteringModule(nullptr);
     host.commands().addCommand(L"ACAD", L"-PLOT", L"-PLOT", ACRX_CMD_MODAL, &CmdPlot);

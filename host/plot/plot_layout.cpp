@@ -6,6 +6,7 @@
 #include "host/ed/sysvar_api.h"
 #include "host/plot/backends/backend.h"
 #include "host/plot/device_lookup.h"
+#include "host/plot/devices/plot_style_table.h"
 #include "host/plot/frontend/frontend.h"
 #include "host/plot/plot_settings_validator.h"
 #include "host/plot/plot_stamp.h"

@@ -4,7 +4,7 @@
 // and answers a message.
 
 #include "host/plot/backends/page.h"
-#include "host/plot/output_kind.h"
+#include "host/plot/backends/output_kind.h"
 
 #include <string>
 

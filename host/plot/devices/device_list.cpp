@@ -1,0 +1,202 @@
+#include "host/plot/devices/device_list.h"
+
+#include "host/base/cstring.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace host::plot {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::ranges::transform(out, out.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return out;
+}
+
+// Regular files of a folder whose name ends in the extension, sorted; empty when the folder is missing.
+std::vector<std::string> FolderFiles(const std::string& folder, std::string_view extension) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(folder), ec);
+    const std::string ext = Lower(extension);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (names.size() >= kMaxFolderEntries)
+            break;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        std::string name = it->path().filename().string();
+        if (name.size() > ext.size() && Lower(name).ends_with(ext))
+            names.push_back(std::move(name));
+    }
+    std::ranges::sort(names, [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    return names;
+}
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(fs::path(path), ec);
+}
+
+} // namespace
+
+std::vector<std::string> SplitFolderList(std::string_view list) {
+    std::vector<std::string> folders;
+    while (true) {
+        const std::size_t semi = list.find(';');
+        std::string_view item = list.substr(0, semi);
+        while (!item.empty() && item.front() == ' ')
+            item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
+        if (item.empty())
+            break;
+        folders.emplace_back(item);
+        if (semi == std::string_view::npos)
+            break;
+        list.remove_prefix(semi + 1);
+    }
+    return folders;
+}
+
+std::vector<std::string> ListPlotDevices(const std::vector<std::string>& configFolders) {
+    std::vector<std::string> devices{std::string(kNoDeviceName)};
+    std::vector<std::string> seen{Lower(kNoDeviceName)};
+    for (const std::string& folder : configFolders) {
+        for (std::string& name : FolderFiles(folder, ".pc3")) {
+            std::string key = Lower(name);
+            if (std::ranges::find(seen, key) != seen.end())
+                continue;
+            seen.push_back(std::move(key));
+            devices.push_back(std::move(name));
+        }
+    }
+    for (std::string& name : CurrentPrinterSource().Printers()) {
+        std::string key = Lower(name);
+        if (name.empty() || std::ranges::find(seen, key) != seen.end())
+            continue;
+        seen.push_back(std::move(key));
+        devices.push_back(std::move(name));
+    }
+    return devices;
+}
+
+std::vector<std::string> ListFilesWithExtension(const std::vector<std::string>& folders,
+                                                std::string_view extension) {
+    std::vector<std::string> names;
+    for (const std::string& folder : folders)
+        for (std::string& name : FolderFiles(folder, extension))
+            names.push_back(std::move(name));
+    return names;
+}
+
+std::optional<std::string> FindFileInFolders(const std::vector<std::string>& folders,
+                                             std::string_view fileName) {
+    if (fileName.empty())
+        return std::nullopt;
+    const std::string wanted = Lower(fileName);
+    for (const std::string& folder : folders) {
+        const std::string direct = (fs::path(folder) / std::string(fileName)).string();
+        if (IsRegularFile(direct))
+            return direct;
+        std::error_code ec;
+        fs::directory_iterator it(fs::path(folder), ec);
+        std::size_t seen = 0;
+        for (; !ec && it != fs::directory_iterator() && seen < kMaxFolderEntries; it.increment(ec), ++seen) {
+            if (Lower(it->path().filename().string()) == wanted && IsRegularFile(it->path().string()))
+                return it->path().string();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ResolveDriverFile(const std::string& driverPath,
+                                             const std::vector<std::string>& driverFolders) {
+    if (IsRegularFile(driverPath))
+        return driverPath;
+    return FindFileInFolders(driverFolders, FileName(driverPath));
+}
+
+PlotDeviceResult LoadPlotDevice(const std::string& configPath, const std::vector<std::string>& descFolders) {
+    PlotDeviceResult result;
+    PlotterConfigResult loaded = LoadPlotterConfig(configPath);
+    if (!loaded.config) {
+        result.error = loaded.error;
+        return result;
+    }
+    PlotDevice device;
+    device.name = FileName(configPath);
+    device.configPath = configPath;
+    device.config = std::move(*loaded.config);
+    const bool pixels = device.config.kind && IsRasterKind(*device.config.kind);
+
+    std::optional<std::string> mediaPath;
+    if (IsRegularFile(device.config.modelPath))
+        mediaPath = device.config.modelPath;
+    else
+        mediaPath = FindFileInFolders(descFolders, FileName(device.config.modelPath));
+    if (mediaPath) {
+        MediaResult media = LoadMediaFile(*mediaPath, pixels);
+        if (media.media) {
+            device.media = std::move(*media.media);
+            device.mediaPath = *mediaPath;
+        } else {
+            device.mediaNote = media.error;
+        }
+    } else {
+        device.mediaNote = "media file not found: " + device.config.modelPath;
+    }
+    if (device.media.empty()) {
+        if (!device.config.defaultMedium) {
+            result.error = configPath + ": no media file and no default medium (" + device.mediaNote + ")";
+            return result;
+        }
+        device.media.push_back(*device.config.defaultMedium);
+    }
+    result.device = std::move(device);
+    return result;
+}
+
+PlotDeviceResult LoadPrinterDevice(std::string_view name, PrinterSource& source) {
+    PlotDeviceResult result;
+    const std::string wanted = Lower(name);
+    std::string listed;
+    for (const std::string& printer : source.Printers())
+        if (Lower(printer) == wanted) {
+            listed = printer;
+            break;
+        }
+    if (listed.empty()) {
+        result.error = "no such plot device: " + std::string(name);
+        return result;
+    }
+    const PrinterPapers papers = source.Papers(listed);
+    std::vector<Medium> media = PrinterMedia(papers);
+    if (media.empty()) {
+        result.error = "printer " + listed + " offers no usable paper" +
+                       (papers.error.empty() ? std::string() : " (" + papers.error + ")");
+        return result;
+    }
+    PlotDevice device;
+    device.name = listed;
+    device.printer = true;
+    device.config.kind = OutputKind::Plt;
+    device.config.localizedModelName = CString::FromUtf8(listed).Utf16();
+    device.config.defaultMedium = media.front();
+    device.media = std::move(media);
+    result.device = std::move(device);
+    return result;
+}
+
+} // namespace host::plot
