@@ -120,6 +120,11 @@ void SetHandseed(AcDbDatabase& db, AcDbHandle seed) {
     impl.handseed = std::max(impl.handseed, seed.value());
 }
 
+std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>>&
+FileRecordHandles(AcDbDatabase& db) {
+    return db.impl().recordHandles;
+}
+
 std::vector<HeaderVariable>& HeaderVariables(AcDbDatabase& db) {
     return db.impl().extraHeader;
 }

@@ -55,6 +55,7 @@ struct DatabaseImpl {
     AcDbObjectId roots[kRootCount];
     std::vector<AcDbDatabaseReactor*> reactors;
     std::vector<HeaderVariable> extraHeader;
+    std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> recordHandles;
     // Bumped whenever a symbol record's name or erased state changes (tables re-index lazily).
     Adesk::UInt64 nameGeneration = 0;
     std::wstring fileName;

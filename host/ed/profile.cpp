@@ -4,6 +4,7 @@
 #include "host/ed/editor_host.h"
 #include "host/os/environment.h"
 #include "host/os/known_folders.h"
+#include "host/os/safe_file.h"
 
 #include <fstream>
 #include <system_error>
@@ -109,25 +110,13 @@ void Profile::Load() {
 bool Profile::Save() {
     std::error_code ec;
     fs::create_directories(m_file.parent_path(), ec);
-    fs::path temp = m_file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << "# cadhost profile: name=value\n";
-        for (const auto& [key, entry] : m_values)
-            out << entry.first.ToUtf8() << '=' << entry.second.ToUtf8() << '\n';
-        out.flush();
-        if (!out) {
-            m_lastError = CString::FromUtf8("无法写入配置文件 " + m_file.string());
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, m_file, ec);
-    if (ec) {
-        m_lastError = CString::FromUtf8("无法写入配置文件 " + m_file.string());
-        fs::remove(temp, ec);
+    std::string text = "# cadhost profile: name=value\n";
+    for (const auto& [key, entry] : m_values)
+        text += entry.first.ToUtf8() + '=' + entry.second.ToUtf8() + '\n';
+    host::os::SafeWriteError error = host::os::SafeWriteError::None;
+    if (!host::os::WriteFileSafely(m_file.string(), text, &error)) {
+        m_lastError =
+            CString::FromUtf8("无法写入配置文件：" + host::os::SafeWriteMessage(error, m_file.string()));
         return false;
     }
     return true;

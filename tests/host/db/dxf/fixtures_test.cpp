@@ -57,7 +57,7 @@ TEST(DxfFixtureDamaged, EachGivesAnErrorWithALine) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         AcDbDatabase db(false, true);
         EXPECT_EQ(host::dxf::ReadDxf(db, entry.path().string()), Acad::eBadDxfFile) << entry.path();
-        EXPECT_NE(host::dxf::LastDxfError().find(": line "), std::string::npos) << host::dxf::LastDxfError();
+        EXPECT_NE(host::dxf::LastDxfError().find("”第 "), std::string::npos) << host::dxf::LastDxfError();
     }
 }
 
