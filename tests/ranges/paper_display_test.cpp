@@ -74,7 +74,7 @@ TEST(PaperDisplayTest, DisplayNamesWithSize) {
     g_TK_Library.Lengthened_Naming = 7;
     g_TK_Library.Custom_Paper_Names.SetAt(0, CString(L"三号半"));
     EXPECT_EQ(MyPaper(630, 297).Display_Name(true, false).ToUtf8(), "630x297");
-    g_TK_Library.Reset_Paper_Names();
+    TK_Library::Reset_Paper_Names(g_TK_Library.Custom_Paper_Names);
     EXPECT_EQ(MyPaper(630, 297).Display_Name(true, false).ToUtf8(), "A3+1∕2 (630x297)");
     g_TK_Library.Lengthened_Naming = mode;
 }
