@@ -176,7 +176,7 @@ int Select_Frames_Or_Traverse(const CString& prompt, const CString& type_filter,
     const CString shown = prompt.Left(255);
     const CString remove_prompt;
     const wchar_t* prompts[2] = {shown, remove_prompt};
-    const Resbuf_Chain filter = Toolkit_Selection::Type_Filter(type_filter);
+    const Owned_Resbuf_List filter = Toolkit_Selection::Type_Filter(type_filter);
     ads_name set = {0, 0};
     const int answer = acedSSGet(L"_:$", prompts, nullptr, filter.get(), set);
     if (answer == RTNORM) {
