@@ -2,7 +2,7 @@
 // and which folder gets which table.
 
 #include "host/gui/message_box.h"
-#include "host/plot/plot_style_table.h"
+#include "host/plot/devices/plot_style_table.h"
 #include "plot/plot_style_tables.h"
 #include "shell/bplot_config.h"
 #include "shell/file_helper.h"
