@@ -75,6 +75,15 @@ END_MESSAGE_MAP()
 
 Dlg_BPlot1::Dlg_BPlot1() : CAcUiDialog(IDD_DLG_BPLOT1) {}
 
+Dlg_BPlot1::~Dlg_BPlot1() {
+    if (g_Active_Dwg_Plot_Setting == &Options)
+        g_Active_Dwg_Plot_Setting = nullptr;
+    if (g_Plot_Range_Set == &Range_Set)
+        g_Plot_Range_Set = nullptr;
+    if (g_Dlg_BPlot1 == this)
+        g_Dlg_BPlot1 = nullptr;
+}
+
 void Dlg_BPlot1::DoDataExchange(CDataExchange* dx) {
     CAcUiDialog::DoDataExchange(dx);
     DDX_Control(dx, IDC_BP1_LIST, m_List);
@@ -199,24 +208,33 @@ void Dlg_BPlot1::OnFolderModeChange() {
     Show_Folder();
 }
 
-void Dlg_BPlot1::OnOK() {
-    if (!UpdateData(TRUE))
-        return;
+void Dlg_BPlot1::Take_Controls() {
     Options.Output_Format = Format_Choice;
     Options.Output_Folder_Mode = Folder_Mode_Choice;
     Options.Print_Signatures = Print_Signatures;
+}
+
+void Dlg_BPlot1::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    Take_Controls();
     g_Merge_Pdf = false;
+    g_Merge_Target_Path.Empty();
     g_BPlot_Config.Dwg_Save_As_Block = Save_As_Block;
-    {
-        Current_Document_Lock lock;
-        Write_Dwg_Plot_Setting(Options);
-    }
-    Plotted = true;
-    ShowWindow(SW_HIDE);
     Queue_Internal_Command(CString(L"Plot_Temp1"));
+    Current_Document_Lock lock;
+    Write_Dwg_Plot_Setting(Options);
+    Range_Set.Erase_All_Markers();
+    Plotted = true;
 }
 
 void Dlg_BPlot1::OnCancel() {
+    UpdateData(TRUE);
+    Take_Controls();
+    Current_Document_Lock lock;
+    Write_Dwg_Plot_Setting(Options);
+    Range_Set.Erase_All_Markers();
+    Restore_Plot_State(g_Saved_Layout_Plot_Config);
     ShowWindow(SW_HIDE);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The modeless dialog of the generic batch to files (dialog 712 "批打印至文件"): it lists the
 // ranges that frame recognition found, one row per kept range with its file name, paper, plot
-// scale and drawing size, and on OK hands the batch to the plot driver by queuing "Plot_Temp1".
+// scale and drawing size. OK writes the options to the drawing, erases the markers and queues
+// "Plot_Temp1"; the dialog stays open for the driver's progress and hides when the run ends.
 
 #include "host/gui/acui_dialog.h"
 #include "host/gui/controls.h"
@@ -13,6 +14,9 @@
 class Dlg_BPlot1 : public CAcUiDialog, public Batch_Dialog_Hooks {
 public:
     Dlg_BPlot1();
+    // The block in force, the range set and the dialog pointer are cleared first when they are
+    // this dialog's.
+    ~Dlg_BPlot1() override;
 
     // Rebuilds the rows from the kept ranges (ordered and numbered again when `resort`).
     void Fill_List(bool resort);
@@ -50,6 +54,8 @@ protected:
 
 private:
     void Show_Folder();
+    // The format, folder mode and signatures switch into the options block.
+    void Take_Controls();
 
     CListCtrl m_List;
     CProgressCtrl m_Progress;
