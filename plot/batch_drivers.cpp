@@ -21,6 +21,7 @@
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "ui/batch_windows.h"
+#include "ui/dlg_bplot1.h"
 
 CString g_Retry_Folder;
 AcDbObjectId g_Retry_Space_Id;

@@ -30,6 +30,7 @@
 #include "shell/ucs_transform.h"
 #include "shell/viewport_zoom.h"
 #include "ui/batch_windows.h"
+#include "ui/dlg_bplot1.h"
 
 #include <algorithm>
 #include <cmath>

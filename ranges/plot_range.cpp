@@ -90,6 +90,11 @@ Plot_Range_Set::~Plot_Range_Set() {
         g_Plot_Range_Set = nullptr;
 }
 
+void Plot_Range_Set::Erase_All_Markers() {
+    for (int i = 0; i < All_Ranges.GetSize(); ++i)
+        Erase_Marker(All_Ranges.GetAt(i)->Marker);
+}
+
 void Plot_Range_Set::Clear_Ranges() {
     Reference_Width = 0;
     Reference_Height = 0;

@@ -1,13 +1,97 @@
 #include "shell/batch_commands.h"
 
+#include "host/ed/command_line.h"
+#include "host/ed/profile.h"
+#include "host/ed/prompts.h"
+#include "host/gui/ac_extension_module.h"
+#include "host/gui/main_window.h"
+#include "plot/plot_style_tables.h"
+#include "plot/saved_layout_plot_config.h"
+#include "res/resource.h"
+#include "shell/bplot_config.h"
+#include "shell/command_frame.h"
+#include "shell/db_toolkit.h"
+#include "shell/extension_module.h"
+#include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/spaces_entities.h"
+#include "shell/ucs_transform.h"
+#include "shell/window_placement.h"
+#include "ui/dlg_bplot1.h"
+
+namespace {
+
+// The preparation the batches to files share: printer folders checked, the view aligned to the
+// UCS, host features that disturb batch plotting switched off, the style tables made sure of and
+// the layout's device and media recorded so that the run can put them back.
+void Prepare_File_Batch() {
+    g_File_Helper.Check_Printer_Folders();
+    Align_View_To_Ucs(g_Ucs_Transform, true);
+    g_Db_Toolkit.Set_Int_Sysvar(CString(L"PDFSHX"), 0);
+    g_Db_Toolkit.Set_Int_Sysvar(CString(L"EPDFSHX"), 0);
+    g_Db_Toolkit.Set_Int_Sysvar(CString(L"BACKGROUNDPLOT"), 0);
+    acedSetEnv(L"AutomaticPlotLog", L"0");
+    Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+    Ensure_Style_Tables();
+    g_Saved_Layout_Plot_Config.Record_Current();
+}
+
+template <class Window> void Close_Dialog(Window*& window) {
+    if (window == nullptr)
+        return;
+    window->DestroyWindow();
+    delete window;
+    window = nullptr;
+}
+
+// Moves the dialog onto the cursor's monitor at its default size when its rectangle is unusable.
+void Place_Dialog(CWnd& dialog, double default_width, double default_height) {
+    RECT rect;
+    dialog.GetWindowRect(&rect);
+    Fit_Rect_To_Monitor(rect.left, rect.top, rect.right, rect.bottom);
+    Repair_Window_Rect(default_width, default_height, rect.left, rect.top, rect.right, rect.bottom);
+    dialog.MoveWindow(&rect, TRUE);
+    dialog.ShowWindow(SW_SHOW);
+}
+
+} // namespace
 
 void Cmd_Single_Plot_To_File() {
     Print_Not_Available(L"单张打印到文件");
 }
 
 void Cmd_Batch_Plot_To_File_Generic() {
-    Print_Not_Available(L"批打到文件(通用型)");
+    Command_Frame frame;
+    Prepare_File_Batch();
+    Close_Dialog(g_Dlg_BPlot1);
+    CAcModuleResourceOverride resources;
+    auto* dialog = new Dlg_BPlot1();
+    g_Dlg_BPlot1 = dialog;
+    if (!dialog->Create(IDD_DLG_BPLOT1, CWnd::FromHandle(adsw_acadMainWnd()))) {
+        acutPrintf(L"\n无法打开批打印对话框。");
+        return;
+    }
+    Read_Dwg_Plot_Setting(dialog->Options);
+    g_Active_Dwg_Plot_Setting = &dialog->Options;
+    g_Plot_Range_Set = &dialog->Range_Set;
+    Close_Dialog(g_Dlg_BPlot2);
+    Close_Dialog(g_Dlg_BPlot3);
+    if (!dialog->Range_Set.Find_Ranges()) {
+        if (dialog->IsWindowVisible())
+            dialog->ShowWindow(SW_HIDE);
+        return;
+    }
+    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
+                 RTNONE);
+    dialog->Range_Set.Filter_Small_Ranges();
+    dialog->Range_Set.Propose_Common_Scale(true);
+    dialog->Save_As_Block = g_BPlot_Config.Dwg_Save_As_Block;
+    dialog->Print_Signatures = dialog->Options.Print_Signatures;
+    dialog->Init_Format();
+    dialog->Init_Path_Mode();
+    dialog->UpdateData(FALSE);
+    dialog->Fill_List(true);
+    Place_Dialog(*dialog, 660, 470);
 }
 
 void Cmd_Batch_Plot_To_File_Frame_Type() {

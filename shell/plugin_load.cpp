@@ -13,6 +13,7 @@
 #include "signs/sign_library.h"
 #include "tklib/frame_preview_entity.h"
 #include "ui/batch_windows.h"
+#include "ui/dlg_bplot1.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 #pragma once
 // The modeless batch dialogs and the progress window, each owned through a global pointer while it
-// is open. The windows themselves come with the batch user interface; for now the pointers stay
-// empty and the plug-in's unload closes whatever is open.
+// is open; the plug-in's unload closes whatever is open. The generic batch dialog is in
+// ui/dlg_bplot1.h; the others are still empty stand-ins.
 
 // What the plot drivers use of an open batch dialog: its progress bar, its abort button's flag and
 // its close-after-plot step. The defaults do nothing, as when no bar is shown.
 class Batch_Dialog_Hooks {
 public:
     virtual ~Batch_Dialog_Hooks() = default;
-    virtual void DestroyWindow() {}
     virtual void Show_Progress(int low, int high) {}
     // Pumps the pending window messages (so the abort button is heard), then steps the bar.
     virtual void Step_Progress() {}
@@ -19,9 +18,15 @@ public:
     bool Abort_Requested = false;
 };
 
-class Dlg_BPlot1 : public Batch_Dialog_Hooks {};
-class Dlg_BPlot2 : public Batch_Dialog_Hooks {};
-class Dlg_BPlot3 : public Batch_Dialog_Hooks {};
+class Dlg_BPlot1;
+class Dlg_BPlot2 : public Batch_Dialog_Hooks {
+public:
+    void DestroyWindow() {}
+};
+class Dlg_BPlot3 : public Batch_Dialog_Hooks {
+public:
+    void DestroyWindow() {}
+};
 
 class Dlg_Progress {
 public:

@@ -65,7 +65,9 @@ Acad::ErrorStatus ModuleLoader::Load(const CString& path) {
         m_host.commandLine().Write(line);
         return Acad::eAlreadyActive;
     }
-    void* handle = dlopen(full.ToUtf8().c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The code stays mapped after an unload: entities of the module's own classes (markers, stamps)
+    // stay in the open drawings and are deleted with them, through the module's destructors.
+    void* handle = dlopen(full.ToUtf8().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         const char* reason = dlerror();
         line.Format(CString("\n无法加载“%s”：%s"), full, reason != nullptr ? reason : "");

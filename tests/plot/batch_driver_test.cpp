@@ -5,6 +5,7 @@
 #include "plot/batch_drivers.h"
 #include "plot/plotter_config_files.h"
 #include "tests/plot/plot_batch_test_host.h"
+#include "ui/dlg_bplot1.h"
 
 #include <fstream>
 #include <iterator>

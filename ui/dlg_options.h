@@ -1,0 +1,72 @@
+#pragma once
+// The choice popup (dialog 605): a borderless grid of flat cells under the mouse cursor, a caption
+// row on top. A click on a cell, or Enter on the preselected one, ends it with IDOK and Current set
+// to that cell; a right click or Escape cancels. The items are emptied when it closes.
+
+#include "host/base/cstring.h"
+#include "host/base/cstring_array.h"
+#include "host/gui/cdialog.h"
+#include "host/gui/dc/gdi_objects.h"
+
+#include <vector>
+
+struct Popup_Item {
+    int X = 0, Y = 0, Width = 1, Height = 1;
+    CString Text;
+    bool Enabled = true;
+    bool Hot = false;
+    bool Selected = false;
+    double Value = 0;
+};
+
+struct Popup_Edge_Cell {
+    int X = 0, Y = 0, Width = 1, Height = 1;
+};
+
+extern int g_Popup_Margin;
+extern int g_Popup_Column_Gap;
+extern int g_Popup_Item_Height;
+
+class Dlg_Options : public CDialog {
+public:
+    explicit Dlg_Options(CWnd* parent = nullptr);
+
+    // Builds the cells for the items, columns and width; sets Width and Height in pixels.
+    void Layout();
+    void Place_At_Cursor();
+    void Select(int index);
+    // Selects the first cell holding the client point; false when none does.
+    bool Hit_Test(int x, int y);
+
+    int Extra_Columns = 0;
+    CString Title;
+    int Width = 100;
+    CStringArray Items;
+    int Current = -1;
+    int Height = 100;
+    std::vector<Popup_Item> Cells;
+    std::vector<Popup_Edge_Cell> Edge_Cells;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnPaint();
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Empty();
+
+    bool m_Left_Pressed = false;
+    bool m_Right_Pressed = false;
+    CFont m_Fonts[2];
+};
+
+// The popup run modally at the cursor with the plug-in's resources: the chosen index, or -1.
+int Choose_From_Popup(const CString& title, const CStringArray& items, int extra_columns, int width,
+                      int current);
