@@ -1,6 +1,5 @@
 #include "ranges/marker_entities.h"
+#include "shell/custom_classes.h"
 
-ACRX_DXF_DEFINE_MEMBERS(Temp_PlotRec, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, 0, TEMP_PLOTREC,
-                        ZK_Soft_RudavUriz)
-ACRX_DXF_DEFINE_MEMBERS(Temp_PlotRec2, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, 0,
-                        TEMP_PLOTREC2, ZK_Soft_RudavUriz)
+QUORLIN_DEFINE_ENTITY_CLASS(Temp_PlotRec)
+QUORLIN_DEFINE_ENTITY_CLASS(Temp_PlotRec2)

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev fonts-noto-cjk
+  libfreetype-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
   python3 python3-ezdxf
   qt6-base-dev libgl-dev
   libcairo2-dev libjpeg-dev zlib1g-dev

@@ -9,10 +9,8 @@
 #include "shell/token_file.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <locale>
-#include <system_error>
 
 BPlot_Config g_BPlot_Config;
 
@@ -170,10 +168,12 @@ CString Default_Frame_Folder() {
     return host::os::PathJoin(g_Plugin_Folder, CString(L"Frame"));
 }
 
-// True when the path is longer than the extension and ends with it, without regard to case.
-bool Has_Library_Extension(const CString& path, const wchar_t* extension) {
+// True when the path is absolute, longer than the extension and ends with it, without regard to
+// case. A relative path would name a file in whatever folder the host runs in.
+bool Is_Library_Path(const CString& path, const wchar_t* extension) {
     const CString ext(extension);
-    return path.GetLength() > ext.GetLength() && path.Right(ext.GetLength()).CompareNoCase(ext) == 0;
+    return host::os::IsAbsolutePath(path) && path.GetLength() > ext.GetLength() &&
+           path.Right(ext.GetLength()).CompareNoCase(ext) == 0;
 }
 
 } // namespace
@@ -211,11 +211,11 @@ void Read_BPlot_Config(BPlot_Config& config, std::istream& in) {
     Read_Int_Value(in, config.Merge_Pdf);
     Config_Reader reader{in, version};
     Visit_Config_Fields(config, reader);
-    if (!Has_Library_Extension(config.Sign_Library_Path, L".zklib1"))
+    if (!Is_Library_Path(config.Sign_Library_Path, L".zklib1"))
         config.Sign_Library_Path = In_User_Data(L"Sign.zklib1");
-    if (!Has_Library_Extension(config.Stamp_Library_Path, L".zklib2"))
+    if (!Is_Library_Path(config.Stamp_Library_Path, L".zklib2"))
         config.Stamp_Library_Path = In_User_Data(L"Stamp.zklib2");
-    if (config.Frame_Library_Folder.IsEmpty())
+    if (!host::os::IsAbsolutePath(config.Frame_Library_Folder))
         config.Frame_Library_Folder = Default_Frame_Folder();
 }
 
@@ -233,18 +233,19 @@ void Load_BPlot_Config(BPlot_Config& config) {
     config.Sign_Library_Path = In_User_Data(L"Sign.zklib1");
     config.Stamp_Library_Path = In_User_Data(L"Stamp.zklib2");
     config.Frame_Library_Folder = Default_Frame_Folder();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(config.Frame_Library_Folder.ToUtf8()), ec);
+    g_File_Helper.Create_Folder(config.Frame_Library_Folder);
     config.Alias_Numbers.clear();
     config.Alias_Texts.RemoveAll();
     config.Printer_Paper_Keys.RemoveAll();
     config.Printer_Paper_Values.RemoveAll();
+    Begin_Profile_Write_Reports();
     std::ifstream in(BPlot_Config_Path().ToUtf8(), std::ios::binary);
-    if (in) {
+    const bool found = in.is_open();
+    if (found) {
         in.imbue(std::locale::classic());
         Read_BPlot_Config(config, in);
     }
-    Apply_First_Run_Defaults(config);
+    Apply_First_Run_Defaults(config, found);
 }
 
 bool Save_BPlot_Config(const BPlot_Config& config, bool report) {
@@ -253,11 +254,11 @@ bool Save_BPlot_Config(const BPlot_Config& config, bool report) {
     return Close_And_Verify_Write(file, report);
 }
 
-void Apply_First_Run_Defaults(BPlot_Config& config) {
+void Apply_First_Run_Defaults(BPlot_Config& config, bool settings_file_found) {
     config.Menubar_On_Pending = false;
     Profile_Lists lists;
     Read_Profile_Ini(lists);
-    if (lists.Set_Up_Profiles.IsEmpty()) {
+    if (lists.Set_Up_Profiles.IsEmpty() && !settings_file_found) {
         g_TK_Library.Read_TK_Library(0);
         config.Plot_Stamp_On = 0;
         config.Plot_Lineweights = 1;

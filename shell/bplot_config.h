@@ -98,7 +98,8 @@ bool Save_BPlot_Config(const BPlot_Config& config, bool report);
 // The settings file's content: read into a record that holds its defaults, and written.
 void Read_BPlot_Config(BPlot_Config& config, std::istream& in);
 void Write_BPlot_Config(const BPlot_Config& config, std::ostream& out);
-// Reads the profile file; on the first run under any host profile resets a few options and saves
-// the settings file; on the first run under this host profile asks for the menu bar; then writes
-// the profile file with the current profile recorded.
-void Apply_First_Run_Defaults(BPlot_Config& config);
+// Reads the profile file; on the very first run (no host profile recorded and no settings file
+// found) resets a few options and saves the settings file; on the first run under this host
+// profile asks for the menu bar; then writes the profile file with the current profile recorded.
+// A profile file that cannot be written therefore never resets settings the user has saved.
+void Apply_First_Run_Defaults(BPlot_Config& config, bool settings_file_found);

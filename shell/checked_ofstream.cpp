@@ -3,12 +3,9 @@
 #include "host/gui/message_box.h"
 #include "shell/messages.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "host/os/path.h"
+#include "host/os/temporary_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <locale>
 #include <string>
 
@@ -26,29 +23,6 @@ std::string With_Crlf(const std::string& text) {
     return out;
 }
 
-bool Write_All(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The permission bits the new file gets: the old file's, else the usual ones less the umask.
-mode_t File_Mode(const std::string& path) {
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 Checked_Ofstream::Checked_Ofstream(const CString& path) : m_path(path) {
@@ -56,20 +30,16 @@ Checked_Ofstream::Checked_Ofstream(const CString& path) : m_path(path) {
 }
 
 bool Checked_Ofstream::Commit() {
-    const std::string target = m_path.ToUtf8();
-    if (target.empty() || !m_buffer)
+    if (m_path.IsEmpty() || !m_buffer)
         return false;
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    const std::string bytes = With_Crlf(m_buffer.str());
+    CAtlTemporaryFile file;
+    const CString folder = host::os::FolderOf(m_path);
+    if (file.Create(folder.GetString()) != S_OK)
         return false;
-    bool written =
-        ::fchmod(fd, File_Mode(target)) == 0 && Write_All(fd, With_Crlf(m_buffer.str())) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(temp.c_str(), target.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    if (file.Write(bytes.data(), static_cast<DWORD>(bytes.size())) != S_OK)
+        return false;
+    return file.Close(m_path.GetString()) == S_OK;
 }
 
 CString Write_Failed_Message(const CString& path) {

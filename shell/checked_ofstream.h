@@ -1,8 +1,9 @@
 #pragma once
 // The writer of the plug-in's own text files. Values go to a buffer in the C locale; closing writes
 // the buffer to a temporary file in the target's folder (each "\n" stored as carriage return and
-// line feed, as a text-mode file) and renames it over the target. Every step is checked: a failed
-// write leaves the old file as it was and removes the temporary file.
+// line feed, as a text-mode file) and puts it in place of the target through the host's temporary
+// file, which refuses a read-only target and keeps the target's mode and links. Every step is
+// checked: a failed write leaves the old file as it was and no temporary file behind.
 
 #include "host/base/cstring.h"
 

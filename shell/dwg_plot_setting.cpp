@@ -5,13 +5,13 @@
 #include "host/db/host_services.h"
 #include "host/db/open.h"
 #include "host/db/xrecord.h"
+#include "host/os/path.h"
 #include "shell/bplot_config.h"
+#include "shell/file_helper.h"
 #include "shell/token_file.h"
 #include "shell/xrecord_chain.h"
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 Dwg_Plot_Setting g_Dwg_Plot_Setting;
 Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting = nullptr;
@@ -19,7 +19,8 @@ Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting = nullptr;
 namespace {
 
 constexpr std::array<int, 8> Default_Unequal_Margins = {2, 2, 10, 2, 10, 2, 2, 2};
-const CString Default_Other_Folder(L" ");
+// A constant, so that blocks built during static initialisation (the global blocks) get it too.
+constexpr const wchar_t* Default_Other_Folder = L" ";
 
 void Keep_In_Range(int& value, int low, int high, int fallback) {
     if (value < low || value > high)
@@ -27,9 +28,7 @@ void Keep_In_Range(int& value, int low, int high, int fallback) {
 }
 
 bool Is_Existing_Absolute_Folder(const CString& path) {
-    const std::filesystem::path native(path.ToUtf8());
-    std::error_code ec;
-    return native.is_absolute() && std::filesystem::is_directory(native, ec);
+    return host::os::IsAbsolutePath(path) && g_File_Helper.Path_Kind(path) == 2;
 }
 
 struct Stream_Reader {
@@ -198,7 +197,7 @@ void Sanitize_Dwg_Plot_Setting(Dwg_Plot_Setting& block) {
     else if (block.Plot_Scale <= 1e-5)
         block.Plot_Scale = 1.0;
     Keep_In_Range(block.Name_Digits, 1, 5, 2);
-    Keep_In_Range(block.Sheet_Order, 0, 9, 1);
+    Keep_In_Range(block.Sheet_Order, 1, 9, 1);
     Keep_In_Range(block.Frame_Sheet_Order, 0, 1, 0);
     block.Auto_Scale = 0;
     if (!std::isfinite(block.Filter_Percent) || block.Filter_Percent < 0.0 || block.Filter_Percent > 100.0)

@@ -7,6 +7,9 @@
 #include "host/base/cstring.h"
 #include "host/base/cstring_array.h"
 
+class CNavDataArray;
+class CWnd;
+
 extern CString g_Host_Exe_Folder;
 extern CString g_Plugin_Folder;
 extern CString g_User_Data_Folder;
@@ -56,9 +59,11 @@ public:
     // number 1..9999, then 0 again.
     CString Unique_Name(const CString& prefix) const;
 
+    // Creates the folder and any missing folders above it; true when it exists afterwards.
+    bool Create_Folder(const CString& folder) const;
     // True when nothing is left at the path; a folder is not deleted.
     bool Delete_File(const CString& path) const;
-    // Makes the file writable by its owner.
+    // Clears the read-only and hidden attributes.
     void Clear_File_Attributes(const CString& path) const;
     // Deletes every file directly in the folder; subfolders are left alone.
     void Delete_Folder_Files(const CString& folder) const;
@@ -69,14 +74,37 @@ public:
     void List_Folder_Files(const CString& folder, CStringArray& paths, bool recurse) const;
     // True when the path exists; otherwise, when asked, tells the user which file is missing.
     bool Check_File_Exists(const CString& path, bool warn) const;
-    // 0 nothing there, 1 a file, 2 a folder; a path with wildcards tests its first match.
+    // 0 nothing there, 1 a file, 2 a folder, found by the platform's file search (so without regard
+    // to case); a path with wildcards tests its first match.
     int Path_Kind(const CString& path) const;
-    // Moves a file, also to another folder or file system; true when the move succeeded and the
-    // new path is a file.
+    // Moves a file, also to another folder or file system; an existing target is not replaced. True
+    // when the move succeeded and the new path is a file.
     bool Rename_File(const CString& old_path, const CString& new_path) const;
     // Copies a file byte for byte through a temporary file beside the target; true only when every
     // byte was read, written and the target is in place. A failed copy leaves the target as it was.
     bool Copy_File_Bytes(const CString& source, const CString& target) const;
+
+    // The dialogs. Each returns false on Cancel and then changes none of its out arguments and no
+    // remembered folder.
+    // The folder browser (owned by the window when given), starting at the last folder chosen in
+    // it; the choice becomes g_Last_Browse_Folder.
+    bool Browse_For_Folder(CWnd* owner, CString title, CString& folder) const;
+    // The host's open dialog in the folder of the given path; the path becomes the chosen file.
+    bool Open_File_Dialog_At(CString title, CString extension, CString& path) const;
+    // The host's open dialog in g_Last_File_Folder, which becomes the chosen file's folder.
+    bool Open_File_Dialog(CString title, CString extension, CString& path) const;
+    // The host's save dialog proposing the name in g_Last_File_Folder, which becomes the chosen
+    // file's folder.
+    bool Save_File_Dialog(CString title, CString default_name, CString extension, CString& path) const;
+    // The host's save dialog proposing the given path, which becomes the chosen one; no folder is
+    // remembered.
+    bool Save_File_Dialog_At(CString title, CString& path, CString extension) const;
+    // A multiple-choice open dialog with an MFC filter ("名称 (*.dwg)|*.dwg||"); the chosen files
+    // that exist, in the dialog's order. True on OK even when none was kept.
+    bool Select_Files(CString filter, CString default_extension, CStringArray& paths) const;
+    // The host's navigation dialog with several files allowed; keeps the chosen entries whose name
+    // holds "." and the extension (without regard to case). True when any is left.
+    bool Select_Files_Nav(CString caption, CString extension, CNavDataArray& entries) const;
 };
 
 extern File_Helper g_File_Helper;

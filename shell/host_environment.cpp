@@ -4,16 +4,15 @@
 #include "host/ed/rx_app.h"
 #include "host/gui/message_box.h"
 #include "host/os/environment.h"
-#include "host/os/path.h"
+#include "host/os/files.h"
 #include "host/os/known_folders.h"
+#include "host/os/path.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/string_utils.h"
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 CString g_Host_Exe_Folder = CString(L"/");
@@ -50,13 +49,8 @@ constexpr Release Releases[] = {
     {24.0, 2021}, {24.1, 2022}, {24.2, 2023}, {24.3, 2024}, {25.0, 2025}, {25.1, 2026}, {26.0, 2027},
 };
 
-std::filesystem::path Native(const CString& path) {
-    return std::filesystem::path(path.ToUtf8());
-}
-
 bool Exists(const CString& path) {
-    std::error_code ec;
-    return !path.IsEmpty() && std::filesystem::exists(Native(path), ec);
+    return !path.IsEmpty() && GetFileAttributes(path.GetString()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // A host environment value, cut as the platform's environment buffer cuts it; empty when absent.
@@ -144,8 +138,7 @@ void File_Helper::Read_Host_Environment() const {
 
     const CString app_data = host::os::SpecialFolder(CSIDL_APPDATA);
     g_User_Data_Folder = host::os::PathJoin(app_data, CString(L"Zenkor"));
-    std::error_code ec;
-    std::filesystem::create_directories(Native(g_User_Data_Folder), ec);
+    g_File_Helper.Create_Folder(g_User_Data_Folder);
 
     g_Documents_Folder = host::os::SpecialFolder(CSIDL_PERSONAL);
     Drop_Trailing_Separator(g_Documents_Folder);
@@ -219,13 +212,9 @@ bool File_Helper::Create_First_Folder(CString& folders) const {
         }
     }
     Drop_Trailing_Separator(first);
-    std::error_code ec;
-    if (!first.IsEmpty()) {
-        std::filesystem::create_directories(Native(first), ec);
-        if (std::filesystem::is_directory(Native(first), ec)) {
-            folders = first;
-            return true;
-        }
+    if (!first.IsEmpty() && Create_Folder(first)) {
+        folders = first;
+        return true;
     }
     folders.Empty();
     return false;

@@ -1,7 +1,19 @@
-// The module's two exports: the host's messages and the API-version handshake.
+// The module's exports: the mapping of the module, the host's messages and the API-version
+// handshake.
 
 #include "host/ed/rx_app.h"
+#include "shell/extension_module.h"
 #include "shell/plugin_load.h"
+
+// On the first attach the module's resources join the class library's resource chain, with the
+// handle that was current recorded; on detach they leave it again.
+ACRX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH && !theArxDLL.Attached())
+        theArxDLL.AttachInstance(instance);
+    else if (reason == DLL_PROCESS_DETACH && theArxDLL.Attached())
+        theArxDLL.DetachInstance();
+    return TRUE;
+}
 
 ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
     switch (msg) {

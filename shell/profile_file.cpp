@@ -12,6 +12,9 @@
 
 namespace {
 
+// Whether this load has already told the user that the profile file cannot be written.
+bool g_Profile_Write_Reported = false;
+
 // Reads a count and that many texts; false when the file ended or held something else.
 bool Read_List(std::istream& in, CStringArray& list) {
     int count = 0;
@@ -70,7 +73,14 @@ bool Write_Profile_Ini(Profile_Lists& lists) {
     Write_List(out, lists.Third_List);
     Write_Int_Value(out, lists.Scale_Proposal_Asked);
     Write_Int_Value(out, lists.Common_Scale_Proposal_Asked);
-    return Close_And_Verify_Write(file, true);
+    const bool written = Close_And_Verify_Write(file, !g_Profile_Write_Reported);
+    if (!written)
+        g_Profile_Write_Reported = true;
+    return written;
+}
+
+void Begin_Profile_Write_Reports() {
+    g_Profile_Write_Reported = false;
 }
 
 bool Save_And_Free_Ini_Lists(Profile_Lists& lists) {

@@ -23,9 +23,11 @@ CString Profile_Ini_Path();
 // Empties the lists and reads the file; the two integers keep their values when not read. Reading
 // stops at the end of the file or at the first value that cannot be read.
 void Read_Profile_Ini(Profile_Lists& lists);
-// Records the current host profile when missing and writes the whole file; a failed write is
-// reported and leaves the old file intact. True when written.
+// Records the current host profile when missing and writes the whole file; a failed write leaves
+// the old file intact and is reported once per load. True when written.
 bool Write_Profile_Ini(Profile_Lists& lists);
+// Starts a load: the next failed write of the profile file is reported again.
+void Begin_Profile_Write_Reports();
 // Writes the file, then empties the lists.
 bool Save_And_Free_Ini_Lists(Profile_Lists& lists);
 // "year_profile" for the host's current profile (CPROFILE), without blanks or other white space, in

@@ -4,6 +4,7 @@
 #include "host/ed/rx_dictionary.h"
 
 #include <algorithm>
+#include <memory>
 
 MyAcEditorReactor* g_Editor_Reactor = nullptr;
 Doc_Reactor_Set* g_Doc_Reactors = nullptr;
@@ -55,13 +56,29 @@ void Doc_Reactor_Set::Detach_Db_Reactor(AcApDocument* document) {
     m_nodes.erase(found);
 }
 
+namespace {
+
+// True when the document manager still lists the document.
+bool Is_Open_Document(const AcApDocument* document) {
+    if (acDocManager == nullptr)
+        return false;
+    std::unique_ptr<AcApDocumentIterator> documents(acDocManager->newAcApDocumentIterator());
+    for (; documents != nullptr && !documents->done(); documents->step()) {
+        if (documents->document() == document)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void Doc_Reactor_Set::Detach_All_Reactors() {
     if (m_doc_reactor != nullptr && acDocManager != nullptr)
         acDocManager->removeReactor(m_doc_reactor.get());
     m_doc_reactor.reset();
     while (!m_nodes.empty()) {
         Node& last = m_nodes.back();
-        if (acDocManager != nullptr && acDocManager->IsOpen(last.document))
+        if (Is_Open_Document(last.document))
             last.document->database()->removeReactor(last.reactor.get());
         m_nodes.pop_back();
     }
@@ -77,8 +94,6 @@ AcEditor* Host_Editor() {
     return source != nullptr && source->isKindOf(AcEditor::desc()) ? static_cast<AcEditor*>(source) : nullptr;
 }
 
-// The host has no input-point monitors and no window-message watcher yet; the monitor and the key
-// watcher are attached here once it has them.
 void Attach_Point_Monitor() {}
 
 void Detach_Point_Monitor() {}

@@ -63,7 +63,7 @@ bool Toolkit_Selection::Select_Entities(const CString& prompt, AcDbObjectIdArray
 bool Toolkit_Selection::Select_Entities_Of_Type(const CString& prompt, const CString& types,
                                                 AcDbObjectIdArray& ids, bool enter_selects_all,
                                                 bool single_pick) {
-    const Resbuf_Chain filter = Type_Filter(types);
+    const Owned_Resbuf_List filter = Type_Filter(types);
     return Select_Entities_Filtered(prompt, filter.get(), ids, enter_selects_all, single_pick);
 }
 
@@ -106,13 +106,13 @@ bool Toolkit_Selection::Select_By_Fence(AcDbObjectIdArray& ids, const AcGePoint3
 
 bool Toolkit_Selection::Select_By_Fence_Of_Type(const CString& types, AcDbObjectIdArray& ids,
                                                 const AcGePoint3dArray& fence) {
-    const Resbuf_Chain filter = Type_Filter(types);
+    const Owned_Resbuf_List filter = Type_Filter(types);
     return Select_By_Fence_Filtered(filter.get(), ids, fence);
 }
 
 bool Toolkit_Selection::Select_By_Fence_Filtered(const resbuf* filter, AcDbObjectIdArray& ids,
                                                  const AcGePoint3dArray& fence) {
-    const Resbuf_Chain points = Points_To_Fence_List(fence);
+    const Owned_Resbuf_List points = Points_To_Fence_List(fence);
     if (!points)
         return false;
     return Merge_Selection(L"F", points.get(), nullptr, filter, ids);
@@ -125,7 +125,7 @@ bool Toolkit_Selection::Select_By_Crossing(AcDbObjectIdArray& ids, const AcGePoi
 
 bool Toolkit_Selection::Select_By_Crossing_Of_Type(const CString& types, AcDbObjectIdArray& ids,
                                                    const AcGePoint3d& first, const AcGePoint3d& second) {
-    const Resbuf_Chain filter = Type_Filter(types);
+    const Owned_Resbuf_List filter = Type_Filter(types);
     return Corners(L"C", filter.get(), ids, first, second);
 }
 
@@ -136,7 +136,7 @@ bool Toolkit_Selection::Select_By_Window(AcDbObjectIdArray& ids, const AcGePoint
 
 bool Toolkit_Selection::Select_By_Window_Of_Type(const CString& types, AcDbObjectIdArray& ids,
                                                  const AcGePoint3d& first, const AcGePoint3d& second) {
-    const Resbuf_Chain filter = Type_Filter(types);
+    const Owned_Resbuf_List filter = Type_Filter(types);
     return Corners(L"W", filter.get(), ids, first, second);
 }
 
@@ -162,8 +162,8 @@ void Toolkit_Selection::Ids_To_Selection(const AcDbObjectIdArray& ids, ads_name 
     }
 }
 
-Resbuf_Chain Toolkit_Selection::Points_To_Fence_List(const AcGePoint3dArray& points) {
-    Resbuf_Chain head;
+Owned_Resbuf_List Toolkit_Selection::Points_To_Fence_List(const AcGePoint3dArray& points) {
+    Owned_Resbuf_List head;
     resbuf* tail = nullptr;
     for (const AcGePoint3d& point : points) {
         resbuf* item = acutNewRb(RT3DPOINT);
@@ -179,8 +179,8 @@ Resbuf_Chain Toolkit_Selection::Points_To_Fence_List(const AcGePoint3dArray& poi
     return head;
 }
 
-Resbuf_Chain Toolkit_Selection::Type_Filter(const CString& types) {
-    return Resbuf_Chain(acutBuildList(RTDXF0, static_cast<const wchar_t*>(types), RTNONE));
+Owned_Resbuf_List Toolkit_Selection::Type_Filter(const CString& types) {
+    return Owned_Resbuf_List(acutBuildList(RTDXF0, static_cast<const wchar_t*>(types), RTNONE));
 }
 
 bool Toolkit_Selection::Get_Point(const CString& prompt, AcGePoint3d& point) {

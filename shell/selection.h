@@ -13,7 +13,7 @@
 struct Resbuf_Release {
     void operator()(resbuf* chain) const { acutRelRb(chain); }
 };
-using Resbuf_Chain = std::unique_ptr<resbuf, Resbuf_Release>;
+using Owned_Resbuf_List = std::unique_ptr<resbuf, Resbuf_Release>;
 
 class Toolkit_Selection {
 public:
@@ -50,9 +50,9 @@ public:
     // A new set of the ids; the caller frees it with acedSSFree.
     static void Ids_To_Selection(const AcDbObjectIdArray& ids, ads_name set);
     // One 3D point item per point, in order; null for no points.
-    static Resbuf_Chain Points_To_Fence_List(const AcGePoint3dArray& points);
+    static Owned_Resbuf_List Points_To_Fence_List(const AcGePoint3dArray& points);
     // The entity-type filter of a comma list of type names.
-    static Resbuf_Chain Type_Filter(const CString& types);
+    static Owned_Resbuf_List Type_Filter(const CString& types);
 
     // Point prompts: the answer converted from the current UCS to world coordinates.
     static bool Get_Point(const CString& prompt, AcGePoint3d& point);

@@ -1,16 +1,29 @@
 #include "shell/small_commands.h"
 
+#include "host/ed/command_line.h"
 #include "host/gui/message_box.h"
+#include "host/os/path.h"
+#include "host/os/shell_execute.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+
+#include <cstdint>
 
 void Cmd_Shortcut_Settings() {
     Print_Not_Available(L"快捷命令设置");
 }
 
-// Opening a file with its program needs the host's file services, which it does not offer yet.
+// Opens the user guide in the plug-in folder with its program; says so when that cannot be done.
 void Cmd_Help() {
-    Print_Not_Available(L"帮助...");
+    const CString path = host::os::PathJoin(g_Plugin_Folder, CString(L"BPHelp.pdf"));
+    if (g_File_Helper.Path_Kind(path) != 1) {
+        acutPrintf(L"\n帮助文件 %s 不存在，无法打开。", path);
+        return;
+    }
+    const auto result = reinterpret_cast<std::intptr_t>(
+        ShellExecute(nullptr, L"open", path.GetString(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32)
+        acutPrintf(L"\n无法打开帮助文件 %s，请用PDF阅读程序直接打开它。", path);
 }
 
 void Cmd_About() {

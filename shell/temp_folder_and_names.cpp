@@ -6,9 +6,11 @@
 #include "host/os/path.h"
 #include "shell/file_helper.h"
 
-#include <filesystem>
+#include "host/os/files.h"
+#include "host/os/temporary_file.h"
+
 #include <fstream>
-#include <system_error>
+#include <string>
 
 int g_Temp_Folder_Choice = -1;
 int g_Unique_Name_Counter = 0;
@@ -39,24 +41,21 @@ CString Candidate_Folder(int candidate) {
 } // namespace
 
 bool File_Helper::Probe_Temp_Folder(int candidate) const {
-    const std::filesystem::path folder(Candidate_Folder(candidate).ToUtf8());
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path probe = folder / "test.txt";
+    const CString folder = Candidate_Folder(candidate);
+    Create_Folder(folder);
+    const CString probe = host::os::PathJoin(folder, CString(L"test.txt"));
     const int drawn = host::os::Random();
-    bool written = false;
-    {
-        std::ofstream out(probe, std::ios::trunc);
-        out << drawn << '\n';
-        out.close();
-        written = !out.fail();
-    }
+    const std::string line = std::to_string(drawn) + "\n";
+    CAtlTemporaryFile out;
+    const bool written = out.Create(folder.GetString()) == S_OK &&
+                         out.Write(line.data(), static_cast<DWORD>(line.size())) == S_OK &&
+                         out.Close(probe.GetString()) == S_OK;
     int read_back = drawn - 1;
     if (written) {
-        std::ifstream in(probe);
+        std::ifstream in(probe.ToUtf8());
         in >> read_back;
     }
-    std::filesystem::remove(probe, ec);
+    Delete_File(probe);
     return written && read_back == drawn;
 }
 
@@ -75,8 +74,7 @@ CString File_Helper::Temp_Folder() const {
                        Candidate_Folder(System_Temp_Candidate));
     }
     const CString folder = Candidate_Folder(g_Temp_Folder_Choice);
-    std::error_code ec;
-    std::filesystem::create_directories(folder.ToUtf8(), ec);
+    Create_Folder(folder);
     return folder;
 }
 

@@ -2,7 +2,7 @@
 
 #include "host/gui/common_dialogs.h"
 #include "host/gui/message_box.h"
-#include "res/plugin_resources.h"
+#include "shell/extension_module.h"
 #include "shell/messages.h"
 #include "signs/new_stamp_dialog.h"
 #include "signs/stamp_library.h"
@@ -25,8 +25,7 @@ bool Stamp_Library::Add_Stamp() {
         Show_Message(CString(L"印章图片读取有误 !"), CString(L"增加印章"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    if (!Use_Plugin_Resources())
-        return false;
+    CAcModuleResourceOverride resources;
     Dlg_Stamp dialog;
     dialog.m_stamp = stamp.get();
     dialog.m_library = this;

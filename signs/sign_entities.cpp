@@ -6,6 +6,7 @@
 #include "host/ed/command_line.h"
 #include "host/ge/extents.h"
 #include "shell/bplot_config.h"
+#include "shell/custom_classes.h"
 #include "shell/db_toolkit.h"
 #include "shell/token_file.h"
 #include "signs/sign_code_hash.h"
@@ -17,9 +18,9 @@
 #include <cstdlib>
 #include <memory>
 
-ACRX_DXF_DEFINE_MEMBERS(Sign_Base, AcDbEntity, 33, 427, 3071, Sign_Base, "ZK_Soft_RudavUriz")
-ACRX_DXF_DEFINE_MEMBERS(ZK_Sign_Class, AcDbEntity, 33, 427, 3071, ZK_Sign_Class, "ZK_Soft_RudavUriz")
-ACRX_DXF_DEFINE_MEMBERS(Temp_Sign, AcDbEntity, 33, 427, 3071, Temp_Sign, "ZK_Soft_RudavUriz")
+QUORLIN_DEFINE_ENTITY_CLASS(Sign_Base)
+QUORLIN_DEFINE_ENTITY_CLASS(ZK_Sign_Class)
+QUORLIN_DEFINE_ENTITY_CLASS(Temp_Sign)
 
 int g_Show_Signatures = 1;
 int g_Plot_Running = 0;

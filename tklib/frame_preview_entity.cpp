@@ -1,4 +1,4 @@
 #include "tklib/frame_preview_entity.h"
+#include "shell/custom_classes.h"
 
-ACRX_DXF_DEFINE_MEMBERS(My_PLine, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, 0, MY_PLINE,
-                        ZK_Soft_RudavUriz)
+QUORLIN_DEFINE_ENTITY_CLASS(My_PLine)

@@ -2,6 +2,7 @@
 
 #include "host/ed/editor_host.h"
 #include "host/ed/prompts.h"
+#include "host/gui/module_resources.h"
 
 namespace host::app {
 namespace {
@@ -88,6 +89,7 @@ void CmdArxUnload() {
 } // namespace
 
 void RegisterModuleCommands(EditorHost& host) {
+    ModuleLoader::SetImageHooks({host::gui::AttachModuleImage, host::gui::DetachModuleResources});
     host.commands().SetRegisteringModule(nullptr);
     host.commands().addCommand(L"ACAD", L"ARXLOAD", L"ARXLOAD", ACRX_CMD_SESSION, &CmdArxLoad);
     host.commands().addCommand(L"ACAD", L"ARXUNLOAD", L"ARXUNLOAD", ACRX_CMD_SESSION, &CmdArxUnload);

@@ -11,6 +11,20 @@ namespace host {
 
 namespace {
 
+using DllMainFn = BOOL (*)(void* instance, DWORD reason, void* reserved);
+constexpr DWORD kProcessDetach = 0;
+constexpr DWORD kProcessAttach = 1;
+
+ModuleImageHooks& ImageHooks() {
+    static ModuleImageHooks hooks;
+    return hooks;
+}
+
+void CallDllMain(void* handle, DWORD reason) {
+    if (const auto dllMain = reinterpret_cast<DllMainFn>(dlsym(handle, "DllMain")))
+        dllMain(handle, reason, nullptr);
+}
+
 CString Canonical(const CString& path) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path.ToUtf8(), ec);
@@ -18,6 +32,10 @@ CString Canonical(const CString& path) {
 }
 
 } // namespace
+
+void ModuleLoader::SetImageHooks(ModuleImageHooks hooks) {
+    ImageHooks() = std::move(hooks);
+}
 
 LoadedModule* ModuleLoader::Find(const CString& path) const {
     const CString wanted = Canonical(path);
@@ -64,11 +82,17 @@ Acad::ErrorStatus ModuleLoader::Load(const CString& path) {
         line.Format(CString("\n“%s”不是为本版本（%d）编写的应用程序。"), full, ACRX_API_VERSION);
         status = Acad::eInvalidDwgVersion;
     }
+    std::string resourceError;
+    if (status == Acad::eOk && ImageHooks().attach && !ImageHooks().attach(handle, &resourceError)) {
+        line.Format(CString("\n无法读取“%s”的资源：%s"), full, resourceError.c_str());
+        status = Acad::eInvalidResBuf;
+    }
     if (status != Acad::eOk) {
         m_host.commandLine().Write(line);
         dlclose(handle);
         return status;
     }
+    CallDllMain(handle, kProcessAttach);
     m_modules.push_back(std::make_unique<LoadedModule>(LoadedModule{full, handle, entry}));
     Send(*m_modules.back(), AcRx::kInitAppMsg);
     return Acad::eOk;
@@ -84,6 +108,9 @@ Acad::ErrorStatus ModuleLoader::Unload(const CString& path, bool force) {
     m_host.commands().RemoveModuleCommands(module);
     void* handle = module->handle;
     std::erase_if(m_modules, [&](const auto& owned) { return owned.get() == module; });
+    CallDllMain(handle, kProcessDetach);
+    if (ImageHooks().detach)
+        ImageHooks().detach(handle);
     dlclose(handle);
     return Acad::eOk;
 }

@@ -7,7 +7,7 @@
 #include "host/gui/ddx.h"
 #include "host/gui/dialog_units.h"
 #include "host/gui/message_box.h"
-#include "host/gui/resource_registry.h"
+#include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
 
 #include <QApplication>
@@ -69,8 +69,7 @@ CDialog::~CDialog() {
 BOOL CDialog::CreateFromTemplate(CWnd* parent) {
     host::gui::EnsureApplication();
     const host::gui::DialogTemplate* tpl =
-        m_indirect ? m_indirect
-                   : host::gui::ResourceRegistry::Instance().Dialog(static_cast<int>(m_templateId));
+        m_indirect ? m_indirect : host::gui::FindDialog(static_cast<int>(m_templateId));
     if (!tpl) {
         CString message;
         message.Format(L"dialog resource %u not found", m_templateId);
@@ -165,8 +164,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
         return FALSE;
     m_templateId = templateId;
     m_indirect = nullptr;
-    const host::gui::DialogTemplate* tpl =
-        host::gui::ResourceRegistry::Instance().Dialog(static_cast<int>(templateId));
+    const host::gui::DialogTemplate* tpl = host::gui::FindDialog(static_cast<int>(templateId));
     if (!CreateFromTemplate(parent))
         return FALSE;
     m_modal = false;

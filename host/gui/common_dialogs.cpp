@@ -60,6 +60,11 @@ INT_PTR CFileDialog::DoModal() {
     m_paths.clear();
     const CString title = m_ofn.lpstrTitle ? CString(m_ofn.lpstrTitle) : CString(m_open ? "打开" : "另存为");
     host::gui::Log(title);
+    const CString initial = m_ofn.lpstrInitialDir ? CString(m_ofn.lpstrInitialDir) : CString();
+    if (!initial.IsEmpty() || !m_fileName.IsEmpty()) {
+        const bool joined = !initial.IsEmpty() && !m_fileName.IsEmpty() && initial.Right(1) != CString("/");
+        host::gui::Log(CString("起始位置：") + initial + (joined ? CString("/") : CString()) + m_fileName);
+    }
     if (host::gui::ScriptAnswers* answers = host::gui::GetScriptAnswers()) {
         const std::optional<CString> answer = answers->AnswerFileDialog(title, !m_open);
         if (!answer) {
@@ -157,6 +162,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolder(BROWSEINFO* info) {
         return nullptr;
     const CString title = info->lpszTitle ? CString(info->lpszTitle) : CString();
     host::gui::Log(title);
+    if (info->initialFolder && *info->initialFolder)
+        host::gui::Log(CString("起始位置：") + CString(info->initialFolder));
     CString folder;
     if (host::gui::ScriptAnswers* answers = host::gui::GetScriptAnswers()) {
         const std::optional<CString> answer = answers->AnswerFolderDialog(title);

@@ -2,7 +2,8 @@
 // The common dialogs: file open and save, the colour dialog and the folder browser. Windowed mode
 // shows Qt's dialogs; in console mode the script answers (ScriptAnswers: AnswerFileDialog,
 // AnswerColorDialog, AnswerFolderDialog), and a dialog left unanswered is cancelled with a log
-// line saying so. Each dialog's title is logged.
+// line saying so. Each dialog's title is logged, and after it where a file or folder dialog starts
+// ("起始位置：" and the folder or proposed path) when the caller gave a place.
 
 #include "host/base/cstring_array.h"
 #include "host/gui/cwnd.h"
@@ -75,6 +76,7 @@ struct BROWSEINFO {
 };
 inline constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
 inline constexpr UINT BIF_EDITBOX = 0x0010;
+inline constexpr UINT BIF_VALIDATE = 0x0020;
 inline constexpr UINT BIF_NEWDIALOGSTYLE = 0x0040;
 inline constexpr int MAX_PATH = 260;
 

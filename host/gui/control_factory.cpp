@@ -5,7 +5,7 @@
 #include "host/gui/dc/font_map.h"
 #include "host/gui/dialog_units.h"
 #include "host/gui/list_view_widget.h"
-#include "host/gui/resource_registry.h"
+#include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
 
 #include <QCheckBox>
@@ -81,7 +81,7 @@ QPixmap ResourceImage(ResourceType type, const std::string& idText) {
     } catch (...) {
         return {};
     }
-    const std::string* bytes = ResourceRegistry::Instance().FileData(type, id);
+    const std::string* bytes = FindFileData(type, id);
     QPixmap pixmap;
     if (bytes)
         pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()));

@@ -3,7 +3,7 @@
 #include "host/gui/icons.h"
 
 #include "host/gui/dc/cdc_internal.h"
-#include "host/gui/resource_registry.h"
+#include "host/gui/module_resources.h"
 #include "host/gui/sys_colors.h"
 
 #include <QImage>
@@ -51,12 +51,12 @@ BOOL DrawImage(HDC dc, QRect target, const QImage& image) {
 
 } // namespace
 
-HICON LoadImage(void*, LPCTSTR name, UINT type, int cx, int cy, UINT) {
+HICON LoadImage(void* instance, LPCTSTR name, UINT type, int cx, int cy, UINT) {
     const auto id = reinterpret_cast<ULONG_PTR>(name);
     if (type != IMAGE_ICON || id == 0 || id > 0xFFFF)
         return nullptr;
     const std::string* bytes =
-        host::gui::ResourceRegistry::Instance().FileData(host::gui::ResourceType::Icon, static_cast<int>(id));
+        host::gui::ModuleFileData(instance, host::gui::ResourceType::Icon, static_cast<int>(id));
     QImage image;
     if (!bytes ||
         !image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size())))

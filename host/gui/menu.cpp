@@ -4,7 +4,7 @@
 
 #include "host/gui/application.h"
 #include "host/gui/message_box.h"
-#include "host/gui/resource_registry.h"
+#include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
 
 #include <QMenu>
@@ -102,8 +102,7 @@ CMenu::~CMenu() {
 }
 
 BOOL CMenu::LoadMenu(UINT resourceId) {
-    const host::gui::MenuTemplate* tpl =
-        host::gui::ResourceRegistry::Instance().Menu(static_cast<int>(resourceId));
+    const host::gui::MenuTemplate* tpl = host::gui::FindMenu(static_cast<int>(resourceId));
     if (!tpl || m_hMenu)
         return FALSE;
     auto menu = Build(tpl->items);

@@ -3,7 +3,7 @@
 #include "host/gui/mouse_input.h"
 
 #include "host/gui/application.h"
-#include "host/gui/resource_registry.h"
+#include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
 
 #include <QApplication>
@@ -127,12 +127,15 @@ void DragAcceptFiles(HWND window, BOOL accept) {
         window->acceptFiles = accept != FALSE;
 }
 
-HCURSOR LoadCursorResource(UINT resourceId) {
-    static std::map<UINT, std::unique_ptr<HCURSOR__>> loaded;
-    if (auto it = loaded.find(resourceId); it != loaded.end())
+HCURSOR LoadCursorResource(UINT resourceId, void* instance) {
+    static std::map<std::pair<void*, UINT>, std::unique_ptr<HCURSOR__>> loaded;
+    void* module = instance != nullptr ? instance
+                                       : host::gui::FindResourceModule(host::gui::ResourceType::Cursor,
+                                                                       static_cast<int>(resourceId));
+    if (auto it = loaded.find({module, resourceId}); it != loaded.end())
         return it->second.get();
-    const std::string* bytes = host::gui::ResourceRegistry::Instance().FileData(
-        host::gui::ResourceType::Cursor, static_cast<int>(resourceId));
+    const std::string* bytes =
+        host::gui::ModuleFileData(module, host::gui::ResourceType::Cursor, static_cast<int>(resourceId));
     QPixmap pixmap;
     if (!bytes ||
         !pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size())))
@@ -141,7 +144,7 @@ HCURSOR LoadCursorResource(UINT resourceId) {
     cursor->cursor = QCursor(pixmap, 0, 0);
     cursor->resourceId = resourceId;
     HCURSOR raw = cursor.get();
-    loaded[resourceId] = std::move(cursor);
+    loaded[{module, resourceId}] = std::move(cursor);
     return raw;
 }
 
@@ -150,7 +153,7 @@ HCURSOR LoadCursor(void* instance, LPCTSTR name) {
     if (id == 0 || id > 0xFFFF)
         return nullptr;
     if (instance)
-        return LoadCursorResource(static_cast<UINT>(id));
+        return LoadCursorResource(static_cast<UINT>(id), instance);
     static const std::map<ULONG_PTR, Qt::CursorShape> kShapes = {
         {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},     {32514, Qt::WaitCursor},
         {32515, Qt::CrossCursor},     {32516, Qt::UpArrowCursor},   {32642, Qt::SizeFDiagCursor},

@@ -40,7 +40,8 @@ HWND GetCapture();
 // Cursors: loaded from CURSOR resources (an empty handle when missing), one current cursor.
 inline constexpr UINT HTCLIENT = 1;
 inline constexpr UINT HTCAPTION = 2;
-HCURSOR LoadCursorResource(UINT resourceId);
+// The cursor of the module `instance`, or (null) the one a lookup by id finds.
+HCURSOR LoadCursorResource(UINT resourceId, void* instance = nullptr);
 // The system cursors LoadCursor gives for a null instance.
 inline const LPCTSTR IDC_ARROW = MAKEINTRESOURCE(32512);
 inline const LPCTSTR IDC_IBEAM = MAKEINTRESOURCE(32513);

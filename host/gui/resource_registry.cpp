@@ -1,4 +1,4 @@
-// The process-wide resource registry.
+// One module's resource registry.
 
 #include "host/gui/resource_registry.h"
 
@@ -16,11 +16,6 @@ std::string FolderOf(std::string_view name) {
 }
 
 } // namespace
-
-ResourceRegistry& ResourceRegistry::Instance() {
-    static ResourceRegistry registry;
-    return registry;
-}
 
 bool ResourceRegistry::Load(const FileReader& read, std::string_view mainScript, std::string* error) {
     const auto text = read(mainScript);
@@ -54,11 +49,6 @@ bool ResourceRegistry::Load(const FileReader& read, std::string_view mainScript,
 
 bool ResourceRegistry::Load(const EmbeddedFileSet& files, std::string_view mainScript, std::string* error) {
     return Load([&](std::string_view name) { return files.Read(name); }, mainScript, error);
-}
-
-void ResourceRegistry::Clear() {
-    m_script = ResourceScript();
-    m_files.clear();
 }
 
 const DialogTemplate* ResourceRegistry::Dialog(int id) const {

@@ -1,8 +1,8 @@
 #pragma once
-// The registry of the module's resources by (type, id): one per process, filled from the module's
-// resource script. Dialogs, menus and strings come from the script; icons, bitmaps and cursors are
-// the bytes of the files the script names (absent when a file is missing: callers then draw
-// nothing).
+// One module's resources by (type, id), read from its resource script. Dialogs, menus and strings
+// come from the script; icons, bitmaps and cursors are the bytes of the files the script names
+// (absent when a file is missing: callers then draw nothing). Each loaded module has its own
+// (host/gui/module_resources.h).
 
 #include "host/gui/embedded_files.h"
 #include "host/gui/resource_types.h"
@@ -22,13 +22,10 @@ public:
     // The file's bytes by name (relative to the script), or nullopt.
     using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
 
-    static ResourceRegistry& Instance();
-
     // Reads the script `mainScript` and what it includes and names, replacing what the registry
     // held. On failure the registry keeps its old content and `error` tells why ("file:line: ...").
     bool Load(const FileReader& read, std::string_view mainScript, std::string* error = nullptr);
     bool Load(const EmbeddedFileSet& files, std::string_view mainScript, std::string* error = nullptr);
-    void Clear();
 
     const DialogTemplate* Dialog(int id) const;
     const MenuTemplate* Menu(int id) const;

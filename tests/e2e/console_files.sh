@@ -11,7 +11,7 @@ fail() { echo "$1"; exit 1; }
 
 exports=$(nm -D --defined-only "$host" | c++filt)
 for symbol in "acedSSGet(" "acedGetPoint(" "acrxSysRegistry()" "CDialog::DoModal()" "AfxMessageBox(" \
-  "host::TheCommandLine()" "host::gui::ResourceRegistry::Instance()"; do
+  "host::TheCommandLine()" "host::gui::FindDialog(int)" "AfxSetResourceHandle(void*)" "CAcExtensionModule::Attach(void*)"; do
   grep -Fq -- "$symbol" <<<"$exports" || fail "the host does not export $symbol"
 done
 

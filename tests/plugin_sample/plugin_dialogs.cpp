@@ -1,15 +1,16 @@
 // A second small plug-in for the console host's tests, using the host's dialogs as well as its
 // editor: the group "SAMPLE_DIALOGS" with SamplePick (a prompted selection listing what it found),
 // SampleAsk (a yes/no message box), SampleName (a modal dialog with an edit, a check box and a
-// drop list, from a resource script of its own), SampleList (a report list with check boxes and a
-// popup menu on right clicks), SampleColor and SampleFolder (the colour dialog and the folder
-// browser) and SamplePageSetup (the host's page setup of the current layout).
+// drop list, from the resource script it carries, dialogs.rc), SampleList (a report list with check boxes and
+// a popup menu on right clicks), SampleColor and SampleFolder (the colour dialog and the folder browser) and
+// SamplePageSetup (the host's page setup of the current layout).
 
 #include "host/db/entity.h"
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/aced.h"
+#include "host/gui/ac_extension_module.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/common_dialogs.h"
 #include "host/gui/controls.h"
@@ -17,8 +18,8 @@
 #include "host/gui/list_ctrl.h"
 #include "host/gui/menu.h"
 #include "host/gui/message_box.h"
+#include "host/gui/module_resources.h"
 #include "host/gui/mouse_input.h"
-#include "host/gui/resource_registry.h"
 #include "host/plot/ap_layout_manager.h"
 
 #include <string>
@@ -34,40 +35,6 @@ constexpr int kSheetList = 1004;
 constexpr int kSheetMenu = 720;
 constexpr UINT kCountA4 = 32786;
 constexpr UINT kExportCatalogue = 32798;
-
-constexpr const char* kResources = R"(
-700 DIALOGEX 0, 0, 200, 80
-STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
-CAPTION "名称"
-FONT 9, "宋体", 400, 0, 0x86
-BEGIN
-    EDITTEXT        1001,50,10,100,14,ES_AUTOHSCROLL
-    CONTROL         "大写",1002,"Button",BS_AUTOCHECKBOX | WS_TABSTOP,50,30,80,10
-    COMBOBOX        1003,50,44,60,80,CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
-    DEFPUSHBUTTON   "确定",1,90,60,50,14
-    PUSHBUTTON      "取消",2,145,60,50,14
-END
-
-702 DIALOGEX 0, 0, 220, 110
-STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
-CAPTION "图纸"
-FONT 9, "宋体", 400, 0, 0x86
-BEGIN
-    CONTROL         "",1004,"SysListView32",LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,7,7,206,70
-    DEFPUSHBUTTON   "确定",1,108,88,50,14
-    PUSHBUTTON      "取消",2,163,88,50,14
-END
-
-720 MENU
-BEGIN
-    POPUP "统计"
-    BEGIN
-        MENUITEM "按A4标准统计纸张数",          32786
-        MENUITEM SEPARATOR
-        MENUITEM "目录导出至&Excel",            32798
-    END
-END
-)";
 
 class NameDialog : public CDialog {
 public:
@@ -188,6 +155,7 @@ void Ask() {
 }
 
 void Name() {
+    CAcModuleResourceOverride resources;
     NameDialog dialog;
     if (dialog.DoModal() != IDOK) {
         acutPrintf(L"\nname cancelled");
@@ -197,6 +165,7 @@ void Name() {
 }
 
 void List() {
+    CAcModuleResourceOverride resources;
     ListDialog dialog;
     acutPrintf(L"\nlist %s", dialog.DoModal() == IDOK ? L"done" : L"cancelled");
 }
@@ -244,16 +213,22 @@ void PageSetup() {
 
 } // namespace
 
+QUORLIN_DECLARE_EMBEDDED_FILES(quorlin_plugin_dialogs_files);
+QUORLIN_MODULE_RESOURCES(quorlin_plugin_dialogs_files, "dialogs.rc");
+AC_IMPLEMENT_EXTENSION_MODULE(theArxDLL)
+
+ACRX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH)
+        theArxDLL.AttachInstance(instance);
+    else if (reason == DLL_PROCESS_DETACH)
+        theArxDLL.DetachInstance();
+    return TRUE;
+}
+
 ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
     AcEdCommandStack* commands = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
     if (msg == AcRx::kInitAppMsg) {
         acrxDynamicLinker->unlockApplication(pkt);
-        const auto read = [](std::string_view file) -> std::optional<std::string> {
-            return file == "dialogs.rc" ? std::optional<std::string>(kResources) : std::nullopt;
-        };
-        std::string error;
-        if (!host::gui::ResourceRegistry::Instance().Load(read, "dialogs.rc", &error))
-            acutPrintf(L"\nresources: %s", error.c_str());
         commands->addCommand(L"SAMPLE_DIALOGS", L"SamplePick", L"SamplePick", ACRX_CMD_MODAL, Pick);
         commands->addCommand(L"SAMPLE_DIALOGS", L"SampleAsk", L"SampleAsk", ACRX_CMD_MODAL, Ask);
         commands->addCommand(L"SAMPLE_DIALOGS", L"SampleName", L"SampleName", ACRX_CMD_MODAL, Name);
@@ -264,7 +239,6 @@ ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
                              PageSetup);
     } else if (msg == AcRx::kUnloadAppMsg) {
         commands->removeGroup(L"SAMPLE_DIALOGS");
-        host::gui::ResourceRegistry::Instance().Clear();
     }
     return AcRx::kRetOK;
 }

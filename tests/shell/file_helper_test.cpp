@@ -128,6 +128,10 @@ TEST_F(FileHelperTest, PathKindTellsFilesFoldersAndWildcardMatches) {
     EXPECT_EQ(g_File_Helper.Path_Kind(Path("dir/*.pdf")), 1);
     EXPECT_EQ(g_File_Helper.Path_Kind(Path("dir/*.dwg")), 0);
     EXPECT_EQ(g_File_Helper.Path_Kind(CString()), 0);
+    // Names are matched as the platform's file search matches them: without regard to case.
+    EXPECT_EQ(g_File_Helper.Path_Kind(Path("DIR/*.PDF")), 0);
+    EXPECT_EQ(g_File_Helper.Path_Kind(Path("dir/*.PDF")), 1);
+    EXPECT_EQ(g_File_Helper.Path_Kind(Path("dir/Plan.Pdf")), 1);
 }
 
 TEST_F(FileHelperTest, DeleteFileClearsReadOnlyAndRefusesFolders) {
@@ -178,6 +182,12 @@ TEST_F(FileHelperTest, RenameAnswersWhatTheMoveDid) {
     EXPECT_FALSE(g_File_Helper.Rename_File(Path("old.pdf"), Path("again.pdf")));
     EXPECT_FALSE(g_File_Helper.Rename_File(Path("other/new.pdf"), Path("missing-folder/new.pdf")));
     EXPECT_TRUE(fs::exists(m_dir / "other/new.pdf"));
+
+    // An existing target is not replaced, as the platform's move refuses it.
+    Write("taken.pdf", "taken");
+    EXPECT_FALSE(g_File_Helper.Rename_File(Path("other/new.pdf"), Path("taken.pdf")));
+    EXPECT_EQ(Read("taken.pdf"), "taken");
+    EXPECT_EQ(Read("other/new.pdf"), "content");
 }
 
 TEST_F(FileHelperTest, CopyFileBytesCopiesOrLeavesTheTargetAsItWas) {

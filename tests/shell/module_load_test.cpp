@@ -1,10 +1,21 @@
 // The built module loaded by the host's module loader: its host functions resolve in the program
 // that loads it, and it registers and removes its commands and classes.
 
+#include "host/base/code_page.h"
 #include "host/db/rx.h"
+#include "tests/shell/settings/golden_settings.h"
 #include "tests/shell/shell_test_host.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
+
+std::string Read_Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 using ModuleLoadTest = ShellTest;
 
@@ -22,6 +33,20 @@ TEST_F(ModuleLoadTest, TheModuleLoadsRunsAndUnloads) {
     ASSERT_EQ(m_host->modules().Unload(CString(QUORLIN_MODULE)), Acad::eOk);
     EXPECT_FALSE(m_host->commands().HasGroup(CString("ZK_Soft_RudavUriz")));
     EXPECT_EQ(host::FindRxClass(L"ZK_Sign_Class"), nullptr);
+}
+
+// The files a first run writes through the loaded module, byte for byte: the module's own
+// globals, built when the host maps it, give the defaults.
+TEST_F(ModuleLoadTest, AFirstLoadWritesTheGoldenSettingsAndProfileFiles) {
+    m_host->documents().New();
+    ASSERT_EQ(m_host->modules().Load(CString(QUORLIN_MODULE)), Acad::eOk);
+    const std::filesystem::path data = m_dir / "roaming" / "Zenkor";
+    const std::string plugin = std::filesystem::path(QUORLIN_MODULE).parent_path().string();
+    EXPECT_EQ(Read_Bytes(data / "BPlot_Cfg_ACAD.cfg"),
+              quorlin::test::Fresh_Settings_Bytes(data.string(), plugin));
+    const std::string key = Utf16ToAnsi(CString("2026_<<未命名配置>>").Utf16());
+    EXPECT_EQ(Read_Bytes(data / "Zenkor.Ini"), quorlin::test::Fresh_Profile_Bytes(key));
+    ASSERT_EQ(m_host->modules().Unload(CString(QUORLIN_MODULE)), Acad::eOk);
 }
 
 } // namespace

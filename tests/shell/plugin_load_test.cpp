@@ -1,20 +1,43 @@
 // Loading and unloading the plug-in linked into the test program: the entry point is called as the
 // host would call it.
 
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/dwg_filer.h"
+#include "host/db/entity.h"
+#include "host/db/open.h"
 #include "host/db/rx.h"
 #include "host/ed/aced.h"
+#include "host/os/shell_execute.h"
+#include "ranges/marker_entities.h"
 #include "shell/bplot_config.h"
 #include "shell/command_queue.h"
 #include "shell/command_table.h"
+#include "shell/custom_classes.h"
 #include "shell/file_helper.h"
 #include "shell/reactors.h"
 #include "shell/string_utils.h"
 #include "tests/shell/shell_test_host.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt);
+
+// An entity class registered as the plug-in registers its own, filing one number.
+class Filed_Entity : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(Filed_Entity);
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
+        AcDbEntity::dwgOutFields(filer);
+        filer->writeItem(Adesk::Int32(7));
+        return filer->filerStatus();
+    }
+};
+QUORLIN_DEFINE_ENTITY_CLASS(Filed_Entity)
 
 namespace {
 
@@ -100,9 +123,17 @@ TEST_F(PluginLoadTest, LoadPrintsTheBannerAndRegistersTheGroup) {
         EXPECT_EQ(command->Global(), command->Local()) << name;
         EXPECT_EQ(command->Group().ToUtf8(), "ZK_Soft_RudavUriz");
     }
-    for (const wchar_t* name : Custom_Classes)
-        EXPECT_NE(host::FindRxClass(name), nullptr) << CString(name).ToUtf8();
-    EXPECT_EQ(host::FindRxClass(L"ZK_Sign_Class")->myParent(), host::FindRxClass(L"Sign_Base"));
+    for (const wchar_t* name : Custom_Classes) {
+        const AcRxClass* registered = host::FindRxClass(name);
+        ASSERT_NE(registered, nullptr) << CString(name).ToUtf8();
+        EXPECT_EQ(CString(registered->dxfName()), CString(name));
+        EXPECT_EQ(registered->myParent(), AcDbEntity::desc()) << CString(name).ToUtf8();
+        int maintenance = 0;
+        EXPECT_EQ(registered->dwgVersion(maintenance), 33);
+        EXPECT_EQ(maintenance, 427);
+        EXPECT_EQ(registered->proxyFlags(), 3071);
+        EXPECT_EQ(CString(registered->appName()), CString(L"\"ZK_Soft_RudavUriz\""));
+    }
     EXPECT_EQ(Int_Var("FILEDIA"), 1);
     ASSERT_NE(g_Editor_Reactor, nullptr);
     EXPECT_TRUE(m_host->editor().HasReactor(g_Editor_Reactor));
@@ -204,6 +235,25 @@ TEST_F(PluginLoadTest, DispatcherKnowsOnlyNumbersOneToTwentyTwo) {
         EXPECT_TRUE(Command_Uses_Frame(n)) << n;
 }
 
+// The help command opens the guide beside the plug-in with its program, and says plainly on the
+// command line when there is no guide or nothing could open it (a console host opens nothing).
+TEST_F(PluginLoadTest, HelpOpensTheGuideOrSaysWhyNot) {
+    Load();
+    host::os::SetConsoleMode(true);
+    std::vector<std::string> opened;
+    host::os::SetOpenLog([&](const CString& line) { opened.push_back(line.ToUtf8()); });
+    g_Plugin_Folder = CString::FromUtf8(m_dir.string());
+    const std::string guide = (m_dir / "BPHelp.pdf").string();
+    EXPECT_EQ(Run("ZK_RudavUriz_10"), "\n帮助文件 " + guide + " 不存在，无法打开。");
+    EXPECT_TRUE(opened.empty());
+
+    std::filesystem::copy_file(std::filesystem::path(QUORLIN_MODULE).parent_path() / "BPHelp.pdf", guide);
+    EXPECT_EQ(Run("ZK_RudavUriz_10"), "\n无法打开帮助文件 " + guide + "，请用PDF阅读程序直接打开它。");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].find("打开: " + guide), 0u);
+    host::os::SetOpenLog(nullptr);
+}
+
 TEST_F(PluginLoadTest, UninstallNoticeNamesThePluginFolder) {
     Load();
     Run("ZK_RudavUriz_12");
@@ -221,6 +271,39 @@ TEST_F(PluginLoadTest, AQueuedCommandRunsAfterTheCommandThatQueuedIt) {
     m_host->commands().addCommand(L"SHELL_TEST", L"QueueIt", L"QueueIt", ACRX_CMD_MODAL, Queue_Text_Brush);
     EXPECT_EQ(Run("QueueIt"), "\nqueued\n“刷字符内容”功能暂不可用。");
     m_host->commands().removeGroup(L"SHELL_TEST");
+}
+
+// Every saved drawing that holds an entity of a class registered the plug-in's way names the class
+// in its CLASSES section with the registration values, and ezdxf's audit accepts the drawing. The
+// markers themselves file nothing and so leave nothing in the file.
+TEST_F(PluginLoadTest, ASavedDrawingListsThePluginsClassAsRegistered) {
+    Load();
+    Filed_Entity::rxInit();
+    AcApDocument* document = m_host->documents().curDocument();
+    ASSERT_EQ(acDocManager->lockDocument(document), Acad::eOk);
+    AcDbDatabase* db = document->database();
+    AcDbObjectPointer<AcDbBlockTableRecord> model(db->modelSpaceId(), AcDb::kForWrite);
+    ASSERT_EQ(model.openStatus(), Acad::eOk);
+    for (AcDbEntity* entity :
+         {static_cast<AcDbEntity*>(new Temp_PlotRec), static_cast<AcDbEntity*>(new Filed_Entity)}) {
+        ASSERT_EQ(model->appendAcDbEntity(entity), Acad::eOk);
+        entity->close();
+    }
+    model.close();
+    acDocManager->unlockDocument(document);
+    const std::filesystem::path saved = m_dir / "marker.dxf";
+    ASSERT_EQ(db->saveAs(CString::FromUtf8(saved.string()).GetString()), Acad::eOk);
+    deleteAcRxClass(Filed_Entity::desc());
+
+    const std::filesystem::path report = m_dir / "classes.txt";
+    const std::string command = "/usr/bin/python3 '" QUORLIN_SOURCE_DIR "/tests/shell/custom_classes.py' '" +
+                                saved.string() + "' Filed_Entity Temp_PlotRec > '" + report.string() +
+                                "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(report);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(output, "Filed_Entity|Filed_Entity|\"ZK_Soft_RudavUriz\"|3071|0|1\naudit errors 0\n");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "host/ed/editor_host.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
+#include "host/gui/module_resources.h"
 #include "host/gui/window_messages.h"
 #include "res/plugin_resources.h"
 #include "res/resource.h"
@@ -33,7 +34,6 @@ void Add_Stamp_Command() {
 }
 
 void Select_Stamps_Command() {
-    Use_Plugin_Resources();
     Dlg_Stamp_Select dialog;
     dialog.Fill_Stamp_Lists(*g_Test_Library);
     dialog.m_available = g_Test_Available;
@@ -53,9 +53,12 @@ protected:
         acedRegCmds->addCommand(L"SIGNS_TEST", L"TestSelectStamps", L"TestSelectStamps", ACRX_CMD_MODAL,
                                 Select_Stamps_Command);
         m_lock.reset();
+        std::string error;
+        ASSERT_TRUE(Attach_Plugin_Resources(host::gui::ProgramInstance(), &error)) << error;
     }
     void TearDown() override {
         acedRegCmds->removeGroup(L"SIGNS_TEST");
+        host::gui::DetachModuleResources(host::gui::ProgramInstance());
         g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
         g_Test_Library = nullptr;
         SignTest::TearDown();
@@ -207,7 +210,6 @@ TEST_F(StampDialogTest, SelectionChecksCodesAndStoresTheChoice) {
         ui::SetText(d, IDC_SELECT_CODE_2, "2222");
         ui::Click(d, IDOK);
     });
-    Use_Plugin_Resources();
     Dlg_Stamp_Select dialog;
     dialog.Fill_Stamp_Lists(m_library);
     EXPECT_EQ(dialog.m_stamps[0].GetSize(), 2);
@@ -256,7 +258,6 @@ TEST_F(StampDialogTest, NoticesNameWhatIsMissing) {
         }
         ui::Click(d, IDCANCEL);
     });
-    Use_Plugin_Resources();
     Dlg_Stamp_Select dialog;
     dialog.Fill_Stamp_Lists(m_library);
     dialog.m_available = g_Test_Available;

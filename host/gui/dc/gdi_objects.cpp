@@ -2,7 +2,7 @@
 
 #include "host/gui/dc/font_map.h"
 #include "host/gui/dc/gdi_handles.h"
-#include "host/gui/resource_registry.h"
+#include "host/gui/module_resources.h"
 
 #include <QString>
 
@@ -359,8 +359,8 @@ BOOL CBitmap::LoadBitmap(LPCTSTR path) {
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
     if (m_hObject)
         return FALSE;
-    if (const std::string* bytes = host::gui::ResourceRegistry::Instance().FileData(
-            host::gui::ResourceType::Bitmap, static_cast<int>(resourceId))) {
+    if (const std::string* bytes =
+            host::gui::FindFileData(host::gui::ResourceType::Bitmap, static_cast<int>(resourceId))) {
         QImage image;
         if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
                                 static_cast<int>(bytes->size())))

@@ -1,11 +1,11 @@
 #pragma once
 // What every dialog test needs: the application on the offscreen platform, the sample resources
-// loaded, message boxes answered from a queue and their log lines collected.
+// loaded as the test program's own, message boxes answered from a queue and their log lines collected.
 
 #include "host/gui/application.h"
 #include "host/gui/embedded_files.h"
 #include "host/gui/message_box.h"
-#include "host/gui/resource_registry.h"
+#include "host/gui/module_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,8 @@ protected:
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         host::gui::EnsureApplication();
         std::string error;
-        ASSERT_TRUE(
-            host::gui::ResourceRegistry::Instance().Load(quorlin_gui_test_resources, "sample.rc", &error))
-            << error;
+        const host::gui::ModuleResourceImage image{&quorlin_gui_test_resources, "sample.rc"};
+        ASSERT_TRUE(host::gui::AttachModuleResources(host::gui::ProgramInstance(), image, &error)) << error;
         host::gui::SetScriptAnswers(&answers);
         host::gui::SetLogSink([this](const CString& line) { log.push_back(line.ToUtf8()); });
     }

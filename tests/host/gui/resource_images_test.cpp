@@ -21,8 +21,7 @@ namespace {
 using ResourceImagesTest = GuiTest;
 
 QImage Logo() {
-    const std::string* bytes =
-        host::gui::ResourceRegistry::Instance().FileData(host::gui::ResourceType::Bitmap, IDB_LOGO);
+    const std::string* bytes = host::gui::FindFileData(host::gui::ResourceType::Bitmap, IDB_LOGO);
     QImage image;
     if (bytes)
         image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()));

@@ -8,7 +8,8 @@ using namespace host::gui;
 using RegistryTest = GuiTest;
 
 TEST_F(RegistryTest, FindsResourcesByTypeAndId) {
-    const ResourceRegistry& r = ResourceRegistry::Instance();
+    ASSERT_NE(ResourcesOf(ProgramInstance()), nullptr);
+    const ResourceRegistry& r = *ResourcesOf(ProgramInstance());
     ASSERT_NE(r.Dialog(IDD_SAMPLE), nullptr);
     EXPECT_EQ(r.Dialog(IDD_SMALL)->caption, "修改文件名");
     EXPECT_EQ(r.Dialog(IDR_SAMPLE_MENU), nullptr); // ids repeat across types
@@ -25,7 +26,9 @@ TEST_F(RegistryTest, AFailedLoadKeepsTheOldContentAndSaysWhy) {
     const std::map<std::string, std::string> files = {
         {"bad.rc", "1 DIALOGEX 0,0,1,1\nBEGIN\n  LTEXT \"x\" 1,0,0,1,1\nEND\n"}};
     std::string error;
-    const bool loaded = ResourceRegistry::Instance().Load(
+    ResourceRegistry registry;
+    ASSERT_TRUE(registry.Load(quorlin_gui_test_resources, "sample.rc", &error)) << error;
+    const bool loaded = registry.Load(
         [&](std::string_view name) -> std::optional<std::string> {
             const auto it = files.find(std::string(name));
             return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -33,7 +36,7 @@ TEST_F(RegistryTest, AFailedLoadKeepsTheOldContentAndSaysWhy) {
         "bad.rc", &error);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(error, "bad.rc:3: expected \",\", found \"1\"");
-    EXPECT_NE(ResourceRegistry::Instance().Dialog(IDD_SAMPLE), nullptr);
-    EXPECT_FALSE(ResourceRegistry::Instance().Load(quorlin_gui_test_resources, "none.rc", &error));
+    EXPECT_NE(registry.Dialog(IDD_SAMPLE), nullptr);
+    EXPECT_FALSE(registry.Load(quorlin_gui_test_resources, "none.rc", &error));
     EXPECT_EQ(error, "resource script \"none.rc\" not found");
 }

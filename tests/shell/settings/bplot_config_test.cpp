@@ -2,23 +2,22 @@
 // older versions, damaged files, the first run, and a write that fails.
 
 #include "shell/bplot_config.h"
+#include "shell/checked_ofstream.h"
 #include "shell/profile_file.h"
 #include "shell/token_file.h"
+#include "tests/shell/settings/golden_settings.h"
 #include "tests/shell/settings/settings_test_host.h"
+#include "tests/support/unprivileged.h"
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sstream>
 
 namespace {
 
-std::string Escaped(std::string path) {
-    std::string out;
-    for (const char ch : path)
-        out += ch == ' ' ? std::string("*?*") : std::string(1, ch);
-    return out;
-}
+using quorlin::test::Escaped;
 
 std::string With_Crlf(const std::string& text) {
     std::string out;
@@ -110,23 +109,9 @@ protected:
 TEST_F(BPlotConfigTest, AFreshSettingsFileHasTheseBytes) {
     BPlot_Config config;
     Load_BPlot_Config(config);
-    const std::string data = Escaped(m_data.string());
-    const std::string frame = Escaped((m_dir / "plugin" / "Frame").string());
     EXPECT_TRUE(std::filesystem::is_directory(m_dir / "plugin" / "Frame"));
-    EXPECT_EQ(
-        Read_Bytes(Settings_File()),
-        Crlf_Lines({// version, then the defaults block
-                    "20260512", "20260512", "0", "1", "*?*", "0", "255", "255", "255", "100", "???", "1",
-                    "<><", "2", "1", "0", "0", "0", "1", "0", "0", "<><", "<><", "0", "0", "0", "<><", "<><",
-                    "0", "<><", "0", "1", "<><", "1", "1", "<><", "0", "0", "2", "2", "10", "2", "10", "2",
-                    "2", "2",
-                    // aliases, single-plot picking, merge
-                    "0", "0", "0",
-                    // the dated options
-                    "0", "1", data + "/Sign.zklib1", data + "/Stamp.zklib2", "1", "0", "0", "1", "43", "0",
-                    "0", "1", "1", "1", "0", "841", "594", "1", "0", "0", "0", "0", "0", "0", "594", "0", "1",
-                    "10", "0", "0", "0", "0", "200", "0", "0", "<><", "0", "0", "5", "0", frame, "0", "0",
-                    "0", "zenkor_en.shx", "zenkor_hz.shx", "1", "0", "<><", "1", "0", "2"}));
+    EXPECT_EQ(Read_Bytes(Settings_File()),
+              quorlin::test::Fresh_Settings_Bytes(m_data.string(), (m_dir / "plugin").string()));
 }
 
 TEST_F(BPlotConfigTest, EveryFieldComesBack) {
@@ -175,12 +160,13 @@ TEST_F(BPlotConfigTest, AnOlderFileLeavesLaterFieldsAtTheirDefaults) {
     EXPECT_EQ(config.Sign_Library_Path, CString::FromUtf8((m_data / "Sign.zklib1").string()));
 }
 
+// Too short, or relative (a path in whatever folder the host runs in): the defaults.
 TEST_F(BPlotConfigTest, StoredPathsThatAreNoLibrariesFallBack) {
     Mark_Profile_Set_Up();
     BPlot_Config written;
     written.Sign_Library_Path = CString(".zklib1");
-    written.Stamp_Library_Path = CString("/lib/stamp.zklib1");
-    written.Frame_Library_Folder.Empty();
+    written.Stamp_Library_Path = CString("lib/stamp.zklib2");
+    written.Frame_Library_Folder = CString("frames");
     ASSERT_TRUE(Save_BPlot_Config(written, false));
     BPlot_Config read;
     Load_BPlot_Config(read);
@@ -232,7 +218,7 @@ TEST_F(BPlotConfigTest, ADamagedFileLoadsWhatItCanAndTheNextSaveIsWhole) {
     }
 }
 
-TEST_F(BPlotConfigTest, TheFirstRunResetsAFewOptionsOnce) {
+TEST_F(BPlotConfigTest, OnlyTheVeryFirstRunResetsAFewOptions) {
     BPlot_Config before;
     before.Plot_Stamp_On = 1;
     before.Plot_Lineweights = 0;
@@ -241,35 +227,41 @@ TEST_F(BPlotConfigTest, TheFirstRunResetsAFewOptionsOnce) {
     before.Pdf_Lines_Overwrite = 0;
     before.Signature_Solid_Fill = 1;
     before.Raster_Dpi = 300;
-    ASSERT_TRUE(Save_BPlot_Config(before, false));
 
     const struct {
         const char* name;
+        bool settings;        // a settings file is there before the load
         const char* profiles; // Zenkor.Ini's first list, or null for no file
-        bool reset;
         bool menubar;
         const char* ini_after;
     } cases[] = {
-        {"never run", nullptr, true, true, "1\r\n2026_MYPROFILE\r\n"},
-        {"another profile", "1\r\n2025_OTHER\r\n", false, true, "2\r\n2025_OTHER\r\n2026_MYPROFILE\r\n"},
-        {"this profile", "1\r\n2026_myprofile\r\n", false, false, "1\r\n2026_myprofile\r\n"},
+        {"never run", false, nullptr, true, "1\r\n2026_MYPROFILE\r\n"},
+        {"settings without a profile file", true, nullptr, true, "1\r\n2026_MYPROFILE\r\n"},
+        {"another profile", true, "1\r\n2025_OTHER\r\n", true, "2\r\n2025_OTHER\r\n2026_MYPROFILE\r\n"},
+        {"this profile", true, "1\r\n2026_myprofile\r\n", false, "1\r\n2026_myprofile\r\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(Profile_File());
+        std::filesystem::remove(Settings_File());
         if (c.profiles != nullptr)
             Write_Bytes(Profile_File(), std::string("20250101\r\n") + c.profiles + "0\r\n0\r\n1\r\n0\r\n");
-        ASSERT_TRUE(Save_BPlot_Config(before, false));
+        if (c.settings) {
+            ASSERT_TRUE(Save_BPlot_Config(before, false));
+        }
         BPlot_Config config;
         Load_BPlot_Config(config);
-        EXPECT_EQ(config.Plot_Stamp_On, c.reset ? 0 : 1) << c.name;
-        EXPECT_EQ(config.Plot_Lineweights, c.reset ? 1 : 0) << c.name;
-        EXPECT_EQ(config.Vector_Dpi_Step, c.reset ? 43 : 20) << c.name;
-        EXPECT_EQ(config.Plot_Defaults.Filter_Percent, c.reset ? 0.0 : 5.0) << c.name;
-        EXPECT_EQ(config.Pdf_Lines_Overwrite, c.reset ? 1 : 0) << c.name;
-        EXPECT_EQ(config.Signature_Solid_Fill, c.reset ? 0 : 1) << c.name;
-        EXPECT_EQ(config.Raster_Dpi, 300) << c.name;
+        const BPlot_Config defaults;
+        const BPlot_Config& expected = c.settings ? before : defaults;
+        EXPECT_EQ(config.Plot_Stamp_On, expected.Plot_Stamp_On) << c.name;
+        EXPECT_EQ(config.Plot_Lineweights, expected.Plot_Lineweights) << c.name;
+        EXPECT_EQ(config.Vector_Dpi_Step, expected.Vector_Dpi_Step) << c.name;
+        EXPECT_EQ(config.Plot_Defaults.Filter_Percent, expected.Plot_Defaults.Filter_Percent) << c.name;
+        EXPECT_EQ(config.Pdf_Lines_Overwrite, expected.Pdf_Lines_Overwrite) << c.name;
+        EXPECT_EQ(config.Signature_Solid_Fill, expected.Signature_Solid_Fill) << c.name;
+        EXPECT_EQ(config.Raster_Dpi, expected.Raster_Dpi) << c.name;
         EXPECT_EQ(config.Menubar_On_Pending, c.menubar) << c.name;
-        // The reset reached the settings file.
+        // The first run wrote the settings file; later loads left it alone.
+        ASSERT_TRUE(std::filesystem::exists(Settings_File())) << c.name;
         BPlot_Config saved;
         std::istringstream in(Read_Bytes(Settings_File()));
         Read_BPlot_Config(saved, in);
@@ -279,6 +271,75 @@ TEST_F(BPlotConfigTest, TheFirstRunResetsAFewOptionsOnce) {
                   std::string("20260512\r\n") + c.ini_after + "0\r\n0\r\n" + scale_flags)
             << c.name;
     }
+}
+
+// A profile file that cannot be written (here a folder stands where it belongs) is told once per
+// load, and the settings saved by the user survive every load.
+TEST_F(BPlotConfigTest, AnUnwritableProfileFileResetsNothingAndIsToldOncePerLoad) {
+    BPlot_Config before;
+    before.Plot_Stamp_On = 1;
+    before.Plot_Lineweights = 0;
+    before.Vector_Dpi_Step = 20;
+    before.Plot_Defaults.Filter_Percent = 5.0;
+    before.Pdf_Lines_Overwrite = 0;
+    before.Signature_Solid_Fill = 1;
+    ASSERT_TRUE(Save_BPlot_Config(before, false));
+    const std::string settings_bytes = Read_Bytes(Settings_File());
+    std::filesystem::create_directory(Profile_File());
+    const std::string message = "[Zenkor] 文件 < " + Profile_File().string() + " > 写入操作有误!";
+    for (int load = 1; load <= 2; ++load) {
+        m_boxes.clear();
+        BPlot_Config config;
+        Load_BPlot_Config(config);
+        Profile_Lists lists;
+        EXPECT_FALSE(Save_And_Free_Ini_Lists(lists)) << load;
+        EXPECT_EQ(config.Plot_Stamp_On, 1) << load;
+        EXPECT_EQ(config.Plot_Lineweights, 0) << load;
+        EXPECT_EQ(config.Vector_Dpi_Step, 20) << load;
+        EXPECT_EQ(config.Plot_Defaults.Filter_Percent, 5.0) << load;
+        EXPECT_EQ(config.Pdf_Lines_Overwrite, 0) << load;
+        EXPECT_EQ(config.Signature_Solid_Fill, 1) << load;
+        EXPECT_EQ(std::count_if(m_boxes.begin(), m_boxes.end(),
+                                [&](const std::string& line) { return line.rfind(message, 0) == 0; }),
+                  1)
+            << load;
+        EXPECT_EQ(Read_Bytes(Settings_File()), settings_bytes) << load;
+    }
+}
+
+// Read-only files are refused with the write-check message and stay as they were, for root (who
+// could write them) and for an ordinary user alike.
+TEST_F(BPlotConfigTest, ReadOnlySettingsAndProfileFilesAreRefusedAndKept) {
+    BPlot_Config config;
+    Load_BPlot_Config(config);
+    const std::string settings_bytes = Read_Bytes(Settings_File());
+    const std::string profile_bytes = Read_Bytes(Profile_File());
+    for (const auto& folder : {m_dir, m_data})
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    for (const auto& file : {Settings_File(), Profile_File()})
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    config.Raster_Dpi = 600;
+    const auto refused = [&] {
+        m_boxes.clear();
+        Begin_Profile_Write_Reports();
+        Profile_Lists lists;
+        Read_Profile_Ini(lists);
+        lists.Scale_Proposal_Asked = 1;
+        const bool settings_written = Save_BPlot_Config(config, true);
+        const bool profile_written = Write_Profile_Ini(lists);
+        return !settings_written && !profile_written &&
+               Box_Shown(Write_Failed_Message(BPlot_Config_Path()).ToUtf8()) &&
+               Box_Shown(Write_Failed_Message(Profile_Ini_Path()).ToUtf8()) &&
+               Read_Bytes(Settings_File()) == settings_bytes && Read_Bytes(Profile_File()) == profile_bytes;
+    };
+    EXPECT_TRUE(refused());
+    EXPECT_TRUE(quorlin::test::RunUnprivileged(refused));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_data))
+        ++files;
+    EXPECT_EQ(files, 2);
 }
 
 TEST_F(BPlotConfigTest, AFailedWriteIsReportedAndKeepsTheOldFile) {

@@ -274,7 +274,7 @@ TEST_F(DwgPlotSettingTest, OutOfRangeValuesAndForeignFoldersFallBack) {
     block.Background_Red = 256;
     block.Plot_Scale = std::numeric_limits<double>::infinity();
     block.Name_Digits = 0;
-    block.Sheet_Order = 10;
+    block.Sheet_Order = 0;
     block.Frame_Sheet_Order = 2;
     block.Filter_Percent = std::numeric_limits<double>::quiet_NaN();
     block.Plt_Folder = CString::FromUtf8((m_dir / "missing").string());
