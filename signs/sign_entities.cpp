@@ -5,12 +5,12 @@
 #include "host/db/entities/polyline.h"
 #include "host/ed/command_line.h"
 #include "host/ge/extents.h"
+#include "plot/plot_one_sheet.h"
 #include "shell/bplot_config.h"
 #include "shell/custom_classes.h"
 #include "shell/db_toolkit.h"
 #include "shell/token_file.h"
 #include "signs/sign_code_hash.h"
-#include "signs/sign_display_flags.h"
 #include "signs/sign_library.h"
 
 #include <algorithm>
@@ -21,9 +21,6 @@
 QUORLIN_DEFINE_ENTITY_CLASS(Sign_Base)
 QUORLIN_DEFINE_ENTITY_CLASS(ZK_Sign_Class)
 QUORLIN_DEFINE_ENTITY_CLASS(Temp_Sign)
-
-int g_Show_Signatures = 1;
-int g_Plot_Running = 0;
 
 namespace {
 

@@ -3,23 +3,25 @@
 // is open. The windows themselves come with the batch user interface; for now the pointers stay
 // empty and the plug-in's unload closes whatever is open.
 
-class Dlg_BPlot1 {
+// What the plot drivers use of an open batch dialog: its progress bar, its abort button's flag and
+// its close-after-plot step. The defaults do nothing, as when no bar is shown.
+class Batch_Dialog_Hooks {
 public:
-    virtual ~Dlg_BPlot1() = default;
+    virtual ~Batch_Dialog_Hooks() = default;
     virtual void DestroyWindow() {}
+    virtual void Show_Progress(int low, int high) {}
+    // Pumps the pending window messages (so the abort button is heard), then steps the bar.
+    virtual void Step_Progress() {}
+    virtual void Hide_Progress() {}
+    // The file batches restore the layout's device and medium here when they plotted; all close.
+    virtual void Close_After_Plot() {}
+    // Raised by the abort button "中 断 打 印"; the drivers clear it when they read it.
+    bool Abort_Requested = false;
 };
 
-class Dlg_BPlot2 {
-public:
-    virtual ~Dlg_BPlot2() = default;
-    virtual void DestroyWindow() {}
-};
-
-class Dlg_BPlot3 {
-public:
-    virtual ~Dlg_BPlot3() = default;
-    virtual void DestroyWindow() {}
-};
+class Dlg_BPlot1 : public Batch_Dialog_Hooks {};
+class Dlg_BPlot2 : public Batch_Dialog_Hooks {};
+class Dlg_BPlot3 : public Batch_Dialog_Hooks {};
 
 class Dlg_Progress {
 public:

@@ -1,0 +1,39 @@
+#pragma once
+// One drawing file per sheet: what lies in a sheet's window is written to a new drawing of its own,
+// as one block placed with the window's centre at the origin (exploded unless "存为图块" asks to
+// keep it), with the viewports of a layout sheet rebuilt over a copy of the model space, and the
+// working drawing's "Standard" text and table styles and line type scales. This host writes
+// drawings as DXF: the files take the extension ".dxf".
+
+#include "host/base/cstring.h"
+#include "host/db/object_id.h"
+#include "host/ge/point3d.h"
+
+class AcDbDatabase;
+
+// Every kept range (kind 1) or frame-type sheet (kind 2) to its own file in the output folder.
+bool Export_Ranges_To_Dwg(CString& folder);
+bool Export_Sheets_To_Dwg(CString& folder);
+bool Export_Batch_To_Dwg(int kind, CString& folder);
+
+void Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, const CString& path,
+                          bool open, bool rename);
+void Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner,
+                             const CString& path, bool open, bool rename);
+bool Write_Window_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, AcDbObjectIdArray ids,
+                      const CString& path, bool open, bool rename);
+
+// The working drawing's "Standard" dimension, multileader and multiline styles under a temporary
+// name while a batch export runs, and back.
+void Rename_Standard_Styles(CString& saved_name);
+void Restore_Standard_Styles(const CString& saved_name);
+
+void Copy_Standard_Table_Style(AcDbDatabase* target);
+
+// Boxes by two corners, x and y only.
+bool Boxes_Overlap_Enough(const AcGePoint3d& a_min, const AcGePoint3d& a_max, const AcGePoint3d& b_min,
+                          const AcGePoint3d& b_max, double fraction);
+bool Box_Inside_Box(const AcGePoint3d& outer_min, const AcGePoint3d& outer_max, const AcGePoint3d& inner_min,
+                    const AcGePoint3d& inner_max);
+bool Line_Crosses_Box(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& box_min,
+                      const AcGePoint3d& box_max);

@@ -1,0 +1,278 @@
+#include "plot/pdf_merge.h"
+
+#include "host/db/database.h"
+#include "host/db/dictionary.h"
+#include "host/db/host_services.h"
+#include "host/db/open.h"
+#include "host/db/xrecord.h"
+#include "host/ed/aced.h"
+#include "host/gui/message_box.h"
+#include "host/gui/window_messages.h"
+#include "host/os/files.h"
+#include "host/os/path.h"
+#include "host/os/process.h"
+#include "host/os/safe_file.h"
+#include "host/os/shell_execute.h"
+#include "plot/batch_dialog_services.h"
+#include "plot/batch_sheets.h"
+#include "shell/file_helper.h"
+#include "shell/messages.h"
+#include "shell/xrecord_chain.h"
+
+#include <vector>
+
+bool g_Pdf_Merge_Seen = false;
+bool g_Pdf_Rotate_Seen = false;
+
+namespace {
+
+// Sees the add-in's commands start while one of them is run.
+class Addin_Command_Watch : public AcEditorReactor {
+public:
+    Addin_Command_Watch() { acedEditor->addReactor(this); }
+    ~Addin_Command_Watch() override { acedEditor->removeReactor(this); }
+    void commandWillStart(const ACHAR* name) override {
+        const CString command(name);
+        if (command.CompareNoCase(CString(L"Z_PDF_Merge")) == 0)
+            g_Pdf_Merge_Seen = true;
+        if (command.CompareNoCase(CString(L"Z_PDF_Rotate")) == 0)
+            g_Pdf_Rotate_Seen = true;
+    }
+};
+
+struct Merge_Page {
+    CString Path;
+    CString Title;
+};
+
+std::vector<Merge_Page> Merge_Pages(int kind, const CString& page_folder) {
+    const Batch_Sheet_List list = Batch_Sheets(kind);
+    std::vector<Merge_Page> pages;
+    for (std::size_t k = 0; k < list.Sheets.size(); ++k) {
+        CString name;
+        name.Format(L"%d.pdf", static_cast<int>(k + 1));
+        pages.push_back({host::os::PathJoin(page_folder, name), list.Sheets[k].Title});
+    }
+    return pages;
+}
+
+bool Target_Exists() {
+    return g_File_Helper.Path_Kind(g_Merge_Target_Path) == 1;
+}
+
+void Open_With_Program(const CString& path) {
+    ShellExecute(nullptr, nullptr, path.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool Seen(const CString& command) {
+    return command.CompareNoCase(CString(L"Z_PDF_Merge")) == 0 ? g_Pdf_Merge_Seen : g_Pdf_Rotate_Seen;
+}
+
+void Clear_Seen(const CString& command) {
+    if (command.CompareNoCase(CString(L"Z_PDF_Merge")) == 0)
+        g_Pdf_Merge_Seen = false;
+    else
+        g_Pdf_Rotate_Seen = false;
+}
+
+} // namespace
+
+AcDbXrecord* Get_Named_Xrecord(const CString& name) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return nullptr;
+    AcDbObjectId dictionary_id;
+    if (named->getAt(name.GetString(), dictionary_id) != Acad::eOk) {
+        auto* fresh = new AcDbDictionary();
+        if (named->setAt(name.GetString(), fresh, dictionary_id) != Acad::eOk) {
+            delete fresh;
+            named->close();
+            return nullptr;
+        }
+        fresh->close();
+    }
+    named->close();
+    AcDbDictionary* dictionary = nullptr;
+    if (acdbOpenObject(dictionary, dictionary_id, AcDb::kForWrite) != Acad::eOk)
+        return nullptr;
+    AcDbObjectId old_id;
+    if (dictionary->remove(name.GetString(), old_id) == Acad::eOk) {
+        AcDbObject* old = nullptr;
+        if (acdbOpenObject(old, old_id, AcDb::kForWrite) == Acad::eOk) {
+            old->erase();
+            old->close();
+        }
+    }
+    auto* record = new AcDbXrecord();
+    AcDbObjectId record_id;
+    if (dictionary->setAt(name.GetString(), record, record_id) != Acad::eOk) {
+        delete record;
+        dictionary->close();
+        return nullptr;
+    }
+    dictionary->close();
+    return record;
+}
+
+bool Write_Merge_Infor(int kind, int count, const CString& page_folder) {
+    AcDbXrecord* record = Get_Named_Xrecord(CString(L"Merge_Infor"));
+    if (record == nullptr) {
+        acutPrintf(L"\n 写入 Merge_Infor 出错 !");
+        return false;
+    }
+    Resbuf_Chain chain;
+    chain.Append_Int(count);
+    chain.Append_Text(g_Merge_Target_Path);
+    for (const Merge_Page& page : Merge_Pages(kind, page_folder)) {
+        chain.Append_Text(page.Path);
+        chain.Append_Text(page.Title);
+    }
+    record->setFromRbChain(*chain.Head());
+    record->close();
+    return true;
+}
+
+bool Write_Rotate_Flag(const CString& path, int angle) {
+    AcDbXrecord* record = Get_Named_Xrecord(CString(L"PDF_Rotate_Flag"));
+    if (record == nullptr)
+        return false;
+    Resbuf_Chain chain;
+    chain.Append_Int(angle);
+    chain.Append_Text(path);
+    record->setFromRbChain(*chain.Head());
+    record->close();
+    return true;
+}
+
+bool Find_Pdf_Helper_Assembly(CString& name, CString& path, bool warn) {
+    const int year = g_Host_Year;
+    const wchar_t* assembly = L"Halvet13.dll";
+    if (year == 2007 || year == 2008)
+        assembly = L"Halvet07.dll";
+    else if (year == 2009)
+        assembly = L"Halvet09.dll";
+    else if (year >= 2010 && year <= 2012)
+        assembly = L"Halvet10.dll";
+    name = CString(L"/") + CString(assembly);
+    path = host::os::PathJoin(g_Host_Exe_Folder, CString(assembly));
+    if (g_File_Helper.Check_File_Exists(path, false))
+        return true;
+    path = host::os::PathJoin(g_Plugin_Folder, CString(assembly));
+    return g_File_Helper.Check_File_Exists(path, warn);
+}
+
+bool Run_Pdf_Addin_Command(const CString& command, const CString& assembly) {
+    Addin_Command_Watch watch;
+    Clear_Seen(command);
+    acedCommandS(RTSTR, command.GetString(), RTNONE);
+    if (!Seen(command)) {
+        acedCommandS(RTSTR, L"_NetLoad", RTSTR, assembly.GetString(), RTNONE);
+        Clear_Seen(command);
+        acedCommandS(RTSTR, command.GetString(), RTNONE);
+    }
+    return Seen(command);
+}
+
+int Merge_Pdfs_By_Helper(int kind, const CString& page_folder) {
+    const int count = static_cast<int>(Batch_Sheets(kind).Sheets.size());
+    if (count <= 0)
+        return 1;
+    g_File_Helper.Delete_File(g_Merge_Target_Path);
+    if (count == 1) {
+        CopyFile(host::os::PathJoin(page_folder, CString(L"1.pdf")).GetString(),
+                 g_Merge_Target_Path.GetString(), FALSE);
+        return 1;
+    }
+    if (!g_File_Helper.Check_File_Exists(host::os::PathJoin(g_Plugin_Folder, CString(L"itextsharp.dll")),
+                                         false) &&
+        !g_File_Helper.Check_File_Exists(host::os::PathJoin(g_Host_Exe_Folder, CString(L"itextsharp.dll")),
+                                         false)) {
+        Show_Message(CString(L"itextsharp.dll 文件缺失，无法合并 !"), CString(L"DLL文件缺失报错"),
+                     MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    if (!Write_Merge_Infor(kind, count, page_folder))
+        return -1;
+    CString name, assembly;
+    if (!Find_Pdf_Helper_Assembly(name, assembly, true)) {
+        CString text;
+        text.Format(L"合并需要调用的 %s 文件缺失，无法采用dll文件的命令合并 "
+                    L"!\n\n目前改用备用应用程序Kolder.exe进行合并 !",
+                    name.Mid(1).GetString());
+        Show_Message(text, CString(L"DLL文件缺失报错"), MB_OK | MB_ICONINFORMATION);
+        return -1;
+    }
+    if (!Run_Pdf_Addin_Command(CString(L"Z_PDF_Merge"), assembly)) {
+        CString text;
+        text.Format(L"未能调用到 %s 文件里的合并命令 !\n\n请检查该文件是否被锁定 !\n\n请在该文件的属性里勾选 "
+                    L"[解除锁定] 后重启CAD !\n\n目前改用备用应用程序Kolder.exe进行合并 !",
+                    name.Mid(1).GetString());
+        Show_Message(text, CString(L"DLL合并命令调用报错"), MB_OK | MB_ICONINFORMATION);
+        return -1;
+    }
+    return Target_Exists() ? 1 : -1;
+}
+
+bool Write_Merge_List_File(int kind, const CString& page_folder) {
+    const std::vector<Merge_Page> pages = Merge_Pages(kind, page_folder);
+    if (pages.empty())
+        return false;
+    std::string text = "\xEF\xBB\xBF";
+    const auto line = [&text](const CString& value) {
+        text += value.ToUtf8();
+        text += "\r\n";
+    };
+    line(g_Merge_Target_Path);
+    line(CString(std::to_string(pages.size()).c_str()));
+    for (const Merge_Page& page : pages) {
+        line(page.Path);
+        line(page.Title);
+    }
+    const CString list = host::os::PathJoin(g_User_Data_Folder, CString(L"plot2.tm"));
+    host::os::SafeWriteError error = host::os::SafeWriteError::None;
+    if (!host::os::WriteFileSafely(list.ToUtf8(), text, &error)) {
+        Show_Message(CString::FromUtf8(host::os::SafeWriteMessage(error, list.ToUtf8())),
+                     CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    CopyFile(list.GetString(), host::os::PathJoin(g_User_Data_Folder, CString(L"plot3.tm")).GetString(),
+             FALSE);
+    return Run_Merge_Program();
+}
+
+bool Run_And_Wait_For_File(const CString& program, const CString& folder, const CString& expected) {
+    SHELLEXECUTEINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = L"open";
+    info.lpFile = program.GetString();
+    info.lpDirectory = folder.GetString();
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteEx(&info) && info.hProcess != nullptr) {
+        WaitForSingleObject(info.hProcess, INFINITE);
+        CloseHandle(info.hProcess);
+    }
+    return g_File_Helper.Path_Kind(expected) == 1;
+}
+
+bool Run_Merge_Program() {
+    g_File_Helper.Delete_File(g_Merge_Target_Path);
+    g_File_Helper.Check_File_Exists(host::os::PathJoin(g_Plugin_Folder, CString(L"itextsharp.dll")), true);
+    const CString program = host::os::PathJoin(g_Plugin_Folder, CString(L"Kolder.exe"));
+    g_File_Helper.Check_File_Exists(program, true);
+    return Run_And_Wait_For_File(program, g_Plugin_Folder, g_Merge_Target_Path);
+}
+
+bool Merge_Plotted_Pdfs(int kind, const CString& page_folder) {
+    const int rc = Merge_Pdfs_By_Helper(kind, page_folder);
+    if (rc == -1)
+        Write_Merge_List_File(kind, page_folder);
+    if ((rc == 1 || rc == -1) && Target_Exists()) {
+        if (g_Open_Merged_Pdf != 0)
+            Open_With_Program(g_Merge_Target_Path);
+        return true;
+    }
+    Show_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
+    return false;
+}

@@ -1,0 +1,777 @@
+#include "ranges/frame_recognition.h"
+
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/line.h"
+#include "host/db/entities/old_polyline.h"
+#include "host/db/entities/polyline.h"
+#include "host/db/entities/raster_image.h"
+#include "host/db/entities/viewport.h"
+#include "host/db/host_services.h"
+#include "host/db/layout.h"
+#include "host/db/open.h"
+#include "host/ed/command_line.h"
+#include "host/ed/selection.h"
+#include "ranges/loose_lines.h"
+#include "ranges/marker_entities.h"
+#include "ranges/point_index.h"
+#include "ranges/range_ui_link.h"
+#include "shell/bplot_config.h"
+#include "shell/db_toolkit.h"
+#include "shell/extents.h"
+#include "shell/sorting.h"
+#include "shell/ucs_transform.h"
+#include "shell/viewport_zoom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// Ranges pending before their contents are consumed, and consumed candidates between compactions.
+constexpr INT_PTR Pending_Batch = 50;
+constexpr INT_PTR Pairwise_Limit = 1000;
+constexpr int Split_Depth_Limit = 5;
+
+using Id_Set = std::unordered_set<AcDbObjectId>;
+
+Id_Set Hidden_Layers() {
+    Id_Set layers;
+    for (const AcDbObjectId& id : Toolkit_Spaces_Entities::Frozen_Layer_Ids)
+        layers.insert(id);
+    for (const AcDbObjectId& id : Toolkit_Spaces_Entities::Off_Layer_Ids)
+        layers.insert(id);
+    return layers;
+}
+
+AcGePoint3d Through_Stack(const Transform_Stack& stack, AcGePoint3d point) {
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        point = *it * point;
+    return point;
+}
+
+AcGePoint3d To_Ucs(const AcGePoint3d& world) {
+    AcGePoint3d point = world;
+    Ucs_Point_From_Wcs(g_Ucs_Transform, point);
+    return point;
+}
+
+bool Near(double a, double b, double tolerance) {
+    return std::fabs(a - b) < tolerance;
+}
+
+bool Strictly_Inside(const AcGePoint3d& point, const Plot_Drawing1& range) {
+    return point.x > range.Inner_Min_X && point.x < range.Inner_Max_X && point.y > range.Inner_Min_Y &&
+           point.y < range.Inner_Max_Y;
+}
+
+void Prepare_Marker_Layer(AcDbObjectId& layer) {
+    layer = g_Db_Toolkit.Get_Layer(CString(Marker_Layer_Name));
+    g_Db_Toolkit.Set_Layer_State(layer, kLayer_Off, false);
+    g_Db_Toolkit.Set_Layer_State(layer, kLayer_Frozen, false);
+    g_Db_Toolkit.Set_Layer_State(layer, kLayer_Locked, false);
+    g_Db_Toolkit.Set_Layer_State(layer, kLayer_Plottable, false);
+}
+
+double Range_Area(Plot_Drawing1& range) {
+    if (range.Area_Cache == 0.0)
+        range.Area_Cache = (range.Max_X - range.Min_X) * (range.Max_Y - range.Min_Y);
+    return range.Area_Cache;
+}
+
+// The nesting test of p against q.
+void Nesting_Test(Plot_Drawing1& p, Plot_Drawing1& q) {
+    const double a = q.Nesting_Tolerance;
+    if (!(p.Min_X >= q.Min_X - a && p.Min_Y >= q.Min_Y - a && p.Max_X <= q.Max_X + a &&
+          p.Max_Y <= q.Max_Y + a))
+        return;
+    const auto inside_shrunk = [](const Plot_Drawing1& inner, const Plot_Drawing1& outer, double t) {
+        return inner.Min_X >= outer.Min_X + t && inner.Min_Y >= outer.Min_Y + t &&
+               inner.Max_X <= outer.Max_X - t && inner.Max_Y <= outer.Max_Y - t;
+    };
+    if (Range_Area(q) >= Range_Area(p)) {
+        p.Marked_For_Removal = true;
+        if (!q.Has_Content && inside_shrunk(p, q, a))
+            q.Has_Content = true;
+    } else {
+        q.Marked_For_Removal = true;
+        if (!p.Has_Content && inside_shrunk(q, p, a))
+            p.Has_Content = true;
+    }
+}
+
+void Pairwise_Pass(Range_List& list) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        Plot_Drawing1* p = list[i];
+        for (INT_PTR j = 0; j < list.GetSize() && !p->Marked_For_Removal; ++j) {
+            Plot_Drawing1* q = list[j];
+            if (j != i && !q->Marked_For_Removal)
+                Nesting_Test(*p, *q);
+        }
+    }
+}
+
+void Delete_Marked(Range_List& list) {
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        Plot_Drawing1* range = list[i];
+        if (range->Marked_For_Removal)
+            delete range;
+        else
+            list[kept++] = range;
+    }
+    list.SetSize(kept);
+}
+
+void Split_Pass(Range_List& list, int depth) {
+    double min_x = 1e300, min_y = 1e300, max_x = -1e300, max_y = -1e300;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        min_x = std::min(min_x, list[i]->Min_X);
+        min_y = std::min(min_y, list[i]->Min_Y);
+        max_x = std::max(max_x, list[i]->Max_X);
+        max_y = std::max(max_y, list[i]->Max_Y);
+    }
+    const bool by_x = max_x - min_x > max_y - min_y;
+    const double middle = by_x ? (min_x + max_x) / 2 : (min_y + max_y) / 2;
+    Range_List low, high, mid;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        Plot_Drawing1* range = list[i];
+        const double lo = by_x ? range->Min_X : range->Min_Y;
+        const double hi = by_x ? range->Max_X : range->Max_Y;
+        if (lo < middle && hi < middle)
+            low.Add(range);
+        else if (lo > middle && hi > middle)
+            high.Add(range);
+        else
+            mid.Add(range);
+    }
+    // A cut that separates nothing cannot shrink the problem: finish pairwise.
+    if (low.GetSize() == list.GetSize() || high.GetSize() == list.GetSize() ||
+        mid.GetSize() == list.GetSize()) {
+        Pairwise_Pass(list);
+        Delete_Marked(list);
+        return;
+    }
+    for (Range_List* part : {&low, &high}) {
+        if (part->GetSize() > Pairwise_Limit && depth + 1 < Split_Depth_Limit) {
+            Split_Pass(*part, depth + 1);
+        } else {
+            Pairwise_Pass(*part);
+            Delete_Marked(*part);
+        }
+    }
+    Pairwise_Pass(mid);
+    for (Range_List* part : {&low, &high}) {
+        for (INT_PTR i = 0; i < part->GetSize(); ++i) {
+            Plot_Drawing1* p = (*part)[i];
+            for (INT_PTR j = 0; j < mid.GetSize() && !p->Marked_For_Removal; ++j) {
+                if (!mid[j]->Marked_For_Removal)
+                    Nesting_Test(*p, *mid[j]);
+            }
+        }
+    }
+    Delete_Marked(low);
+    Delete_Marked(high);
+    Delete_Marked(mid);
+    list.RemoveAll();
+    list.Append(low);
+    list.Append(high);
+    list.Append(mid);
+}
+
+// Consumes the unconsumed candidates from index first on that lie strictly inside a range's inner
+// box, looking them up by their minimum points.
+void Mark_Contents_With(Range_List& ranges, Candidate_List& candidates, INT_PTR first,
+                        const Point_Index& index) {
+    for (INT_PTR r = 0; r < ranges.GetSize(); ++r) {
+        Plot_Drawing1& range = *ranges[r];
+        range.Inner_Box();
+        index.Query(range.Inner_Min_X, range.Inner_Max_X, range.Inner_Min_Y, range.Inner_Max_Y, [&](int i) {
+            Temp_Id* candidate = candidates[i];
+            if (i < first || candidate->Consumed || !Strictly_Inside(candidate->Max_Point, range))
+                return;
+            candidate->Consumed = true;
+            range.Has_Content = true;
+        });
+    }
+}
+
+Point_Index Candidate_Index(const Candidate_List& candidates) {
+    std::vector<Point_Index::Entry> entries;
+    entries.reserve(static_cast<std::size_t>(candidates.GetSize()));
+    for (INT_PTR i = 0; i < candidates.GetSize(); ++i)
+        entries.push_back({candidates[i]->Min_Point.x, candidates[i]->Min_Point.y, static_cast<int>(i)});
+    return Point_Index(std::move(entries));
+}
+
+void Move_All(Range_List& from, Range_List& to) {
+    to.Append(from);
+    from.RemoveAll();
+}
+
+bool Is_Polyline_Entity(const AcDbEntity* entity) {
+    return AcDbPolyline::cast(entity) != nullptr || AcDb2dPolyline::cast(entity) != nullptr ||
+           AcDb3dPolyline::cast(entity) != nullptr;
+}
+
+} // namespace
+
+bool Polyline_World_Points(const AcDbEntity* entity, AcGePoint3dArray& points,
+                           bool repeat_first_when_closed) {
+    points.removeAll();
+    bool closed = false;
+    if (const AcDbPolyline* light = AcDbPolyline::cast(entity)) {
+        for (unsigned int i = 0; i < light->numVerts(); ++i) {
+            AcGePoint3d point;
+            if (light->getPointAt(i, point) == Acad::eOk)
+                points.append(point);
+        }
+        closed = light->isClosed();
+    } else if (const AcDb2dPolyline* old = AcDb2dPolyline::cast(entity)) {
+        std::unique_ptr<AcDbObjectIterator> walk(old->vertexIterator());
+        for (walk->start(); !walk->done(); walk->step()) {
+            AcDb2dVertex* vertex = nullptr;
+            if (old->openVertex(vertex, walk->objectId(), AcDb::kForRead) != Acad::eOk)
+                continue;
+            points.append(old->vertexPosition(*vertex));
+            vertex->close();
+        }
+        closed = old->isClosed();
+    } else if (const AcDb3dPolyline* three = AcDb3dPolyline::cast(entity)) {
+        std::unique_ptr<AcDbObjectIterator> walk(three->vertexIterator());
+        for (walk->start(); !walk->done(); walk->step()) {
+            AcDb3dPolylineVertex* vertex = nullptr;
+            if (three->openVertex(vertex, walk->objectId(), AcDb::kForRead) != Acad::eOk)
+                continue;
+            points.append(vertex->position());
+            vertex->close();
+        }
+        closed = three->isClosed();
+    } else {
+        return false;
+    }
+    if (repeat_first_when_closed && closed && points.length() > 0)
+        points.append(points[0]);
+    return true;
+}
+
+int Select_Frame_Candidates(const CString& prompt, const CStringArray& types, AcDbObjectIdArray& ids) {
+    CString list;
+    for (INT_PTR i = 0; i < types.GetSize(); ++i) {
+        if (i > 0)
+            list += L",";
+        list += types[i];
+    }
+    const auto filter = Toolkit_Selection::Type_Filter(list);
+    const CString remove_prompt;
+    const wchar_t* prompts[2] = {prompt, remove_prompt};
+    ids.removeAll();
+    ads_name set = {0, 0};
+    const int answer = acedSSGet(L"_:$", prompts, nullptr, filter.get(), set);
+    if (answer == RTNORM) {
+        Toolkit_Selection::Selection_To_Ids(set, ids);
+        return ids.isEmpty() ? 0 : 1;
+    }
+    return answer == RTERROR ? 2 : 0;
+}
+
+bool Plot_Range_Set::Find_Ranges() {
+    Clear_Ranges();
+    Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+    CStringArray types;
+    for (const wchar_t* type : {L"LINE", L"LWPOLYLINE", L"POLYLINE", L"insert"})
+        types.Add(CString(type));
+    AcDbObjectIdArray ids;
+    AcDbObjectIdArray order;
+    const int answer =
+        Select_Frame_Candidates(CString(L"\n选择打印范围：( 回车自动进行模型/布局遍历 )"), types, ids);
+    if (answer == 1) {
+        Range_Ui().Open_Progress_Window_Max(CString(L"计算图框............"), 10, 1);
+        order = ids;
+        Recognise_Frames(*this, ids, AcDbObjectId::kNull);
+        Range_Ui().Close_Progress_Window();
+    } else if (answer == 2) {
+        AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+        if (db == nullptr)
+            return false;
+        const bool paper = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
+        static const wchar_t* const paper_items[] = {L"模型空间", L"所有布局", L"模型+布局", L"当前布局"};
+        static const wchar_t* const model_items[] = {L"当前模型", L"所有布局", L"模型+布局"};
+        CStringArray items;
+        if (paper) {
+            for (const wchar_t* item : paper_items)
+                items.Add(CString(item));
+        } else {
+            for (const wchar_t* item : model_items)
+                items.Add(CString(item));
+        }
+        const int choice = Range_Ui().Choose_Option(CString(L"自动遍历"), items, 120, paper ? 3 : 0);
+        if (choice < 0 || choice >= items.GetSize())
+            return false;
+        Traversal_Space = paper ? db->paperSpaceId() : db->modelSpaceId();
+        std::vector<AcDbObjectId> spaces;
+        if (choice == 0) {
+            spaces.push_back(db->modelSpaceId());
+        } else if (choice == 3) {
+            spaces.push_back(Traversal_Space);
+        } else {
+            for (const AcDbObjectId& layout_id : host::LayoutsInTabOrder(*db)) {
+                AcDbObjectPointer<AcDbLayout> layout(layout_id, AcDb::kForRead);
+                if (layout.openStatus() != Acad::eOk)
+                    continue;
+                const AcDbObjectId block = layout->getBlockTableRecordId();
+                if (choice == 1 && block == db->modelSpaceId())
+                    continue;
+                spaces.push_back(block);
+            }
+        }
+        Range_Ui().Open_Progress_Window_Max(CString(L"计算图框............"), 10, 1);
+        for (const AcDbObjectId& space : spaces) {
+            AcDbObjectIdArray space_ids;
+            Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(space_ids, space);
+            order.append(space_ids);
+            Recognise_Frames(*this, space_ids, space);
+        }
+        Range_Ui().Close_Progress_Window();
+        Toolkit_Spaces_Entities::Activate_Block_Layout(Traversal_Space);
+    } else {
+        return false;
+    }
+
+    std::unordered_map<AcDbObjectId, int> positions;
+    positions.reserve(static_cast<std::size_t>(order.length()));
+    for (int i = order.length() - 1; i >= 0; --i)
+        positions[order[i]] = i;
+    double largest = -1.0;
+    for (INT_PTR i = 0; i < All_Ranges.GetSize(); ++i) {
+        Plot_Drawing1* range = All_Ranges[i];
+        const auto found = positions.find(range->Source_Ids[0]);
+        range->Selection_Order = found != positions.end() ? found->second : -1;
+        const double area = range->Width * range->Height;
+        if (area > largest) {
+            largest = area;
+            Reference_Width = static_cast<int>(std::min(range->Width, 2147483647.0));
+            Reference_Height = static_cast<int>(std::min(range->Height, 2147483647.0));
+        }
+    }
+    if (All_Ranges.GetSize() == 0) {
+        acutPrintf(CString(L"\n未选择到矩形或图块！！！"));
+        return false;
+    }
+    return true;
+}
+
+void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObjectId space) {
+    if (!space.isNull())
+        Toolkit_Spaces_Entities::Activate_Block_Layout(space);
+    Align_View_To_Ucs(g_Ucs_Transform, true);
+    AcDbObjectId layer;
+    Prepare_Marker_Layer(layer);
+
+    Range_Ui().Step_Progress_Window();
+    Candidate_List candidates;
+    Candidate_List lines;
+    Classify_Selected_Entities(ids, candidates, lines);
+    Sort_By_Area(candidates, &Temp_Id::Area);
+
+    Range_Ui().Step_Progress_Window();
+    const Point_Index index = Candidate_Index(candidates);
+    Range_List pending;
+    Range_List result;
+    bool any_consumed = false;
+    for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
+        if (pending.GetSize() >= Pending_Batch) {
+            Range_Ui().Step_Progress_Window();
+            Remove_Tiny_And_Nested_Ranges(pending);
+            Mark_Contents_With(pending, candidates, i, index);
+            Move_All(pending, result);
+        }
+        Temp_Id& candidate = *candidates[i];
+        if (candidate.Consumed)
+            continue;
+        if (candidate.Kind == kCandidate_Polyline) {
+            if (Range_From_Polyline(candidate, pending, space, layer))
+                candidate.Consumed = true;
+        } else if (candidate.Kind == kCandidate_Block && g_BPlot_Config.Frame_All_Blocks != 0) {
+            Range_From_Block(candidate, pending, space, layer);
+            candidate.Consumed = true;
+        } else if (candidate.Kind == kCandidate_Block && g_BPlot_Config.Frame_Rect_Blocks != 0) {
+            Range_From_Bordered_Block(candidate, result, space, layer, set.Frame_Blocks,
+                                      set.Non_Frame_Blocks);
+            candidate.Consumed = true;
+        }
+        any_consumed = any_consumed || candidate.Consumed;
+    }
+    for (INT_PTR i = 0; i < candidates.GetSize() && !any_consumed; ++i)
+        any_consumed = candidates[i]->Consumed;
+    if (any_consumed)
+        Compact_Consumed_Entities(candidates, 0);
+    Move_All(pending, result);
+
+    if (g_BPlot_Config.Frame_Loose_Lines != 0) {
+        Range_Ui().Step_Progress_Window();
+        Remove_Tiny_And_Nested_Ranges(result);
+        candidates.Append(lines);
+        lines.RemoveAll();
+        Segment_List horizontal;
+        Segment_List vertical;
+        Range_List frames;
+        frames.Copy(result);
+        Classify_Loose_Lines(frames, candidates, horizontal, vertical);
+        Range_Ui().Step_Progress_Window();
+        Find_Frames_In_Lines(horizontal, vertical, space, layer, result);
+        Delete_Array_Elements(horizontal);
+        Delete_Array_Elements(vertical);
+    }
+    Range_Ui().Step_Progress_Window();
+    Remove_Tiny_And_Nested_Ranges(result);
+    if (g_BPlot_Config.Frame_Exclude_Blank != 0) {
+        Range_Ui().Step_Progress_Window();
+        Remove_Empty_Ranges(result);
+    }
+    set.All_Ranges.Append(result);
+    Delete_Array_Elements(candidates);
+    Delete_Array_Elements(lines);
+}
+
+void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& candidates,
+                                Candidate_List& lines) {
+    const Id_Set hidden = Hidden_Layers();
+    const bool blocks = g_BPlot_Config.Frame_All_Blocks != 0 || g_BPlot_Config.Frame_Rect_Blocks != 0;
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        int kind = -1;
+        if (AcDbBlockReference::cast(entity) != nullptr) {
+            kind = blocks ? kCandidate_Block : -1;
+        } else if (entity->visibility() != AcDb::kVisible || hidden.count(entity->layerId()) != 0) {
+            kind = -1;
+        } else if (Is_Polyline_Entity(entity)) {
+            kind = kCandidate_Polyline;
+        } else if (AcDbLine::cast(entity) != nullptr && g_BPlot_Config.Frame_Loose_Lines != 0) {
+            kind = kCandidate_Line;
+        }
+        entity->close();
+        if (kind >= 0)
+            Make_Candidate(kind, id, kind == kCandidate_Line ? lines : candidates);
+    }
+}
+
+void Make_Candidate(int kind, AcDbObjectId entity, Candidate_List& list) {
+    const AcDbExtents extents = Id_Extents(entity);
+    const double dx = extents.maxPoint().x - extents.minPoint().x;
+    const double dy = extents.maxPoint().y - extents.minPoint().y;
+    // An entity with nothing to measure has the empty (inverted) box.
+    if (!(dx >= 0.0 && dy >= 0.0))
+        return;
+    if (kind == kCandidate_Line) {
+        const double length = extents.minPoint().distanceTo(extents.maxPoint());
+        if (dx > 0.002 * length && dy > 0.002 * length)
+            return;
+    }
+    auto* candidate = new Temp_Id;
+    candidate->Kind = kind;
+    candidate->Entity = entity;
+    candidate->Extents = extents;
+    candidate->Min_Point = AcGePoint3d(extents.minPoint().x, extents.minPoint().y, 0.0);
+    candidate->Max_Point = AcGePoint3d(extents.maxPoint().x, extents.maxPoint().y, 0.0);
+    candidate->Area = kind == kCandidate_Line ? 0.0 : dy * 0.001 * dx * 0.001;
+    list.Add(candidate);
+}
+
+bool Range_From_Polyline(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenAcDbEntity(entity, candidate.Entity, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const bool rectangle = Is_Rectangle_Polyline(entity);
+    entity->close();
+    if (!rectangle)
+        return false;
+    auto range = std::make_unique<Plot_Drawing1>();
+    range->Kind = kRange_Polyline;
+    range->Source_Ids[0] = candidate.Entity;
+    range->Owner_Space = space;
+    if (!range->Set_Extents(layer, candidate.Extents, 1.0))
+        return false;
+    list.InsertAt(0, range.release());
+    return true;
+}
+
+void Range_From_Block(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer) {
+    double scale = 1.0;
+    {
+        AcDbObjectPointer<AcDbBlockReference> reference(candidate.Entity, AcDb::kForRead);
+        if (reference.openStatus() != Acad::eOk)
+            return;
+        scale = std::fabs(reference->scaleFactors().sx);
+    }
+    auto range = std::make_unique<Plot_Drawing1>();
+    range->Kind = kRange_Block;
+    range->Source_Ids[0] = candidate.Entity;
+    range->Owner_Space = space;
+    if (range->Set_Extents(layer, candidate.Extents, scale))
+        list.Add(range.release());
+}
+
+void Range_From_Bordered_Block(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer,
+                               AcDbObjectIdArray& frame_blocks, AcDbObjectIdArray& non_frame_blocks) {
+    AcDbObjectId definition;
+    bool dynamic = false;
+    bool bordered = false;
+    {
+        AcDbObjectPointer<AcDbBlockReference> reference(candidate.Entity, AcDb::kForRead);
+        if (reference.openStatus() != Acad::eOk)
+            return;
+        definition = reference->blockTableRecord();
+        if (frame_blocks.contains(definition)) {
+            reference.close();
+            Range_From_Block(candidate, list, space, layer);
+            return;
+        }
+        if (non_frame_blocks.contains(definition))
+            return;
+        {
+            AcDbObjectPointer<AcDbBlockTableRecord> record(definition, AcDb::kForRead);
+            dynamic = record.openStatus() == Acad::eOk && record->isDynamicBlock();
+        }
+        const AcDbExtents box = Entity_Extents_Options(reference.object(), false, true);
+        Transform_Stack stack;
+        bordered = Block_Has_Border(reference.object(), box.minPoint(), box.maxPoint(), stack);
+    }
+    if (bordered) {
+        const INT_PTR before = list.GetSize();
+        Range_From_Block(candidate, list, space, layer);
+        if (list.GetSize() > before && !dynamic)
+            frame_blocks.append(definition);
+    } else if (!dynamic) {
+        non_frame_blocks.append(definition);
+    }
+}
+
+bool Block_Has_Border(const AcDbBlockReference* reference, const AcGePoint3d& box_min,
+                      const AcGePoint3d& box_max, Transform_Stack& stack) {
+    if (reference == nullptr)
+        return false;
+    // A definition that holds a reference to itself, directly or further down, ends the descent.
+    if (stack.size() > 64)
+        return false;
+    stack.push_back(reference->blockTransform());
+    const double f = ((box_max.x - box_min.x) + (box_max.y - box_min.y)) / 1500.0;
+    const Id_Set hidden = Hidden_Layers();
+    const AcGePoint3d corners[4][2] = {
+        {AcGePoint3d(box_min.x, box_min.y, 0), AcGePoint3d(box_min.x, box_max.y, 0)},
+        {AcGePoint3d(box_max.x, box_min.y, 0), AcGePoint3d(box_max.x, box_max.y, 0)},
+        {AcGePoint3d(box_min.x, box_max.y, 0), AcGePoint3d(box_max.x, box_max.y, 0)},
+        {AcGePoint3d(box_min.x, box_min.y, 0), AcGePoint3d(box_max.x, box_min.y, 0)},
+    };
+    bool covered[4] = {false, false, false, false};
+    const auto same = [f](const AcGePoint3d& a, const AcGePoint3d& b) {
+        return Near(a.x, b.x, f) && Near(a.y, b.y, f);
+    };
+    const auto cover = [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+        for (int side = 0; side < 4; ++side) {
+            if ((same(a, corners[side][0]) && same(b, corners[side][1])) ||
+                (same(b, corners[side][0]) && same(a, corners[side][1])))
+                covered[side] = true;
+        }
+        return covered[0] && covered[1] && covered[2] && covered[3];
+    };
+    bool result = false;
+    AcDbObjectPointer<AcDbBlockTableRecord> record(reference->blockTableRecord(), AcDb::kForRead);
+    AcDbBlockTableRecordIterator* raw = nullptr;
+    if (record.openStatus() == Acad::eOk && record->newIterator(raw) == Acad::eOk) {
+        std::unique_ptr<AcDbBlockTableRecordIterator> walk(raw);
+        for (walk->start(); !walk->done() && !result; walk->step()) {
+            AcDbEntity* entity = nullptr;
+            if (walk->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (AcDbWipeout::cast(entity) != nullptr || entity->visibility() != AcDb::kVisible ||
+                hidden.count(entity->layerId()) != 0) {
+                entity->close();
+                continue;
+            }
+            if (const AcDbBlockReference* nested = AcDbBlockReference::cast(entity)) {
+                result = Block_Has_Border(nested, box_min, box_max, stack);
+            } else if (Is_Polyline_Entity(entity)) {
+                AcGePoint3d rect_min, rect_max;
+                AcGePoint3dArray vertices;
+                if (Polyline_Rectangle_Test(entity, true, stack, rect_min, rect_max, vertices) &&
+                    same(rect_min, box_min) && same(rect_max, box_max)) {
+                    result = true;
+                } else {
+                    if (vertices.length() == 0) {
+                        Polyline_World_Points(entity, vertices, true);
+                    }
+                    for (int i = 0; i + 1 < vertices.length() && !result; ++i)
+                        result = cover(To_Ucs(Through_Stack(stack, vertices[i])),
+                                       To_Ucs(Through_Stack(stack, vertices[i + 1])));
+                }
+            } else if (const AcDbLine* line = AcDbLine::cast(entity)) {
+                result = cover(To_Ucs(Through_Stack(stack, line->startPoint())),
+                               To_Ucs(Through_Stack(stack, line->endPoint())));
+            }
+            entity->close();
+        }
+    }
+    stack.pop_back();
+    return result;
+}
+
+bool Is_Rectangle_Polyline(const AcDbEntity* polyline) {
+    AcGePoint3d box_min, box_max;
+    AcGePoint3dArray vertices;
+    return Polyline_Rectangle_Test(polyline, false, Transform_Stack(), box_min, box_max, vertices);
+}
+
+bool Polyline_Rectangle_Test(const AcDbEntity* polyline, bool apply_stack, const Transform_Stack& stack,
+                             AcGePoint3d& box_min, AcGePoint3d& box_max, AcGePoint3dArray& vertices) {
+    vertices.removeAll();
+    AcGePoint3dArray points;
+    if (!Polyline_World_Points(polyline, points, false) || points.length() < 4)
+        return false;
+    AcGePoint3dArray cleaned;
+    for (int i = 0; i < points.length(); ++i) {
+        if (i + 1 < points.length() && points[i].distanceTo(points[i + 1]) < 1e-5)
+            continue;
+        cleaned.append(points[i]);
+    }
+    const AcDbPolyline* light = AcDbPolyline::cast(polyline);
+    const AcDbCurve* curve = AcDbCurve::cast(polyline);
+    const bool closed = curve != nullptr && curve->isClosed();
+    vertices = cleaned;
+    if (closed && cleaned.length() > 0)
+        vertices.append(cleaned[0]);
+    if (cleaned.length() != 4 && cleaned.length() != 5)
+        return false;
+    AcGePoint3d p[5];
+    for (int i = 0; i < cleaned.length(); ++i)
+        p[i] = To_Ucs(apply_stack ? Through_Stack(stack, cleaned[i]) : cleaned[i]);
+    const double dx = std::fabs(p[2].x - p[0].x);
+    const double dy = std::fabs(p[2].y - p[0].y);
+    if (!(dx > 1e-5 && dy > 1e-5))
+        return false;
+    const double w = (dx + dy) / 1000.0;
+    if (light != nullptr) {
+        const bool ok = (closed && cleaned.length() == 4) ||
+                        (cleaned.length() == 5 && Near(p[4].x, p[0].x, w) && Near(p[4].y, p[0].y, w));
+        if (!ok)
+            return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const AcGePoint3d& a = p[i];
+        const AcGePoint3d& b = p[(i + 1) % 4];
+        if (!(std::fabs(a.x - b.x) < w || std::fabs(a.y - b.y) < w))
+            return false;
+    }
+    box_min.set(std::min({p[0].x, p[1].x, p[2].x, p[3].x}), std::min({p[0].y, p[1].y, p[2].y, p[3].y}), 0.0);
+    box_max.set(std::max({p[0].x, p[1].x, p[2].x, p[3].x}), std::max({p[0].y, p[1].y, p[2].y, p[3].y}), 0.0);
+    return true;
+}
+
+void Remove_Tiny_And_Nested_Ranges(Range_List& list) {
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        Plot_Drawing1* range = list[i];
+        if (range->Nesting_Tolerance < 0.0) {
+            const double s = std::min(range->Max_X - range->Min_X, range->Max_Y - range->Min_Y);
+            if (s < 0.001) {
+                delete range;
+                continue;
+            }
+            range->Nesting_Tolerance = s * 0.01;
+        }
+        list[kept++] = range;
+    }
+    list.SetSize(kept);
+    if (list.GetSize() > Pairwise_Limit) {
+        Split_Pass(list, 0);
+    } else {
+        Pairwise_Pass(list);
+        Delete_Marked(list);
+    }
+}
+
+void Mark_Range_Contents(Range_List& ranges, Candidate_List& candidates, INT_PTR first) {
+    Mark_Contents_With(ranges, candidates, first, Candidate_Index(candidates));
+    Compact_Consumed_Entities(candidates, first);
+}
+
+void Compact_Consumed_Entities(Candidate_List& list, INT_PTR first) {
+    INT_PTR kept = std::max<INT_PTR>(first, 0);
+    for (INT_PTR i = kept; i < list.GetSize(); ++i) {
+        Temp_Id* candidate = list[i];
+        if (candidate->Consumed)
+            delete candidate;
+        else
+            list[kept++] = candidate;
+    }
+    list.SetSize(kept);
+}
+
+bool Is_Empty_Selection(const AcDbObjectIdArray& ids) {
+    if (ids.isEmpty())
+        return true;
+    if (ids.length() > 1)
+        return false;
+    AcDbObjectPointer<Temp_PlotRec> marker(ids[0], AcDb::kForRead);
+    return marker.openStatus() == Acad::eOk;
+}
+
+void Remove_Empty_Ranges(Range_List& list) {
+    std::vector<Plot_Drawing1*> examined;
+    AcDbExtents all;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        Plot_Drawing1* range = list[i];
+        if (range->Kind != kRange_Block && !range->Has_Content) {
+            examined.push_back(range);
+            all.addPoint(AcGePoint3d(range->Min_X, range->Min_Y, 0));
+            all.addPoint(AcGePoint3d(range->Max_X, range->Max_Y, 0));
+        }
+    }
+    if (examined.empty())
+        return;
+    Zoom_To_Include_Extents(all);
+    for (Plot_Drawing1* range : examined) {
+        AcDbObjectIdArray found;
+        AcGePoint3dArray diagonal;
+        diagonal.append(AcGePoint3d(range->Min_X - 0.001, range->Min_Y - 0.001, 0));
+        diagonal.append(AcGePoint3d(range->Max_X + 0.001, range->Max_Y + 0.001, 0));
+        Toolkit_Selection::Select_By_Fence_Of_Type(CString(L"ViewPort"), found, diagonal);
+        bool keep = false;
+        for (const AcDbObjectId& id : found) {
+            const AcGePoint3d centre = Extents_Centre(Id_Extents(id));
+            if (centre.x > range->Min_X && centre.x < range->Max_X && centre.y > range->Min_Y &&
+                centre.y < range->Max_Y)
+                keep = true;
+        }
+        const double x0 = range->Min_X + 0.025 * range->Width;
+        const double x1 = range->Max_X - 0.025 * range->Width;
+        const double y0 = range->Min_Y + 0.025 * range->Height;
+        const double y1 = range->Max_Y - 0.025 * range->Height;
+        for (int steps : {3, 15, 90}) {
+            if (keep || !Is_Empty_Selection(found))
+                break;
+            AcGePoint3dArray fence;
+            for (int k = 0; k <= steps; ++k) {
+                if (range->Width > range->Height) {
+                    const double y = y0 + k * (y1 - y0) / steps;
+                    fence.append(AcGePoint3d(x0, y, 0));
+                    fence.append(AcGePoint3d(x1, y, 0));
+                } else {
+                    const double x = x0 + k * (x1 - x0) / steps;
+                    fence.append(AcGePoint3d(x, y0, 0));
+                    fence.append(AcGePoint3d(x, y1, 0));
+                }
+            }
+            Toolkit_Selection::Select_By_Fence(found, fence);
+        }
+        if (!keep && Is_Empty_Selection(found))
+            range->Marked_For_Removal = true;
+    }
+    Delete_Marked(list);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Finding the drawing frames of a generic batch: closed rectangular polylines, block references
+// (all, or those whose definition draws a border) and rectangles of loose lines, in a selection
+// or in the spaces the user chooses to traverse. Frames inside larger frames are dropped, frames
+// with nothing inside may be dropped, and each frame left becomes a range with its marker on the
+// layer "Temp_PlotLayer".
+
+#include "host/base/cobject.h"
+#include "host/base/cstring.h"
+#include "host/base/cstring_array.h"
+#include "host/base/obarray.h"
+#include "host/db/object_id.h"
+#include "host/ge/extents.h"
+#include "host/ge/matrix3d.h"
+#include "host/ge/point2d.h"
+#include "host/ge/point3d.h"
+#include "host/ge/point_arrays.h"
+#include "ranges/plot_range.h"
+
+#include <vector>
+
+class AcDbBlockReference;
+class AcDbEntity;
+
+// Kinds of candidate.
+enum Candidate_Kind { kCandidate_Line = 0, kCandidate_Polyline = 1, kCandidate_Block = 2 };
+
+// One candidate entity of a recognition, measured in the UCS.
+class Temp_Id : public CObject {
+public:
+    ~Temp_Id() override = default;
+    int Kind = kCandidate_Line;
+    AcDbObjectId Entity;
+    AcDbExtents Extents;
+    AcGePoint3d Min_Point;
+    AcGePoint3d Max_Point;
+    // Square metres of the box, taking drawing units as millimetres; 0 for lines.
+    double Area = 0.0;
+    bool Consumed = false;
+};
+
+using Candidate_List = CTypedPtrArray<CObArray, Temp_Id*>;
+
+// Transforms from the innermost block outwards: points are taken through the last pushed first.
+using Transform_Stack = std::vector<AcGeMatrix3d>;
+
+inline constexpr const wchar_t* Marker_Layer_Name = L"Temp_PlotLayer";
+
+// The host selection with the prompt, filtered to the entity types: 1 objects selected (ids in
+// selection order), 2 Enter without selection, 0 cancelled.
+int Select_Frame_Candidates(const CString& prompt, const CStringArray& types, AcDbObjectIdArray& ids);
+// Finds the frames among the ids of one space (or a selection when the space is null) and appends
+// them to the set's ranges.
+void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObjectId space);
+void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& candidates,
+                                Candidate_List& lines);
+// Appends a candidate measured in the UCS; a line neither horizontal nor vertical is dropped.
+void Make_Candidate(int kind, AcDbObjectId entity, Candidate_List& list);
+bool Range_From_Polyline(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer);
+void Range_From_Block(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer);
+void Range_From_Bordered_Block(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer,
+                               AcDbObjectIdArray& frame_blocks, AcDbObjectIdArray& non_frame_blocks);
+// Whether the reference's definition (or a nested one) draws the box's border: a rectangular
+// polyline of the box, or segments covering its four sides.
+bool Block_Has_Border(const AcDbBlockReference* reference, const AcGePoint3d& box_min,
+                      const AcGePoint3d& box_max, Transform_Stack& stack);
+bool Is_Rectangle_Polyline(const AcDbEntity* polyline);
+bool Polyline_Rectangle_Test(const AcDbEntity* polyline, bool apply_stack, const Transform_Stack& stack,
+                             AcGePoint3d& box_min, AcGePoint3d& box_max, AcGePoint3dArray& vertices);
+// Drops ranges under 0.001 on their shorter side, then every range lying inside another one
+// (within a hundredth of the outer range's shorter side), giving the outer one content.
+void Remove_Tiny_And_Nested_Ranges(Range_List& list);
+// Consumes the candidates from index first on that lie inside a range's inner box, giving that
+// range content.
+void Mark_Range_Contents(Range_List& ranges, Candidate_List& candidates, INT_PTR first);
+void Compact_Consumed_Entities(Candidate_List& list, INT_PTR first);
+// Drops the polyline and loose-line ranges through which no fence finds anything but their own
+// marker (a viewport on the diagonal keeps a range).
+void Remove_Empty_Ranges(Range_List& list);
+// Empty, or only one range marker.
+bool Is_Empty_Selection(const AcDbObjectIdArray& ids);
+// The world points of a light, 2D or 3D polyline; with closed set, the first point is repeated
+// at the end when the polyline is closed. False for other entities.
+bool Polyline_World_Points(const AcDbEntity* entity, AcGePoint3dArray& points, bool repeat_first_when_closed);

@@ -1,0 +1,12 @@
+#include "ranges/frame_sheets.h"
+#include "ranges/sheet_names.h"
+#include "ranges/tk_library.h"
+
+void Plot_Drawing2::Make_File_Name() {
+    const CString rule = Record != nullptr ? Record->Naming_Rule : CString();
+    MyPaper paper;
+    Compute_Paper(paper);
+    CString paper_name = paper.Standard_Name();
+    paper_name.Replace(L"ZK_", L"");
+    File_Name_By_Rule = Apply_Naming_Rule(rule, Texts, paper_name);
+}

@@ -1,0 +1,331 @@
+#include "ranges/loose_lines.h"
+
+#include "host/db/entities/line.h"
+#include "host/db/open.h"
+#include "ranges/point_index.h"
+#include "ranges/range_ui_link.h"
+#include "shell/sorting.h"
+#include "shell/ucs_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr INT_PTR Found_Batch = 299;
+
+bool Within(double x1, double y1, double x2, double y2, double tolerance) {
+    return std::hypot(x1 - x2, y1 - y2) < tolerance;
+}
+
+bool Inside_Inner_Box(const Temp_Line& segment, const Plot_Drawing1& range) {
+    return segment.Start_X > range.Inner_Min_X && segment.Start_X < range.Inner_Max_X &&
+           segment.Start_Y > range.Inner_Min_Y && segment.Start_Y < range.Inner_Max_Y &&
+           segment.End_X > range.Inner_Min_X && segment.End_X < range.Inner_Max_X &&
+           segment.End_Y > range.Inner_Min_Y && segment.End_Y < range.Inner_Max_Y;
+}
+
+Point_Index Start_Index(const Segment_List& segments, INT_PTR first) {
+    std::vector<Point_Index::Entry> entries;
+    for (INT_PTR i = std::max<INT_PTR>(first, 0); i < segments.GetSize(); ++i)
+        entries.push_back({segments[i]->Start_X, segments[i]->Start_Y, static_cast<int>(i)});
+    return Point_Index(std::move(entries));
+}
+
+// Consumes the segments from index first on that lie inside a range's inner box, the first range
+// in list order taking them; answers whether any was consumed.
+bool Consume_Inside(Range_List& ranges, Segment_List& segments, INT_PTR first) {
+    if (ranges.GetSize() == 0 || segments.GetSize() <= first)
+        return false;
+    const Point_Index index = Start_Index(segments, first);
+    bool any = false;
+    for (INT_PTR r = 0; r < ranges.GetSize(); ++r) {
+        Plot_Drawing1& range = *ranges[r];
+        range.Inner_Box();
+        index.Query(range.Inner_Min_X, range.Inner_Max_X, range.Inner_Min_Y, range.Inner_Max_Y, [&](int i) {
+            Temp_Line& segment = *segments[i];
+            if (segment.Consumed || !Inside_Inner_Box(segment, range))
+                return;
+            segment.Consumed = true;
+            range.Has_Content = true;
+            any = true;
+        });
+    }
+    return any;
+}
+
+double Start_X_Of(const Temp_Line& line) {
+    return line.Start_X;
+}
+
+double Start_Y_Of(const Temp_Line& line) {
+    return line.Start_Y;
+}
+
+// Looks from index `from` on through V (sorted by start x) for a vertical segment with an end
+// within the tolerance of the point, while the sorted start x stays within the window. Marks the
+// touched end; answers the index found or -1, and where the search stopped.
+INT_PTR Find_Vertical_End(Segment_List& vertical, INT_PTR from, double x, double y, double tolerance,
+                          INT_PTR& stopped) {
+    INT_PTR i = std::max<INT_PTR>(from, 0);
+    for (; i < vertical.GetSize(); ++i) {
+        Temp_Line& v = *vertical[i];
+        if (v.Start_X > x + tolerance)
+            break;
+        if (Within(x, y, v.Start_X, v.Start_Y, tolerance)) {
+            v.Start_Touched = true;
+            stopped = i;
+            return i;
+        }
+        if (Within(x, y, v.End_X, v.End_Y, tolerance)) {
+            v.End_Touched = true;
+            stopped = i;
+            return i;
+        }
+    }
+    stopped = i;
+    return -1;
+}
+
+INT_PTR Find_Horizontal_End(const Segment_List& horizontal, INT_PTR from, double x, double y,
+                            double tolerance, INT_PTR& stopped) {
+    INT_PTR i = std::max<INT_PTR>(from, 0);
+    for (; i < horizontal.GetSize(); ++i) {
+        const Temp_Line& h = *horizontal[i];
+        if (h.Start_Y > y + tolerance)
+            break;
+        if (Within(x, y, h.Start_X, h.Start_Y, tolerance) || Within(x, y, h.End_X, h.End_Y, tolerance)) {
+            stopped = i;
+            return i;
+        }
+    }
+    stopped = i;
+    return -1;
+}
+
+void Delete_Consumed(Segment_List& list) {
+    Compact_Consumed_Lines(list, 0);
+}
+
+} // namespace
+
+void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, Segment_List& horizontal,
+                          Segment_List& vertical) {
+    for (INT_PTR i = 0; i < frames.GetSize(); ++i)
+        frames[i]->Inner_Box();
+    for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenAcDbEntity(entity, candidates[i]->Entity, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (const AcDbLine* line = AcDbLine::cast(entity)) {
+            if (line->startPoint().distanceTo(line->endPoint()) > 1e-5)
+                Make_Loose_Line(candidates[i]->Entity, line->startPoint(), line->endPoint(), horizontal,
+                                vertical);
+        } else {
+            AcGePoint3dArray vertices;
+            if (Collect_Polyline_Vertices(vertices, entity)) {
+                for (int k = 0; k + 1 < vertices.length(); ++k)
+                    Make_Loose_Line(candidates[i]->Entity, vertices[k], vertices[k + 1], horizontal,
+                                    vertical);
+            }
+        }
+        entity->close();
+    }
+    Range_List copy;
+    copy.Copy(frames);
+    Drop_Lines_Inside_Ranges(copy, horizontal);
+    copy.Copy(frames);
+    Drop_Lines_Inside_Ranges(copy, vertical);
+}
+
+bool Collect_Polyline_Vertices(AcGePoint3dArray& vertices, const AcDbEntity* polyline) {
+    vertices.removeAll();
+    AcGePoint3dArray points;
+    if (!Polyline_World_Points(polyline, points, true))
+        return false;
+    for (int i = 0; i < points.length(); ++i) {
+        if (i + 1 < points.length() && points[i].distanceTo(points[i + 1]) < 1e-5)
+            continue;
+        vertices.append(AcGePoint3d(points[i].x, points[i].y, 0.0));
+    }
+    return vertices.length() > 1;
+}
+
+void Make_Loose_Line(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoint3d& to,
+                     Segment_List& horizontal, Segment_List& vertical) {
+    AcGePoint3d p = from;
+    AcGePoint3d q = to;
+    Ucs_Point_From_Wcs(g_Ucs_Transform, p);
+    Ucs_Point_From_Wcs(g_Ucs_Transform, q);
+    const double dy = std::fabs(q.y - p.y);
+    const double dx = std::fabs(q.x - p.x);
+    const double g = (dx + dy) / 1000.0;
+    auto segment = std::make_unique<Temp_Line>();
+    segment->Entity = entity;
+    if (dy < g) {
+        const bool forward = p.x <= q.x;
+        segment->Start_X = forward ? p.x : q.x;
+        segment->Start_Y = forward ? p.y : q.y;
+        segment->End_X = forward ? q.x : p.x;
+        segment->End_Y = forward ? q.y : p.y;
+        horizontal.Add(segment.release());
+    } else if (dx < g) {
+        const bool forward = p.y <= q.y;
+        segment->Start_X = forward ? p.x : q.x;
+        segment->Start_Y = forward ? p.y : q.y;
+        segment->End_X = forward ? q.x : p.x;
+        segment->End_Y = forward ? q.y : p.y;
+        vertical.Add(segment.release());
+    }
+}
+
+void Drop_Lines_Inside_Ranges(Range_List& ranges, Segment_List& segments) {
+    if (Consume_Inside(ranges, segments, 0))
+        Delete_Consumed(segments);
+    ranges.RemoveAll();
+}
+
+void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDbObjectId space,
+                          AcDbObjectId layer, Range_List& result) {
+    Quick_Sort_Lines(horizontal, 0, horizontal.GetSize() - 1, 1, &Temp_Line::Start_X, &Temp_Line::Start_Y);
+    Quick_Sort_Lines(vertical, 0, vertical.GetSize() - 1, 0, &Temp_Line::Start_X, &Temp_Line::Start_Y);
+    for (INT_PTR i = 0; i < vertical.GetSize(); ++i) {
+        vertical[i]->Start_Touched = false;
+        vertical[i]->End_Touched = false;
+    }
+
+    // Horizontal segments must end on vertical ends at both sides.
+    for (INT_PTR i = 0; i < horizontal.GetSize(); ++i) {
+        Temp_Line& h = *horizontal[i];
+        const double o = (h.End_X - h.Start_X) / 2000.0;
+        INT_PTR stopped = 0;
+        const INT_PTR left =
+            Find_Vertical_End(vertical, Find_Line_Index_By_X(vertical, h.Start_X - o, Start_X_Of), h.Start_X,
+                              h.Start_Y, o, stopped);
+        if (left < 0) {
+            h.Consumed = true;
+            continue;
+        }
+        const INT_PTR from = std::max(left + 1, Find_Line_Index_By_X(vertical, h.End_X - o, Start_X_Of));
+        if (Find_Vertical_End(vertical, from, h.End_X, h.End_Y, o, stopped) < 0)
+            h.Consumed = true;
+    }
+    Delete_Consumed(horizontal);
+
+    // Vertical segments must end on horizontal ends at both of their ends.
+    for (INT_PTR i = 0; i < vertical.GetSize(); ++i) {
+        Temp_Line& v = *vertical[i];
+        const double t = (v.End_Y - v.Start_Y) / 2000.0;
+        INT_PTR stopped = -1;
+        if (!v.Start_Touched &&
+            Find_Horizontal_End(horizontal, Find_Line_Index_By_Y(horizontal, v.Start_Y - t, Start_Y_Of),
+                                v.Start_X, v.Start_Y, t, stopped) < 0) {
+            v.Consumed = true;
+            continue;
+        }
+        if (v.End_Touched)
+            continue;
+        const INT_PTR from = std::max(stopped + 1, Find_Line_Index_By_Y(horizontal, v.End_Y - t, Start_Y_Of));
+        if (Find_Horizontal_End(horizontal, from, v.End_X, v.End_Y, t, stopped) < 0)
+            v.Consumed = true;
+    }
+    Delete_Consumed(vertical);
+
+    // Tops are looked up by their start x: a top shares the bottom's start x and end x.
+    std::vector<std::pair<double, INT_PTR>> by_start_x;
+    by_start_x.reserve(static_cast<std::size_t>(horizontal.GetSize()));
+    for (INT_PTR i = 0; i < horizontal.GetSize(); ++i)
+        by_start_x.emplace_back(horizontal[i]->Start_X, i);
+    std::sort(by_start_x.begin(), by_start_x.end());
+
+    Range_List found;
+    std::vector<INT_PTR> tops;
+    for (INT_PTR b = 0; b + 1 < horizontal.GetSize(); ++b) {
+        const Temp_Line& bottom = *horizontal[b];
+        if (bottom.Consumed)
+            continue;
+        const double u = (bottom.End_X - bottom.Start_X) / 2000.0;
+        tops.clear();
+        auto it = std::upper_bound(by_start_x.begin(), by_start_x.end(),
+                                   std::make_pair(bottom.Start_X - u, INT_PTR{-1}));
+        for (; it != by_start_x.end() && it->first < bottom.Start_X + u; ++it) {
+            const Temp_Line& top = *horizontal[it->second];
+            if (it->second > b && !top.Consumed && std::fabs(top.Start_X - bottom.Start_X) < u &&
+                std::fabs(top.End_X - bottom.End_X) < u && std::fabs(top.Start_Y - bottom.Start_Y) > u)
+                tops.push_back(it->second);
+        }
+        std::sort(tops.begin(), tops.end());
+        for (INT_PTR t : tops) {
+            const Temp_Line& top = *horizontal[t];
+            INT_PTR left = -1;
+            INT_PTR i = Find_Line_Index_By_X(vertical, bottom.Start_X - u, Start_X_Of);
+            for (; i + 1 < vertical.GetSize() && vertical[i]->Start_X <= bottom.Start_X + u; ++i) {
+                const Temp_Line& v = *vertical[i];
+                if (!v.Consumed && Within(v.Start_X, v.Start_Y, bottom.Start_X, bottom.Start_Y, u) &&
+                    Within(v.End_X, v.End_Y, top.Start_X, top.Start_Y, u)) {
+                    left = i;
+                    break;
+                }
+            }
+            if (left < 0)
+                continue;
+            INT_PTR right = -1;
+            i = std::max(left + 1, Find_Line_Index_By_X(vertical, bottom.End_X - u, Start_X_Of));
+            for (; i < vertical.GetSize() && vertical[i]->Start_X <= bottom.End_X + u; ++i) {
+                const Temp_Line& v = *vertical[i];
+                if (!v.Consumed && Within(v.Start_X, v.Start_Y, bottom.End_X, bottom.End_Y, u) &&
+                    Within(v.End_X, v.End_Y, top.End_X, top.End_Y, u)) {
+                    right = i;
+                    break;
+                }
+            }
+            if (right < 0)
+                continue;
+            auto range = std::make_unique<Plot_Drawing1>();
+            range->Kind = kRange_Loose_Lines;
+            range->Source_Ids[0] = bottom.Entity;
+            range->Source_Ids[1] = top.Entity;
+            range->Source_Ids[2] = vertical[left]->Entity;
+            range->Source_Ids[3] = vertical[right]->Entity;
+            range->Owner_Space = space;
+            AcDbExtents box;
+            for (const auto& [x, y] : {std::pair{bottom.Start_X, bottom.Start_Y},
+                                       {bottom.End_X, bottom.End_Y},
+                                       {top.Start_X, top.Start_Y},
+                                       {top.End_X, top.End_Y}})
+                box.addPoint(AcGePoint3d(x, y, 0.0));
+            if (range->Set_Extents(layer, box, 1.0))
+                found.Add(range.release());
+        }
+        if (found.GetSize() > Found_Batch) {
+            Range_Ui().Step_Progress_Window();
+            Remove_Tiny_And_Nested_Ranges(found);
+            Drop_Lines_Inside_Found_Frames(b + 1, found, horizontal, vertical);
+            result.InsertAt(0, &found);
+            found.RemoveAll();
+        }
+    }
+    result.InsertAt(0, &found);
+}
+
+void Drop_Lines_Inside_Found_Frames(INT_PTR first, Range_List& frames, Segment_List& horizontal,
+                                    Segment_List& vertical) {
+    // Segments are marked rather than removed, so the indexes of the running search stay valid;
+    // the marked ones are skipped and deleted with the lists.
+    Consume_Inside(frames, horizontal, first);
+    Consume_Inside(frames, vertical, 0);
+}
+
+void Compact_Consumed_Lines(Segment_List& list, INT_PTR first) {
+    INT_PTR kept = std::max<INT_PTR>(first, 0);
+    for (INT_PTR i = kept; i < list.GetSize(); ++i) {
+        Temp_Line* segment = list[i];
+        if (segment->Consumed)
+            delete segment;
+        else
+            list[kept++] = segment;
+    }
+    list.SetSize(kept);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Frames drawn as loose lines: the lines and the polylines that are not rectangles are cut into
+// horizontal and vertical segments in the UCS; segments inside frames already found are dropped;
+// every rectangle whose four sides are single segments meeting at the corners becomes a range of
+// kind 1 with its bottom, top, left and right entity. All searches run on lists sorted by a start
+// coordinate from a bisection index, so the work grows as n log n.
+
+#include "host/base/cobject.h"
+#include "host/base/obarray.h"
+#include "host/db/object_id.h"
+#include "host/ge/point_arrays.h"
+#include "ranges/frame_recognition.h"
+#include "ranges/plot_range.h"
+
+class AcDbEntity;
+
+// One horizontal or vertical segment in the UCS.
+class Temp_Line : public CObject {
+public:
+    ~Temp_Line() override = default;
+    AcDbObjectId Entity;
+    // Left end of a horizontal segment, lower end of a vertical one.
+    double Start_X = 0.0;
+    double Start_Y = 0.0;
+    double End_X = 0.0;
+    double End_Y = 0.0;
+    bool Start_Touched = false;
+    bool End_Touched = false;
+    bool Consumed = false;
+};
+
+using Segment_List = CTypedPtrArray<CObArray, Temp_Line*>;
+
+void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, Segment_List& horizontal,
+                          Segment_List& vertical);
+// The points are in world coordinates; the segment is kept when horizontal or vertical in the UCS
+// within a thousandth of its size.
+void Make_Loose_Line(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoint3d& to,
+                     Segment_List& horizontal, Segment_List& vertical);
+// The world vertices (z 0) of a light, 2D or 3D polyline, the first repeated when closed, without
+// vertices within 1e-5 of the next; true when more than one is left.
+bool Collect_Polyline_Vertices(AcGePoint3dArray& vertices, const AcDbEntity* polyline);
+// Consumes (and deletes) the segments lying inside a range's inner box, giving it content. The
+// range list is a working copy and is emptied.
+void Drop_Lines_Inside_Ranges(Range_List& ranges, Segment_List& segments);
+// Inserts the rectangles of the segments at the front of the result list.
+void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDbObjectId space,
+                          AcDbObjectId layer, Range_List& result);
+void Drop_Lines_Inside_Found_Frames(INT_PTR first, Range_List& frames, Segment_List& horizontal,
+                                    Segment_List& vertical);
+void Compact_Consumed_Lines(Segment_List& list, INT_PTR first);

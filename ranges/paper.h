@@ -1,0 +1,66 @@
+#pragma once
+// Papers in whole millimetres: the paper record, the standard papers every batch list starts with,
+// the internal names of papers (the media names of the generated plotter configurations), the
+// snapping of measured sizes onto standard sizes, paper lists, and the generated configuration's
+// file name and folders.
+
+#include "host/base/cobject.h"
+#include "host/base/cstring.h"
+#include "host/base/obarray.h"
+
+class MyPaper : public CObject {
+public:
+    // 297 x 210, not standard.
+    MyPaper() = default;
+    MyPaper(int long_side, int short_side) : Long_Side(long_side), Short_Side(short_side) {}
+    ~MyPaper() override = default;
+
+    // The internal name: a named size ("ZK_A3", "ZK_A3_Plus_1+1-2"), a lengthened size keyed by its
+    // short side (ZK_A1_Plus_1003), else "ZK_<long>x<short>".
+    CString Standard_Name() const;
+    // Snaps the sides onto a standard, B or lengthened size within that row's tolerance, or onto a
+    // standard short side keeping the proportions; Standard tells whether a size row matched.
+    void Snap_To_Standard();
+    // The display form of the internal name (see paper_display.h).
+    CString Display_Name(bool with_size, bool short_side_first) const;
+
+    int Long_Side = 297;
+    int Short_Side = 210;
+    bool Standard = false;
+};
+
+// A paper list owns its papers: removing a paper deletes it; Delete_Array_Elements clears it.
+using Paper_List = CTypedPtrArray<CObArray, MyPaper*>;
+
+// Number of standard papers Add_Standard_Papers appends.
+inline constexpr int Standard_Paper_Count = 21;
+
+// Appends A4, A3, A2, A1, A0 and the sixteen standard lengthened sizes, each new and standard.
+void Add_Standard_Papers(Paper_List& papers);
+// The snapped paper of a paper type for a range of width x height drawing units: types 0..4 are
+// A4..A0; types 5..9 keep the short side of A4..A0 and take the long side from the range's
+// proportions. Any other type gives A4.
+void Paper_Size_By_Type(int type, double width, double height, int& long_side, int& short_side);
+// The first paper whose internal name equals the name without regard to case, or null.
+MyPaper* Find_Paper_By_Name(const Paper_List& papers, const CString& name);
+// The list's paper of the snapped size of the two sides (in any order), appended when missing.
+MyPaper* Find_Or_Add_Paper(Paper_List& papers, int first_side, int second_side, bool& added);
+// Snaps the paper and appends it (the list takes it), even when the size is listed already.
+void Add_Snapped_Paper(Paper_List& papers, MyPaper* paper);
+// Keeps the first paper of each size; later papers of an equal size are removed and deleted.
+void Remove_Duplicate_Papers(Paper_List& papers);
+
+// The 47 internal names of the lengthened sizes that have a tag: A3, A2, A1, A0, each by increasing
+// long side. Their order is the order of the library's custom lengthened-paper names.
+inline constexpr int Lengthened_Name_Count = 47;
+const CString& Lengthened_Internal_Name(int index);
+
+// Output kinds: 0 PDF, 1 DWF, 2 JPG, 3 PNG, 4 PLT, 5 EPS, 6 DWG.
+// "Z_PDF.pc3" .. "Z_EPS.pc3"; empty for DWG output or any other kind.
+CString Pc3_File_Name(int output_kind);
+// The first folder of each of the host's printer-configuration and printer-description lists that
+// exists (after trying to create it); a list with no usable folder is returned whole.
+void Printer_Folders(CString& config_folder, CString& desc_folder);
+// The first file in the folder whose upper-cased name begins with the prefix and holds ".PC3"
+// after its first character.
+bool Find_Pc3_By_Prefix(const CString& folder, const CString& prefix, CString& path);

@@ -1,0 +1,49 @@
+#include "ranges/plotter_config_link.h"
+#include "ranges/range_ui_link.h"
+#include "shell/messages.h"
+#include "ui/batch_windows.h"
+
+namespace {
+
+class Default_Range_Ui : public Range_Ui_Link {
+public:
+    int Choose_Option(const CString&, const CStringArray&, int, int) override {
+        Print_Not_Available(L"Dlg_Options");
+        return -1;
+    }
+    void Open_Progress_Window_Max(const CString&, int, int) override {}
+    void Step_Progress_Window() override {}
+    void Close_Progress_Window() override { ::Close_Progress_Window(); }
+};
+
+class Default_Plotter_Config : public Plotter_Config_Link {
+public:
+    bool Make_Plotter_Config(int, const Paper_List&) override {
+        Print_Not_Available(L"Make_Plotter_Config");
+        return false;
+    }
+    void Set_Layout_Device(const CString&) override {}
+};
+
+Default_Range_Ui g_Default_Range_Ui;
+Range_Ui_Link* g_Range_Ui = &g_Default_Range_Ui;
+Default_Plotter_Config g_Default_Plotter_Config;
+Plotter_Config_Link* g_Plotter_Config = &g_Default_Plotter_Config;
+
+} // namespace
+
+Range_Ui_Link& Range_Ui() {
+    return *g_Range_Ui;
+}
+
+void Set_Range_Ui(Range_Ui_Link* link) {
+    g_Range_Ui = link != nullptr ? link : &g_Default_Range_Ui;
+}
+
+Plotter_Config_Link& Plotter_Config() {
+    return *g_Plotter_Config;
+}
+
+void Set_Plotter_Config(Plotter_Config_Link* link) {
+    g_Plotter_Config = link != nullptr ? link : &g_Default_Plotter_Config;
+}

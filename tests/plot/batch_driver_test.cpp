@@ -1,0 +1,233 @@
+// The generic batch driven through its internal commands as the dialog will drive it: files per
+// sheet, merged PDFs through the add-in and through the fallback program, every file kind, page
+// turning, abort between sheets, one retry of a failed sheet, and names that collide.
+
+#include "plot/batch_drivers.h"
+#include "tests/plot/plot_batch_test_host.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using plot_test::Run_Tool;
+
+namespace {
+
+// pdfinfo's page size of page `page` in whole millimetres ("420 x 297").
+std::string Page_Size_Mm(const fs::path& pdf, int page = 1) {
+    std::string out;
+    Run_Tool("pdfinfo -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() + "'",
+             out);
+    const std::string key =
+        "Page" + std::string(page < 10 ? "    " : "   ") + std::to_string(page) + " size:";
+    std::size_t at = out.find(key);
+    if (at == std::string::npos)
+        at = out.find("Page size:");
+    if (at == std::string::npos)
+        return out;
+    double w = 0, h = 0;
+    std::sscanf(out.c_str() + out.find(':', at) + 1, "%lf x %lf", &w, &h);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f x %.0f", w * 25.4 / 72, h * 25.4 / 72);
+    return text;
+}
+
+bool Qpdf_Check(const fs::path& pdf) {
+    std::string out;
+    return Run_Tool("qpdf --check '" + pdf.string() + "'", out) == 0;
+}
+
+std::string Head(const fs::path& file, std::size_t n) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(n));
+    return bytes.substr(0, static_cast<std::size_t>(in.gcount()));
+}
+
+// A dialog whose abort button is pressed while the given sheet (1-based) is stepped to.
+class Scripted_Dialog : public Dlg_BPlot1 {
+public:
+    void Show_Progress(int, int high) override {
+        ++shows;
+        last_high = high;
+    }
+    void Step_Progress() override {
+        ++steps;
+        if (on_step)
+            on_step(steps);
+    }
+    void Hide_Progress() override { ++hides; }
+    void Close_After_Plot() override { ++closes; }
+    std::function<void(int)> on_step;
+    int shows = 0, steps = 0, hides = 0, closes = 0, last_high = 0;
+};
+
+TEST_F(PlotBatchTest, AGenericBatchGivesOneFileOfItsPaperPerSheetInTheOutputFolder) {
+    Add_Sheet("图纸-01", 0);
+    Add_Sheet("图纸-02", 500);
+    Add_Sheet("图纸-03", 1000, true);
+    const std::string text = Run("Plot_Temp1\n");
+    for (const auto& [name, size] :
+         {std::pair{"图纸-01.pdf", "420 x 297"}, std::pair{"图纸-02.pdf", "420 x 297"},
+          std::pair{"图纸-03.pdf", "297 x 420"}}) {
+        ASSERT_TRUE(fs::exists(Out(name))) << name << "\n" << text;
+        EXPECT_EQ(Page_Size_Mm(Out(name)), size) << name;
+        EXPECT_TRUE(Qpdf_Check(Out(name))) << name;
+    }
+    EXPECT_TRUE(g_Retry_Sheet_Indices.empty());
+}
+
+TEST_F(PlotBatchTest, EveryFileKindIsWritten) {
+    struct Case {
+        int format;
+        const char* extension;
+        std::string magic;
+    };
+    for (const Case& c : {Case{3, ".png", "\x89PNG"}, Case{2, ".jpg", "\xFF\xD8\xFF"},
+                          Case{5, ".eps", "%!PS"}, Case{4, ".plt", "IN;"}}) {
+        m_options.Output_Format = c.format;
+        if (m_set->Kept_Ranges.GetSize() == 0) {
+            Add_Sheet("A", 0);
+            Add_Sheet("B", 500);
+        }
+        const std::string text = Run("Plot_Temp1\n");
+        for (const char* name : {"A", "B"}) {
+            const fs::path file = Out(std::string(name) + c.extension);
+            ASSERT_TRUE(fs::exists(file)) << file << "\n" << text;
+            EXPECT_EQ(Head(file, c.magic.size()), c.magic) << file;
+        }
+    }
+}
+
+TEST_F(PlotBatchTest, MergedPagesFollowTheListThroughTheAddIn) {
+    Add_Sheet("一", 0);
+    Add_Sheet("二", 500, true);
+    Add_Sheet("三", 1000);
+    g_Merge_Pdf = true;
+    g_Merge_Target_Path = CString::FromUtf8((m_dir / "out" / "合并.pdf").string());
+    const std::string text = Run("Plot_Temp1\n");
+    const fs::path merged = m_dir / "out" / "合并.pdf";
+    ASSERT_TRUE(fs::exists(merged)) << text;
+    EXPECT_TRUE(Qpdf_Check(merged));
+    std::string pages;
+    Run_Tool("qpdf --show-npages '" + merged.string() + "'", pages);
+    EXPECT_EQ(pages, "3\n");
+    EXPECT_EQ(Page_Size_Mm(merged, 1), "420 x 297");
+    EXPECT_EQ(Page_Size_Mm(merged, 2), "297 x 420");
+    EXPECT_EQ(Page_Size_Mm(merged, 3), "420 x 297");
+    EXPECT_FALSE(fs::exists(m_dir / "roaming" / "Zenkor" / "plot2.tm")) << "the fallback ran";
+}
+
+TEST_F(PlotBatchTest, WithoutTheAddInTheFallbackProgramMerges) {
+    g_Host_Exe_Folder = CString::FromUtf8((m_dir / "no-addin").string());
+    Add_Sheet("一", 0);
+    Add_Sheet("二", 500, true);
+    g_Merge_Pdf = true;
+    g_Merge_Target_Path = CString::FromUtf8((m_dir / "out" / "合并.pdf").string());
+    m_answers.PushMessageBox(IDOK);
+    m_answers.PushMessageBox(IDOK);
+    const std::string text = Run("Plot_Temp1\n");
+    const fs::path merged = m_dir / "out" / "合并.pdf";
+    ASSERT_TRUE(fs::exists(merged)) << text;
+    EXPECT_TRUE(Box_Shown("目前改用备用应用程序Kolder.exe进行合并"));
+    std::string pages;
+    Run_Tool("qpdf --show-npages '" + merged.string() + "'", pages);
+    EXPECT_EQ(pages, "2\n");
+    EXPECT_EQ(Page_Size_Mm(merged, 2), "297 x 420");
+    const std::string list = Head(m_dir / "roaming" / "Zenkor" / "plot2.tm", 4096);
+    EXPECT_EQ(list.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(list.find("\r\n2\r\n"), std::string::npos);
+    EXPECT_NE(list.find("二\r\n"), std::string::npos);
+    EXPECT_EQ(Head(m_dir / "roaming" / "Zenkor" / "plot3.tm", 4096), list);
+}
+
+TEST_F(PlotBatchTest, APortraitSheetIsTurnedWhenAskedAndStaysSound) {
+    g_BPlot_Config.Pdf_Page_Orientation = 1;
+    Add_Sheet("横", 0);
+    Add_Sheet("竖", 500, true);
+    Run("Plot_Temp1\n");
+    std::string info;
+    Run_Tool("pdfinfo '" + Out("竖.pdf").string() + "'", info);
+    EXPECT_NE(info.find("Page rot:        90"), std::string::npos) << info;
+    EXPECT_TRUE(Qpdf_Check(Out("竖.pdf")));
+    Run_Tool("pdfinfo '" + Out("横.pdf").string() + "'", info);
+    EXPECT_NE(info.find("Page rot:        0"), std::string::npos) << info;
+}
+
+TEST_F(PlotBatchTest, AnAbortBetweenSheetsStopsTheBatch) {
+    Add_Sheet("S1", 0);
+    Add_Sheet("S2", 500);
+    Add_Sheet("S3", 1000);
+    Scripted_Dialog dialog;
+    dialog.on_step = [&dialog](int step) {
+        if (step == 1)
+            dialog.Abort_Requested = true;
+    };
+    g_Dlg_BPlot1 = &dialog;
+    m_answers.PushMessageBox(IDYES);
+    Run("Plot_Temp1\n");
+    EXPECT_TRUE(Box_Shown("是否中断打印 ？"));
+    EXPECT_TRUE(fs::exists(Out("S1.pdf")));
+    EXPECT_FALSE(fs::exists(Out("S2.pdf")));
+    EXPECT_FALSE(fs::exists(Out("S3.pdf")));
+    EXPECT_EQ(dialog.closes, 1);
+    short filedia = 0;
+    g_Db_Toolkit.Get_Int_Sysvar(CString(L"FILEDIA"), filedia);
+    EXPECT_EQ(filedia, 1);
+}
+
+TEST_F(PlotBatchTest, AFailedSheetIsRetriedOnceAndTheDialogClosesAfterTheRetry) {
+    Add_Sheet("S1", 0);
+    Add_Sheet("S2", 500);
+    Add_Sheet("S3", 1000);
+    Scripted_Dialog dialog;
+    // The first pass finds a folder where S2.pdf must go, so its plot fails; the retry finds it gone.
+    dialog.on_step = [this, &dialog](int step) {
+        if (dialog.shows == 1 && step == 2)
+            fs::create_directories(Out("S2.pdf"));
+        if (dialog.shows == 2)
+            fs::remove_all(Out("S2.pdf"));
+    };
+    g_Dlg_BPlot1 = &dialog;
+    const std::string text = Run("Plot_Temp1\n");
+    EXPECT_EQ(dialog.shows, 2) << text;
+    EXPECT_EQ(dialog.last_high, 1);
+    EXPECT_EQ(dialog.closes, 1);
+    EXPECT_TRUE(fs::is_regular_file(Out("S2.pdf"))) << text;
+    EXPECT_TRUE(fs::exists(Out("S3.pdf")));
+    EXPECT_TRUE(g_Retry_Sheet_Indices.empty());
+}
+
+TEST_F(PlotBatchTest, ASheetThatFailsTheRetryIsListedToTheUser) {
+    Add_Sheet("S1", 0);
+    Add_Sheet("S2", 500);
+    fs::create_directories(Out("S2.pdf"));
+    m_answers.PushMessageBox(IDOK);
+    Run("Plot_Temp1\n");
+    EXPECT_TRUE(Box_Shown("以下图纸重试后仍未打印成功"));
+    EXPECT_TRUE(Box_Shown("S2"));
+}
+
+TEST_F(PlotBatchTest, CollidingNamesGetANumberAndTheListShowsIt) {
+    Add_Sheet("同名", 0);
+    Add_Sheet("同名", 500);
+    Add_Sheet("同名", 1000);
+    Run("Plot_Temp1\n");
+    EXPECT_TRUE(fs::exists(Out("同名.pdf")));
+    EXPECT_TRUE(fs::exists(Out("同名 (2).pdf")));
+    EXPECT_TRUE(fs::exists(Out("同名 (3).pdf")));
+    EXPECT_EQ(m_set->Kept_Ranges[2]->Output_Name, CString(L"同名 (3)"));
+}
+
+TEST_F(PlotBatchTest, SeparatorsInNamesNeverMakeFolders) {
+    Add_Sheet("A/B[++}C", 0);
+    Run("Plot_Temp1\n");
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(m_dir / "out")) {
+        EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+} // namespace
