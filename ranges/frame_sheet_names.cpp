@@ -6,7 +6,5 @@ void Plot_Drawing2::Make_File_Name() {
     const CString rule = Record != nullptr ? Record->Naming_Rule : CString();
     MyPaper paper;
     Compute_Paper(paper);
-    CString paper_name = paper.Standard_Name();
-    paper_name.Replace(L"ZK_", L"");
-    File_Name_By_Rule = Apply_Naming_Rule(rule, Texts, paper_name);
+    File_Name_By_Rule = Apply_Naming_Rule(rule, Texts, paper.Display_Name(false, false));
 }

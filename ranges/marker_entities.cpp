@@ -4,6 +4,7 @@
 #include "host/db/open.h"
 #include "host/ed/command_line.h"
 #include "host/ed/views.h"
+#include "shell/custom_classes.h"
 #include "shell/db_toolkit.h"
 #include "shell/ucs_transform.h"
 
@@ -16,7 +17,6 @@ Adesk::UInt8 g_Marker_Erase_Notify = 1;
 namespace {
 
 constexpr const wchar_t* Application_Name = L"\"ZK_Soft_RudavUriz\"";
-constexpr int Every_Proxy_Operation = 3071;
 
 // Registers a marker class. A name that already belongs to another class object leaves this class
 // unregistered and says so, instead of ending the host: the markers are then not made.
@@ -27,8 +27,9 @@ AcRxClass* Register_Marker_Class(AcRxClass* cached, const wchar_t* name, AcRxPse
             acutPrintf(CString(L"\n类 %s 已被其他程序注册，范围标记不可用。"), name);
         return cached;
     }
-    AcRxClass* made = newAcRxClass(name, L"AcDbEntity", AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent,
-                                   Every_Proxy_Operation, factory, name, Application_Name);
+    AcRxClass* made =
+        newAcRxClass(name, L"AcDbEntity", Custom_Class_Dwg_Version, Custom_Class_Maintenance_Version,
+                     Custom_Class_Proxy_Flags, factory, name, Application_Name);
     return made != nullptr ? made : cached;
 }
 
@@ -56,8 +57,8 @@ void Draw_Two_Point_Line(AcGiWorldDraw* wd, const AcGePoint3d& from, const AcGeP
 
 } // namespace
 
-// Registration: the class name as DXF name, parent AcDbEntity, the host's versions, every proxy
-// operation allowed and the command group's name as application.
+// Registration with the plug-in's custom class values, by hand rather than through the shared
+// macro, so that a name clash leaves the markers unavailable instead of ending the host.
 AcRxClass* Temp_PlotRec::gpDesc = nullptr;
 AcRxClass* Temp_PlotRec::desc() {
     return gpDesc;

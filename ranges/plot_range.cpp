@@ -144,3 +144,13 @@ void Delete_Array_Elements(CObArray& array) {
         delete element;
     array.RemoveAll();
 }
+
+int Marker_Row(const Plot_Range_Set& set, AcDbObjectId marker, int row_count) {
+    if (marker.isNull())
+        return -1;
+    for (INT_PTR i = 0; i < set.Kept_Ranges.GetSize() && i < row_count; ++i) {
+        if (set.Kept_Ranges[i]->Marker == marker)
+            return static_cast<int>(i);
+    }
+    return -1;
+}

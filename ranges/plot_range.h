@@ -118,6 +118,10 @@ public:
     AcDbObjectIdArray Non_Frame_Blocks;
 };
 
+// The list row of the kept range whose marker was erased: its index in the kept list when that is
+// below the dialog's row count, else -1 (no row is dropped for an unknown marker or a stale row).
+int Marker_Row(const Plot_Range_Set& set, AcDbObjectId marker, int row_count);
+
 // The range set of the dialog that the running batch command opened, or null.
 extern Plot_Range_Set* g_Plot_Range_Set;
 

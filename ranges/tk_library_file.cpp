@@ -340,15 +340,20 @@ bool TK_Library::Write_File(const CString& path, bool report) const {
 }
 
 void TK_Library::Read_TK_Library(int mode) {
+    CString path = Default_File_Path();
+    if (mode == 1 &&
+        !g_File_Helper.Open_File_Dialog(CString(L"读取图框信息配置文件..."), CString(L"tk"), path))
+        return;
     bool damaged = false;
-    if (mode == 0)
-        Read_File(Default_File_Path(), false, damaged);
+    Read_File(path, mode == 1, damaged);
 }
 
 bool TK_Library::Write_TK_Library(int report, int choose) {
-    if (choose != 0)
+    CString path = Default_File_Path();
+    if (choose == 1 && !g_File_Helper.Save_File_Dialog(CString(L"保存图框信息配置文件为..."),
+                                                       CString(L"图框信息配置文件.tk"), CString(L"tk"), path))
         return false;
-    return Write_File(Default_File_Path(), report == 1);
+    return Write_File(path, report == 1);
 }
 
 void TK_Library::Refresh_TK_Library_File() {

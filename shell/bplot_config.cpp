@@ -239,9 +239,10 @@ void Load_BPlot_Config(BPlot_Config& config) {
     config.Printer_Paper_Keys.RemoveAll();
     config.Printer_Paper_Values.RemoveAll();
     Begin_Profile_Write_Reports();
+    // A file that is there but cannot be read is no first run: its settings are not reset.
+    const bool found = g_File_Helper.Path_Kind(BPlot_Config_Path()) == 1;
     std::ifstream in(BPlot_Config_Path().ToUtf8(), std::ios::binary);
-    const bool found = in.is_open();
-    if (found) {
+    if (in) {
         in.imbue(std::locale::classic());
         Read_BPlot_Config(config, in);
     }
@@ -259,7 +260,7 @@ void Apply_First_Run_Defaults(BPlot_Config& config, bool settings_file_found) {
     Profile_Lists lists;
     Read_Profile_Ini(lists);
     if (lists.Set_Up_Profiles.IsEmpty() && !settings_file_found) {
-        g_TK_Library.Read_TK_Library(0);
+        g_TK_Library.Apply_First_Run_Defaults();
         config.Plot_Stamp_On = 0;
         config.Plot_Lineweights = 1;
         config.Vector_Dpi_Step = std::max(config.Vector_Dpi_Step, 43);

@@ -1,6 +1,7 @@
 // System variables, undo recording, display refresh and the document lock.
 
 #include "host/db/open.h"
+#include "host/ed/display.h"
 #include "host/ed/documents.h"
 #include "host/ed/sysvar_api.h"
 #include "shell/db_toolkit.h"
@@ -107,9 +108,12 @@ Acad::ErrorStatus Db_Toolkit::Set_Undo_Recording(AcDbObjectId id, bool recording
     return object->close();
 }
 
-// The host offers neither a graphics queue to flush nor a display update call yet, so a refresh
-// has nothing to do until it does.
-void Db_Toolkit::Regen_Display() const {}
+// Without a current document there is no graphics queue to flush; the display is updated anyway.
+void Db_Toolkit::Regen_Display() const {
+    if (AcTransactionManager* transactions = actrTransactionManager)
+        transactions->flushGraphics();
+    acedUpdateDisplay();
+}
 
 void Db_Toolkit::Unlock_Current_Document(AcApDocument* document) const {
     if (document != nullptr && acDocManager != nullptr)

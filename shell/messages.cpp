@@ -1,11 +1,11 @@
 #include "shell/messages.h"
 
 #include "host/ed/command_line.h"
+#include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
 
-// The host has no main-window handle to offer yet, so boxes go without an owner.
 int Show_Message(const CString& text, const CString& caption, UINT type) {
-    return MessageBox(nullptr, text, caption, type);
+    return MessageBox(adsw_acadMainWnd(), text, caption, type);
 }
 
 void Print_Not_Available(const wchar_t* function_name) {

@@ -9,6 +9,8 @@
 #include "host/os/shell_execute.h"
 #include "host/plot/plot_command.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,7 +104,7 @@ int RunConsoleHost(const ConsoleOptions& options) {
         if (!lines)
             return Fail(error);
     } else {
-        lines = ScriptLines::FromStream(std::cin);
+        lines = ScriptLines::FromStream(std::cin, isatty(STDIN_FILENO) == 0);
     }
     // Console mode always runs the real dialogs offscreen, also when a display exists.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

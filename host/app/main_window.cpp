@@ -1,7 +1,9 @@
 #include "host/app/main_window.h"
 
+#include "host/ed/display.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/menu_commands.h"
+#include "host/gui/main_window_widget.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -60,9 +62,17 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
     m_menuListener = m_host.menus().AddListener([this]() { BuildMenuBar(); });
     BuildMenuBar();
     m_input->setFocus();
+    host::gui::SetMainWindowWidget(this);
+    // acedUpdateDisplay and the graphics flush repaint the view at once.
+    host::SetDisplayRefresh([this]() {
+        m_view->Refresh();
+        m_view->repaint();
+    });
 }
 
 MainWindow::~MainWindow() {
+    host::SetDisplayRefresh(nullptr);
+    host::gui::SetMainWindowWidget(nullptr);
     m_host.menus().RemoveListener(m_menuListener);
     m_host.editor().removeReactor(&m_watcher);
     m_host.commandLine().SetSink(nullptr);

@@ -49,11 +49,31 @@ std::unique_ptr<ScriptLines> ScriptLines::FromFile(const std::filesystem::path& 
     return std::make_unique<ScriptLines>(std::move(input));
 }
 
-std::unique_ptr<ScriptLines> ScriptLines::FromStream(std::istream& in) {
-    return std::make_unique<ScriptLines>(std::make_unique<StreamInput>(in));
+std::unique_ptr<ScriptLines> ScriptLines::FromStream(std::istream& in, bool readAhead) {
+    auto lines = std::make_unique<ScriptLines>(std::make_unique<StreamInput>(in));
+    lines->m_readAhead = readAhead;
+    return lines;
+}
+
+std::optional<CString> ScriptLines::Peek() {
+    if (m_stopped || !m_readAhead)
+        return std::nullopt;
+    if (!m_peeked) {
+        const int before = m_lineNumber;
+        m_peeked = Next();
+        m_peekedNumber = m_lineNumber;
+        m_lineNumber = before;
+    }
+    return m_peeked;
 }
 
 std::optional<CString> ScriptLines::Next() {
+    if (m_peeked) {
+        std::optional<CString> line = std::move(m_peeked);
+        m_peeked.reset();
+        m_lineNumber = m_peekedNumber;
+        return m_stopped ? std::nullopt : line;
+    }
     while (!m_stopped) {
         std::optional<CString> line = m_source->ReadLine();
         if (!line)

@@ -20,11 +20,15 @@ public:
     explicit ScriptLines(std::unique_ptr<InputSource> source) : m_source(std::move(source)) {}
     // Null with `error` set when the file cannot be read.
     static std::unique_ptr<ScriptLines> FromFile(const std::filesystem::path& file, std::string& error);
-    // Lines typed on a stream (standard input), read as they come.
-    static std::unique_ptr<ScriptLines> FromStream(std::istream& in);
+    // Lines typed on a stream (standard input), read as they come. `readAhead` false (a person at
+    // a terminal) makes Peek answer nothing, so that a running command never waits for typing.
+    static std::unique_ptr<ScriptLines> FromStream(std::istream& in, bool readAhead = true);
 
     // The next line that is not a comment, or nullopt at the end or after Stop().
     std::optional<CString> Next();
+    // The line Next would answer, without taking it; nullopt at the end, after Stop() or when the
+    // input cannot be read ahead.
+    std::optional<CString> Peek();
     // 1-based number of the line read last.
     int LineNumber() const { return m_lineNumber; }
     void Stop() { m_stopped = true; }
@@ -35,6 +39,9 @@ public:
 
 private:
     std::unique_ptr<InputSource> m_source;
+    bool m_readAhead = true;
+    std::optional<CString> m_peeked; // read ahead, with its number
+    int m_peekedNumber = 0;
     int m_lineNumber = 0;
     bool m_stopped = false;
 };

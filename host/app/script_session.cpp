@@ -6,6 +6,7 @@
 #include "host/ed/editor_host.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
+#include "host/gui/main_window.h"
 
 namespace host::app {
 namespace {
@@ -40,8 +41,10 @@ std::string DialogName(const CDialog& dialog) {
 ScriptSession::ScriptSession(EditorHost& host, ScriptLines& lines) : m_host(host), m_lines(lines) {}
 
 ScriptSession::~ScriptSession() {
-    if (host::gui::GetScriptAnswers() == this)
+    if (host::gui::GetScriptAnswers() == this) {
         host::gui::SetScriptAnswers(nullptr);
+        host::gui::SetPendingInput(nullptr);
+    }
 }
 
 void ScriptSession::Install() {
@@ -49,6 +52,7 @@ void ScriptSession::Install() {
     for (const char* word : {"DIALOG", "MSGBOX", "FILE", "FOLDER", "COLOR", "MENU", "CANCEL"})
         AddDirective(word);
     host::gui::SetScriptAnswers(this);
+    host::gui::SetPendingInput([this]() { return TakePumpedLine(); });
     m_hook = std::make_unique<ModalHook>([this](CDialog* dialog) { StepModal(dialog); });
 }
 
@@ -122,6 +126,30 @@ std::string ScriptSession::ApplyInDialog(const CString& line) {
     if (word == "CANCEL")
         return "a cancel goes to the command line, not to a modal dialog (use key Esc on the dialog)";
     return ApplyOutside(word, args);
+}
+
+std::function<void()> ScriptSession::TakePumpedLine() {
+    const CommandProcessor& processor = m_host.processor();
+    if (!m_error.empty() || processor.IsIdle() || processor.PromptWaiting() ||
+        host::gui::automation::TopDialog() != nullptr)
+        return {};
+    const std::optional<CString> next = m_lines.Peek();
+    if (!next)
+        return {};
+    const std::string text = next->ToUtf8();
+    const auto directive = SplitDirective(text);
+    if (!directive || (directive->first != "DIALOG" && directive->first != "KEY"))
+        return {};
+    const CString line = *m_lines.Next();
+    const std::string where = "line " + std::to_string(m_lines.LineNumber()) + " (" + text + "): ";
+    return [this, line, where]() {
+        if (!m_error.empty())
+            return;
+        const std::string problem = ApplyInDialog(line);
+        if (!problem.empty())
+            Fail(where + problem + " (applied while " + m_host.processor().ActiveCommandNames().ToUtf8() +
+                 " ran)");
+    };
 }
 
 void ScriptSession::StepModal(CDialog* dialog) {

@@ -3,13 +3,16 @@
 // file-dialog answers, cancels. The session owns the order of the script's lines for everyone who
 // reads them: the command processor reads command names and prompt answers; a modal dialog, while
 // its loop runs, takes the lines that act on it; a message box or file dialog with no answer given
-// in advance takes its answer from the next line. The first error (a line that cannot be applied,
+// in advance takes its answer from the next line; while a command runs (between its prompts), the
+// "::dialog" and "::key" lines that follow are taken by the command's message pump, one per
+// message, in order. The first error (a line that cannot be applied,
 // the script ending while something waits) stops the script and is kept for the exit message.
 
 #include "host/app/script_lines.h"
 #include "host/gui/message_box.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +47,10 @@ public:
     std::optional<CString> AnswerFolderDialog(const CString& title) override;
     std::optional<long long> AnswerColorDialog(COLORREF initial) override;
     std::optional<int> AnswerPopupMenu(const std::vector<CString>& items) override;
+
+    // The action of the next line when a command runs, no prompt and no modal dialog waits, and the
+    // line is "::dialog" or "::key"; else an empty function (the line stays for the command line).
+    std::function<void()> TakePumpedLine();
 
     // Takes one line for the modal dialog on top (called from inside its loop), applies it, and
     // asks for the next step while the dialog still waits.

@@ -263,7 +263,9 @@ int CommandProcessor::RunItems(std::deque<InputToken> items) {
             break;
         }
         Invoke(command);
-        if (m_lastEnd != EndKind::Ended)
+        if (m_lastEnd == EndKind::Failed)
+            result = RTREJ;
+        else if (m_lastEnd == EndKind::Cancelled)
             result = RTCAN;
     }
     m_items.pop_back();

@@ -64,7 +64,8 @@ public:
     bool ApplyDirective(const CString& line);
     // acedCommandS: runs the commands named by the items, answering their prompts from the items
     // that follow. RTNORM, RTCAN when a command was cancelled (also when the items ran out while
-    // it prompted), RTERROR for an unknown command.
+    // it prompted), RTREJ when a command failed (it said why and ended with commandFailed: a
+    // "-plot" to a wrong device or an unwritable folder), RTERROR for an unknown command.
     int RunItems(std::deque<InputToken> items);
 
     bool IsIdle() const { return m_frames.empty(); }

@@ -6,6 +6,7 @@
 #include "host/base/cstring.h"
 #include "host/base/status.h"
 
+#include "host/ed/display.h"
 #include "host/ed/input_points.h"
 
 #include <memory>
@@ -44,6 +45,8 @@ public:
     bool isQuiescent() const { return m_lockCount == 0; }
     bool isReadOnly() const { return false; }
     AcEdInputPointManager* inputPointManager() { return &m_pointManager; }
+    // The document's graphics flush (host/ed/display.h).
+    AcTransactionManager* transactionManager() { return &m_transactions; }
 
     // Host side: the lock count, the path after a save as.
     int LockCount() const { return m_lockCount; }
@@ -58,6 +61,7 @@ private:
     bool m_neverSaved;
     int m_lockCount = 0;
     AcEdInputPointManager m_pointManager;
+    AcTransactionManager m_transactions;
     std::vector<AcAp::DocLockMode> m_locks;
 };
 

@@ -38,7 +38,11 @@ int acedGrRead(int track, int* type, resbuf* result);
 // acedCommandS(RTSTR, L"-view", RTSTR, L"_top", RTNONE): runs host commands now, nested in the
 // running command, answering their prompts from the items (RTSTR text, "" for Enter; RTPOINT and
 // RT3DPOINT points; RTSHORT, RTLONG and RTREAL numbers; RTENAME entities). The list ends with
-// RTNONE or 0. While CMDECHO is 0 their prompts are not shown.
+// RTNONE or 0. While CMDECHO is 0 their prompts are not shown. Returns RTNORM when every command
+// ended, RTCAN when one was cancelled (also when the items ran out while it prompted), RTREJ when
+// one failed (it printed why and editor reactors heard commandFailed: a "-plot" that could not
+// plot, so that a driver counts the sheet as failed and may try it again), RTERROR for an unknown
+// command or an item of another type.
 int acedCommandS(int rtype, ...);
 
 namespace host {

@@ -6,6 +6,7 @@
 #include "host/gui/control_widgets.h"
 #include "host/gui/ddx.h"
 #include "host/gui/dialog_units.h"
+#include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
 #include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
@@ -76,7 +77,9 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent) {
         host::gui::Log(message);
         return FALSE;
     }
-    QWidget* parentWidget = parent && parent->m_hWnd ? parent->m_hWnd->widget.data() : nullptr;
+    // A dialog without an owner is owned by the host's main window.
+    CWnd* owner = parent != nullptr || (tpl->style & WS_CHILD) ? parent : AfxGetMainWnd();
+    QWidget* parentWidget = owner && owner->m_hWnd ? owner->m_hWnd->widget.data() : nullptr;
     auto* widget = new host::gui::detail::DialogWidget(parentWidget);
     // A WS_CHILD template (a tab page) is a widget inside its parent, not a window of its own.
     const bool child = (tpl->style & WS_CHILD) && parentWidget;

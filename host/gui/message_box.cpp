@@ -4,6 +4,7 @@
 
 #include "host/gui/application.h"
 #include "host/gui/cwnd.h"
+#include "host/gui/main_window.h"
 #include "host/gui/window_impl.h"
 
 #include <QMessageBox>
@@ -153,7 +154,7 @@ int ShowMessageBox(CWnd* owner, const CString& text, const CString& caption, UIN
         return 0;
     }
     EnsureApplication();
-    return RunQtBox(owner, text, shownCaption, type);
+    return RunQtBox(owner != nullptr ? owner : AfxGetMainWnd(), text, shownCaption, type);
 }
 
 } // namespace host::gui

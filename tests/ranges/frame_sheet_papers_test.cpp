@@ -34,10 +34,15 @@ TEST(FrameSheetPapers, PaperAndScaleFollowTheRecordOrTheSetScale) {
         bool standard;
     };
     const Case cases[] = {
-        {84100, 59400, 0, 100, 841, 594, true},     {59400, 84100, 0, 100, 841, 594, true},
-        {84100, 50000, 0, 100, 841, 594, true},     {70000, 59400, 0, 100, 841, 594, true},
-        {84100, 59400, 100, 100, 841, 594, true},   {50, 30, 100, 100, 1, 1, false},
+        {84100, 59400, 0, 100, 841, 594, true},
+        {59400, 84100, 0, 100, 841, 594, true},
+        {84100, 50000, 0, 100, 841, 594, true},
+        {70000, 59400, 0, 100, 841, 594, true},
+        {84100, 59400, 100, 100, 841, 594, true},
+        {50, 30, 100, 100, 1, 1, false},
         {168200, 59400, 100, 100, 1682, 594, true},
+        // Sizes beyond the int range are kept at its end instead of wrapping.
+        {1e15, 5e14, 1e-3, 1e-3, 2147483647, 2147483647, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.scale);

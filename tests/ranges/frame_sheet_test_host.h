@@ -13,6 +13,12 @@ protected:
         g_TK_Library.Clear();
         for (int i = 0; i < 6; ++i)
             g_TK_Library.Centre_Fields[i] = 0;
+        g_TK_Library.Sequence_On = 0;
+        g_TK_Library.Sequence_Prefix.Empty();
+        g_TK_Library.Sequence_Start = 1;
+        g_TK_Library.Sequence_Suffix = L"_";
+        g_TK_Library.Sequence_Digits = 2;
+        g_TK_Library.Title_Separator = L"+";
         for (const char* name : {"TK_A3", "TK_TEXTS", "TK_DEF"})
             g_TK_Library.Records.Add(A3_Record(name, false));
         g_TK_Library.Records.Add(A3_Record("dyn_tk", true));

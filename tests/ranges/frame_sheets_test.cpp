@@ -1,5 +1,8 @@
 // Frame-type sheets found on the fixture drawing: windows, field texts, stamp centres, markers.
 
+#include "host/ed/aced.h"
+#include "ranges/sheet_names.h"
+#include "shell/ucs_transform.h"
 #include "tests/ranges/frame_sheet_test_host.h"
 
 #include <cmath>
@@ -151,6 +154,72 @@ TEST_F(FrameSheetTest, FindSheetsAsksForTheLibraryEditorWhenTheLibraryIsEmpty) {
     g_TK_Library.Clear();
     EXPECT_FALSE(m_set.Find_Sheets());
     EXPECT_TRUE(Box_Shown("图框信息库为空 !"));
+}
+
+} // namespace
+
+namespace {
+
+// With a UCS turned by 90 degrees current, the frame drawn turned by 90 degrees stands square in
+// the UCS: its window and fields are in UCS coordinates, its stamp centres and rotation in world.
+TEST_F(FrameSheetTest, WindowsAndFieldsFollowTheUcsWhileStampsStayInWorld) {
+    Open_Fixture("frame_sheets.dxf");
+    AcGeMatrix3d ucs;
+    ucs.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0),
+                       AcGeVector3d::kZAxis);
+    ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+    m_set.Match_Frames(Model_Ids(), AcDbObjectId::kNull);
+    ASSERT_TRUE(g_Ucs_Transform.Active);
+    ASSERT_EQ(m_set.Sheets.GetSize(), 7);
+    const Plot_Drawing2& rotated = Sheet(1);
+    EXPECT_NEAR(rotated.Min_X, 2500, 1e-6);
+    EXPECT_NEAR(rotated.Max_X, 41500, 1e-6);
+    EXPECT_NEAR(rotated.Min_Y, -99500, 1e-6);
+    EXPECT_NEAR(rotated.Max_Y, -70800, 1e-6);
+    EXPECT_FALSE(rotated.Portrait);
+    EXPECT_EQ(rotated.Texts[0].ToUtf8(), "建施-04");
+    EXPECT_EQ(rotated.Texts[2].ToUtf8(), "一层平面图[++}及详图");
+    EXPECT_NEAR(rotated.Stamp_Centres[0].x, 97000, 1e-6);
+    EXPECT_NEAR(rotated.Stamp_Centres[0].y, 5000, 1e-6);
+    EXPECT_NEAR(rotated.Rotation, M_PI / 2, 1e-9);
+    AcDbObjectPointer<Temp_PlotRec> marker(rotated.Marker, AcDb::kForRead);
+    ASSERT_EQ(marker.openStatus(), Acad::eOk);
+    EXPECT_TRUE(marker->In_Ucs());
+}
+
+} // namespace
+
+namespace {
+
+// A sample scale of 0 or less, as a damaged or hand-made library file may hold, counts as 1.
+TEST_F(FrameSheetTest, ADynamicRecordWithoutAPositiveSampleScaleStillMapsItsRanges) {
+    g_TK_Library.Find_Record(CString("DYN_TK"))->Sample_Scale = 0.0;
+    Find_All();
+    ASSERT_EQ(m_set.Sheets.GetSize(), 7);
+    const Plot_Drawing2& dynamic = Sheet(6);
+    EXPECT_NEAR(dynamic.Min_X, 2500, 1e-6);
+    EXPECT_NEAR(dynamic.Max_X, 62500, 1e-6);
+    EXPECT_NEAR(dynamic.Min_Y, -99500, 1e-6);
+    EXPECT_EQ(dynamic.Texts[0].ToUtf8(), "加长-01");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameSheetTest, OutputNamesJoinTheSequenceAndShowTheTitleSeparator) {
+    g_TK_Library.Sequence_On = 1;
+    g_TK_Library.Sequence_Prefix = L"P";
+    g_TK_Library.Sequence_Start = 1;
+    g_TK_Library.Sequence_Suffix = L"_";
+    g_TK_Library.Sequence_Digits = 3;
+    g_TK_Library.Title_Separator = L"、";
+    Find_All();
+    ASSERT_EQ(m_set.Sheets.GetSize(), 7);
+    const CString name = Compose_Sheet_Output_Name(g_TK_Library, 2, Sheet(2).File_Name_By_Rule);
+    EXPECT_EQ(name.ToUtf8(), "P003_S∕01_C_A3_一层平面图[++}及详图");
+    EXPECT_EQ(Sheet_Display_Name(name, g_TK_Library.Title_Separator).ToUtf8(),
+              "P003_S∕01_C_A3_一层平面图、及详图");
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 
 #include "ranges/paper.h"
 #include "ranges/plot_range.h"
+#include "shell/file_helper.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -146,6 +149,41 @@ TEST(PaperTest, LengthenedNamesAreTheFortySevenTaggedSizes) {
     EXPECT_EQ(Lengthened_Internal_Name(27).ToUtf8(), "ZK_A1_Plus_1+1-8");
     EXPECT_EQ(Lengthened_Internal_Name(46).ToUtf8(), "ZK_A0_Plus_1+1");
     EXPECT_TRUE(Lengthened_Internal_Name(47).IsEmpty());
+}
+
+TEST(PaperTest, PrinterFoldersTakeTheFirstUsableFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / "quorlin-ranges-printer-folders";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "desc");
+    const CString saved_config = g_Printer_Config_Dirs;
+    const CString saved_desc = g_Printer_Desc_Dirs;
+    // A folder under a file cannot be made; the next one is made and taken.
+    { std::ofstream(dir / "file") << "x"; }
+    g_Printer_Config_Dirs =
+        CString::FromUtf8(((dir / "file" / "sub").string() + ";" + (dir / "made").string()));
+    g_Printer_Desc_Dirs = CString::FromUtf8((dir / "desc").string());
+    CString config;
+    CString desc;
+    Printer_Folders(config, desc);
+    EXPECT_EQ(config.ToUtf8(), (dir / "made").string());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "made"));
+    EXPECT_EQ(desc.ToUtf8(), (dir / "desc").string());
+    g_Printer_Config_Dirs =
+        CString::FromUtf8((dir / "file" / "a").string() + ";" + (dir / "file" / "b").string());
+    Printer_Folders(config, desc);
+    EXPECT_EQ(config, g_Printer_Config_Dirs) << "no usable folder: the whole list";
+
+    { std::ofstream(dir / "made" / "other.pc3") << "x"; }
+    { std::ofstream(dir / "made" / "Z_PDF.pc3") << "x"; }
+    std::filesystem::create_directories(dir / "made" / "Z_DIR.PC3");
+    CString path;
+    EXPECT_TRUE(Find_Pc3_By_Prefix(CString::FromUtf8((dir / "made").string()), CString(L"Z_"), path));
+    EXPECT_EQ(path.ToUtf8(), (dir / "made" / "Z_PDF.pc3").string());
+    EXPECT_FALSE(Find_Pc3_By_Prefix(CString::FromUtf8((dir / "made").string()), CString(L"z_"), path));
+    EXPECT_FALSE(Find_Pc3_By_Prefix(CString::FromUtf8((dir / "missing").string()), CString(L"Z_"), path));
+    g_Printer_Config_Dirs = saved_config;
+    g_Printer_Desc_Dirs = saved_desc;
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -153,6 +153,21 @@ TEST_F(PlotRangeTest, RemovingAndDestroyingErasesMarkersWithoutNotices) {
     Db()->removeReactor(&listener);
 }
 
+TEST_F(PlotRangeTest, AnErasedMarkerMapsToItsRowOnlyInsideTheRowCount) {
+    New_Drawing();
+    Plot_Range_Set set;
+    for (int i = 0; i < 3; ++i)
+        set.All_Ranges.Add(Range_Of(100 + i, 50));
+    set.Filter_Small_Ranges();
+    EXPECT_EQ(Marker_Row(set, set.Kept_Ranges[2]->Marker, 3), 2);
+    EXPECT_EQ(Marker_Row(set, set.Kept_Ranges[2]->Marker, 2), -1) << "a row beyond the list is never dropped";
+    EXPECT_EQ(Marker_Row(set, AcDbObjectId::kNull, 3), -1);
+    const AcDbObjectId stranger =
+        Create_Marker(1, AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 0), AcDbObjectId::kNull);
+    EXPECT_EQ(Marker_Row(set, stranger, 3), -1);
+    EXPECT_EQ(Marker_Row(set, set.Kept_Ranges[0]->Marker, -1), -1);
+}
+
 TEST_F(PlotRangeTest, ARangeWhoseMarkerTheUserErasedIsDeletedCleanly) {
     New_Drawing();
     auto* range = Range_Of(10, 10);

@@ -9,7 +9,9 @@
 #include "shell/dwg_plot_setting.h"
 #include "tests/shell/toolkit/toolkit_test_host.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 class RangesTest : public ToolkitTest {
@@ -26,6 +28,12 @@ protected:
     void TearDown() override {
         g_Active_Dwg_Plot_Setting = m_saved_active;
         ToolkitTest::TearDown();
+    }
+
+    // Opens a drawing outside the fixtures folder as the working drawing.
+    AcDbDatabase* Open_Fixture_Path(const std::string& path) {
+        const std::string relative = std::filesystem::relative(path, QUORLIN_FIXTURES).string();
+        return Open_Fixture(relative.c_str());
     }
 
 public:

@@ -2,6 +2,9 @@
 // and short files, import and the write-back at unload.
 
 #include "ranges/tk_library.h"
+#include "shell/bplot_config.h"
+#include "shell/checked_ofstream.h"
+#include "shell/profile_file.h"
 #include "tests/ranges/tk_test_host.h"
 #include "tests/support/unprivileged.h"
 
@@ -392,6 +395,76 @@ TEST_F(TkLibraryFileTest, FirstRunClearsTheSixCentringOptions) {
     EXPECT_EQ(back.Records.GetSize(), 2);
     for (const int centre : back.Centre_Fields)
         EXPECT_EQ(centre, 0);
+}
+
+// A read-only library file is refused with the write-check message and kept, for root (who could
+// write it) and for an ordinary user alike.
+TEST_F(TkLibraryFileTest, ReadOnlyLibraryFileIsRefusedAndKept) {
+    const std::filesystem::path file = Install("golden.tk");
+    const std::string before = Read_Bytes(file);
+    for (const auto& folder : {m_dir, m_data})
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    const auto refused = [&] {
+        m_boxes.clear();
+        TK_Library library;
+        library.Read_TK_Library(0);
+        library.Sequence_Prefix = L"changed";
+        const bool written = library.Write_TK_Library(1, 0);
+        return !written && library.Records.GetSize() == 2 &&
+               Box_Shown(Write_Failed_Message(TK_Library::Default_File_Path()).ToUtf8()) &&
+               Read_Bytes(file) == before;
+    };
+    EXPECT_TRUE(refused());
+    EXPECT_TRUE(quorlin::test::RunUnprivileged(refused));
+}
+
+TEST_F(TkLibraryFileTest, ImportAndExportGoThroughTheFileDialogs) {
+    TK_Library library;
+    library.Records.Add(Second_Record());
+    m_answers.PushFile(CString::FromUtf8(Fixture("golden.tk").string()));
+    m_answers.PushMessageBox(IDYES);
+    library.Read_TK_Library(1);
+    EXPECT_EQ(library.Records.GetSize(), 2);
+    EXPECT_EQ(library.Lengthened_Naming, 7);
+
+    const std::filesystem::path exported = m_dir / "导出.tk";
+    m_answers.PushFile(CString::FromUtf8(exported.string()));
+    EXPECT_TRUE(library.Write_TK_Library(1, 1));
+    TK_Library back;
+    bool damaged = true;
+    ASSERT_TRUE(back.Read_File(CString::FromUtf8(exported.string()), false, damaged));
+    EXPECT_EQ(back.Records.GetSize(), 2);
+    EXPECT_FALSE(std::filesystem::exists(Default_File()));
+
+    m_answers.PushFile(CString());
+    library.Sequence_Prefix = L"untouched";
+    library.Read_TK_Library(1);
+    EXPECT_EQ(library.Sequence_Prefix, CString("untouched"));
+    m_answers.PushFile(CString());
+    EXPECT_FALSE(library.Write_TK_Library(1, 1));
+}
+
+// The plug-in's first run in any host profile clears the six field-centring options of the library
+// and writes the library back.
+TEST_F(TkLibraryFileTest, FirstRunOfThePlugInClearsTheCentringOptions) {
+    Install("golden.tk");
+    g_Host_Year = 2026;
+    m_host->sysVars().SetInternal(CString("CPROFILE"), CString("Profile"));
+    g_TK_Library.Clear();
+    g_TK_Library.Centre_Fields[2] = 1;
+    BPlot_Config config;
+    Load_BPlot_Config(config);
+    for (const int centre : g_TK_Library.Centre_Fields)
+        EXPECT_EQ(centre, 0);
+    EXPECT_EQ(g_TK_Library.Records.GetSize(), 2);
+    TK_Library back;
+    back.Read_TK_Library(0);
+    EXPECT_EQ(back.Centre_Fields[2], 0);
+    EXPECT_EQ(back.Records.GetSize(), 2);
+    g_TK_Library.Clear();
 }
 
 } // namespace

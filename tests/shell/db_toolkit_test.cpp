@@ -1,5 +1,6 @@
 // System variables, undo recording and the document lock through the toolkit.
 
+#include "host/ed/display.h"
 #include "host/ed/documents.h"
 #include "shell/db_toolkit.h"
 #include "tests/shell/shell_test_host.h"
@@ -52,6 +53,28 @@ TEST_F(DbToolkitTest, TheDocumentLockLastsForItsScope) {
         EXPECT_EQ(document->LockCount(), before + 1);
     }
     EXPECT_EQ(document->LockCount(), before);
+}
+
+} // namespace
+
+namespace {
+
+// The refresh flushes the graphics the current document queued and redraws the view; without a
+// document it still redraws.
+TEST_F(DbToolkitTest, RegenDisplayFlushesTheQueuedGraphicsAndRedraws) {
+    int redraws = 0;
+    host::SetDisplayRefresh([&] { ++redraws; });
+    g_Db_Toolkit.Regen_Display();
+    EXPECT_EQ(redraws, 1);
+
+    m_host->documents().New();
+    AcTransactionManager* transactions = actrTransactionManager;
+    ASSERT_NE(transactions, nullptr);
+    transactions->queueForGraphicsFlush();
+    g_Db_Toolkit.Regen_Display();
+    EXPECT_FALSE(transactions->graphicsFlushQueued());
+    EXPECT_GE(redraws, 2);
+    host::SetDisplayRefresh(nullptr);
 }
 
 } // namespace

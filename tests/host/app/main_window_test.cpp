@@ -1,9 +1,16 @@
 #include "host/app/main_window.h"
 #include "host/base/code_page.h"
+#include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/entities/line.h"
+#include "host/db/open.h"
 #include "host/ed/aced.h"
 #include "host/ed/editor_host.h"
 #include "host/gui/application.h"
+#include "host/gui/cdialog.h"
+#include "host/gui/main_window.h"
+#include "host/gui/module_resources.h"
+#include "host/gui/window_impl.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +160,65 @@ TEST_F(MainWindowTest, TheViewDrawsTheCurrentSpace) {
     view.center = AcGePoint2d(high.x + 1e6, high.y + 1e6);
     const QImage empty = host::app::RenderCurrentView(*m_host, 400, 300);
     EXPECT_EQ(empty.pixel(200, 150), qRgb(255, 255, 255));
+}
+
+// The view's image: how many pixels are not white.
+int Drawn(const QImage& image) {
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    return drawn;
+}
+
+TEST_F(MainWindowTest, TheWindowIsTheMainWindowThatOwnsDialogsAndBoxes) {
+    ASSERT_NE(adsw_acadMainWnd(), nullptr);
+    EXPECT_EQ(adsw_acadMainWnd()->widget.data(), m_window.get());
+    EXPECT_EQ(AfxGetMainWnd(), CWnd::FromHandle(adsw_acadMainWnd()));
+    EXPECT_EQ(AfxGetApp()->m_pMainWnd, AfxGetMainWnd());
+    EXPECT_EQ(acedGetAcadWinApp(), AfxGetApp());
+    // A dialog of the program's resources, created without an owner.
+    static const char script[] = "9001 DIALOGEX 0,0,100,40\nCAPTION \"x\"\nBEGIN\nEND\n";
+    const host::gui::EmbeddedFile file{"m.rc", reinterpret_cast<const unsigned char*>(script),
+                                       sizeof script - 1};
+    const host::gui::EmbeddedFileSet files{&file, 1};
+    std::string error;
+    ASSERT_TRUE(host::gui::AttachModuleResources(host::gui::ProgramInstance(), {&files, "m.rc"}, &error))
+        << error;
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(9001, nullptr));
+    EXPECT_EQ(dialog.m_hWnd->widget->parentWidget(), m_window.get());
+    dialog.DestroyWindow();
+    host::gui::DetachModuleResources(host::gui::ProgramInstance());
+}
+
+TEST_F(MainWindowTest, UpdatingTheDisplayAndFlushingGraphicsRepaintTheView) {
+    host::ViewState& view = m_host->views().Current();
+    view.center = AcGePoint2d(1e6, 1e6);
+    view.height = 100;
+    acedUpdateDisplay();
+    EXPECT_EQ(Drawn(m_window->View()->Image()), 0);
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    {
+        AcAxDocLock lock(db);
+        auto* line = new AcDbLine(AcGePoint3d(1e6 - 40, 1e6 - 40, 0), AcGePoint3d(1e6 + 40, 1e6 + 40, 0));
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(model->appendAcDbEntity(line), Acad::eOk);
+        line->close();
+        model->close();
+    }
+    // Nothing queued: the flush leaves the view as it was.
+    actrTransactionManager->flushGraphics();
+    EXPECT_EQ(Drawn(m_window->View()->Image()), 0);
+    actrTransactionManager->queueForGraphicsFlush();
+    actrTransactionManager->flushGraphics();
+    EXPECT_GT(Drawn(m_window->View()->Image()), 20);
+    EXPECT_FALSE(actrTransactionManager->graphicsFlushQueued());
+
+    view.center = AcGePoint2d(-1e6, -1e6);
+    acedUpdateDisplay();
+    EXPECT_EQ(Drawn(m_window->View()->Image()), 0);
 }
 
 } // namespace

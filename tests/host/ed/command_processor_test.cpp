@@ -190,7 +190,7 @@ TEST_F(CommandTest, FailedCommandIsNamedWithTheLineThatStartedItAndInputGoesOn) 
          "\nPoint: [pt 1,1,0][failing]\nPoint: [pt 2,2,0]"},
         // Nested through acedCommandS: the inner command is named, the outer line is the one read.
         {"ASK 1,1\nRUNFAILS\nFAILS", "line 2 (RUNFAILS): the command FAILS failed",
-         "\nPoint: [pt 1,1,0][failing][nested -5002][failing]"},
+         "\nPoint: [pt 1,1,0][failing][nested -5003][failing]"},
         {"ASK 1,1\nASK\n\x03\nfoo", "",
          "\nPoint: [pt 1,1,0]\nPoint: *取消*[status -5002]\n未知命令“FOO”。按 F1 查看帮助。"},
     };

@@ -336,10 +336,11 @@ TEST_F(BPlotConfigTest, ReadOnlySettingsAndProfileFilesAreRefusedAndKept) {
     };
     EXPECT_TRUE(refused());
     EXPECT_TRUE(quorlin::test::RunUnprivileged(refused));
+    // The settings, the profile and the title-block library the first run wrote; no temporary file.
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_data))
         ++files;
-    EXPECT_EQ(files, 2);
+    EXPECT_EQ(files, 3);
 }
 
 TEST_F(BPlotConfigTest, AFailedWriteIsReportedAndKeepsTheOldFile) {

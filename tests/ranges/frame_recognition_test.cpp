@@ -1,0 +1,321 @@
+// Frame recognition on the fixture drawing range_frames.dxf (made by make_range_fixtures.py):
+// polylines, blocks, bordered blocks, loose lines, nested, tiny and empty frames, UCS, layouts.
+
+#include "host/db/layout.h"
+#include "host/ed/views.h"
+#include "ranges/frame_recognition.h"
+#include "shell/bplot_config.h"
+#include "shell/viewport_zoom.h"
+#include "tests/ranges/ranges_test_host.h"
+#include "tests/ranges/ranges_ui_fake.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class FrameRecognitionTest : public RangesTest {
+protected:
+    void SetUp() override {
+        RangesTest::SetUp();
+        m_saved = {g_BPlot_Config.Frame_Loose_Lines, g_BPlot_Config.Frame_All_Blocks,
+                   g_BPlot_Config.Frame_Rect_Blocks, g_BPlot_Config.Frame_Exclude_Blank};
+    }
+    void TearDown() override {
+        Settings(m_saved[0], m_saved[1], m_saved[2], m_saved[3]);
+        RangesTest::TearDown();
+    }
+    void Settings(int loose, int all_blocks, int rect_blocks, int exclude_blank) {
+        g_BPlot_Config.Frame_Loose_Lines = loose;
+        g_BPlot_Config.Frame_All_Blocks = all_blocks;
+        g_BPlot_Config.Frame_Rect_Blocks = rect_blocks;
+        g_BPlot_Config.Frame_Exclude_Blank = exclude_blank;
+    }
+    // Traverses with the popup answering the choice.
+    bool Traverse(Plot_Range_Set& set, int choice) {
+        m_ui.Choices.push_back(choice);
+        Answer("\n");
+        return set.Find_Ranges();
+    }
+
+    std::array<int, 4> m_saved{};
+    Fake_Range_Ui m_ui;
+};
+
+using Box = std::tuple<int, long, long, long, long>;
+
+// Kind and box (rounded) of each range.
+std::set<Box> Boxes(const Plot_Range_Set& set) {
+    std::set<Box> boxes;
+    for (INT_PTR i = 0; i < set.All_Ranges.GetSize(); ++i) {
+        const Plot_Drawing1& r = *set.All_Ranges[i];
+        boxes.emplace(r.Kind, std::lround(r.Min_X), std::lround(r.Min_Y), std::lround(r.Max_X),
+                      std::lround(r.Max_Y));
+    }
+    return boxes;
+}
+
+// The ranges every setting finds in model space.
+const std::set<Box> Polyline_Frames = {
+    {kRange_Polyline, 0, 0, 420, 297},
+    {kRange_Polyline, 1000, 0, 9410, 5940},
+    {kRange_Polyline, 8000, 10000, 9000, 10500},
+    {kRange_Polyline, 10000, 10000, 11000, 10500},
+    {kRange_Polyline, 14000, 10000, 14420, 10297},
+};
+const std::set<Box> Loose_Line_Frames = {{kRange_Loose_Lines, 0, 10000, 1000, 10500},
+                                         {kRange_Loose_Lines, 6000, 10000, 7000, 10500}};
+const std::set<Box> Bordered_Blocks = {{kRange_Block, 20000, 0, 21188, 840},
+                                       {kRange_Block, 22580, 0, 23000, 594}};
+
+std::set<Box> Union(std::initializer_list<std::set<Box>> parts) {
+    std::set<Box> all;
+    for (const auto& part : parts)
+        all.insert(part.begin(), part.end());
+    return all;
+}
+
+TEST_F(FrameRecognitionTest, TraversalOfModelSpaceFindsEveryKindOfFrame) {
+    Open_Fixture("range_frames.dxf");
+    Settings(1, 1, 0, 1);
+    Plot_Range_Set set;
+    ASSERT_TRUE(Traverse(set, 0));
+    EXPECT_EQ(m_ui.Title, "自动遍历");
+    EXPECT_EQ(m_ui.Items, (std::vector<std::string>{"当前模型", "所有布局", "模型+布局"}));
+    EXPECT_EQ(m_ui.Current, 0);
+    EXPECT_EQ(m_ui.Progress_Title, "计算图框............");
+    std::set<Box> expected = Union({Polyline_Frames, Loose_Line_Frames, Bordered_Blocks});
+    expected.insert({kRange_Block, 26000, 0, 26300, 200});
+    EXPECT_EQ(Boxes(set), expected);
+    EXPECT_EQ(set.Reference_Width, 8410);
+    EXPECT_EQ(set.Reference_Height, 5940);
+    EXPECT_EQ(set.Traversal_Space, Db()->modelSpaceId());
+    EXPECT_EQ(Markers().size(), expected.size());
+    for (INT_PTR i = 0; i < set.All_Ranges.GetSize(); ++i) {
+        const Plot_Drawing1& range = *set.All_Ranges[i];
+        EXPECT_EQ(range.Owner_Space, Db()->modelSpaceId());
+        EXPECT_GE(range.Selection_Order, 0);
+        if (range.Kind == kRange_Block && std::lround(range.Min_X) == 20000)
+            EXPECT_EQ(range.Block_Scale, 2.0);
+    }
+}
+
+TEST_F(FrameRecognitionTest, SettingsChooseTheKindsOfFrame) {
+    struct Case {
+        int loose, all_blocks, rect_blocks, exclude_blank;
+        std::set<Box> expected;
+    };
+    std::set<Box> all_blocks = Union({Polyline_Frames, Loose_Line_Frames, Bordered_Blocks});
+    all_blocks.insert({kRange_Block, 26000, 0, 26300, 200});
+    std::set<Box> with_empty = all_blocks;
+    with_empty.insert({kRange_Polyline, 0, -2000, 420, -1703});
+    const Case cases[] = {
+        {1, 0, 1, 1, Union({Polyline_Frames, Loose_Line_Frames, Bordered_Blocks})},
+        {0, 0, 1, 1, Union({Polyline_Frames, Bordered_Blocks})},
+        {1, 0, 0, 1, Union({Polyline_Frames, Loose_Line_Frames})},
+        {1, 1, 0, 0, with_empty},
+    };
+    for (const Case& row : cases) {
+        Open_Fixture("range_frames.dxf");
+        Settings(row.loose, row.all_blocks, row.rect_blocks, row.exclude_blank);
+        Plot_Range_Set set;
+        ASSERT_TRUE(Traverse(set, 0));
+        EXPECT_EQ(Boxes(set), row.expected)
+            << row.loose << row.all_blocks << row.rect_blocks << row.exclude_blank;
+    }
+}
+
+TEST_F(FrameRecognitionTest, LooseLineSourcesAreBottomTopLeftRight) {
+    Open_Fixture("range_frames.dxf");
+    Settings(1, 0, 0, 0);
+    Plot_Range_Set set;
+    ASSERT_TRUE(Traverse(set, 0));
+    for (INT_PTR i = 0; i < set.All_Ranges.GetSize(); ++i) {
+        const Plot_Drawing1& range = *set.All_Ranges[i];
+        if (range.Kind != kRange_Loose_Lines || std::lround(range.Min_X) != 6000)
+            continue;
+        // The open polyline gives bottom, left and right; the separate line the top.
+        EXPECT_EQ(range.Source_Ids[0], range.Source_Ids[2]);
+        EXPECT_EQ(range.Source_Ids[0], range.Source_Ids[3]);
+        EXPECT_NE(range.Source_Ids[1], range.Source_Ids[0]);
+        AcDbObjectPointer<AcDbLine> top(range.Source_Ids[1], AcDb::kForRead);
+        EXPECT_EQ(top.openStatus(), Acad::eOk);
+    }
+}
+
+TEST_F(FrameRecognitionTest, ARotatedUcsTurnsTheRotatedRectangleIntoAFrame) {
+    Open_Fixture("range_frames.dxf");
+    Settings(1, 0, 0, 0);
+    AcGeMatrix3d ucs;
+    const double a = 30 * kPi / 180;
+    ucs.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(std::cos(a), std::sin(a), 0.0),
+                       AcGeVector3d(-std::sin(a), std::cos(a), 0.0), AcGeVector3d::kZAxis);
+    ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+    Plot_Range_Set set;
+    ASSERT_TRUE(Traverse(set, 0));
+    // Only the rectangle drawn at 30 degrees is square to this UCS: 420 x 297 from its corner.
+    ASSERT_EQ(set.All_Ranges.GetSize(), 1);
+    const Plot_Drawing1& range = *set.All_Ranges[0];
+    EXPECT_NEAR(range.Width, 420, 1e-6);
+    EXPECT_NEAR(range.Height, 297, 1e-6);
+    EXPECT_NEAR(range.Min_X, 12000 * std::cos(a), 1e-6);
+    AcDbObjectPointer<Temp_PlotRec> marker(range.Marker, AcDb::kForRead);
+    ASSERT_EQ(marker.openStatus(), Acad::eOk);
+    EXPECT_TRUE(marker->In_Ucs());
+}
+
+TEST_F(FrameRecognitionTest, LayoutsAreTraversedInTabOrderAndEmptyFramesDropped) {
+    Open_Fixture("range_frames.dxf");
+    Settings(1, 1, 0, 1);
+    Plot_Range_Set set;
+    ASSERT_TRUE(Traverse(set, 1));
+    ASSERT_EQ(set.All_Ranges.GetSize(), 2);
+    CString first_name;
+    CString second_name;
+    AcDbObjectPointer<AcDbBlockTableRecord> first(set.All_Ranges[0]->Owner_Space, AcDb::kForRead);
+    AcDbObjectPointer<AcDbBlockTableRecord> second(set.All_Ranges[1]->Owner_Space, AcDb::kForRead);
+    ASSERT_EQ(first.openStatus(), Acad::eOk);
+    ASSERT_EQ(second.openStatus(), Acad::eOk);
+    AcDbObjectPointer<AcDbLayout> first_layout(first->getLayoutId(), AcDb::kForRead);
+    AcDbObjectPointer<AcDbLayout> second_layout(second->getLayoutId(), AcDb::kForRead);
+    first_layout->getLayoutName(first_name);
+    second_layout->getLayoutName(second_name);
+    EXPECT_EQ(first_name.ToUtf8(), "First") << "the frame around a viewport stays";
+    EXPECT_EQ(second_name.ToUtf8(), "Second");
+    EXPECT_EQ(std::lround(set.All_Ranges[1]->Max_X), 297) << "the empty frame of Second is dropped";
+    EXPECT_LT(set.All_Ranges[0]->Selection_Order, set.All_Ranges[1]->Selection_Order);
+}
+
+TEST_F(FrameRecognitionTest, ModelAndLayoutsTogether) {
+    Open_Fixture("range_frames.dxf");
+    Settings(1, 1, 0, 1);
+    Plot_Range_Set set;
+    ASSERT_TRUE(Traverse(set, 2));
+    EXPECT_EQ(set.All_Ranges.GetSize(), 10 + 2);
+    EXPECT_EQ(set.All_Ranges[0]->Owner_Space, Db()->modelSpaceId());
+}
+
+TEST_F(FrameRecognitionTest, CancelledPopupOrSelectionFindsNothingSilently) {
+    Open_Fixture("range_frames.dxf");
+    Plot_Range_Set set;
+    m_ui.Choices.push_back(-1);
+    Answer("\n");
+    EXPECT_FALSE(set.Find_Ranges());
+    EXPECT_EQ(set.All_Ranges.GetSize(), 0);
+    Answer("\x03\n");
+    EXPECT_FALSE(set.Find_Ranges());
+    const std::string said = Run("");
+    EXPECT_EQ(said.find("未选择到矩形或图块"), std::string::npos);
+}
+
+TEST_F(FrameRecognitionTest, SelectionOfNoFrameSaysSo) {
+    Open_Fixture("range_frames.dxf");
+    Settings(1, 1, 0, 1);
+    Plot_Range_Set set;
+    Zoom_To_Window(AcGePoint3d(-1000, -6000, 0), AcGePoint3d(30000, 12000, 0));
+    m_host->commandLine().Clear();
+    // The rotated rectangle only.
+    Answer("C 11800,-10 12000,400\n\n");
+    EXPECT_FALSE(set.Find_Ranges());
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("未选择到矩形或图块！！！"), std::string::npos);
+}
+
+TEST_F(FrameRecognitionTest, SelectionKeepsTheOrderOfPicking) {
+    Open_Fixture("range_frames.dxf");
+    Settings(1, 1, 0, 1);
+    Plot_Range_Set set;
+    Zoom_To_Window(AcGePoint3d(-1000, -6000, 0), AcGePoint3d(30000, 12000, 0));
+    // The A1 frame (with its contents) first, then the A3 frame.
+    Answer("W 900,-100 9500,6000\nW -10,-10 430,300\n\n");
+    ASSERT_TRUE(set.Find_Ranges());
+    ASSERT_EQ(set.All_Ranges.GetSize(), 2);
+    for (INT_PTR i = 0; i < 2; ++i) {
+        const Plot_Drawing1& range = *set.All_Ranges[i];
+        EXPECT_TRUE(range.Owner_Space.isNull());
+        EXPECT_EQ(range.Selection_Order == 0, std::lround(range.Min_X) == 1000);
+    }
+}
+
+TEST_F(FrameRecognitionTest, RectangleTestsOfPolylines) {
+    New_Drawing();
+    const AcDbObjectId closed = Add_Rectangle(0, 0, 100, 50);
+    AcDbEntityPointer entity(closed, AcDb::kForRead);
+    EXPECT_TRUE(Is_Rectangle_Polyline(entity.object()));
+    entity.close();
+    // A square turned 45 degrees is no rectangle.
+    auto diamond = std::make_unique<AcDbPolyline>();
+    const double xs[4] = {0, 50, 0, -50};
+    const double ys[4] = {-50, 0, 50, 0};
+    for (int i = 0; i < 4; ++i)
+        diamond->addVertexAt(i, AcGePoint2d(xs[i], ys[i]));
+    diamond->setClosed(true);
+    EXPECT_FALSE(Is_Rectangle_Polyline(diamond.get()));
+    // Open with four vertices: no rectangle.
+    auto open = std::make_unique<AcDbPolyline>();
+    for (int i = 0; i < 4; ++i)
+        open->addVertexAt(i, AcGePoint2d(i == 1 || i == 2 ? 100 : 0, i >= 2 ? 50 : 0));
+    EXPECT_FALSE(Is_Rectangle_Polyline(open.get()));
+    // A line is none.
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    EXPECT_FALSE(Is_Rectangle_Polyline(&line));
+}
+
+TEST_F(FrameRecognitionTest, NestingDropsInnerAndTinyRangesAndGivesContent) {
+    New_Drawing();
+    const auto make = [](double x1, double y1, double x2, double y2) {
+        auto* range = new Plot_Drawing1;
+        range->Source_Ids[0] = RangesTest::Add_Rectangle(x1, y1, x2, y2);
+        range->Set_Extents(AcDbObjectId::kNull, AcDbExtents(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0)),
+                           1.0);
+        return range;
+    };
+    Range_List list;
+    list.Add(make(300, 0, 420, 50));
+    list.Add(make(0, 0, 420, 297));
+    list.Add(make(0, 1000, 100, 1000.0005));
+    list.Add(make(1000, 0, 1420, 297));
+    list.Add(make(1000, 0, 1420, 297));
+    Plot_Drawing1* outer = list[1];
+    Plot_Drawing1* second_equal = list[4];
+    Remove_Tiny_And_Nested_Ranges(list);
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_EQ(list[0], outer);
+    EXPECT_FALSE(outer->Has_Content)
+        << "the title block touches the frame's edges: not inside the shrunk box";
+    EXPECT_EQ(list[1], second_equal) << "of two equal frames the first in the list goes";
+    Delete_Array_Elements(list);
+}
+
+TEST_F(FrameRecognitionTest, SplitNestingOfManyRangesMatchesThePairwiseResult) {
+    New_Drawing();
+    Range_List list;
+    // 40 x 30 frames, each with a title block inside touching its lower right corner area.
+    for (int row = 0; row < 30; ++row) {
+        for (int col = 0; col < 40; ++col) {
+            const double x = col * 500.0;
+            const double y = row * 400.0;
+            for (auto [x1, y1, x2, y2] :
+                 {std::tuple{x, y, x + 420, y + 297}, {x + 300, y + 10, x + 410, y + 60}}) {
+                auto* range = new Plot_Drawing1;
+                range->Source_Ids[0] = Db()->modelSpaceId();
+                range->Set_Extents(AcDbObjectId::kNull,
+                                   AcDbExtents(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0)), 1.0);
+                list.Add(range);
+            }
+        }
+    }
+    Remove_Tiny_And_Nested_Ranges(list);
+    ASSERT_EQ(list.GetSize(), 1200);
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        EXPECT_NEAR(list[i]->Width, 420, 1e-9);
+        EXPECT_TRUE(list[i]->Has_Content);
+    }
+    Delete_Array_Elements(list);
+}
+
+} // namespace
