@@ -7,6 +7,8 @@
 #include "host/gui/dc/cdc.h"
 #include "host/gui/dc/gdi_objects.h"
 #include "ranges/frame_sheets.h"
+#include "signs/sign_entities.h"
+#include "signs/sign_library.h"
 #include "signs/stamp_library.h"
 #include "tests/plot/plot_batch_test_host.h"
 
@@ -162,6 +164,41 @@ TEST_F(FrameTypeStampsTest, AnUnsetPositionOrStampsSwitchedOffPlaceNothing) {
     EXPECT_FALSE(Find_Colour(Out("S2.png"), RGB(255, 0, 0)).Found());
     EXPECT_EQ(Images_Left(), 0);
     EXPECT_EQ(Definitions_Left(), 0);
+}
+
+// A signature on the sheet: an authorised one is plotted (here filled solid in red), an unauthorised
+// one leaves nothing on the page.
+TEST_F(FrameTypeStampsTest, OnlyAuthorisedSignaturesArePlotted) {
+    Sign_Base::rxInit();
+    ZK_Sign_Class::rxInit();
+    g_BPlot_Config.Signature_Solid_Fill = 1;
+    m_options.Print_Stamps = 0;
+    m_options.Print_Signatures = 1;
+    Add_Frame_Sheet("SIGNED");
+    AcArray<int> sizes;
+    sizes.append(5);
+    AcGePoint3dArray points;
+    for (const auto& [x, y] :
+         {std::pair{100.0, 100.0}, {160.0, 100.0}, {160.0, 130.0}, {100.0, 130.0}, {100.0, 100.0}})
+        points.append(AcGePoint3d(x, y, 0));
+    std::unique_ptr<AcDbEntity> sign(new ZK_Sign_Class(7, CString("张三"), sizes, points));
+    Toolkit_Spaces_Entities::Append_Entity(sign, 1, true, AcDbObjectId::kNull);
+
+    for (const int library_code : {0, 5}) {
+        g_Sign_Library.Clear();
+        auto* entry = new ZK_Sign;
+        entry->person_number = 7;
+        entry->code = library_code;
+        g_Sign_Library.entries.Add(entry);
+        ++g_Sign_Library_Generation;
+        Run("Plot_Temp2\n");
+        const Colour_Box red = Find_Colour(Out("SIGNED.png"), RGB(255, 0, 0));
+        EXPECT_EQ(red.Found(), library_code == 0) << library_code;
+        if (red.Found())
+            EXPECT_NEAR(red.Width(), 60.0 / 420.0, 0.01);
+    }
+    g_Sign_Library.Clear();
+    g_BPlot_Config.Signature_Solid_Fill = 0;
 }
 
 } // namespace
