@@ -416,6 +416,16 @@ bool Write_Window_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corn
     if (acdbOpenObject(space, paper ? target->paperSpaceId() : target->modelSpaceId(), AcDb::kForWrite) !=
         Acad::eOk)
         return false;
+    // The new layout's own overall viewport comes first, as on a layout that has been shown, so
+    // that the view is set on it and not on a rebuilt sheet viewport.
+    AcDbObjectIdArray existing;
+    if (paper && (target->getViewportArray(existing, true) != Acad::eOk || existing.isEmpty())) {
+        auto* overall = new AcDbViewport();
+        if (space->appendAcDbEntity(overall) == Acad::eOk)
+            overall->close();
+        else
+            delete overall;
+    }
     if (paper && rename) {
         AcDbLayout* layout = nullptr;
         if (acdbOpenObject(layout, space->getLayoutId(), AcDb::kForWrite) == Acad::eOk) {

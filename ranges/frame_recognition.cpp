@@ -382,7 +382,6 @@ void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObj
     const Point_Index index = Candidate_Index(candidates);
     Range_List pending;
     Range_List result;
-    bool any_consumed = false;
     for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
         if (pending.GetSize() >= Pending_Batch) {
             Range_Ui().Step_Progress_Window();
@@ -404,12 +403,8 @@ void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObj
                                       set.Non_Frame_Blocks);
             candidate.Consumed = true;
         }
-        any_consumed = any_consumed || candidate.Consumed;
     }
-    for (INT_PTR i = 0; i < candidates.GetSize() && !any_consumed; ++i)
-        any_consumed = candidates[i]->Consumed;
-    if (any_consumed)
-        Compact_Consumed_Entities(candidates, 0);
+    Compact_Consumed_Entities(candidates, 0);
     Move_All(pending, result);
 
     if (g_BPlot_Config.Frame_Loose_Lines != 0) {

@@ -3,12 +3,12 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
   python3 python3-ezdxf
   qt6-base-dev libgl-dev
-  libcairo2-dev libjpeg-dev zlib1g-dev
+  libcairo2-dev libjpeg-dev zlib1g-dev libharfbuzz-dev
   libcups2-dev libqpdf-dev libsodium-dev
   poppler-utils qpdf
 )

@@ -6,6 +6,7 @@
 #include "host/app/window_host.h"
 #include "host/base/cstring.h"
 #include "host/db/database.h"
+#include "host/db/dxf/dxf_file.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -50,24 +51,14 @@ int RunHost(int argc, char** argv) {
     return host::app::RunWindowHost(*options);
 }
 
-std::string Reason(Acad::ErrorStatus es) {
-    switch (es) {
-    case Acad::eFileNotFound:
-        return "no such file";
-    case Acad::eFileAccessErr:
-        return "the file cannot be opened or written";
-    case Acad::eBadDxfFile:
-    case Acad::eBadDxfSequence:
-    case Acad::eDwgNeedsRecovery:
-        return "not a readable DXF drawing (damaged or truncated)";
-    default:
-        return acadErrorStatusText(es);
-    }
-}
-
+// The reader's or writer's message names the file and says what is wrong, in words.
 int Fail(std::string_view what, const std::string& path, Acad::ErrorStatus es) {
-    std::cerr << "quorlin-host: cannot " << what << " " << path << ": " << Reason(es) << " ("
-              << acadErrorStatusText(es) << ")\n";
+    const std::string& message = host::dxf::LastDxfError();
+    if (!message.empty())
+        std::cerr << "quorlin-host: " << message << "\n";
+    else
+        std::cerr << "quorlin-host: 无法" << what << "“" << path << "”（" << acadErrorStatusText(es)
+                  << "）。\n";
     return kFailed;
 }
 
@@ -89,7 +80,7 @@ int main(int argc, char** argv) {
     const std::string input = argv[2];
     AcDbDatabase db(false, true);
     if (const Acad::ErrorStatus es = db.readDwgFile(CString(input.c_str())); es != Acad::eOk)
-        return Fail("read", input, es);
+        return Fail("读取", input, es);
 
     if (command == "--info") {
         host::app::DescribeDrawing(db, input, std::cout);
@@ -98,6 +89,6 @@ int main(int argc, char** argv) {
     }
     const std::string output = argv[3];
     if (const Acad::ErrorStatus es = db.saveAs(CString(output.c_str())); es != Acad::eOk)
-        return Fail("save", output, es);
+        return Fail("保存", output, es);
     return 0;
 }

@@ -64,20 +64,25 @@ AcDbObjectId DatabaseImpl::addOwned(AcDbObject* object, AcDbObjectId owner) {
 }
 
 void DatabaseImpl::notifyAppended(const AcDbObject* object) {
-    for (std::size_t i = 0; i < reactors.size(); ++i)
-        reactors[i]->objectAppended(&self, object);
+    notify([&](AcDbDatabaseReactor& r) { r.objectAppended(&self, object); });
 }
 void DatabaseImpl::notifyModified(const AcDbObject* object) {
-    for (std::size_t i = 0; i < reactors.size(); ++i)
-        reactors[i]->objectModified(&self, object);
+    notify([&](AcDbDatabaseReactor& r) { r.objectModified(&self, object); });
 }
 void DatabaseImpl::notifyErased(const AcDbObject* object, bool erased) {
-    for (std::size_t i = 0; i < reactors.size(); ++i)
-        reactors[i]->objectErased(&self, object, erased);
+    notify([&](AcDbDatabaseReactor& r) { r.objectErased(&self, object, erased); });
 }
 void DatabaseImpl::notifyOpenedForModify(const AcDbObject* object) {
-    for (std::size_t i = 0; i < reactors.size(); ++i)
-        reactors[i]->objectOpenedForModify(&self, object);
+    notify([&](AcDbDatabaseReactor& r) { r.objectOpenedForModify(&self, object); });
+}
+Acad::ErrorStatus DatabaseImpl::changeHeader(std::initializer_list<const ACHAR*> names,
+                                             const std::function<Acad::ErrorStatus()>& change) {
+    for (const ACHAR* name : names)
+        notify([&](AcDbDatabaseReactor& r) { r.headerSysVarWillChange(&self, name); });
+    const Acad::ErrorStatus status = change();
+    for (const ACHAR* name : names)
+        notify([&](AcDbDatabaseReactor& r) { r.headerSysVarChanged(&self, name, status == Acad::eOk); });
+    return status;
 }
 
 DatabaseImpl* ImplOf(const AcDbObject* object) {
@@ -113,6 +118,11 @@ AcDbObjectId RootObjectId(const AcDbDatabase& db, RootObject which) {
 void SetHandseed(AcDbDatabase& db, AcDbHandle seed) {
     DatabaseImpl& impl = db.impl();
     impl.handseed = std::max(impl.handseed, seed.value());
+}
+
+std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>>&
+FileRecordHandles(AcDbDatabase& db) {
+    return db.impl().recordHandles;
 }
 
 std::vector<HeaderVariable>& HeaderVariables(AcDbDatabase& db) {
@@ -180,9 +190,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
 }
 
 AcDbDatabase::~AcDbDatabase() {
-    const auto reactors = mImpl->reactors;
-    for (AcDbDatabaseReactor* reactor : reactors)
-        reactor->goodbye(this);
+    mImpl->notify([&](AcDbDatabaseReactor& r) { r.goodbye(this); });
     for (auto& slot : mImpl->slots) {
         delete slot.object;
         slot.object = nullptr;
@@ -309,37 +317,45 @@ AcDbObjectId AcDbDatabase::clayer() const {
     return mImpl->clayer;
 }
 Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId id) {
-    if (!IsRecordOf(id, layerTableId(), AcDbLayerTableRecord::desc()))
-        return Acad::eInvalidInput;
-    mImpl->clayer = id;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"CLAYER"}, [&]() -> Acad::ErrorStatus {
+        if (!IsRecordOf(id, layerTableId(), AcDbLayerTableRecord::desc()))
+            return Acad::eInvalidInput;
+        mImpl->clayer = id;
+        return Acad::eOk;
+    });
 }
 AcDbObjectId AcDbDatabase::celtype() const {
     return mImpl->celtype;
 }
 Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId id) {
-    if (!IsRecordOf(id, linetypeTableId(), AcDbLinetypeTableRecord::desc()))
-        return Acad::eInvalidInput;
-    mImpl->celtype = id;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"CELTYPE"}, [&]() -> Acad::ErrorStatus {
+        if (!IsRecordOf(id, linetypeTableId(), AcDbLinetypeTableRecord::desc()))
+            return Acad::eInvalidInput;
+        mImpl->celtype = id;
+        return Acad::eOk;
+    });
 }
 AcDbObjectId AcDbDatabase::textstyle() const {
     return mImpl->textstyle;
 }
 Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId id) {
-    if (!IsRecordOf(id, textStyleTableId(), AcDbTextStyleTableRecord::desc()))
-        return Acad::eInvalidInput;
-    mImpl->textstyle = id;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"TEXTSTYLE"}, [&]() -> Acad::ErrorStatus {
+        if (!IsRecordOf(id, textStyleTableId(), AcDbTextStyleTableRecord::desc()))
+            return Acad::eInvalidInput;
+        mImpl->textstyle = id;
+        return Acad::eOk;
+    });
 }
 AcDbObjectId AcDbDatabase::dimstyle() const {
     return mImpl->dimstyle;
 }
 Acad::ErrorStatus AcDbDatabase::setDimstyle(AcDbObjectId id) {
-    if (!IsRecordOf(id, dimStyleTableId(), AcDbDimStyleTableRecord::desc()))
-        return Acad::eInvalidInput;
-    mImpl->dimstyle = id;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"DIMSTYLE"}, [&]() -> Acad::ErrorStatus {
+        if (!IsRecordOf(id, dimStyleTableId(), AcDbDimStyleTableRecord::desc()))
+            return Acad::eInvalidInput;
+        mImpl->dimstyle = id;
+        return Acad::eOk;
+    });
 }
 
 namespace {
@@ -355,58 +371,71 @@ double AcDbDatabase::ltscale() const {
     return mImpl->ltscale;
 }
 Acad::ErrorStatus AcDbDatabase::setLtscale(double v) {
-    return SetPositive(mImpl->ltscale, v);
+    return mImpl->changeHeader({L"LTSCALE"},
+                               [&]() -> Acad::ErrorStatus { return SetPositive(mImpl->ltscale, v); });
 }
 double AcDbDatabase::celtscale() const {
     return mImpl->celtscale;
 }
 Acad::ErrorStatus AcDbDatabase::setCeltscale(double v) {
-    return SetPositive(mImpl->celtscale, v);
+    return mImpl->changeHeader({L"CELTSCALE"},
+                               [&]() -> Acad::ErrorStatus { return SetPositive(mImpl->celtscale, v); });
 }
 bool AcDbDatabase::psltscale() const {
     return mImpl->psltscale;
 }
 Acad::ErrorStatus AcDbDatabase::setPsltscale(bool v) {
-    mImpl->psltscale = v;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"PSLTSCALE"}, [&]() -> Acad::ErrorStatus {
+        mImpl->psltscale = v;
+        return Acad::eOk;
+    });
 }
 double AcDbDatabase::textsize() const {
     return mImpl->textsize;
 }
 Acad::ErrorStatus AcDbDatabase::setTextsize(double v) {
-    return SetPositive(mImpl->textsize, v);
+    return mImpl->changeHeader({L"TEXTSIZE"},
+                               [&]() -> Acad::ErrorStatus { return SetPositive(mImpl->textsize, v); });
 }
 AcDb::MeasurementValue AcDbDatabase::measurement() const {
     return mImpl->measurement;
 }
 Acad::ErrorStatus AcDbDatabase::setMeasurement(AcDb::MeasurementValue v) {
-    if (v != AcDb::kEnglish && v != AcDb::kMetric)
-        return Acad::eInvalidInput;
-    mImpl->measurement = v;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"MEASUREMENT"}, [&]() -> Acad::ErrorStatus {
+        if (v != AcDb::kEnglish && v != AcDb::kMetric)
+            return Acad::eInvalidInput;
+        mImpl->measurement = v;
+        return Acad::eOk;
+    });
 }
 AcDb::LineWeight AcDbDatabase::celweight() const {
     return mImpl->celweight;
 }
 Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight v) {
-    mImpl->celweight = v;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"CELWEIGHT"}, [&]() -> Acad::ErrorStatus {
+        mImpl->celweight = v;
+        return Acad::eOk;
+    });
 }
 Adesk::Int16 AcDbDatabase::insunits() const {
     return mImpl->insunits;
 }
 Acad::ErrorStatus AcDbDatabase::setInsunits(Adesk::Int16 v) {
-    if (v < 0 || v > 24)
-        return Acad::eOutOfRange;
-    mImpl->insunits = v;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"INSUNITS"}, [&]() -> Acad::ErrorStatus {
+        if (v < 0 || v > 24)
+            return Acad::eOutOfRange;
+        mImpl->insunits = v;
+        return Acad::eOk;
+    });
 }
 AcGePoint3d AcDbDatabase::insbase() const {
     return mImpl->insbase;
 }
 Acad::ErrorStatus AcDbDatabase::setInsbase(const AcGePoint3d& p) {
-    mImpl->insbase = p;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"INSBASE"}, [&]() -> Acad::ErrorStatus {
+        mImpl->insbase = p;
+        return Acad::eOk;
+    });
 }
 AcGePoint3d AcDbDatabase::extmin() const {
     return mImpl->extmin;
@@ -415,12 +444,16 @@ AcGePoint3d AcDbDatabase::extmax() const {
     return mImpl->extmax;
 }
 Acad::ErrorStatus AcDbDatabase::setExtmin(const AcGePoint3d& p) {
-    mImpl->extmin = p;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"EXTMIN"}, [&]() -> Acad::ErrorStatus {
+        mImpl->extmin = p;
+        return Acad::eOk;
+    });
 }
 Acad::ErrorStatus AcDbDatabase::setExtmax(const AcGePoint3d& p) {
-    mImpl->extmax = p;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"EXTMAX"}, [&]() -> Acad::ErrorStatus {
+        mImpl->extmax = p;
+        return Acad::eOk;
+    });
 }
 AcGePoint3d AcDbDatabase::pextmin() const {
     return mImpl->pextmin;
@@ -429,12 +462,16 @@ AcGePoint3d AcDbDatabase::pextmax() const {
     return mImpl->pextmax;
 }
 Acad::ErrorStatus AcDbDatabase::setPextmin(const AcGePoint3d& p) {
-    mImpl->pextmin = p;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"PEXTMIN"}, [&]() -> Acad::ErrorStatus {
+        mImpl->pextmin = p;
+        return Acad::eOk;
+    });
 }
 Acad::ErrorStatus AcDbDatabase::setPextmax(const AcGePoint3d& p) {
-    mImpl->pextmax = p;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"PEXTMAX"}, [&]() -> Acad::ErrorStatus {
+        mImpl->pextmax = p;
+        return Acad::eOk;
+    });
 }
 AcGePoint2d AcDbDatabase::limmin() const {
     return mImpl->limmin;
@@ -443,12 +480,16 @@ AcGePoint2d AcDbDatabase::limmax() const {
     return mImpl->limmax;
 }
 Acad::ErrorStatus AcDbDatabase::setLimmin(const AcGePoint2d& p) {
-    mImpl->limmin = p;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"LIMMIN"}, [&]() -> Acad::ErrorStatus {
+        mImpl->limmin = p;
+        return Acad::eOk;
+    });
 }
 Acad::ErrorStatus AcDbDatabase::setLimmax(const AcGePoint2d& p) {
-    mImpl->limmax = p;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"LIMMAX"}, [&]() -> Acad::ErrorStatus {
+        mImpl->limmax = p;
+        return Acad::eOk;
+    });
 }
 
 namespace {
@@ -482,10 +523,12 @@ bool AcDbDatabase::tilemode() const {
     return mImpl->tilemode;
 }
 Acad::ErrorStatus AcDbDatabase::setTilemode(bool value) {
-    if (!value && paperSpaceId().isNull())
-        return Acad::eInvalidLayout;
-    mImpl->tilemode = value;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"TILEMODE"}, [&]() -> Acad::ErrorStatus {
+        if (!value && paperSpaceId().isNull())
+            return Acad::eInvalidLayout;
+        mImpl->tilemode = value;
+        return Acad::eOk;
+    });
 }
 
 namespace {
@@ -507,12 +550,14 @@ AcGeVector3d AcDbDatabase::ucsydir() const {
     return mImpl->ucsydir;
 }
 Acad::ErrorStatus AcDbDatabase::setUcs(const AcGePoint3d& o, const AcGeVector3d& x, const AcGeVector3d& y) {
-    if (const Acad::ErrorStatus es = CheckAxes(x, y); es != Acad::eOk)
-        return es;
-    mImpl->ucsorg = o;
-    mImpl->ucsxdir = x;
-    mImpl->ucsydir = y;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"UCSORG", L"UCSXDIR", L"UCSYDIR"}, [&]() -> Acad::ErrorStatus {
+        if (const Acad::ErrorStatus es = CheckAxes(x, y); es != Acad::eOk)
+            return es;
+        mImpl->ucsorg = o;
+        mImpl->ucsxdir = x;
+        mImpl->ucsydir = y;
+        return Acad::eOk;
+    });
 }
 AcGePoint3d AcDbDatabase::pucsorg() const {
     return mImpl->pucsorg;
@@ -524,12 +569,14 @@ AcGeVector3d AcDbDatabase::pucsydir() const {
     return mImpl->pucsydir;
 }
 Acad::ErrorStatus AcDbDatabase::setPucs(const AcGePoint3d& o, const AcGeVector3d& x, const AcGeVector3d& y) {
-    if (const Acad::ErrorStatus es = CheckAxes(x, y); es != Acad::eOk)
-        return es;
-    mImpl->pucsorg = o;
-    mImpl->pucsxdir = x;
-    mImpl->pucsydir = y;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"PUCSORG", L"PUCSXDIR", L"PUCSYDIR"}, [&]() -> Acad::ErrorStatus {
+        if (const Acad::ErrorStatus es = CheckAxes(x, y); es != Acad::eOk)
+            return es;
+        mImpl->pucsorg = o;
+        mImpl->pucsxdir = x;
+        mImpl->pucsydir = y;
+        return Acad::eOk;
+    });
 }
 AcDbHandle AcDbDatabase::handseed() const {
     return AcDbHandle(mImpl->handseed);
@@ -541,23 +588,29 @@ Adesk::Int16 AcDbDatabase::luprec() const {
     return mImpl->luprec;
 }
 Acad::ErrorStatus AcDbDatabase::setLunits(Adesk::Int16 v) {
-    if (v < 1 || v > 5)
-        return Acad::eOutOfRange;
-    mImpl->lunits = v;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"LUNITS"}, [&]() -> Acad::ErrorStatus {
+        if (v < 1 || v > 5)
+            return Acad::eOutOfRange;
+        mImpl->lunits = v;
+        return Acad::eOk;
+    });
 }
 Acad::ErrorStatus AcDbDatabase::setLuprec(Adesk::Int16 v) {
-    if (v < 0 || v > 8)
-        return Acad::eOutOfRange;
-    mImpl->luprec = v;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"LUPREC"}, [&]() -> Acad::ErrorStatus {
+        if (v < 0 || v > 8)
+            return Acad::eOutOfRange;
+        mImpl->luprec = v;
+        return Acad::eOk;
+    });
 }
 Adesk::UInt16 AcDbDatabase::dwgCodePage() const {
     return mImpl->codePage;
 }
 Acad::ErrorStatus AcDbDatabase::setDwgCodePage(Adesk::UInt16 v) {
-    mImpl->codePage = v;
-    return Acad::eOk;
+    return mImpl->changeHeader({L"DWGCODEPAGE"}, [&]() -> Acad::ErrorStatus {
+        mImpl->codePage = v;
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,

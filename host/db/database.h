@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -288,6 +289,11 @@ void SetHandseed(AcDbDatabase& db, AcDbHandle seed);
 // Header variables read from a file that the database has no setter for, in file order.
 std::vector<HeaderVariable>& HeaderVariables(AcDbDatabase& db);
 const std::vector<HeaderVariable>& HeaderVariables(const AcDbDatabase& db);
+// Handles of records a file holds for an object that are not objects themselves (the BLOCK and
+// ENDBLK of a block record, the SEQEND after a reference's attributes or a polyline's vertices), by
+// the object's handle: kept from the file read, so that the next save writes them again.
+std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>>&
+FileRecordHandles(AcDbDatabase& db);
 // Every object (erased ones too) in handle order.
 std::vector<AcDbObjectId> ObjectsInHandleOrder(const AcDbDatabase& db);
 // The object of an id without the open rules, for readers and writers of whole databases; null for

@@ -5,7 +5,10 @@
 #include "host/db/database.h"
 #include "host/db/database_reactor.h"
 
+#include <algorithm>
 #include <deque>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +35,18 @@ struct DatabaseImpl {
     void notifyModified(const AcDbObject* object);
     void notifyErased(const AcDbObject* object, bool erased);
     void notifyOpenedForModify(const AcDbObject* object);
+    // Calls `call(reactor)` on each reactor registered when the notification starts, skipping one
+    // removed meanwhile (by itself or another): a reactor that removes itself makes nobody miss it.
+    template <class Call> void notify(Call call) {
+        const std::vector<AcDbDatabaseReactor*> snapshot = reactors;
+        for (AcDbDatabaseReactor* reactor : snapshot)
+            if (std::find(reactors.begin(), reactors.end(), reactor) != reactors.end())
+                call(*reactor);
+    }
+    // A header variable change: headerSysVarWillChange for each name, the change, then
+    // headerSysVarChanged with its success.
+    Acad::ErrorStatus changeHeader(std::initializer_list<const ACHAR*> names,
+                                   const std::function<Acad::ErrorStatus()>& change);
 
     AcDbDatabase& self;
     std::deque<ObjectSlot> slots;
@@ -40,6 +55,7 @@ struct DatabaseImpl {
     AcDbObjectId roots[kRootCount];
     std::vector<AcDbDatabaseReactor*> reactors;
     std::vector<HeaderVariable> extraHeader;
+    std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> recordHandles;
     // Bumped whenever a symbol record's name or erased state changes (tables re-index lazily).
     Adesk::UInt64 nameGeneration = 0;
     std::wstring fileName;

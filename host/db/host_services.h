@@ -11,11 +11,17 @@ public:
     AcDbDatabase* workingDatabase() const { return mWorkingDatabase; }
     void setWorkingDatabase(AcDbDatabase* db) { mWorkingDatabase = db; }
     AcDbLayoutManager* layoutManager() const;
-    // Defined by the plot engine (host/plot), which owns the device and media lists.
-    AcDbPlotSettingsValidator* plotSettingsValidator() const;
+    // The validator the plot engine registered (it owns the device and media lists); null until
+    // one is registered.
+    AcDbPlotSettingsValidator* plotSettingsValidator() const { return mPlotSettingsValidator; }
+    // Called by the plot engine when the host starts, so the database needs no plot code to link.
+    void registerPlotSettingsValidator(AcDbPlotSettingsValidator* validator) {
+        mPlotSettingsValidator = validator;
+    }
 
 private:
     AcDbDatabase* mWorkingDatabase = nullptr;
+    AcDbPlotSettingsValidator* mPlotSettingsValidator = nullptr;
 };
 
 AcDbHostApplicationServices* acdbHostApplicationServices();

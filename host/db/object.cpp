@@ -15,9 +15,11 @@ Adesk::Boolean AcGiDrawable::subWorldDraw(AcGiWorldDraw*) {
 AcDbObject::AcDbObject() = default;
 AcDbObject::~AcDbObject() = default;
 
-AcDbObject::AcDbObject(const AcDbObject& other) : AcGiDrawable(other), mUndoDisabled(other.mUndoDisabled) {}
+AcDbObject::AcDbObject(const AcDbObject& other)
+    : AcGiDrawable(other), mXData(other.mXData), mUndoDisabled(other.mUndoDisabled) {}
 
 AcDbObject& AcDbObject::operator=(const AcDbObject& other) {
+    mXData = other.mXData;
     mUndoDisabled = other.mUndoDisabled;
     return *this;
 }

@@ -3,11 +3,13 @@
 #include "host/base/adesk.h"
 #include "host/base/status.h"
 #include "host/db/acdb.h"
+#include "host/db/dxf_tag.h"
 #include "host/db/gi.h"
 #include "host/db/object_id.h"
 #include "host/db/rx.h"
 
 class AcDbDwgFiler;
+struct resbuf;
 
 // An object of a drawing database. A database owns the objects added to it; callers reach them by
 // id through acdbOpenObject and give them back with close(). An object not in a database belongs to
@@ -65,6 +67,17 @@ public:
     // Erases the extension dictionary when it is empty (eContainerNotEmpty otherwise).
     Acad::ErrorStatus releaseExtensionDictionary();
 
+    // Extended data: the groups of every application (1001 name, then its 1000..1071 groups), or of
+    // the one named, as a result-buffer chain the caller frees with acutRelRb; null when there is none.
+    resbuf* xData(const ACHAR* regappName = nullptr) const;
+    // Replaces the groups of each application the chain names (an application with no groups after
+    // its name loses its data). eInvalidInput for a chain that does not start with 1001 or holds a
+    // code outside 1000..1071.
+    Acad::ErrorStatus setXData(const resbuf* xdata);
+    // The extended data as DXF groups (texts in UTF-8), as read from and written to files.
+    const host::DxfTagList& xDataGroups() const { return mXData; }
+    void setXDataGroups(host::DxfTagList groups) { mXData = std::move(groups); }
+
     // The object's own fields; every override calls its parent's first.
     virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer);
     virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
@@ -87,5 +100,6 @@ private:
     host::ObjectSlot* mSlot = nullptr;
     AcDbObjectId mOwnerId;
     AcDbObjectId mExtensionDictionary;
+    host::DxfTagList mXData;
     bool mUndoDisabled = false;
 };

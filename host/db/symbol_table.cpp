@@ -21,9 +21,11 @@ void ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name) {
     if (record.nameText() == name)
         return;
     record.assertWriteEnabled();
+    const std::wstring old = record.mName;
     record.mName = name;
-    if (DatabaseImpl* impl = ImplOf(&record))
-        ++impl->nameGeneration;
+    if (auto* table = AcDbSymbolTable::cast(ObjectOf(record.ownerId()));
+        table != nullptr && table->has(record.objectId()))
+        table->reindex(old, record);
 }
 } // namespace host
 
@@ -65,9 +67,11 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::subErase(bool erasing) {
-    if (host::DatabaseImpl* impl = host::ImplOf(this))
-        ++impl->nameGeneration;
-    return AcDbObject::subErase(erasing);
+    const Acad::ErrorStatus es = AcDbObject::subErase(erasing);
+    // Unerased, the record takes its name back (erased ones are skipped by the lookup).
+    if (auto* table = AcDbSymbolTable::cast(host::ObjectOf(ownerId())); es == Acad::eOk && !erasing && table)
+        table->reindex(mName, *this);
+    return es;
 }
 
 AcDbSymbolTable::~AcDbSymbolTable() = default;
@@ -83,6 +87,8 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
     const std::wstring key = host::FoldName(name);
     const Adesk::UInt64 generation = Generation(this);
     if (mIndexGeneration != generation || mIndex.size() > mRecords.size()) {
+        // Rebuilt only after changes made past the table (a layout deleted); names set and
+        // records added or erased keep the index up to date as they happen.
         mIndex.clear();
         for (const AcDbObjectId& record : mRecords) {
             const auto* object = AcDbSymbolTableRecord::cast(host::ObjectOf(record));
@@ -92,7 +98,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
         mIndexGeneration = generation;
     }
     const auto it = mIndex.find(key);
-    if (it != mIndex.end()) {
+    if (it != mIndex.end() && !it->second.isErased()) {
         id = it->second;
         return Acad::eOk;
     }
@@ -168,9 +174,18 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
         id.slot()->writer = true;
     }
     mRecords.push_back(id);
-    ++impl->nameGeneration;
+    reindex(std::wstring(), *record);
     impl->notifyAppended(record);
     return Acad::eOk;
+}
+
+void AcDbSymbolTable::reindex(const std::wstring& oldName, const AcDbSymbolTableRecord& record) {
+    if (!oldName.empty())
+        if (const auto it = mIndex.find(host::FoldName(oldName.c_str()));
+            it != mIndex.end() && it->second == record.objectId())
+            mIndex.erase(it);
+    if (!record.isErased())
+        mIndex[host::FoldName(record.nameText().c_str())] = record.objectId();
 }
 
 AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning,

@@ -93,6 +93,10 @@ protected:
 
 private:
     friend class AcDbSymbolTableIterator;
+    friend class AcDbSymbolTableRecord;
+    friend void host::ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name);
+    // Keeps the name index current when a record of the table is added, renamed or unerased.
+    void reindex(const std::wstring& oldName, const AcDbSymbolTableRecord& record);
     std::vector<AcDbObjectId> mRecords;
     mutable std::unordered_map<std::wstring, AcDbObjectId> mIndex;
     mutable Adesk::UInt64 mIndexGeneration = ~Adesk::UInt64(0);

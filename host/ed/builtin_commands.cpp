@@ -5,8 +5,10 @@
 #include "host/ed/editor_host.h"
 #include "host/ed/menu_commands.h"
 #include "host/ed/prompts.h"
+#include "host/os/path.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace host {
@@ -32,15 +34,28 @@ bool AskFileName(const char* prompt, CString& fileName) {
 
 bool SaveDocument(AcApDocument& doc, const CString& fileName) {
     EditorHost& host = Host();
-    const Acad::ErrorStatus status = doc.database()->saveAs(fileName);
+    // A relative name is taken in the drawing's folder (DWGPREFIX), else in the working folder.
+    CString target = fileName;
+    if (!host::os::IsAbsolutePath(target)) {
+        std::error_code ec;
+        const CString folder = doc.NeverSaved()
+                                   ? CString::FromUtf8(std::filesystem::current_path(ec).string())
+                                   : host::os::FolderOf(CString(doc.fileName()));
+        target = host::os::PathJoin(folder, target);
+    }
+    const Acad::ErrorStatus status = doc.database()->saveAs(target);
     if (status != Acad::eOk) {
+        const std::string& message = host::dxf::LastDxfError();
         CString line;
-        line.Format(CString("\n无法保存“%s”：%s。"), fileName, acadErrorStatusText(status));
+        if (!message.empty())
+            line = CString::FromUtf8("\n无法保存图形：" + message);
+        else
+            line.Format(CString("\n无法保存“%s”：%s。"), target, acadErrorStatusText(status));
         host.commandLine().Write(line);
         host.processor().MarkFailed();
         return false;
     }
-    doc.SetFileName(fileName);
+    doc.SetFileName(target); // DWGPREFIX and DWGNAME follow
     // What the file could not hold (entities without a DXF writer) is said, one line each.
     const std::string& warnings = host::dxf::LastDxfWarnings();
     for (std::size_t start = 0, end = 0; start < warnings.size(); start = end + 1) {
@@ -79,8 +94,12 @@ void CmdOpen() {
         return;
     Acad::ErrorStatus status = Acad::eOk;
     if (host.documents().Open(fileName, status) == nullptr) {
+        const std::string& message = host::dxf::LastDxfError();
         CString line;
-        line.Format(CString("\n无法打开“%s”：%s。"), fileName, acadErrorStatusText(status));
+        if (!message.empty())
+            line = CString::FromUtf8("\n无法打开图形：" + message);
+        else
+            line.Format(CString("\n无法打开“%s”：%s。"), fileName, acadErrorStatusText(status));
         host.commandLine().Write(line);
         host.processor().MarkFailed();
     }

@@ -2,8 +2,10 @@
 
 #include "host/base/status.h"
 #include "host/ed/editor_host.h"
+#include "host/os/environment.h"
+#include "host/os/known_folders.h"
+#include "host/os/safe_file.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -17,12 +19,11 @@ constexpr std::size_t kMaxLine = 65536;
 constexpr std::size_t kMaxEntries = 4096;
 constexpr const char* kRelease = "r25.1/chs";
 
-fs::path FromEnv(std::initializer_list<const char*> names, const char* homeFallback) {
-    for (const char* name : names)
-        if (const char* value = std::getenv(name); value != nullptr && *value != 0)
-            return fs::path(value);
-    const char* home = std::getenv("HOME");
-    return fs::path(home != nullptr ? home : "/tmp") / homeFallback;
+// The user's special folder (host/os/known_folders.h); the temporary folder when the environment
+// names none (no HOME either).
+fs::path UserFolder(int csidl) {
+    const CString folder = host::os::SpecialFolder(csidl);
+    return fs::path((folder.IsEmpty() ? host::os::TempFolder() : folder).ToUtf8());
 }
 
 CString WithSeparator(const fs::path& folder) {
@@ -70,9 +71,8 @@ CString ReplaceNoCase(const CString& text, const CString& token, const CString& 
 Profile::Profile() : Profile(fs::path()) {}
 
 Profile::Profile(fs::path file) {
-    const fs::path roamable = FromEnv({"APPDATA", "XDG_CONFIG_HOME"}, ".config") / "cadhost" / kRelease;
-    const fs::path local =
-        FromEnv({"LOCALAPPDATA", "APPDATA", "XDG_DATA_HOME"}, ".local/share") / "cadhost-local" / kRelease;
+    const fs::path roamable = UserFolder(CSIDL_APPDATA) / "cadhost" / kRelease;
+    const fs::path local = UserFolder(CSIDL_LOCAL_APPDATA) / "cadhost-local" / kRelease;
     m_roamableRoot = WithSeparator(roamable);
     m_localRoot = WithSeparator(local);
     m_file = file.empty() ? roamable / "profile.txt" : std::move(file);
@@ -110,25 +110,13 @@ void Profile::Load() {
 bool Profile::Save() {
     std::error_code ec;
     fs::create_directories(m_file.parent_path(), ec);
-    fs::path temp = m_file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << "# cadhost profile: name=value\n";
-        for (const auto& [key, entry] : m_values)
-            out << entry.first.ToUtf8() << '=' << entry.second.ToUtf8() << '\n';
-        out.flush();
-        if (!out) {
-            m_lastError = CString::FromUtf8("无法写入配置文件 " + m_file.string());
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, m_file, ec);
-    if (ec) {
-        m_lastError = CString::FromUtf8("无法写入配置文件 " + m_file.string());
-        fs::remove(temp, ec);
+    std::string text = "# cadhost profile: name=value\n";
+    for (const auto& [key, entry] : m_values)
+        text += entry.first.ToUtf8() + '=' + entry.second.ToUtf8() + '\n';
+    host::os::SafeWriteError error = host::os::SafeWriteError::None;
+    if (!host::os::WriteFileSafely(m_file.string(), text, &error)) {
+        m_lastError =
+            CString::FromUtf8("无法写入配置文件：" + host::os::SafeWriteMessage(error, m_file.string()));
         return false;
     }
     return true;

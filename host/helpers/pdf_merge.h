@@ -1,8 +1,8 @@
 #pragma once
 // Joining and turning PDF files with qpdf, for the PDF add-in and the fallback merge program. Paths
-// and titles are UTF-8. The result is written to a temporary file beside the target and renamed
-// over it, so a failed run leaves no partial target and an old target intact until the new one is
-// complete.
+// and titles are UTF-8. The result goes through the host's safe write (host/os/safe_file.h): a
+// temporary file of a unique name beside the target, renamed over it once complete, so a failed
+// run leaves no partial target and an old target intact. Messages are in the host's language.
 
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@ struct MergePage {
 };
 
 // Every page of every file, in order, into `target`, with one outline entry per file (titled by
-// its title, pointing at the file's first page). False with the reason in `error` when a file is
+// its title, pointing at the file's first page). Fonts and images that several files embed alike
+// are kept once. Linear in the number of pages. False with the reason in `error` when a file is
 // missing, damaged or has no page, or the target cannot be written.
 bool MergePdfPages(const std::string& target, const std::vector<MergePage>& pages, std::string& error);
 

@@ -102,6 +102,8 @@ CString SpecialFolder(int csidl) {
     case CSIDL_LOCAL_APPDATA:
         if (auto local = EnvironmentValue(CString("LOCALAPPDATA")))
             return WithoutTrailingSeparator(*local);
+        if (auto appData = EnvironmentValue(CString("APPDATA")))
+            return WithoutTrailingSeparator(*appData);
         return WithoutTrailingSeparator(VariableOrHome("XDG_DATA_HOME", ".local/share"));
     case CSIDL_PERSONAL:
         return WithoutTrailingSeparator(Documents());

@@ -1,7 +1,9 @@
 #pragma once
 // The shell's special folders, found from the environment:
 // - CSIDL_APPDATA: $APPDATA, else $XDG_CONFIG_HOME, else $HOME/.config.
-// - CSIDL_LOCAL_APPDATA: $LOCALAPPDATA, else $XDG_DATA_HOME, else $HOME/.local/share.
+// - CSIDL_LOCAL_APPDATA: $LOCALAPPDATA, else $APPDATA (user data that was moved stays together),
+//   else $XDG_DATA_HOME, else $HOME/.local/share.
+// The host's own per-user folders (profile, plotters, the plot's default folder) come from here.
 // - CSIDL_PERSONAL (documents): $USERPROFILE/Documents, else $XDG_DOCUMENTS_DIR, else
 //   $HOME/Documents when it exists, else $HOME.
 // - CSIDL_PROFILE: $USERPROFILE, else $HOME.

@@ -2,7 +2,7 @@
 // Finding a plot device by the name a layout stores.
 
 #include "host/db/layout.h"
-#include "host/plot/device_list.h"
+#include "host/plot/devices/device_list.h"
 #include "host/plot/plot_folders.h"
 
 #include <string_view>

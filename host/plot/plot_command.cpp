@@ -6,6 +6,7 @@
 #include "host/ed/editor_host.h"
 #include "host/ed/prompts.h"
 #include "host/ed/sysvar_api.h"
+#include "host/os/known_folders.h"
 #include "host/plot/device_lookup.h"
 #include "host/plot/plot_layout.h"
 #include "host/plot/plot_settings_validator.h"
@@ -477,9 +478,8 @@ private:
             if (file.has_parent_path() && file.is_absolute())
                 return file.parent_path();
         }
-        for (const char* variable : {"USERPROFILE", "HOME"})
-            if (const char* value = std::getenv(variable); value != nullptr && *value != 0)
-                return value;
+        if (const CString profile = host::os::SpecialFolder(CSIDL_PROFILE); !profile.IsEmpty())
+            return profile.ToUtf8();
         return std::filesystem::current_path();
     }
 
@@ -560,6 +560,7 @@ void CmdPlotStamp() {
 } // namespace
 
 void RegisterPlotCommands(EditorHost& host) {
+    acdbHostApplicationServices()->registerPlotSettingsValidator(PlotSettingsValidator());
     void* const previous = host.commands().RegisteringModule();
     host.commands().SetRegisteringModule(nullptr);
     host.commands().addCommand(L"ACAD", L"-PLOT", L"-PLOT", ACRX_CMD_MODAL, &CmdPlot);

@@ -11,6 +11,7 @@ class EditorHost;
 
 namespace host::plot {
 
+// Also registers the plot settings validator with the host application services.
 void RegisterPlotCommands(EditorHost& host);
 
 } // namespace host::plot

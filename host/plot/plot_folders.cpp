@@ -1,7 +1,7 @@
 #include "host/plot/plot_folders.h"
 
 #include "host/ed/editor_host.h"
-#include "host/plot/device_list.h"
+#include "host/plot/devices/device_list.h"
 
 namespace host::plot {
 

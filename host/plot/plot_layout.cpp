@@ -6,6 +6,7 @@
 #include "host/ed/sysvar_api.h"
 #include "host/plot/backends/backend.h"
 #include "host/plot/device_lookup.h"
+#include "host/plot/devices/plot_style_table.h"
 #include "host/plot/frontend/frontend.h"
 #include "host/plot/plot_settings_validator.h"
 #include "host/plot/plot_stamp.h"
@@ -65,7 +66,7 @@ AcGeMatrix3d WorldToUcs(AcDbDatabase& db, bool model) {
 LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const PlotSettingsData& settings) {
     AcDbLayout* layout = nullptr;
     if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk)
-        return NoPage("cannot plot: the layout cannot be opened");
+        return NoPage("不能出图：无法打开布局。");
     const AcDbObjectId spaceId = layout->getBlockTableRecordId();
     const std::u16string layoutName = CString(layout->layoutNameText().c_str()).Utf16();
     const bool model = spaceId == db.modelSpaceId();
@@ -73,22 +74,20 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
 
     const std::string deviceName = CString(settings.plotCfgName.c_str()).ToUtf8();
     if (IsNoDevice(deviceName) || deviceName.empty())
-        return NoPage("cannot plot: the layout has no plot device (None)");
+        return NoPage("不能出图：布局没有指定打印设备（无）。");
     const PlotFolders folders = CurrentPlotFolders();
     PlotDeviceResult found = FindPlotDevice(deviceName, folders);
     if (!found.device)
-        return NoPage("cannot plot: " + found.error);
+        return NoPage("不能出图：" + found.error);
     const PlotDevice& device = *found.device;
     if (!device.printer && !ResolveDriverFile(device.config.driverPath, folders.driverDirs))
-        return NoPage("cannot plot to " + deviceName +
-                      ": driver file not found: " + device.config.driverPath);
+        return NoPage("不能用“" + deviceName + "”出图：找不到驱动文件 " + device.config.driverPath);
     if (!device.config.kind)
-        return NoPage("cannot plot to " + deviceName + ": unknown output kind " +
-                      device.config.canonicalModelName);
+        return NoPage("不能用“" + deviceName + "”出图：未知的输出类型 " + device.config.canonicalModelName);
     const OutputKind kind = *device.config.kind;
     const Medium* medium = FindMedium(device.media, CString(settings.canonicalMediaName.c_str()).Utf16());
     if (medium == nullptr)
-        return NoPage("cannot plot: " + deviceName + " offers no medium " +
+        return NoPage("不能出图：“" + deviceName + "”没有图纸尺寸 " +
                       CString(settings.canonicalMediaName.c_str()).ToUtf8());
 
     const bool raster = IsRasterKind(kind);
@@ -132,7 +131,7 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
     FrontendOptions options;
     options.mapping = PageMapping::Place(request);
     if (!options.mapping.valid())
-        return NoPage("cannot plot: the plot window is empty");
+        return NoPage("不能出图：打印窗口为空。");
     options.worldToPlot = WorldToUcs(db, model);
     ClipRegion windowClip;
     for (const auto& [x, y] : {std::pair{window.minX, window.minY},
@@ -149,10 +148,10 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
         const std::string styleName = CString(settings.currentStyleSheet.c_str()).ToUtf8();
         const std::optional<std::string> path = FindFileInFolders(folders.styleDirs, styleName);
         if (!path)
-            return NoPage("cannot plot: plot style table not found: " + styleName);
+            return NoPage("不能出图：找不到打印样式表 " + styleName);
         PlotStyleTableResult loaded = LoadPlotStyleTable(*path);
         if (!loaded.table)
-            return NoPage("cannot plot: " + loaded.error);
+            return NoPage("不能出图：" + loaded.error);
         table = std::move(loaded.table);
         options.styleTable = &*table;
     }
@@ -179,8 +178,7 @@ PlotLayoutResult PlotLayoutWithSettings(AcDbDatabase& db, AcDbObjectId layoutId,
     if (!built.page)
         return Fail(built.message);
     if (built.page->kind == OutputKind::Dwf)
-        return Fail("cannot plot to " + utf8Path +
-                    ": DWF output is not available on this host (此主机不能输出 DWF)");
+        return Fail(PlotFailure(utf8Path, "本机不能输出 DWF 文件"));
     const RenderResult written = RenderPage(built.page->page, built.page->kind, utf8Path, built.page->render);
     if (!written.ok)
         return Fail(written.message);
@@ -195,7 +193,7 @@ PlotLayoutResult PlotLayoutWithSettings(AcDbDatabase& db, AcDbObjectId layoutId,
 PlotLayoutResult PlotLayout(AcDbDatabase& db, AcDbObjectId layoutId, const std::string& utf8Path) {
     AcDbLayout* layout = nullptr;
     if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk)
-        return Fail("cannot plot: the layout cannot be opened");
+        return Fail("不能出图：无法打开布局。");
     const PlotSettingsData settings = layout->plotSettingsData();
     layout->close();
     return PlotLayoutWithSettings(db, layoutId, settings, utf8Path);

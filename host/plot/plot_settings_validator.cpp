@@ -1,7 +1,6 @@
 #include "host/plot/plot_settings_validator.h"
 
 #include "host/base/cstring.h"
-#include "host/db/host_services.h"
 #include "host/plot/device_lookup.h"
 
 #include <algorithm>
@@ -282,7 +281,3 @@ double StandardScaleValue(AcDbPlotSettings::StdScaleType type) {
 }
 
 } // namespace host::plot
-
-AcDbPlotSettingsValidator* AcDbHostApplicationServices::plotSettingsValidator() const {
-    return host::plot::PlotSettingsValidator();
-}

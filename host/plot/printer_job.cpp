@@ -35,13 +35,14 @@ PlotLayoutResult PrintLayoutOnPrinter(AcDbDatabase& db, AcDbObjectId layoutId,
     const std::string pdf = JobFilePath();
     const RenderResult written = WritePdf(built.page->page, pdf, built.page->render);
     if (!written.ok)
-        return Fail("cannot print on " + printer + ": " + written.message);
+        // The PDF is the host's own job file: its name means nothing to the user.
+        return Fail("不能在打印机“" + printer + "”上打印：无法生成打印作业。");
     const PrintJobResult job =
         source.Print(printer, pdf, title, CString(settings.canonicalMediaName.c_str()).ToUtf8());
     std::error_code ignored;
     std::filesystem::remove(pdf, ignored);
     if (!job.ok)
-        return Fail("cannot print on " + printer + ": " + job.message);
+        return Fail("不能在打印机“" + printer + "”上打印：" + job.message);
     PlotLayoutResult result;
     result.ok = true;
     result.notes = std::move(built.page->notes);

@@ -5,7 +5,7 @@
 #include "host/db/database.h"
 #include "host/db/layout.h"
 #include "host/plot/plot_layout.h"
-#include "host/plot/printer_source.h"
+#include "host/plot/devices/printer_source.h"
 
 #include <string>
 

@@ -5,7 +5,8 @@
 # and what pdffonts finds in each PDF (texts kept as text with embedded fonts, or not).
 # quorlin-host plots the batch in one process (one "-plot" per sheet), LibreCAD in one process (one
 # file per sheet); ezdxf draws one file per process, so its batch is that many processes.
-# Needs: /usr/bin/python3 with python3-ezdxf and python3-matplotlib, librecad, poppler-utils.
+# Needs: /usr/bin/python3 with python3-ezdxf and python3-matplotlib, poppler-utils; librecad when
+# installed (its rows are left out otherwise).
 # Usage: plot_compare.sh   (BENCH_BATCH sheets in a batch, default 100; BENCH_RUNS runs, default 3;
 #        QUORLIN_BUILD_DIR the build with quorlin-host, default build/)
 set -euo pipefail
@@ -14,7 +15,7 @@ build=${QUORLIN_BUILD_DIR:-$root/build}
 host=$build/host/app/quorlin-host
 batch=${BENCH_BATCH:-100}
 runs=${BENCH_RUNS:-3}
-for tool in /usr/bin/python3 librecad pdffonts pdfinfo; do
+for tool in /usr/bin/python3 pdffonts pdfinfo; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -83,13 +84,21 @@ q1=$(best 1 "$host" --console --script "$work/one.txt" "$sheet")
 qn=$(best "$batch" "$host" --console --script "$work/batch.txt" "$sheet")
 e1=$(best 1 /usr/bin/python3 -m ezdxf draw -o "$work/e1/sheet.pdf" "$sheet")
 en=$(best "$batch" ezdxf_batch)
-l1=$(best 1 librecad dxf2pdf -a -p 420x297 -t "$work/l1" "$sheet")
-ln=$(best "$batch" librecad dxf2pdf -a -p 420x297 -t "$work/ln" "$work"/batch/sheet-*.dxf)
+librecad=$(command -v librecad || true)
+if [ -n "$librecad" ]; then
+  l1=$(best 1 librecad dxf2pdf -a -p 420x297 -t "$work/l1" "$sheet")
+  ln=$(best "$batch" librecad dxf2pdf -a -p 420x297 -t "$work/ln" "$work"/batch/sheet-*.dxf)
+fi
+# The host's start-up alone: the same process with a script that plots nothing.
+printf '\n' >"$work/none.txt"
+q0=$(best 1 "$host" --console --script "$work/none.txt" "$sheet")
 
 echo "A3 sheet, 600 lines, 40 Chinese texts; batch of $batch; best of $runs runs; $(nproc) cores; $(date -u +%F)"
 printf '| %-34s | %14s | %14s | %-48s |\n' "program" "1 sheet (s)" "per sheet in batch (s)" "texts in the PDF (pdffonts)"
 printf '|%s|%s|%s|%s|\n' "---" "---:" "---:" "---"
 printf '| %-34s | %14s | %14s | %-48s |\n' "quorlin-host -plot" "$q1" "$qn" "$(fonts "$work/q1/q-1.pdf")"
 printf '| %-34s | %14s | %14s | %-48s |\n' "python3 -m ezdxf draw" "$e1" "$en" "$(fonts "$work/e1/sheet.pdf")"
-printf '| %-34s | %14s | %14s | %-48s |\n' "librecad dxf2pdf" "$l1" "$ln" "$(fonts "$work/l1/sheet.pdf")"
-awk -v q="$qn" -v e="$en" -v l="$ln" 'BEGIN { printf "per sheet in the batch, quorlin-host is %.0f times faster than ezdxf and %.1f times faster than LibreCAD\n", e / q, l / q }'
+[ -z "$librecad" ] ||
+  printf '| %-34s | %14s | %14s | %-48s |\n' "librecad dxf2pdf" "$l1" "$ln" "$(fonts "$work/l1/sheet.pdf")"
+echo "quorlin-host start-up and load without a plot: $q0 s; one sheet's PDF: $(stat -c %s "$work/q1/q-1.pdf") bytes"
+awk -v q1="$q1" -v e1="$e1" -v q="$qn" -v e="$en" 'BEGIN { printf "one sheet: quorlin-host %.1f times faster than ezdxf; per sheet in the batch: %.0f times\n", e1 / q1, e / q }'

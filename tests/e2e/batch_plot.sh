@@ -3,7 +3,8 @@
 # A command of the test module plots several sheets in one call (nested "-plot"), pumping messages
 # after each sheet with its modeless progress dialog open:
 # 1. the script presses the dialog's Abort after the command starts: the press is applied at the
-#    command's first pump, after the first sheet, and exactly one sheet is written;
+#    command's first pump, after the first sheet, and exactly one sheet is written; the lines after
+#    it wait for the command line;
 # 2. sheets plotted into a folder the user cannot write are seen by the command as failed
 #    (RTREJ, commandFailed), not cancelled, and the host exits with status 1 naming the failure.
 #    As root the host runs as "nobody", for whom the folder is read-only.
@@ -27,12 +28,16 @@ $work/out
 Z_PDF.pc3
 3
 ::dialog 455 click 934
+BatchName
+::dialog 700 set 1101 之后
+::dialog 700 click 1
 SCRIPT
 "$host" --console --load "$batch" --script abort.txt "$fixtures/frames.dxf" >out.txt 2>err.txt
 status=$?
 ((status == 0)) || fail "abort: exit code $status"
-mapfile -t got < <(grep -E '^(sheet|abort|plotted) ' out.txt)
-expected=('sheet 1 plotted (commandEnded -PLOT)' 'abort pressed' 'plotted 1 of 3, aborted')
+mapfile -t got < <(grep -E '^(sheet|abort|plotted|batch dialog) ' out.txt)
+expected=('sheet 1 plotted (commandEnded -PLOT)' 'abort pressed' 'plotted 1 of 3, aborted'
+  'batch dialog "批量名称": 之后')
 [[ ${got[*]} == "${expected[*]}" ]] || fail "abort: the command said: ${got[*]}"
 written=(out/*)
 [[ ${written[*]} == out/sheet1.pdf ]] || fail "abort: written: ${written[*]}"
@@ -59,4 +64,5 @@ mapfile -t got < <(grep -E '^(sheet|plotted) ' out.txt)
 expected=('sheet 1 failed (commandFailed -PLOT)' 'sheet 2 failed (commandFailed -PLOT)' 'plotted 0 of 2')
 [[ ${got[*]} == "${expected[*]}" ]] || fail "locked: the command said: ${got[*]}"
 [[ -z $(ls -A locked) ]] || fail "locked: files left: $(ls -A locked)"
-grep -m1 -A1 "^是否继续打印" out.txt | tail -1
+grep -Fq "“$work/locked/sheet1.pdf”" out.txt || fail "locked: the failure does not name the folder"
+echo ok

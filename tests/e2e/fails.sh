@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # fails.sh CODE TEXT HOST ARGS...: HOST ARGS exits with CODE (not a crash) and its message on stderr
-# holds TEXT.
+# holds TEXT. It runs in a scratch folder that is also its home and profile folder.
 set -uo pipefail
 code=$1 text=$2 host=$3
 shift 3
-err=$(mktemp)
-trap 'rm -f "$err"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+err=$work/err.txt
+source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
 "$host" "$@" >/dev/null 2>"$err"
 status=$?
 if ((status != code)); then

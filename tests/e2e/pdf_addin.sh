@@ -6,6 +6,7 @@ set -euo pipefail
 host=$1 sample=$2 addin=$3 fixtures=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
 
 /usr/bin/python3 - "$work" "$fixtures" <<'PY'
 import sys

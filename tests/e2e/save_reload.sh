@@ -5,6 +5,7 @@ set -uo pipefail
 host=$1 drawing=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
 saved=$work/saved.dxf
 
 "$host" --save "$drawing" "$saved" || { echo "--save failed with exit code $?"; exit 1; }

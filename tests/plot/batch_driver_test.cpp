@@ -3,6 +3,7 @@
 // turning, abort between sheets, one retry of a failed sheet, and names that collide.
 
 #include "plot/batch_drivers.h"
+#include "plot/plotter_config_files.h"
 #include "tests/plot/plot_batch_test_host.h"
 
 #include <fstream>
@@ -228,6 +229,33 @@ TEST_F(PlotBatchTest, SeparatorsInNamesNeverMakeFolders) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlotBatchTest, TheBatchToPaperWritesPltFilesNamedAfterTheDrawing) {
+    Add_Sheet("S1", 0);
+    Add_Sheet("S2", 500);
+    m_options.Output_Format = 4;
+    ASSERT_TRUE(Write_Plotter_Config_Files(4, Config_Papers(m_set->Papers)));
+    for (int i = 0; i < m_set->Kept_Ranges.GetSize(); ++i) {
+        m_set->Kept_Ranges[i]->Paper_Name = L"P_(420.00_x_297.00_MM)";
+        m_set->Kept_Ranges[i]->Copies = 3;
+    }
+    m_options.Paper_Printer_Name = L"Z_PLT.pc3";
+    m_options.Paper_To_Plt_Files = 1;
+    m_options.Plt_Folder = CString::FromUtf8((m_dir / "plt").string());
+    const std::string text = Run("Plot_Temp3\n");
+    const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name();
+    // One file per range (copies do not apply to files), numbered after the drawing's name.
+    for (const char* suffix : {"_1.plt", "_2.plt"}) {
+        const fs::path file = m_dir / "plt" / (name.ToUtf8() + suffix);
+        ASSERT_TRUE(fs::exists(file)) << file << "\n" << text;
+        EXPECT_EQ(Head(file, 3), "IN;");
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "plt" / (name.ToUtf8() + "_3.plt")));
 }
 
 } // namespace

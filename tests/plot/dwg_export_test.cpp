@@ -4,6 +4,8 @@
 
 #include "host/db/block_table.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/viewport.h"
+#include "host/db/layout.h"
 #include "plot/dwg_export.h"
 #include "tests/host/db/dxf/ezdxf_audit.h"
 #include "tests/plot/plot_batch_test_host.h"
@@ -97,6 +99,91 @@ TEST(DwgExportGeometry, WhatBelongsToAWindow) {
     // A frame that coincides with the window is inside it.
     EXPECT_TRUE(Box_Inside_Box(w0, w1, AcGePoint3d(0, 0, 0), AcGePoint3d(100, 100, 0)));
     EXPECT_FALSE(Box_Inside_Box(w0, w1, AcGePoint3d(0, 0, 0), AcGePoint3d(100.1, 100, 0)));
+}
+
+} // namespace
+
+namespace {
+
+// The class names of the entities of a block of a drawing read back.
+std::vector<std::string> Entity_Classes(AcDbObjectId block) {
+    std::vector<std::string> names;
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, block, AcDb::kForRead) != Acad::eOk)
+        return names;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    record->newIterator(it);
+    for (; !it->done(); it->step()) {
+        AcDbEntity* entity = nullptr;
+        it->getEntity(entity, AcDb::kForRead);
+        names.push_back(CString(entity->isA()->name()).ToUtf8());
+        entity->close();
+    }
+    delete it;
+    record->close();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PlotBatchTest, ALayoutSheetKeepsItsViewportOverACopyOfTheModelSpace) {
+    Open_Fixture("layouts.dxf");
+    m_host->processor().SetInput(std::make_unique<host::ScriptInput>(CString(L"")));
+    AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
+    ASSERT_EQ(manager->setCurrentLayout(L"布局1"), Acad::eOk);
+    const AcDbObjectId paper = manager->getActiveLayoutBTRId();
+    auto* range = new Plot_Drawing1();
+    range->Owner_Space = paper;
+    range->Max_X = 420;
+    range->Max_Y = 297;
+    range->Width = 420;
+    range->Height = 297;
+    range->Output_Name = L"P1";
+    m_set->All_Ranges.Add(range);
+    m_set->Kept_Ranges.Add(range);
+    m_options.Output_Format = 6;
+    g_BPlot_Config.Dwg_Save_As_Block = 0;
+    CString folder;
+    ASSERT_TRUE(Export_Ranges_To_Dwg(folder));
+    const fs::path file = Out("P1.dxf");
+    ASSERT_TRUE(fs::exists(file));
+    bool clean = false;
+    const std::string report = EzdxfAudit(file.string(), clean);
+    EXPECT_TRUE(clean) << report;
+
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(CString::FromUtf8(file.string()).GetString()), Acad::eOk);
+    // The layout's own viewport, and the sheet's text and viewport rebuilt around the window's
+    // centre; the model space as one reference of "temp_block".
+    EXPECT_EQ(Entity_Classes(db.paperSpaceId()),
+              (std::vector<std::string>{"AcDbText", "AcDbViewport", "AcDbViewport"}));
+    AcDbBlockTableRecord* paper_space = nullptr;
+    ASSERT_EQ(acdbOpenObject(paper_space, db.paperSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    paper_space->newIterator(it);
+    bool rebuilt = false;
+    for (; !it->done(); it->step()) {
+        AcDbEntity* entity = nullptr;
+        it->getEntity(entity, AcDb::kForRead);
+        if (const auto* viewport = AcDbViewport::cast(entity))
+            rebuilt = rebuilt || std::abs(viewport->width() - 380) < 1e-6 &&
+                                     std::abs(viewport->height() - 257) < 1e-6 &&
+                                     viewport->centerPoint().distanceTo(AcGePoint3d::kOrigin) < 1e-6;
+        entity->close();
+    }
+    delete it;
+    paper_space->close();
+    EXPECT_TRUE(rebuilt);
+    EXPECT_EQ(Entity_Classes(db.modelSpaceId()), (std::vector<std::string>{"AcDbBlockReference"}));
+    AcDbLayout* layout = nullptr;
+    AcDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(acdbOpenObject(record, db.paperSpaceId(), AcDb::kForRead), Acad::eOk);
+    const AcDbObjectId layout_id = record->getLayoutId();
+    record->close();
+    ASSERT_EQ(acdbOpenObject(layout, layout_id, AcDb::kForRead), Acad::eOk);
+    CString name;
+    layout->getLayoutName(name);
+    layout->close();
+    EXPECT_EQ(name, CString(L"P1"));
 }
 
 } // namespace

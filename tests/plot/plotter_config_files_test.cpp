@@ -1,9 +1,9 @@
 // The generated plotter configurations and media files: bytes against the golden files, the
 // examples of the layout rules, and the host's own readers loading each file.
 
-#include "host/plot/media.h"
-#include "host/plot/pia_file.h"
-#include "host/plot/plotter_config.h"
+#include "host/plot/devices/media.h"
+#include "host/plot/devices/pia_file.h"
+#include "host/plot/devices/plotter_config.h"
 #include "plot/plotter_config_files.h"
 #include "shell/bplot_config.h"
 #include "shell/dwg_plot_setting.h"

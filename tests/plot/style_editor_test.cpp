@@ -2,7 +2,7 @@
 // other table open the host's plot-style editor (styexe.exe beside the host program), which a
 // script drives here, and the style list is read again afterwards.
 
-#include "host/plot/plot_style_table.h"
+#include "host/plot/devices/plot_style_table.h"
 #include "plot/plot_style_tables.h"
 #include "tests/plot/plot_batch_test_host.h"
 

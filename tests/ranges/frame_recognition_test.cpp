@@ -71,7 +71,8 @@ const std::set<Box> Polyline_Frames = {
 const std::set<Box> Loose_Line_Frames = {{kRange_Loose_Lines, 0, 10000, 1000, 10500},
                                          {kRange_Loose_Lines, 6000, 10000, 7000, 10500}};
 const std::set<Box> Bordered_Blocks = {{kRange_Block, 20000, 0, 21188, 840},
-                                       {kRange_Block, 22580, 0, 23000, 594}};
+                                       {kRange_Block, 22580, 0, 23000, 594},
+                                       {kRange_Block, 30000, 0, 30594, 420}};
 
 std::set<Box> Union(std::initializer_list<std::set<Box>> parts) {
     std::set<Box> all;
@@ -100,8 +101,9 @@ TEST_F(FrameRecognitionTest, TraversalOfModelSpaceFindsEveryKindOfFrame) {
         const Plot_Drawing1& range = *set.All_Ranges[i];
         EXPECT_EQ(range.Owner_Space, Db()->modelSpaceId());
         EXPECT_GE(range.Selection_Order, 0);
-        if (range.Kind == kRange_Block && std::lround(range.Min_X) == 20000)
+        if (range.Kind == kRange_Block && std::lround(range.Min_X) == 20000) {
             EXPECT_EQ(range.Block_Scale, 2.0);
+        }
     }
 }
 
@@ -196,7 +198,7 @@ TEST_F(FrameRecognitionTest, ModelAndLayoutsTogether) {
     Settings(1, 1, 0, 1);
     Plot_Range_Set set;
     ASSERT_TRUE(Traverse(set, 2));
-    EXPECT_EQ(set.All_Ranges.GetSize(), 10 + 2);
+    EXPECT_EQ(set.All_Ranges.GetSize(), 11 + 2);
     EXPECT_EQ(set.All_Ranges[0]->Owner_Space, Db()->modelSpaceId());
 }
 

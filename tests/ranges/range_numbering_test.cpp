@@ -121,7 +121,7 @@ TEST_F(RangeNumberingTest, SpacesFollowEachOtherAndNumbersRunOn) {
     Plot_Range_Set set;
     Find(set, "range_frames.dxf", 2);
     const INT_PTR count = set.Kept_Ranges.GetSize();
-    ASSERT_EQ(count, 12);
+    ASSERT_EQ(count, 13);
     for (int type : {0, 1, 4, 8}) {
         set.Sort_And_Number(type);
         std::vector<AcDbObjectId> spaces;

@@ -190,6 +190,62 @@ bool ReadDimension(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     return true;
 }
 
+} // namespace
+
+Record ModernDimension(const Record& r) {
+    static constexpr const char* kMarkers[][2] = {
+        {"AcDbAlignedDimension", "AcDbRotatedDimension"}, // 0: rotated, horizontal, vertical
+        {"AcDbAlignedDimension", nullptr},                // 1
+        {"AcDb2LineAngularDimension", nullptr},           // 2
+        {"AcDbDiametricDimension", nullptr},              // 3
+        {"AcDbRadialDimension", nullptr},                 // 4
+        {"AcDb3PointAngularDimension", nullptr},          // 5
+        {"AcDbOrdinateDimension", nullptr}};              // 6
+    const auto isBody = [](int code) {
+        return code == 1 || code == 2 || code == 3 || (code >= 10 && code <= 12) ||
+               (code >= 20 && code <= 22) || (code >= 30 && code <= 32) || code == 41 || code == 42 ||
+               code == 51 || code == 53 || (code >= 70 && code <= 72) || (code >= 210 && code <= 230);
+    };
+    const auto isKind = [](int code) {
+        return (code >= 13 && code <= 16) || (code >= 23 && code <= 26) || (code >= 33 && code <= 36) ||
+               code == 40 || code == 50 || code == 52;
+    };
+    Record modern;
+    modern.type = r.type;
+    modern.line = r.line;
+    int kind = 0;
+    for (const Tag& t : r.tags) {
+        std::int64_t value = 0;
+        if (t.code == 70 && ParseInt(t.value, value))
+            kind = static_cast<int>(value & 0x0F);
+    }
+    const auto marker = [&](std::string_view name) { modern.tags.push_back({100, name, r.line}); };
+    const auto copy = [&](auto wanted) {
+        for (const Tag& t : r.tags)
+            if (t.code < 1000 && wanted(t.code))
+                modern.tags.push_back(t);
+    };
+    copy([&](int code) { return !isBody(code) && !isKind(code); });
+    const auto entityAt = std::find_if(modern.tags.begin(), modern.tags.end(), [](const Tag& t) {
+        return t.code != 5 && t.code != 102 && t.code != 330;
+    });
+    modern.tags.insert(entityAt, {100, "AcDbEntity", r.line});
+    marker("AcDbDimension");
+    copy(isBody);
+    if (kind <= 6) {
+        marker(kMarkers[kind][0]);
+        copy(isKind);
+        if (kMarkers[kind][1] != nullptr)
+            marker(kMarkers[kind][1]);
+    }
+    for (const Tag& t : r.tags)
+        if (t.code >= 1000)
+            modern.tags.push_back(t);
+    return modern;
+}
+
+namespace {
+
 // ---- WIPEOUT: an image without a picture, its boundary in the frame's pixel coordinates (one pixel,
 // centred on the origin, y down).
 
@@ -314,7 +370,9 @@ bool ReadTable(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     if (!f.gather(ctx, r))
         return false;
     const int rows = std::max(0, f.integer(91)), columns = std::max(0, f.integer(92));
-    if (static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) > AcDbTable::kMaxCells ||
+    if (static_cast<std::size_t>(rows) > AcDbTable::kMaxCells ||
+        static_cast<std::size_t>(columns) > AcDbTable::kMaxCells ||
+        static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) > AcDbTable::kMaxCells ||
         table.setSize(static_cast<Adesk::UInt32>(rows), static_cast<Adesk::UInt32>(columns)) != Acad::eOk) {
         ctx.keepAsProxy = true;
         return true;

@@ -3,7 +3,26 @@
 #include "host/db/dxf/read_context.h"
 #include "host/db/dxf/write_context.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace host::dxf {
+
+double RadiansToDegrees(double radians) {
+    const double degrees = radians * 180.0 / std::numbers::pi;
+    if (!std::isfinite(degrees))
+        return degrees;
+    for (int digits = 1; digits <= 17; ++digits) {
+        char buffer[64];
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::general, digits);
+        double candidate = 0.0;
+        std::from_chars(buffer, end.ptr, candidate);
+        if (DegreesToRadians(candidate) == radians)
+            return candidate;
+    }
+    return degrees;
+}
 
 AcCmColor ColorFrom(int index, bool hasTrueColor, int trueColor) {
     AcCmColor color;

@@ -26,9 +26,9 @@ struct ColorGroups {
 inline double DegreesToRadians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
-inline double RadiansToDegrees(double radians) {
-    return radians * 180.0 / std::numbers::pi;
-}
+// The degrees with the shortest text that DegreesToRadians turns back into the same radians, so
+// that an angle read in degrees is written as it was read, save after save.
+double RadiansToDegrees(double radians);
 
 // A colour from an index (62, 0..256) and an optional true colour (420, 0xRRGGBB).
 AcCmColor ColorFrom(int index, bool hasTrueColor, int trueColor);

@@ -118,7 +118,7 @@ bool ReadLwPolyline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
             x = v;
         } else if (t.code == 20) {
             if (pline.addVertexAt(pline.numVerts(), AcGePoint2d(x, v)) != Acad::eOk)
-                return ctx.fail(t.line, "too many polyline vertices");
+                return ctx.fail(t.line, "多段线的顶点太多");
             ++count;
         } else if (count >= 0) {
             double start = 0.0, end = 0.0;

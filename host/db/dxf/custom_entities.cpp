@@ -203,6 +203,7 @@ void WriteCustomOrProxy(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectI
     writeCommon(ctx, entity, dxfName.c_str(), ownerId, paper);
     ctx.out.string(100, Utf8(cls->name()));
     ctx.raw(fields);
+    ctx.xdata(entity);
     ++ctx.customClasses[cls];
 }
 
@@ -258,7 +259,7 @@ bool ReadClasses(ReadContext& ctx, RecordReader& records) {
         ctx.classes[std::string(r.value(1))] = std::move(info);
     }
     if (!records.failed())
-        ctx.fail(r.line, "the CLASSES section has no ENDSEC");
+        ctx.fail(r.line, "CLASSES 段没有结束标记 ENDSEC，文件已损坏");
     return false;
 }
 

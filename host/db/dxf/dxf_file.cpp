@@ -12,6 +12,7 @@
 #include "host/db/dxf/record_reader.h"
 #include "host/db/dxf/tables_section.h"
 #include "host/db/dxf/write_context.h"
+#include "host/os/safe_file.h"
 
 namespace host::dxf {
 namespace {
@@ -25,7 +26,7 @@ bool SkipSection(ReadContext& ctx, RecordReader& records, int line) {
         if (r.type == "ENDSEC")
             return true;
     if (!records.failed())
-        ctx.fail(line, "a section has no ENDSEC");
+        ctx.fail(line, "有一个段没有结束标记 ENDSEC，文件已损坏");
     return false;
 }
 
@@ -35,7 +36,8 @@ bool ReadSections(ReadContext& ctx, RecordReader& records) {
         if (r.type == "EOF")
             return true;
         if (r.type != "SECTION")
-            return ctx.fail(r.line, "SECTION expected, found '" + std::string(r.type.substr(0, 40)) + "'");
+            return ctx.fail(r.line, "此处应为段（SECTION），却是“" + std::string(r.type.substr(0, 40)) +
+                                        "”，文件已损坏");
         const std::string_view name = r.value(2);
         bool ok = true;
         if (name == "HEADER")
@@ -56,7 +58,7 @@ bool ReadSections(ReadContext& ctx, RecordReader& records) {
             return false;
     }
     if (!records.failed())
-        ctx.fail(r.line, "the file ends without 0/EOF: it is truncated");
+        ctx.fail(r.line, "文件没有以 0/EOF 结束，已被截断");
     return false;
 }
 
@@ -70,11 +72,10 @@ void Finish(ReadContext& ctx) {
     for (const auto& work : ctx.finishing)
         work();
     if (ctx.skippedEntities > 0)
-        ctx.warnings.push_back(std::to_string(ctx.skippedEntities) +
-                               " entities of unsupported types were skipped");
+        ctx.warnings.push_back("跳过了 " + std::to_string(ctx.skippedEntities) + " 个不支持的类型的对象");
     if (ctx.skippedObjects > 0)
-        ctx.warnings.push_back(std::to_string(ctx.skippedObjects) +
-                               " objects of unsupported types were skipped");
+        ctx.warnings.push_back("跳过了 " + std::to_string(ctx.skippedObjects) +
+                               " 个不支持的类型的非图形对象");
 }
 
 Acad::ErrorStatus Failed(Acad::ErrorStatus status, std::string message) {
@@ -119,7 +120,7 @@ Acad::ErrorStatus ReadDxf(AcDbDatabase& db, const std::string& utf8Path) {
     }
     const Acad::ErrorStatus es = ReadDxfFromMemory(db, text);
     if (es != Acad::eOk)
-        gLastError = utf8Path + ": " + gLastError;
+        gLastError = "“" + utf8Path + "”" + gLastError;
     return es;
 }
 
@@ -150,17 +151,17 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     text = std::move(out);
     gLastWarnings.clear();
     for (const auto& [name, count] : ctx.unwritable)
-        gLastWarnings +=
-            std::to_string(count) + " entities of class " + name + " have no DXF writer and were left out\n";
+        gLastWarnings += "有 " + std::to_string(count) + " 个 " + name + " 类的对象不能写入 DXF，未保存\n";
     return Acad::eOk;
 }
 
 Acad::ErrorStatus WriteDxf(AcDbDatabase& db, const std::string& utf8Path) {
-    std::string text, error;
+    std::string text;
     if (const Acad::ErrorStatus es = WriteDxfToString(db, text); es != Acad::eOk)
         return es;
-    if (WriteFileReplacing(utf8Path, text, error) != FileResult::Ok)
-        return Failed(Acad::eFileAccessErr, error);
+    host::os::SafeWriteError why = host::os::SafeWriteError::None;
+    if (!host::os::WriteFileSafely(utf8Path, text, &why))
+        return Failed(Acad::eFileAccessErr, host::os::SafeWriteMessage(why, utf8Path));
     return Acad::eOk;
 }
 

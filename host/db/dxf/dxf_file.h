@@ -15,10 +15,10 @@ namespace host::dxf {
 // Reads DXF text into an empty database (AcDbDatabase(false, true)). On failure the database holds
 // what was read before the error and should be discarded; LastDxfError() says what went wrong.
 Acad::ErrorStatus ReadDxfFromMemory(AcDbDatabase& db, std::string_view text);
-// The database as AC1018 DXF text.
+// The database as DXF R2018 text (AC1032, UTF-8).
 Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text);
 
-// The message of the last failed read or write on this thread ("line 12: ..."), and the notes of
+// The message of the last failed read or write on this thread ("第 12 行：..."), and the notes of
 // the last successful read or write (records skipped, fields not read, entities without a DXF
 // writer left out), empty when there were none.
 const std::string& LastDxfError();

@@ -36,12 +36,12 @@ public:
         if (blockId != openId_) {
             close();
             if (acdbOpenObject(block_, blockId, AcDb::kForWrite) != Acad::eOk)
-                return ctx_.fail(line, "the entity's block cannot be opened");
+                return ctx_.fail(line, "无法打开对象所在的块");
             openId_ = blockId;
         }
         const Acad::ErrorStatus es = block_->appendAcDbEntity(entity);
         if (es != Acad::eOk)
-            return ctx_.fail(line, std::string("cannot append the entity (") + acadErrorStatusText(es) + ")");
+            return ctx_.fail(line, std::string("无法添加对象（") + acadErrorStatusText(es) + "）");
         return true;
     }
     void close() {
@@ -63,11 +63,14 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
     int invisible = 0, lineweight = -1, transparency = 0;
     double ltscale = 1.0;
     ctx.noteExtensionDictionary(r, &entity);
+    if (AcDbProxyEntity::cast(&entity) == nullptr) // a proxy writes its groups back as read
+        ctx.readXData(r, entity);
     for (const Tag& t : r.tags) {
         if (!color.read(ctx, t))
             return false;
         switch (t.code) {
         case 8:
+            ctx.ensureLayer(t.value);
             entity.setLayer(ctx.wide(t.value).c_str(), false);
             break;
         case 6:
@@ -120,6 +123,16 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
         return v != 0.0 ? v : 1.0;
     };
     ref.setScaleFactors(AcGeScale3d(factor(41), factor(42), factor(43)));
+    if (auto* array = AcDbMInsertBlock::cast(&ref)) {
+        const auto count = [&](int code) {
+            return static_cast<Adesk::UInt16>(
+                std::clamp(f.integer(code, 1), 1, int{AcDbMInsertBlock::kMaxCount}));
+        };
+        array->setColumns(count(70));
+        array->setRows(count(71));
+        array->setColumnSpacing(f.real(44));
+        array->setRowSpacing(f.real(45));
+    }
     const std::string_view name = r.value(2);
     const AcDbObjectId block = ctx.recordByName(RootObject::kBlockTable, name);
     if (!block.isNull()) {
@@ -134,10 +147,19 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
     return true;
 }
 
-AcDbEntity* MakeEntity(ReadContext& ctx, const Record& r, bool& ok) {
+AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
     ok = true;
+    // An R12 dimension is taken in the form newer files write, so that it is saved in that form.
+    const bool old = read.type == "DIMENSION" && !read.has(100);
+    const Record modern = old ? ModernDimension(read) : Record();
+    const Record& r = old ? modern : read;
     if (r.type == "INSERT") {
-        auto* ref = new AcDbBlockReference();
+        // Columns (70) and rows (71) make an array; each count is capped before it is used.
+        std::int64_t columns = 1, rows = 1;
+        ParseInt(r.value(70, "1"), columns);
+        ParseInt(r.value(71, "1"), rows);
+        const bool array = columns > 1 || rows > 1;
+        AcDbBlockReference* ref = array ? new AcDbMInsertBlock() : new AcDbBlockReference();
         if (!ReadCommon(ctx, r, *ref) || !ReadInsert(ctx, r, *ref)) {
             delete ref;
             ok = false;
@@ -203,7 +225,7 @@ bool AddAttributes(ReadContext& ctx, const std::vector<Record>& subs, AcDbBlockR
         if (!ctx.add(attribute.release(), sub, ref.objectId(), id))
             return false;
         if (ref.attachAddedAttribute(id) != Acad::eOk)
-            return ctx.fail(sub.line, "cannot attach the attribute");
+            return ctx.fail(sub.line, "无法附加属性");
     }
     return true;
 }
@@ -249,6 +271,10 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
     AcDbObjectId id;
     if (!ctx.add(entity, head, blockId, id))
         return false;
+    if (AcDbProxyEntity::cast(entity) == nullptr)
+        for (const Record& sub : subs)
+            if (sub.type == "SEQEND")
+                ctx.keepRecordHandle(sub, id, false);
     // Attributes and vertices join once their owner is in the database, keeping their handles.
     if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, subs, *ref))
         return false;
@@ -328,7 +354,8 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
         if (attribute != nullptr && !attribute->isErased())
             list.push_back(attribute);
     }
-    out.string(100, "AcDbBlockReference");
+    const auto* array = AcDbMInsertBlock::cast(&ref);
+    out.string(100, array != nullptr ? "AcDbMInsertBlock" : "AcDbBlockReference");
     if (!list.empty())
         out.integer(66, 1);
     ctx.text(2, ctx.blockName(ref.blockTableRecord()).c_str());
@@ -340,17 +367,25 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
     out.real(42, scale.sy);
     out.real(43, scale.sz);
     out.real(50, RadiansToDegrees(ref.rotation()));
+    if (array != nullptr) {
+        out.integer(70, array->columns());
+        out.integer(71, array->rows());
+        out.real(44, array->columnSpacing());
+        out.real(45, array->rowSpacing());
+    }
     if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)
         out.point(210, normal.x, normal.y, normal.z);
+    ctx.xdata(ref);
     if (list.empty())
         return;
     const EntityCodec* codec = CodecForDxfName("ATTRIB");
     for (const AcDbAttribute* attribute : list) {
         WriteCommon(ctx, *attribute, "ATTRIB", ref.objectId(), paper);
         codec->write(ctx, *attribute);
+        ctx.xdata(*attribute);
     }
     out.string(0, "SEQEND");
-    out.hex(5, ctx.newHandle());
+    out.hex(5, ctx.recordHandle(ref.objectId(), false));
     ctx.handle(330, ref.objectId());
     out.string(100, "AcDbEntity");
     if (paper)
@@ -360,7 +395,8 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
 
 void WriteEntity(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper) {
     if (const auto* ref = AcDbBlockReference::cast(&entity);
-        ref != nullptr && ref->isA() == AcDbBlockReference::desc()) {
+        ref != nullptr &&
+        (ref->isA() == AcDbBlockReference::desc() || ref->isA() == AcDbMInsertBlock::desc())) {
         WriteCommon(ctx, entity, "INSERT", ownerId, paper);
         WriteInsert(ctx, *ref, paper);
         return;
@@ -368,6 +404,7 @@ void WriteEntity(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId owner
     if (const EntityCodec* codec = CodecForEntity(entity)) {
         WriteCommon(ctx, entity, codec->dxfName, ownerId, paper);
         codec->write(ctx, entity);
+        ctx.xdata(entity);
         return;
     }
     if (AcDb2dPolyline::cast(&entity) != nullptr || AcDb3dPolyline::cast(&entity) != nullptr) {
@@ -411,7 +448,10 @@ void WriteBlockMarker(WriteContext& ctx, const char* type, std::uint64_t recordH
                       const std::wstring& layerName, const char* marker) {
     TagWriter& out = ctx.out;
     out.string(0, type);
-    out.hex(5, ctx.newHandle());
+    AcDbObjectId record;
+    ctx.db.getAcDbObjectId(record, false, AcDbHandle(recordHandle));
+    out.hex(5,
+            record.isNull() ? ctx.newHandle() : ctx.recordHandle(record, std::string_view(type) == "ENDBLK"));
     out.hex(330, recordHandle);
     out.string(100, "AcDbEntity");
     if (paper)
@@ -459,12 +499,13 @@ bool InEntitiesSection(WriteContext& ctx, AcDbObjectId blockId) {
 bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
     BlockAppender appender(ctx);
     AcDbObjectId current;
-    return ForEachInSection(ctx, records, "the BLOCKS section has no ENDSEC", [&](const Record& r) {
+    return ForEachInSection(ctx, records, "BLOCKS 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         if (r.type == "BLOCK") {
             const std::string_view name = r.value(2);
             current = name.empty() ? AcDbObjectId::kNull : EnsureBlock(ctx, name, r.line);
             if (ctx.failed())
                 return false;
+            ctx.keepRecordHandle(r, current, false);
             if (auto* block = AcDbBlockTableRecord::cast(ObjectOf(current))) {
                 Fields f;
                 if (!f.gather(ctx, r))
@@ -474,6 +515,7 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
                     block->setComments(ctx.wide(r.value(4)).c_str());
             }
         } else if (r.type == "ENDBLK") {
+            ctx.keepRecordHandle(r, current, true);
             current = AcDbObjectId::kNull;
         } else if (!current.isNull() && !ReadEntity(ctx, records, r, current, appender)) {
             return false;
@@ -484,7 +526,7 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
 
 bool ReadEntities(ReadContext& ctx, RecordReader& records) {
     BlockAppender appender(ctx);
-    return ForEachInSection(ctx, records, "the ENTITIES section has no ENDSEC", [&](const Record& r) {
+    return ForEachInSection(ctx, records, "ENTITIES 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         // The owner is the block record named by 330 when there is one, else model or paper space.
         AcDbObjectId owner;
         if (const AcDbObjectId byHandle = ctx.idOf(r.value(330));

@@ -33,6 +33,10 @@ template <typename T> AcRxClass* ClassOf() {
     return T::desc();
 }
 
+// An R12 DIMENSION (no subclass markers) in the modern form: the same groups under AcDbEntity,
+// AcDbDimension and the markers of its kind, extended data last.
+Record ModernDimension(const Record& r);
+
 const EntityCodec* CodecForDxfName(std::string_view dxfName);
 // The codec of the entity's exact class, or null.
 const EntityCodec* CodecForEntity(const AcDbEntity& entity);

@@ -14,7 +14,8 @@ namespace host::dxf {
 
 class Fields {
 public:
-    // Reads the numbers of codes 10..59, 70..79, 90..99 and 210..239; false on a malformed number.
+    // Reads the numbers of codes 10..59, 70..79, 90..99, 210..239 and 270..289; false on a malformed
+    // number.
     bool gather(ReadContext& ctx, const Record& record);
 
     double real(int code, double fallback = 0.0) const { return has(code) ? reals_[code] : fallback; }
@@ -25,7 +26,7 @@ public:
     AcGeVector3d normal() const;
 
 private:
-    static constexpr int kCodes = 240;
+    static constexpr int kCodes = 300;
     std::array<double, kCodes> reals_{};
     std::array<int, kCodes> ints_{};
     std::array<bool, kCodes> seen_{};

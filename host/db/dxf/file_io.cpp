@@ -6,13 +6,28 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace host::dxf {
 namespace {
 
-std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " '" + path + "': " + std::strerror(errno);
+std::string Quoted(const std::string& path) {
+    return "“" + path + "”";
+}
+
+// The reason of a failed open or read, in words.
+std::string ReadError(int error, const std::string& path) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return "文件" + Quoted(path) + "不存在。";
+    case EACCES:
+    case EPERM:
+        return "没有读取" + Quoted(path) + "的权限。";
+    case EISDIR:
+        return Quoted(path) + "是文件夹，不是图形文件。";
+    default:
+        return "读取" + Quoted(path) + "时出错（" + std::strerror(error) + "）。";
+    }
 }
 
 class Descriptor {
@@ -25,11 +40,6 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
 
 private:
     int fd_;
@@ -40,17 +50,17 @@ private:
 FileResult ReadWholeFile(const std::string& path, std::string& contents, std::string& error) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        const bool missing = errno == ENOENT;
-        error = SystemError("cannot open", path);
-        return missing ? FileResult::NotFound : FileResult::AccessError;
+        const int why = errno;
+        error = ReadError(why, path);
+        return why == ENOENT || why == ENOTDIR ? FileResult::NotFound : FileResult::AccessError;
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "not a readable file: '" + path + "'";
+        error = Quoted(path) + "不是可以读取的文件。";
         return FileResult::AccessError;
     }
     if (static_cast<std::size_t>(info.st_size) > kMaxDxfFileSize) {
-        error = "file too large: '" + path + "'";
+        error = "文件" + Quoted(path) + "太大（超过 2 GB），不能读取。";
         return FileResult::TooLarge;
     }
     contents.clear();
@@ -61,53 +71,17 @@ FileResult ReadWholeFile(const std::string& path, std::string& contents, std::st
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            error = SystemError("cannot read", path);
+            error = ReadError(errno, path);
             return FileResult::AccessError;
         }
         if (got == 0)
             break;
         if (contents.size() + static_cast<std::size_t>(got) > kMaxDxfFileSize) {
-            error = "file too large: '" + path + "'";
+            error = "文件" + Quoted(path) + "太大（超过 2 GB），不能读取。";
             return FileResult::TooLarge;
         }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
-    return FileResult::Ok;
-}
-
-FileResult WriteFileReplacing(const std::string& path, std::string_view contents, std::string& error) {
-    std::vector<char> tempName(path.begin(), path.end());
-    const std::string_view suffix = ".tmpXXXXXX";
-    tempName.insert(tempName.end(), suffix.begin(), suffix.end());
-    tempName.push_back('\0');
-    Descriptor fd(::mkstemp(tempName.data()));
-    const std::string temp(tempName.data());
-    if (fd.get() < 0) {
-        error = SystemError("cannot create a temporary file beside", path);
-        return FileResult::WriteError;
-    }
-    auto failWith = [&](const std::string& what) {
-        error = SystemError(what, path);
-        ::unlink(temp.c_str());
-        return FileResult::WriteError;
-    };
-    ::fchmod(fd.get(), 0644);
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t wrote = ::write(fd.get(), contents.data() + done, contents.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            return failWith("cannot write");
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    if (::fsync(fd.get()) != 0)
-        return failWith("cannot flush");
-    if (::close(fd.release()) != 0)
-        return failWith("cannot close");
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return failWith("cannot replace");
     return FileResult::Ok;
 }
 

@@ -1,5 +1,7 @@
-// HATCH: polyline boundary paths, and edge paths of lines and counter-clockwise arcs (turned into
-// vertices and bulges). Paths with elliptic or spline edges keep the record as a proxy.
+// HATCH: polyline boundary paths, and edge paths of lines, counter-clockwise arcs and elliptic arcs
+// (turned into vertices and bulges for the model, and kept as read for the file); the pattern's
+// line families as the file defines them. Paths with spline or clockwise edges keep the record as
+// a proxy.
 
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_codecs.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace host::dxf {
 namespace {
@@ -26,6 +29,7 @@ public:
             ++at_;
     }
     bool more() const { return at_ < tags_.size(); }
+    std::size_t at() const { return at_; }
     int code() const { return more() ? tags_[at_].code : -1; }
     std::string_view value() const { return more() ? tags_[at_].value : std::string_view(); }
     void skip() { ++at_; }
@@ -71,6 +75,33 @@ bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray&
                 return false;
             vertices.append(AcGePoint2d(x, y));
             bulges.append(0.0);
+        } else if (type == 3) {
+            double x = 0, y = 0, mx = 0, my = 0, ratio = 1, start = 0, end = 360;
+            int ccw = 1;
+            if (!c.optionalReal(10, x) || !c.optionalReal(20, y) || !c.optionalReal(11, mx) ||
+                !c.optionalReal(21, my) || !c.optionalReal(40, ratio) || !c.optionalReal(50, start) ||
+                !c.optionalReal(51, end) || !c.optionalInteger(73, ccw))
+                return false;
+            if (ccw == 0 || !(ratio > 0.0)) {
+                supported = false;
+                return true;
+            }
+            // Angles to parameters, then the arc in short chords.
+            const auto param = [&](double degrees) {
+                const double a = DegreesToRadians(degrees);
+                return std::atan2(std::sin(a) / ratio, std::cos(a));
+            };
+            const double t0 = param(start);
+            double sweep = param(end) - t0;
+            while (sweep <= 0.0)
+                sweep += 2.0 * std::numbers::pi;
+            const int steps = std::max(2, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 32.0))));
+            for (int i = 0; i < steps; ++i) {
+                const double t = t0 + sweep * i / steps;
+                vertices.append(AcGePoint2d(x + mx * std::cos(t) - ratio * my * std::sin(t),
+                                            y + my * std::cos(t) + ratio * mx * std::sin(t)));
+                bulges.append(0.0);
+            }
         } else if (type == 2) {
             double x = 0, y = 0, radius = 0, start = 0, end = 0;
             int ccw = 1;
@@ -91,6 +122,29 @@ bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray&
             supported = false;
             return true;
         }
+    }
+    return true;
+}
+
+// The pattern's line families (53 angle, 43/44 base, 45/46 step, 79 dashes of 49).
+bool ReadPatternLines(Cursor& c, int count, std::vector<AcDbHatch::PatternDefinition>& definitions) {
+    for (int i = 0; i < count && c.code() == 53; ++i) {
+        AcDbHatch::PatternDefinition d;
+        double degrees = 0.0, bx = 0.0, by = 0.0, ox = 0.0, oy = 0.0;
+        int dashes = 0;
+        if (!c.real(degrees) || !c.optionalReal(43, bx) || !c.optionalReal(44, by) ||
+            !c.optionalReal(45, ox) || !c.optionalReal(46, oy) || !c.optionalInteger(79, dashes))
+            return false;
+        d.angle = DegreesToRadians(degrees);
+        d.base.set(bx, by);
+        d.offset.set(ox, oy);
+        for (int k = 0; k < std::min(dashes, AcDbHatch::kMaxDashes) && c.code() == 49; ++k) {
+            double dash = 0.0;
+            if (!c.real(dash))
+                return false;
+            d.dashes.push_back(dash);
+        }
+        definitions.push_back(std::move(d));
     }
     return true;
 }
@@ -132,6 +186,7 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         return false;
     hatch.setNormal(ent::SafeNormal(normal));
     hatch.setElevation(elevation);
+    const std::size_t pathsFrom = c.at();
     while (c.code() == 92 && hatch.numLoops() < AcDbHatch::kMaxLoops) {
         int flags = 0;
         c.integer(flags);
@@ -146,9 +201,15 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         if (hatch.appendLoop(flags | kPolylinePath, vertices, bulges) != Acad::eOk)
             supported = false;
     }
-    int style = 0, patternType = 1;
+    DxfTagList sourcePaths;
+    for (std::size_t i = pathsFrom; supported && i < c.at(); ++i) {
+        const Tag& t = r.tags[i];
+        sourcePaths.push_back({t.code, std::string(t.value)});
+    }
+    int style = 0, patternType = 1, lineCount = 0;
     double angle = 0.0, scale = 1.0;
-    while (supported && c.more()) {
+    std::vector<AcDbHatch::PatternDefinition> definitions;
+    while (supported && c.more() && c.code() != 1001) {
         bool ok = true;
         switch (c.code()) {
         case 75:
@@ -163,15 +224,20 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         case 41:
             ok = c.real(scale);
             break;
+        case 78:
+            ok =
+                c.integer(lineCount) &&
+                ReadPatternLines(c, std::clamp(lineCount, 0, AcDbHatch::kMaxPatternDefinitions), definitions);
+            break;
         default:
             c.skip();
         }
         if (!ok)
             return false;
     }
-    if (!supported ||
-        hatch.setPattern(static_cast<AcDbHatch::HatchPatternType>(std::clamp(patternType, 0, 2)),
-                         name.c_str()) != Acad::eOk) {
+    const auto type = static_cast<AcDbHatch::HatchPatternType>(std::clamp(patternType, 0, 2));
+    // A pattern the file defines is taken as defined; one without its lines must be known here.
+    if (!supported || (definitions.empty() && hatch.setPattern(type, name.c_str()) != Acad::eOk)) {
         ctx.keepAsProxy = true;
         return true;
     }
@@ -179,6 +245,9 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     hatch.setPatternAngle(DegreesToRadians(angle));
     if (scale > 0.0)
         hatch.setPatternScale(scale);
+    if (!definitions.empty())
+        hatch.setPatternDefinitions(type, name.c_str(), std::move(definitions));
+    hatch.setSourcePaths(std::move(sourcePaths));
     return true;
 }
 
@@ -194,7 +263,9 @@ void WriteHatch(WriteContext& ctx, const AcDbEntity& e) {
     out.integer(70, solid ? 1 : 0);
     out.integer(71, 0);
     out.integer(91, hatch.numLoops());
-    for (int i = 0; i < hatch.numLoops(); ++i) {
+    for (const DxfTag& tag : hatch.sourcePaths())
+        out.string(tag.code, tag.value);
+    for (int i = 0; hatch.sourcePaths().empty() && i < hatch.numLoops(); ++i) {
         Adesk::Int32 type = 0;
         AcGePoint2dArray vertices;
         AcGeDoubleArray bulges;
@@ -219,7 +290,20 @@ void WriteHatch(WriteContext& ctx, const AcDbEntity& e) {
         out.real(52, RadiansToDegrees(hatch.patternAngle()));
         out.real(41, hatch.patternScale());
         out.integer(77, 0);
-        out.integer(78, 0);
+        out.integer(78, hatch.numPatternDefinitions());
+        for (int i = 0; i < hatch.numPatternDefinitions(); ++i) {
+            double angle = 0, bx = 0, by = 0, ox = 0, oy = 0;
+            AcGeDoubleArray dashes;
+            hatch.getPatternDefinitionAt(i, angle, bx, by, ox, oy, dashes);
+            out.real(53, RadiansToDegrees(angle));
+            out.real(43, bx);
+            out.real(44, by);
+            out.real(45, ox);
+            out.real(46, oy);
+            out.integer(79, dashes.length());
+            for (int k = 0; k < dashes.length(); ++k)
+                out.real(49, dashes[k]);
+        }
     }
     out.integer(98, 0);
 }

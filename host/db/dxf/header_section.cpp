@@ -211,7 +211,7 @@ bool ReadHeader(ReadContext& ctx, const Record& section) {
             codePage = Find(v, 3)->value;
     }
     ctx.codec = CodecFor(version, codePage);
-    ctx.db.setDwgCodePage(static_cast<Adesk::UInt16>(ctx.codec.utf8 ? kCodePageUtf8 : ctx.codec.codePage));
+    ctx.db.setDwgCodePage(static_cast<Adesk::UInt16>(ctx.codec.codePage));
     for (const Variable& v : variables)
         if (!ReadVariable(ctx, v))
             return false;
@@ -228,9 +228,11 @@ void WriteHeader(WriteContext& ctx) {
     out.string(0, "SECTION");
     out.string(2, "HEADER");
     out.string(9, "$ACADVER");
-    out.string(1, "AC1018");
+    out.string(1, "AC1032");
+    // The drawing's code page: UTF-8 files name it for the 8-bit texts of binary data.
+    const int codePage = db.dwgCodePage() != 0 && db.dwgCodePage() != kCodePageUtf8 ? db.dwgCodePage() : 936;
     out.string(9, "$DWGCODEPAGE");
-    out.string(3, "ANSI_936");
+    out.string(3, "ANSI_" + std::to_string(codePage));
     WritePoint(ctx, "$INSBASE", db.insbase());
     WritePoint(ctx, "$EXTMIN", db.extmin());
     WritePoint(ctx, "$EXTMAX", db.extmax());

@@ -66,10 +66,10 @@ bool ReadXrecord(ReadContext& ctx, const Record& r, AcDbXrecord& xrecord) {
     if (i < r.tags.size() && r.tags[i].code == 280)
         ++i; // the cloning flag, not data
     std::vector<AcDbXrecord::Item> items;
-    for (; i < r.tags.size(); ++i) {
+    for (; i < r.tags.size() && r.tags[i].code != 1001; ++i) { // extended data ends the items
         const Tag& t = r.tags[i];
         if (items.size() >= static_cast<std::size_t>(AcDbXrecord::kMaxItems))
-            return ctx.fail(t.line, "too many xrecord items");
+            return ctx.fail(t.line, "扩展记录的数据项太多");
         AcDbXrecord::Item item;
         item.code = t.code;
         switch (RbKindOf(t.code)) {
@@ -474,6 +474,8 @@ public:
         } else if (StyleRecordOf(*object).type != nullptr) {
             WriteStyle(ctx_, *object);
         }
+        if (AcDbDictionary::cast(object) == nullptr && UnknownObject::cast(object) == nullptr)
+            ctx_.xdata(*object);
         write(object->extensionDictionary());
     }
 
@@ -510,6 +512,7 @@ private:
             ctx_.out.string(3, kRoundtripRecordName);
             ctx_.out.hex(350, roundtrip);
         }
+        ctx_.xdata(dictionary);
         for (AcDbObjectId child : children)
             write(child);
         if (inverted != nullptr)
@@ -523,7 +526,7 @@ private:
 } // namespace
 
 bool ReadObjects(ReadContext& ctx, RecordReader& records) {
-    return ForEachInSection(ctx, records, "the OBJECTS section has no ENDSEC", [&](const Record& r) {
+    return ForEachInSection(ctx, records, "OBJECTS 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         AcDbObject* object = nullptr;
         if (r.type == "DICTIONARY" || r.type == "ACDBDICTIONARYWDFLT")
             object = new AcDbDictionary();
@@ -559,6 +562,8 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
             delete object;
             return false;
         }
+        if (UnknownObject::cast(object) == nullptr)
+            ctx.readXData(r, *object);
         AcDbObjectId id;
         if (!ctx.add(object, r, ctx.ownerOf(r), id))
             return false;

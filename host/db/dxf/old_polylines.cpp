@@ -1,5 +1,6 @@
 #include "host/db/dxf/old_polylines.h"
 
+#include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/block_reference.h"
@@ -56,7 +57,7 @@ void WriteVertexHead(WriteContext& ctx, const AcDbEntity& vertex, AcDbObjectId o
 void WriteSeqend(WriteContext& ctx, const AcDbEntity& owner, bool paper) {
     TagWriter& out = ctx.out;
     out.string(0, "SEQEND");
-    out.hex(5, ctx.newHandle());
+    out.hex(5, ctx.recordHandle(owner.objectId(), false));
     ctx.handle(330, owner.objectId());
     out.string(100, "AcDbEntity");
     if (paper)
@@ -125,7 +126,7 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vec
                                         vf.real(40, f.real(40)), vf.real(41, f.real(41)));
         vertex->setVertexType(Vertex2dTypeOf(vf.integer(70)));
         if (vf.has(50))
-            vertex->setTangent(vf.real(50) * std::numbers::pi / 180.0);
+            vertex->setTangent(DegreesToRadians(vf.real(50)));
         vertexEntities.emplace_back(vertex);
     }
     if ((flags & kClosed) != 0)
@@ -145,7 +146,7 @@ bool AttachVertices(ReadContext& ctx, AcDbEntity& pline, const std::vector<Recor
                                      : pline3d != nullptr ? pline3d->attachAddedVertex(id)
                                                           : Acad::eWrongObjectType;
         if (es != Acad::eOk)
-            return ctx.fail(vertices[i].line, "cannot attach the vertex");
+            return ctx.fail(vertices[i].line, "无法附加顶点");
     }
     vertexEntities.clear();
     return true;
@@ -170,6 +171,7 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
         const AcGeVector3d n = pline->normal();
         if (n.x != 0.0 || n.y != 0.0 || n.z != 1.0)
             out.point(210, n.x, n.y, n.z);
+        ctx.xdata(*pline);
         std::unique_ptr<AcDbObjectIterator> it(pline->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             const auto* vertex = AcDb2dVertex::cast(ObjectOf(it->objectId()));
@@ -187,7 +189,7 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
                 out.real(42, vertex->bulge());
             out.integer(70, Vertex2dFlags(vertex->vertexType()));
             if (vertex->isTangentUsed())
-                out.real(50, vertex->tangent() * 180.0 / std::numbers::pi);
+                out.real(50, RadiansToDegrees(vertex->tangent()));
         }
         WriteSeqend(ctx, *pline, paper);
         return true;
@@ -201,6 +203,7 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
                     k3d | (pline->isClosed() ? kClosed : 0) | (type != AcDb::k3dSimplePoly ? kSplineFit : 0));
         if (type != AcDb::k3dSimplePoly)
             out.integer(75, type == AcDb::k3dQuadSplinePoly ? 5 : 6);
+        ctx.xdata(*pline);
         std::unique_ptr<AcDbObjectIterator> it(pline->vertexIterator());
         for (it->start(); !it->done(); it->step()) {
             const auto* vertex = AcDb3dPolylineVertex::cast(ObjectOf(it->objectId()));

@@ -237,7 +237,9 @@ bool Decoder::text(std::uint32_t type, Cursor& in) {
     const AcGeVector3d direction = in.vector();
     const bool unicode = type == kUnicodeText || type == kUnicodeText2;
     const auto readString = [&] {
-        piece.text = CString(unicode ? in.paddedUnicode() : DecodeText(in.paddedString(), mCodec));
+        // 8-bit text is in the drawing's code page, also in files whose own texts are UTF-8.
+        const TextCodec eightBit{mCodec.codePage, false};
+        piece.text = CString(unicode ? in.paddedUnicode() : DecodeText(in.paddedString(), eightBit));
     };
     if (type == kText2 || type == kUnicodeText2) {
         readString();

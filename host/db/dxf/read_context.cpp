@@ -3,7 +3,9 @@
 #include "host/base/code_page.h"
 #include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/numbers.h"
+#include "host/db/layer_table.h"
 #include "host/db/object.h"
+#include "host/db/open.h"
 #include "host/db/symbol_table.h"
 
 #include <limits>
@@ -12,7 +14,7 @@ namespace host::dxf {
 
 bool ReadContext::fail(int line, const std::string& message) {
     if (error.empty())
-        error = "line " + std::to_string(line) + ": " + message;
+        error = "第 " + std::to_string(line) + " 行：" + message;
     return false;
 }
 
@@ -21,26 +23,24 @@ std::wstring ReadContext::wide(std::string_view raw) const {
 }
 
 std::string ReadContext::utf8(std::string_view raw) const {
-    if (codec.utf8)
-        return std::string(raw);
-    for (char c : raw)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return Utf16ToUtf8(CodePageToUtf16(codec.codePage, raw));
-    return std::string(raw);
+    bool plain = raw.find('\\') == std::string_view::npos;
+    for (std::size_t i = 0; plain && i < raw.size(); ++i)
+        plain = codec.utf8 || static_cast<unsigned char>(raw[i]) < 0x80;
+    return plain ? std::string(raw) : Utf16ToUtf8(text(raw));
 }
 
 bool ReadContext::real(const Tag& tag, double& value) {
     if (ParseDouble(tag.value, value))
         return true;
-    return fail(tag.line, "group code " + std::to_string(tag.code) + ": a number was expected, found '" +
-                              std::string(tag.value.substr(0, 40)) + "'");
+    return fail(tag.line, "组码 " + std::to_string(tag.code) + " 的值应为数字，却是“" +
+                              std::string(tag.value.substr(0, 40)) + "”");
 }
 
 bool ReadContext::integer(const Tag& tag, std::int64_t& value) {
     if (ParseInt(tag.value, value))
         return true;
-    return fail(tag.line, "group code " + std::to_string(tag.code) + ": an integer was expected, found '" +
-                              std::string(tag.value.substr(0, 40)) + "'");
+    return fail(tag.line, "组码 " + std::to_string(tag.code) + " 的值应为整数，却是“" +
+                              std::string(tag.value.substr(0, 40)) + "”");
 }
 
 bool ReadContext::integer(const Tag& tag, int& value) {
@@ -48,7 +48,7 @@ bool ReadContext::integer(const Tag& tag, int& value) {
     if (!integer(tag, wide))
         return false;
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        return fail(tag.line, "group code " + std::to_string(tag.code) + ": integer out of range");
+        return fail(tag.line, "组码 " + std::to_string(tag.code) + " 的整数超出范围");
     value = static_cast<int>(wide);
     return true;
 }
@@ -71,6 +71,27 @@ AcDbObjectId ReadContext::recordByName(RootObject table, std::string_view rawNam
     return id;
 }
 
+void ReadContext::ensureLayer(std::string_view rawName) {
+    const AcDbObjectId tableId = RootObjectId(db, RootObject::kLayerTable);
+    if (rawName.empty() || tableId.isNull() || !recordByName(RootObject::kLayerTable, rawName).isNull())
+        return;
+    auto* layer = new AcDbLayerTableRecord();
+    if (const AcDbObjectId continuous = recordByName(RootObject::kLinetypeTable, "Continuous");
+        !continuous.isNull())
+        layer->setLinetypeObjectId(continuous);
+    AcDbLayerTable* table = nullptr;
+    if (layer->setName(wide(rawName).c_str()) != Acad::eOk ||
+        acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk) {
+        delete layer;
+        return;
+    }
+    if (table->add(layer) == Acad::eOk)
+        layer->close();
+    else
+        delete layer;
+    table->close();
+}
+
 bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id) {
     std::uint64_t value = 0;
     const std::string_view handleText = record.value(record.type == "DIMSTYLE" ? 105 : 5);
@@ -82,8 +103,8 @@ bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId own
         es = AddObjectWithHandle(db, object, AcDbHandle(), ownerId, id);
     if (es != Acad::eOk) {
         delete object;
-        return fail(record.line, "cannot add the " + std::string(record.type.substr(0, 40)) + " record (" +
-                                     acadErrorStatusText(es) + ")");
+        return fail(record.line, "无法添加 " + std::string(record.type.substr(0, 40)) + " 记录（" +
+                                     acadErrorStatusText(es) + "）");
     }
     return true;
 }
@@ -110,6 +131,29 @@ void ReadContext::noteExtensionDictionary(const Record& record, AcDbObject* obje
         else if (t.code == 360 && inXdictionary)
             pendingXdicts.emplace_back(object, std::string(t.value));
     }
+}
+
+void ReadContext::keepRecordHandle(const Record& record, AcDbObjectId owner, bool second) {
+    std::uint64_t value = 0;
+    if (owner.isNull() || !ParseHex(record.value(5), value) || value == 0)
+        return;
+    auto& kept = FileRecordHandles(db)[owner.handle().value()];
+    (second ? kept.second : kept.first) = value;
+    SetHandseed(db, AcDbHandle(value + 1));
+}
+
+void ReadContext::readXData(const Record& record, AcDbObject& object) const {
+    DxfTagList groups;
+    bool inXData = false;
+    for (const Tag& tag : record.tags) {
+        inXData = inXData || tag.code == 1001;
+        if (!inXData || tag.code < 1000)
+            continue;
+        groups.push_back({tag.code, tag.code == 1004 || KindOfCode(tag.code) != ValueKind::String
+                                        ? std::string(tag.value)
+                                        : utf8(tag.value)});
+    }
+    object.setXDataGroups(std::move(groups));
 }
 
 AcDbObjectId ReadContext::ownerOf(const Record& record) {

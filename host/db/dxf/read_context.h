@@ -72,7 +72,7 @@ struct ReadContext {
 
     std::u16string text(std::string_view raw) const { return DecodeText(raw, codec); }
     std::wstring wide(std::string_view raw) const;
-    // A string value as UTF-8, escapes left as written (for raw tags).
+    // A string value as UTF-8, its escapes decoded (for raw tags).
     std::string utf8(std::string_view raw) const;
 
     // Numbers of a tag; a value that is not a number is an error naming the line and the code.
@@ -85,6 +85,9 @@ struct ReadContext {
     // A record of a table by its name as written in the file; null when there is none.
     AcDbObjectId recordByName(RootObject table, std::string_view rawName);
 
+    // The layer of this name, made with the default properties when the layer table lacks it (files
+    // whose entities name layers the table does not list).
+    void ensureLayer(std::string_view rawName);
     // Adds `object` (owned from then on, deleted on failure) under the handle of `record` (code 5,
     // or 105 for a dimension style); a missing or already used handle gets a new one.
     bool add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id);
@@ -95,6 +98,11 @@ struct ReadContext {
     // Notes the extension dictionary (102 {ACAD_XDICTIONARY / 360) written before the first subclass
     // marker, attached to `object` once every object exists.
     void noteExtensionDictionary(const Record& record, AcDbObject* object);
+    // Keeps the handle (5) of a record that is not an object (BLOCK, ENDBLK, SEQEND) for the object
+    // of `owner`, in the first or second place.
+    void keepRecordHandle(const Record& record, AcDbObjectId owner, bool second);
+    // The extended data of the record (from its first 1001 group on) given to `object`.
+    void readXData(const Record& record, AcDbObject& object) const;
     // The owner (330) written before the first subclass marker, outside any 102 group.
     AcDbObjectId ownerOf(const Record& record);
 };

@@ -24,8 +24,8 @@ bool RecordReader::next(Record& record) {
     if (!error_.empty() || !tags_.next(tag))
         return false;
     if (tag.code != 0) {
-        error_ = "line " + std::to_string(tag.line) +
-                 ": a record (group code 0) expected, found group code " + std::to_string(tag.code);
+        error_ = "第 " + std::to_string(tag.line) + " 行：此处应为记录（组码 0），却是组码 " +
+                 std::to_string(tag.code) + "，文件已损坏";
         return false;
     }
     record.type = tag.value;

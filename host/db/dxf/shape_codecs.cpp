@@ -4,6 +4,7 @@
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/image_groups.h"
+#include "host/db/dxf/numbers.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/ellipse.h"
 #include "host/db/entities/plane.h"
@@ -101,6 +102,52 @@ void WriteSolid(WriteContext& ctx, const AcDbEntity& e) {
     WriteNormal(ctx, solid.normal());
 }
 
+// An R12 viewport keeps its view in extended data of "ACAD" that starts with "MVIEW": the view
+// target and direction (1010), then twist, height, centre x and y and lens length (1040). Taken
+// into the viewport and dropped from its extended data, as the modern form has groups for them.
+void ReadOldViewportData(AcDbViewport& viewport) {
+    const DxfTagList& groups = viewport.xDataGroups();
+    std::size_t from = 0;
+    while (from < groups.size() && !(groups[from].code == 1001 && groups[from].value == "ACAD"))
+        ++from;
+    if (from + 1 >= groups.size() || groups[from + 1].code != 1000 || groups[from + 1].value != "MVIEW")
+        return;
+    std::size_t end = from + 1;
+    while (end < groups.size() && groups[end].code != 1001)
+        ++end;
+    std::vector<double> reals;
+    std::vector<AcGeVector3d> points;
+    for (std::size_t i = from; i < end; ++i) {
+        double v = 0.0;
+        if (groups[i].code == 1040 && ParseDouble(groups[i].value, v))
+            reals.push_back(v);
+        else if (groups[i].code == 1010 && i + 2 < end && groups[i + 1].code == 1020 &&
+                 groups[i + 2].code == 1030) {
+            AcGeVector3d p;
+            ParseDouble(groups[i].value, p.x);
+            ParseDouble(groups[i + 1].value, p.y);
+            ParseDouble(groups[i + 2].value, p.z);
+            points.push_back(p);
+        }
+    }
+    if (points.size() >= 2) {
+        viewport.setViewTarget(AcGePoint3d::kOrigin + points[0]);
+        if (!points[1].isZeroLength())
+            viewport.setViewDirection(points[1]);
+    }
+    if (reals.size() >= 5) {
+        viewport.setTwistAngle(DegreesToRadians(reals[0]));
+        if (reals[1] > 0.0)
+            viewport.setViewHeight(reals[1]);
+        viewport.setViewCenter(AcGePoint2d(reals[2], reals[3]));
+        if (reals[4] > 0.0)
+            viewport.setLensLength(reals[4]);
+    }
+    DxfTagList kept(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(from));
+    kept.insert(kept.end(), groups.begin() + static_cast<std::ptrdiff_t>(end), groups.end());
+    viewport.setXDataGroups(std::move(kept));
+}
+
 bool ReadViewport(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     Fields f;
     if (!f.gather(ctx, r))
@@ -139,6 +186,8 @@ bool ReadViewport(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         if ((f.integer(90) & 0x10000) != 0)
             viewport.setNonRectClipOn();
     }
+    if (!f.has(12))
+        ReadOldViewportData(viewport);
     return true;
 }
 
@@ -151,7 +200,7 @@ void WriteViewport(WriteContext& ctx, const AcDbEntity& e) {
     out.real(40, viewport.width());
     out.real(41, viewport.height());
     out.integer(68, viewport.isOn() ? 1 : 0);
-    out.integer(69, std::max(viewport.number(), 2));
+    out.integer(69, viewport.number() > 0 ? viewport.number() : 2); // the id as read
     out.point2d(12, viewport.viewCenter().x, viewport.viewCenter().y);
     out.point2d(13, 0.0, 0.0);
     out.point2d(14, 10.0, 10.0);
@@ -210,6 +259,9 @@ bool ReadImage(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         image.setClipBoundary(clipType == 1 ? AcDbRasterImage::kRect : AcDbRasterImage::kPoly, clip);
         image.setDisplayOpt(AcDbRasterImage::kClip, (display & 4) != 0 && f.integer(280) != 0);
     }
+    for (const Tag& t : r.tags)
+        if (t.code == 290) // clip mode: 1 shows what lies outside the boundary
+            image.setClipInverted(t.value.find('1') != std::string_view::npos);
     return true;
 }
 
@@ -249,6 +301,7 @@ void WriteImage(WriteContext& ctx, const AcDbEntity& e) {
         out.point2d(14, -0.5, -0.5);
         out.point2d(14, pixels.x - 0.5, pixels.y - 0.5);
     }
+    out.integer(290, image.isClipInverted() ? 1 : 0);
 }
 
 constexpr int kMaxSplinePoints = 1000000;
@@ -269,7 +322,7 @@ bool ReadSpline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         if (!ctx.real(t, v))
             return false;
         if (knots.length() + weights.length() + control.length() + fit.length() >= kMaxSplinePoints)
-            return ctx.fail(t.line, "too many spline values");
+            return ctx.fail(t.line, "样条曲线的数值太多");
         switch (t.code) {
         case 40:
             knots.append(v);

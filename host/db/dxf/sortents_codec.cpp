@@ -62,8 +62,8 @@ bool ReadSortentsTable(ReadContext& ctx, const Record& r, AcDbSortentsTable& tab
         } else if (t.code == 5) {
             std::uint64_t sortHandle = 0;
             if (!ParseHex(t.value, sortHandle))
-                return ctx.fail(t.line, "group code 5: a handle was expected, found '" +
-                                            std::string(t.value.substr(0, 40)) + "'");
+                return ctx.fail(t.line,
+                                "组码 5 的值应为句柄，却是“" + std::string(t.value.substr(0, 40)) + "”");
             if (!entity.isNull() && sortHandles.size() < kMaxSortPairs)
                 sortHandles.emplace(entity, sortHandle);
             entity = AcDbObjectId::kNull;

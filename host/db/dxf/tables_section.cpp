@@ -450,7 +450,8 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
         }
     }
     if (!records.failed())
-        ctx.fail(head.line, "table " + std::string(head.value(2).substr(0, 40)) + " has no ENDTAB");
+        ctx.fail(head.line,
+                 "表 " + std::string(head.value(2).substr(0, 40)) + " 没有结束标记 ENDTAB，文件已损坏");
     return false;
 }
 
@@ -702,7 +703,7 @@ void WriteTable(WriteContext& ctx, const TableKind& kind) {
 } // namespace
 
 bool ReadTables(ReadContext& ctx, RecordReader& records) {
-    return ForEachInSection(ctx, records, "the TABLES section has no ENDSEC", [&](const Record& r) {
+    return ForEachInSection(ctx, records, "TABLES 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         if (r.type == "TABLE") {
             if (!ReadTable(ctx, records, r))
                 return false;

@@ -29,7 +29,7 @@ bool IsBinaryDxf(std::string_view text) {
 
 TagReader::TagReader(std::string_view text) : text_(text) {
     if (IsBinaryDxf(text_)) {
-        fail(1, "binary DXF is not supported; save the drawing as ASCII DXF");
+        fail(1, "这是二进制 DXF 文件，不能读取；请把图形另存为 ASCII（文本）DXF");
         return;
     }
     if (text_.substr(0, kUtf8Bom.size()) == kUtf8Bom)
@@ -38,7 +38,7 @@ TagReader::TagReader(std::string_view text) : text_(text) {
 
 void TagReader::fail(int line, std::string message) {
     if (error_.empty())
-        error_ = "line " + std::to_string(line) + ": " + message;
+        error_ = "第 " + std::to_string(line) + " 行：" + message;
     pos_ = text_.size();
 }
 
@@ -64,16 +64,16 @@ bool TagReader::readTag(Tag& tag) {
     const int codeLineNumber = line_;
     std::int64_t code = 0;
     if (!ParseInt(codeLine, code)) {
-        fail(codeLineNumber, "group code expected, found '" + Shown(codeLine) + "'");
+        fail(codeLineNumber, "此处应为组码，却是“" + Shown(codeLine) + "”，文件已损坏");
         return false;
     }
     if (code < kMinGroupCode || code > kMaxGroupCode) {
-        fail(codeLineNumber, "group code " + std::to_string(code) + " is out of range");
+        fail(codeLineNumber, "组码 " + std::to_string(code) + " 超出范围，文件已损坏");
         return false;
     }
     std::string_view value;
     if (!readLine(value)) {
-        fail(codeLineNumber, "group code " + std::to_string(code) + " has no value: the file is truncated");
+        fail(codeLineNumber, "组码 " + std::to_string(code) + " 没有值，文件已被截断");
         return false;
     }
     tag.code = static_cast<int>(code);

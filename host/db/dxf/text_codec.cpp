@@ -40,6 +40,18 @@ int MbcsCodePage(char16_t digit) {
     }
 }
 
+// "\\U+XXXX" at `i`, its value in `value`.
+bool IsUnicodeEscape(std::u16string_view text, std::size_t i, unsigned& value) {
+    return text[i] == u'\\' && i + 7 <= text.size() && (text[i + 1] == u'U' || text[i + 1] == u'u') &&
+           text[i + 2] == u'+' && HexValue(text.substr(i + 3, 4), value);
+}
+
+// "\\M+nXXXX" at `i`, its two bytes in `value`.
+bool IsMbcsEscape(std::u16string_view text, std::size_t i, unsigned& value) {
+    return text[i] == u'\\' && i + 8 <= text.size() && (text[i + 1] == u'M' || text[i + 1] == u'm') &&
+           text[i + 2] == u'+' && MbcsCodePage(text[i + 3]) != 0 && HexValue(text.substr(i + 4, 4), value);
+}
+
 void AppendEscape(std::string& out, char16_t unit) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     out += "\\U+";
@@ -98,12 +110,15 @@ int CodePageFromDxfName(std::string_view name) {
 
 TextCodec CodecFor(std::string_view acadVersion, std::string_view dwgCodePage) {
     TextCodec codec;
-    // Versions are "AC10nn" and compare as text; AC1021 (2007) and later store UTF-8.
+    const int named = CodePageFromDxfName(dwgCodePage);
+    // Versions are "AC10nn" and compare as text; AC1021 (2007) and later store UTF-8. The code page
+    // still names the encoding of 8-bit texts inside binary data (proxy graphics).
     if (acadVersion.size() == 6 && acadVersion >= "AC1021") {
         codec.utf8 = true;
+        codec.codePage =
+            named != 0 && named != kCodePageUtf8 && IsCodePageSupported(named) ? named : GetAnsiCodePage();
         return codec;
     }
-    const int named = CodePageFromDxfName(dwgCodePage);
     if (named == kCodePageUtf8) {
         codec.utf8 = true;
     } else if (named != 0 && IsCodePageSupported(named)) {
@@ -121,14 +136,12 @@ std::u16string DecodeEscapes(std::u16string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         unsigned value = 0;
-        if (text[i] == u'\\' && i + 7 <= text.size() && (text[i + 1] == u'U' || text[i + 1] == u'u') &&
-            text[i + 2] == u'+' && HexValue(text.substr(i + 3, 4), value)) {
+        if (IsUnicodeEscape(text, i, value)) {
             out += static_cast<char16_t>(value);
             i += 7;
             continue;
         }
-        if (text[i] == u'\\' && i + 8 <= text.size() && (text[i + 1] == u'M' || text[i + 1] == u'm') &&
-            text[i + 2] == u'+' && MbcsCodePage(text[i + 3]) != 0 && HexValue(text.substr(i + 4, 4), value)) {
+        if (IsMbcsEscape(text, i, value)) {
             const std::array<char, 2> bytes = {static_cast<char>(value >> 8),
                                                static_cast<char>(value & 0xFF)};
             out += CodePageToUtf16(MbcsCodePage(text[i + 3]), std::string_view(bytes.data(), bytes.size()));
@@ -156,7 +169,9 @@ std::u16string DecodeText(std::string_view raw, const TextCodec& codec) {
     return DecodeEscapes(text);
 }
 
-std::string EncodeText(std::u16string_view text, const TextCodec& codec) {
+namespace {
+
+std::string EncodePiece(std::u16string_view text, const TextCodec& codec) {
     std::string out;
     bool ascii = true;
     for (char16_t c : text)
@@ -188,6 +203,25 @@ std::string EncodeText(std::u16string_view text, const TextCodec& codec) {
             AppendEscape(out, unit);
         }
     }
+    return out;
+}
+
+} // namespace
+
+std::string EncodeText(std::u16string_view text, const TextCodec& codec) {
+    // A backslash that would start an escape is itself written as one, so that a typed "\\U+4E00"
+    // reads back as text and not as the character it names.
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t i = text.find(u'\\'); i != std::u16string_view::npos; i = text.find(u'\\', i + 1)) {
+        unsigned value = 0;
+        if (!IsUnicodeEscape(text, i, value) && !IsMbcsEscape(text, i, value))
+            continue;
+        out += EncodePiece(text.substr(from, i - from), codec);
+        out += "\\U+005C";
+        from = i + 1;
+    }
+    out += EncodePiece(text.substr(from), codec);
     return out;
 }
 

@@ -9,7 +9,7 @@
 namespace host::dxf {
 
 struct TextCodec {
-    int codePage = 936; // used when utf8 is false
+    int codePage = 936; // texts when utf8 is false; 8-bit texts in binary data always
     bool utf8 = false;
 };
 

@@ -173,7 +173,7 @@ bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     if (f.has(11))
         mtext.setDirection(f.point(11).asVector());
     else if (f.has(50))
-        mtext.setRotation(f.real(50));
+        mtext.setRotation(DegreesToRadians(f.real(50))); // degrees, as every angle group of DXF
     return true;
 }
 
@@ -202,8 +202,8 @@ void WriteMText(WriteContext& ctx, const AcDbEntity& e) {
     const AcGeVector3d normal = mtext.normal();
     if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)
         out.point(210, normal.x, normal.y, normal.z);
-    const AcGeVector3d direction = mtext.direction();
-    out.point(11, direction.x, direction.y, direction.z);
+    // The rotation in degrees rather than the direction vector: it reads back unchanged.
+    out.real(50, RadiansToDegrees(mtext.rotation()));
     out.integer(73, 1);
     out.real(44, mtext.lineSpacingFactor());
 }

@@ -30,6 +30,19 @@ void WriteContext::raw(const DxfTagList& tags) {
     }
 }
 
+std::uint64_t WriteContext::recordHandle(AcDbObjectId owner, bool second) {
+    const auto& kept = FileRecordHandles(db);
+    if (const auto found = kept.find(owner.handle().value()); found != kept.end()) {
+        const std::uint64_t value = second ? found->second.second : found->second.first;
+        AcDbObjectId taken;
+        if (value != 0 && value < nextHandle &&
+            db.getAcDbObjectId(taken, false, AcDbHandle(value)) != Acad::eOk &&
+            recordHandlesUsed.insert(value).second)
+            return value;
+    }
+    return newHandle();
+}
+
 std::wstring WriteContext::blockName(AcDbObjectId blockId) const {
     if (const auto found = blockNames.find(blockId); found != blockNames.end())
         return found->second;

@@ -1,12 +1,13 @@
 #pragma once
 // State shared by the parts of the DXF writer: the output groups, the text codec of the file
-// (code page 936, "\U+XXXX" for the rest) and the handles of records that are not database
-// objects (BLOCK and ENDBLK, for instance), given out above the database's handle seed.
+// (UTF-8) and the handles of records that are not database objects (a SEQEND, for instance),
+// given out above the database's handle seed.
 
 #include "host/db/database.h"
 #include "host/db/dxf/tag_writer.h"
 #include "host/db/dxf/text_codec.h"
 #include "host/db/dxf_tag.h"
+#include "host/db/object.h"
 #include "host/ge/matrix3d.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ struct WriteContext {
 
     AcDbDatabase& db;
     TagWriter out;
-    TextCodec codec{936, false};
+    TextCodec codec{936, true};
     std::uint64_t nextHandle = 1;
     // Where $HANDSEED goes in the header, written when every handle has been given out.
     std::size_t handseedAt = 0;
@@ -69,8 +70,14 @@ struct WriteContext {
     // A handle of an object, "0" for a null id.
     void handle(int code, AcDbObjectId id) { out.hex(code, id.handle().value()); }
     std::uint64_t newHandle() { return nextHandle++; }
+    // The handle a record of `owner` that is not an object had in the file read (first or second
+    // place), when no object and no record of this save has it yet; else a new one.
+    std::uint64_t recordHandle(AcDbObjectId owner, bool second);
+    std::unordered_set<std::uint64_t> recordHandlesUsed;
     // Groups kept as read; text values (UTF-8) are encoded for this file.
     void raw(const DxfTagList& tags);
+    // The object's extended data, the last groups of its record.
+    void xdata(const AcDbObject& object) { raw(object.xDataGroups()); }
     // The name a block is written under.
     std::wstring blockName(AcDbObjectId blockId) const;
     // The block made for `source`, or null.

@@ -349,3 +349,109 @@ void AcDbBlockReference::subList() const {
     host::ent::ListValue("Y scale factor:", mScale.sy);
     host::ent::ListValue("rotation angle:", mRotation * 180.0 / 3.14159265358979323846);
 }
+
+ACRX_HOST_DEFINE_MEMBERS(AcDbMInsertBlock, AcDbBlockReference, L"INSERT")
+
+AcDbMInsertBlock::AcDbMInsertBlock(const AcGePoint3d& position, AcDbObjectId blockTableRecord,
+                                   Adesk::UInt16 columns, Adesk::UInt16 rows, double colSpacing,
+                                   double rowSpacing)
+    : AcDbBlockReference(position, blockTableRecord) {
+    setColumns(columns);
+    setRows(rows);
+    setColumnSpacing(colSpacing);
+    setRowSpacing(rowSpacing);
+}
+
+AcRxObject* AcDbMInsertBlock::clone() const {
+    return new AcDbMInsertBlock(*this);
+}
+
+Acad::ErrorStatus AcDbMInsertBlock::setColumns(Adesk::UInt16 columns) {
+    if (columns == 0 || columns > kMaxCount)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mColumns = columns;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMInsertBlock::setRows(Adesk::UInt16 rows) {
+    if (rows == 0 || rows > kMaxCount)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mRows = rows;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMInsertBlock::setColumnSpacing(double spacing) {
+    if (!std::isfinite(spacing))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mColumnSpacing = spacing;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMInsertBlock::setRowSpacing(double spacing) {
+    if (!std::isfinite(spacing))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mRowSpacing = spacing;
+    return Acad::eOk;
+}
+
+AcGeVector3d AcDbMInsertBlock::copyOffset(int column, int row) const {
+    const AcGeVector3d along = host::ent::DirectionToWorld(normal(), rotation());
+    const AcGeVector3d across = normal().crossProduct(along);
+    return along * (column * mColumnSpacing) + across * (row * mRowSpacing);
+}
+
+AcGeMatrix3d AcDbMInsertBlock::copyTransform(int column, int row) const {
+    return AcGeMatrix3d::translation(copyOffset(column, row)) * blockTransform();
+}
+
+Acad::ErrorStatus AcDbMInsertBlock::subTransformBy(const AcGeMatrix3d& xform) {
+    double scale = 1.0;
+    const bool uniform = host::ent::CheckUniformTransform(xform, scale) == Acad::eOk;
+    if (const Acad::ErrorStatus es = AcDbBlockReference::subTransformBy(xform); es != Acad::eOk)
+        return es;
+    if (uniform) {
+        mColumnSpacing *= scale;
+        mRowSpacing *= scale;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMInsertBlock::subGetGeomExtents(AcDbExtents& extents) const {
+    AcDbExtents first;
+    if (const Acad::ErrorStatus es = AcDbBlockReference::subGetGeomExtents(first); es != Acad::eOk)
+        return es;
+    // The copies are translations of the first: the corners of the array bound them all.
+    extents = AcDbExtents();
+    for (int column : {0, mColumns - 1})
+        for (int row : {0, mRows - 1}) {
+            AcDbExtents copy = first;
+            copy.transformBy(AcGeMatrix3d::translation(copyOffset(column, row)));
+            extents.addExt(copy);
+        }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMInsertBlock::subExplode(AcDbVoidPtrArray& entitySet) const {
+    if (int{mColumns} * int{mRows} > kMaxCopies)
+        return Acad::eExcessiveItemCount;
+    AcDbVoidPtrArray first;
+    if (const Acad::ErrorStatus es = AcDbBlockReference::subExplode(first); es != Acad::eOk)
+        return es;
+    for (int row = 0; row < mRows; ++row)
+        for (int column = 0; column < mColumns; ++column) {
+            if (row == 0 && column == 0)
+                continue;
+            const AcGeMatrix3d move = AcGeMatrix3d::translation(copyOffset(column, row));
+            for (int i = 0; i < first.length(); ++i) {
+                AcDbEntity* copy = nullptr;
+                if (static_cast<AcDbEntity*>(first[i])->getTransformedCopy(move, copy) == Acad::eOk && copy)
+                    entitySet.append(copy);
+            }
+        }
+    entitySet.append(first);
+    return Acad::eOk;
+}

@@ -97,3 +97,47 @@ private:
     mutable std::vector<AcDbObjectId> mAttributeIds;
     mutable std::vector<std::unique_ptr<AcDbAttribute>> mPending;
 };
+
+// A block reference repeated in columns and rows (MINSERT): copy (column, row) sits at
+// column * columnSpacing along the reference's x axis and row * rowSpacing along its y axis, both
+// turned with the reference's rotation in the plane of its normal.
+class AcDbMInsertBlock : public AcDbBlockReference {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbMInsertBlock);
+    static constexpr Adesk::UInt16 kMaxCount = 32767;
+    // Arrays of more copies are kept but neither exploded nor drawn (eExcessiveItemCount).
+    static constexpr int kMaxCopies = 100000;
+
+    AcDbMInsertBlock() = default;
+    AcDbMInsertBlock(const AcGePoint3d& position, AcDbObjectId blockTableRecord, Adesk::UInt16 columns,
+                     Adesk::UInt16 rows, double colSpacing, double rowSpacing);
+    AcRxObject* clone() const override;
+
+    Adesk::UInt16 columns() const { return mColumns; }
+    // eInvalidInput for 0.
+    Acad::ErrorStatus setColumns(Adesk::UInt16 columns);
+    Adesk::UInt16 rows() const { return mRows; }
+    Acad::ErrorStatus setRows(Adesk::UInt16 rows);
+    double columnSpacing() const { return mColumnSpacing; }
+    // eInvalidInput for a non-finite spacing.
+    Acad::ErrorStatus setColumnSpacing(double spacing);
+    double rowSpacing() const { return mRowSpacing; }
+    Acad::ErrorStatus setRowSpacing(double spacing);
+    // Where one copy sits from the first, and its block coordinates to world.
+    AcGeVector3d copyOffset(int column, int row) const;
+    AcGeMatrix3d copyTransform(int column, int row) const;
+
+protected:
+    AcDbMInsertBlock(const AcDbMInsertBlock& other) = default;
+    // Spacings scale with a uniform scaling.
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    // Every copy.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+
+private:
+    Adesk::UInt16 mColumns = 1;
+    Adesk::UInt16 mRows = 1;
+    double mColumnSpacing = 0.0;
+    double mRowSpacing = 0.0;
+};

@@ -37,8 +37,78 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
     mPatternName = patternName;
     mPatternName.MakeUpper();
     mMetric = metric;
+    definitionsFromName(mDefinitions);
     mLines.clear();
     mEvaluated = false;
+    return Acad::eOk;
+}
+
+bool AcDbHatch::definitionsFromName(std::vector<PatternDefinition>& definitions) const {
+    definitions.clear();
+    std::vector<host::ent::PatternLine> lines;
+    if (mPatternType == kUserDefined) {
+        host::ent::PatternLine line;
+        line.offset = AcGeVector2d(0.0, mSpace);
+        lines.push_back(line);
+    } else if (!host::ent::PredefinedPattern(mPatternName.ToUtf8(), mMetric, lines)) {
+        return false;
+    }
+    for (const host::ent::PatternLine& line :
+         host::ent::PlacePattern(lines, mAngle, mPatternType == kUserDefined ? 1.0 : mScale)) {
+        // The step is kept in the plane, as files store it.
+        const AcGeVector2d u(std::cos(line.angle), std::sin(line.angle));
+        definitions.push_back(
+            {line.angle, line.base, u * line.offset.x + u.perpVector() * line.offset.y, line.dashes});
+    }
+    return true;
+}
+
+void AcDbHatch::placeDefinitions(double turn, double factor) {
+    const double c = std::cos(turn), s = std::sin(turn);
+    const auto place = [&](double x, double y) {
+        return AcGeVector2d((x * c - y * s) * factor, (x * s + y * c) * factor);
+    };
+    for (PatternDefinition& d : mDefinitions) {
+        d.angle += turn;
+        const AcGeVector2d base = place(d.base.x, d.base.y);
+        d.base.set(base.x, base.y);
+        d.offset = place(d.offset.x, d.offset.y);
+        for (double& dash : d.dashes)
+            dash *= factor;
+    }
+}
+
+Acad::ErrorStatus AcDbHatch::setPatternDefinitions(HatchPatternType type, const ACHAR* name,
+                                                   std::vector<PatternDefinition> definitions) {
+    if (name == nullptr)
+        return Acad::eNullObjectPointer;
+    if (definitions.size() > static_cast<size_t>(kMaxPatternDefinitions))
+        return Acad::eExcessiveItemCount;
+    assertWriteEnabled();
+    mPatternType = type;
+    mPatternName = name;
+    mPatternName.MakeUpper();
+    mMetric = IsMetric(database());
+    mDefinitions = std::move(definitions);
+    mLines.clear();
+    mEvaluated = false;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
+                                                    double& offsetX, double& offsetY,
+                                                    AcGeDoubleArray& dashes) const {
+    if (index < 0 || index >= numPatternDefinitions())
+        return Acad::eInvalidIndex;
+    const PatternDefinition& d = mDefinitions[static_cast<size_t>(index)];
+    angle = d.angle;
+    baseX = d.base.x;
+    baseY = d.base.y;
+    offsetX = d.offset.x;
+    offsetY = d.offset.y;
+    dashes.removeAll();
+    for (double dash : d.dashes)
+        dashes.append(dash);
     return Acad::eOk;
 }
 
@@ -47,15 +117,32 @@ Adesk::Boolean AcDbHatch::isSolidFill() const {
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
-    return host::ent::SetChecked(*this, mScale, scale, host::ent::IsPositive(scale));
+    const double old = mScale;
+    const Acad::ErrorStatus es = host::ent::SetChecked(*this, mScale, scale, host::ent::IsPositive(scale));
+    if (es == Acad::eOk && mPatternType != kUserDefined && scale != old) {
+        placeDefinitions(0.0, scale / old);
+        mEvaluated = false;
+    }
+    return es;
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) {
-    return host::ent::SetChecked(*this, mAngle, angle, std::isfinite(angle));
+    const double old = mAngle;
+    const Acad::ErrorStatus es = host::ent::SetChecked(*this, mAngle, angle, std::isfinite(angle));
+    if (es == Acad::eOk && angle != old) {
+        placeDefinitions(angle - old, 1.0);
+        mEvaluated = false;
+    }
+    return es;
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternSpace(double space) {
-    return host::ent::SetChecked(*this, mSpace, space, host::ent::IsPositive(space));
+    const Acad::ErrorStatus es = host::ent::SetChecked(*this, mSpace, space, host::ent::IsPositive(space));
+    if (es == Acad::eOk && mPatternType == kUserDefined) {
+        definitionsFromName(mDefinitions);
+        mEvaluated = false;
+    }
+    return es;
 }
 
 Acad::ErrorStatus AcDbHatch::setAssociative(Adesk::Boolean value) {
@@ -96,6 +183,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
     }
     assertWriteEnabled();
     mLoops.push_back(std::move(loop));
+    mSourcePaths.clear();
     mEvaluated = false;
     return Acad::eOk;
 }
@@ -120,6 +208,7 @@ Acad::ErrorStatus AcDbHatch::removeLoopAt(int loopIndex) {
         return Acad::eInvalidIndex;
     assertWriteEnabled();
     mLoops.erase(mLoops.begin() + loopIndex);
+    mSourcePaths.clear();
     mEvaluated = false;
     return Acad::eOk;
 }
@@ -142,27 +231,34 @@ AcGePoint3d AcDbHatch::toWorld(const AcGePoint2d& p) const {
     return host::ent::ToWorld(mNormal, {p.x, p.y, mElevation});
 }
 
-Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
-    if (mLoops.empty() || mPatternName.IsEmpty())
-        return Acad::eInvalidInput;
+bool AcDbHatch::computeLines() {
     std::vector<host::ent::PatternLine> lines;
-    if (mPatternType == kUserDefined) {
+    for (const PatternDefinition& d : mDefinitions) {
+        // The clipper takes the step along and across the line.
+        const AcGeVector2d u(std::cos(d.angle), std::sin(d.angle));
         host::ent::PatternLine line;
-        line.offset = AcGeVector2d(0.0, mSpace);
-        lines.push_back(line);
-    } else if (!host::ent::PredefinedPattern(mPatternName.ToUtf8(), mMetric, lines)) {
-        return Acad::eInvalidInput;
+        line.angle = d.angle;
+        line.base = d.base;
+        line.offset = AcGeVector2d(d.offset.dotProduct(u), d.offset.dotProduct(u.perpVector()));
+        line.dashes = d.dashes;
+        lines.push_back(std::move(line));
     }
     std::vector<host::ent::PatternSegment> segments;
-    const bool complete = host::ent::ClipPatternToLoops(
-        host::ent::PlacePattern(lines, mAngle, mPatternType == kUserDefined ? 1.0 : mScale), flattenedLoops(),
-        segments);
-    assertWriteEnabled();
+    const bool complete = host::ent::ClipPatternToLoops(lines, flattenedLoops(), segments);
     mLines.clear();
     for (const host::ent::PatternSegment& s : segments)
         mLines.push_back({s.start, s.end});
     mEvaluated = true;
-    return complete ? Acad::eOk : Acad::eExcessiveItemCount;
+    return complete;
+}
+
+Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
+    if (mLoops.empty() || mPatternName.IsEmpty())
+        return Acad::eInvalidInput;
+    if (mDefinitions.empty() && !isSolidFill())
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    return computeLines() ? Acad::eOk : Acad::eExcessiveItemCount;
 }
 
 Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int lineIndex, AcGePoint2d& startPoint,
@@ -202,7 +298,10 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform) {
     }
     const AcGeVector3d xAxis = xform * host::ent::DirectionToWorld(mNormal, mAngle);
     assertWriteEnabled();
+    const double oldAngle = mAngle;
     mAngle = host::ent::NormalizeAngle(host::ent::AngleInPlane(normal, xAxis));
+    placeDefinitions(mAngle - oldAngle, scale);
+    mSourcePaths.clear();
     mNormal = normal;
     mElevation = elevation;
     mLoops = std::move(loops);
@@ -245,6 +344,8 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* wd) {
     if (wd == nullptr)
         return false;
     if (!isSolidFill()) {
+        if (!mEvaluated)
+            computeLines(); // the lines follow from the loops and definitions: no change to record
         bool ok = true;
         for (const Segment& s : mLines) {
             const AcGePoint3d pts[2] = {toWorld(s.start), toWorld(s.end)};

@@ -1,8 +1,9 @@
 #pragma once
 // AcDbHatch: an area bounded by polyline loops (points and bulges in the plane of the normal at the
-// elevation), filled solid or with the lines of a predefined pattern clipped by the even-odd rule.
+// elevation), filled solid or with the lines of its pattern clipped by the even-odd rule.
 
 #include "host/base/cstring.h"
+#include "host/db/dxf_tag.h"
 #include "host/db/entity.h"
 #include "host/ge/point_arrays.h"
 
@@ -61,6 +62,31 @@ public:
                                 AcGeDoubleArray& bulges) const;
     Acad::ErrorStatus removeLoopAt(int loopIndex);
 
+    // The pattern's line families as placed (the hatch's angle and scale applied): the angle of the
+    // lines, a point one of them passes through, the step from one line to the next (in the hatch's
+    // plane) and the dashes (positive dash, negative gap). A solid fill has none.
+    int numPatternDefinitions() const { return static_cast<int>(mDefinitions.size()); }
+    Acad::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
+                                             double& offsetX, double& offsetY, AcGeDoubleArray& dashes) const;
+
+    // One line family as a file stores it (see getPatternDefinitionAt).
+    struct PatternDefinition {
+        double angle = 0.0;
+        AcGePoint2d base;
+        AcGeVector2d offset;
+        std::vector<double> dashes;
+    };
+    static constexpr int kMaxPatternDefinitions = 1000;
+    static constexpr int kMaxDashes = 1000;
+    // Host hook for the drawing reader: the pattern as the file defines it, name unchecked (a custom
+    // pattern need not be known here). Call after setPatternAngle and setPatternScale.
+    Acad::ErrorStatus setPatternDefinitions(HatchPatternType type, const ACHAR* name,
+                                            std::vector<PatternDefinition> definitions);
+    // Host hook for the drawing reader and writer: the boundary paths as read (groups from the first
+    // 92 on), written back as they were while the loops are unchanged; empty once they change.
+    const host::DxfTagList& sourcePaths() const { return mSourcePaths; }
+    void setSourcePaths(host::DxfTagList groups) { mSourcePaths = std::move(groups); }
+
     // Computes the pattern lines inside the loops (nothing for a solid fill). eInvalidInput without
     // loops or pattern, eExcessiveItemCount when the lines were too many (those found are kept).
     Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
@@ -91,6 +117,13 @@ private:
         AcGePoint2d end;
     };
     std::vector<std::vector<AcGePoint2d>> flattenedLoops() const;
+    // The definitions of the pattern by its name, type, angle, scale and spacing; false for an
+    // unknown predefined name.
+    bool definitionsFromName(std::vector<PatternDefinition>& definitions) const;
+    // Turns the definitions by `turn` and scales them by `factor` about the origin.
+    void placeDefinitions(double turn, double factor);
+    // Fills mLines from the definitions; false when the lines were too many.
+    bool computeLines();
     AcGePoint3d toWorld(const AcGePoint2d& p) const;
 
     HatchPatternType mPatternType = kPreDefined;
@@ -104,6 +137,8 @@ private:
     AcGeVector3d mNormal = AcGeVector3d::kZAxis;
     HatchStyle mStyle = kNormal;
     std::vector<Loop> mLoops;
+    std::vector<PatternDefinition> mDefinitions;
+    host::DxfTagList mSourcePaths;
     std::vector<Segment> mLines;
     bool mEvaluated = false;
 };

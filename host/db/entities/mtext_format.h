@@ -1,5 +1,5 @@
 #pragma once
-// Reading multiline-text contents: format codes removed, paragraphs split into plain lines.
+// Texts as plain characters, read with the shared code reader (text_codes.h).
 
 #include <string>
 #include <string_view>
@@ -7,8 +7,8 @@
 
 namespace host::ent {
 
-// Replaces the percent codes of single-line texts: %%c diameter, %%d degree, %%p plus-minus, %%% percent;
-// %%u and %%o (underline and overline toggles) are dropped.
+// Replaces the percent codes of single-line texts: %%c diameter, %%d degree, %%p plus-minus, %%% percent,
+// %%nnn a character by its number; %%u and %%o (underline and overline toggles) are dropped.
 std::u16string ExpandPercentCodes(std::u16string_view text);
 
 // The paragraphs of multiline-text contents as plain text. Handles \P (and \X, \N) breaks, {...} groups,

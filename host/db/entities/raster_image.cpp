@@ -138,6 +138,12 @@ Adesk::Boolean AcDbRasterImage::isSetDisplayOpt(ImageDisplayOpt option) const {
     return (mDisplay & option) != 0;
 }
 
+Acad::ErrorStatus AcDbRasterImage::setClipInverted(bool inverted) {
+    assertWriteEnabled();
+    mClipInverted = inverted;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbRasterImage::setClipBoundary(ClipBoundaryType type, const AcGePoint2dArray& points) {
     if (points.length() > kMaxClipPoints)
         return Acad::eExcessiveItemCount;

@@ -78,6 +78,9 @@ public:
     ClipBoundaryType clipBoundaryType() const { return mClipType; }
     const AcGePoint2dArray& clipBoundary() const { return mClip; }
     Adesk::Boolean isClipped() const { return isSetDisplayOpt(kClip) && mClipType != kInvalid; }
+    // An inverted clip shows what lies outside the boundary (kept for the file; drawn as a plain clip).
+    bool isClipInverted() const { return mClipInverted; }
+    Acad::ErrorStatus setClipInverted(bool inverted);
 
     Adesk::Int8 brightness() const { return mBrightness; }
     Acad::ErrorStatus setBrightness(Adesk::Int8 value);
@@ -109,6 +112,7 @@ private:
     ClipBoundaryType mClipType = kInvalid;
     AcGePoint2dArray mClip;
     Adesk::Int8 mBrightness = 50;
+    bool mClipInverted = false;
     Adesk::Int8 mContrast = 50;
     Adesk::Int8 mFade = 0;
 };

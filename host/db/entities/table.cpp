@@ -12,7 +12,8 @@
 ACRX_HOST_DEFINE_MEMBERS(AcDbTable, AcDbEntity, L"ACAD_TABLE")
 
 Acad::ErrorStatus AcDbTable::setSize(Adesk::UInt32 rows, Adesk::UInt32 columns) {
-    if (static_cast<size_t>(rows) * columns > kMaxCells)
+    // Each factor is capped on its own: rows x 0 columns would pass a cap on the product alone.
+    if (rows > kMaxCells || columns > kMaxCells || static_cast<size_t>(rows) * columns > kMaxCells)
         return Acad::eExcessiveItemCount;
     assertWriteEnabled();
     std::vector<CString> cells(static_cast<size_t>(rows) * columns);

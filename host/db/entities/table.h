@@ -19,7 +19,7 @@ public:
     Adesk::UInt32 numRows() const { return static_cast<Adesk::UInt32>(mRowHeights.size()); }
     Adesk::UInt32 numColumns() const { return static_cast<Adesk::UInt32>(mColumnWidths.size()); }
     // Keeps the texts of cells that remain; new rows and columns get height and width 1.
-    // eExcessiveItemCount beyond kMaxCells.
+    // eExcessiveItemCount beyond kMaxCells rows, columns or cells.
     Acad::ErrorStatus setSize(Adesk::UInt32 rows, Adesk::UInt32 columns);
     AcGePoint3d position() const { return mPosition; }
     Acad::ErrorStatus setPosition(const AcGePoint3d& position);

@@ -14,11 +14,13 @@ std::string HostDataDir() {
     if (const char* env = std::getenv("QUORLIN_HOST_DATA_DIR"); env != nullptr && *env != '\0') {
         return env;
     }
-#ifdef QUORLIN_HOST_DATA_DIR
-    return QUORLIN_HOST_DATA_DIR;
-#else
-    return {};
-#endif
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return {};
+    }
+    const fs::path beside = program.parent_path() / "data";
+    return fs::is_directory(beside, ec) ? beside.string() : std::string();
 }
 
 std::optional<std::string> FindHostDataFile(std::string_view fileName) {

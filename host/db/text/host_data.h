@@ -8,7 +8,8 @@
 namespace host::text {
 
 // The host's data folder: the environment variable QUORLIN_HOST_DATA_DIR when set and not empty,
-// else the folder the build configured; empty when neither is known.
+// else the folder "data" beside the running program (the build and an installed host put it
+// there, so the host keeps working when moved); empty when neither exists.
 std::string HostDataDir();
 
 // The path of a data file. A name holding a '/' is taken as a path and answered when the file

@@ -17,6 +17,8 @@ struct FontSpec {
     std::u16string typeface;        // a TrueType typeface; when set it chooses the main font
     bool bold = false;
     bool italic = false;
+
+    bool operator==(const FontSpec&) const = default;
 };
 
 // A text's box at height 1, width factor 1, unrotated, the pen starting at the origin on the

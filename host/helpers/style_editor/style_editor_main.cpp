@@ -10,7 +10,7 @@
 
 #include "host/helpers/style_editor/style_table_text.h"
 #include "host/os/safe_file.h"
-#include "host/plot/plot_style_table.h"
+#include "host/plot/devices/plot_style_table.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -11,6 +11,10 @@ int PixelsAtDpi(double mm, double dpi) {
     return pixels > kMaxRasterSide ? kMaxRasterSide + 1 : static_cast<int>(pixels);
 }
 
+std::string PlotFailure(const std::string& utf8Path, const std::string& reason) {
+    return "不能出图到“" + utf8Path + "”：" + reason + "。";
+}
+
 RenderResult RenderPage(const Page& page, OutputKind kind, const std::string& utf8Path,
                         const RenderOptions& options) {
     switch (kind) {
@@ -27,7 +31,7 @@ RenderResult RenderPage(const Page& page, OutputKind kind, const std::string& ut
     case OutputKind::Dwf:
         break;
     }
-    return {false, "cannot plot to " + utf8Path + ": DWF output is not available on this host"};
+    return {false, PlotFailure(utf8Path, "本机不能输出 DWF 文件")};
 }
 
 } // namespace host::plot

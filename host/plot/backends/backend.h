@@ -1,10 +1,10 @@
 #pragma once
-// Writing a page to a file of one output kind. Every backend writes to a temporary file in the
-// target folder and renames it over the target when complete: a failure leaves no file behind
-// and answers a message.
+// Writing a page to a file of one output kind. Every backend writes through the host's safe write
+// (host/os/safe_file.h): a failure leaves the target as it was and returns a message in the
+// host's language that names the target, never the temporary file.
 
+#include "host/plot/backends/output_kind.h"
 #include "host/plot/backends/page.h"
-#include "host/plot/output_kind.h"
 
 #include <string>
 
@@ -36,6 +36,9 @@ struct RenderResult {
     bool ok = false;
     std::string message; // why it failed; on success, what the output could not carry (or empty)
 };
+
+// "不能出图到“<path>”：<reason>。"
+std::string PlotFailure(const std::string& utf8Path, const std::string& reason);
 
 RenderResult WritePdf(const Page& page, const std::string& utf8Path, const RenderOptions& options);
 RenderResult WriteEps(const Page& page, const std::string& utf8Path, const RenderOptions& options);

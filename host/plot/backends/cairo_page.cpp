@@ -57,12 +57,14 @@ void DrawFill(cairo_t* cr, const PageFill& fill) {
 }
 
 // Puts the glyph space of a text in place: baseline start, rotation, y down for glyphs.
-bool SetUpText(cairo_t* cr, const PageText& text) {
+bool SetUpText(cairo_t* cr, const PageText& text, const DocumentFonts* fonts) {
     if (!Finite(text.position) || !std::isfinite(text.emSizeMm) || text.emSizeMm <= 0 ||
         !std::isfinite(text.rotation) || !std::isfinite(text.widthFactor) || text.widthFactor <= 0 ||
         !(std::abs(text.oblique) <= kMaxOblique))
         return false;
-    cairo_font_face_t* face = CairoFontFace(text.font);
+    cairo_font_face_t* face = fonts != nullptr ? fonts->face(text.font) : nullptr;
+    if (!face)
+        face = CairoFontFace(text.font);
     if (!face)
         return false;
     cairo_translate(cr, text.position.x, text.position.y);
@@ -80,7 +82,7 @@ bool SetUpText(cairo_t* cr, const PageText& text) {
 
 void DrawText(cairo_t* cr, const PageText& text, const CairoPageSetup& setup) {
     cairo_save(cr);
-    if (SetUpText(cr, text)) {
+    if (SetUpText(cr, text, setup.fonts)) {
         const std::string utf8 = Utf16ToUtf8(text.text);
         SetColor(cr, text.color, text.alpha);
         if (setup.textAsGeometry) {
@@ -152,7 +154,7 @@ cairo_font_face_t* CairoFontFace(const host::text::FontFile& font) {
 
 bool AppendTextPath(cairo_t* cr, const PageText& text) {
     cairo_save(cr);
-    const bool ok = SetUpText(cr, text);
+    const bool ok = SetUpText(cr, text, nullptr);
     if (ok)
         cairo_text_path(cr, Utf16ToUtf8(text.text).c_str());
     cairo_restore(cr);
@@ -160,6 +162,12 @@ bool AppendTextPath(cairo_t* cr, const PageText& text) {
 }
 
 void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {
+    DrawPageItems(cr, page, setup, 0, page.items.size());
+}
+
+void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
+                   std::size_t last) {
+    last = std::min(last, page.items.size());
     cairo_save(cr);
     if (setup.paintBackground) {
         SetColor(cr, page.background);
@@ -170,7 +178,8 @@ void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {
     cairo_scale(cr, setup.unitsPerMmX, -setup.unitsPerMmY);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (const PagePrimitive& item : page.items) {
+    for (std::size_t i = first; i < last; ++i) {
+        const PagePrimitive& item = page.items[i];
         if (const auto* line = std::get_if<PagePolyline>(&item))
             DrawPolyline(cr, *line, setup);
         else if (const auto* fill = std::get_if<PageFill>(&item))

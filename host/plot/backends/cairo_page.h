@@ -2,6 +2,7 @@
 // Drawing a page on a cairo context, shared by the PDF, EPS, PNG and JPG backends, and glyph
 // outlines for the HPGL/2 writer.
 
+#include "host/plot/backends/document_fonts.h"
 #include "host/plot/backends/page.h"
 
 #include <cairo.h>
@@ -15,6 +16,8 @@ struct CairoPageSetup {
     double thinnestLineMm = 0; // lines are never drawn thinner
     bool paintBackground = false;
     bool textAsGeometry = false;
+    // The document's cut-down fonts (vector outputs); null: the shared faces.
+    const DocumentFonts* fonts = nullptr;
 };
 
 // The font face of a font file, created once per file and face index and kept for the life of
@@ -23,6 +26,9 @@ cairo_font_face_t* CairoFontFace(const host::text::FontFile& font);
 
 // Draws every primitive of the page; the context's state is restored afterwards.
 void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup);
+// Draws the items [first, last) of the page (the background too when the setup asks for it).
+void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
+                   std::size_t last);
 
 // Adds a text's glyph outlines to the current path, in the context's current user space (mm,
 // y up). False when the text's font cannot be used.

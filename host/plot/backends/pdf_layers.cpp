@@ -1,138 +1,285 @@
 #include "host/plot/backends/pdf_layers.h"
 
-#include "host/plot/backends/atomic_file.h"
+#include "host/os/safe_file.h"
+#include "host/plot/backends/cairo_page.h"
 
+#include <cairo-pdf.h>
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <filesystem>
+#include <map>
 #include <memory>
-#include <system_error>
+#include <optional>
+#include <string_view>
 
 namespace host::plot {
 namespace {
 
-struct LayerGroup {
-    std::string name; // empty: items of no layer, drawn without a group
-    Page page;
+constexpr double kPointsPerMm = 72.0 / 25.4;
+// The structure tag cairo wraps each run in; its marks become optional-content marks.
+constexpr const char* kRunTag = "Span";
+
+// Items [first, last) drawn on one layer; no layer for the items before the page's first run and
+// for runs of no name (the plot stamp).
+struct LayerRun {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool hasLayer = false;
+    std::string layer;
 };
 
-std::vector<LayerGroup> SplitByLayer(const Page& page) {
-    std::vector<LayerGroup> groups;
-    auto groupOf = [&](const std::string& name) -> Page& {
-        for (LayerGroup& group : groups) {
-            if (group.name == name)
-                return group.page;
+std::vector<LayerRun> CutIntoRuns(const Page& page) {
+    std::vector<LayerRun> runs;
+    const auto add = [&](std::size_t first, std::size_t last, bool hasLayer, const std::string& layer) {
+        if (first >= last)
+            return;
+        if (!runs.empty() && runs.back().last == first && runs.back().hasLayer == hasLayer &&
+            runs.back().layer == layer) {
+            runs.back().last = last;
+            return;
         }
-        LayerGroup group{name, {}};
-        group.page.widthMm = page.widthMm;
-        group.page.heightMm = page.heightMm;
-        group.page.background = page.background;
-        group.page.transparentBackground = page.transparentBackground;
-        groups.push_back(std::move(group));
-        return groups.back().page;
+        runs.push_back({first, last, hasLayer, layer});
     };
-    size_t run = 0;
-    for (size_t i = 0; i < page.items.size(); ++i) {
-        while (run < page.layerRuns.size() && page.layerRuns[run].first <= i)
-            ++run;
-        const std::string name = run == 0 ? std::string() : page.layerRuns[run - 1].name;
-        groupOf(name).items.push_back(page.items[i]);
+    const std::size_t count = page.items.size();
+    add(0, page.layerRuns.empty() ? count : std::min(page.layerRuns.front().first, count), false, {});
+    for (std::size_t r = 0; r < page.layerRuns.size(); ++r) {
+        const std::size_t first = std::min(page.layerRuns[r].first, count);
+        const std::size_t last =
+            r + 1 < page.layerRuns.size() ? std::min(page.layerRuns[r + 1].first, count) : count;
+        add(first, last, !page.layerRuns[r].name.empty(), page.layerRuns[r].name);
     }
-    return groups;
+    return runs;
 }
 
-// Removes the temporary layer pages however the write ends.
-struct TempFiles {
-    std::vector<std::string> paths;
-    ~TempFiles() {
-        std::error_code ignored;
-        for (const std::string& path : paths)
-            std::filesystem::remove(path, ignored);
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The page drawn by cairo in one document, each run on a layer wrapped in a marked-content
+// sequence of its own (cairo numbers them 0, 1, ... in drawing order); empty with `error` set when
+// cairo fails.
+std::string DrawRuns(const Page& page, const std::vector<LayerRun>& runs, const RenderOptions& options,
+                     std::string& error) {
+    std::string bytes;
+    const DocumentFonts fonts(page);
+    const double widthPt = page.widthMm * kPointsPerMm;
+    const double heightPt = page.heightMm * kPointsPerMm;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &bytes, widthPt, heightPt);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Quorlin host plot");
+    cairo_t* cr = cairo_create(surface);
+    CairoPageSetup setup;
+    setup.unitsPerMmX = kPointsPerMm;
+    setup.unitsPerMmY = kPointsPerMm;
+    setup.deviceHeight = heightPt;
+    setup.thinnestLineMm = kThinnestVectorLineMm;
+    setup.textAsGeometry = options.textAsGeometry;
+    setup.fonts = &fonts;
+    for (const LayerRun& run : runs) {
+        if (run.hasLayer)
+            cairo_tag_begin(cr, kRunTag, "");
+        DrawPageItems(cr, page, setup, run.first, run.last);
+        if (run.hasLayer)
+            cairo_tag_end(cr, kRunTag);
     }
+    cairo_show_page(cr);
+    const cairo_status_t drawStatus = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t surfaceStatus = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (drawStatus != CAIRO_STATUS_SUCCESS || surfaceStatus != CAIRO_STATUS_SUCCESS) {
+        error = cairo_status_to_string(drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : surfaceStatus);
+        return {};
+    }
+    return bytes;
+}
+
+// A marked-content start cairo wrote for a run ("/Span << /MCID n >> BDC"): its bytes and n.
+struct RunMark {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    long long id = 0;
+};
+
+bool Delimiter(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0' || c == '(' ||
+           c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
+           c == '%';
+}
+
+// The marks found by a quick scan that steps over strings and comments, in cairo's spelling of
+// them; empty when the content holds an inline image (its bytes are no tokens), which the full
+// parser then reads.
+std::optional<std::vector<RunMark>> ScanMarks(std::string_view content) {
+    const std::string_view start = "/Span << /MCID ";
+    const std::string_view finish = " >> BDC";
+    std::vector<RunMark> marks;
+    for (std::size_t i = 0; i < content.size();) {
+        const char c = content[i];
+        if (c == '%') {
+            while (i < content.size() && content[i] != '\n' && content[i] != '\r')
+                ++i;
+        } else if (c == '(') {
+            int depth = 0;
+            for (; i < content.size(); ++i) {
+                if (content[i] == '\\')
+                    ++i;
+                else if (content[i] == '(')
+                    ++depth;
+                else if (content[i] == ')' && --depth == 0)
+                    break;
+            }
+            ++i;
+        } else if (c == '<' && i + 1 < content.size() && content[i + 1] == '<') {
+            i += 2;
+        } else if (c == '<') {
+            i = content.find('>', i);
+            i = i == std::string_view::npos ? content.size() : i + 1;
+        } else if (c == '/' && content.substr(i, start.size()) == start) {
+            std::size_t j = i + start.size();
+            long long id = 0;
+            const std::size_t digits = j;
+            while (j < content.size() && content[j] >= '0' && content[j] <= '9' && j - digits < 9)
+                id = id * 10 + (content[j++] - '0');
+            if (j > digits && content.substr(j, finish.size()) == finish &&
+                (j + finish.size() == content.size() || Delimiter(content[j + finish.size()]))) {
+                marks.push_back({i, j + finish.size(), id});
+                i = j + finish.size();
+            } else {
+                ++i;
+            }
+        } else if (c == 'B' && i + 1 < content.size() && content[i + 1] == 'I' &&
+                   (i == 0 || Delimiter(content[i - 1])) &&
+                   (i + 2 == content.size() || Delimiter(content[i + 2]))) {
+            return std::nullopt;
+        } else {
+            ++i;
+        }
+    }
+    return marks;
+}
+
+// The same marks read by qpdf's content parser.
+class RunMarks : public QPDFObjectHandle::ParserCallbacks {
+public:
+    void handleObject(QPDFObjectHandle object, size_t offset, size_t length) override {
+        if (object.isOperator() && object.getOperatorValue() == "BDC" && mTag.isInitialized() &&
+            mTag.isNameAndEquals(std::string("/") + kRunTag) && mProperties.isDictionary() &&
+            mProperties.getKey("/MCID").isInteger())
+            marks.push_back({mTagOffset, offset + length, mProperties.getKey("/MCID").getIntValue()});
+        mTag = mProperties;
+        mTagOffset = mPropertiesOffset;
+        mProperties = object;
+        mPropertiesOffset = offset;
+    }
+    void handleEOF() override {}
+
+    std::vector<RunMark> marks;
+
+private:
+    QPDFObjectHandle mTag;
+    QPDFObjectHandle mProperties;
+    std::size_t mTagOffset = 0;
+    std::size_t mPropertiesOffset = 0;
 };
 
 } // namespace
 
 RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
-    RenderOptions single = options;
-    single.layersAsOptionalContent = false;
-    std::vector<LayerGroup> groups = SplitByLayer(page);
-    TempFiles temps;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        temps.paths.push_back(utf8Path + ".layer" + std::to_string(i) + ".part");
-        const RenderResult drawn = WritePdf(groups[i].page, temps.paths.back(), single);
-        if (!drawn.ok)
-            return drawn;
+    const std::vector<LayerRun> runs = CutIntoRuns(page);
+    if (runs.empty()) {
+        RenderOptions plain = options;
+        plain.layersAsOptionalContent = false;
+        return WritePdf(page, utf8Path, plain);
     }
+    std::string error;
+    const std::string drawn = DrawRuns(page, runs, options, error);
+    if (drawn.empty())
+        return {false, PlotFailure(utf8Path, "绘图库出错（" + error + "）")};
+    host::os::SafeFile file(utf8Path);
     try {
-        QPDF out;
-        out.emptyPDF();
-        // The layer pages must live until the output is written: the forms refer to their streams.
-        std::vector<std::unique_ptr<QPDF>> sources;
-        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-        QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
-        QPDFObjectHandle groupsArray = QPDFObjectHandle::newArray();
-        QPDFObjectHandle mediaBox;
-        std::string content;
-        for (size_t i = 0; i < groups.size(); ++i) {
-            auto source = std::make_unique<QPDF>();
-            source->processFile(temps.paths[i].c_str());
-            QPDFPageObjectHelper layerPage = QPDFPageDocumentHelper(*source).getAllPages().at(0);
-            if (!mediaBox.isInitialized())
-                mediaBox =
-                    QPDFObjectHandle::parse(layerPage.getAttribute("/MediaBox", false).unparseResolved());
-            const std::string form = "/Fx" + std::to_string(i);
-            QPDFObjectHandle drawing = layerPage.getFormXObjectForPage();
-            // Drawn straight onto the page, not as a transparency group: viewers would otherwise
-            // blend each layer on its own and render hairlines fainter than on a plain page.
-            drawing.getDict().removeKey("/Group");
-            xobjects.replaceKey(form, out.copyForeignObject(drawing));
-            if (groups[i].name.empty()) {
-                content += "q " + form + " Do Q\n";
-            } else {
-                QPDFObjectHandle group = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
-                group.replaceKey("/Type", QPDFObjectHandle::newName("/OCG"));
-                group.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(groups[i].name));
-                groupsArray.appendItem(group);
-                const std::string tag = "/L" + std::to_string(i);
-                properties.replaceKey(tag, group);
-                content += "/OC " + tag + " BDC q " + form + " Do Q EMC\n";
-            }
-            sources.push_back(std::move(source));
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile(utf8Path.c_str(), drawn.data(), drawn.size());
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        if (pages.size() != 1)
+            return {false, PlotFailure(utf8Path, "分层 PDF 的页数不对")};
+        QPDFPageObjectHelper sheet = pages.front();
+        Pl_Buffer collected("page content");
+        sheet.pipeContents(&collected);
+        std::unique_ptr<Buffer> collectedBytes(collected.getBuffer());
+        const std::string content(reinterpret_cast<const char*>(collectedBytes->getBuffer()),
+                                  collectedBytes->getSize());
+        std::optional<std::vector<RunMark>> found = ScanMarks(content);
+        if (!found) {
+            RunMarks parsed;
+            QPDFObjectHandle::parseContentStream(QPDFObjectHandle::newStream(&pdf, content), &parsed);
+            found = std::move(parsed.marks);
         }
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", xobjects);
+        const std::vector<RunMark>& marks = *found;
+
+        // The layered runs in drawing order: cairo numbered their marks the same way.
+        std::vector<const LayerRun*> layered;
+        for (const LayerRun& run : runs)
+            if (run.hasLayer)
+                layered.push_back(&run);
+        if (marks.size() != layered.size())
+            return {false, PlotFailure(utf8Path, "分层 PDF 的图层标记不全")};
+        QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle groups = QPDFObjectHandle::newArray();
+        std::map<std::string, std::string> tags; // layer name -> its property name
+        std::string marked;
+        std::size_t copied = 0;
+        for (const RunMark& mark : marks) {
+            if (mark.id < 0 || static_cast<std::size_t>(mark.id) >= layered.size() || mark.begin < copied)
+                return {false, PlotFailure(utf8Path, "分层 PDF 的图层标记不对")};
+            const std::string& layer = layered[static_cast<std::size_t>(mark.id)]->layer;
+            auto [tag, added] = tags.try_emplace(layer, "/L" + std::to_string(tags.size()));
+            if (added) {
+                QPDFObjectHandle group = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+                group.replaceKey("/Type", QPDFObjectHandle::newName("/OCG"));
+                group.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(layer));
+                groups.appendItem(group);
+                properties.replaceKey(tag->second, group);
+            }
+            marked.append(content, copied, mark.begin - copied);
+            marked += "/OC " + tag->second + " BDC";
+            copied = mark.end;
+        }
+        marked.append(content, copied);
+        sheet.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, marked));
+        QPDFObjectHandle resources = sheet.getAttribute("/Resources", true);
         resources.replaceKey("/Properties", properties);
-        QPDFObjectHandle pageObject = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        pageObject.replaceKey("/MediaBox", mediaBox);
-        pageObject.replaceKey("/Resources", resources);
-        pageObject.replaceKey("/Contents", QPDFObjectHandle::newStream(&out, content));
-        QPDFPageDocumentHelper(out).addPage(QPDFPageObjectHelper(pageObject), false);
+        sheet.getObjectHandle().replaceKey("/Resources", resources);
+        // The structure tree cairo made for the tags describes nothing any more.
+        sheet.getObjectHandle().removeKey("/StructParents");
+        pdf.getRoot().removeKey("/StructTreeRoot");
+        pdf.getRoot().removeKey("/MarkInfo");
 
         QPDFObjectHandle defaults = QPDFObjectHandle::newDictionary();
-        defaults.replaceKey("/Order", groupsArray);
-        defaults.replaceKey("/ON", groupsArray);
+        defaults.replaceKey("/Order", groups);
+        defaults.replaceKey("/ON", groups);
         QPDFObjectHandle optional = QPDFObjectHandle::newDictionary();
-        optional.replaceKey("/OCGs", groupsArray);
+        optional.replaceKey("/OCGs", groups);
         optional.replaceKey("/D", defaults);
-        out.getRoot().replaceKey("/OCProperties", optional);
+        pdf.getRoot().replaceKey("/OCProperties", optional);
 
-        QPDFWriter writer(out);
-        writer.setOutputMemory();
+        if (!file.Open())
+            return {false, file.Message()};
+        QPDFWriter writer(pdf);
+        writer.setOutputFile(utf8Path.c_str(), file.Stream(), false);
         writer.write();
-        std::unique_ptr<Buffer> bytes(writer.getBuffer());
-        AtomicFile file;
-        if (!file.open(utf8Path) || !file.write(bytes->getBuffer(), bytes->getSize()) || !file.commit())
-            return {false, file.error()};
     } catch (const std::exception& e) {
-        return {false, "cannot plot to " + utf8Path + ": " + e.what()};
+        return {false, PlotFailure(utf8Path, std::string("生成分层 PDF 时出错（") + e.what() + "）")};
     }
+    if (!file.Commit())
+        return {false, file.Message()};
     return {true, {}};
 }
 

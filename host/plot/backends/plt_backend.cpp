@@ -1,5 +1,5 @@
 // HPGL/2: pens chosen per colour, lines as pen-down moves, fills and glyph outlines as polygons.
-#include "host/plot/backends/atomic_file.h"
+#include "host/os/safe_file.h"
 #include "host/plot/backends/backend.h"
 #include "host/plot/backends/cairo_page.h"
 
@@ -172,10 +172,10 @@ std::vector<Loop> GlyphLoops(cairo_t* cr, const PageText& text) {
 RenderResult WritePlt(const Page& page, const std::string& utf8Path, const RenderOptions&) {
     if (!std::isfinite(page.widthMm) || !std::isfinite(page.heightMm) || page.widthMm <= 0 ||
         page.heightMm <= 0)
-        return {false, "cannot plot to " + utf8Path + ": the page size is not usable"};
-    AtomicFile file;
-    if (!file.open(utf8Path))
-        return {false, file.error()};
+        return {false, PlotFailure(utf8Path, "页面尺寸不可用")};
+    host::os::SafeFile file(utf8Path);
+    if (!file.Open())
+        return {false, file.Message()};
 
     // A scratch context whose user space is page millimetres, for glyph outlines: a recording
     // surface and no hinting, so outlines are not snapped to a device grid.
@@ -213,12 +213,11 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
     cairo_surface_destroy(scratch);
 
     const std::string bytes = writer.finish(page);
-    if (!file.write(bytes.data(), bytes.size()) || !file.commit())
-        return {false, file.error()};
+    if (!file.Write(bytes) || !file.Commit())
+        return {false, file.Message()};
     RenderResult result{true, {}};
     if (skippedImages != 0)
-        result.message =
-            std::to_string(skippedImages) + " image(s) left out: HPGL/2 output carries no pictures";
+        result.message = "有 " + std::to_string(skippedImages) + " 个图像未输出：HPGL/2 文件不能包含图像。";
     return result;
 }
 

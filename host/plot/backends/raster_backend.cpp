@@ -1,5 +1,5 @@
 // PNG and JPG: the page drawn on a cairo image surface, saved by cairo (PNG) or libjpeg (JPG).
-#include "host/plot/backends/atomic_file.h"
+#include "host/os/safe_file.h"
 #include "host/plot/backends/backend.h"
 #include "host/plot/backends/cairo_page.h"
 
@@ -15,8 +15,9 @@ namespace host::plot {
 namespace {
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-    auto* file = static_cast<AtomicFile*>(closure);
-    return file->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    auto* file = static_cast<host::os::SafeFile*>(closure);
+    return file->Write({reinterpret_cast<const char*>(data), length}) ? CAIRO_STATUS_SUCCESS
+                                                                      : CAIRO_STATUS_WRITE_ERROR;
 }
 
 bool SizeIsSane(const Page& page, RasterSize size) {
@@ -90,34 +91,35 @@ bool CompressJpeg(std::FILE* stream, const std::vector<unsigned char>& rgb, int 
 
 RenderResult WritePng(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
     if (!SizeIsSane(page, options.raster))
-        return {false, "cannot plot to " + utf8Path + ": the image size is not usable"};
-    AtomicFile file;
-    if (!file.open(utf8Path))
-        return {false, file.error()};
+        return {false, PlotFailure(utf8Path, "图像尺寸不可用")};
+    host::os::SafeFile file(utf8Path);
+    if (!file.Open())
+        return {false, file.Message()};
     cairo_surface_t* surface =
         DrawRaster(page, options.raster, CAIRO_FORMAT_ARGB32, page.transparentBackground);
     if (!surface)
-        return {false, "cannot plot to " + utf8Path + ": no memory for the image"};
+        return {false, PlotFailure(utf8Path, "内存不足，不能生成图像")};
     const cairo_status_t status = cairo_surface_write_to_png_stream(surface, WriteToFile, &file);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS)
-        return {false, file.error().empty()
-                           ? "cannot plot to " + utf8Path + ": " + cairo_status_to_string(status)
-                           : file.error()};
-    if (!file.commit())
-        return {false, file.error()};
+        return {false, file.Error() == host::os::SafeWriteError::None
+                           ? PlotFailure(utf8Path,
+                                         std::string("绘图库出错（") + cairo_status_to_string(status) + "）")
+                           : file.Message()};
+    if (!file.Commit())
+        return {false, file.Message()};
     return {true, {}};
 }
 
 RenderResult WriteJpeg(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
     if (!SizeIsSane(page, options.raster))
-        return {false, "cannot plot to " + utf8Path + ": the image size is not usable"};
-    AtomicFile file;
-    if (!file.open(utf8Path))
-        return {false, file.error()};
+        return {false, PlotFailure(utf8Path, "图像尺寸不可用")};
+    host::os::SafeFile file(utf8Path);
+    if (!file.Open())
+        return {false, file.Message()};
     cairo_surface_t* surface = DrawRaster(page, options.raster, CAIRO_FORMAT_RGB24, false);
     if (!surface)
-        return {false, "cannot plot to " + utf8Path + ": no memory for the image"};
+        return {false, PlotFailure(utf8Path, "内存不足，不能生成图像")};
     const int width = options.raster.width, height = options.raster.height;
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -133,12 +135,12 @@ RenderResult WriteJpeg(const Page& page, const std::string& utf8Path, const Rend
     }
     cairo_surface_destroy(surface);
     const int quality = std::clamp(options.jpegQuality, 1, 100);
-    if (!CompressJpeg(file.stream(), rgb, width, height, quality))
-        return {false, "cannot plot to " + utf8Path + ": the JPEG encoder failed"};
-    if (std::ferror(file.stream()))
-        return {false, "cannot write " + utf8Path + ": write error"};
-    if (!file.commit())
-        return {false, file.error()};
+    if (!CompressJpeg(file.Stream(), rgb, width, height, quality))
+        return {false, PlotFailure(utf8Path, "JPEG 编码失败")};
+    if (std::ferror(file.Stream()))
+        return {false, host::os::SafeWriteMessage(host::os::SafeWriteError::Failed, utf8Path)};
+    if (!file.Commit())
+        return {false, file.Message()};
     return {true, {}};
 }
 

@@ -1,5 +1,5 @@
 // PDF and EPS through cairo's vector surfaces.
-#include "host/plot/backends/atomic_file.h"
+#include "host/os/safe_file.h"
 #include "host/plot/backends/backend.h"
 #include "host/plot/backends/cairo_page.h"
 #include "host/plot/backends/pdf_layers.h"
@@ -15,8 +15,9 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-    auto* file = static_cast<AtomicFile*>(closure);
-    return file->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    auto* file = static_cast<host::os::SafeFile*>(closure);
+    return file->Write({reinterpret_cast<const char*>(data), length}) ? CAIRO_STATUS_SUCCESS
+                                                                      : CAIRO_STATUS_WRITE_ERROR;
 }
 
 bool PageSizeIsSane(const Page& page) {
@@ -29,10 +30,11 @@ enum class VectorKind { Pdf, Eps };
 RenderResult WriteVector(const Page& page, const std::string& path, const RenderOptions& options,
                          VectorKind kind) {
     if (!PageSizeIsSane(page))
-        return {false, "cannot plot to " + path + ": the page size is not usable"};
-    AtomicFile file;
-    if (!file.open(path))
-        return {false, file.error()};
+        return {false, PlotFailure(path, "页面尺寸不可用")};
+    host::os::SafeFile file(path);
+    if (!file.Open())
+        return {false, file.Message()};
+    const DocumentFonts fonts(page);
     const double widthPt = page.widthMm * kPointsPerMm;
     const double heightPt = page.heightMm * kPointsPerMm;
     cairo_surface_t* surface = nullptr;
@@ -55,6 +57,7 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     if (kind == VectorKind::Eps)
         paper.background = 0xFFFFFF;
     setup.textAsGeometry = options.textAsGeometry;
+    setup.fonts = &fonts;
     DrawPage(cr, paper, setup);
     cairo_show_page(cr);
     const cairo_status_t drawStatus = cairo_status(cr);
@@ -63,13 +66,14 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     const cairo_status_t surfaceStatus = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (drawStatus != CAIRO_STATUS_SUCCESS || surfaceStatus != CAIRO_STATUS_SUCCESS) {
-        if (!file.error().empty())
-            return {false, file.error()};
+        if (file.Error() != host::os::SafeWriteError::None)
+            return {false, file.Message()};
         const cairo_status_t status = drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : surfaceStatus;
-        return {false, "cannot plot to " + path + ": " + cairo_status_to_string(status)};
+        return {false,
+                PlotFailure(path, std::string("绘图库出错（") + cairo_status_to_string(status) + "）")};
     }
-    if (!file.commit())
-        return {false, file.error()};
+    if (!file.Commit())
+        return {false, file.Message()};
     return {true, {}};
 }
 

@@ -169,10 +169,22 @@ private:
         DrawContext inner = insideContext(reference, context);
         addBlockClip(reference, inner, context);
         DrawContext attributes = inner;
-        inner.toPlot = context.toPlot * reference.blockTransform();
         const AcGeScale3d scale = reference.scaleFactors();
         inner.linetypeMmPerUnit = context.linetypeMmPerUnit * (std::abs(scale.sx) + std::abs(scale.sy)) / 2;
-        walk(reference.blockTableRecord(), inner, false);
+        // An array (MINSERT) draws its block once per column and row.
+        const auto* array = AcDbMInsertBlock::cast(&reference);
+        const int columns = array != nullptr ? array->columns() : 1;
+        const int rows = array != nullptr ? array->rows() : 1;
+        if (columns * rows > AcDbMInsertBlock::kMaxCopies) {
+            notes.push_back("a block array of more than 100000 copies was not drawn");
+            return;
+        }
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                inner.toPlot = context.toPlot * (array != nullptr ? array->copyTransform(column, row)
+                                                                  : reference.blockTransform());
+                walk(reference.blockTableRecord(), inner, false);
+            }
 
         attributes.depth = context.depth;
         attributes.insertLayer = context.insertLayer;

@@ -10,7 +10,7 @@
 #include "host/plot/backends/page.h"
 #include "host/plot/frontend/clip.h"
 #include "host/plot/frontend/page_mapping.h"
-#include "host/plot/plot_style_table.h"
+#include "host/plot/frontend/plot_styles.h"
 
 #include <string>
 #include <vector>

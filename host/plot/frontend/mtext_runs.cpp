@@ -1,7 +1,7 @@
 #include "host/plot/frontend/mtext_runs.h"
 
 #include "host/db/entities/mtext.h"
-#include "host/db/entities/mtext_format.h"
+#include "host/db/entities/text_codes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -89,144 +89,80 @@ void SetColor(std::u16string_view argument, bool trueColor, std::optional<AcCmEn
     color = c;
 }
 
+void Switch(host::ent::TextSwitch toggle, bool& value) {
+    value = toggle == host::ent::TextSwitch::Toggle ? !value : toggle == host::ent::TextSwitch::On;
+}
+
+// Folds the shared code reader's tokens into spans that keep the format in force.
 class Reader {
 public:
-    Reader(std::u16string_view contents, const MTextFormat& base) : mText(contents), mFormat(base) {
-        mParagraphs.emplace_back();
-    }
+    explicit Reader(const MTextFormat& base) : mFormat(base) { mParagraphs.emplace_back(); }
 
-    std::vector<MTextParagraph> read() {
-        while (mAt < mText.size() && mCount < kMaxMTextCharacters) {
-            const char16_t c = mText[mAt++];
-            if (c == u'{') {
+    std::vector<MTextParagraph> read(const std::vector<host::ent::TextToken>& tokens) {
+        using host::ent::TextCode;
+        for (const host::ent::TextToken& token : tokens) {
+            if (mCount >= kMaxMTextCharacters)
+                break;
+            switch (token.code) {
+            case TextCode::Text:
+            case TextCode::Stacked:
+                append(token.text);
+                break;
+            case TextCode::Break:
+                mParagraphs.emplace_back();
+                break;
+            case TextCode::GroupBegin:
                 if (mStack.size() < kMaxGroupDepth)
                     mStack.push_back(mFormat);
-            } else if (c == u'}') {
+                break;
+            case TextCode::GroupEnd:
                 if (!mStack.empty()) {
                     mFormat = mStack.back();
                     mStack.pop_back();
                 }
-            } else if (c == u'\\') {
-                if (mAt < mText.size())
-                    code(mText[mAt++]);
-            } else if (c == u'\r' || c == u'\n') {
-                mParagraphs.emplace_back();
-            } else {
-                append(std::u16string(1, c));
+                break;
+            case TextCode::Font:
+            case TextCode::ShxFont:
+                SetFont(token.text, token.code == TextCode::ShxFont, mFormat.font);
+                break;
+            case TextCode::Height:
+                Scale(token.text, mFormat.height);
+                break;
+            case TextCode::WidthFactor:
+                Scale(token.text, mFormat.widthFactor);
+                break;
+            case TextCode::Oblique:
+                if (const auto degrees = Number(token.text); degrees && std::abs(*degrees) <= 85)
+                    mFormat.oblique = *degrees * kDegree;
+                break;
+            case TextCode::ColorIndex:
+            case TextCode::ColorRgb:
+                SetColor(token.text, token.code == TextCode::ColorRgb, mFormat.color);
+                break;
+            case TextCode::Underline:
+                Switch(token.toggle, mFormat.underline);
+                break;
+            case TextCode::Overline:
+                Switch(token.toggle, mFormat.overline);
+                break;
+            case TextCode::Strike:
+            case TextCode::Skipped:
+                break;
             }
         }
-        for (MTextParagraph& paragraph : mParagraphs)
-            for (MTextSpan& span : paragraph)
-                span.text = host::ent::ExpandPercentCodes(span.text);
         return std::move(mParagraphs);
     }
 
 private:
-    // The argument of a code that ends in ';' (to the end of the text when the ';' is missing).
-    std::u16string_view argument() {
-        const std::size_t end = mText.find(u';', mAt);
-        const std::u16string_view value = mText.substr(mAt, end - mAt);
-        mAt = end == std::u16string_view::npos ? mText.size() : end + 1;
-        return value;
-    }
-
-    void code(char16_t c) {
-        switch (c) {
-        case u'P':
-        case u'N':
-        case u'X':
-            mParagraphs.emplace_back();
-            break;
-        case u'f':
-        case u'F':
-            SetFont(argument(), c == u'F', mFormat.font);
-            break;
-        case u'H':
-            Scale(argument(), mFormat.height);
-            break;
-        case u'W':
-            Scale(argument(), mFormat.widthFactor);
-            break;
-        case u'Q':
-            if (const auto degrees = Number(argument()); degrees && std::abs(*degrees) <= 85)
-                mFormat.oblique = *degrees * kDegree;
-            break;
-        case u'C':
-        case u'c':
-            SetColor(argument(), c == u'c', mFormat.color);
-            break;
-        case u'S': {
-            std::u16string stacked(argument());
-            std::ranges::replace(stacked, u'^', u'/');
-            std::ranges::replace(stacked, u'#', u'/');
-            append(stacked);
-            break;
-        }
-        case u'A':
-        case u'T':
-        case u'p':
-            argument();
-            break;
-        case u'~':
-            append(u" ");
-            break;
-        case u'U':
-            unicode();
-            break;
-        case u'L':
-        case u'l':
-        case u'O':
-        case u'o':
-        case u'K':
-        case u'k':
-            break;
-        default: // "\\", "\{", "\}" and unknown escapes: the character itself
-            append(std::u16string(1, c));
-            break;
-        }
-    }
-
-    void unicode() {
-        if (mAt + 5 > mText.size() || mText[mAt] != u'+') {
-            append(u"U");
-            return;
-        }
-        char32_t value = 0;
-        for (std::size_t i = 1; i <= 4; ++i) {
-            const char16_t h = mText[mAt + i];
-            const int digit = h >= u'0' && h <= u'9'   ? h - u'0'
-                              : h >= u'a' && h <= u'f' ? h - u'a' + 10
-                              : h >= u'A' && h <= u'F' ? h - u'A' + 10
-                                                       : -1;
-            if (digit < 0) {
-                append(u"U");
-                return;
-            }
-            value = value * 16 + static_cast<char32_t>(digit);
-        }
-        mAt += 5;
-        append(std::u16string(1, static_cast<char16_t>(value)));
-    }
-
     void append(const std::u16string& text) {
         MTextParagraph& paragraph = mParagraphs.back();
-        const MTextSpan* last = paragraph.empty() ? nullptr : &paragraph.back();
-        const bool same =
-            last != nullptr && last->format.font.typeface == mFormat.font.typeface &&
-            last->format.font.fileName == mFormat.font.fileName &&
-            last->format.font.bigFontFileName == mFormat.font.bigFontFileName &&
-            last->format.font.bold == mFormat.font.bold && last->format.font.italic == mFormat.font.italic &&
-            last->format.height == mFormat.height && last->format.widthFactor == mFormat.widthFactor &&
-            last->format.oblique == mFormat.oblique && last->format.color == mFormat.color;
-        if (same)
+        if (!paragraph.empty() && paragraph.back().format == mFormat)
             paragraph.back().text += text;
         else
             paragraph.push_back({text, mFormat});
         mCount += text.size();
     }
 
-    std::u16string_view mText;
-    std::size_t mAt = 0;
     std::size_t mCount = 0;
     MTextFormat mFormat;
     std::vector<MTextFormat> mStack;
@@ -306,7 +242,7 @@ void WrapParagraph(const MTextParagraph& paragraph, double width, double emptyHe
 } // namespace
 
 std::vector<MTextParagraph> ParseMTextRuns(std::u16string_view contents, const MTextFormat& base) {
-    return Reader(contents, base).read();
+    return Reader(base).read(host::ent::MTextTokens(contents));
 }
 
 std::vector<PlacedSpan> LayOutMText(const AcDbMText& mtext, const MTextFormat& base) {

@@ -21,6 +21,10 @@ struct MTextFormat {
     double widthFactor = 1;
     double oblique = 0;                   // radians
     std::optional<AcCmEntityColor> color; // unset: the entity's colour
+    bool underline = false;
+    bool overline = false;
+
+    bool operator==(const MTextFormat&) const = default;
 };
 
 struct MTextSpan {
@@ -30,9 +34,10 @@ struct MTextSpan {
 
 using MTextParagraph = std::vector<MTextSpan>;
 
-// Reads the format codes \f \F (font), \H (height, "x" relative), \W (width factor), \Q (oblique
-// degrees), \C \c (colour), groups {...}, breaks \P \N \X, stacked fractions \S...; (as a/b),
-// the escapes \~ \\ \{ \} \U+XXXX and the percent codes; the other codes are skipped.
+// Reads the contents with the shared code reader (host/db/entities/text_codes.h) and applies
+// \f \F (font), \H (height, "x" relative), \W (width factor), \Q (oblique degrees), \C \c
+// (colour), \L \l \O \o and %%u %%o (underline, overline) within groups {...}; the other codes
+// change nothing drawn.
 std::vector<MTextParagraph> ParseMTextRuns(std::u16string_view contents, const MTextFormat& base);
 
 // A span on its line: `x` along the text direction and `y` (the baseline) up from the

@@ -1,6 +1,7 @@
 #include "host/plot/frontend/page_recorder.h"
 
 #include "host/db/color_palette.h"
+#include "host/db/entities/text_codes.h"
 #include "host/db/entity.h"
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
@@ -306,7 +307,25 @@ Adesk::Boolean PageRecorder::text(const AcGePoint3d& position, const AcGeVector3
                                   const ACHAR* pMsg) {
     if (pMsg == nullptr || full())
         return false;
-    emitText(position, normal, direction, height, width, oblique, CString(pMsg).View());
+    // The percent codes, as every text kind reads them: symbols, and the underline and overline
+    // toggles splitting the text into pieces placed one after the other.
+    const AcGeVector3d along = direction.length() > 0 ? direction.normal() : AcGeVector3d::kXAxis;
+    const double widthFactor = width > 0 && std::isfinite(width) ? width : 1.0;
+    bool underline = false, overline = false;
+    double x = 0;
+    for (const host::ent::TextToken& token : host::ent::SingleLineTokens(CString(pMsg).View())) {
+        if (token.code == host::ent::TextCode::Underline) {
+            underline = !underline;
+        } else if (token.code == host::ent::TextCode::Overline) {
+            overline = !overline;
+        } else if (token.code == host::ent::TextCode::Text) {
+            const AcGePoint3d at = position + along * x;
+            emitText(at, normal, direction, height, width, oblique, token.text);
+            const double advance = host::text::MeasureText(mFont, token.text).advance * height * widthFactor;
+            emitDecorations(at, normal, along, height, advance, underline, overline);
+            x += advance;
+        }
+    }
     return true;
 }
 
@@ -319,8 +338,40 @@ void PageRecorder::formattedText(const AcGePoint3d& position, const AcGeVector3d
     if (format.color)
         mColor = *format.color;
     emitText(position, normal, direction, format.height, format.widthFactor, format.oblique, text);
+    if (format.underline || format.overline) {
+        const double advance =
+            host::text::MeasureText(mFont, text).advance * format.height * format.widthFactor;
+        emitDecorations(position, normal, direction.length() > 0 ? direction.normal() : AcGeVector3d::kXAxis,
+                        format.height, advance, format.underline, format.overline);
+    }
     mFont = font;
     mColor = color;
+}
+
+void PageRecorder::emitDecorations(const AcGePoint3d& position, const AcGeVector3d& normal,
+                                   const AcGeVector3d& along, double height, double advance, bool underline,
+                                   bool overline) {
+    if (!(advance > 0) || !std::isfinite(advance) || !(height > 0) || full())
+        return;
+    const AcGeVector3d up =
+        (normal.length() > 0 ? normal.normal() : AcGeVector3d::kZAxis).crossProduct(along);
+    const PlotPen p = pen();
+    const PageAlpha opacity = alpha();
+    for (const auto [drawn, offset] :
+         {std::pair{underline, -kUnderlineDepth}, std::pair{overline, kOverlineHeight}}) {
+        if (!drawn)
+            continue;
+        const AcGePoint3d start = position + up * (offset * height);
+        for (std::vector<PagePoint>& piece :
+             ClipLine({toPage(start), toPage(start + along * advance)}, mContext->clips)) {
+            PagePolyline line;
+            line.points = std::move(piece);
+            line.widthMm = p.lineweightMm;
+            line.color = p.rgb;
+            line.alpha = opacity;
+            push(std::move(line));
+        }
+    }
 }
 
 void PageRecorder::emitText(const AcGePoint3d& position, const AcGeVector3d& normal,

@@ -16,6 +16,10 @@
 
 namespace host::plot {
 
+// Where underlines and overlines run, in text heights below and above the baseline.
+inline constexpr double kUnderlineDepth = 0.2;
+inline constexpr double kOverlineHeight = 1.2;
+
 // What a block reference or a viewport hands down to the entities inside it.
 struct DrawContext {
     AcGeMatrix3d toPlot;                                 // entity coordinates to the plot plane
@@ -114,6 +118,9 @@ private:
     void emitLine(std::vector<PagePoint> points, bool closed);
     void emitText(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                   double height, double width, double oblique, std::u16string_view text);
+    // Underline and overline of a piece of text `advance` drawing units long.
+    void emitDecorations(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& along,
+                         double height, double advance, bool underline, bool overline);
     void emitArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
                  const AcGeVector3d& start, double sweep, AcGiArcType arcType);
 

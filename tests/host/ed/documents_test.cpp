@@ -104,9 +104,7 @@ TEST_F(DocumentTest, SaveSaysWhatTheFileCannotHold) {
     const std::filesystem::path file = m_dir / "region.dxf";
     const std::string printed = Run(("SAVEAS\n" + file.string()).c_str());
     EXPECT_TRUE(std::filesystem::exists(file));
-    EXPECT_NE(printed.find("1 entities of class AcDbRegion have no DXF writer and were left out"),
-              std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find("有 1 个 AcDbRegion 类的对象不能写入 DXF，未保存"), std::string::npos) << printed;
 }
 
 } // namespace

@@ -20,6 +20,15 @@ TEST_F(SpecialFoldersTest, VariablesWinOverTheXdgFolders) {
     EXPECT_EQ(Folder(CSIDL_APPDATA), Native("roaming"));
     EXPECT_EQ(Folder(CSIDL_PERSONAL), Native("profile/Documents"));
     EXPECT_EQ(Folder(CSIDL_PROFILE), Native("profile"));
+    // Local data follows a moved APPDATA unless LOCALAPPDATA says otherwise.
+    SetVariable("LOCALAPPDATA", std::nullopt);
+    SetVariable("XDG_DATA_HOME", Native("xdg-data"));
+    EXPECT_EQ(Folder(CSIDL_LOCAL_APPDATA), Native("roaming"));
+    SetVariable("LOCALAPPDATA", Native("local"));
+    EXPECT_EQ(Folder(CSIDL_LOCAL_APPDATA), Native("local"));
+    SetVariable("LOCALAPPDATA", std::nullopt);
+    SetVariable("APPDATA", std::nullopt);
+    EXPECT_EQ(Folder(CSIDL_LOCAL_APPDATA), Native("xdg-data"));
 }
 
 TEST_F(SpecialFoldersTest, WithoutWindowsVariablesTheXdgFoldersAndHomeAnswer) {

@@ -1,5 +1,5 @@
-#include "host/plot/device_list.h"
-#include "host/plot/media.h"
+#include "host/plot/devices/device_list.h"
+#include "host/plot/devices/media.h"
 
 #include "plot_test_support.h"
 

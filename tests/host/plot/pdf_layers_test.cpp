@@ -1,7 +1,9 @@
-// Layers as optional content: the frontend notes each item's layer, and the PDF backend puts each
-// layer into an optional-content group named after it.
+// Layers as optional content: the frontend notes each item's layer, and the PDF backend marks each
+// run of items with its layer's optional-content group, painting the runs in drawing order.
 #include "host/db/database.h"
 #include "host/db/entities/line.h"
+#include "host/db/entities/point.h"
+#include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/backends/backend.h"
@@ -12,9 +14,12 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -102,7 +107,73 @@ TEST_F(PdfLayersTest, EachLayerBecomesAnOptionalContentGroupInFirstDrawnOrder) {
     for (double y : {20.0, 40.0, 60.0, 80.0})
         EXPECT_TRUE(inkAt(y)) << y;
     EXPECT_FALSE(inkAt(50));
-    EXPECT_FALSE(std::filesystem::exists(path + ".layer0.part"));
+}
+
+// A red square, a blue square over it on another layer, a small red square over that on the first
+// layer again: the centre stays red, as in the drawing. Texts on both layers share one embedded
+// subset per font.
+TEST_F(PdfLayersTest, OverlapsAcrossLayersKeepTheDrawingOrderAndFontsAreEmbeddedOnce) {
+    const auto square = [&](double half, Adesk::Int16 color, AcDbObjectId layer) {
+        auto* solid = new AcDbSolid({50 - half, 50 - half, 0}, {50 + half, 50 - half, 0},
+                                    {50 - half, 50 + half, 0}, {50 + half, 50 + half, 0});
+        solid->setColorIndex(color);
+        solid->setLayer(layer);
+        plot_test::AppendToModel(mDb, solid);
+    };
+    const auto text = [&](double y, const ACHAR* words, AcDbObjectId layer) {
+        auto* entity = new AcDbText({5, y, 0}, words, AcDbObjectId(), 4, 0);
+        entity->setLayer(layer);
+        plot_test::AppendToModel(mDb, entity);
+    };
+    square(40, 1, mLayers[0]);
+    text(95, L"图框 A1", mLayers[1]);
+    square(25, 5, mLayers[1]);
+    text(3, L"图框 B2", mLayers[0]);
+    square(10, 1, mLayers[0]);
+    text(88, L"说明 C3", mLayers[1]);
+
+    const std::string path = mHome.file("squares.pdf");
+    host::plot::RenderOptions options;
+    options.layersAsOptionalContent = true;
+    const host::plot::RenderResult result = host::plot::WritePdf(draw(), path, options);
+    ASSERT_TRUE(result.ok) << result.message;
+    bool layered = false;
+    EXPECT_EQ(GroupNames(path, layered), (std::vector<std::string>{"框线", "Notes"}));
+    EXPECT_EQ(plot_test::RunTool("qpdf --check '" + path + "'").status, 0);
+
+    // The centre pixel (and one halfway out in the blue ring) at 127 dpi: 5 pixels a millimetre.
+    const std::string base = mHome.file("squares");
+    ASSERT_EQ(plot_test::RunTool("pdftoppm -r 127 -singlefile '" + path + "' '" + base + "'").status, 0);
+    const std::string ppm = plot_test::ReadBytes(base + ".ppm");
+    int width = 0, height = 0, max = 0, offset = 0;
+    ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &offset), 3);
+    const auto rgb = [&](double xMm, double yMm) {
+        const size_t at = static_cast<size_t>(offset + 1) +
+                          3 * (static_cast<size_t>((100 - yMm) * 5) * width + static_cast<size_t>(xMm * 5));
+        return std::array<int, 3>{static_cast<unsigned char>(ppm.at(at)),
+                                  static_cast<unsigned char>(ppm.at(at + 1)),
+                                  static_cast<unsigned char>(ppm.at(at + 2))};
+    };
+    EXPECT_EQ(rgb(50, 50), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(rgb(50, 32), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(rgb(50, 15), (std::array<int, 3>{255, 0, 0}));
+
+    // pdffonts: a title line, a rule, then one line per embedded font; no font twice.
+    const plot_test::ToolRun fonts = plot_test::RunTool("pdffonts '" + path + "'");
+    ASSERT_EQ(fonts.status, 0) << fonts.output;
+    std::vector<std::string> names;
+    std::istringstream lines(fonts.output);
+    std::string line;
+    for (int skip = 0; skip < 2 && std::getline(lines, line); ++skip) {
+    }
+    while (std::getline(lines, line))
+        if (!line.empty())
+            names.push_back(line.substr(0, line.find(' ')));
+    EXPECT_FALSE(names.empty()) << fonts.output;
+    std::vector<std::string> unique = names;
+    std::ranges::sort(unique);
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    EXPECT_EQ(unique.size(), names.size()) << fonts.output;
 }
 
 TEST_F(PdfLayersTest, WithoutTheOptionThePdfHasNoGroups) {

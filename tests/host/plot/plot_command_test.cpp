@@ -317,7 +317,7 @@ TEST_F(PlotCommandTest, FailuresPrintALineAndLeaveNoFile) {
     printer[17] = L"N";
     printer.erase(printer.begin() + 18);
     const Case cases[] = {
-        {"unwritable folder", L"Z_PDF.pc3", FileAnswers(true, false, missing), missing, "cannot"},
+        {"unwritable folder", L"Z_PDF.pc3", FileAnswers(true, false, missing), missing, "文件夹不存在"},
         {"DWF", L"Z_DWF.pc3", FileAnswers(true, false, dwf), dwf, "DWF"},
         {"unknown device", L"Z_PDF.pc3", unknownDevice, mOut.file("unknown.pdf"), "NoSuchPlotter.pc3"},
         {"printer port", L"Z_PLT.pc3", printer, plt, "Z_PLT.pc3"},
@@ -331,6 +331,8 @@ TEST_F(PlotCommandTest, FailuresPrintALineAndLeaveNoFile) {
         RunCommand(c.answers);
         const std::string text = mHost->commandLine().Text().ToUtf8();
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        // The message names the user's file, never the temporary file written first.
+        EXPECT_EQ(text.find(".save-"), std::string::npos) << text;
         EXPECT_FALSE(std::filesystem::exists(c.path));
         for (const auto& entry : std::filesystem::directory_iterator(mOut.path()))
             EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();

@@ -1,4 +1,4 @@
-#include "host/plot/plot_style_table.h"
+#include "host/plot/devices/plot_style_table.h"
 
 #include "plot_test_support.h"
 

@@ -1,5 +1,5 @@
-#include "host/plot/device_list.h"
-#include "host/plot/plotter_config.h"
+#include "host/plot/devices/device_list.h"
+#include "host/plot/devices/plotter_config.h"
 
 #include "plot_test_support.h"
 

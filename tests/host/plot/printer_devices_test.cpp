@@ -4,12 +4,12 @@
 #include "host/ed/editor_host.h"
 #include "host/ed/profile.h"
 #include "host/ed/prompts.h"
-#include "host/plot/cups_printer_source.h"
-#include "host/plot/device_list.h"
+#include "host/plot/devices/cups_printer_source.h"
+#include "host/plot/devices/device_list.h"
 #include "host/plot/device_lookup.h"
 #include "host/plot/plot_command.h"
 #include "host/plot/plot_settings_validator.h"
-#include "host/plot/printer_source.h"
+#include "host/plot/devices/printer_source.h"
 #include "plot_test_support.h"
 
 #include <gtest/gtest.h>

@@ -221,7 +221,7 @@ TEST(DxfRegion, SaveSaysPlainlyThatARegionIsLeftOut) {
     Append(db.modelSpaceId(), static_cast<AcDbRegion*>(regions[0]));
     Append(db.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
     const std::string text = Save(db);
-    EXPECT_NE(host::dxf::LastDxfWarnings().find("1 entities of class AcDbRegion"), std::string::npos)
+    EXPECT_NE(host::dxf::LastDxfWarnings().find("有 1 个 AcDbRegion 类的对象"), std::string::npos)
         << host::dxf::LastDxfWarnings();
     EXPECT_EQ(text.find("REGION"), std::string::npos);
     ExpectAuditClean(text, "region");

@@ -22,8 +22,7 @@ class DxfFixture : public testing::TestWithParam<const char*> {};
 
 TEST_P(DxfFixture, ReadsAndSurvivesASave) {
     const fs::path source = kFixtures / GetParam();
-    if (!fs::exists(source))
-        GTEST_SKIP() << source << " is not there";
+    ASSERT_TRUE(fs::exists(source)) << "the committed fixture " << source << " is missing";
     AcDbDatabase db(false, true);
     ASSERT_EQ(host::dxf::ReadDxf(db, source.string()), Acad::eOk) << host::dxf::LastDxfError();
     EXPECT_EQ(host::dxf::LastDxfWarnings(), "");
@@ -53,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DxfFixture,
 
 TEST(DxfFixtureDamaged, EachGivesAnErrorWithALine) {
     const fs::path folder = kFixtures / "damaged";
-    if (!fs::exists(folder))
-        GTEST_SKIP() << folder << " is not there";
+    ASSERT_TRUE(fs::is_directory(folder)) << "the committed fixtures " << folder << " are missing";
+    ASSERT_FALSE(fs::is_empty(folder)) << folder << " holds no damaged drawing";
     for (const auto& entry : fs::directory_iterator(folder)) {
         AcDbDatabase db(false, true);
         EXPECT_EQ(host::dxf::ReadDxf(db, entry.path().string()), Acad::eBadDxfFile) << entry.path();
-        EXPECT_NE(host::dxf::LastDxfError().find(": line "), std::string::npos) << host::dxf::LastDxfError();
+        EXPECT_NE(host::dxf::LastDxfError().find("”第 "), std::string::npos) << host::dxf::LastDxfError();
     }
 }
 

@@ -77,8 +77,7 @@ std::vector<std::vector<std::pair<int, std::string>>> ProxyGroups(const std::str
 class ProxyFixture : public testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kFixture))
-            GTEST_SKIP() << kFixture << " is not there";
+        ASSERT_TRUE(fs::exists(kFixture)) << "the committed fixture " << kFixture << " is missing";
         ASSERT_EQ(host::dxf::ReadDxf(db, kFixture.string()), Acad::eOk) << host::dxf::LastDxfError();
         EXPECT_EQ(host::dxf::LastDxfWarnings(), "");
         proxies = Proxies(db);

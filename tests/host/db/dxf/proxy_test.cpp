@@ -55,7 +55,12 @@ TEST(DxfProxy, ForeignEntityIsKeptAndWrittenBackUnchanged) {
 
     std::string written;
     ASSERT_EQ(host::dxf::WriteDxfToString(db, written), Acad::eOk);
-    EXPECT_EQ(SubclassGroups(written, "TCH_TEXT"), SubclassGroups(kForeign, "TCH_TEXT"));
+    // The same groups; the text, GBK with an escape in the file read, is UTF-8 in the R2018 save.
+    auto expected = SubclassGroups(kForeign, "TCH_TEXT");
+    for (auto& [code, value] : expected)
+        if (code == 1)
+            value = "标题 °";
+    EXPECT_EQ(SubclassGroups(written, "TCH_TEXT"), expected);
     // Its class is declared again for other programs.
     EXPECT_NE(written.find("  0\nCLASS\n  1\nTCH_TEXT\n  2\nTDbText\n  3\nTch Application\n 90\n1151\n"),
               std::string::npos);

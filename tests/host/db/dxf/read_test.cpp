@@ -51,27 +51,26 @@ struct Damaged {
 TEST(DxfRead, DamagedInputGivesAClearError) {
     const std::string valid = Drawing(kLine);
     const std::vector<Damaged> cases = {
-        {"empty file", "", "ends without 0/EOF"},
-        {"truncated in a value", valid.substr(0, valid.find("LINE") + 9), "group code 5 has no value"},
+        {"empty file", "", "文件没有以 0/EOF 结束"},
+        {"truncated in a value", valid.substr(0, valid.find("LINE") + 9), "组码 5 没有值"},
         {"truncated at a record", valid.substr(0, valid.find("  0\nENDSEC\n  0\nEOF")),
-         "ENTITIES section has no ENDSEC"},
-        {"missing EOF", valid.substr(0, valid.rfind("  0\nEOF")), "ends without 0/EOF"},
-        {"bad number", Drawing("  0\nLINE\n 10\n1,5\n"), "group code 10: a number was expected, found '1,5'"},
-        {"bad integer", Drawing("  0\nLINE\n 62\nred\n"), "group code 62: an integer was expected"},
-        {"text where a code belongs", Drawing("  0\nLINE\n  8\n0\nLINE\n"),
-         "group code expected, found 'LINE'"},
-        {"no section", "  0\nLINE\n  0\nEOF\n", "line 1: SECTION expected, found 'LINE'"},
-        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF is not supported"},
-        {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "group code expected"},
+         "ENTITIES 段没有结束标记 ENDSEC"},
+        {"missing EOF", valid.substr(0, valid.rfind("  0\nEOF")), "文件没有以 0/EOF 结束"},
+        {"bad number", Drawing("  0\nLINE\n 10\n1,5\n"), "组码 10 的值应为数字，却是“1,5”"},
+        {"bad integer", Drawing("  0\nLINE\n 62\nred\n"), "组码 62 的值应为整数"},
+        {"text where a code belongs", Drawing("  0\nLINE\n  8\n0\nLINE\n"), "此处应为组码，却是“LINE”"},
+        {"no section", "  0\nLINE\n  0\nEOF\n", "第 1 行：此处应为段（SECTION），却是“LINE”"},
+        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "这是二进制 DXF 文件，不能读取"},
+        {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "此处应为组码"},
         {"unterminated table", "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nA\n",
-         "no ENDTAB"},
+         "没有结束标记 ENDTAB"},
     };
     for (const Damaged& c : cases) {
         AcDbDatabase db(false, true);
         EXPECT_EQ(host::dxf::ReadDxfFromMemory(db, c.text), Acad::eBadDxfFile) << c.name;
         EXPECT_NE(host::dxf::LastDxfError().find(c.message), std::string::npos)
             << c.name << ": " << host::dxf::LastDxfError();
-        EXPECT_EQ(host::dxf::LastDxfError().rfind("line ", 0), 0u)
+        EXPECT_EQ(host::dxf::LastDxfError().rfind("第 ", 0), 0u)
             << c.name << ": " << host::dxf::LastDxfError();
     }
 }

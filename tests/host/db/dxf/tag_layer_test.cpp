@@ -55,15 +55,15 @@ struct DamagedCase {
 
 TEST(TagReader, DamagedInputStopsWithALineNumber) {
     const std::vector<DamagedCase> cases = {
-        {"value missing at end", "0\nSECTION\n2", "line 3: group code 2 has no value"},
-        {"code is text", "0\nSECTION\nHEADER\n9\n", "line 3: group code expected, found 'HEADER'"},
-        {"code out of range", "0\nA\n5000\nx\n", "line 3: group code 5000 is out of range"},
-        {"negative code", "-1\nx\n", "line 1: group code -1 is out of range"},
-        {"huge code", "99999999999999999999999\nx\n", "line 1: group code expected"},
+        {"value missing at end", "0\nSECTION\n2", "第 3 行：组码 2 没有值"},
+        {"code is text", "0\nSECTION\nHEADER\n9\n", "第 3 行：此处应为组码，却是“HEADER”"},
+        {"code out of range", "0\nA\n5000\nx\n", "第 3 行：组码 5000 超出范围"},
+        {"negative code", "-1\nx\n", "第 1 行：组码 -1 超出范围"},
+        {"huge code", "99999999999999999999999\nx\n", "第 1 行：此处应为组码"},
         {"binary sentinel", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24),
-         "binary DXF is not supported"},
-        {"garbage bytes", std::string("\x01\xff\xfe\n\x00\n", 6), "line 1: group code expected, found '?"},
-        {"code with trailing text", "0 x\nA\n", "line 1: group code expected"},
+         "这是二进制 DXF 文件，不能读取"},
+        {"garbage bytes", std::string("\x01\xff\xfe\n\x00\n", 6), "第 1 行：此处应为组码，却是“?"},
+        {"code with trailing text", "0 x\nA\n", "第 1 行：此处应为组码"},
     };
     for (const auto& c : cases) {
         TagReader reader(c.text);

@@ -1,8 +1,11 @@
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/mtext_format.h"
 #include "host/db/entities/text.h"
+#include "host/db/entities/text_codes.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <cmath>
 
@@ -113,6 +116,43 @@ TEST(MTextFormat, CodesAreStrippedToPlainLines) {
         SCOPED_TRACE(std::string(c.contents, c.contents + std::char_traits<char16_t>::length(c.contents)));
         EXPECT_EQ(host::ent::MTextPlainLines(c.contents), c.lines);
     }
+}
+
+TEST(TextCodes, SingleLineAndMultilineTextsReadThePercentCodesAlike) {
+    using host::ent::TextCode;
+    using host::ent::TextSwitch;
+    // Code, text, switch of each token.
+    using Tokens = std::vector<std::tuple<TextCode, std::u16string, TextSwitch>>;
+    const auto read = [](const std::vector<host::ent::TextToken>& tokens) {
+        Tokens out;
+        for (const auto& t : tokens)
+            out.emplace_back(t.code, t.text, t.toggle);
+        return out;
+    };
+    const std::u16string percent = u"%%c5%%D%%p%%u1%%U%%o2%%O%%0657%%%%%x";
+    const Tokens expected = {{TextCode::Text, u"\u00D85\u00B0\u00B1", TextSwitch::Toggle},
+                             {TextCode::Underline, u"", TextSwitch::Toggle},
+                             {TextCode::Text, u"1", TextSwitch::Toggle},
+                             {TextCode::Underline, u"", TextSwitch::Toggle},
+                             {TextCode::Overline, u"", TextSwitch::Toggle},
+                             {TextCode::Text, u"2", TextSwitch::Toggle},
+                             {TextCode::Overline, u"", TextSwitch::Toggle},
+                             {TextCode::Text, u"A7%%%x", TextSwitch::Toggle}};
+    EXPECT_EQ(read(host::ent::SingleLineTokens(percent)), expected);
+    EXPECT_EQ(read(host::ent::MTextTokens(percent)), expected);
+    // Multiline texts: explicit switches, groups, breaks and format arguments.
+    EXPECT_EQ(read(host::ent::MTextTokens(u"{\\H2x;\\La\\l}\\Pb\\U+4E2D1")),
+              (Tokens{{TextCode::GroupBegin, u"", TextSwitch::Toggle},
+                      {TextCode::Height, u"2x", TextSwitch::Toggle},
+                      {TextCode::Underline, u"", TextSwitch::On},
+                      {TextCode::Text, u"a", TextSwitch::Toggle},
+                      {TextCode::Underline, u"", TextSwitch::Off},
+                      {TextCode::GroupEnd, u"", TextSwitch::Toggle},
+                      {TextCode::Break, u"", TextSwitch::Toggle},
+                      {TextCode::Text, u"b\u4E2D1", TextSwitch::Toggle}}));
+    // Single-line texts keep backslashes and braces as characters.
+    EXPECT_EQ(read(host::ent::SingleLineTokens(u"{\\P}")),
+              (Tokens{{TextCode::Text, u"{\\P}", TextSwitch::Toggle}}));
 }
 
 TEST(MText, ExplodesIntoOneTextPerLineGoingDown) {

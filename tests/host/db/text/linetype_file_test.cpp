@@ -94,6 +94,7 @@ TEST(LinetypeFile, DataFolderComesFromTheEnvironmentFirst) {
     ASSERT_TRUE(sample.has_value());
     EXPECT_EQ(*sample, QUORLIN_TEXT_TEST_DATA "/sample.lin");
     EXPECT_FALSE(shipped.has_value());
+    // Without the variable, the folder "data" beside the program (the build copies it there).
     EXPECT_TRUE(host::text::FindLinetypeFile("acad.lin").has_value());
 }
 

@@ -1,4 +1,4 @@
-#include "host/plot/output_kind.h"
+#include "host/plot/backends/output_kind.h"
 
 #include <algorithm>
 #include <array>

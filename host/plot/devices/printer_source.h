@@ -2,7 +2,7 @@
 // The system's printers as plot devices: where their names, papers and print jobs come from. The
 // host asks CUPS (cups_printer_source.h); tests install a source of their own.
 
-#include "host/plot/media.h"
+#include "host/plot/devices/media.h"
 
 #include <memory>
 #include <string>

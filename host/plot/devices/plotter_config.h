@@ -2,8 +2,8 @@
 // Plotter configurations (.pc3): which driver and media file a device uses, the kind of output it
 // makes and the settings that change that output.
 
-#include "host/plot/media.h"
-#include "host/plot/output_kind.h"
+#include "host/plot/devices/media.h"
+#include "host/plot/backends/output_kind.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "host/plot/printer_source.h"
+#include "host/plot/devices/printer_source.h"
 
 #include "host/base/cstring.h"
-#include "host/plot/cups_printer_source.h"
+#include "host/plot/devices/cups_printer_source.h"
 
 #include <algorithm>
 

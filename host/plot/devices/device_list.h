@@ -3,9 +3,9 @@
 // folders, each with its media from the printer description folders, and the system's printers;
 // driver files named by a configuration are found in the driver folders.
 
-#include "host/plot/media.h"
-#include "host/plot/plotter_config.h"
-#include "host/plot/printer_source.h"
+#include "host/plot/devices/media.h"
+#include "host/plot/devices/plotter_config.h"
+#include "host/plot/devices/printer_source.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "host/plot/device_list.h"
+#include "host/plot/devices/device_list.h"
 
 #include "host/base/cstring.h"
 

@@ -1,4 +1,4 @@
-#include "host/plot/cups_printer_source.h"
+#include "host/plot/devices/cups_printer_source.h"
 
 #include "host/base/cstring.h"
 

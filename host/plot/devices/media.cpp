@@ -1,4 +1,4 @@
-#include "host/plot/media.h"
+#include "host/plot/devices/media.h"
 
 #include "host/base/code_page.h"
 

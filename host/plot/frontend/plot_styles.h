@@ -1,19 +1,18 @@
 #pragma once
-// Colour-dependent plot style tables (.ctb): 255 styles, style i for colour index i + 1, each
-// deciding the plotted colour, screening and lineweight. Read from the plain text form or the
-// compressed form (see pia_file.h).
-
-#include "host/plot/pia_file.h"
+// Colour-dependent plot styles as the renderer applies them: 255 styles, style i for colour index
+// i + 1, each deciding the plotted colour, screening and lineweight. The .ctb files they come from
+// are read by host/plot/devices/plot_style_table.h.
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace host::plot {
 
 inline constexpr int kPlotStyleCount = 255;
+// Lineweights are plotted no wider than this.
+inline constexpr double kMaxLineweightMm = 100.0;
 // A colour word meaning "use the object's colour": -1 or 0xC3FFFFFF.
 inline constexpr std::int32_t kObjectColorWord = -1;
 inline constexpr std::int32_t kObjectColorWordC3 = static_cast<std::int32_t>(0xC3FFFFFFu);
@@ -75,14 +74,5 @@ PlotPen ApplyPlotStyle(const PlotStyleTable& table, const EntityPen& pen);
 
 // The pen of an entity when no table applies: its own colour (index 7 black) and lineweight.
 PlotPen EntityOwnPen(const EntityPen& pen);
-
-struct PlotStyleTableResult {
-    std::optional<PlotStyleTable> table;
-    std::string error; // set when table is empty
-};
-
-PlotStyleTableResult PlotStyleTableFromFile(const PiaFile& file);
-PlotStyleTableResult ParsePlotStyleTable(std::string_view bytes);
-PlotStyleTableResult LoadPlotStyleTable(const std::string& utf8Path);
 
 } // namespace host::plot

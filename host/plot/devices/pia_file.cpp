@@ -1,4 +1,4 @@
-#include "host/plot/pia_file.h"
+#include "host/plot/devices/pia_file.h"
 
 #include <zlib.h>
 

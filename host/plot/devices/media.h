@@ -2,7 +2,7 @@
 // Plot media: the sizes a plotter configuration offers, read from its media file (.pmp) or from
 // the configuration's own default medium.
 
-#include "host/plot/pia_file.h"
+#include "host/plot/devices/pia_file.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // scheduler). When no server answers within a short time the list is empty and every question
 // answers plainly that no print server is reachable.
 
-#include "host/plot/printer_source.h"
+#include "host/plot/devices/printer_source.h"
 
 #include <memory>
 

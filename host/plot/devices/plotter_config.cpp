@@ -1,4 +1,4 @@
-#include "host/plot/plotter_config.h"
+#include "host/plot/devices/plotter_config.h"
 
 #include "host/base/code_page.h"
 
