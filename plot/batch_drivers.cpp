@@ -20,8 +20,11 @@
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "signs/frame_stamp_run.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
+
+#include <optional>
 
 CString g_Retry_Folder;
 AcDbObjectId g_Retry_Space_Id;
@@ -80,9 +83,10 @@ CString Sheet_Path(const CString& folder, const Batch_Sheet& sheet, int index) {
     return host::os::PathJoin(folder, name + Output_Extension(Options().Output_Format));
 }
 
-// Prepares the layout for the sheet and plots it; false when the device or the medium could not be
-// set, the nested plot command failed or the file is missing afterwards.
-bool Plot_Sheet(const Batch_Sheet_List& list, int index, const CString& folder) {
+// Prepares the layout for the sheet, places its stamps when a frame-type run has them, and plots it;
+// false when the device or the medium could not be set, the nested plot command failed or the file
+// is missing afterwards.
+bool Plot_Sheet(const Batch_Sheet_List& list, int index, const CString& folder, Frame_Stamp_Run* stamps) {
     const Batch_Sheet& sheet = list.Sheets[static_cast<std::size_t>(index)];
     if (!sheet.Space.isNull())
         Toolkit_Spaces_Entities::Activate_Block_Layout(sheet.Space);
@@ -98,6 +102,8 @@ bool Plot_Sheet(const Batch_Sheet_List& list, int index, const CString& folder) 
     const CString path = Sheet_Path(folder, sheet, index);
     g_File_Helper.Delete_File(path);
     context.Close_Layout();
+    if (stamps != nullptr)
+        stamps->Place(sheet.Stamp_Centres, sheet.Plot_Scale, sheet.Rotation);
     if (!device || !media_set)
         return false;
     const CString offset =
@@ -128,6 +134,9 @@ bool Plot_Sheets_To_Files(int kind, CString& folder, int count) {
         g_File_Helper.Delete_Folder_Files(folder);
     Make_Output_Names_Unique(kind);
     const Batch_Sheet_List list = Batch_Sheets(kind);
+    std::optional<Frame_Stamp_Run> stamps;
+    if (kind == 2)
+        stamps.emplace(Options());
     // The generated device must offer exactly this batch's papers.
     Write_Plotter_Config_Files(Options().Output_Format, list.Papers);
     count = std::min(count, static_cast<int>(list.Sheets.size()));
@@ -146,7 +155,7 @@ bool Plot_Sheets_To_Files(int kind, CString& folder, int count) {
         }
         if (dialog != nullptr)
             dialog->Step_Progress();
-        if (!Plot_Sheet(list, w, folder))
+        if (!Plot_Sheet(list, w, folder, stamps ? &*stamps : nullptr))
             failed.push_back(w);
     }
     if (failed.empty()) {
@@ -169,6 +178,9 @@ void Retry_Failed_Sheets(int kind) {
         return;
     Set_Filedia(0);
     const Batch_Sheet_List list = Batch_Sheets(kind);
+    std::optional<Frame_Stamp_Run> stamps;
+    if (kind == 2)
+        stamps.emplace(Options());
     Batch_Dialog_Hooks* dialog = Dialog_Of(kind);
     if (dialog != nullptr)
         dialog->Show_Progress(0, static_cast<int>(g_Retry_Sheet_Indices.size()));
@@ -178,7 +190,7 @@ void Retry_Failed_Sheets(int kind) {
             dialog->Step_Progress();
         if (index < 0 || index >= static_cast<int>(list.Sheets.size()))
             continue;
-        if (!Plot_Sheet(list, index, g_Retry_Folder))
+        if (!Plot_Sheet(list, index, g_Retry_Folder, stamps ? &*stamps : nullptr))
             still_failed += CString(L"\n") + list.Sheets[static_cast<std::size_t>(index)].Title;
     }
     g_Retry_Sheet_Indices.clear();

@@ -50,6 +50,9 @@ Batch_Sheet_List Batch_Sheets(int kind) {
             b.Plot_Scale = s.Plot_Scale;
             b.Output_Name = Joined(s.Output_Name);
             b.Title = Joined(s.File_Name_By_Rule.IsEmpty() ? s.Output_Name : s.File_Name_By_Rule);
+            for (int k = 0; k < 4; ++k)
+                b.Stamp_Centres[k] = AcGePoint3d(s.Stamp_Centres[k].x, s.Stamp_Centres[k].y, 0);
+            b.Rotation = s.Rotation;
             list.Sheets.push_back(b);
         }
         list.Papers = Config_Papers(g_Frame_Sheet_Set->Papers);

@@ -24,6 +24,11 @@ struct Batch_Sheet {
     CString Output_Name;
     CString Title;
     int Copies = 1;
+    // Frame-type sheets: the centres of the four stamp kinds (the unset centre where the title
+    // block defines none) and the frame's rotation.
+    AcGePoint3d Stamp_Centres[4] = {
+        {-123.123, 456.456, 0}, {-123.123, 456.456, 0}, {-123.123, 456.456, 0}, {-123.123, 456.456, 0}};
+    double Rotation = 0;
 };
 
 struct Batch_Sheet_List {

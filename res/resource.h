@@ -26,3 +26,49 @@
 // The choice popup: one hidden static that carries the dialog font.
 #define IDD_DLG_OPTIONS 605
 #define IDC_OPTIONS_FONT 229
+
+// New stamp.
+#define IDD_DLG_STAMP 819
+#define IDC_STAMP_PICTURE 215
+#define IDC_STAMP_CODE_RANGE_NOTE 229
+#define IDC_STAMP_CODE_ZERO_NOTE 230
+#define IDC_STAMP_REGISTRATION 873
+#define IDC_STAMP_ISSUE 874
+#define IDC_STAMP_PROJECT 875
+#define IDC_STAMP_AS_BUILT 876
+#define IDC_STAMP_ANY_KIND 877
+#define IDC_STAMP_NAME 914
+#define IDC_STAMP_CODE 915
+#define IDC_STAMP_WIDTH 916
+#define IDC_STAMP_VALIDITY 1004
+
+// Stamp selection before a frame-type plot: one row per kind (registration, issue, project,
+// as-built).
+#define IDD_DLG_STAMP_SELECT 822
+#define IDC_SELECT_STAMPS_GROUP 882
+#define IDC_SELECT_CODES_GROUP 883
+#define IDC_SELECT_BUTTONS_GROUP 884
+#define IDC_SELECT_CODE_1 918
+#define IDC_SELECT_CODE_2 919
+#define IDC_SELECT_CODE_3 920
+#define IDC_SELECT_CODE_4 921
+#define IDC_SELECT_LIST_1 926
+#define IDC_SELECT_LIST_2 927
+#define IDC_SELECT_LIST_3 928
+#define IDC_SELECT_LIST_4 929
+#define IDC_SELECT_CHECK_1 942
+#define IDC_SELECT_CHECK_2 943
+#define IDC_SELECT_CHECK_3 944
+#define IDC_SELECT_CHECK_4 945
+#define IDC_SELECT_LABEL_1 946
+#define IDC_SELECT_MARK_1 947
+#define IDC_SELECT_LABEL_2 948
+#define IDC_SELECT_MARK_2 949
+#define IDC_SELECT_LABEL_3 950
+#define IDC_SELECT_MARK_3 951
+#define IDC_SELECT_LABEL_4 952
+#define IDC_SELECT_MARK_4 953
+#define IDC_SELECT_NOTICE_1 954
+#define IDC_SELECT_NOTICE_2 955
+#define IDC_SELECT_NOTICE_3 956
+#define IDC_SELECT_NOTICE_4 957

@@ -9,7 +9,7 @@ packages=(
   python3 python3-ezdxf
   qt6-base-dev libgl-dev
   libcairo2-dev libjpeg-dev zlib1g-dev libharfbuzz-dev
-  libcups2-dev libqpdf-dev
+  libcups2-dev libqpdf-dev libsodium-dev
   poppler-utils qpdf
 )
 missing=()

@@ -10,6 +10,7 @@
 #include "shell/layers_styles.h"
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
+#include "shell/stamp_images.h"
 
 class AcApDocument;
 
@@ -17,7 +18,8 @@ class Db_Toolkit : public Toolkit_Spaces_Entities,
                    public Toolkit_Selection,
                    public Toolkit_Layers,
                    public Toolkit_Entity_Texts,
-                   public Toolkit_Builders {
+                   public Toolkit_Builders,
+                   public Toolkit_Images {
 public:
     // The getters answer whether the variable exists with a value of the expected kind; otherwise
     // the output is 0, the empty text or the origin.

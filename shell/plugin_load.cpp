@@ -11,6 +11,7 @@
 #include "shell/reactors.h"
 #include "signs/sign_entities.h"
 #include "signs/sign_library.h"
+#include "signs/stamp_library.h"
 #include "tklib/frame_preview_entity.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"

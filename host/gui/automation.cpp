@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -176,6 +177,13 @@ std::string SetText(CDialog& dialog, int controlId, const CString& text) {
     if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) {
         c->lineEdit()->selectAll();
         c->lineEdit()->insert(q);
+        return {};
+    }
+    if (auto* d = qobject_cast<QDateEdit*>(w)) {
+        const QDate date = QDate::fromString(q.trimmed(), d->displayFormat());
+        if (!date.isValid() || date < d->minimumDate() || date > d->maximumDate())
+            return "control " + std::to_string(controlId) + " takes no date \"" + text.ToUtf8() + "\"";
+        d->setDate(date); // DTN_DATETIMECHANGE follows from the picker's own signal
         return {};
     }
     return "control " + std::to_string(controlId) + " does not take typed text";

@@ -5,6 +5,7 @@
 #include "host/gui/dc/font_map.h"
 #include "host/gui/list_view_widget.h"
 #include "host/gui/window_impl.h"
+#include "host/os/clock.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -475,6 +476,62 @@ LRESULT SliderMessage(HWND__* h, QSlider* s, UINT message, WPARAM, LPARAM l, boo
     }
 }
 
+QDate DateOf(const SYSTEMTIME& time) {
+    return QDate(time.wYear, time.wMonth, time.wDay);
+}
+
+void PutDate(const QDate& date, SYSTEMTIME& time) {
+    time = SYSTEMTIME{};
+    time.wYear = static_cast<WORD>(date.year());
+    time.wMonth = static_cast<WORD>(date.month());
+    time.wDay = static_cast<WORD>(date.day());
+    time.wDayOfWeek = static_cast<WORD>(date.dayOfWeek() % 7);
+}
+
+LRESULT DateMessage(HWND__* h, QDateEdit* d, UINT message, WPARAM w, LPARAM l, bool& handled) {
+    handled = true;
+    switch (message) {
+    case DTM_GETSYSTEMTIME:
+        if (l == 0)
+            return GDT_NONE;
+        PutDate(d->date(), *reinterpret_cast<SYSTEMTIME*>(l));
+        return GDT_VALID;
+    case DTM_SETSYSTEMTIME: {
+        if (l == 0 || w != GDT_VALID)
+            return FALSE;
+        const QDate date = DateOf(*reinterpret_cast<const SYSTEMTIME*>(l));
+        if (!date.isValid() || date < d->minimumDate() || date > d->maximumDate())
+            return FALSE;
+        Quiet quiet(h);
+        d->setDate(date);
+        return TRUE;
+    }
+    case DTM_GETRANGE: {
+        if (l == 0)
+            return 0;
+        auto* range = reinterpret_cast<SYSTEMTIME*>(l);
+        PutDate(d->minimumDate(), range[0]);
+        PutDate(d->maximumDate(), range[1]);
+        return GDTR_MIN | GDTR_MAX;
+    }
+    case DTM_SETRANGE: {
+        if (l == 0)
+            return FALSE;
+        const auto* range = reinterpret_cast<const SYSTEMTIME*>(l);
+        const QDate minimum = (w & GDTR_MIN) ? DateOf(range[0]) : d->minimumDate();
+        const QDate maximum = (w & GDTR_MAX) ? DateOf(range[1]) : d->maximumDate();
+        if (!minimum.isValid() || !maximum.isValid() || maximum < minimum)
+            return FALSE;
+        Quiet quiet(h);
+        d->setDateRange(minimum, maximum);
+        return TRUE;
+    }
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
 LRESULT TabMessage(HWND__* h, QTabBar* t, UINT message, WPARAM w, bool& handled) {
     handled = true;
     Quiet quiet(h);
@@ -635,6 +692,8 @@ LRESULT ControlMessage(HWND__* h, UINT message, WPARAM w, LPARAM l, bool& handle
         return SliderMessage(h, s, message, w, l, handled);
     if (auto* t = qobject_cast<QTabBar*>(widget))
         return TabMessage(h, t, message, w, handled);
+    if (auto* d = qobject_cast<QDateEdit*>(widget))
+        return DateMessage(h, d, message, w, l, handled);
     return 0;
 }
 

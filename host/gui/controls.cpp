@@ -3,6 +3,7 @@
 #include "host/gui/controls.h"
 
 #include "host/gui/window_impl.h"
+#include "host/os/clock.h"
 
 void CEdit::GetSel(int& start, int& end) const {
     const auto sel = static_cast<DWORD>(const_cast<CEdit*>(this)->SendMessage(EM_GETSEL));
@@ -59,4 +60,27 @@ BOOL CListBox::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* resul
         return FALSE;
     *result = TRUE;
     return TRUE;
+}
+
+DWORD CDateTimeCtrl::GetTime(SYSTEMTIME* time) const {
+    return static_cast<DWORD>(
+        const_cast<CDateTimeCtrl*>(this)->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(time)));
+}
+
+BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* time) {
+    return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(time)));
+}
+
+BOOL CDateTimeCtrl::SetRange(const SYSTEMTIME* minimum, const SYSTEMTIME* maximum) {
+    SYSTEMTIME range[2] = {};
+    WPARAM flags = 0;
+    if (minimum != nullptr) {
+        range[0] = *minimum;
+        flags |= GDTR_MIN;
+    }
+    if (maximum != nullptr) {
+        range[1] = *maximum;
+        flags |= GDTR_MAX;
+    }
+    return static_cast<BOOL>(SendMessage(DTM_SETRANGE, flags, reinterpret_cast<LPARAM>(range)));
 }

@@ -10,6 +10,8 @@
 #include "host/gui/list_ctrl.h"
 #include "host/gui/owner_draw.h"
 
+struct SYSTEMTIME; // host/os/clock.h
+
 class CStatic : public CWnd {
 public:
     CString GetText() const {
@@ -35,6 +37,17 @@ public:
 
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+};
+
+// A date picker: the date shown, and the range it may take (dates only; the time of day is 0).
+class CDateTimeCtrl : public CWnd {
+public:
+    // GDT_VALID with the date shown.
+    DWORD GetTime(SYSTEMTIME* time) const;
+    // A date outside the range or not a calendar date is refused (FALSE).
+    BOOL SetTime(const SYSTEMTIME* time);
+    // Either end may be null (left as it was).
+    BOOL SetRange(const SYSTEMTIME* minimum, const SYSTEMTIME* maximum);
 };
 
 class CEdit : public CWnd {

@@ -163,6 +163,17 @@ inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
 inline constexpr UINT DTN_DATETIMECHANGE = static_cast<UINT>(-759);
 
+// Date and time picker messages: a SYSTEMTIME (host/os/clock.h) at lParam, or two for the range
+// (minimum, maximum) with GDTR_MIN and GDTR_MAX in wParam saying which apply.
+inline constexpr UINT DTM_GETSYSTEMTIME = 0x1001;
+inline constexpr UINT DTM_SETSYSTEMTIME = 0x1002;
+inline constexpr UINT DTM_GETRANGE = 0x1003;
+inline constexpr UINT DTM_SETRANGE = 0x1004;
+inline constexpr WPARAM GDT_VALID = 0;
+inline constexpr WPARAM GDT_NONE = 1;
+inline constexpr WPARAM GDTR_MIN = 1;
+inline constexpr WPARAM GDTR_MAX = 2;
+
 // Scroll codes of WM_HSCROLL and WM_VSCROLL.
 inline constexpr UINT SB_LINELEFT = 0;
 inline constexpr UINT SB_LINERIGHT = 1;

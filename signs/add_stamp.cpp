@@ -1,0 +1,36 @@
+// Adding a stamp to a library: the picture file, then the new-stamp dialog.
+
+#include "host/gui/common_dialogs.h"
+#include "host/gui/message_box.h"
+#include "shell/extension_module.h"
+#include "shell/messages.h"
+#include "signs/new_stamp_dialog.h"
+#include "signs/stamp_library.h"
+
+#include <memory>
+
+bool Is_Stamp_Picture(const std::string& bytes) {
+    return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || bytes.rfind("\xFF\xD8\xFF", 0) == 0 ||
+           bytes.rfind("BM", 0) == 0;
+}
+
+bool Stamp_Library::Add_Stamp() {
+    CFileDialog chooser(TRUE, L"png", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                        L"印章图片 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp||");
+    chooser.m_ofn.lpstrTitle = L"请选择印章图片...";
+    if (chooser.DoModal() != IDOK)
+        return false;
+    auto stamp = std::make_unique<ZK_Stamp>();
+    if (!stamp->Load_Picture(chooser.GetPathName()) || !Is_Stamp_Picture(stamp->picture)) {
+        Show_Message(CString(L"印章图片读取有误 !"), CString(L"增加印章"), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    CAcModuleResourceOverride resources;
+    Dlg_Stamp dialog;
+    dialog.m_stamp = stamp.get();
+    dialog.m_library = this;
+    if (dialog.DoModal() != IDOK || !Append(stamp.get()))
+        return false;
+    stamp.release();
+    return true;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Dates as yyyymmdd integers, counted in calendar days.
+
+// True when the value is a calendar date: a year from 1 to 9999, a month from 1 to 12 and a day
+// within that month.
+bool Is_Calendar_Date(int yyyymmdd);
+// Days since 1970-01-01 of a calendar date (the caller checks it first).
+long long Day_Number(int yyyymmdd);
+// Today's local date from the host's clock, as yyyymmdd.
+int Today_Yyyymmdd();

@@ -1,0 +1,18 @@
+#pragma once
+// Reading and writing the bytes of the signature and stamp library files. A write goes to a
+// temporary file beside the target, renamed over it once every byte is on disk, so a failed write
+// leaves the old file as it was.
+
+#include "host/base/cstring.h"
+
+#include <optional>
+#include <string>
+
+// The largest library file read (larger ones read as nothing).
+inline constexpr long long Max_Library_File_Bytes = 1LL << 30;
+
+// The file's whole content, or nothing when it cannot be opened or read, or is too large.
+std::optional<std::string> Read_Library_File(const CString& path);
+// Writes the bytes; true when the file now holds them. A failure shows the write-failed message
+// (caption "Zenkor") when `report` is set.
+bool Write_Library_File(const CString& path, const std::string& bytes, bool report);

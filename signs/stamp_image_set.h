@@ -1,0 +1,47 @@
+#pragma once
+// The stamp pictures of one frame-type plot run. At its start the run removes the stamp image
+// definitions an earlier run left ("Temp_Pic1" to "Temp_Pic4") and, unless it plots PLT files,
+// empties the stamp pictures' own temporary folder and writes the chosen pictures there; for every
+// sheet it places the pictures at the title block's stamp positions; at its end (the record's
+// destruction, on every way out of the run) the images are erased and the definitions removed.
+//
+// Kinds here are numbered 1 registration, 2 issue, 3 project, 4 as-built.
+
+#include "host/base/cstring.h"
+#include "host/db/object_id.h"
+#include "host/ge/point3d.h"
+
+#include <array>
+
+// The centre that marks a stamp position the title block does not define.
+inline constexpr double Unset_Stamp_X = -123.123;
+inline constexpr double Unset_Stamp_Y = 456.456;
+
+// Removes the image definitions "Temp_Pic1" to "Temp_Pic4" from the working drawing.
+void Remove_Stamp_Image_Defs();
+// Sets the folder to the stamp pictures' own folder (under "Zenkor_Temp" in the per-user data
+// folder), creates it and deletes the files left in it. Nothing else is emptied.
+void Make_Stamp_Temp_Folder(CString& folder);
+
+class Stamp_Image_Set {
+public:
+    Stamp_Image_Set() = default;
+    ~Stamp_Image_Set();
+    Stamp_Image_Set(const Stamp_Image_Set&) = delete;
+    Stamp_Image_Set& operator=(const Stamp_Image_Set&) = delete;
+
+    CString temp_folder;
+    // The picture file written for each kind 1 to 4 (index kind - 1).
+    std::array<CString, 4> picture_paths;
+    AcDbObjectIdArray image_ids;
+
+    // Writes the picture of the library stamp of that name to a new file of the temporary folder
+    // for the kind; nothing for a name not in the library, a stamp without picture or a kind
+    // outside 1 to 4.
+    void Write_Picture_File(int kind, const CString& stamp_name);
+    // Places the kind's picture for one sheet: centred on the point, the stamp's size in
+    // millimetres times the plot scale (whole drawing units), turned by the rotation. Nothing for
+    // an unset position, a name not in the library or a kind without picture file.
+    void Insert_Image(int kind, const CString& stamp_name, const AcGePoint3d& centre, double scale,
+                      double rotation);
+};
