@@ -299,18 +299,8 @@ bool Plot_Range_Set::Find_Ranges() {
         if (db == nullptr)
             return false;
         const bool paper = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
-        static const wchar_t* const paper_items[] = {L"模型空间", L"所有布局", L"模型+布局", L"当前布局"};
-        static const wchar_t* const model_items[] = {L"当前模型", L"所有布局", L"模型+布局"};
-        CStringArray items;
-        if (paper) {
-            for (const wchar_t* item : paper_items)
-                items.Add(CString(item));
-        } else {
-            for (const wchar_t* item : model_items)
-                items.Add(CString(item));
-        }
-        const int choice = Range_Ui().Choose_Option(CString(L"自动遍历"), items, 120, paper ? 3 : 0);
-        if (choice < 0 || choice >= items.GetSize())
+        const int choice = Choose_Traversal(paper);
+        if (choice < 0)
             return false;
         Traversal_Space = paper ? db->paperSpaceId() : db->modelSpaceId();
         std::vector<AcDbObjectId> spaces;

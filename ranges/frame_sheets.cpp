@@ -257,20 +257,12 @@ bool Frame_Sheet_Set::Find_Sheets() {
         Range_Ui().Close_Progress_Window();
     } else {
         const bool paper = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
-        static const wchar_t* const kPaper_Rows[] = {L"模型空间", L"所有布局", L"模型+布局", L"当前布局"};
-        static const wchar_t* const kModel_Rows[] = {L"当前模型", L"所有布局", L"模型+布局"};
-        CStringArray rows;
-        if (paper) {
-            for (const wchar_t* row : kPaper_Rows)
-                rows.Add(CString(row));
-        } else {
-            for (const wchar_t* row : kModel_Rows)
-                rows.Add(CString(row));
-        }
-        const int choice = Range_Ui().Choose_Option(CString(L"自动遍历"), rows, 120, paper ? 3 : 0);
+        const int choice = Choose_Traversal(paper);
         if (choice < 0)
             return false;
         AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+        if (db == nullptr)
+            return false;
         Current_Space = paper ? db->currentSpaceId() : db->modelSpaceId();
         std::vector<AcDbObjectId> spaces;
         if (choice == 0)

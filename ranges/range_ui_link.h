@@ -23,3 +23,8 @@ public:
 Range_Ui_Link& Range_Ui();
 // Installs a link (not owned); null puts the default back.
 void Set_Range_Ui(Range_Ui_Link* link);
+
+// The "自动遍历" popup of the traversal: in paper space "模型空间", "所有布局", "模型+布局",
+// "当前布局" (the last preselected), in model space "当前模型", "所有布局", "模型+布局". Returns the
+// row chosen, or -1 when the user cancelled.
+int Choose_Traversal(bool paper);

@@ -47,3 +47,18 @@ Plotter_Config_Link& Plotter_Config() {
 void Set_Plotter_Config(Plotter_Config_Link* link) {
     g_Plotter_Config = link != nullptr ? link : &g_Default_Plotter_Config;
 }
+
+int Choose_Traversal(bool paper) {
+    static const wchar_t* const paper_items[] = {L"模型空间", L"所有布局", L"模型+布局", L"当前布局"};
+    static const wchar_t* const model_items[] = {L"当前模型", L"所有布局", L"模型+布局"};
+    CStringArray items;
+    if (paper) {
+        for (const wchar_t* item : paper_items)
+            items.Add(CString(item));
+    } else {
+        for (const wchar_t* item : model_items)
+            items.Add(CString(item));
+    }
+    const int choice = Range_Ui().Choose_Option(CString(L"自动遍历"), items, 120, paper ? 3 : 0);
+    return choice < 0 || choice >= items.GetSize() ? -1 : choice;
+}

@@ -9,8 +9,6 @@
 #include <locale>
 #include <string>
 
-namespace {
-
 // Text-mode line ends: every "\n" becomes "\r\n".
 std::string With_Crlf(const std::string& text) {
     std::string out;
@@ -22,8 +20,6 @@ std::string With_Crlf(const std::string& text) {
     }
     return out;
 }
-
-} // namespace
 
 Checked_Ofstream::Checked_Ofstream(const CString& path) : m_path(path) {
     m_buffer.imbue(std::locale::classic());

@@ -9,6 +9,7 @@
 
 #include <ostream>
 #include <sstream>
+#include <string>
 
 class Checked_Ofstream {
 public:
@@ -26,8 +27,11 @@ private:
     std::ostringstream m_buffer;
 };
 
+// Text-mode line ends: every "\n" becomes "\r\n", as a text-mode file stores it.
+std::string With_Crlf(const std::string& text);
+
 // The message shown when a file could not be written, with the file's path.
 CString Write_Failed_Message(const CString& path);
 // Commits the stream; when that fails and `report` is set, shows the write-failed message over the
-// host's main window. Answers whether the file was written.
+// host's main window. Returns whether the file was written.
 bool Close_And_Verify_Write(Checked_Ofstream& stream, bool report);

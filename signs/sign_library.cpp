@@ -3,6 +3,7 @@
 #include "host/gui/dc/cdc.h"
 #include "host/gui/dc/gdi_objects.h"
 #include "host/gui/message_box.h"
+#include "shell/checked_ofstream.h"
 #include "shell/messages.h"
 #include "shell/token_file.h"
 #include "signs/library_files.h"
@@ -27,18 +28,6 @@ constexpr std::streamoff Min_Point_Bytes = 4;
 std::streamoff Remaining(std::istream& in, std::streamoff data_end) {
     const std::streamoff at = in.tellg();
     return at < 0 ? 0 : std::max<std::streamoff>(data_end - at, 0);
-}
-
-// Text-mode line ends.
-std::string With_Crlf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const char ch : text) {
-        if (ch == '\n')
-            out += '\r';
-        out += ch;
-    }
-    return out;
 }
 
 } // namespace
