@@ -35,7 +35,7 @@ Point_Index Start_Index(const Segment_List& segments, INT_PTR first) {
 }
 
 // Consumes the segments from index first on that lie inside a range's inner box, the first range
-// in list order taking them; answers whether any was consumed.
+// in list order taking them; returns whether any was consumed.
 bool Consume_Inside(Range_List& ranges, Segment_List& segments, INT_PTR first) {
     if (ranges.GetSize() == 0 || segments.GetSize() <= first)
         return false;
@@ -66,7 +66,7 @@ double Start_Y_Of(const Temp_Line& line) {
 
 // Looks from index `from` on through V (sorted by start x) for a vertical segment with an end
 // within the tolerance of the point, while the sorted start x stays within the window. Marks the
-// touched end; answers the index found or -1, and where the search stopped.
+// touched end; returns the index found or -1, and where the search stopped.
 INT_PTR Find_Vertical_End(Segment_List& vertical, INT_PTR from, double x, double y, double tolerance,
                           INT_PTR& stopped) {
     INT_PTR i = std::max<INT_PTR>(from, 0);

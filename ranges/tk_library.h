@@ -122,7 +122,7 @@ public:
     // are cleared and the file is written back (reporting a failure); a damaged file is left.
     void Apply_First_Run_Defaults();
 
-    // The library file's contents. Read_From answers false when the reading stopped on damage (a
+    // The library file's contents. Read_From returns false when the reading stopped on damage (a
     // value that is not what the format has there, or a count out of bounds); what was read before
     // the damage stays in the library. `keep_records` leaves the records already listed.
     bool Read_From(std::istream& in, bool keep_records);

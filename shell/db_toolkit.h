@@ -34,7 +34,7 @@ public:
     bool Set_Point_Sysvar(const CString& name, double x, double y, double z) const;
     bool Set_Text_Sysvar(const CString& name, const CString& value) const;
 
-    // Opens the object for write and switches its undo recording on or off; answers the open
+    // Opens the object for write and switches its undo recording on or off; returns the open
     // error, else the status of closing it.
     Acad::ErrorStatus Set_Undo_Recording(AcDbObjectId id, bool recording) const;
     // Brings the display up to date with the drawing.

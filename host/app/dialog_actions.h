@@ -15,7 +15,7 @@
 
 namespace host::app {
 
-// Applies the action; answers an empty string, or what went wrong ("dialog 700 has no control 9").
+// Applies the action; returns an empty string, or what went wrong ("dialog 700 has no control 9").
 std::string ApplyDialogAction(std::string_view args);
 
 // A colour dialog's answer: "R,G,B" (0..255 each) or an ACI index 1..255 as the COLORREF the

@@ -7,7 +7,7 @@
 
 namespace host::app {
 
-// Runs the host until the window closes; answers the process's exit code.
+// Runs the host until the window closes; returns the process's exit code.
 int RunWindowHost(const ConsoleOptions& options);
 
 } // namespace host::app

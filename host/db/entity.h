@@ -26,7 +26,7 @@ public:
     AcCmColor color() const;
     Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
     const AcCmEntityColor& entityColor() const { return mColor; }
-    // 0 by block, 256 by layer, 1..255; a true colour answers its nearest index.
+    // 0 by block, 256 by layer, 1..255; a true colour returns its nearest index.
     Adesk::UInt16 colorIndex() const;
     // eOutOfRange above 256.
     Acad::ErrorStatus setColorIndex(Adesk::UInt16 colorIndex, bool doSubents = true);

@@ -23,7 +23,7 @@ public:
     bool VPDFLT() const { return mFrozenInNewViewports; }
     void setVPDFLT(bool frozen);
 
-    // An index colour (1..255) or a true colour; a true colour answers its nearest index by colorIndex.
+    // An index colour (1..255) or a true colour; a true colour returns its nearest index by colorIndex.
     AcCmColor color() const { return mColor; }
     void setColor(const AcCmColor& color);
     AcDbObjectId linetypeObjectId() const { return mLinetype; }

@@ -45,7 +45,7 @@ public:
     void Run();
     // Runs one command as typed: a leading "'" (transparent) is dropped, "_" asks for the global
     // name, a "-" form falls back to the plain name. An unknown name prints the host's
-    // unknown-command line, fires no commandWillStart and answers false.
+    // unknown-command line, fires no commandWillStart and returns false.
     bool Execute(const CString& typedName);
 
     // The next answer for a prompt (written to the command line first): RTNORM with the token,

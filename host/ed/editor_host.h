@@ -60,7 +60,7 @@ public:
     void CursorMoved(const AcGePoint3d& ucsPoint);
 
     // Document locks enforced (on unless turned off): opening an object of an open document's
-    // drawing for write answers eLockViolation while no document command runs and the document holds no
+    // drawing for write returns eLockViolation while no document command runs and the document holds no
     // lock, as on the platform. Code in application context (session commands, modeless dialog
     // handlers, document reactors, module messages, tests) locks the document around its writes.
     void EnforceDocumentLocks(bool enforce) { m_enforceLocks = enforce; }

@@ -1,7 +1,7 @@
 #pragma once
 // Scripted operation of dialogs, for the console host and for tests: find a dialog, act on its
 // controls by id as a user would (each action sends the notifications the user's action sends),
-// read them, and save a picture of a dialog. Every action answers an empty string on success or
+// read them, and save a picture of a dialog. Every action returns an empty string on success or
 // a message saying what went wrong ("dialog 700 has no control 1099"). Control id 0 names the
 // dialog's own window (its client area for the mouse actions).
 

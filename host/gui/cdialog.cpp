@@ -124,7 +124,7 @@ INT_PTR CDialog::DoModal() {
     m_nModalResult = -1;
     ModalStack().push_back(this);
     if (OnInitDialog()) {
-        // Win32 focuses the first tab stop when OnInitDialog answers TRUE.
+        // Win32 focuses the first tab stop when OnInitDialog returns TRUE.
         for (auto& c : m_hWnd->children) {
             if ((c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
                 c->widget->setFocus(Qt::TabFocusReason);

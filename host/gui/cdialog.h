@@ -37,7 +37,7 @@ public:
 
     // Exchanges every DDX of DoDataExchange: TRUE reads the controls into the members (with
     // validation), FALSE writes the members into the controls. A failed read has already shown
-    // its message and put the focus on the control; it answers FALSE.
+    // its message and put the focus on the control; it returns FALSE.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
     UINT GetTemplateId() const { return m_templateId; }

@@ -93,7 +93,7 @@ public:
     int SetCurSel(int index) {
         return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index)));
     }
-    // The item's text; an index out of range leaves `text` empty and answers CB_ERR.
+    // The item's text; an index out of range leaves `text` empty and returns CB_ERR.
     int GetLBText(int index, CString& text) const;
     int GetLBTextLen(int index) const {
         return static_cast<int>(

@@ -33,7 +33,7 @@ public:
     // The CWnd attached to a handle (the subclassing object, or the window's own wrapper).
     static CWnd* FromHandle(HWND hwnd);
 
-    // Controls by id. GetDlgItem answers nullptr for an unknown id.
+    // Controls by id. GetDlgItem returns nullptr for an unknown id.
     CWnd* GetDlgItem(int id) const;
     int GetDlgCtrlID() const;
     void SetDlgItemText(int id, LPCTSTR text);
@@ -76,7 +76,7 @@ public:
 
     CWnd* SetFocus();
     static CWnd* GetFocus();
-    // Mouse capture (see mouse_input.h); SetCapture answers the previous holder.
+    // Mouse capture (see mouse_input.h); SetCapture returns the previous holder.
     CWnd* SetCapture();
     static CWnd* GetCapture();
     void DragAcceptFiles(BOOL accept = TRUE);

@@ -1,6 +1,6 @@
 #pragma once
 // The host's file dialogs as the command-line API offers them: acedGetFileD and
-// acedGetFileNavDialog answer the chosen file in a result buffer, CAcUiNavDialog fills a list of
+// acedGetFileNavDialog return the chosen file in a result buffer, CAcUiNavDialog fills a list of
 // chosen files. All of them show CFileDialog, so in console mode the script answers them with
 // `::file` (one path; `::file` alone is Cancel). The dialog is shown whatever FILEDIA says.
 

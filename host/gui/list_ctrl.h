@@ -194,7 +194,7 @@ public:
 
     int HitTest(CPoint point, UINT* flags = nullptr) const;
     int HitTest(LVHITTESTINFO* info) const;
-    // Fills iItem and iSubItem (both -1 off the cells); answers iItem.
+    // Fills iItem and iSubItem (both -1 off the cells); returns iItem.
     int SubItemHitTest(LPLVHITTESTINFO info);
     BOOL GetItemRect(int item, LPRECT rect, UINT code) const;
     BOOL GetSubItemRect(int item, int subItem, int area, CRect& rect) const;

@@ -84,8 +84,8 @@ using LPMONITORINFO = MONITORINFO*;
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info);
 
-// Dropped files: DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0) answers the count; with a buffer
-// it copies name `index` (answers its length without the terminating zero).
+// Dropped files: DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0) returns the count; with a buffer
+// it copies name `index` (returns its length without the terminating zero).
 UINT DragQueryFile(HDROP drop, UINT index, LPWSTR buffer, UINT size);
 void DragFinish(HDROP drop);
 void DragAcceptFiles(HWND window, BOOL accept);
@@ -100,7 +100,7 @@ struct Monitor {
 void SetMonitors(const std::vector<Monitor>& monitors);
 
 // Drops `paths` on a window: sends it WM_DROPFILES with a drop handle, as the shell does.
-// Answers FALSE when the window does not accept files.
+// Returns FALSE when the window does not accept files.
 BOOL DropFiles(HWND window, const std::vector<CString>& paths, POINT at);
 
 } // namespace host::gui

@@ -45,7 +45,7 @@ CaptionDrag& Dragging() {
 }
 
 // While a caption drag runs, mouse moves move the window and the left button's release ends it;
-// answers true for the events the drag takes.
+// returns true for the events the drag takes.
 bool DragEvent(const QMouseEvent* e) {
     CaptionDrag& drag = Dragging();
     if (!drag.window)
@@ -204,7 +204,7 @@ void CheckInGroup(HWND__* radio) {
 }
 
 // WM_SETCURSOR before a mouse move: the window under the mouse first, then its parents, until one
-// answers TRUE (it has set the cursor).
+// returns TRUE (it has set the cursor).
 void SetCursorFor(HWND__* h) {
     const LPARAM hit = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
     for (HWND__* w = h; w; w = w->parent) {

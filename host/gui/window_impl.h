@@ -56,7 +56,7 @@ struct ExchangeFailed {};
 void CreateControls(HWND__* dialog, const DialogTemplate& tpl);
 // Sends a WM_COMMAND notification from `control` to its dialog.
 void NotifyParent(HWND__* control, UINT code);
-// Sends a WM_NOTIFY notification from `control` to its dialog; answers the handler's result.
+// Sends a WM_NOTIFY notification from `control` to its dialog; returns the handler's result.
 LRESULT NotifyParentNm(HWND__* control, UINT code);
 // Asks the dialog's colour hook for a control and applies the answer to its widget.
 void ApplyCtlColor(HWND__* control);
@@ -76,7 +76,7 @@ CString GetText(const HWND__* window);
 void SetText(HWND__* window, const CString& text);
 // Text of a list item (combo or list box); false for a bad index.
 bool ItemText(const HWND__* window, int index, CString& text);
-// Adds a tab at `index` (clamped); answers its index.
+// Adds a tab at `index` (clamped); returns its index.
 int InsertTab(HWND__* window, int index, const CString& text);
 // A static's text as shown: "&&" is "&" and a single "&" is dropped, unless SS_NOPREFIX.
 QString ShownStaticText(const QString& raw, DWORD style);

@@ -13,7 +13,7 @@ namespace host::plot {
 bool IsNoDevice(std::string_view name);
 
 // The configuration of that file name in the configuration folders (ASCII case not counting),
-// loaded with its media, else the printer of that name. "None" and unknown names answer an error.
+// loaded with its media, else the printer of that name. "None" and unknown names return an error.
 PlotDeviceResult FindPlotDevice(std::string_view name, const PlotFolders& folders);
 
 // Copies a medium's name, size and margins into the stored settings (sizes as the device gives

@@ -16,7 +16,7 @@ inline constexpr int kPageSetupLayoutName = 1010; // static: the layout's name
 inline constexpr int kPageSetupDevice = 1011;     // drop list: "None", then the devices
 inline constexpr int kPageSetupPaper = 1012;      // drop list: the device's media, local names
 
-// Runs the dialog for the layout `layoutId`; answers IDOK or IDCANCEL, or -1 when the layout
+// Runs the dialog for the layout `layoutId`; returns IDOK or IDCANCEL, or -1 when the layout
 // cannot be opened.
 int RunPageSetupDialog(AcDbObjectId layoutId, CWnd* parent);
 

@@ -25,7 +25,7 @@ struct PreviewButtons {
     bool previous = false;
 };
 
-// Shows the image and answers a PreviewStatus. With a display the preview window shows it;
+// Shows the image and returns a PreviewStatus. With a display the preview window shows it;
 // without one the command line asks (see docs/SCRIPT.md).
 using PreviewViewer = std::function<int(const std::string& pngPath, PreviewButtons buttons)>;
 // Installs a viewer in place of those two; an empty function puts them back.

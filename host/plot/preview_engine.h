@@ -52,7 +52,7 @@ public:
     Acad::ErrorStatus beginPage(AcPlPlotPageInfo& pageInfo, AcPlPlotInfo& plotInfo, bool lastPage,
                                 void* params = nullptr);
     // Shows the page generated and waits for the user; an AcPlPreviewEndPlotInfo given as params
-    // receives the choice. A page that could not be generated is not shown and answers kCancel.
+    // receives the choice. A page that could not be generated is not shown and returns kCancel.
     Acad::ErrorStatus endPage(void* params = nullptr);
     Acad::ErrorStatus beginGenerateGraphics(void* params = nullptr);
     // Draws the page of the validated settings (entities' worldDraw run here).

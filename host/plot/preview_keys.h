@@ -11,7 +11,7 @@ namespace host::plot {
 // there was one.
 bool TakeQueuedCancels();
 
-// Sends a key-down to the watchers, then answers TakeQueuedCancels().
+// Sends a key-down to the watchers, then returns TakeQueuedCancels().
 bool PressPreviewKey(UINT virtualKey);
 
 } // namespace host::plot

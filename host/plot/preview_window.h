@@ -13,7 +13,7 @@ namespace host::plot {
 // True when the application shows windows on a real display (not the offscreen platform).
 bool PreviewWindowAvailable();
 
-// Shows the page image in a PreviewWindow and answers the PreviewStatus chosen; kPreviewCancel
+// Shows the page image in a PreviewWindow and returns the PreviewStatus chosen; kPreviewCancel
 // when the image cannot be read.
 int RunPreviewWindow(const std::string& pngPath, PreviewButtons buttons);
 

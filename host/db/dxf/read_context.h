@@ -67,7 +67,7 @@ struct ReadContext {
     Ucs paperUcs;
 
     bool failed() const { return !error.empty(); }
-    // Records the first error (with the line) and answers false, so callers can `return fail(...)`.
+    // Records the first error (with the line) and returns false, so callers can `return fail(...)`.
     bool fail(int line, const std::string& message);
 
     std::u16string text(std::string_view raw) const { return DecodeText(raw, codec); }
@@ -107,7 +107,7 @@ struct ReadContext {
     AcDbObjectId ownerOf(const Record& record);
 };
 
-// Calls `each` with every record of a section up to its ENDSEC. False when `each` answers false, or
+// Calls `each` with every record of a section up to its ENDSEC. False when `each` returns false, or
 // when the section has no ENDSEC (then `missingEnd` is the error, unless the reader failed first).
 template <typename Each>
 bool ForEachInSection(ReadContext& ctx, RecordReader& records, const char* missingEnd, Each each) {

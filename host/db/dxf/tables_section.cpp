@@ -85,7 +85,7 @@ bool UsesTransparencyApp(const AcDbLayerTableRecord& layer) {
     return !layer.transparency().isSolid();
 }
 
-// Field readers: each answers false only on a malformed number (the context has the message).
+// Field readers: each returns false only on a malformed number (the context has the message).
 bool ReadLayer(ReadContext& ctx, const Record& r, AcDbLayerTableRecord& layer) {
     ColorGroups color{7};
     int flags = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // AcDbProxyEntity: an entity of a class this host does not know, read from a drawing. It keeps its
-// record's raw DXF groups (written back unchanged) and answers its original class through isA(), so
+// record's raw DXF groups (written back unchanged) and returns its original class through isA(), so
 // that isA()->dxfName() is the record's name (e.g. "TCH_TEXT") while isKindOf(AcDbProxyEntity::desc())
 // holds. The texts and curves of its proxy graphics, handed over by the reader, are what it draws,
 // measures and explodes into.

@@ -1,7 +1,7 @@
 #pragma once
 // The printers of the CUPS server the system uses (CUPS_SERVER, client.conf or the local
 // scheduler). When no server answers within a short time the list is empty and every question
-// answers plainly that no print server is reachable.
+// says plainly that no print server is reachable.
 
 #include "host/plot/devices/printer_source.h"
 

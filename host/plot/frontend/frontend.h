@@ -36,7 +36,7 @@ inline constexpr int kMaxBlockNesting = 32;
 inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
 
 // Appends the primitives of the space (a block table record: model space or a layout's block) to
-// the page. `paperLayout` draws the model space seen through the layout's viewports too. Answers
+// the page. `paperLayout` draws the model space seen through the layout's viewports too. Returns
 // notes about what could not be drawn (empty when everything was).
 std::vector<std::string> DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout,
                                    const FrontendOptions& options, Page& page);

@@ -82,7 +82,7 @@ protected:
         mHost.reset();
     }
 
-    // Opens a copy of a fixture drawing in the scratch folder; answers its database.
+    // Opens a copy of a fixture drawing in the scratch folder; returns its database.
     AcDbDatabase* open(const std::string& drawing) {
         AcApDocument* doc = plot_test::OpenFixtureCopy(*mHost, mOut, drawing);
         return doc != nullptr ? doc->database() : nullptr;

@@ -66,7 +66,7 @@ protected:
     }
 
     // The plug-in's preview: engine, validated info with the override settings, the whole protocol;
-    // answers endPage's status, or -1 when a step failed.
+    // returns endPage's status, or -1 when a step failed.
     int preview(long flags) {
         AcPlPlotEngine* engine = nullptr;
         if (AcPlPlotFactory::createPreviewEngine(engine, flags) != Acad::eOk)

@@ -168,7 +168,7 @@ protected:
     }
 
     // Sets the model layout's device (as the plug-in does, by the validator) and a fitted window of
-    // the A3 frame; answers the validator's status.
+    // the A3 frame; returns the validator's status.
     Acad::ErrorStatus useDevice(const ACHAR* device) {
         AcDbLayout* layout = nullptr;
         EXPECT_EQ(acdbOpenObject(layout, mLayout, AcDb::kForWrite), Acad::eOk);
