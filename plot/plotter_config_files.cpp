@@ -1,6 +1,7 @@
 #include "plot/plotter_config_files.h"
 
 #include "host/gui/message_box.h"
+#include "host/os/files.h"
 #include "host/os/path.h"
 #include "plot/batch_dialog_services.h"
 #include "plot/config_text.h"
@@ -541,9 +542,27 @@ CString Find_Host_Driver(int kind) {
     return CString();
 }
 
+namespace {
+
+bool Is_Folder(const CString& path) {
+    if (path.IsEmpty())
+        return false;
+    const DWORD attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+} // namespace
+
 bool Write_Plotter_Config_Files(int kind, const std::vector<Config_Paper>& papers) {
     CString pc3_folder, pmp_folder;
     Printer_Folders(pc3_folder, pmp_folder);
+    // Without a usable folder every path below would be relative: the clean-up of same-named
+    // copies would then walk the working folder's whole tree.
+    if (!Is_Folder(pc3_folder) || !Is_Folder(pmp_folder)) {
+        Show_Message(CString(L"未找到可用的打印机配置文件夹，无法生成打印机配置文件 !"),
+                     CString(L"文件执行报错"), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     const CString base = Generated_Config_Base(kind);
     const CString pc3_name = base.IsEmpty() ? CString() : base + CString(L".pc3");
     const CString pc3_path = host::os::PathJoin(pc3_folder, pc3_name);

@@ -64,6 +64,9 @@ void File_Helper::Delete_Folder_Files(const CString& folder) const {
 
 void File_Helper::Delete_Named_File_In_Tree(const CString& folder, const CString& name,
                                             bool include_folder) const {
+    // An empty folder would list the working folder.
+    if (folder.IsEmpty())
+        return;
     For_Each_Entry(folder, [&](const CString& path, bool is_folder) {
         if (is_folder)
             Delete_Named_File_In_Tree(path, name, true);

@@ -82,3 +82,33 @@ TEST_F(PlotBatchTest, PrinterListLeavesOutFileDevicesButKeepsPdfFactories) {
 }
 
 } // namespace
+
+namespace {
+
+// Restores the working folder when the test ends.
+class Working_Folder {
+public:
+    explicit Working_Folder(const fs::path& folder) : m_saved(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~Working_Folder() { fs::current_path(m_saved); }
+
+private:
+    fs::path m_saved;
+};
+
+} // namespace
+
+TEST_F(PlotBatchTest, WithoutAUsablePrinterFolderNothingIsWrittenOrDeletedInTheWorkingFolder) {
+    const fs::path work = m_dir / "work";
+    fs::create_directories(work / "sub");
+    std::ofstream(work / "sub" / "Z_PDF.pc3") << "someone else's";
+    g_Printer_Config_Dirs.Empty();
+    Working_Folder in_work(work);
+    EXPECT_FALSE(Write_Plotter_Config_Files(0, {{420, 297, CString(L"ZK_A3")}}));
+    EXPECT_TRUE(fs::exists(work / "sub" / "Z_PDF.pc3"));
+    EXPECT_FALSE(fs::exists(work / "Z_PDF.pc3"));
+    EXPECT_FALSE(fs::exists(work / "Z_PDF.pmp"));
+    ASSERT_FALSE(m_boxes.empty());
+    EXPECT_NE(m_boxes.back().find("未找到可用的打印机配置文件夹"), std::string::npos);
+}
