@@ -4,7 +4,9 @@
 
 #include "host/gui/control_widgets.h"
 #include "host/gui/dc/cdc.h"
+#include "host/gui/dc/cdc_internal.h"
 #include "host/gui/mouse_input.h"
+#include "host/gui/sys_colors.h"
 #include "host/gui/window_impl.h"
 
 #include <QAbstractButton>
@@ -299,6 +301,12 @@ private:
         h->painter = &painter;
         h->wnd->SendMessage(WM_PAINT);
         h->painter = nullptr;
+        // The border is the frame's, not the control's painting.
+        if (h->style & WS_BORDER) {
+            painter.setPen(host::gui::dc::ToQColor(GetSysColor(COLOR_WINDOWFRAME)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(h->widget->rect().adjusted(0, 0, -1, -1));
+        }
         return true;
     }
 
