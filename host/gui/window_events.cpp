@@ -420,6 +420,8 @@ LRESULT NotifyParentNm(HWND__* control, UINT code) {
 void WireNotifications(HWND__* h) {
     QWidget* w = h->widget;
     w->installEventFilter(Events());
+    // Every window hears the mouse move over it, buttons pressed or not, as Win32 windows do.
+    w->setMouseTracking(true);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         QObject::connect(e, &QLineEdit::textChanged, w, [h] { NotifyParent(h, EN_CHANGE); });
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
