@@ -6,11 +6,15 @@
 #include "host/gui/mouse_input.h"
 #include "res/resource.h"
 #include "shell/window_placement.h"
-#include "ui/dialog_icon.h"
 
 Dlg_Progress* g_Progress_Window = nullptr;
 
 Dlg_Progress::Dlg_Progress(CWnd* parent) : CDialog(IDD_DLG_PROGRESS, parent) {}
+
+Dlg_Progress::~Dlg_Progress() {
+    if (m_Icon != nullptr)
+        DestroyIcon(m_Icon);
+}
 
 void Dlg_Progress::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
@@ -19,7 +23,9 @@ void Dlg_Progress::DoDataExchange(CDataExchange* dx) {
 
 BOOL Dlg_Progress::OnInitDialog() {
     CDialog::OnInitDialog();
-    Set_Dialog_Icon(this);
+    m_Icon =
+        LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_DIALOG), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR);
+    SetIcon(m_Icon, FALSE);
     CRect rect;
     GetWindowRect(&rect);
     POINT cursor{};

@@ -11,6 +11,7 @@
 class Dlg_Progress : public CDialog {
 public:
     explicit Dlg_Progress(CWnd* parent = nullptr);
+    ~Dlg_Progress() override;
 
     // The bar's range, then position 0.
     static void Set_Range(Dlg_Progress* window, int lower, int upper);
@@ -21,6 +22,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
+
+private:
+    HICON m_Icon = nullptr;
 };
 
 // The open progress window, or null.

@@ -1,7 +1,6 @@
 #include "ui/pic_button.h"
 
 #include "host/gui/sys_colors.h"
-#include "res/resource.h"
 
 namespace {
 
@@ -34,15 +33,6 @@ void Pic_Button::Set_Hover_Colour(COLORREF colour, int repaint) {
 void Pic_Button::Set_Border(BYTE on) {
     Border = on;
     Invalidate();
-}
-
-bool Pic_Button::Dress(CWnd* dialog, int id, int hover_icon, int rest_icon) {
-    if (!SubclassDlgItem(static_cast<UINT>(id), dialog))
-        return false;
-    Set_Icons(hover_icon, rest_icon, 32);
-    Set_Cursor(IDCR_HAND);
-    Set_Text_Colour(RGB(255, 0, 0), 0);
-    return true;
 }
 
 void Pic_Button::DrawItem(LPDRAWITEMSTRUCT drawItem) {

@@ -19,10 +19,6 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
 
-    // Dresses the dialog's button `id` as the dialogs show their buttons: these icons at 32 pixels,
-    // the hand cursor 709 and a red text while hovered. False when the dialog has no such button.
-    bool Dress(CWnd* dialog, int id, int hover_icon, int rest_icon);
-
     BYTE Border = 0;
     COLORREF Hover_Text_Colour;
     COLORREF Face_Colour;

@@ -162,7 +162,6 @@ protected:                                                                      
 #define ON_WM_VSCROLL() QUORLIN_ON_SCROLL(WM_VSCROLL, OnVScroll)
 
 struct HDROP__;
-struct HDC__;
 #define ON_WM_MOUSELEAVE()                                                                                   \
     {WM_MOUSELEAVE, 0, 0, 0, [](CCmdTarget* t, UINT, WPARAM, LPARAM) -> LRESULT {                            \
          QUORLIN_MSG_TARGET(t)->OnMouseLeave();                                                              \

@@ -31,17 +31,19 @@ public:
 protected:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
-        Ok.Dress(this, IDOK, IDI_OK_HOVER, IDI_OK);
-        Cancel.Dress(this, IDCANCEL, IDI_CANCEL_HOVER, IDI_CANCEL);
+        Ok.SubclassDlgItem(IDOK, this);
+        Cancel.SubclassDlgItem(IDCANCEL, this);
         Textless.SubclassDlgItem(IDC_TEST_TEXTLESS, this);
         Other.SubclassDlgItem(IDC_TEST_OTHER, this);
         Icon_Only.SubclassDlgItem(IDC_TEST_ICON_ONLY, this);
         Picture.SubclassDlgItem(IDC_TEST_PICTURE, this);
         Colours.SubclassDlgItem(IDC_TEST_COLOURS, this);
+        Ok.Set_Icons(IDI_OK_HOVER, IDI_OK, 32);
+        Cancel.Set_Icons(IDI_CANCEL_HOVER, IDI_CANCEL, 32);
         Textless.Set_Icons(IDI_ACTION_HOVER, IDI_ACTION, 16);
         Other.Set_Icons(IDI_CLOSE_HOVER, IDI_CLOSE, 16);
         Icon_Only.Set_Icons(IDI_LINEWEIGHT_HOVER, IDI_LINEWEIGHT, 16);
-        for (Pic_Button* button : {&Textless, &Other}) {
+        for (Pic_Button* button : {&Ok, &Cancel, &Textless, &Other}) {
             button->Set_Cursor(IDCR_HAND);
             button->Set_Text_Colour(RGB(255, 0, 0), 0);
         }
@@ -209,16 +211,6 @@ TEST_F(ButtonsTest, LosingTheFocusOrTheCaptureEndsTheHover) {
     ASSERT_EQ(dialog.Other.Hovered, 1);
     dialog.Other.SendMessage(WM_KILLFOCUS, 0, 0);
     EXPECT_EQ(dialog.Other.Hovered, 0);
-}
-
-TEST_F(ButtonsTest, DressedButtonsHaveTheHandCursorAndARedHoverText) {
-    for (Pic_Button* button : {&dialog.Ok, &dialog.Cancel}) {
-        EXPECT_EQ(CursorResourceId(button->Cursor), static_cast<UINT>(IDCR_HAND));
-        EXPECT_EQ(button->Hover_Text_Colour, RGB(255, 0, 0));
-        EXPECT_NE(button->Rest_Icon, button->Hover_Icon);
-    }
-    Pic_Button missing;
-    EXPECT_FALSE(missing.Dress(&dialog, 4321, IDI_OK_HOVER, IDI_OK));
 }
 
 TEST_F(ButtonsTest, CursorsComeFromTheResources) {
