@@ -52,6 +52,7 @@ TEST_F(ProgressWindowTest, OpeningShowsTheTitleAndAnEmptyBar) {
     CString title;
     g_Progress_Window->GetWindowText(title);
     EXPECT_EQ(title, CString(L"计算图框............"));
+    EXPECT_FALSE(g_Progress_Window->m_hWnd->widget->windowIcon().isNull());
     EXPECT_EQ(bar().Lower, 0);
     EXPECT_EQ(bar().Upper, 10);
     EXPECT_EQ(bar().Position, 0);
