@@ -6,6 +6,7 @@
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/module_resources.h"
+#include "host/plot/plot_command.h"
 #include "host/plot/plot_settings_validator.h"
 #include "plot/batch_dialog_services.h"
 #include "plot/plot_settings_context.h"
@@ -63,6 +64,7 @@ protected:
         m_host->profile().Set(CString(L"PrinterStyleSheetDir"),
                               CString::FromUtf8((m_dir / "styles").string()));
         g_File_Helper.Read_Host_Environment();
+        host::plot::RegisterPlotCommands(*m_host);
         m_host->documents().New();
         std::string error;
         ASSERT_TRUE(Attach_Plugin_Resources(host::gui::ProgramInstance(), &error)) << error;
