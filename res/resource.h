@@ -72,3 +72,12 @@
 #define IDC_SELECT_NOTICE_2 955
 #define IDC_SELECT_NOTICE_3 956
 #define IDC_SELECT_NOTICE_4 957
+
+// Small shared dialogs: file name, one-line text, custom paper.
+#define IDD_DLG_FILENAME 102
+#define IDC_FILENAME_EDIT 202
+#define IDD_DLG_STR 809
+#define IDC_STR_EDIT 202
+#define IDD_DLG_NEW_PAPER 714
+#define IDC_NEW_PAPER_HEIGHT 879
+#define IDC_NEW_PAPER_WIDTH 880
