@@ -193,3 +193,14 @@ bool CPathDialog::Is_Valid_Folder_Name(const CString& name) {
             return false;
     return name.FindOneOf(L"\"*/:<>?\\|") < 0;
 }
+
+bool Pick_Folder(const CString& prompt, const CString& start, CString& folder, CWnd* parent) {
+    CPathDialog picker(L"Zenkor批打印软件", prompt.GetString(), start.IsEmpty() ? nullptr : start.GetString(),
+                       parent);
+    if (picker.Browse() != 1)
+        return false;
+    folder = picker.Get_Path();
+    if (folder.GetLength() > 1 && host::os::HasTrailingSeparator(folder))
+        folder = folder.Left(folder.GetLength() - 1);
+    return true;
+}

@@ -65,3 +65,7 @@ private:
     CWnd* m_Owner = nullptr;
     int m_Accepted = 0;
 };
+
+// The picker as the plug-in's dialogs run it: caption "Zenkor批打印软件", the prompt, starting at
+// `start`; true with the chosen folder, one trailing separator dropped.
+bool Pick_Folder(const CString& prompt, const CString& start, CString& folder, CWnd* parent = nullptr);

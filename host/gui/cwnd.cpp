@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -275,7 +276,11 @@ BOOL CWnd::IsWindowVisible() const {
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     if (!m_hWnd || !m_hWnd->widget)
         return;
-    m_hWnd->widget->setGeometry(x, y, width, height);
+    QWidget* w = m_hWnd->widget;
+    // A dialog keeps the size it is given, as Win32 sizes it: the fixed size follows.
+    if (w->minimumSize() == w->maximumSize())
+        w->setFixedSize(std::max(0, width), std::max(0, height));
+    w->setGeometry(x, y, width, height);
     if (repaint)
         m_hWnd->widget->update();
 }

@@ -195,6 +195,29 @@ TEST_F(PathDialogTest, CancelReturnsMinusOneAndKeepsThePath) {
     EXPECT_EQ(picker.Browse(), -1);
 }
 
+TEST_F(PathDialogTest, PickFolderDropsOneTrailingSeparator) {
+    ui::WhenModalShown([&](CDialog& d) {
+        CString caption;
+        d.GetWindowText(caption);
+        EXPECT_EQ(caption, CString("Zenkor批打印软件"));
+        ui::SetText(d, CPathDialog::Edit_Id, Path("plots"));
+        ui::Click(d, IDOK);
+    });
+    CString folder;
+    ASSERT_TRUE(Pick_Folder(CString("请选择放置字体文件的目录："), Path(""), folder));
+    EXPECT_EQ(folder, Path("plots"));
+    ui::WhenModalShown([&](CDialog& d) {
+        ui::SetText(d, CPathDialog::Edit_Id, "/");
+        ui::Click(d, IDOK);
+    });
+    ASSERT_TRUE(Pick_Folder(CString("请选择放置字体文件的目录："), Path(""), folder));
+    EXPECT_EQ(folder, CString("/"));
+    ui::WhenModalShown([](CDialog& d) { ui::Click(d, IDCANCEL); });
+    folder = CString("unchanged");
+    EXPECT_FALSE(Pick_Folder(CString("请选择放置字体文件的目录："), Path(""), folder));
+    EXPECT_EQ(folder, CString("unchanged"));
+}
+
 struct Path_Case {
     const char* path;
     int check;
