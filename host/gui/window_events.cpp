@@ -4,7 +4,9 @@
 
 #include "host/gui/control_widgets.h"
 #include "host/gui/dc/cdc.h"
+#include "host/gui/dc/cdc_internal.h"
 #include "host/gui/mouse_input.h"
+#include "host/gui/sys_colors.h"
 #include "host/gui/window_impl.h"
 
 #include <QAbstractButton>
@@ -227,8 +229,10 @@ public:
                 Focus(h, event->type() == QEvent::FocusIn);
             return false;
         case QEvent::Paint:
-            if (h && !h->isDialog)
+            if (h && !h->isDialog) {
                 ApplyCtlColor(h);
+                return PaintControl(h);
+            }
             return false;
         case QEvent::Leave:
             if (h && h->trackLeave && h->wnd) {
@@ -282,7 +286,37 @@ private:
         return !down && (vk == VK_RETURN || vk == VK_ESCAPE);
     }
 
+    // A control whose object handles WM_PAINT paints itself in place of the widget: WM_ERASEBKGND
+    // first (the window colour when no handler erases), then WM_PAINT through CPaintDC.
+    static bool PaintControl(HWND__* h) {
+        if (!h->wnd || !h->widget || !AfxFindMessageEntry(h->wnd->GetMessageMap(), WM_PAINT, 0, 0))
+            return false;
+        QPainter painter(h->widget);
+        CDC erase;
+        erase.AttachToPainter(&painter);
+        const bool erased = h->wnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(erase.m_hDC)) != 0;
+        erase.DeleteDC();
+        if (!erased)
+            painter.fillRect(h->widget->rect(), h->widget->palette().window());
+        h->painter = &painter;
+        h->wnd->SendMessage(WM_PAINT);
+        h->painter = nullptr;
+        // The border is the frame's, not the control's painting.
+        if (h->style & WS_BORDER) {
+            painter.setPen(host::gui::dc::ToQColor(GetSysColor(COLOR_WINDOWFRAME)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(h->widget->rect().adjusted(0, 0, -1, -1));
+        }
+        return true;
+    }
+
     static void Focus(HWND__* h, bool in) {
+        if (h->wnd) {
+            // The window losing the focus hears which one takes it, as Win32 tells it.
+            QWidget* other = in ? nullptr : QApplication::focusWidget();
+            HWND__* next = other != nullptr && other != h->widget ? WindowAt(other) : nullptr;
+            h->wnd->SendMessage(in ? WM_SETFOCUS : WM_KILLFOCUS, reinterpret_cast<WPARAM>(next));
+        }
         UINT code = 0;
         switch (h->kind) {
         case ControlKind::Edit:
@@ -386,6 +420,8 @@ LRESULT NotifyParentNm(HWND__* control, UINT code) {
 void WireNotifications(HWND__* h) {
     QWidget* w = h->widget;
     w->installEventFilter(Events());
+    // Every window hears the mouse move over it, buttons pressed or not, as Win32 windows do.
+    w->setMouseTracking(true);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         QObject::connect(e, &QLineEdit::textChanged, w, [h] { NotifyParent(h, EN_CHANGE); });
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
