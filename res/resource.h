@@ -118,3 +118,21 @@
 #define IDB_PRIORITY_ORDER_9 731
 #define IDCR_ORDER_NEXT 685
 #define IDCR_ORDER_PREVIOUS 686
+
+// Owner-drawn controls and the progress window: button icons (hover, rest), the dialogs' window
+// icon, the buttons' hand cursor, and dialog 455 with its gradient bar.
+#define IDI_ACTION 210
+#define IDI_ACTION_HOVER 212
+#define IDI_OK_HOVER 295
+#define IDI_OK 296
+#define IDI_CANCEL 297
+#define IDI_CANCEL_HOVER 298
+#define IDI_LINEWEIGHT 666
+#define IDI_LINEWEIGHT_HOVER 667
+#define IDI_DIALOG 674
+#define IDCR_HAND 709
+#define IDI_CLOSE 710
+#define IDI_CLOSE_HOVER 711
+#define IDD_DLG_PROGRESS 455
+#define IDC_PROGRESS_FONT 229
+#define IDC_PROGRESS_BAR 488
