@@ -72,3 +72,21 @@
 #define IDC_SELECT_NOTICE_2 955
 #define IDC_SELECT_NOTICE_3 956
 #define IDC_SELECT_NOTICE_4 957
+
+// Owner-drawn controls and the progress window: button icons (hover, rest), the dialogs' window
+// icon, the buttons' hand cursor, and dialog 455 with its gradient bar.
+#define IDI_ACTION 210
+#define IDI_ACTION_HOVER 212
+#define IDI_OK_HOVER 295
+#define IDI_OK 296
+#define IDI_CANCEL 297
+#define IDI_CANCEL_HOVER 298
+#define IDI_LINEWEIGHT 666
+#define IDI_LINEWEIGHT_HOVER 667
+#define IDI_DIALOG 674
+#define IDCR_HAND 709
+#define IDI_CLOSE 710
+#define IDI_CLOSE_HOVER 711
+#define IDD_DLG_PROGRESS 455
+#define IDC_PROGRESS_FONT 229
+#define IDC_PROGRESS_BAR 488

@@ -259,8 +259,10 @@ public:
     int Choose_Option(const CString& title, const CStringArray& items, int width, int current) override {
         return Choose_From_Popup(title, items, 0, width, current);
     }
-    void Open_Progress_Window_Max(const CString&, int, int) override {}
-    void Step_Progress_Window() override {}
+    void Open_Progress_Window_Max(const CString& title, int maximum, int text_mode) override {
+        ::Open_Progress_Window_Max(title, maximum, text_mode);
+    }
+    void Step_Progress_Window() override { ::Step_Progress_Window(); }
     void Close_Progress_Window() override { ::Close_Progress_Window(); }
 };
 
