@@ -122,3 +122,12 @@
 #define IDC_STYLE_DEFAULT_LAST 874
 #define IDC_STYLE_DEFAULT_FIXED 875
 #define IDC_STYLE_DEFAULT_TABLE 861
+
+// Small shared dialogs: file name, one-line text, custom paper.
+#define IDD_DLG_FILENAME 102
+#define IDC_FILENAME_EDIT 202
+#define IDD_DLG_STR 809
+#define IDC_STR_EDIT 202
+#define IDD_DLG_NEW_PAPER 714
+#define IDC_NEW_PAPER_HEIGHT 879
+#define IDC_NEW_PAPER_WIDTH 880
