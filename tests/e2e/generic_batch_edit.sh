@@ -31,7 +31,8 @@ PrinterStyleSheetDir=$out/$name/styles
 ACADDRV=$drivers
 PROFILE
   cp "$fixtures/range_grid.dxf" "$out/$name/grid.dxf"
-  { printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0'; cat; } >"$out/$name/script.txt"
+  { printf '%s\n' ZK_RudavUriz_2 '' "::dialog 605 png $out/$name/traversal.png" '::dialog 605 key Enter' '::move 0,0'
+    cat; } >"$out/$name/script.txt"
   HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home \
     "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/grid.dxf" \
     >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }
@@ -55,6 +56,11 @@ run edit <<SCRIPT
 ::dialog 712 click 1164 5 3
 ::dialog 712 click 1164 0 4
 ::dialog 605 png $pictures/dialog_712_paper_popup.png
+::dialog 605 mouse 0 down 120,160
+::dialog 605 mouse 0 up 120,160
+::dialog 714 png $pictures/dialog_712_custom_paper.png
+::dialog 714 click 2
+::dialog 712 click 1164 0 4
 ::dialog 605 mouse 0 down 60,56
 ::dialog 605 mouse 0 up 60,56
 ::dialog 712 click 1164 1 5
@@ -87,6 +93,7 @@ done
 page_mm "$out/edit/other/Sheet-05.pdf" 1 420 297
 page_mm "$out/edit/other/Sheet-06.pdf" 1 200 140
 for n in 07 08 09; do page_mm "$out/edit/other/Sheet-$n.pdf" 1 400 280; done
+cp "$out/edit/traversal.png" "$pictures/traversal_popup.png"
 [ ! -e "$out/edit/PDF" ] || fail "the drawing's PDF folder was written although another folder was chosen"
 
 run merge <<SCRIPT
@@ -115,7 +122,11 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("grid0?.dxf")):
 PY
 
 run abort <<SCRIPT
+::dialog 712 choose 864 0
+::dialog 837 png $pictures/dialog_712_margins.png
+::dialog 837 click 2
 ::dialog 712 click 1
+::dialog 712 png $pictures/dialog_712_plotting.png
 ::dialog 712 click 934
 ::msgbox YES
 SCRIPT
