@@ -68,6 +68,9 @@ protected:
     // Saves the dialog's picture in the test's folder and, when QUORLIN_PICTURES_DIR names a
     // folder, there too (the committed pictures of docs/pictures are made that way).
     void Save_Picture(CDialog& dialog, const std::string& name) {
+        // OK and Cancel are dressed as picture buttons.
+        for (int id : {IDOK, IDCANCEL})
+            EXPECT_EQ(dialog.GetDlgItem(id)->GetStyle() & BS_TYPEMASK, BS_OWNERDRAW) << name << " " << id;
         const std::string path = (m_dir / name).string();
         EXPECT_EQ(ui::SavePng(dialog, path), "");
         EXPECT_GT(std::filesystem::file_size(path), 1000u);
@@ -535,7 +538,7 @@ TEST_F(NamingDialogTest, SerialNumbersAndOrderNameASmallTableOfSheets) {
                                                "工程A-010#S-01"}));
 }
 
-// ---- Pictures ----
+// ---- Pictures: every dialog as it opens, with its picture buttons ----
 
 TEST_F(NamingDialogTest, PicturesOfTheDialogs) {
     {
