@@ -22,6 +22,12 @@
 #define IDC_BP1_ABORT 934
 #define IDC_BP1_STYLE_EDITOR 958
 #define IDC_BP1_LIST 1164
+#define IDR_BP1_STATISTICS 721
+#define ID_BP1_COUNT_A4 32786
+#define ID_BP1_COUNT_A3 32787
+#define ID_BP1_COUNT_A2 32794
+#define ID_BP1_COUNT_A1 32795
+#define ID_BP1_COUNT_A0 32796
 
 // The choice popup: one hidden static that carries the dialog font.
 #define IDD_DLG_OPTIONS 605
@@ -122,6 +128,7 @@
 #define IDC_STYLE_DEFAULT_LAST 874
 #define IDC_STYLE_DEFAULT_FIXED 875
 #define IDC_STYLE_DEFAULT_TABLE 861
+
 // Small shared dialogs: file name, one-line text, custom paper.
 #define IDD_DLG_FILENAME 102
 #define IDC_FILENAME_EDIT 202
@@ -132,3 +139,49 @@
 #define IDC_NEW_PAPER_WIDTH 880
 #define IDC_NEW_PAPER_LABEL 1000
 #define IDC_NEW_PAPER_X 1001
+
+// Naming rule, numbering, sheet order and plot scale dialogs: dialogs, their controls (the naming
+// controls keep one number in every dialog that has them), the sheet-order pictures and the two
+// cursors that show which way a click on a picture steps.
+#define IDD_DLG_NAME_RULE 716
+#define IDD_DLG_SC_SETW 810
+#define IDD_DLG_SC_SET 713
+#define IDD_DLG_TUHAO 826
+#define IDD_DLG_NO_SET 807
+#define IDC_NAMING_PICTURE 215
+#define IDC_NAMING_PREFIX 216
+#define IDC_NAMING_START 217
+#define IDC_NAMING_SUFFIX 261
+#define IDC_NAMING_DIGITS 886
+#define IDC_NAMING_EXAMPLE 887
+#define IDC_NAMING_PREFIX_LABEL 229
+#define IDC_NAMING_START_LABEL 230
+#define IDC_NAMING_BY_PRIORITY 873
+#define IDC_NAMING_BY_POSITION 874
+#define IDC_NAMING_INSERT_SERIAL 900
+#define IDC_NAMING_SUFFIX_LABEL 901
+#define IDC_NAMING_DIGITS_LABEL 902
+#define IDC_SCALE_VALUE 878
+#define IDC_SCALE_FILTER_PERCENT 879
+#define IDC_SCALE_LABEL 881
+#define IDC_SCALE_AUTO 914
+#define IDB_ORDER_SELECTION 746
+#define IDB_ORDER_1 747
+#define IDB_ORDER_2 748
+#define IDB_ORDER_3 749
+#define IDB_ORDER_4 750
+#define IDB_ORDER_5 751
+#define IDB_ORDER_6 752
+#define IDB_ORDER_7 753
+#define IDB_ORDER_8 754
+#define IDB_PRIORITY_ORDER_1 696
+#define IDB_PRIORITY_ORDER_2 724
+#define IDB_PRIORITY_ORDER_3 725
+#define IDB_PRIORITY_ORDER_4 726
+#define IDB_PRIORITY_ORDER_5 727
+#define IDB_PRIORITY_ORDER_6 728
+#define IDB_PRIORITY_ORDER_7 729
+#define IDB_PRIORITY_ORDER_8 730
+#define IDB_PRIORITY_ORDER_9 731
+#define IDCR_ORDER_NEXT 685
+#define IDCR_ORDER_PREVIOUS 686

@@ -5,6 +5,10 @@
 
 #include "ui/dlg_progress.h"
 
+#include "host/base/acarray.h"
+
+#include "host/base/acarray.h"
+
 // What the plot drivers use of an open batch dialog: its progress bar, its abort button's flag and
 // its close-after-plot step. The defaults do nothing, as when no bar is shown.
 class Batch_Dialog_Hooks {
@@ -16,6 +20,10 @@ public:
     virtual void Hide_Progress() {}
     // The file batches restore the layout's device and medium here when they plotted; all close.
     virtual void Close_After_Plot() {}
+    // Deletes list rows and their ranges: `rows` when it holds two or more entries, else `row`;
+    // with `erase` the ranges' markers are erased too. The database reactor calls it with the
+    // erased marker's number - 1, false and an empty array. `rows` is emptied.
+    virtual void Delete_Rows(int row, bool erase, AcArray<int>& rows) { rows.setLogicalLength(0); }
     // Raised by the abort button "中 断 打 印"; the drivers clear it when they read it.
     bool Abort_Requested = false;
 };
