@@ -9,12 +9,15 @@
 
 #include "tests/host/office/office_test_support.h"
 #include "tests/support/unprivileged.h"
+#include "tests/ui/report_samples.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 namespace {
+
+using namespace report_samples;
 
 TEST(SpreadsheetWriter, ColumnNamesAndAddresses) {
     struct Case {
@@ -72,43 +75,6 @@ protected:
         Office_Test::TearDown();
     }
 
-    static Plot_Drawing2* Sheet(double width, double height, double scale, const char* file,
-                                const char* number, const char* revision, const CString& title,
-                                const char* date) {
-        auto* sheet = new Plot_Drawing2();
-        sheet->Max_X = width;
-        sheet->Max_Y = height;
-        sheet->Width = width;
-        sheet->Height = height;
-        sheet->Portrait = height > width;
-        sheet->Plot_Scale = scale;
-        sheet->Output_Name = CString(file);
-        sheet->Texts[0] = CString(number);
-        sheet->Texts[1] = CString(revision);
-        sheet->Texts[2] = title;
-        sheet->Texts[3] = CString(date);
-        return sheet;
-    }
-
-    // Three sheets: an A3 at 1:100 with a two-line title, an upright A1 at 1:100 and an A3 at 2:1
-    // whose title is longer than a column may be.
-    void Fill_Sheets(Frame_Sheet_Set& set) {
-        CString long_title;
-        for (int i = 0; i < 150; ++i)
-            long_title += CString("很");
-        set.Sheets.Add(Sheet(42000, 29700, 100, "S-01_A_总平面图[++}一期.pdf", "S-01", "A",
-                             CString("总平面图[++}一期"), "2024.05"));
-        set.Sheets.Add(Sheet(59400, 84100, 100, "S-02.pdf", "S-02", "B", CString("001"), "2024.06"));
-        set.Sheets.Add(Sheet(210, 148.5, 0.5, "S-03.pdf", "S-03", "C", long_title, "2024.07"));
-    }
-
-    std::vector<std::string> Paper_Names(Frame_Sheet_Set& set) {
-        std::vector<std::string> names;
-        for (int i = 0; i < set.Sheets.GetSize(); ++i)
-            names.push_back(Sheet_Paper_Display_Name(*set.Sheets[i]).ToUtf8());
-        return names;
-    }
-
     int Check(const std::string& mode, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> books = Books();
         EXPECT_EQ(books.size(), 1u) << (boxes_.empty() ? std::string() : boxes_.front());
@@ -124,33 +90,6 @@ protected:
             if (line.find(text) != std::string::npos)
                 return true;
         return false;
-    }
-
-    // The statistics' ranges: papers by name from the set's list, one range naming a paper the
-    // list does not have.
-    void Fill_Ranges(Plot_Range_Set& set, std::vector<std::string>& expected_names) {
-        MyPaper* a1 = new MyPaper(841, 594);
-        MyPaper* long_a4 = new MyPaper(594, 210);
-        MyPaper* a3 = new MyPaper(420, 297);
-        MyPaper* small = new MyPaper(300, 210);
-        for (MyPaper* paper : {a1, long_a4, a3, small})
-            set.Papers.Add(paper);
-        auto add = [&](const CString& paper_name) {
-            auto* range = new Plot_Drawing1();
-            range->Paper_Name = paper_name;
-            set.All_Ranges.Add(range);
-            set.Kept_Ranges.Add(range);
-        };
-        add(a1->Standard_Name());
-        for (int i = 0; i < 3; ++i)
-            add(long_a4->Standard_Name());
-        add(CString("ZK_999x999"));
-        add(a3->Standard_Name());
-        add(a3->Standard_Name());
-        add(small->Standard_Name());
-        // Smallest area first; the two papers of equal area keep the order in which they came.
-        for (MyPaper* paper : {small, long_a4, a3, a1})
-            expected_names.push_back(paper->Display_Name(false, false).ToUtf8());
     }
 
     host::gui::QueuedAnswers answers_;
@@ -192,7 +131,7 @@ TEST_F(SpreadsheetReports, FileListShowsTheSheetsInRowOrder) {
     Frame_Sheet_Set set;
     Fill_Sheets(set);
     File_List_Report(set);
-    EXPECT_EQ(Check("filelist", Paper_Names(set)), 0);
+    EXPECT_EQ(Check("filelist", Sheet_Paper_Names(set)), 0);
 }
 
 TEST_F(SpreadsheetReports, ReportWithoutRowsWritesItsHeaderAndNoBodyStyling) {
@@ -219,7 +158,7 @@ TEST_F(SpreadsheetReports, CatalogueKindOutsideTheTableIsOnlyFramed) {
         g_TK_Library.Catalogue_Column_Kinds.append(kind);
     host::office::SetApplicationInstalled(CString("Excel.Application"), false);
     Catalogue_Report(set);
-    EXPECT_EQ(Check("catalogue-0-7-9", Paper_Names(set)), 0);
+    EXPECT_EQ(Check("catalogue-0-7-9", Sheet_Paper_Names(set)), 0);
 }
 
 TEST_F(SpreadsheetReports, EmptyCatalogueOrNoApplicationGiveTheirMessagesAndNoBook) {
