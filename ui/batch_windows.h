@@ -1,7 +1,11 @@
 #pragma once
 // The modeless batch dialogs and the progress window, each owned through a global pointer while it
 // is open; the plug-in's unload closes whatever is open. The generic batch dialog is in
-// ui/dlg_bplot1.h; the others are still empty stand-ins.
+// ui/dlg_bplot1.h, the progress window in ui/dlg_progress.h; the others are still empty stand-ins.
+
+#include "ui/dlg_progress.h"
+
+#include "host/base/acarray.h"
 
 #include "host/base/acarray.h"
 
@@ -34,16 +38,6 @@ public:
     void DestroyWindow() {}
 };
 
-class Dlg_Progress {
-public:
-    virtual ~Dlg_Progress() = default;
-    virtual void DestroyWindow() {}
-};
-
 extern Dlg_BPlot1* g_Dlg_BPlot1;
 extern Dlg_BPlot2* g_Dlg_BPlot2;
 extern Dlg_BPlot3* g_Dlg_BPlot3;
-extern Dlg_Progress* g_Progress_Window;
-
-// Destroys and frees the open progress window, if any.
-void Close_Progress_Window();
