@@ -1,7 +1,7 @@
 #pragma once
 // The modeless batch dialogs and the progress window, each owned through a global pointer while it
 // is open; the plug-in's unload closes whatever is open. The generic batch dialog is in
-// ui/dlg_bplot1.h; the others are still empty stand-ins.
+// ui/dlg_bplot1.h, the frame-type one in ui/dlg_bplot2.h; the others are still empty stand-ins.
 
 // What the plot drivers use of an open batch dialog: its progress bar, its abort button's flag and
 // its close-after-plot step. The defaults do nothing, as when no bar is shown.
@@ -19,10 +19,7 @@ public:
 };
 
 class Dlg_BPlot1;
-class Dlg_BPlot2 : public Batch_Dialog_Hooks {
-public:
-    void DestroyWindow() {}
-};
+class Dlg_BPlot2;
 class Dlg_BPlot3 : public Batch_Dialog_Hooks {
 public:
     void DestroyWindow() {}

@@ -1,0 +1,213 @@
+// Dialog 806: the output options below the list (format, folder, margin, plot style, background
+// colour, the four checks) and the stamps chosen before a plot.
+
+#include "ui/dlg_bplot2.h"
+
+#include "host/gui/ac_extension_module.h"
+#include "host/gui/common_dialogs.h"
+#include "host/gui/dc/cdc.h"
+#include "host/gui/message_box.h"
+#include "plot/batch_dialog_services.h"
+#include "plot/plot_one_sheet.h"
+#include "res/resource.h"
+#include "shell/bplot_config.h"
+#include "shell/file_helper.h"
+#include "shell/messages.h"
+#include "signs/stamp_library.h"
+#include "signs/stamp_select_dialog.h"
+
+#include <string>
+
+namespace {
+
+constexpr int Dwg = 6;
+constexpr int Plt = 4;
+
+bool Shows_Swatch(int format) {
+    return format >= 1 && format <= 3;
+}
+
+} // namespace
+
+void Dlg_BPlot2::Init_Path_Mode() {
+    Folder_Mode_Choice = Options.Output_Folder_Mode;
+    UpdateData(FALSE);
+    Show_Folder_Text();
+}
+
+void Dlg_BPlot2::Init_Format() {
+    Format_Choice = Options.Output_Format;
+    UpdateData(FALSE);
+    Apply_Format(false, false);
+}
+
+void Dlg_BPlot2::Show_Folder_Text() {
+    UpdateData(TRUE);
+    Folder_Text =
+        Output_Folder_Path(Folder_Mode_Choice, Format_Choice, Options.Other_Output_Folder, CString());
+    UpdateData(FALSE);
+    GetDlgItem(IDC_BP2_FOLDER)->Invalidate();
+}
+
+void Dlg_BPlot2::Enable_Options_By_Format() {
+    const int format = Options.Output_Format;
+    const BOOL not_dwg = format != Dwg ? TRUE : FALSE;
+    GetDlgItem(IDC_BP2_COLOUR)->ShowWindow(Shows_Swatch(format) ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_BP2_MERGE_PDF)->ShowWindow(format == 0 ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_BP2_SAVE_AS_BLOCK)->ShowWindow(format == Dwg ? SW_SHOW : SW_HIDE);
+    for (const int id : {IDC_BP2_MARGIN_LABEL, IDC_BP2_MARGIN, IDC_BP2_STYLE_LABEL, IDC_BP2_STYLE,
+                         IDC_BP2_SIGNATURES, IDC_BP2_STYLE_EDITOR})
+        GetDlgItem(id)->EnableWindow(not_dwg);
+    GetDlgItem(IDC_BP2_STAMPS)->EnableWindow(Stamp_Ranges && format != Plt && format != Dwg ? TRUE : FALSE);
+}
+
+void Dlg_BPlot2::Apply_Format(bool recompute, bool refresh) {
+    UpdateData(TRUE);
+    Options.Output_Format = Format_Choice;
+    if (refresh)
+        Sheet_Set.Assign_Papers(recompute);
+    const wchar_t* const folders[] = {L"PDF", L"DWF", L"JPG", L"PNG", L"PLT", L"EPS", L"DWG"};
+    auto* modes = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FOLDER_MODE));
+    const int mode = modes->GetCurSel();
+    modes->DeleteString(1);
+    modes->InsertString(1, (CString(L" 源文件路径\\") + folders[Format_Choice]).GetString());
+    modes->SetCurSel(mode);
+    if (Folder_Mode_Choice == 1)
+        Show_Folder_Text();
+    Enable_Options_By_Format();
+    CRect swatch;
+    GetDlgItem(IDC_BP2_COLOUR)->GetWindowRect(&swatch);
+    ScreenToClient(&swatch);
+    InvalidateRect(&swatch);
+}
+
+void Dlg_BPlot2::OnFormatChange() {
+    UpdateData(TRUE);
+    if (Format_Choice == Options.Output_Format)
+        return;
+    const bool crossed = (Format_Choice == Dwg) != (Options.Output_Format == Dwg);
+    Apply_Format(false, true);
+    if (crossed) {
+        Set_Column_Sets();
+        m_List.Invalidate();
+    }
+}
+
+void Dlg_BPlot2::OnFolderModeChange() {
+    Show_Folder_Text();
+}
+
+void Dlg_BPlot2::OnMarginChange() {
+    const int previous = m_Previous_Margin_Choice;
+    UpdateData(TRUE);
+    m_Previous_Margin_Choice = Margin_Choice;
+    if (Margin_Choice == 0) {
+        Options.Unequal_Margins = 1;
+        return;
+    }
+    if (Margin_Choice == previous)
+        return;
+    auto* margins = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_MARGIN));
+    CString text;
+    margins->GetLBText(Margin_Choice, text);
+    text.Replace(CString(L"不留白"), CString(L"0"));
+    CString digits;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const wchar_t c = text.GetAt(i);
+        if (c == L'-' || (c >= L'0' && c <= L'9'))
+            digits += CString(c);
+    }
+    Options.Margin_Mm = digits.IsEmpty() ? 0 : std::stoi(digits.ToUtf8());
+    Options.Unequal_Margins = 0;
+    Assign_Papers_To_List(true);
+}
+
+void Dlg_BPlot2::OnStyleChange() {
+    UpdateData(TRUE);
+}
+
+void Dlg_BPlot2::OnMergeClick() {
+    UpdateData(TRUE);
+    g_BPlot_Config.Merge_Pdf = Merge_Pdf;
+}
+
+void Dlg_BPlot2::OnSaveAsBlockClick() {
+    UpdateData(TRUE);
+    g_BPlot_Config.Dwg_Save_As_Block = Save_As_Block;
+}
+
+void Dlg_BPlot2::OnLButtonDown(UINT, CPoint point) {
+    if (Folder_Mode_Choice == 2) {
+        CRect label;
+        GetDlgItem(IDC_BP2_FOLDER)->GetWindowRect(&label);
+        ScreenToClient(&label);
+        if (label.PtInRect(point)) {
+            CString folder;
+            g_Last_Browse_Folder = Options.Other_Output_Folder;
+            if (g_File_Helper.Browse_For_Folder(this, CString(L"请选择放置打印文件的目录："), folder)) {
+                UpdateData(TRUE);
+                while (folder.GetLength() > 1 && (folder.Right(1) == L"\\" || folder.Right(1) == L"/"))
+                    folder = folder.Left(folder.GetLength() - 1);
+                Options.Other_Output_Folder = folder;
+                Folder_Text = folder;
+                UpdateData(FALSE);
+            }
+            return;
+        }
+    }
+    if (!Shows_Swatch(Options.Output_Format))
+        return;
+    CRect swatch;
+    GetDlgItem(IDC_BP2_COLOUR)->GetWindowRect(&swatch);
+    ScreenToClient(&swatch);
+    if (!swatch.PtInRect(point))
+        return;
+    CColorDialog colours(RGB(0, 0, 0));
+    if (colours.DoModal() != IDOK)
+        return;
+    const COLORREF colour = colours.GetColor();
+    Options.Background_Red = GetRValue(colour);
+    Options.Background_Green = GetGValue(colour);
+    Options.Background_Blue = GetBValue(colour);
+    InvalidateRect(&swatch);
+    Apply_Format(false, true);
+}
+
+void Dlg_BPlot2::OnPaint() {
+    CPaintDC dc(this);
+    if (!Shows_Swatch(Options.Output_Format))
+        return;
+    CRect swatch;
+    GetDlgItem(IDC_BP2_COLOUR)->GetWindowRect(&swatch);
+    ScreenToClient(&swatch);
+    dc.FillSolidRect(&swatch, RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue));
+}
+
+HBRUSH Dlg_BPlot2::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
+    HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
+    if (control != nullptr && control->GetDlgCtrlID() == IDC_BP2_FOLDER && Folder_Mode_Choice == 2)
+        dc->SetTextColor(RGB(0, 0, 200));
+    return brush;
+}
+
+bool Dlg_BPlot2::Choose_Stamps() {
+    const int format = Format_Choice;
+    if (format == Plt || format == Dwg || Options.Print_Stamps == 0)
+        return true;
+    if (g_Stamp_Library.entries.IsEmpty()) {
+        if (Show_Message(CString(L"印章库为空，无法打印印章，是否继续打印 ?"), CString(L"Zenkor打印"),
+                         MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        Options.Print_Stamps = 0;
+        return true;
+    }
+    bool present[4] = {false, false, false, false};
+    Sheet_Set.Stamp_Ranges_Present(present[0], present[1], present[2], present[3]);
+    CAcModuleResourceOverride resources;
+    Dlg_Stamp_Select dialog;
+    dialog.m_settings = &Options;
+    dialog.Fill_Stamp_Lists(g_Stamp_Library);
+    for (int k = 0; k < 4; ++k)
+        dialog.m_available[static_cast<std::size_t>(k)] = present[k] ? 1 : 0;
+    return dialog.DoModal() == IDOK;
+}
