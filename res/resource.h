@@ -73,6 +73,110 @@
 #define IDC_SELECT_NOTICE_3 956
 #define IDC_SELECT_NOTICE_4 957
 
+// Owner-drawn controls and the progress window: button icons (hover, rest), the dialogs' window
+// icon, the buttons' hand cursor, and dialog 455 with its gradient bar.
+#define IDI_ACTION 210
+#define IDI_ACTION_HOVER 212
+#define IDI_OK_HOVER 295
+#define IDI_OK 296
+#define IDI_CANCEL 297
+#define IDI_CANCEL_HOVER 298
+#define IDI_LINEWEIGHT 666
+#define IDI_LINEWEIGHT_HOVER 667
+#define IDI_DIALOG 674
+#define IDCR_HAND 709
+#define IDI_CLOSE 710
+#define IDI_CLOSE_HOVER 711
+#define IDD_DLG_PROGRESS 455
+#define IDC_PROGRESS_FONT 229
+#define IDC_PROGRESS_BAR 488
+
+// Output options shared by the output dialogs: margins per side, named-plot-style notice, default
+// plot style.
+#define IDD_DLG_STBMSG 129
+#define IDD_DLG_PLOTSHEET_DEFAULT 836
+#define IDD_DLG_UNEQUAL_EDGE 837
+#define IDC_EDGE_LANDSCAPE 202
+#define IDC_EDGE_PORTRAIT 203
+#define IDC_EDGE_LANDSCAPE_TOP 229
+#define IDC_EDGE_LANDSCAPE_BOTTOM 230
+#define IDC_EDGE_PORTRAIT_LEFT 231
+#define IDC_EDGE_PORTRAIT_RIGHT 232
+#define IDC_EDGE_ENLARGE_PAPER 873
+#define IDC_EDGE_SHRINK_DRAWING 874
+#define IDC_EDGE_LANDSCAPE_GROUP 882
+#define IDC_EDGE_PORTRAIT_GROUP 883
+#define IDC_EDGE_LANDSCAPE_LEFT 901
+#define IDC_EDGE_LANDSCAPE_RIGHT 902
+#define IDC_EDGE_PORTRAIT_TOP 903
+#define IDC_EDGE_PORTRAIT_BOTTOM 904
+#define IDC_EDGE_LANDSCAPE_PREVIEW 977
+#define IDC_EDGE_PORTRAIT_PREVIEW 978
+#define IDC_STBMSG_MODE 202
+#define IDC_STBMSG_USUAL 203
+#define IDC_STBMSG_TYPE 204
+#define IDC_STBMSG_COMMAND 205
+#define IDC_STBMSG_CONVERTS 206
+#define IDC_STBMSG_DONT_SHOW 900
+#define IDC_STYLE_DEFAULT_LAYOUT 873
+#define IDC_STYLE_DEFAULT_LAST 874
+#define IDC_STYLE_DEFAULT_FIXED 875
+#define IDC_STYLE_DEFAULT_TABLE 861
+
+// Small shared dialogs: file name, one-line text, custom paper.
+#define IDD_DLG_FILENAME 102
+#define IDC_FILENAME_EDIT 202
+#define IDD_DLG_STR 809
+#define IDC_STR_EDIT 202
+#define IDD_DLG_NEW_PAPER 714
+#define IDC_NEW_PAPER_HEIGHT 879
+#define IDC_NEW_PAPER_WIDTH 880
+
+// Naming rule, numbering, sheet order and plot scale dialogs: dialogs, their controls (the naming
+// controls keep one number in every dialog that has them), the sheet-order pictures and the two
+// cursors that show which way a click on a picture steps.
+#define IDD_DLG_NAME_RULE 716
+#define IDD_DLG_SC_SETW 810
+#define IDD_DLG_SC_SET 713
+#define IDD_DLG_TUHAO 826
+#define IDD_DLG_NO_SET 807
+#define IDC_NAMING_PICTURE 215
+#define IDC_NAMING_PREFIX 216
+#define IDC_NAMING_START 217
+#define IDC_NAMING_SUFFIX 261
+#define IDC_NAMING_DIGITS 886
+#define IDC_NAMING_EXAMPLE 887
+#define IDC_NAMING_PREFIX_LABEL 229
+#define IDC_NAMING_START_LABEL 230
+#define IDC_NAMING_BY_PRIORITY 873
+#define IDC_NAMING_BY_POSITION 874
+#define IDC_NAMING_INSERT_SERIAL 900
+#define IDC_NAMING_SUFFIX_LABEL 901
+#define IDC_NAMING_DIGITS_LABEL 902
+#define IDC_SCALE_VALUE 878
+#define IDC_SCALE_FILTER_PERCENT 879
+#define IDC_SCALE_LABEL 881
+#define IDC_SCALE_AUTO 914
+#define IDB_ORDER_SELECTION 746
+#define IDB_ORDER_1 747
+#define IDB_ORDER_2 748
+#define IDB_ORDER_3 749
+#define IDB_ORDER_4 750
+#define IDB_ORDER_5 751
+#define IDB_ORDER_6 752
+#define IDB_ORDER_7 753
+#define IDB_ORDER_8 754
+#define IDB_PRIORITY_ORDER_1 696
+#define IDB_PRIORITY_ORDER_2 724
+#define IDB_PRIORITY_ORDER_3 725
+#define IDB_PRIORITY_ORDER_4 726
+#define IDB_PRIORITY_ORDER_5 727
+#define IDB_PRIORITY_ORDER_6 728
+#define IDB_PRIORITY_ORDER_7 729
+#define IDB_PRIORITY_ORDER_8 730
+#define IDB_PRIORITY_ORDER_9 731
+#define IDCR_ORDER_NEXT 685
+#define IDCR_ORDER_PREVIOUS 686
 // Frame-type batch to files, and its sheet list's right-click menu.
 #define IDD_DLG_BPLOT2 806
 #define IDC_BP2_STYLE_LABEL 229

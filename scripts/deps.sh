@@ -6,10 +6,10 @@ packages=(
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
-  python3 python3-ezdxf
+  python3 python3-ezdxf python3-openpyxl
   qt6-base-dev libgl-dev
   libcairo2-dev libjpeg-dev zlib1g-dev libharfbuzz-dev
-  libcups2-dev libqpdf-dev libsodium-dev
+  libcups2-dev libqpdf-dev libsodium-dev libxlsxwriter-dev
   poppler-utils qpdf
 )
 missing=()

@@ -20,12 +20,12 @@ void Place_Dialog_At_Cursor(CDialog& dialog) {
     dialog.MoveWindow(left, top, right - left, bottom - top);
 }
 
-void Refuse_Edit_Value(CDialog& dialog, int edit_id, const CString& message) {
+void Refuse_Edit_Value(CDialog& dialog, int edit_id, const CString& message, int select_end) {
     host::gui::ShowMessageBox(&dialog, message, CString(L"Zenkor"), MB_OK | MB_ICONINFORMATION);
     CWnd* edit = dialog.GetDlgItem(edit_id);
     if (edit == nullptr)
         return;
     edit->SetFocus();
-    edit->SendMessage(EM_SETSEL, 0, 10);
+    edit->SendMessage(EM_SETSEL, 0, select_end);
     edit->SendMessage(EM_SCROLLCARET);
 }

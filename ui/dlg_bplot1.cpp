@@ -243,6 +243,7 @@ void Dlg_BPlot1::OnAbort() {
 }
 
 void Dlg_BPlot1::Show_Progress(int low, int high) {
+    m_Plot_Running = true;
     for (const int id : {IDOK, IDCANCEL, IDC_BP1_SCALE_FILTER, IDC_BP1_NAMING})
         GetDlgItem(id)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_SHOW);
@@ -262,10 +263,12 @@ void Dlg_BPlot1::Step_Progress() {
 }
 
 void Dlg_BPlot1::Hide_Progress() {
+    m_Plot_Running = false;
     GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_BP1_ABORT)->ShowWindow(SW_HIDE);
     for (const int id : {IDOK, IDCANCEL, IDC_BP1_SCALE_FILTER, IDC_BP1_NAMING})
         GetDlgItem(id)->ShowWindow(SW_SHOW);
+    Apply_Pending_Deletions();
 }
 
 void Dlg_BPlot1::Close_After_Plot() {

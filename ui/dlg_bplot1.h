@@ -11,6 +11,9 @@
 #include "shell/dwg_plot_setting.h"
 #include "ui/batch_windows.h"
 
+#include <utility>
+#include <vector>
+
 class Dlg_BPlot1 : public CAcUiDialog, public Batch_Dialog_Hooks {
 public:
     Dlg_BPlot1();
@@ -28,6 +31,8 @@ public:
     // The folder mode and the format from the block in force, shown in their combos.
     void Init_Path_Mode();
     void Init_Format();
+
+    void Delete_Rows(int row, bool erase, AcArray<int>& rows) override;
 
     void Show_Progress(int low, int high) override;
     void Step_Progress() override;
@@ -54,11 +59,27 @@ protected:
 
 private:
     void Show_Folder();
+    // One row and its range deleted (the marker erased too with `erase`).
+    void Remove_Row(int row, bool erase);
+    // Numbers and names again after deletions from `first_row` on.
+    void Renumber_After_Deletion(int first_row);
+    // The deletions that the reactor asked for while the batch plotted.
+    void Apply_Pending_Deletions();
+    void Fit_Column(int column);
+    void Shift_Red_Cells(int row);
     // The format, folder mode and signatures switch into the options block.
     void Take_Controls();
 
     CListCtrl m_List;
     CProgressCtrl m_Progress;
+    bool m_Plot_Running = false;
+    struct Pending_Deletion {
+        Plot_Drawing1* Range;
+        bool Erase;
+    };
+    std::vector<Pending_Deletion> m_Pending_Deletions;
+    // (row, column) pairs shown in red: duplicate names, papers out of range.
+    std::vector<std::pair<int, int>> m_Red_Cells;
 };
 
 extern Dlg_BPlot1* g_Dlg_BPlot1;

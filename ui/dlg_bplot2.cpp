@@ -368,7 +368,7 @@ void Dlg_BPlot2::Remove_Row(int row, bool erase) {
     delete sheet;
 }
 
-void Dlg_BPlot2::Delete_Rows(int row, bool erase, const AcArray<int>& rows) {
+void Dlg_BPlot2::Delete_Rows(int row, bool erase, AcArray<int>& rows) {
     if (m_Plotting) {
         if (rows.length() > 1) {
             for (int i = 0; i < rows.length(); ++i)

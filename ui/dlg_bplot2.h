@@ -58,7 +58,7 @@ public:
     // Deletes the rows of the list (ascending) when it holds more than one, else `row`; with
     // `erase` the markers are erased too (not when the user erased them in the drawing). Asked
     // while a batch plots, the deletion waits until the run has ended.
-    void Delete_Rows(int row, bool erase, const AcArray<int>& rows);
+    void Delete_Rows(int row, bool erase, AcArray<int>& rows) override;
 
     // What the editors of the cells do once their dialog was accepted.
     void Apply_File_Name(int row, CString text);

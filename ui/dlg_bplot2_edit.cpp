@@ -76,7 +76,7 @@ void Dlg_BPlot2::OnListClick(NMHDR* header, LRESULT*) {
     const int column = cell->iSubItem;
     if (row < 0 || column < 0 || row >= Row_Count() || !m_Clickable.contains(column))
         return;
-    const AcArray<int> rows = Click_Rows(row, column);
+    AcArray<int> rows = Click_Rows(row, column);
     if (column == Col_Delete)
         Delete_Rows(row, true, rows);
 }

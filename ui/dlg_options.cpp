@@ -91,16 +91,24 @@ void Dlg_Options::Layout() {
                                   g_Popup_Item_Height});
 }
 
+int Dlg_Options::Rows() const {
+    return Rows_Of(static_cast<int>(Items.GetSize()), Extra_Columns);
+}
+
 void Dlg_Options::Place_At_Cursor() {
     Layout();
+    Move_Under_Cursor(Rows() + 1);
+}
+
+void Dlg_Options::Move_Under_Cursor(int row_slots) {
     POINT cursor{};
     GetCursorPos(&cursor);
-    const int rows = Rows_Of(static_cast<int>(Items.GetSize()), Extra_Columns);
+    const int rows = Rows();
     const int columns = Extra_Columns + 1;
     int dx = Width / 2, dy = Height / 2;
     if (Current >= 0) {
         dx = static_cast<int>((Current / rows + 0.5) * Width / columns);
-        dy = static_cast<int>((Current % rows + 1.5) * Height / (rows + 1));
+        dy = static_cast<int>((Current % rows + 1.5) * Height / row_slots);
     }
     LONG left = cursor.x - dx, top = cursor.y - dy, right = left + Width, bottom = top + Height;
     Fit_Rect_To_Monitor(left, top, right, bottom);
@@ -259,8 +267,10 @@ public:
     int Choose_Option(const CString& title, const CStringArray& items, int width, int current) override {
         return Choose_From_Popup(title, items, 0, width, current);
     }
-    void Open_Progress_Window_Max(const CString&, int, int) override {}
-    void Step_Progress_Window() override {}
+    void Open_Progress_Window_Max(const CString& title, int maximum, int text_mode) override {
+        ::Open_Progress_Window_Max(title, maximum, text_mode);
+    }
+    void Step_Progress_Window() override { ::Step_Progress_Window(); }
     void Close_Progress_Window() override { ::Close_Progress_Window(); }
 };
 

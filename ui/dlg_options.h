@@ -32,11 +32,13 @@ public:
     explicit Dlg_Options(CWnd* parent = nullptr);
 
     // Builds the cells for the items, columns and width; sets Width and Height in pixels.
-    void Layout();
-    void Place_At_Cursor();
+    virtual void Layout();
+    virtual void Place_At_Cursor();
     void Select(int index);
     // Selects the first cell holding the client point; false when none does.
     bool Hit_Test(int x, int y);
+    // Rows of the grid: the items filled column by column, at least one.
+    int Rows() const;
 
     int Extra_Columns = 0;
     CString Title;
@@ -48,6 +50,9 @@ public:
     std::vector<Popup_Edge_Cell> Edge_Cells;
 
 protected:
+    // Moves the window so that the Current cell (or the middle when none) lies under the cursor;
+    // row_slots counts the window's rows of cells, caption and extra rows included.
+    void Move_Under_Cursor(int row_slots);
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;

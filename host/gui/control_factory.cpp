@@ -91,7 +91,8 @@ QPixmap ResourceImage(ResourceType type, const std::string& idText) {
 QWidget* MakeStatic(QWidget* parent, const ControlTemplate& c) {
     const DWORD type = c.style & SS_TYPEMASK;
     if (type == SS_ICON || type == SS_BITMAP) {
-        auto* label = new QLabel(parent);
+        // Owner-drawn once a subclass makes it SS_OWNERDRAW.
+        auto* label = new OwnerDrawLabel(parent);
         const QPixmap pixmap =
             ResourceImage(type == SS_ICON ? ResourceType::Icon : ResourceType::Bitmap, c.text);
         if (!pixmap.isNull())

@@ -593,4 +593,14 @@ LRESULT CWnd::OnNcHitTest(CPoint screenPoint) {
 }
 
 void CWnd::OnCaptureChanged(CWnd*) {}
+BOOL CWnd::OnEraseBkgnd(CDC*) {
+    return FALSE;
+}
+void CWnd::OnKillFocus(CWnd*) {}
+
+CWnd* CWnd::GetActiveWindow() {
+    QWidget* active = QApplication::activeWindow();
+    HWND__* h = active != nullptr ? HWND__::Of(active) : nullptr;
+    return h != nullptr ? h->wnd : nullptr;
+}
 void CWnd::OnDropFiles(HDROP__*) {}

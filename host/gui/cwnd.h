@@ -18,7 +18,9 @@ class CDC;
 class CMenu;
 struct HBRUSH__;
 struct HDROP__;
+struct HICON__;
 using HBRUSH = HBRUSH__*;
+using HICON = HICON__*;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -81,6 +83,11 @@ public:
     static CWnd* GetCapture();
     void DragAcceptFiles(BOOL accept = TRUE);
     CWnd* GetParent() const;
+    // The top-level window of the host that is active (has the keyboard focus), or nullptr.
+    static CWnd* GetActiveWindow();
+    // The window's icon (the small one shows in its caption); returns the icon set before. The
+    // caller keeps the icon alive while the window shows it.
+    HICON SetIcon(HICON icon, BOOL bigIcon);
     CWnd* GetOwner() const { return GetParent(); }
 
     DWORD GetStyle() const;
@@ -139,6 +146,9 @@ protected:
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
     LRESULT OnNcHitTest(CPoint screenPoint);
     void OnCaptureChanged(CWnd* window);
+    // FALSE by default: the window's default handling then fills the background.
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnKillFocus(CWnd* newWindow);
     void OnDropFiles(HDROP__* drop);
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);

@@ -5,9 +5,12 @@
 #include "host/gui/dc/cdc_internal.h"
 #include "host/gui/module_resources.h"
 #include "host/gui/sys_colors.h"
+#include "host/gui/window_impl.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <set>
 
@@ -81,6 +84,19 @@ BOOL DestroyIcon(HICON icon) {
 
 CSize GetIconSize(HICON icon) {
     return Valid(icon) ? CSize(icon->image.width(), icon->image.height()) : CSize();
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
+    if (!m_hWnd)
+        return nullptr;
+    HICON& slot = m_hWnd->icons[bigIcon ? 1 : 0];
+    HICON previous = slot;
+    slot = icon;
+    // The caption shows the small icon, else the big one.
+    HICON shown = m_hWnd->icons[0] != nullptr ? m_hWnd->icons[0] : m_hWnd->icons[1];
+    if (m_hWnd->widget)
+        m_hWnd->widget->setWindowIcon(Valid(shown) ? QIcon(QPixmap::fromImage(shown->image)) : QIcon());
+    return previous;
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {

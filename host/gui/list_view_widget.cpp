@@ -445,6 +445,11 @@ void ReportView::PaintRow(QPainter& painter, int row, HWND__* h) {
     CDC dc;
     dc.AttachToPainter(&painter);
     if (h->style & LVS_OWNERDRAWFIXED) {
+        // The owner draws with the list's font selected, as the control hands it over.
+        CFont font;
+        const LOGFONT lf = ListLogFont(h);
+        font.CreateFontIndirect(&lf);
+        CFont* oldFont = dc.SelectObject(&font);
         DRAWITEMSTRUCT ds{};
         ds.CtlType = ODT_LISTVIEW;
         ds.CtlID = static_cast<UINT>(h->id);
@@ -457,6 +462,7 @@ void ReportView::PaintRow(QPainter& painter, int row, HWND__* h) {
         ds.rcItem = ToRect(rect);
         ds.itemData = static_cast<ULONG_PTR>(r.data);
         ReflectDrawItem(h, &ds);
+        dc.SelectObject(oldFont);
     } else {
         const bool selected = r.state & LVIS_SELECTED;
         const bool fullRow = extendedStyle & LVS_EX_FULLROWSELECT;

@@ -184,6 +184,17 @@ struct HDROP__;
          QUORLIN_MSG_TARGET(t)->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(l)));               \
          return 0;                                                                                           \
      }},
+// BOOL OnEraseBkgnd(CDC* dc): TRUE when the handler painted (or deliberately left) the background.
+#define ON_WM_ERASEBKGND()                                                                                   \
+    {WM_ERASEBKGND, 0, 0, 0, [](CCmdTarget* t, UINT, WPARAM w, LPARAM) -> LRESULT {                          \
+         return QUORLIN_MSG_TARGET(t)->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(w)));              \
+     }},
+// void OnKillFocus(CWnd* newWindow): the window that takes the focus, or nullptr.
+#define ON_WM_KILLFOCUS()                                                                                    \
+    {WM_KILLFOCUS, 0, 0, 0, [](CCmdTarget* t, UINT, WPARAM w, LPARAM) -> LRESULT {                           \
+         QUORLIN_MSG_TARGET(t)->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(w)));                    \
+         return 0;                                                                                           \
+     }},
 #define ON_WM_DROPFILES()                                                                                    \
     {WM_DROPFILES, 0, 0, 0, [](CCmdTarget* t, UINT, WPARAM w, LPARAM) -> LRESULT {                           \
          QUORLIN_MSG_TARGET(t)->OnDropFiles(reinterpret_cast<HDROP__*>(w));                                  \

@@ -18,8 +18,13 @@ void Draw(QPainter& painter, HWND__* h, UINT type, UINT item, UINT action, UINT 
           ULONG_PTR data) {
     CDC dc;
     dc.AttachToPainter(&painter);
+    // The owner draws with the control's font selected, as Win32 hands the context over.
+    CFont* font = h->wnd ? h->wnd->GetFont() : nullptr;
+    CFont* oldFont = font ? dc.SelectObject(font) : nullptr;
     DRAWITEMSTRUCT ds{type, static_cast<UINT>(h->id), item, action, state, h, dc.m_hDC, ToRect(rect), data};
     ReflectDrawItem(h, &ds);
+    if (oldFont)
+        dc.SelectObject(oldFont);
     dc.DeleteDC();
 }
 

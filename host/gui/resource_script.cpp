@@ -423,7 +423,12 @@ private:
         c.cy = Int();
         c.style = WS_CHILD | WS_VISIBLE | form->style;
         if (TakeComma()) {
-            c.style = Style(c.style);
+            // A combo box's type (simple, drop-down, drop-down list) is one value in the low two
+            // bits: a type given replaces the default simple one instead of adding to it.
+            const bool combo = word == "COMBOBOX";
+            c.style = Style(combo ? c.style & ~static_cast<DWORD>(0x3) : c.style);
+            if (combo && (c.style & 0x3) == 0)
+                c.style |= CBS_SIMPLE;
             if (TakeComma())
                 c.exStyle = Style(0);
         }

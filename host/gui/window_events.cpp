@@ -227,8 +227,10 @@ public:
                 Focus(h, event->type() == QEvent::FocusIn);
             return false;
         case QEvent::Paint:
-            if (h && !h->isDialog)
+            if (h && !h->isDialog) {
                 ApplyCtlColor(h);
+                return PaintControl(h);
+            }
             return false;
         case QEvent::Leave:
             if (h && h->trackLeave && h->wnd) {
@@ -282,7 +284,31 @@ private:
         return !down && (vk == VK_RETURN || vk == VK_ESCAPE);
     }
 
+    // A control whose object handles WM_PAINT paints itself in place of the widget: WM_ERASEBKGND
+    // first (the window colour when no handler erases), then WM_PAINT through CPaintDC.
+    static bool PaintControl(HWND__* h) {
+        if (!h->wnd || !h->widget || !AfxFindMessageEntry(h->wnd->GetMessageMap(), WM_PAINT, 0, 0))
+            return false;
+        QPainter painter(h->widget);
+        CDC erase;
+        erase.AttachToPainter(&painter);
+        const bool erased = h->wnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(erase.m_hDC)) != 0;
+        erase.DeleteDC();
+        if (!erased)
+            painter.fillRect(h->widget->rect(), h->widget->palette().window());
+        h->painter = &painter;
+        h->wnd->SendMessage(WM_PAINT);
+        h->painter = nullptr;
+        return true;
+    }
+
     static void Focus(HWND__* h, bool in) {
+        if (h->wnd) {
+            // The window losing the focus hears which one takes it, as Win32 tells it.
+            QWidget* other = in ? nullptr : QApplication::focusWidget();
+            HWND__* next = other != nullptr && other != h->widget ? WindowAt(other) : nullptr;
+            h->wnd->SendMessage(in ? WM_SETFOCUS : WM_KILLFOCUS, reinterpret_cast<WPARAM>(next));
+        }
         UINT code = 0;
         switch (h->kind) {
         case ControlKind::Edit:

@@ -39,6 +39,7 @@ struct HWND__ {
     bool quiet = false;       // set while code changes a control, so that it notifies nothing
     bool trackLeave = false;  // TrackMouseEvent(TME_LEAVE) asked for a WM_MOUSELEAVE
     bool acceptFiles = false; // DragAcceptFiles
+    HICON icons[2] = {};      // SetIcon: small, big
 
     // The dialog's control with this id.
     HWND__* Child(int controlId) const;

@@ -141,6 +141,23 @@ END
     EXPECT_EQ(c[15].exStyle, WS_EX_STATICEDGE);
 }
 
+TEST(ResourceScript, AComboBoxTypeGivenReplacesTheDefaultSimpleOne) {
+    const auto r = Parse(R"(5 DIALOGEX 0,0,100,100
+BEGIN
+  COMBOBOX 1,0,0,1,1,CBS_DROPDOWN | WS_VSCROLL
+  COMBOBOX 2,0,0,1,1
+  COMBOBOX 3,0,0,1,1,WS_VSCROLL
+END
+)");
+    ASSERT_TRUE(r.ok) << r.error.Text();
+    const auto& c = r.script.dialogs[0].controls;
+    ASSERT_EQ(c.size(), 3u);
+    const DWORD base = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    EXPECT_EQ(c[0].style, base | CBS_DROPDOWN | WS_VSCROLL);
+    EXPECT_EQ(c[1].style, base | CBS_SIMPLE);
+    EXPECT_EQ(c[2].style, base | CBS_SIMPLE | WS_VSCROLL);
+}
+
 TEST(ResourceScript, MenusStringsAndFiles) {
     const auto r =
         Parse(R"(

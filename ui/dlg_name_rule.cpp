@@ -1,0 +1,155 @@
+#include "ui/dlg_name_rule.h"
+
+#include "host/gui/dc/cdc.h"
+#include "host/gui/ddx.h"
+#include "host/gui/message_map.h"
+#include "res/resource.h"
+#include "shell/spaces_entities.h"
+#include "shell/string_utils.h"
+#include "signs/dialog_helpers.h"
+#include "ui/numbering_fields.h"
+
+namespace {
+
+constexpr COLORREF Example_Colour = 0xC80000;
+constexpr const wchar_t* Drawing_Name_Mark = L"???";
+
+CString With_Paper(CString text, const wchar_t* full_name, const wchar_t* short_name) {
+    text.Replace(L"纸张尺寸", full_name);
+    text.Replace(L"纸张", short_name);
+    return text;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(Dlg_Name_Rule, CDialog)
+ON_CBN_SELCHANGE(IDC_NAMING_DIGITS, &Dlg_Name_Rule::OnDigitsChange)
+ON_EN_CHANGE(IDC_NAMING_PREFIX, &Dlg_Name_Rule::OnTextChange)
+ON_EN_CHANGE(IDC_NAMING_START, &Dlg_Name_Rule::OnStartChange)
+ON_EN_CHANGE(IDC_NAMING_SUFFIX, &Dlg_Name_Rule::OnTextChange)
+ON_WM_CTLCOLOR()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+Dlg_Name_Rule::Dlg_Name_Rule(CWnd* parent) : CDialog(IDD_DLG_NAME_RULE, parent) {}
+
+CString Dlg_Name_Rule::Example(const CString& prefix, int start, const CString& suffix, int digits) {
+    CString text = Example_Text([&](int offset) {
+        const bool first_paper = offset < 2;
+        const wchar_t* full = first_paper ? L"A1(841x594)" : L"A2(594x420)";
+        const wchar_t* name = first_paper ? L"A1" : L"A2";
+        return Numbered_Text(With_Paper(prefix, full, name), Saturating_Add(start, offset), digits,
+                             With_Paper(suffix, full, name));
+    });
+    Sanitize_File_Name(text, false);
+    return text;
+}
+
+UINT Dlg_Name_Rule::Sort_Picture(int order) {
+    static constexpr UINT pictures[9] = {IDB_ORDER_1, IDB_ORDER_2, IDB_ORDER_3,
+                                         IDB_ORDER_4, IDB_ORDER_5, IDB_ORDER_6,
+                                         IDB_ORDER_7, IDB_ORDER_8, IDB_ORDER_SELECTION};
+    return pictures[order < 1 ? 0 : order > 9 ? 8 : order - 1];
+}
+
+void Dlg_Name_Rule::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Text(dx, IDC_NAMING_PREFIX, m_prefix);
+    DDX_Saturating_Int(dx, IDC_NAMING_START, m_start);
+    DDX_Text(dx, IDC_NAMING_SUFFIX, m_suffix);
+    DDX_CBIndex(dx, IDC_NAMING_DIGITS, m_digits_choice);
+}
+
+BOOL Dlg_Name_Rule::OnInitDialog() {
+    CDialog::OnInitDialog();
+    Place_Dialog_At_Cursor(*this);
+    if (m_prefix.CompareNoCase(CString(Drawing_Name_Mark)) == 0)
+        m_prefix = Toolkit_Spaces_Entities::Current_Drawing_Name();
+    if (m_digits_choice < 0 || m_digits_choice > 4)
+        m_digits_choice = 1;
+    Fill_Digits_Combo(*this, IDC_NAMING_DIGITS);
+    UpdateData(FALSE);
+    m_ready = true;
+    Update_Example();
+    Show_Sort_Picture();
+    return TRUE;
+}
+
+void Dlg_Name_Rule::Update_Example() {
+    if (!m_ready || !UpdateData(TRUE))
+        return;
+    m_example = Example(m_prefix, m_start, m_suffix, m_digits_choice + 1);
+    SetDlgItemText(IDC_NAMING_EXAMPLE, m_example);
+}
+
+void Dlg_Name_Rule::Show_Sort_Picture() {
+    m_sort_order = m_sort_order < 1 ? 1 : m_sort_order > 9 ? 9 : m_sort_order;
+    m_shown_picture = Sort_Picture(m_sort_order);
+    if (CWnd* picture = GetDlgItem(IDC_NAMING_PICTURE))
+        picture->Invalidate(TRUE);
+}
+
+void Dlg_Name_Rule::OnDigitsChange() {
+    Update_Example();
+}
+
+void Dlg_Name_Rule::OnTextChange() {
+    if (!m_ready)
+        return;
+    Update_Example();
+}
+
+void Dlg_Name_Rule::OnStartChange() {
+    if (!m_ready || !Start_Text_Is_Readable(*this, IDC_NAMING_START))
+        return;
+    const int previous = m_start;
+    if (!UpdateData(TRUE) || m_start == previous)
+        return;
+    Update_Example();
+}
+
+HBRUSH Dlg_Name_Rule::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
+    HBRUSH brush = CDialog::OnCtlColor(dc, control, type);
+    if (control != nullptr && control->GetDlgCtrlID() == IDC_NAMING_EXAMPLE)
+        dc->SetTextColor(Example_Colour);
+    return brush;
+}
+
+void Dlg_Name_Rule::OnMouseMove(UINT flags, CPoint point) {
+    const RECT picture = Picture_Rect(*this, IDC_NAMING_PICTURE);
+    Show_Order_Cursor(Order_Cursor_At(picture, point, false));
+    const int tab = Order_Tab_At(picture, point);
+    if (tab != 0 && tab != m_sort_order) {
+        m_sort_order = tab;
+        Show_Sort_Picture();
+    }
+    CDialog::OnMouseMove(flags, point);
+}
+
+void Dlg_Name_Rule::OnLButtonDown(UINT flags, CPoint point) {
+    const UINT cursor = Order_Cursor_At(Picture_Rect(*this, IDC_NAMING_PICTURE), point, false);
+    if (cursor != 0) {
+        Show_Order_Cursor(cursor);
+        m_sort_order = Step_Order(m_sort_order, cursor == IDCR_ORDER_NEXT, 9);
+        Show_Sort_Picture();
+    }
+    CDialog::OnLButtonDown(flags, point);
+}
+
+void Dlg_Name_Rule::OnLButtonUp(UINT flags, CPoint point) {
+    Show_Order_Cursor(Order_Cursor_At(Picture_Rect(*this, IDC_NAMING_PICTURE), point, true));
+    CDialog::OnLButtonUp(flags, point);
+}
+
+void Dlg_Name_Rule::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    // An empty prefix stays empty even for a drawing without a name.
+    const CString drawing = Toolkit_Spaces_Entities::Current_Drawing_Name();
+    if (!drawing.IsEmpty() && m_prefix.CompareNoCase(drawing) == 0)
+        m_prefix = Drawing_Name_Mark;
+    // Closed here: the framework's OnOK would read the controls again and undo the mark.
+    EndDialog(IDOK);
+}

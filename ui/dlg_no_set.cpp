@@ -1,0 +1,200 @@
+#include "ui/dlg_no_set.h"
+
+#include "host/gui/dc/cdc.h"
+#include "host/gui/ddx.h"
+#include "host/gui/message_map.h"
+#include "ranges/tk_library.h"
+#include "res/resource.h"
+#include "shell/string_utils.h"
+#include "signs/dialog_helpers.h"
+#include "ui/numbering_fields.h"
+
+namespace {
+
+constexpr COLORREF Example_Colour = RGB(0, 0, 200);
+constexpr const wchar_t* Title_Block_Name = L"xxxxxxx";
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(Dlg_No_Set, CDialog)
+ON_CBN_SELCHANGE(IDC_NAMING_DIGITS, &Dlg_No_Set::OnDigitsChange)
+ON_BN_CLICKED(IDC_NAMING_INSERT_SERIAL, &Dlg_No_Set::OnInsertClicked)
+ON_EN_CHANGE(IDC_NAMING_PREFIX, &Dlg_No_Set::OnTextChange)
+ON_EN_CHANGE(IDC_NAMING_START, &Dlg_No_Set::OnStartChange)
+ON_EN_CHANGE(IDC_NAMING_SUFFIX, &Dlg_No_Set::OnTextChange)
+ON_BN_CLICKED(IDC_NAMING_BY_PRIORITY, &Dlg_No_Set::OnMethodClicked)
+ON_BN_CLICKED(IDC_NAMING_BY_POSITION, &Dlg_No_Set::OnMethodClicked)
+ON_WM_CTLCOLOR()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+Dlg_No_Set::Dlg_No_Set(CWnd* parent) : CDialog(IDD_DLG_NO_SET, parent) {}
+
+void Dlg_No_Set::Take_Settings(const TK_Library& library, int sort_by_position, int sort_type) {
+    m_insert_serial = library.Sequence_On;
+    m_prefix = library.Sequence_Prefix;
+    m_start = library.Sequence_Start;
+    m_suffix = library.Sequence_Suffix;
+    m_digits_index = library.Sequence_Digits - 1;
+    m_method = sort_by_position;
+    m_order = sort_type;
+}
+
+bool Dlg_No_Set::Store_Serial(TK_Library& library) const {
+    const int digits = m_digits_index + 1;
+    const bool changed = library.Sequence_On != m_insert_serial || library.Sequence_Prefix != m_prefix ||
+                         library.Sequence_Start != m_start || library.Sequence_Suffix != m_suffix ||
+                         library.Sequence_Digits != digits;
+    library.Sequence_On = m_insert_serial;
+    library.Sequence_Prefix = m_prefix;
+    library.Sequence_Start = m_start;
+    library.Sequence_Suffix = m_suffix;
+    library.Sequence_Digits = digits;
+    return changed;
+}
+
+UINT Dlg_No_Set::Order_Picture(int method, int order) {
+    static constexpr UINT by_position[9] = {IDB_ORDER_1, IDB_ORDER_2, IDB_ORDER_3,
+                                            IDB_ORDER_4, IDB_ORDER_5, IDB_ORDER_6,
+                                            IDB_ORDER_7, IDB_ORDER_8, IDB_ORDER_SELECTION};
+    static constexpr UINT by_priority[9] = {IDB_PRIORITY_ORDER_1, IDB_PRIORITY_ORDER_2, IDB_PRIORITY_ORDER_3,
+                                            IDB_PRIORITY_ORDER_4, IDB_PRIORITY_ORDER_5, IDB_PRIORITY_ORDER_6,
+                                            IDB_PRIORITY_ORDER_7, IDB_PRIORITY_ORDER_8, IDB_PRIORITY_ORDER_9};
+    const int index = order < 1 ? 0 : order > 9 ? 8 : order - 1;
+    return method == 1 ? by_position[index] : by_priority[index];
+}
+
+CString Dlg_No_Set::Example(int insert_serial, const CString& prefix, int start, const CString& suffix,
+                            int digits) {
+    CString text = Example_Text([&](int offset) {
+        const CString serial = insert_serial != 0
+                                   ? Numbered_Text(prefix, Saturating_Add(start, offset), digits, suffix)
+                                   : prefix;
+        return serial + Title_Block_Name;
+    });
+    Sanitize_File_Name(text, false);
+    return text;
+}
+
+void Dlg_No_Set::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Text(dx, IDC_NAMING_PREFIX, m_prefix);
+    DDX_Saturating_Int(dx, IDC_NAMING_START, m_start);
+    DDX_Text(dx, IDC_NAMING_SUFFIX, m_suffix);
+    DDX_CBIndex(dx, IDC_NAMING_DIGITS, m_digits_index);
+    DDX_Check(dx, IDC_NAMING_INSERT_SERIAL, m_insert_serial);
+    DDX_Radio(dx, IDC_NAMING_BY_PRIORITY, m_method);
+}
+
+BOOL Dlg_No_Set::OnInitDialog() {
+    CDialog::OnInitDialog();
+    Place_Dialog_At_Cursor(*this);
+    if (m_digits_index < 0 || m_digits_index > 4)
+        m_digits_index = 1;
+    m_insert_serial = m_insert_serial != 0 ? 1 : 0;
+    m_method = m_method == 1 ? 1 : 0;
+    Fill_Digits_Combo(*this, IDC_NAMING_DIGITS);
+    UpdateData(FALSE);
+    m_ready = true;
+    Update_Example();
+    Show_Order_Picture();
+    return TRUE;
+}
+
+void Dlg_No_Set::Update_Example() {
+    if (!m_ready || !UpdateData(TRUE))
+        return;
+    m_example = Example(m_insert_serial, m_prefix, m_start, m_suffix, m_digits_index + 1);
+    SetDlgItemText(IDC_NAMING_EXAMPLE, m_example);
+    for (int id : {IDC_NAMING_START_LABEL, IDC_NAMING_SUFFIX_LABEL, IDC_NAMING_DIGITS_LABEL, IDC_NAMING_START,
+                   IDC_NAMING_SUFFIX, IDC_NAMING_DIGITS}) {
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(m_insert_serial != 0);
+    }
+}
+
+void Dlg_No_Set::Show_Order_Picture() {
+    m_order = m_order < 1 ? 1 : m_order > 9 ? 9 : m_order;
+    m_shown_picture = Order_Picture(m_method, m_order);
+    if (CWnd* picture = GetDlgItem(IDC_NAMING_PICTURE))
+        picture->Invalidate(TRUE);
+}
+
+void Dlg_No_Set::OnDigitsChange() {
+    Update_Example();
+}
+
+void Dlg_No_Set::OnInsertClicked() {
+    Update_Example();
+}
+
+void Dlg_No_Set::OnTextChange() {
+    if (!m_ready)
+        return;
+    const CString prefix = m_prefix;
+    const CString suffix = m_suffix;
+    if (!UpdateData(TRUE))
+        return;
+    if (m_prefix != prefix || m_suffix != suffix)
+        Update_Example();
+}
+
+void Dlg_No_Set::OnStartChange() {
+    if (!m_ready || !Start_Text_Is_Readable(*this, IDC_NAMING_START))
+        return;
+    const int previous = m_start;
+    if (UpdateData(TRUE) && m_start != previous)
+        Update_Example();
+}
+
+void Dlg_No_Set::OnMethodClicked() {
+    if (UpdateData(TRUE))
+        Show_Order_Picture();
+}
+
+HBRUSH Dlg_No_Set::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
+    HBRUSH brush = CDialog::OnCtlColor(dc, control, type);
+    if (control != nullptr && control->GetDlgCtrlID() == IDC_NAMING_EXAMPLE)
+        dc->SetTextColor(Example_Colour);
+    return brush;
+}
+
+void Dlg_No_Set::OnMouseMove(UINT flags, CPoint point) {
+    if (m_method == 1) {
+        const RECT picture = Picture_Rect(*this, IDC_NAMING_PICTURE);
+        Show_Order_Cursor(Order_Cursor_At(picture, point, false));
+        const int tab = Order_Tab_At(picture, point);
+        if (tab != 0 && tab != m_order) {
+            m_order = tab;
+            Show_Order_Picture();
+        }
+    }
+    CDialog::OnMouseMove(flags, point);
+}
+
+void Dlg_No_Set::OnLButtonDown(UINT flags, CPoint point) {
+    if (m_method == 1) {
+        const UINT cursor = Order_Cursor_At(Picture_Rect(*this, IDC_NAMING_PICTURE), point, false);
+        if (cursor != 0) {
+            Show_Order_Cursor(cursor);
+            m_order = Step_Order(m_order, cursor == IDCR_ORDER_NEXT, 9);
+            Show_Order_Picture();
+        }
+    }
+    CDialog::OnLButtonDown(flags, point);
+}
+
+void Dlg_No_Set::OnLButtonUp(UINT flags, CPoint point) {
+    Show_Order_Cursor(Order_Cursor_At(Picture_Rect(*this, IDC_NAMING_PICTURE), point, true));
+    CDialog::OnLButtonUp(flags, point);
+}
+
+void Dlg_No_Set::OnOK() {
+    // The prefix is kept as typed: the frame-type file names insert it unchanged, so a drawing's name
+    // typed here must not turn into a mark that the names would drop.
+    if (!UpdateData(TRUE))
+        return;
+    CDialog::OnOK();
+}

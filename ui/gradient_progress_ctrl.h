@@ -1,0 +1,70 @@
+#pragma once
+// A progress bar that paints itself as a colour gradient from the start colour at the left end to
+// the end colour at the right, visible up to the position, with a centred text: the sheet count
+// "第%d张 / 共%d张", the percentage "%d%%" or the file count "第%d个文件 / 共%d个文件". The batch
+// dialogs embed one (control 488); the progress window holds another. The bar keeps its own copy
+// of range, step and position, which painting reads. An empty range (lower == upper) shows the
+// bar full: there is nothing left to do.
+
+#include "host/gui/controls.h"
+
+// Text modes.
+inline constexpr int kProgress_Text_Sheets = 0;
+inline constexpr int kProgress_Text_Percent = 1;
+inline constexpr int kProgress_Text_Files = 2;
+
+class CGradientProgressCtrl : public CProgressCtrl {
+public:
+    CGradientProgressCtrl();
+    ~CGradientProgressCtrl() override;
+
+    // Stores both bounds and sets the position to the lower one.
+    void Set_Range(int lower, int upper);
+    void Set_Position(int position);
+    void Set_Step(int step);
+    // Advances by the step; past the upper bound the bar starts again at the lower one.
+    void Step_Bar();
+    // Once only: a normal-weight font of the face and height (at least 12 pixels) of the dialog's
+    // control, "宋体" 12 when the control has no font.
+    void Set_Font_From(CWnd* dialog, int control);
+
+    // The text the bar shows for its mode and position.
+    CString Bar_Text() const;
+    // The width of the visible gradient in a client area `width` pixels wide.
+    int Filled_Width(int width) const;
+
+    CFont* Font = nullptr; // owned
+    int Text_Mode = kProgress_Text_Sheets;
+    int Lower = 0;
+    int Upper = 100;
+    int Step = 1;
+    int Position = 0;
+    COLORREF Start_Colour;
+    COLORREF End_Colour;
+    COLORREF Background_Colour;
+    COLORREF Text_Colour = 0;
+    BOOL Show_Text = TRUE;
+
+protected:
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Paint_Gradient(CDC& dc, const CRect& client) const;
+};
+
+// A device context that draws into an off-screen bitmap of the target's clip box and copies it to
+// the target when it goes; over a printing context it draws on the target directly.
+class CTMemDC : public CDC {
+public:
+    explicit CTMemDC(CDC* target);
+    ~CTMemDC() override;
+
+private:
+    CBitmap m_Bitmap;
+    CBitmap* m_Old_Bitmap = nullptr;
+    CDC* m_Target;
+    CRect m_Clip;
+    bool m_Off_Screen;
+};
