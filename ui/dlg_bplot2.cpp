@@ -3,10 +3,13 @@
 
 #include "ui/dlg_bplot2.h"
 
+#include "host/gui/ac_extension_module.h"
 #include "host/gui/ddx.h"
+#include "host/gui/module_instance.h"
 #include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
 #include "host/os/files.h"
+#include "host/os/path.h"
 #include "host/os/shell_execute.h"
 #include "plot/batch_dialog_services.h"
 #include "plot/dwg_export.h"
@@ -26,7 +29,9 @@
 #include "shell/string_utils.h"
 #include "signs/sign_authorisation.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/dlg_progress.h"
 #include "ui/frame_sheet_checks.h"
+#include "ui/output_option_combos.h"
 #include "ui/zero_padded_number.h"
 
 #include <algorithm>
@@ -75,15 +80,18 @@ Dlg_BPlot2* g_Dlg_BPlot2 = nullptr;
 
 BEGIN_MESSAGE_MAP(Dlg_BPlot2, CAcUiDialog)
 ON_NOTIFY(NM_CLICK, IDC_BP2_LIST, &Dlg_BPlot2::OnListClick)
+ON_NOTIFY(NM_RCLICK, IDC_BP2_LIST, &Dlg_BPlot2::OnListRightClick)
 ON_NOTIFY(LVN_COLUMNCLICK, IDC_BP2_LIST, &Dlg_BPlot2::OnHeaderClick)
 ON_NOTIFY(LVN_ITEMCHANGED, IDC_BP2_LIST, &Dlg_BPlot2::OnItemChanged)
 ON_CBN_SELCHANGE(IDC_BP2_FORMAT, &Dlg_BPlot2::OnFormatChange)
 ON_CBN_SELCHANGE(IDC_BP2_FOLDER_MODE, &Dlg_BPlot2::OnFolderModeChange)
-ON_CBN_SELCHANGE(IDC_BP2_MARGIN, &Dlg_BPlot2::OnMarginChange)
-ON_CBN_SELCHANGE(IDC_BP2_STYLE, &Dlg_BPlot2::OnStyleChange)
 ON_BN_CLICKED(IDC_BP2_MERGE_PDF, &Dlg_BPlot2::OnMergeClick)
 ON_BN_CLICKED(IDC_BP2_SAVE_AS_BLOCK, &Dlg_BPlot2::OnSaveAsBlockClick)
 ON_BN_CLICKED(IDC_BP2_ABORT, &Dlg_BPlot2::OnAbort)
+ON_BN_CLICKED(IDC_BP2_NUMBERING, &Dlg_BPlot2::OnNumbering)
+ON_BN_CLICKED(IDC_BP2_CATALOGUE, &Dlg_BPlot2::OnCatalogue)
+ON_COMMAND_RANGE(ID_BP2_COUNT_A4, ID_BP2_EXPORT_CATALOGUE, &Dlg_BPlot2::OnMenu)
+ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_PAINT()
 ON_WM_CTLCOLOR()
@@ -99,15 +107,22 @@ Dlg_BPlot2::~Dlg_BPlot2() {
         g_Frame_Sheet_Set = nullptr;
     if (g_Dlg_BPlot2 == this)
         g_Dlg_BPlot2 = nullptr;
+    m_List.Sheet_Set = nullptr;
+    if (m_Icon != nullptr)
+        DestroyIcon(m_Icon);
 }
 
 void Dlg_BPlot2::DoDataExchange(CDataExchange* dx) {
     CAcUiDialog::DoDataExchange(dx);
     DDX_Control(dx, IDC_BP2_LIST, m_List);
     DDX_Control(dx, IDC_BP2_PROGRESS, m_Progress);
-    DDX_CBIndex(dx, IDC_BP2_STYLE, Style_Choice);
+    DDX_Control(dx, IDOK, m_Ok);
+    DDX_Control(dx, IDCANCEL, m_Cancel);
+    DDX_Control(dx, IDC_BP2_NUMBERING, m_Numbering);
+    DDX_Control(dx, IDC_BP2_CATALOGUE, m_Catalogue);
+    DDX_Control(dx, IDC_BP2_ABORT, m_Abort);
+    DDX_Control(dx, IDC_BP2_STYLE_EDITOR, m_Style_Editor);
     DDX_CBIndex(dx, IDC_BP2_FORMAT, Format_Choice);
-    DDX_CBIndex(dx, IDC_BP2_MARGIN, Margin_Choice);
     DDX_CBIndex(dx, IDC_BP2_FOLDER_MODE, Folder_Mode_Choice);
     DDX_Text(dx, IDC_BP2_FOLDER, Folder_Text);
     DDX_Check(dx, IDC_BP2_MERGE_PDF, Merge_Pdf);
@@ -118,18 +133,37 @@ void Dlg_BPlot2::DoDataExchange(CDataExchange* dx) {
 
 BOOL Dlg_BPlot2::OnInitDialog() {
     CAcUiDialog::OnInitDialog();
+    m_Icon = static_cast<HICON>(
+        LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_DIALOG), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    SetIcon(m_Icon, FALSE);
+    m_Ok.Set_Icons(IDI_OK_HOVER, IDI_OK, 32);
+    m_Cancel.Set_Icons(IDI_CANCEL_HOVER, IDI_CANCEL, 32);
+    for (Pic_Button* button : {&m_Numbering, &m_Catalogue, &m_Abort})
+        button->Set_Icons(IDI_ACTION_HOVER, IDI_ACTION, 32);
+    for (Pic_Button* button : {&m_Ok, &m_Cancel, &m_Numbering, &m_Catalogue, &m_Abort}) {
+        button->Set_Cursor(IDCR_HAND);
+        button->Set_Hover_Colour(RGB(255, 0, 0), 0);
+        button->Set_No_Capture(1);
+    }
+    m_Style_Editor.Set_Icons(IDI_LINEWEIGHT_HOVER, IDI_LINEWEIGHT, 32);
+    m_Style_Editor.Set_Cursor(IDCR_HAND);
+    m_Style_Editor.Set_No_Capture(1);
+    m_Progress.Set_Font_From(this, IDOK);
+    m_List.Sheet_Set = &Sheet_Set;
     m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     for (int column = 0; column < Column_Count; ++column)
-        m_List.InsertColumn(column, kColumns[column], column == Col_File_Name ? LVCFMT_LEFT : LVCFMT_CENTER,
-                            1);
-    auto* formats = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FORMAT));
-    for (const wchar_t* format : {L"  PDF", L"  DWF", L"  JPG", L"  PNG", L"  PLT", L"  EPS", L"  DWG"})
-        formats->AddString(format);
+        m_List.InsertColumn(column, kColumns[column], column == Col_File_Name ? LVCFMT_LEFT : LVCFMT_CENTER, 1);
+    m_Output.Attach(*this, {IDC_BP2_FORMAT, IDC_BP2_MARGIN, IDC_BP2_STYLE, IDC_BP2_STYLE_EDITOR}, Options);
+    m_Output.Margin_Changed = [this] {
+        if (Options.Unequal_Margins == 0)
+            Assign_Papers_To_List(true);
+    };
+    Fill_Format_Combo(*static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FORMAT)), true);
     auto* modes = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FOLDER_MODE));
     for (const wchar_t* mode : {L" 源文件路径", L" 源文件路径\\PDF", L" 其他路径"})
         modes->AddString(mode);
     m_Progress.ShowWindow(SW_HIDE);
-    GetDlgItem(IDC_BP2_ABORT)->ShowWindow(SW_HIDE);
+    m_Abort.ShowWindow(SW_HIDE);
     Merge_Pdf = g_BPlot_Config.Merge_Pdf;
     Save_As_Block = g_BPlot_Config.Dwg_Save_As_Block;
     Print_Signatures = Options.Print_Signatures;
@@ -137,6 +171,12 @@ BOOL Dlg_BPlot2::OnInitDialog() {
     UpdateData(FALSE);
     Init_Margin_Combo();
     return TRUE;
+}
+
+BOOL Dlg_BPlot2::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (m_Output.On_Command(wParam, lParam))
+        return TRUE;
+    return CAcUiDialog::OnCommand(wParam, lParam);
 }
 
 LRESULT Dlg_BPlot2::OnKeepFocus(WPARAM, LPARAM) {
@@ -156,105 +196,51 @@ CString Dlg_BPlot2::Cell_Text(int row, int column) const {
 }
 
 bool Dlg_BPlot2::Is_Red(int row, int column) const {
-    return std::find(m_Red_Cells.begin(), m_Red_Cells.end(), std::make_pair(row, column)) !=
-           m_Red_Cells.end();
+    return m_List.Is_Red_Cell(row, column);
 }
 
 void Dlg_BPlot2::Set_Red(int row, int column, bool red) {
-    const auto cell = std::make_pair(row, column);
-    const auto at = std::find(m_Red_Cells.begin(), m_Red_Cells.end(), cell);
-    if (red && at == m_Red_Cells.end())
-        m_Red_Cells.push_back(cell);
-    else if (!red && at != m_Red_Cells.end())
-        m_Red_Cells.erase(at);
+    if (red)
+        m_List.Add_Red_Cell(row, column);
+    else
+        m_List.Remove_Red_Cell(row, column);
 }
 
 void Dlg_BPlot2::Set_Column_Sets() {
-    m_Clickable.removeAll();
-    m_Multi_Row.removeAll();
-    m_Grey.removeAll();
+    m_List.Clickable_Columns.removeAll();
+    m_List.Multi_Row_Columns.removeAll();
+    m_List.Grey_Columns.removeAll();
     if (Options.Output_Format == Dwg) {
         for (const int c : {2, 3, 6, 7, 8})
-            m_Clickable.append(c);
+            m_List.Clickable_Columns.append(c);
         for (const int c : {3, 6, 7, 8})
-            m_Multi_Row.append(c);
+            m_List.Multi_Row_Columns.append(c);
         for (const int c : {1, 4, 5, 9})
-            m_Grey.append(c);
+            m_List.Grey_Columns.append(c);
         return;
     }
     for (const int c : {1, 2, 3, 4, 5, 6, 7, 8})
-        m_Clickable.append(c);
+        m_List.Clickable_Columns.append(c);
     for (const int c : {3, 4, 5, 6, 7, 8})
-        m_Multi_Row.append(c);
+        m_List.Multi_Row_Columns.append(c);
 }
 
 void Dlg_BPlot2::Fit_Column(int column) {
-    m_List.SetColumnWidth(column, LVSCW_AUTOSIZE);
-    const int cells = m_List.GetColumnWidth(column);
-    m_List.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
-    const int header = m_List.GetColumnWidth(column);
-    m_List.SetColumnWidth(column, std::max(cells, header) + 8);
-}
-
-void Dlg_BPlot2::Fit_All_Columns() {
-    for (int column = 0; column < Column_Count; ++column)
-        Fit_Column(column);
+    m_List.Auto_Fit_Column(column, this);
 }
 
 void Dlg_BPlot2::Init_Plot_Style_Combo() {
-    auto* styles = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_STYLE));
-    styles->ResetContent();
-    styles->AddString(L" --默认设置--");
-    int index = 0;
-    {
-        Current_Document_Lock lock;
-        Plot_Settings_Context context;
-        for (INT_PTR i = 0; i < context.Styles.GetSize(); ++i) {
-            styles->AddString((CString(L" ") + context.Styles.GetAt(i)).GetString());
-            if (!Options.Plot_Style_Name.IsEmpty() &&
-                context.Styles.GetAt(i).CompareNoCase(Options.Plot_Style_Name) == 0)
-                index = static_cast<int>(i);
-        }
-    }
-    Style_Choice = index + 1;
-    UpdateData(FALSE);
+    m_Output.Init_Plot_Style();
 }
 
 void Dlg_BPlot2::Init_Margin_Combo() {
-    auto* margins = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_MARGIN));
-    margins->ResetContent();
-    margins->AddString(L" 不等边留白");
-    margins->AddString(L" 不留白");
-    for (int k = 1; k <= 10; ++k) {
-        CString plus;
-        CString minus;
-        plus.Format(k < 10 ? L" + 0%d mm" : L" + %d mm", k);
-        minus.Format(k < 10 ? L" - 0%d mm" : L" - %d mm", k);
-        margins->AddString(plus.GetString());
-        margins->AddString(minus.GetString());
-    }
-    const int margin = Options.Margin_Mm;
-    if (margin == 0)
-        Margin_Choice = 1;
-    else if (margin >= 1 && margin <= 10)
-        Margin_Choice = 2 * margin;
-    else if (margin <= -1 && margin >= -10)
-        Margin_Choice = -2 * margin + 1;
-    else {
-        CString other;
-        other.Format(margin > 0 ? L" + %d mm" : L" - %d mm", margin > 0 ? margin : -margin);
-        margins->AddString(other.GetString());
-        Margin_Choice = 22;
-    }
-    if (Options.Unequal_Margins != 0)
-        Margin_Choice = 0;
-    m_Previous_Margin_Choice = Margin_Choice;
-    UpdateData(FALSE);
+    m_Output.Init_Margin();
 }
 
 void Dlg_BPlot2::Fill_List() {
     m_List.DeleteAllItems();
-    m_Red_Cells.clear();
+    m_List.Red_Cell_Rows.setLogicalLength(0);
+    m_List.Red_Cell_Columns.setLogicalLength(0);
     Set_Column_Sets();
     Sort_Sheets(Sheet_Set.Sheets, Options.Frame_Sheet_Order != 0, Options.Sheet_Order);
     {
@@ -275,7 +261,7 @@ void Dlg_BPlot2::Fill_List() {
     Name_All_Files();
     Check_Duplicate_Numbers();
     Check_Titles();
-    Fit_All_Columns();
+    m_List.Auto_Fit_All_Columns(this);
 }
 
 void Dlg_BPlot2::Show_Paper_And_Scale(int row) {
@@ -352,12 +338,7 @@ void Dlg_BPlot2::Remove_Row(int row, bool erase) {
     if (sheet == nullptr)
         return;
     m_List.DeleteItem(row);
-    std::vector<std::pair<int, int>> kept;
-    for (const auto& [r, c] : m_Red_Cells) {
-        if (r != row)
-            kept.emplace_back(r > row ? r - 1 : r, c);
-    }
-    m_Red_Cells = kept;
+    m_List.Shift_Red_Cells(row);
     Sheet_Set.Sheets.RemoveAt(row);
     if (erase) {
         Current_Document_Lock lock;
@@ -376,6 +357,7 @@ void Dlg_BPlot2::Delete_Rows(int row, bool erase, AcArray<int>& rows) {
         } else {
             m_Waiting_Deletions.push_back(row);
         }
+        rows.setLogicalLength(0);
         return;
     }
     UpdateData(TRUE);
@@ -409,6 +391,7 @@ void Dlg_BPlot2::Delete_Rows(int row, bool erase, AcArray<int>& rows) {
         GetDlgItem(IDOK)->EnableWindow(FALSE);
         GetDlgItem(IDC_BP2_CATALOGUE)->EnableWindow(FALSE);
     }
+    rows.setLogicalLength(0);
 }
 
 void Dlg_BPlot2::OnItemChanged(NMHDR*, LRESULT*) {
@@ -467,15 +450,7 @@ void Dlg_BPlot2::OnOK() {
     if (!Check_Before_Plot())
         return;
     Take_Options();
-    g_Plot_Style_Index = Style_Choice - 1;
-    auto* styles = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_STYLE));
-    if (Style_Choice > 0 && Style_Choice < styles->GetCount()) {
-        CString name;
-        styles->GetLBText(Style_Choice, name);
-        Trim_Left_Spaces(name);
-        g_BPlot_Config.Last_Plot_Style = name;
-        Options.Plot_Style_Name = name;
-    }
+    m_Output.Accept();
     if (Format_Choice == Dwg) {
         Current_Document_Lock lock;
         CString folder;
@@ -493,9 +468,8 @@ void Dlg_BPlot2::OnOK() {
         CString other = Options.Other_Output_Folder;
         const CString folder = Output_Folder_Path(Options.Output_Folder_Mode, Pdf, other, CString());
         CreateDirectory(folder.GetString());
-        CString target;
-        target.Format(L"%s\\%s.pdf", folder.GetString(),
-                      Toolkit_Spaces_Entities::Current_Drawing_Name().GetString());
+        CString target =
+            host::os::PathJoin(folder, Toolkit_Spaces_Entities::Current_Drawing_Name() + CString(L".pdf"));
         if (!g_File_Helper.Save_File_Dialog_At(CString(L"合并后的PDF文件保存为..."), target, CString(L"pdf")))
             return;
         g_Merge_Target_Path = target;
@@ -542,18 +516,14 @@ void Dlg_BPlot2::Show_Progress(int low, int high) {
     Enable_While_Plotting(true);
     m_Progress.ShowWindow(SW_SHOW);
     GetDlgItem(IDC_BP2_ABORT)->ShowWindow(SW_SHOW);
-    m_Progress.SetRange32(low, high);
-    m_Progress.SetStep(1);
-    m_Progress.SetPos(0);
+    m_Progress.Set_Range(low, high);
+    m_Progress.Set_Step(1);
+    m_Progress.Set_Position(0);
 }
 
 void Dlg_BPlot2::Step_Progress() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    m_Progress.StepIt();
+    Pump_Messages();
+    m_Progress.Step_Bar();
 }
 
 void Dlg_BPlot2::Hide_Progress() {

@@ -13,8 +13,11 @@
 #include "ranges/frame_sheets.h"
 #include "shell/dwg_plot_setting.h"
 #include "ui/batch_windows.h"
+#include "ui/gradient_progress_ctrl.h"
+#include "ui/list_ctrl_rudav_uriz.h"
+#include "ui/output_option_controls.h"
+#include "ui/pic_button.h"
 
-#include <utility>
 #include <vector>
 
 class Dlg_BPlot2 : public CAcUiDialog, public Batch_Dialog_Hooks {
@@ -60,7 +63,18 @@ public:
     // while a batch plots, the deletion waits until the run has ended.
     void Delete_Rows(int row, bool erase, AcArray<int>& rows) override;
 
-    // What the editors of the cells do once their dialog was accepted.
+    // Editors of the cells: the row clicked, and the rows the click stands for.
+    void Preview_Row(int row);
+    void Edit_File_Name(int row);
+    void Edit_Number(int row);
+    void Renumber_Rows(AcArray<int> rows);
+    void Edit_Revision(int row, const AcArray<int>& rows);
+    void Edit_Date(int row, const AcArray<int>& rows);
+    void Change_Paper(int row, const AcArray<int>& rows);
+    void Change_Scale(int row, const AcArray<int>& rows);
+    void Set_Numbering_And_Order();
+
+    // What the editors do once their dialog was accepted.
     void Apply_File_Name(int row, CString text);
     void Apply_Number(int row, const CString& text);
     void Apply_Renumbering(const AcArray<int>& rows, const CString& prefix, int start, const CString& suffix,
@@ -68,14 +82,18 @@ public:
     // Field 1 (B, revision) or 3 (D, date): every listed row whose text is set and differs.
     void Apply_Field_To_Rows(int field, const AcArray<int>& rows, const CString& text);
     void Apply_Scale(const AcArray<int>& rows, double scale);
+    // The paper entry chosen: 0..9 a paper type fitted to each row, from 10 on the papers listed
+    // after them (`own`); `added` tells whether a paper joined the paper list.
+    void Apply_Paper(int chosen, const std::vector<MyPaper*>& own, const AcArray<int>& rows, bool added);
     // The sheet order (by position or by priority and number, reading order 1..9) and the serial
     // numbering of the file names (the library's switch, prefix, start, suffix and digits).
     void Apply_Numbering_And_Order(int by_position, int order, int serial_on, const CString& prefix,
                                    int start, const CString& suffix, int digits);
     void Resort_After_Number_Edit(const std::vector<Plot_Drawing2*>& edited);
 
-    // Output options.
+    // Output options, reports and the paper statistics (standard 1 A4 .. 5 A0).
     void Apply_Format(bool recompute, bool refresh);
+    void Count_Papers(int standard);
 
     // Engine hooks.
     void Show_Progress(int low, int high) override;
@@ -89,9 +107,7 @@ public:
 
     Frame_Sheet_Set Sheet_Set;
     Dwg_Plot_Setting Options;
-    int Style_Choice = -1;
     int Format_Choice = 0;
-    int Margin_Choice = 0;
     int Folder_Mode_Choice = 1;
     CString Folder_Text;
     int Merge_Pdf = 0;
@@ -99,7 +115,6 @@ public:
     int Print_Signatures = 1;
     int Print_Stamps = 1;
     bool Stamp_Ranges = false;
-    bool Style_Notice_Shown = false;
     bool Plotted = false;
 
 protected:
@@ -107,17 +122,21 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     void OnListClick(NMHDR* header, LRESULT* result);
+    void OnListRightClick(NMHDR* header, LRESULT* result);
     void OnHeaderClick(NMHDR* header, LRESULT* result);
     void OnItemChanged(NMHDR* header, LRESULT* result);
     void OnFormatChange();
     void OnFolderModeChange();
-    void OnMarginChange();
-    void OnStyleChange();
     void OnMergeClick();
     void OnSaveAsBlockClick();
     void OnAbort();
+    void OnNumbering();
+    void OnCatalogue();
+    void OnMenu(UINT id);
+    void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnPaint();
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
@@ -129,15 +148,11 @@ private:
     int Row_Count() const;
     void Set_Column_Sets();
     void Fit_Column(int column);
-    void Fit_All_Columns();
     void Set_Red(int row, int column, bool red);
     void Remove_Row(int row, bool erase);
     void Show_Row(int row);
     void Show_Paper_And_Scale(int row);
     bool Rule_Has(const Plot_Drawing2& sheet, wchar_t letter) const;
-    // The rows a click on a cell stands for: the row, and every selected row when the column
-    // acts on several rows and the row is selected.
-    AcArray<int> Click_Rows(int row, int column) const;
     void Select_Rows(const AcArray<int>& rows);
     void Deselect_All();
     void Show_Folder_Text();
@@ -146,19 +161,29 @@ private:
     void Close_Without_Plot();
     bool Check_Before_Plot();
     bool Choose_Stamps();
+    // A field editor of revision (field 1) or date (field 3).
+    void Edit_Field(int field, int row, const AcArray<int>& rows);
+    CRect Control_Rect(int id) const;
+    // Whether every row is in the list: the editors then title their dialogs "统一修改...".
+    bool All_Rows(const AcArray<int>& rows) const;
     void Take_Options();
     // Controls live while a batch plots: the abort button (and painting).
     void Enable_While_Plotting(bool plotting);
 
-    CListCtrl m_List;
-    CProgressCtrl m_Progress;
-    std::vector<std::pair<int, int>> m_Red_Cells;
-    AcArray<int> m_Clickable;
-    AcArray<int> m_Multi_Row;
-    AcArray<int> m_Grey;
+    ListCtrl_RudavUriz m_List;
+    CGradientProgressCtrl m_Progress;
+    Pic_Button m_Ok;
+    Pic_Button m_Cancel;
+    Pic_Button m_Numbering;
+    Pic_Button m_Catalogue;
+    Pic_Button m_Abort;
+    Ico_Button m_Style_Editor;
+    Output_Option_Controls m_Output;
     bool m_Plotting = false;
     std::vector<int> m_Waiting_Deletions;
-    int m_Previous_Margin_Choice = 0;
+    bool m_Swatch_Hover = false;
+    HICON m_Icon = nullptr;
+    CFont m_Bold_Font;
 };
 
 extern Dlg_BPlot2* g_Dlg_BPlot2;

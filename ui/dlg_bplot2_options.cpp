@@ -15,8 +15,10 @@
 #include "shell/messages.h"
 #include "signs/stamp_library.h"
 #include "signs/stamp_select_dialog.h"
-
-#include <string>
+#include "shell/gdi_util.h"
+#include "ui/file_list_reports.h"
+#include "ui/paper_statistics.h"
+#include "host/gui/menu.h"
 
 namespace {
 
@@ -75,9 +77,7 @@ void Dlg_BPlot2::Apply_Format(bool recompute, bool refresh) {
     if (Folder_Mode_Choice == 1)
         Show_Folder_Text();
     Enable_Options_By_Format();
-    CRect swatch;
-    GetDlgItem(IDC_BP2_COLOUR)->GetWindowRect(&swatch);
-    ScreenToClient(&swatch);
+    const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
     InvalidateRect(&swatch);
 }
 
@@ -97,35 +97,6 @@ void Dlg_BPlot2::OnFolderModeChange() {
     Show_Folder_Text();
 }
 
-void Dlg_BPlot2::OnMarginChange() {
-    const int previous = m_Previous_Margin_Choice;
-    UpdateData(TRUE);
-    m_Previous_Margin_Choice = Margin_Choice;
-    if (Margin_Choice == 0) {
-        Options.Unequal_Margins = 1;
-        return;
-    }
-    if (Margin_Choice == previous)
-        return;
-    auto* margins = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_MARGIN));
-    CString text;
-    margins->GetLBText(Margin_Choice, text);
-    text.Replace(CString(L"不留白"), CString(L"0"));
-    CString digits;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const wchar_t c = text.GetAt(i);
-        if (c == L'-' || (c >= L'0' && c <= L'9'))
-            digits += CString(c);
-    }
-    Options.Margin_Mm = digits.IsEmpty() ? 0 : std::stoi(digits.ToUtf8());
-    Options.Unequal_Margins = 0;
-    Assign_Papers_To_List(true);
-}
-
-void Dlg_BPlot2::OnStyleChange() {
-    UpdateData(TRUE);
-}
-
 void Dlg_BPlot2::OnMergeClick() {
     UpdateData(TRUE);
     g_BPlot_Config.Merge_Pdf = Merge_Pdf;
@@ -138,10 +109,7 @@ void Dlg_BPlot2::OnSaveAsBlockClick() {
 
 void Dlg_BPlot2::OnLButtonDown(UINT, CPoint point) {
     if (Folder_Mode_Choice == 2) {
-        CRect label;
-        GetDlgItem(IDC_BP2_FOLDER)->GetWindowRect(&label);
-        ScreenToClient(&label);
-        if (label.PtInRect(point)) {
+        if (Control_Rect(IDC_BP2_FOLDER).PtInRect(point)) {
             CString folder;
             g_Last_Browse_Folder = Options.Other_Output_Folder;
             if (g_File_Helper.Browse_For_Folder(this, CString(L"请选择放置打印文件的目录："), folder)) {
@@ -157,9 +125,7 @@ void Dlg_BPlot2::OnLButtonDown(UINT, CPoint point) {
     }
     if (!Shows_Swatch(Options.Output_Format))
         return;
-    CRect swatch;
-    GetDlgItem(IDC_BP2_COLOUR)->GetWindowRect(&swatch);
-    ScreenToClient(&swatch);
+    const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
     if (!swatch.PtInRect(point))
         return;
     CColorDialog colours(RGB(0, 0, 0));
@@ -173,21 +139,119 @@ void Dlg_BPlot2::OnLButtonDown(UINT, CPoint point) {
     Apply_Format(false, true);
 }
 
+CRect Dlg_BPlot2::Control_Rect(int id) const {
+    CRect rect;
+    GetDlgItem(id)->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    return rect;
+}
+
+void Dlg_BPlot2::OnMouseMove(UINT, CPoint point) {
+    for (Pic_Button* button : {&m_Ok, &m_Cancel, &m_Numbering, &m_Catalogue, &m_Abort})
+        button->Track_Hover();
+    m_Style_Editor.Track_Hover();
+    const bool over_label = Folder_Mode_Choice == 2 && Control_Rect(IDC_BP2_FOLDER).PtInRect(point);
+    if (over_label != (g_Path_Label_Hover != 0)) {
+        g_Path_Label_Hover = over_label ? 1 : 0;
+        GetDlgItem(IDC_BP2_FOLDER)->Invalidate();
+    }
+    const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
+    const bool over_swatch = Shows_Swatch(Options.Output_Format) && swatch.PtInRect(point);
+    if (over_swatch != m_Swatch_Hover) {
+        m_Swatch_Hover = over_swatch;
+        InvalidateRect(&swatch);
+    }
+}
+
 void Dlg_BPlot2::OnPaint() {
     CPaintDC dc(this);
     if (!Shows_Swatch(Options.Output_Format))
         return;
-    CRect swatch;
-    GetDlgItem(IDC_BP2_COLOUR)->GetWindowRect(&swatch);
-    ScreenToClient(&swatch);
+    const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
     dc.FillSolidRect(&swatch, RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue));
+    if (!m_Swatch_Hover)
+        return;
+    const BYTE red = static_cast<BYTE>(255 - Options.Background_Red);
+    const BYTE green = static_cast<BYTE>(255 - Options.Background_Green);
+    const BYTE blue = static_cast<BYTE>(255 - Options.Background_Blue);
+    g_Gdi_Util.Draw_Rectangle_Outline(&dc, swatch.left, swatch.right, swatch.top, swatch.bottom, 5, red, green,
+                                      blue);
+    LOGFONT face{};
+    if (GetFont() != nullptr)
+        GetFont()->GetLogFont(&face);
+    face.lfHeight = static_cast<LONG>(swatch.Height() * 0.7);
+    face.lfWidth = static_cast<LONG>(swatch.Height() * 0.35);
+    face.lfWeight = FW_NORMAL;
+    CFont font;
+    font.CreateFontIndirect(&face);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(red, green, blue));
+    CRect text = swatch;
+    dc.DrawText(CString(L"底 色"), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.SelectObject(old);
 }
 
 HBRUSH Dlg_BPlot2::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
-    if (control != nullptr && control->GetDlgCtrlID() == IDC_BP2_FOLDER && Folder_Mode_Choice == 2)
+    if (control == nullptr || control->GetDlgCtrlID() != IDC_BP2_FOLDER || Folder_Mode_Choice != 2)
+        return brush;
+    if (g_Path_Label_Hover != 0) {
+        LOGFONT face{};
+        if (GetFont() != nullptr)
+            GetFont()->GetLogFont(&face);
+        face.lfWeight = FW_BOLD;
+        m_Bold_Font.DeleteObject();
+        m_Bold_Font.CreateFontIndirect(&face);
+        dc->SelectObject(&m_Bold_Font);
+        dc->SetTextColor(RGB(0, 0, 255));
+    } else {
         dc->SetTextColor(RGB(0, 0, 200));
+    }
     return brush;
+}
+
+void Dlg_BPlot2::OnListRightClick(NMHDR*, LRESULT*) {
+    if (Options.Output_Format == Dwg)
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_BP2_SHEET_MENU))
+        return;
+    POINT at{};
+    GetCursorPos(&at);
+    menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTBUTTON, at.x, at.y, this);
+}
+
+void Dlg_BPlot2::OnMenu(UINT id) {
+    switch (id) {
+    case ID_BP2_COUNT_A4:
+        Count_Papers(1);
+        break;
+    case ID_BP2_COUNT_A3:
+        Count_Papers(2);
+        break;
+    case ID_BP2_COUNT_A2:
+        Count_Papers(3);
+        break;
+    case ID_BP2_COUNT_A1:
+        Count_Papers(4);
+        break;
+    case ID_BP2_COUNT_A0:
+        Count_Papers(5);
+        break;
+    case ID_BP2_EXPORT_FILE_LIST:
+        File_List_Report(Sheet_Set);
+        break;
+    case ID_BP2_EXPORT_CATALOGUE:
+        Catalogue_Report(Sheet_Set);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dlg_BPlot2::Count_Papers(int standard) {
+    Sheet_Paper_Statistics(Sheet_Set, standard);
 }
 
 bool Dlg_BPlot2::Choose_Stamps() {
