@@ -55,6 +55,10 @@ void Single_Plot_By_Object() {
     Print_Not_Available(L"SinglePlot_SelectW");
 }
 
+void Show_Single_Plot_Settings() {
+    Print_Not_Available(L"单张打印设置");
+}
+
 void Single_Plot_Retry() {
     Print_Not_Available(L"SinglePlot_Plot_Standby");
 }

@@ -30,6 +30,16 @@
 
 Frame_Sheet_Set* g_Frame_Sheet_Set = nullptr;
 
+int Sheet_Marker_Row(const Frame_Sheet_Set& set, AcDbObjectId marker, int row_count) {
+    if (marker.isNull())
+        return -1;
+    for (INT_PTR i = 0; i < set.Sheets.GetSize() && i < row_count; ++i) {
+        if (set.Sheets[i]->Marker == marker)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 namespace {
 
 constexpr double kContained_Tolerance = 1e-5;

@@ -99,6 +99,10 @@ public:
     AcDbObjectId Current_Space;
 };
 
+// The list row of the sheet whose marker was erased: its index among the sheets when that is
+// below the dialog's row count, else -1.
+int Sheet_Marker_Row(const Frame_Sheet_Set& set, AcDbObjectId marker, int row_count);
+
 // The set of the open frame-type batch dialog, or null.
 extern Frame_Sheet_Set* g_Frame_Sheet_Set;
 

@@ -21,3 +21,7 @@ bool Queue_Internal_Command(const CString& name) {
 bool Queue_Command_Again(const CString& name) {
     return Send(Concat_Literal_String(name + L"\n", Double_Cancel_String()));
 }
+
+bool Queue_Cancel() {
+    return Send(Cancel_String());
+}

@@ -9,3 +9,5 @@ bool Queue_Internal_Command(const CString& name);
 // The command name, a line break and two cancel characters as one string: how a finished internal
 // plot command runs its batch command again.
 bool Queue_Command_Again(const CString& name);
+// One cancel character: ends the prompt or the plot preview that waits.
+bool Queue_Cancel();

@@ -2,12 +2,86 @@
 
 #include "host/db/database.h"
 #include "host/ed/rx_dictionary.h"
+#include "plot/pdf_merge.h"
+#include "ranges/frame_sheets.h"
+#include "ranges/marker_entities.h"
+#include "ranges/plot_range.h"
+#include "shell/bplot_config.h"
+#include "shell/key_watcher.h"
+#include "shell/menu.h"
+#include "ui/batch_windows.h"
+#include "ui/dlg_bplot1.h"
 
 #include <algorithm>
 #include <memory>
 
 MyAcEditorReactor* g_Editor_Reactor = nullptr;
 Doc_Reactor_Set* g_Doc_Reactors = nullptr;
+Adesk::UInt8 g_Menubar_Changed = 0;
+
+namespace {
+
+bool Is_Named(const ACHAR* name, const wchar_t* wanted) {
+    return name != nullptr && CString(name).CompareNoCase(CString(wanted)) == 0;
+}
+
+} // namespace
+
+void MyAcEditorReactor::commandWillStart(const ACHAR* command) {
+    g_Menubar_Changed = 0;
+    if (Is_Named(command, L"Z_PDF_Merge"))
+        g_Pdf_Merge_Seen = true;
+    else if (Is_Named(command, L"Z_PDF_Rotate"))
+        g_Pdf_Rotate_Seen = true;
+}
+
+void MyAcEditorReactor::commandEnded(const ACHAR* command) {
+    static const wchar_t* const kMenu_Commands[] = {L"OPTIONS", L"CUI", L"MENU", L"MENULOAD", L"MENUBAR"};
+    const bool reloads_menus = std::any_of(std::begin(kMenu_Commands), std::end(kMenu_Commands),
+                                           [&](const wchar_t* name) { return Is_Named(command, name); });
+    if (reloads_menus || g_Menubar_Changed) {
+        Ensure_Menu(false);
+        g_Menubar_Changed = 0;
+    }
+    if (Is_Named(command, L"Zenkor"))
+        After_Menu_Command();
+}
+
+void MyAcEditorReactor::sysVarChanged(const ACHAR* name, Adesk::Boolean) {
+    if (Is_Named(name, L"MENUBAR")) {
+        g_Menubar_Changed = 1;
+    } else if (Is_Named(name, L"WSCURRENT")) {
+        g_BPlot_Config.Menubar_On_Pending = true;
+        Ensure_Menu(false);
+    }
+}
+
+Erased_Marker_Row Find_Erased_Marker_Row(AcDbObjectId marker) {
+    Erased_Marker_Row found;
+    if (g_Plot_Range_Set != nullptr) {
+        if (g_Dlg_BPlot1 != nullptr) {
+            found.Dialog = g_Dlg_BPlot1;
+            found.Row = Marker_Row(*g_Plot_Range_Set, marker, Batch_Dialog_Row_Count(1));
+        } else if (g_Dlg_BPlot3 != nullptr) {
+            found.Dialog = g_Dlg_BPlot3;
+            found.Row = Marker_Row(*g_Plot_Range_Set, marker, Batch_Dialog_Row_Count(3));
+        }
+    } else if (g_Frame_Sheet_Set != nullptr && g_Dlg_BPlot2 != nullptr) {
+        found.Dialog = g_Dlg_BPlot2;
+        found.Row = Sheet_Marker_Row(*g_Frame_Sheet_Set, marker, Batch_Dialog_Row_Count(2));
+    }
+    return found.Row >= 0 ? found : Erased_Marker_Row{};
+}
+
+void MyDbReactor::objectErased(const AcDbDatabase*, const AcDbObject* object, bool erased) {
+    if (!erased || g_Marker_Erase_Notify != 1 || object == nullptr || !object->isKindOf(Temp_PlotRec::desc()))
+        return;
+    const Erased_Marker_Row target = Find_Erased_Marker_Row(object->objectId());
+    if (target.Dialog == nullptr)
+        return;
+    AcArray<int> no_further_rows;
+    target.Dialog->Delete_Rows(target.Row, false, no_further_rows);
+}
 
 void MyDocReactor::documentCreated(AcApDocument* document) {
     if (g_Doc_Reactors != nullptr)
@@ -22,6 +96,7 @@ void MyDocReactor::documentToBeActivated(AcApDocument* document) {
 }
 
 void MyDocReactor::documentToBeDestroyed(AcApDocument* document) {
+    Forget_Point_Monitor_Document(document);
     if (g_Doc_Reactors != nullptr)
         g_Doc_Reactors->Detach_Db_Reactor(document);
 }
@@ -93,11 +168,3 @@ AcEditor* Host_Editor() {
     AcRxObject* source = acrxSysRegistry()->at(ACRX_T("AcEditor"));
     return source != nullptr && source->isKindOf(AcEditor::desc()) ? static_cast<AcEditor*>(source) : nullptr;
 }
-
-void Attach_Point_Monitor() {}
-
-void Detach_Point_Monitor() {}
-
-void Register_Key_Watcher() {}
-
-void Remove_Key_Watcher() {}

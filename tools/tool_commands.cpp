@@ -25,3 +25,7 @@ void Cmd_Font_Check() {
 void Cmd_Font_Export() {
     Print_Not_Available(L"当前图形的字体文件导出");
 }
+
+void Open_Outer_Frame_Settings() {
+    Print_Not_Available(L"外框设置");
+}

@@ -7,6 +7,8 @@
 
 #include "host/base/acarray.h"
 
+#include "host/base/acarray.h"
+
 // What the plot drivers use of an open batch dialog: its progress bar, its abort button's flag and
 // its close-after-plot step. The defaults do nothing, as when no bar is shown.
 class Batch_Dialog_Hooks {

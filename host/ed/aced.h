@@ -4,6 +4,7 @@
 #include "host/ed/command_line.h"
 #include "host/ed/command_stack.h"
 #include "host/ed/display.h"
+#include "host/ed/doc_window.h"
 #include "host/ed/documents.h"
 #include "host/ed/draw_recorder.h"
 #include "host/ed/editing_commands.h"
