@@ -94,6 +94,7 @@ public:
     // Output options, reports and the paper statistics (standard 1 A4 .. 5 A0).
     void Apply_Format(bool recompute, bool refresh);
     void Count_Papers(int standard);
+    void Insert_Catalogue();
 
     // Engine hooks.
     void Show_Progress(int low, int high) override;

@@ -8,6 +8,10 @@
 #include "host/gui/dc/cdc.h"
 #include "host/gui/message_box.h"
 #include "plot/batch_dialog_services.h"
+#include "ranges/catalogue.h"
+#include "ranges/rect_jigs.h"
+#include "ranges/tk_library.h"
+#include "shell/db_toolkit.h"
 #include "plot/plot_one_sheet.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
@@ -274,4 +278,28 @@ bool Dlg_BPlot2::Choose_Stamps() {
     for (int k = 0; k < 4; ++k)
         dialog.m_available[static_cast<std::size_t>(k)] = present[k] ? 1 : 0;
     return dialog.DoModal() == IDOK;
+}
+
+void Dlg_BPlot2::OnCatalogue() {
+    Insert_Catalogue();
+}
+
+void Dlg_BPlot2::Insert_Catalogue() {
+    const TK_Library& library = g_TK_Library;
+    if (library.Catalogue_Column_Widths.length() == 0) {
+        Show_Message(CString(L"目录内容设置为空 !\n\n请先在 <图框信息录入> 中填写 <目录生成配置> !"),
+                     CString(L"Zenkor打印"), MB_OK | MB_ICONQUESTION);
+        return;
+    }
+    Current_Document_Lock lock;
+    BeginEditorCommand();
+    const int rows = Count_Catalogue_Rows(Sheet_Set);
+    AcGeDoubleArray widths;
+    for (int i = 0; i < library.Catalogue_Column_Widths.length(); ++i)
+        widths.append(library.Catalogue_Column_Widths[i]);
+    AcGePoint3d point;
+    const bool picked = Pick_Insert_Point(point, rows, library.Catalogue_Row_Height, widths);
+    CompleteEditorCommand();
+    if (picked)
+        Draw_Catalogue(Sheet_Set, point);
 }
