@@ -5,9 +5,9 @@
 
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/ddx.h"
-#include "host/gui/module_instance.h"
 #include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
+#include "host/gui/module_instance.h"
 #include "host/os/files.h"
 #include "host/os/path.h"
 #include "host/os/shell_execute.h"
@@ -152,7 +152,8 @@ BOOL Dlg_BPlot2::OnInitDialog() {
     m_List.Sheet_Set = &Sheet_Set;
     m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     for (int column = 0; column < Column_Count; ++column)
-        m_List.InsertColumn(column, kColumns[column], column == Col_File_Name ? LVCFMT_LEFT : LVCFMT_CENTER, 1);
+        m_List.InsertColumn(column, kColumns[column], column == Col_File_Name ? LVCFMT_LEFT : LVCFMT_CENTER,
+                            1);
     m_Output.Attach(*this, {IDC_BP2_FORMAT, IDC_BP2_MARGIN, IDC_BP2_STYLE, IDC_BP2_STYLE_EDITOR}, Options);
     m_Output.Margin_Changed = [this] {
         if (Options.Unequal_Margins == 0)

@@ -64,7 +64,6 @@ public:
     void Delete_Rows(int row, bool erase, AcArray<int>& rows) override;
 
     // Editors of the cells: the row clicked, and the rows the click stands for.
-    void Preview_Row(int row);
     void Edit_File_Name(int row);
     void Edit_Number(int row);
     void Renumber_Rows(AcArray<int> rows);

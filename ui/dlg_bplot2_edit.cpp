@@ -4,12 +4,12 @@
 
 #include "ui/dlg_bplot2.h"
 
+#include "host/gui/ac_extension_module.h"
 #include "ranges/sheet_names.h"
 #include "ranges/tk_library.h"
 #include "res/resource.h"
 #include "shell/db_toolkit.h"
 #include "shell/string_utils.h"
-#include "host/gui/ac_extension_module.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_file_name.h"
 #include "ui/dlg_new_paper.h"
@@ -77,9 +77,6 @@ void Dlg_BPlot2::OnListClick(NMHDR* header, LRESULT*) {
     AcArray<int> rows = m_List.Hover_Rows(column, row);
     const bool dwg = Options.Output_Format == Dwg;
     switch (column) {
-    case Col_Preview:
-        Preview_Row(row);
-        break;
     case Col_File_Name:
         Edit_File_Name(row);
         break;
@@ -264,7 +261,8 @@ void Dlg_BPlot2::Change_Paper(int row, const AcArray<int>& rows) {
         double height = 0;
         if (!Ask_Custom_Paper(width, height))
             return;
-        own.push_back(::Find_Or_Add_Paper(Sheet_Set.Papers, static_cast<int>(width), static_cast<int>(height), added));
+        own.push_back(
+            ::Find_Or_Add_Paper(Sheet_Set.Papers, static_cast<int>(width), static_cast<int>(height), added));
         chosen = 10 + static_cast<int>(own.size()) - 1;
     }
     Apply_Paper(chosen, own, rows, added);
@@ -465,7 +463,8 @@ void Dlg_BPlot2::Resort_After_Number_Edit(const std::vector<Plot_Drawing2*>& edi
     g_Db_Toolkit.Regen_Display();
 }
 
-void Dlg_BPlot2::Apply_Paper(int chosen, const std::vector<MyPaper*>& own, const AcArray<int>& rows, bool added) {
+void Dlg_BPlot2::Apply_Paper(int chosen, const std::vector<MyPaper*>& own, const AcArray<int>& rows,
+                             bool added) {
     bool changed = false;
     bool renamed = false;
     for (int k = 0; k < rows.length(); ++k) {

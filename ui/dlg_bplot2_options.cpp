@@ -6,23 +6,23 @@
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/common_dialogs.h"
 #include "host/gui/dc/cdc.h"
+#include "host/gui/menu.h"
 #include "host/gui/message_box.h"
 #include "plot/batch_dialog_services.h"
+#include "plot/plot_one_sheet.h"
 #include "ranges/catalogue.h"
 #include "ranges/rect_jigs.h"
 #include "ranges/tk_library.h"
-#include "shell/db_toolkit.h"
-#include "plot/plot_one_sheet.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
+#include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
+#include "shell/gdi_util.h"
 #include "shell/messages.h"
 #include "signs/stamp_library.h"
 #include "signs/stamp_select_dialog.h"
-#include "shell/gdi_util.h"
 #include "ui/file_list_reports.h"
 #include "ui/paper_statistics.h"
-#include "host/gui/menu.h"
 
 namespace {
 
@@ -178,8 +178,8 @@ void Dlg_BPlot2::OnPaint() {
     const BYTE red = static_cast<BYTE>(255 - Options.Background_Red);
     const BYTE green = static_cast<BYTE>(255 - Options.Background_Green);
     const BYTE blue = static_cast<BYTE>(255 - Options.Background_Blue);
-    g_Gdi_Util.Draw_Rectangle_Outline(&dc, swatch.left, swatch.right, swatch.top, swatch.bottom, 5, red, green,
-                                      blue);
+    g_Gdi_Util.Draw_Rectangle_Outline(&dc, swatch.left, swatch.right, swatch.top, swatch.bottom, 5, red,
+                                      green, blue);
     LOGFONT face{};
     if (GetFont() != nullptr)
         GetFont()->GetLogFont(&face);
