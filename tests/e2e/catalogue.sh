@@ -7,7 +7,8 @@
 # back one row per sheet: sequence numbers 001 to 004 centred in the first column, the drawing
 # numbers centred in the second, the title's two lines joined on one line left-aligned a third of a
 # row into the third, all on "目录", and the grid of 5 x 4 lines on "Defpoints" from the picked
-# point down.
+# point down. Erasing the marker of the sheet "建施-03" first (picked on its bottom edge) drops that
+# sheet's row from dialog 806, and the catalogue then lists the other three.
 # Usage: catalogue.sh HOST MODULE DRIVERS FIXTURES
 set -euo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4
@@ -25,16 +26,24 @@ PrinterStyleSheetDir=$out/styles
 ACADDRV=$drivers
 PROFILE
 cp "$fixtures/tk/catalogue.tk" "$APPDATA/Zenkor/BPlot_TK.tk"
-cp "$fixtures/frame_sheets.dxf" "$out/sheets.dxf"
 
-printf '%s\n' ZK_RudavUriz_4 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 806 click 900' '-60000,30000' \
-  SAVEAS "$out/catalogue.dxf" '::dialog 806 click 2' >"$out/script.txt"
-"$host" --console --load "$module" --script "$out/script.txt" "$out/sheets.dxf" >"$out/transcript.txt" 2>&1 ||
-  { cat "$out/transcript.txt"; fail "the run failed"; }
-grep -q '选择插入点：' "$out/transcript.txt" || { cat "$out/transcript.txt"; fail "no insertion point was asked for"; }
-[ -s "$out/catalogue.dxf" ] || { cat "$out/transcript.txt"; fail "the drawing was not saved"; }
+# Runs the batch with the lines given before the catalogue is placed; the drawing is saved as
+# $out/NAME.dxf.
+run() {
+  local name=$1
+  shift
+  cp "$fixtures/frame_sheets.dxf" "$out/$name-sheets.dxf"
+  printf '%s\n' ZK_RudavUriz_4 '' '::dialog 605 key Enter' '::move 0,0' "$@" '::dialog 806 click 900' \
+    '-60000,30000' SAVEAS "$out/$name.dxf" '::dialog 806 click 2' >"$out/$name.txt"
+  "$host" --console --load "$module" --script "$out/$name.txt" "$out/$name-sheets.dxf" >"$out/$name.log" 2>&1 ||
+    { cat "$out/$name.log"; fail "the $name run failed"; }
+  grep -q '选择插入点：' "$out/$name.log" || { cat "$out/$name.log"; fail "no insertion point was asked for"; }
+  [ -s "$out/$name.dxf" ] || { cat "$out/$name.log"; fail "the drawing was not saved"; }
+}
 
-/usr/bin/python3 - "$out/catalogue.dxf" <<'PY' || { cat "$out/transcript.txt"; fail "the catalogue read back is not the one asked for"; }
+# Checks the catalogue of the saved drawing against the drawing numbers expected, one row each.
+check() {
+/usr/bin/python3 - "$out/$1.dxf" "${@:2}" <<'PY' || { cat "$out/$1.log"; fail "the $1 catalogue read back is not the one asked for"; }
 import sys
 import ezdxf
 
@@ -49,7 +58,9 @@ for t in texts:
     row = round((Y - p.y) / B + 0.5)
     assert abs(p.y - (Y - (row - 0.5) * B)) < 1e-6, (t.dxf.text, p)
     rows.setdefault(row, []).append((p.x, t.dxf.text, t.dxf.halign, t.dxf.valign))
-assert sorted(rows) == [1, 2, 3, 4], sorted(rows)
+expected = set(sys.argv[2:])
+count = len(expected)
+assert sorted(rows) == list(range(1, count + 1)), sorted(rows)
 numbers = set()
 for row, cells in sorted(rows.items()):
     cells.sort()
@@ -59,13 +70,19 @@ for row, cells in sorted(rows.items()):
     assert abs(x1 - (X + 900 + 1150)) < 1e-6 and (h1, v1) == (1, 2), cells[1]
     assert title == "一层平面图 及详图" and abs(x2 - (X + 3200 + B / 3)) < 1e-6 and (h2, v2) == (0, 2), cells[2]
     numbers.add(number)
-assert numbers == {"建施-03", "建施-04", "S/01", "建施-10"}, numbers
+assert numbers == expected, numbers
 horizontal = sorted(round(Y - l.dxf.start.y) for l in lines if l.dxf.start.y == l.dxf.end.y)
 vertical = sorted(round(l.dxf.start.x - X) for l in lines if l.dxf.start.x == l.dxf.end.x)
-assert horizontal == [0, 1000, 2000, 3000, 4000], horizontal
+assert horizontal == [1000 * i for i in range(count + 1)], horizontal
 assert vertical == [0, 900, 3200, 13050], vertical
 assert all(abs(l.dxf.end.x - l.dxf.start.x) in (0, 13050) for l in lines)
-assert all(l.dxf.start.y == Y and l.dxf.end.y == Y - 4000 for l in lines if l.dxf.start.x == l.dxf.end.x)
+assert all(l.dxf.start.y == Y and l.dxf.end.y == Y - 1000 * count for l in lines if l.dxf.start.x == l.dxf.end.x)
 assert "目录" in doc.layers
 PY
-echo "catalogue: four rows with sequence numbers, drawing numbers and titles, and the grid, at the picked point"
+}
+
+run all
+check all 建施-03 建施-04 S/01 建施-10
+run erased ERASE 22000,500 ''
+check erased 建施-04 S/01 建施-10
+echo "catalogue: a row per sheet with sequence number, drawing number and title, and the grid, at the picked point; an erased marker's sheet left out"
