@@ -13,12 +13,17 @@
 namespace {
 
 // Calls the visitor with the full path of every entry of the folder except "." and "..", and
-// whether it is a folder. A folder that cannot be listed gives nothing.
+// whether it is a folder. A folder that cannot be listed gives nothing; so do an empty folder name
+// (which would be the working folder) and links to folders (a walk would leave the tree, or loop).
 void For_Each_Entry(const CString& folder, const std::function<void(const CString&, bool)>& visit) {
+    if (folder.IsEmpty())
+        return;
     CFileFind finder;
     BOOL more = finder.FindFile(host::os::PathJoin(folder, CString(L"*.*")).GetString());
     while (more) {
         more = finder.FindNextFile();
+        if (finder.IsDirectory() && finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
         if (!finder.IsDots())
             visit(host::os::PathJoin(folder, finder.GetFileName()), finder.IsDirectory() != FALSE);
     }
