@@ -23,6 +23,7 @@
 #include "signs/frame_stamp_run.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/dlg_bplot2.h"
 
 #include <optional>
 

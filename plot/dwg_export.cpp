@@ -31,6 +31,7 @@
 #include "shell/viewport_zoom.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/dlg_bplot2.h"
 
 #include <algorithm>
 #include <cmath>

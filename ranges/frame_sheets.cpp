@@ -181,6 +181,16 @@ void Frame_Sheet_Set::Remove_All_Sheets() {
     }
 }
 
+void Frame_Sheet_Set::Erase_Markers() {
+    const Marker_Erase_Quiet quiet;
+    for (INT_PTR i = 0; i < Sheets.GetSize(); ++i) {
+        Plot_Drawing2* sheet = Sheets.GetAt(i);
+        if (!sheet->Marker.isNull())
+            Toolkit_Spaces_Entities::Erase_Entity_Unlocked(sheet->Marker);
+        sheet->Marker = AcDbObjectId::kNull;
+    }
+}
+
 int Select_Frames_Or_Traverse(const CString& prompt, const CString& type_filter, AcDbObjectIdArray& ids) {
     ids.removeAll();
     const CString shown = prompt.Left(255);

@@ -38,6 +38,9 @@ public:
     // A negative argument leaves that value of the marker.
     void Set_Marker_State(int number, int state);
     void Redraw_Marker();
+    // True when the record sets a title range (field C) and its naming rule uses the title: a "C"
+    // that is not part of a doubled literal "CC".
+    bool Has_Title_Range() const;
 
     double Window_Width() const { return Max_X - Min_X; }
     double Window_Height() const { return Max_Y - Min_Y; }
@@ -80,6 +83,9 @@ public:
     void Match_Frames(const AcDbObjectIdArray& ids, AcDbObjectId space);
     // Deletes every sheet (erasing its marker).
     void Remove_All_Sheets();
+    // Erases every sheet's marker, without the erase notice reaching the open dialog, and forgets
+    // it; the sheets stay.
+    void Erase_Markers();
 
     // With recompute, rebuilds the paper list and every sheet's paper name; then, unless the output
     // is DWG, writes the plotter configuration and makes it the layout's device.

@@ -21,6 +21,7 @@
 #include "shell/ucs_transform.h"
 #include "shell/window_placement.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/dlg_bplot2.h"
 
 #include <cmath>
 
@@ -155,7 +156,42 @@ void Cmd_Batch_Plot_To_File_Generic() {
 }
 
 void Open_Frame_Type_Batch_Dialog() {
-    Print_Not_Available(L"批打到文件(图框型)");
+    CAcModuleResourceOverride resources;
+    auto* dialog = new Dlg_BPlot2(CWnd::FromHandle(adsw_acadMainWnd()));
+    g_Dlg_BPlot2 = dialog;
+    if (!dialog->Create(IDD_DLG_BPLOT2, CWnd::FromHandle(adsw_acadMainWnd()))) {
+        acutPrintf(L"\n无法打开批打印对话框。");
+        return;
+    }
+    Read_Dwg_Plot_Setting(dialog->Options);
+    g_Active_Dwg_Plot_Setting = &dialog->Options;
+    g_Frame_Sheet_Set = &dialog->Sheet_Set;
+    Close_Dialog(g_Dlg_BPlot1);
+    Close_Dialog(g_Dlg_BPlot3);
+    Focus_Drawing_View();
+    if (!dialog->Sheet_Set.Find_Sheets()) {
+        if (dialog->IsWindowVisible())
+            dialog->ShowWindow(SW_HIDE);
+        return;
+    }
+    Apply_Plot_Stamp();
+    dialog->Merge_Pdf = g_BPlot_Config.Merge_Pdf;
+    dialog->Save_As_Block = g_BPlot_Config.Dwg_Save_As_Block;
+    dialog->Print_Signatures = dialog->Options.Print_Signatures;
+    dialog->Print_Stamps = dialog->Options.Print_Stamps;
+    dialog->UpdateData(FALSE);
+    bool present[4] = {false, false, false, false};
+    dialog->Sheet_Set.Stamp_Ranges_Present(present[0], present[1], present[2], present[3]);
+    dialog->Stamp_Ranges = present[0] || present[1] || present[2] || present[3];
+    if (!dialog->Stamp_Ranges)
+        dialog->Print_Stamps = 0;
+    dialog->UpdateData(FALSE);
+    dialog->Init_Plot_Style_Combo();
+    dialog->Fill_List();
+    dialog->Init_Path_Mode();
+    dialog->Init_Format();
+    dialog->Init_Margin_Combo();
+    Place_Dialog(*dialog, 825, 471);
 }
 
 void Cmd_Batch_Plot_To_File_Frame_Type() {

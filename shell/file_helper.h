@@ -22,6 +22,8 @@ extern CString g_Printer_Config_Dirs;
 extern CString g_Printer_Desc_Dirs;
 extern CString g_Printer_Style_Dirs;
 extern CString g_Last_Browse_Folder;
+// Whether the mouse is over a dialog's clickable folder label (control 877).
+extern BYTE g_Path_Label_Hover;
 extern CString g_Last_File_Folder;
 extern int g_Host_Year;
 extern double g_Host_Version;

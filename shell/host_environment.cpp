@@ -27,6 +27,7 @@ CString g_Printer_Config_Dirs = CString(L"/");
 CString g_Printer_Desc_Dirs = CString(L"/");
 CString g_Printer_Style_Dirs = CString(L"/");
 CString g_Last_Browse_Folder;
+BYTE g_Path_Label_Hover = 0;
 CString g_Last_File_Folder;
 int g_Host_Year = 2027;
 double g_Host_Version = 18.0;

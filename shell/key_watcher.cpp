@@ -12,6 +12,7 @@
 #include "tools/tool_commands.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/dlg_bplot2.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "tklib/frame_preview_entity.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/dlg_bplot2.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "shell/menu.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/dlg_bplot2.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,4 @@
 #include "ui/batch_windows.h"
 
 Dlg_BPlot1* g_Dlg_BPlot1 = nullptr;
-Dlg_BPlot2* g_Dlg_BPlot2 = nullptr;
 Dlg_BPlot3* g_Dlg_BPlot3 = nullptr;
