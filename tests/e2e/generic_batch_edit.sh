@@ -80,7 +80,9 @@ run edit <<SCRIPT
 ::dialog 102 click 2
 ::dialog 712 choose 862 2
 ::dialog 712 mouse 0 down 300,379
-::folder $out/edit/other
+::dialog 30002 png $pictures/dialog_712_folder_picker.png
+::dialog 30002 set 14148 $out/edit/other
+::dialog 30002 click 1
 ::dialog 712 png $pictures/dialog_712_edited.png
 ::dialog 712 click 1
 SCRIPT
