@@ -7,6 +7,7 @@
 #include "res/plugin_resources.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
+#include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
 #include "tests/ranges/ranges_test_host.h"
 #include "tests/ranges/ranges_ui_fake.h"
@@ -188,6 +189,24 @@ TEST_F(DlgBPlot1Test, PapersUnder50MmAreQuestionedAndNoKeepsTheDialogOpen) {
     EXPECT_FALSE(m_dialog->Plotted);
     EXPECT_EQ(Markers().size(), 9u);
     EXPECT_TRUE(m_dialog->IsWindowVisible());
+}
+
+TEST_F(DlgBPlot1Test, PapersSavedForTheFramesComeBackOnTheirRows) {
+    Plot_Drawing1& first = *m_dialog->Range_Set.Kept_Ranges[0];
+    bool added = false;
+    const MyPaper* a3 = m_dialog->Range_Set.Paper_For_Range(1, &first, false, added);
+    ASSERT_NE(a3, nullptr);
+    m_dialog->Set_Row_Paper(*a3, first, 0);
+    const std::string shown = List().GetItemText(0, 4).ToUtf8();
+    {
+        Current_Document_Lock lock;
+        m_dialog->Save_Frame_Papers();
+    }
+    m_dialog->Refit_All_Papers(true);
+    EXPECT_NE(List().GetItemText(0, 4).ToUtf8(), shown);
+    m_dialog->Restore_Row_Papers();
+    EXPECT_EQ(List().GetItemText(0, 4).ToUtf8(), shown);
+    EXPECT_EQ(List().GetItemText(1, 4).ToUtf8(), List().GetItemText(2, 4).ToUtf8());
 }
 
 TEST(DuplicateNameRows, EveryRowWithATwinIgnoringCase) {
