@@ -2,7 +2,8 @@
 // editor: the group "SAMPLE_DIALOGS" with SamplePick (a prompted selection listing what it found),
 // SampleAsk (a yes/no message box), SampleName (a modal dialog with an edit, a check box and a
 // drop list, from the resource script it carries, dialogs.rc), SampleList (a report list with check boxes and
-// a popup menu on right clicks), SampleColor and SampleFolder (the colour dialog and the folder browser) and
+// a popup menu on right clicks), SampleColor, SampleFolder and SampleBrowse (the colour dialog, the
+// folder browser, the host's own browser window) and
 // SamplePageSetup (the host's page setup of the current layout).
 
 #include "host/db/entity.h"
@@ -182,7 +183,8 @@ void Color() {
 
 void Folder() {
     wchar_t name[MAX_PATH] = {};
-    BROWSEINFO info{nullptr, nullptr, name, L"选择文件夹", BIF_RETURNONLYFSDIRS | BIF_EDITBOX, nullptr, 0, nullptr};
+    BROWSEINFO info{nullptr, nullptr, name,   L"选择文件夹", BIF_RETURNONLYFSDIRS | BIF_EDITBOX,
+                    nullptr, 0,       nullptr};
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolder(&info);
     wchar_t path[MAX_PATH] = {};
     if (!chosen || !SHGetPathFromIDList(chosen, path)) {
@@ -192,6 +194,28 @@ void Folder() {
     }
     CoTaskMemFree(chosen);
     acutPrintf(L"\nfolder %s (%s)", path, name);
+}
+
+// The host's own browser window, which a caller with a callback gets; it starts at the root.
+void Browse() {
+    wchar_t name[MAX_PATH] = {};
+    BROWSEINFO info{nullptr,
+                    nullptr,
+                    name,
+                    L"选择文件夹",
+                    BIF_RETURNONLYFSDIRS,
+                    [](HWND, UINT, LPARAM, LPARAM) { return 0; },
+                    0,
+                    L"/"};
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolder(&info);
+    wchar_t path[MAX_PATH] = {};
+    if (!chosen || !SHGetPathFromIDList(chosen, path)) {
+        acutPrintf(L"\nbrowse cancelled");
+        CoTaskMemFree(chosen);
+        return;
+    }
+    CoTaskMemFree(chosen);
+    acutPrintf(L"\nbrowsed %s", path);
 }
 
 // The page setup of the current layout, then what the layout holds.
@@ -235,6 +259,7 @@ ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
         commands->addCommand(L"SAMPLE_DIALOGS", L"SampleList", L"SampleList", ACRX_CMD_MODAL, List);
         commands->addCommand(L"SAMPLE_DIALOGS", L"SampleColor", L"SampleColor", ACRX_CMD_MODAL, Color);
         commands->addCommand(L"SAMPLE_DIALOGS", L"SampleFolder", L"SampleFolder", ACRX_CMD_MODAL, Folder);
+        commands->addCommand(L"SAMPLE_DIALOGS", L"SampleBrowse", L"SampleBrowse", ACRX_CMD_MODAL, Browse);
         commands->addCommand(L"SAMPLE_DIALOGS", L"SamplePageSetup", L"SamplePageSetup", ACRX_CMD_MODAL,
                              PageSetup);
     } else if (msg == AcRx::kUnloadAppMsg) {
