@@ -8,7 +8,7 @@
 #  merge: "合并PDF" ticked, the merged file named in the save dialog: one PDF of nine pages.
 #  dwg:   output kind DWG: one drawing per sheet in the DWG folder, each read back by ezdxf; a
 #         sheet whose file cannot be written is reported as a failed export.
-#  preview: the eye of row 7 opens its preview; "N" (next) and Page Down step to rows 8 and 9
+#  preview: the right-click menu counts the papers as A4 into a spreadsheet book; the eye of row 7 opens its preview; "N" (next) and Page Down step to rows 8 and 9
 #         without the dialog in between; Page Down on the last row does nothing; "C" closes and
 #         the dialog shows again.
 #  abort: the abort button pressed after the first sheet, the question answered Yes: one PDF.
@@ -37,7 +37,8 @@ PROFILE
   cp "$fixtures/range_grid.dxf" "$out/$name/grid.dxf"
   { printf '%s\n' ZK_RudavUriz_2 '' "::dialog 605 png $out/$name/traversal.png" '::dialog 605 key Enter' '::move 0,0'
     cat; } >"$out/$name/script.txt"
-  HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home \
+  mkdir -p "$out/$name/tmp"
+  TMPDIR=$out/$name/tmp HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home \
     "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/grid.dxf" \
     >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }
 }
@@ -134,6 +135,8 @@ for path in sorted(p for p in pathlib.Path(sys.argv[1]).glob("grid0?.dxf") if p.
 PY
 
 run preview <<SCRIPT
+::dialog 712 rclick 1164 0 0
+::menu 32786
 ::dialog 712 click 1164 6 1
 N
 ::key PgDn
@@ -147,6 +150,10 @@ expected=$(printf '%s\n' '[关闭(C)/打印(P)/下一张(N)/上一张(B)]' '[关
   '[关闭(C)/打印(P)/上一张(B)]')
 [ "$prompts" = "$expected" ] || { cat "$out/preview/transcript.txt"; fail "previews were: $prompts"; }
 [ -s "$out/preview/after.png" ] || fail "dialog 712 was not shown again after the preview"
+book=$(sed -n 's/^打开: \(.*纸张统计\.xlsx\)（.*/\1/p' "$out/preview/transcript.txt")
+[ -s "$book" ] || { cat "$out/preview/transcript.txt"; fail "the A4 paper statistics were not written"; }
+/usr/bin/python3 -c 'import sys, openpyxl; openpyxl.load_workbook(sys.argv[1])' "$book" ||
+  fail "the paper statistics book cannot be read"
 
 run abort <<SCRIPT
 ::dialog 712 choose 864 0
