@@ -13,12 +13,17 @@
 namespace {
 
 // Calls the visitor with the full path of every entry of the folder except "." and "..", and
-// whether it is a folder. A folder that cannot be listed gives nothing.
+// whether it is a folder. A folder that cannot be listed gives nothing; so do an empty folder name
+// (which would be the working folder) and links to folders (a walk would leave the tree, or loop).
 void For_Each_Entry(const CString& folder, const std::function<void(const CString&, bool)>& visit) {
+    if (folder.IsEmpty())
+        return;
     CFileFind finder;
     BOOL more = finder.FindFile(host::os::PathJoin(folder, CString(L"*.*")).GetString());
     while (more) {
         more = finder.FindNextFile();
+        if (finder.IsDirectory() && finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
         if (!finder.IsDots())
             visit(host::os::PathJoin(folder, finder.GetFileName()), finder.IsDirectory() != FALSE);
     }
@@ -64,9 +69,6 @@ void File_Helper::Delete_Folder_Files(const CString& folder) const {
 
 void File_Helper::Delete_Named_File_In_Tree(const CString& folder, const CString& name,
                                             bool include_folder) const {
-    // An empty folder would list the working folder.
-    if (folder.IsEmpty())
-        return;
     For_Each_Entry(folder, [&](const CString& path, bool is_folder) {
         if (is_folder)
             Delete_Named_File_In_Tree(path, name, true);

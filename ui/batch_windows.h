@@ -1,7 +1,8 @@
 #pragma once
 // The modeless batch dialogs and the progress window, each owned through a global pointer while it
 // is open; the plug-in's unload closes whatever is open. The generic batch dialog is in
-// ui/dlg_bplot1.h, the frame-type one in ui/dlg_bplot2.h, the progress window in ui/dlg_progress.h; the others are still empty stand-ins.
+// ui/dlg_bplot1.h, the frame-type one in ui/dlg_bplot2.h, the progress window in ui/dlg_progress.h; the
+// others are still empty stand-ins.
 
 #include "ui/dlg_progress.h"
 

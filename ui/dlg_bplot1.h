@@ -89,7 +89,6 @@ protected:
     void OnListRightClick(NMHDR* header, LRESULT* result);
     void OnColumnClick(NMHDR* header, LRESULT* result);
     void OnItemChanged(NMHDR* header, LRESULT* result);
-    void OnStatistics(UINT id);
     void OnNaming();
     void OnScaleFilter();
     void OnFormatChange();
@@ -115,6 +114,8 @@ private:
     void Renumber_After_Deletion(int first_row);
     // The deletions that the reactor asked for while the batch plotted.
     void Apply_Pending_Deletions();
+    // The statistics menu's command (32786 A4 .. 32796 A0).
+    void OnStatistics(UINT id);
     void Fit_Column(int column);
     void Fit_Paper_Columns();
     void Select_Rows(const AcArray<int>& rows);

@@ -108,7 +108,10 @@ void Dlg_BPlot1::OnListRightClick(NMHDR*, LRESULT* result) {
         return;
     POINT cursor{};
     GetCursorPos(&cursor);
-    menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+    const UINT chosen = static_cast<UINT>(menu.GetSubMenu(0)->TrackPopupMenu(
+        TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, cursor.x, cursor.y, this));
+    if (chosen != 0)
+        OnStatistics(chosen);
 }
 
 void Dlg_BPlot1::OnStatistics(UINT id) {

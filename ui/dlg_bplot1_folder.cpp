@@ -1,24 +1,13 @@
 // The folder picker of dialog 712's other folder (folder mode 2).
-#include "host/gui/common_dialogs.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/path_dialog.h"
 
 void Dlg_BPlot1::Pick_Folder() {
-    wchar_t name[MAX_PATH] = {};
-    BROWSEINFO info{};
-    info.hwndOwner = GetSafeHwnd();
-    info.pszDisplayName = name;
-    info.lpszTitle = L"请选择放置打印文件的目录：";
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    info.initialFolder = Options.Other_Output_Folder.GetString();
-    PIDLIST_ABSOLUTE item = SHBrowseForFolder(&info);
-    if (item == nullptr)
+    CPathDialog dialog(L"Zenkor批打印软件", L"请选择放置打印文件的目录：",
+                       Options.Other_Output_Folder.GetString(), this);
+    if (dialog.Browse() != 1)
         return;
-    wchar_t path[MAX_PATH] = {};
-    const BOOL found = SHGetPathFromIDList(item, path);
-    CoTaskMemFree(item);
-    if (!found)
-        return;
-    CString folder(path);
+    CString folder = dialog.Get_Path();
     if (folder.Right(1) == L"\\" || folder.Right(1) == L"/")
         folder = folder.Left(folder.GetLength() - 1);
     Options.Other_Output_Folder = folder;

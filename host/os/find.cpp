@@ -76,6 +76,9 @@ WIN32_FIND_DATA EntryData(const CString& folder, const CString& name) {
     }
     if (data.dwFileAttributes == INVALID_FILE_ATTRIBUTES)
         data.dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+    struct stat link {};
+    if (lstat(native.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     host::os::detail::CopyIfFits(name, data.cFileName, MAX_PATH);
     return data;
 }

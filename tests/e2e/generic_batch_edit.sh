@@ -6,7 +6,11 @@
 #         popup, row 2 the scale 1:2, the naming rule "Sheet-" from 5, another folder picked by a
 #         click on the folder text; OK writes Sheet-05.pdf (A3) .. Sheet-09.pdf there.
 #  merge: "合并PDF" ticked, the merged file named in the save dialog: one PDF of nine pages.
-#  dwg:   output kind DWG: one drawing per sheet in the DWG folder, each read back by ezdxf.
+#  dwg:   output kind DWG: one drawing per sheet in the DWG folder, each read back by ezdxf; a
+#         sheet whose file cannot be written is reported as a failed export.
+#  preview: the right-click menu counts the papers as A4 into a spreadsheet book; the eye of row 7 opens its preview; "N" (next) and Page Down step to rows 8 and 9
+#         without the dialog in between; Page Down on the last row does nothing; "C" closes and
+#         the dialog shows again.
 #  abort: the abort button pressed after the first sheet, the question answered Yes: one PDF.
 # Pictures of dialog 712 and the popups it opens go to $QUORLIN_PICTURES when that is set.
 # Usage: generic_batch_edit.sh HOST MODULE DRIVERS FIXTURES
@@ -33,7 +37,8 @@ PROFILE
   cp "$fixtures/range_grid.dxf" "$out/$name/grid.dxf"
   { printf '%s\n' ZK_RudavUriz_2 '' "::dialog 605 png $out/$name/traversal.png" '::dialog 605 key Enter' '::move 0,0'
     cat; } >"$out/$name/script.txt"
-  HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home \
+  mkdir -p "$out/$name/tmp"
+  TMPDIR=$out/$name/tmp HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home \
     "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/grid.dxf" \
     >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }
 }
@@ -80,7 +85,9 @@ run edit <<SCRIPT
 ::dialog 102 click 2
 ::dialog 712 choose 862 2
 ::dialog 712 mouse 0 down 300,379
-::folder $out/edit/other
+::dialog 30002 png $pictures/dialog_712_folder_picker.png
+::dialog 30002 set 14148 $out/edit/other
+::dialog 30002 click 1
 ::dialog 712 png $pictures/dialog_712_edited.png
 ::dialog 712 click 1
 SCRIPT
@@ -107,19 +114,46 @@ pages=$(pdfinfo "$out/merge/all.pdf" | sed -n 's/^Pages: *//p')
 [ "$pages" = 9 ] || fail "all.pdf has $pages pages instead of 9"
 for p in 1 5 9; do page_mm "$out/merge/all.pdf" $p 400 280; done
 
+# A folder in the way of the first sheet's file: that sheet fails, the others are written, and the
+# user is told that the export failed.
+mkdir -p "$out/dwg/DWG/grid01.dxf"
 run dwg <<SCRIPT
 ::dialog 712 choose 863 6
 ::dialog 712 png $pictures/dialog_712_dwg.png
 ::dialog 712 click 1
+::msgbox OK
+::msgbox OK
 SCRIPT
-count=$(find "$out/dwg/DWG" -name 'grid0?.dxf' | wc -l)
-[ "$count" = 9 ] || { cat "$out/dwg/transcript.txt"; fail "$count drawings instead of 9"; }
+count=$(find "$out/dwg/DWG" -type f -name 'grid0?.dxf' | wc -l)
+[ "$count" = 8 ] || { cat "$out/dwg/transcript.txt"; fail "$count drawings instead of 8"; }
+grep -q 'DWG文件输出失败' "$out/dwg/transcript.txt" || { cat "$out/dwg/transcript.txt"; fail "the failed export was not reported"; }
 /usr/bin/python3 - "$out/dwg/DWG" <<'PY' || fail "a sheet drawing cannot be read back"
 import sys, pathlib, ezdxf
-for path in sorted(pathlib.Path(sys.argv[1]).glob("grid0?.dxf")):
+for path in sorted(p for p in pathlib.Path(sys.argv[1]).glob("grid0?.dxf") if p.is_file()):
     doc = ezdxf.readfile(path)
     assert len(doc.modelspace()) > 0, path
 PY
+
+run preview <<SCRIPT
+::dialog 712 rclick 1164 0 0
+::menu 32786
+::dialog 712 click 1164 6 1
+N
+::key PgDn
+::key PgDn
+C
+::dialog 712 png $out/preview/after.png
+::dialog 712 click 2
+SCRIPT
+prompts=$(grep -o '预览 [^ ]*\.png \[[^]]*\]' "$out/preview/transcript.txt" | sed 's/^预览 [^ ]* //')
+expected=$(printf '%s\n' '[关闭(C)/打印(P)/下一张(N)/上一张(B)]' '[关闭(C)/打印(P)/下一张(N)/上一张(B)]' \
+  '[关闭(C)/打印(P)/上一张(B)]')
+[ "$prompts" = "$expected" ] || { cat "$out/preview/transcript.txt"; fail "previews were: $prompts"; }
+[ -s "$out/preview/after.png" ] || fail "dialog 712 was not shown again after the preview"
+book=$(sed -n 's/^打开: \(.*纸张统计\.xlsx\)（.*/\1/p' "$out/preview/transcript.txt")
+[ -s "$book" ] || { cat "$out/preview/transcript.txt"; fail "the A4 paper statistics were not written"; }
+/usr/bin/python3 -c 'import sys, openpyxl; openpyxl.load_workbook(sys.argv[1])' "$book" ||
+  fail "the paper statistics book cannot be read"
 
 run abort <<SCRIPT
 ::dialog 712 choose 864 0
@@ -132,4 +166,4 @@ run abort <<SCRIPT
 SCRIPT
 count=$(find "$out/abort/PDF" -name '*.pdf' | wc -l)
 [ "$count" = 1 ] || { cat "$out/abort/transcript.txt"; fail "$count PDFs after the abort instead of 1"; }
-echo "generic batch edited in dialog 712: deleted rows, papers, scales, naming rule, folder, merge, DWG and abort"
+echo "generic batch edited in dialog 712: deleted rows, papers, scales, naming rule, folder, merge, DWG, preview and abort"

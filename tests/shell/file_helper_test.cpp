@@ -146,6 +146,22 @@ TEST_F(FileHelperTest, DeleteFileClearsReadOnlyAndRefusesFolders) {
     EXPECT_TRUE(g_File_Helper.Delete_File(Path("never-there")));
 }
 
+TEST_F(FileHelperTest, TreeDeletionStaysInsideTheTreeAndNeedsAFolderName) {
+    Write("tree/sub/Z_PDF.pc3");
+    Write("outside/sub/Z_PDF.pc3");
+    fs::create_directory_symlink(m_dir / "outside", m_dir / "tree/link");
+    fs::create_directory_symlink(m_dir / "tree", m_dir / "tree/sub/loop");
+    g_File_Helper.Delete_Named_File_In_Tree(Path("tree"), CString("Z_PDF.pc3"), false);
+    EXPECT_FALSE(fs::exists(m_dir / "tree/sub/Z_PDF.pc3"));
+    EXPECT_TRUE(fs::exists(m_dir / "outside/sub/Z_PDF.pc3"));
+
+    const fs::path working = fs::current_path();
+    fs::current_path(m_dir / "outside");
+    g_File_Helper.Delete_Named_File_In_Tree(CString(), CString("Z_PDF.pc3"), false);
+    fs::current_path(working);
+    EXPECT_TRUE(fs::exists(m_dir / "outside/sub/Z_PDF.pc3"));
+}
+
 TEST_F(FileHelperTest, FolderFileDeletionAndListing) {
     Write("tree/Z_PDF.pc3");
     Write("tree/sub/z_pdf.PC3");

@@ -1,0 +1,228 @@
+// Dialog 712 on the grid fixture (range_grid.dxf: nine 400 x 280 frames), driven through its
+// controls: row deletion from the list and from the reactor (waiting while a batch plots), the
+// controls each output format shows, red duplicate names and the hand-over on OK.
+
+#include "host/gui/automation.h"
+#include "host/gui/module_resources.h"
+#include "res/plugin_resources.h"
+#include "res/resource.h"
+#include "shell/bplot_config.h"
+#include "shell/db_toolkit.h"
+#include "shell/file_helper.h"
+#include "tests/ranges/ranges_test_host.h"
+#include "tests/ranges/ranges_ui_fake.h"
+#include "ui/dlg_bplot1.h"
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+namespace ui = host::gui::automation;
+
+class DlgBPlot1Test : public RangesTest {
+protected:
+    void SetUp() override {
+        RangesTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(Attach_Plugin_Resources(host::gui::ProgramInstance(), &error)) << error;
+        g_BPlot_Config.Merge_Pdf = 0;
+        m_saved_folders = {g_Printer_Config_Dirs, g_Printer_Desc_Dirs, g_Printer_Style_Dirs,
+                           g_Driver_Folders};
+        std::filesystem::create_directories(m_dir / "plotters");
+        const CString plotters = CString::FromUtf8((m_dir / "plotters").string());
+        g_Printer_Config_Dirs = plotters;
+        g_Printer_Desc_Dirs = plotters;
+        g_Printer_Style_Dirs = plotters;
+        g_Driver_Folders = CString::FromUtf8(QUORLIN_FIXTURES "/../../host/data/drv");
+        Open_Fixture("range_grid.dxf");
+        m_dialog = new Dlg_BPlot1();
+        g_Dlg_BPlot1 = m_dialog;
+        ASSERT_TRUE(m_dialog->Create(IDD_DLG_BPLOT1, nullptr));
+        Default_Dwg_Plot_Setting(m_dialog->Options);
+        m_dialog->Options.Filter_Percent = 0;
+        m_dialog->Options.Plot_Scale = 1;
+        g_Active_Dwg_Plot_Setting = &m_dialog->Options;
+        g_Plot_Range_Set = &m_dialog->Range_Set;
+        m_ui.Choices.push_back(0);
+        Answer("\n");
+        ASSERT_TRUE(m_dialog->Range_Set.Find_Ranges());
+        m_dialog->Range_Set.Filter_Small_Ranges();
+        m_dialog->Fill_List(true);
+        m_dialog->Init_Path_Mode();
+        m_dialog->Init_Format();
+        m_dialog->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        if (m_dialog != nullptr) {
+            m_dialog->DestroyWindow();
+            delete m_dialog;
+        }
+        EXPECT_EQ(g_Dlg_BPlot1, nullptr);
+        EXPECT_EQ(g_Plot_Range_Set, nullptr);
+        host::gui::DetachModuleResources(host::gui::ProgramInstance());
+        g_Printer_Config_Dirs = m_saved_folders[0];
+        g_Printer_Desc_Dirs = m_saved_folders[1];
+        g_Printer_Style_Dirs = m_saved_folders[2];
+        g_Driver_Folders = m_saved_folders[3];
+        RangesTest::TearDown();
+    }
+
+    CListCtrl& List() { return *static_cast<CListCtrl*>(m_dialog->GetDlgItem(IDC_BP1_LIST)); }
+    ListCtrl_RudavUriz& Sheet_List() {
+        return *static_cast<ListCtrl_RudavUriz*>(m_dialog->GetDlgItem(IDC_BP1_LIST));
+    }
+    std::vector<std::string> Column(int column) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < List().GetItemCount(); ++i)
+            texts.push_back(List().GetItemText(i, column).ToUtf8());
+        return texts;
+    }
+    bool Visible(int id) { return m_dialog->GetDlgItem(id)->IsWindowVisible() != FALSE; }
+    bool Enabled(int id) { return m_dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    RECT Place(int id) {
+        RECT rect;
+        m_dialog->GetDlgItem(id)->GetWindowRect(&rect);
+        m_dialog->ScreenToClient(&rect);
+        return rect;
+    }
+
+    Dlg_BPlot1* m_dialog = nullptr;
+    Fake_Range_Ui m_ui;
+    std::array<CString, 4> m_saved_folders;
+};
+
+TEST_F(DlgBPlot1Test, DeleteCellOfASelectedRowDeletesTheSelectionAndRenumbers) {
+    ASSERT_EQ(List().GetItemCount(), 9);
+    EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP1_LIST, 2, 0), "");
+    EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP1_LIST, 4, 0, ui::Mouse::Click, MK_SHIFT), "");
+    EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP1_LIST, 4, 3, ui::Mouse::Click, MK_SHIFT), "");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"   1", "   2", "   3", "   4", "   5", "   6"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"range_grid01", "range_grid02", "range_grid03",
+                                                   "range_grid04", "range_grid05", "range_grid06"}));
+    EXPECT_EQ(Markers().size(), 6u);
+    EXPECT_TRUE(Enabled(IDOK));
+}
+
+TEST_F(DlgBPlot1Test, TheReactorsDeletionDropsOneRowAndErasesNothingElse) {
+    AcArray<int> none;
+    m_dialog->Delete_Rows(4, false, none);
+    EXPECT_EQ(List().GetItemCount(), 8);
+    EXPECT_EQ(m_dialog->Range_Set.Kept_Ranges.GetSize(), 8);
+    EXPECT_EQ(Markers().size(), 8u);
+}
+
+TEST_F(DlgBPlot1Test, DeletingTheLastSheetDisablesOk) {
+    AcArray<int> all;
+    for (int i = 0; i < 9; ++i)
+        all.append(i);
+    m_dialog->Delete_Rows(0, true, all);
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_FALSE(Enabled(IDOK));
+    EXPECT_TRUE(Markers().empty());
+}
+
+TEST_F(DlgBPlot1Test, ADeletionAskedForWhileABatchPlotsWaitsUntilTheRunEnds) {
+    m_dialog->Show_Progress(0, 9);
+    EXPECT_FALSE(Enabled(IDC_BP1_LIST));
+    EXPECT_TRUE(Visible(IDC_BP1_ABORT));
+    AcArray<int> none;
+    m_dialog->Delete_Rows(0, false, none);
+    EXPECT_EQ(m_dialog->Range_Set.Kept_Ranges.GetSize(), 9);
+    m_dialog->Hide_Progress();
+    EXPECT_EQ(m_dialog->Range_Set.Kept_Ranges.GetSize(), 8);
+    EXPECT_TRUE(Enabled(IDC_BP1_LIST));
+    EXPECT_FALSE(Visible(IDC_BP1_ABORT));
+}
+
+TEST_F(DlgBPlot1Test, DwgOutputHidesThePdfSwitchesAndGreysThePlotColumns) {
+    const RECT merge = Place(IDC_BP1_MERGE_PDF);
+    const RECT signatures = Place(IDC_BP1_SIGNATURES);
+    EXPECT_EQ(ui::Choose(*m_dialog, IDC_BP1_FORMAT, 6), "");
+    EXPECT_FALSE(Visible(IDC_BP1_MERGE_PDF));
+    EXPECT_FALSE(Visible(IDC_BP1_SIGNATURES));
+    EXPECT_TRUE(Visible(IDC_BP1_SAVE_AS_BLOCK));
+    EXPECT_FALSE(Enabled(IDC_BP1_MARGIN));
+    EXPECT_FALSE(Enabled(IDC_BP1_STYLE));
+    EXPECT_TRUE(Sheet_List().Grey_Columns.contains(4));
+    EXPECT_FALSE(Sheet_List().Clickable_Columns.contains(1));
+    EXPECT_EQ(ui::Choose(*m_dialog, IDC_BP1_FORMAT, 4), "");
+    EXPECT_FALSE(Visible(IDC_BP1_MERGE_PDF));
+    EXPECT_TRUE(Visible(IDC_BP1_SIGNATURES));
+    EXPECT_EQ(Place(IDC_BP1_SIGNATURES).left, merge.left);
+    EXPECT_EQ(Place(IDC_BP1_SIGNATURES).top, merge.top);
+    EXPECT_EQ(ui::Choose(*m_dialog, IDC_BP1_FORMAT, 0), "");
+    EXPECT_TRUE(Visible(IDC_BP1_MERGE_PDF));
+    EXPECT_TRUE(Enabled(IDC_BP1_MARGIN));
+    EXPECT_EQ(Place(IDC_BP1_SIGNATURES).top, signatures.top);
+    EXPECT_TRUE(Sheet_List().Grey_Columns.isEmpty());
+    EXPECT_TRUE(Sheet_List().Clickable_Columns.contains(1));
+}
+
+TEST_F(DlgBPlot1Test, NamesEqualButForCaseAreBothRed) {
+    m_dialog->Range_Set.Kept_Ranges[0]->Output_Name = L"RANGE_GRID02";
+    m_dialog->Mark_Duplicate_Names();
+    EXPECT_TRUE(Sheet_List().Is_Red_Cell(0, 2));
+    EXPECT_TRUE(Sheet_List().Is_Red_Cell(1, 2));
+    EXPECT_FALSE(Sheet_List().Is_Red_Cell(2, 2));
+    m_dialog->Rename_All_Rows();
+    EXPECT_FALSE(Sheet_List().Is_Red_Cell(0, 2));
+}
+
+TEST_F(DlgBPlot1Test, OkWithoutMergingQueuesThePlotAskingNothing) {
+    EXPECT_EQ(ui::Click(*m_dialog, IDOK), "");
+    EXPECT_TRUE(m_dialog->Plotted);
+    for (const std::string& box : m_boxes)
+        ADD_FAILURE() << box;
+    EXPECT_TRUE(Markers().empty());
+    m_dialog->Close_After_Plot();
+    EXPECT_FALSE(m_dialog->Plotted);
+    EXPECT_FALSE(m_dialog->IsWindowVisible());
+}
+
+TEST_F(DlgBPlot1Test, PapersUnder50MmAreQuestionedAndNoKeepsTheDialogOpen) {
+    m_dialog->Options.Plot_Scale = 100;
+    m_dialog->Refit_All_Papers(true);
+    m_answers.PushMessageBox(IDNO);
+    EXPECT_EQ(ui::Click(*m_dialog, IDOK), "");
+    EXPECT_TRUE(Box_Shown("有纸张尺寸过小，小于 50 x 50 mm。"));
+    EXPECT_FALSE(m_dialog->Plotted);
+    EXPECT_EQ(Markers().size(), 9u);
+    EXPECT_TRUE(m_dialog->IsWindowVisible());
+}
+
+TEST_F(DlgBPlot1Test, PapersSavedForTheFramesComeBackOnTheirRows) {
+    Plot_Drawing1& first = *m_dialog->Range_Set.Kept_Ranges[0];
+    bool added = false;
+    const MyPaper* a3 = m_dialog->Range_Set.Paper_For_Range(1, &first, false, added);
+    ASSERT_NE(a3, nullptr);
+    m_dialog->Set_Row_Paper(*a3, first, 0);
+    const std::string shown = List().GetItemText(0, 4).ToUtf8();
+    {
+        Current_Document_Lock lock;
+        m_dialog->Save_Frame_Papers();
+    }
+    m_dialog->Refit_All_Papers(true);
+    EXPECT_NE(List().GetItemText(0, 4).ToUtf8(), shown);
+    m_dialog->Restore_Row_Papers();
+    EXPECT_EQ(List().GetItemText(0, 4).ToUtf8(), shown);
+    EXPECT_EQ(List().GetItemText(1, 4).ToUtf8(), List().GetItemText(2, 4).ToUtf8());
+}
+
+TEST(DuplicateNameRows, EveryRowWithATwinIgnoringCase) {
+    EXPECT_EQ(
+        Duplicate_Name_Rows({CString(L"a"), CString(L"B"), CString(L"A"), CString(L"c"), CString(L"b")}),
+        (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_TRUE(Duplicate_Name_Rows({CString(L"a"), CString(L"b")}).empty());
+}
+
+TEST(PaperRemark, TooLargeExceptForDwfTooSmallAlwaysNothingForDwg) {
+    const MyPaper huge(6000, 900), tiny(297, 40), a3(420, 297);
+    EXPECT_EQ(Paper_Remark(0, huge).ToUtf8(), "提示：纸张尺寸过大");
+    EXPECT_EQ(Paper_Remark(1, huge).ToUtf8(), "");
+    EXPECT_EQ(Paper_Remark(1, tiny).ToUtf8(), "提示：纸张尺寸过小");
+    EXPECT_EQ(Paper_Remark(6, tiny).ToUtf8(), "");
+    EXPECT_EQ(Paper_Remark(0, a3).ToUtf8(), "");
+}
+
+} // namespace
