@@ -9,6 +9,8 @@
 #             drawing's name) and the order by position set with button 899; OK plots four A3 PDFs
 #             named by the rule in the new order; the drawing saved afterwards holds the new texts;
 #   merged    one row deleted, "合并PDF" checked, OK: one PDF of the three sheets in list order;
+#   serial    serial numbers switched on, the first row deleted: the later rows' numbers follow;
+#   abort     the abort button pressed while the first sheet plots, and Yes: one PDF;
 #   catalogue button 900 and a picked point: the catalogue table in the saved drawing;
 #   cancel    the formats JPG (background colour swatch) and DWG (save as block) chosen, then
 #             Cancel: nothing plotted.
@@ -98,6 +100,18 @@ for number in 结施-01 结施-03 结施-04; do
   pdftotext -f $page -l $page "$merged" - | grep -q -- "$number" || fail "page $page does not show $number"
   page=$((page + 1))
 done
+
+run serial '::dialog 806 click 899' '::dialog 807 check 900 1' '::dialog 807 click 1' '::dialog 806 click 1164 0 3' \
+  '::dialog 806 click 1'
+for name in 01_结施-02_A_二层平面图 02_结施-03_A_三层平面图 03_结施-04_B_四层平面图; do
+  check_a3 "$out/serial/PDF/$name.pdf"
+done
+[ "$(find "$out/serial/PDF" -name '*.pdf' | wc -l)" = 3 ] || fail "the serial run made $(ls "$out/serial/PDF")"
+
+run abort '::dialog 806 click 1' "::dialog 806 png $pictures/dlg_bplot2_plotting.png" '::dialog 806 click 934' \
+  '::msgbox YES'
+[ "$(ls "$out/abort/PDF")" = 结施-01_A_基础平面图.pdf ] || fail "the aborted run made: $(ls "$out/abort/PDF")"
+grep -q '\[Zenkor\] 是否中断打印 ？' "$out/abort/transcript.txt" || fail "the abort was not asked about"
 
 run catalogue '::dialog 806 click 900' '::move 0,-5000' '0,-5000' '::dialog 806 click 2' SAVEAS "$out/catalogue/saved.dxf"
 /usr/bin/python3 - "$out/catalogue/saved.dxf" <<'PY' || fail "the catalogue is not in the drawing as listed"
