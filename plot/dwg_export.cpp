@@ -464,13 +464,13 @@ bool Write_Window_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corn
     return true;
 }
 
-void Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner,
+bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner,
                              const CString& path, bool open, bool rename) {
     const AcDbObjectIdArray excluded = Paper_Space_Current() ? Active_Viewport_Ids() : AcDbObjectIdArray();
     AcDbBlockTableRecord* space =
         Toolkit_Spaces_Entities::Open_Current_Space(acdbHostApplicationServices()->workingDatabase(), false);
     if (space == nullptr)
-        return;
+        return false;
     AcDbBlockTableRecordIterator* it = nullptr;
     AcDbObjectIdArray kept;
     if (space->newIterator(it) == Acad::eOk) {
@@ -497,12 +497,12 @@ void Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& m
         delete it;
     }
     space->close();
-    Write_Window_Dwg(min_corner, max_corner, kept, path, open, rename);
+    return Write_Window_Dwg(min_corner, max_corner, kept, path, open, rename);
 }
 
-void Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, const CString& path,
+bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, const CString& path,
                           bool open, bool rename) {
-    Collect_Window_Entities(min_corner, max_corner, path, open, rename);
+    return Collect_Window_Entities(min_corner, max_corner, path, open, rename);
 }
 
 bool Export_Batch_To_Dwg(int kind, CString& folder) {
@@ -519,6 +519,7 @@ bool Export_Batch_To_Dwg(int kind, CString& folder) {
                                            : static_cast<Batch_Dialog_Hooks*>(g_Dlg_BPlot1);
     if (dialog != nullptr)
         dialog->Show_Progress(0, static_cast<int>(list.Sheets.size()));
+    bool all_written = true;
     for (const Batch_Sheet& sheet : list.Sheets) {
         if (!sheet.Space.isNull())
             Toolkit_Spaces_Entities::Activate_Block_Layout(sheet.Space);
@@ -529,11 +530,13 @@ bool Export_Batch_To_Dwg(int kind, CString& folder) {
             CString text;
             text.Format(L"文件 < %s >\n\n可能处于打开状态，无法覆盖 ！", path.GetString());
             Show_Message(text, CString(L"Zenkor打印"), MB_OK | MB_ICONQUESTION);
+            all_written = false;
             continue;
         }
         if (dialog != nullptr)
             dialog->Step_Progress();
-        Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true);
+        all_written =
+            Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true) && all_written;
         if (dialog != nullptr && dialog->Abort_Requested) {
             dialog->Abort_Requested = false;
             if (Show_Message(CString(L"是否中断 ？"), CString(L"Zenkor"), MB_YESNO | MB_ICONINFORMATION) ==
@@ -545,7 +548,7 @@ bool Export_Batch_To_Dwg(int kind, CString& folder) {
     if (dialog != nullptr)
         dialog->Hide_Progress();
     Restore_Standard_Styles(saved);
-    return true;
+    return all_written;
 }
 
 bool Export_Ranges_To_Dwg(CString& folder) {

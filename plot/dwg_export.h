@@ -11,14 +11,16 @@
 
 class AcDbDatabase;
 
-// Every kept range (kind 1) or frame-type sheet (kind 2) to its own file in the output folder.
+// Every kept range (kind 1) or frame-type sheet (kind 2) to its own file in the output folder;
+// false when a file could not be written.
 bool Export_Ranges_To_Dwg(CString& folder);
 bool Export_Sheets_To_Dwg(CString& folder);
 bool Export_Batch_To_Dwg(int kind, CString& folder);
 
-void Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, const CString& path,
+// False when the file could not be written.
+bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, const CString& path,
                           bool open, bool rename);
-void Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner,
+bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner,
                              const CString& path, bool open, bool rename);
 bool Write_Window_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, AcDbObjectIdArray ids,
                       const CString& path, bool open, bool rename);

@@ -43,6 +43,12 @@ public:
     // Sets the canonical medium directly (the printers' own names).
     bool Set_Canonical_Media(const CString& canonical);
 
+    // Runs the host's preview of the prepared layout for row `row` of the open batch dialog of
+    // `kind` (1 generic, 2 frame-type, 3 to paper), with next and previous buttons where there
+    // are rows to step to. The layout is closed first. Returns 0 when the user stepped to the next
+    // row, 1 to the previous one (g_Preview_Next_Row moved accordingly), else another value; the
+    // row count, without previewing, for a row outside the dialog's rows.
+    int Preview(int kind, int row);
     AcDbPlotSettingsValidator* Validator() const { return m_validator; }
     AcDbLayout* Layout() const { return m_layout; }
 

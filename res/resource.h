@@ -22,6 +22,12 @@
 #define IDC_BP1_ABORT 934
 #define IDC_BP1_STYLE_EDITOR 958
 #define IDC_BP1_LIST 1164
+#define IDR_BP1_STATISTICS 721
+#define ID_BP1_COUNT_A4 32786
+#define ID_BP1_COUNT_A3 32787
+#define ID_BP1_COUNT_A2 32794
+#define ID_BP1_COUNT_A1 32795
+#define ID_BP1_COUNT_A0 32796
 
 // The choice popup: one hidden static that carries the dialog font.
 #define IDD_DLG_OPTIONS 605

@@ -1,5 +1,9 @@
 #include "shell/batch_commands.h"
 
+#include "host/ed/doc_window.h"
+#include "host/gui/message_box.h"
+#include "plot/internal_commands.h"
+
 #include "host/ed/command_line.h"
 #include "host/ed/profile.h"
 #include "host/ed/prompts.h"
@@ -20,21 +24,36 @@
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
 
+#include <cmath>
+
 namespace {
 
-// The preparation the batches to files share: printer folders checked, the view aligned to the
-// UCS, host features that disturb batch plotting switched off, the style tables made sure of and
-// the layout's device and media recorded so that the run can put them back.
-void Prepare_File_Batch() {
-    g_File_Helper.Check_Printer_Folders();
+// Which preparation steps a plot command takes.
+struct Preparation {
+    bool Printer_Folders = true;
+    bool Pdf_Shx = true;
+    bool Style_Tables = true;
+    bool Record_Layout = false;
+};
+
+// The preparation the plot commands share: printer folders checked, the view aligned to the UCS,
+// host features that disturb batch plotting switched off, the style tables made sure of and, for
+// the batches to files, the layout's device and media recorded so that the run can put them back.
+void Prepare_Plot(const Preparation& steps) {
+    if (steps.Printer_Folders)
+        g_File_Helper.Check_Printer_Folders();
     Align_View_To_Ucs(g_Ucs_Transform, true);
-    g_Db_Toolkit.Set_Int_Sysvar(CString(L"PDFSHX"), 0);
-    g_Db_Toolkit.Set_Int_Sysvar(CString(L"EPDFSHX"), 0);
+    if (steps.Pdf_Shx) {
+        g_Db_Toolkit.Set_Int_Sysvar(CString(L"PDFSHX"), 0);
+        g_Db_Toolkit.Set_Int_Sysvar(CString(L"EPDFSHX"), 0);
+    }
     g_Db_Toolkit.Set_Int_Sysvar(CString(L"BACKGROUNDPLOT"), 0);
     acedSetEnv(L"AutomaticPlotLog", L"0");
     Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
-    Ensure_Style_Tables();
-    g_Saved_Layout_Plot_Config.Record_Current();
+    if (steps.Style_Tables)
+        Ensure_Style_Tables();
+    if (steps.Record_Layout)
+        g_Saved_Layout_Plot_Config.Record_Current();
 }
 
 template <class Window> void Close_Dialog(Window*& window) {
@@ -55,15 +74,50 @@ void Place_Dialog(CWnd& dialog, double default_width, double default_height) {
     dialog.ShowWindow(SW_SHOW);
 }
 
+void Focus_Drawing_View() {
+    if (CWnd* view = CWnd::FromHandle(adsw_acadDocWnd()))
+        view->SetFocus();
+}
+
+// The host's plot stamp as the settings want it, before a found batch is shown.
+void Apply_Plot_Stamp() {
+    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
+                 RTNONE);
+}
+
 } // namespace
 
+void Check_View_Direction() {
+    if (Toolkit_Spaces_Entities::Is_Paper_Space_Active())
+        return;
+    short world_ucs = 0;
+    if (!g_Db_Toolkit.Get_Int_Sysvar(CString(L"WORLDUCS"), world_ucs) || world_ucs != 1)
+        return;
+    double x = 0, y = 0, z = 1;
+    if (g_Db_Toolkit.Get_Point_Sysvar(CString(L"VIEWDIR"), x, y, z) != RTNORM)
+        return;
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length <= 0 || std::abs(z / length - 1) <= 1e-5)
+        return;
+    if (Show_Message(CString(L"本文件的模型视角非标准俯视视角，可能造成打印偏位或空白 ！\n\n是否调整为标准俯视视角 ？"),
+                     CString(L"打印"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        acedCommandS(RTSTR, L"-view", RTSTR, L"_top", RTNONE);
+}
+
 void Cmd_Single_Plot_To_File() {
-    Print_Not_Available(L"单张打印到文件");
+    Command_Frame frame;
+    Check_View_Direction();
+    Prepare_Plot(Preparation{});
+    Focus_Drawing_View();
+    if (g_BPlot_Config.Single_Plot_Pick_Objects != 0)
+        Single_Plot_By_Object();
+    else
+        Single_Plot_By_Window();
 }
 
 void Cmd_Batch_Plot_To_File_Generic() {
     Command_Frame frame;
-    Prepare_File_Batch();
+    Prepare_Plot(Preparation{.Record_Layout = true});
     Close_Dialog(g_Dlg_BPlot1);
     CAcModuleResourceOverride resources;
     auto* dialog = new Dlg_BPlot1();
@@ -77,28 +131,29 @@ void Cmd_Batch_Plot_To_File_Generic() {
     g_Plot_Range_Set = &dialog->Range_Set;
     Close_Dialog(g_Dlg_BPlot2);
     Close_Dialog(g_Dlg_BPlot3);
+    Focus_Drawing_View();
     if (!dialog->Range_Set.Find_Ranges()) {
         if (dialog->IsWindowVisible())
             dialog->ShowWindow(SW_HIDE);
         return;
     }
-    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
-                 RTNONE);
+    Apply_Plot_Stamp();
     dialog->Range_Set.Filter_Small_Ranges();
     dialog->Range_Set.Propose_Common_Scale(true);
+    dialog->Merge_Pdf = g_BPlot_Config.Merge_Pdf;
     dialog->Save_As_Block = g_BPlot_Config.Dwg_Save_As_Block;
     dialog->Print_Signatures = dialog->Options.Print_Signatures;
-    dialog->Init_Format();
-    dialog->Init_Path_Mode();
     dialog->UpdateData(FALSE);
+    dialog->Init_Plot_Style_Combo();
     dialog->Fill_List(true);
+    dialog->Init_Path_Mode();
+    dialog->Init_Format();
+    dialog->Init_Margin_Combo();
+    dialog->Restore_Row_Papers();
     Place_Dialog(*dialog, 660, 470);
 }
 
-void Cmd_Batch_Plot_To_File_Frame_Type() {
-    Command_Frame frame;
-    Prepare_File_Batch();
-    Close_Dialog(g_Dlg_BPlot2);
+void Open_Frame_Type_Batch_Dialog() {
     CAcModuleResourceOverride resources;
     auto* dialog = new Dlg_BPlot2(CWnd::FromHandle(adsw_acadMainWnd()));
     g_Dlg_BPlot2 = dialog;
@@ -111,13 +166,13 @@ void Cmd_Batch_Plot_To_File_Frame_Type() {
     g_Frame_Sheet_Set = &dialog->Sheet_Set;
     Close_Dialog(g_Dlg_BPlot1);
     Close_Dialog(g_Dlg_BPlot3);
+    Focus_Drawing_View();
     if (!dialog->Sheet_Set.Find_Sheets()) {
         if (dialog->IsWindowVisible())
             dialog->ShowWindow(SW_HIDE);
         return;
     }
-    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
-                 RTNONE);
+    Apply_Plot_Stamp();
     dialog->Merge_Pdf = g_BPlot_Config.Merge_Pdf;
     dialog->Save_As_Block = g_BPlot_Config.Dwg_Save_As_Block;
     dialog->Print_Signatures = dialog->Options.Print_Signatures;
@@ -137,7 +192,17 @@ void Cmd_Batch_Plot_To_File_Frame_Type() {
     Place_Dialog(*dialog, 825, 471);
 }
 
+void Cmd_Batch_Plot_To_File_Frame_Type() {
+    Command_Frame frame;
+    Prepare_Plot(Preparation{.Record_Layout = true});
+    Close_Dialog(g_Dlg_BPlot2);
+    Open_Frame_Type_Batch_Dialog();
+}
+
 void Cmd_Batch_Plot_To_Paper() {
+    Command_Frame frame;
+    Prepare_Plot(Preparation{.Pdf_Shx = false});
+    Close_Dialog(g_Dlg_BPlot3);
     Print_Not_Available(L"批打到纸张(新版)");
 }
 

@@ -6,3 +6,9 @@ void Cmd_Batch_Plot_To_File_Generic();
 void Cmd_Batch_Plot_To_File_Frame_Type();
 void Cmd_Batch_Plot_To_Paper();
 void Cmd_Batch_Plot_To_Paper_Old();
+
+// The single plot's view check: in model space with WORLDUCS 1, a view not from straight above
+// offers to turn to the top view.
+void Check_View_Direction();
+// Command 4 after its preparation: the frame-type dialog is created, finds its sheets and shows.
+void Open_Frame_Type_Batch_Dialog();

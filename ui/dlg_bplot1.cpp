@@ -1,41 +1,23 @@
 #include "ui/dlg_bplot1.h"
 
+#include "host/gui/ac_extension_module.h"
 #include "host/gui/ddx.h"
+#include "host/gui/icons.h"
 #include "host/gui/main_window.h"
-#include "plot/batch_dialog_services.h"
-#include "plot/plot_one_sheet.h"
-#include "plot/saved_layout_plot_config.h"
+#include "host/gui/window_messages.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
-#include "shell/command_queue.h"
-#include "shell/db_toolkit.h"
-#include "shell/spaces_entities.h"
 #include "shell/string_utils.h"
-#include "ui/zero_padded_number.h"
+#include "ui/output_option_combos.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int Dwg = 6;
-
 const wchar_t* const kColumns[] = {L"序 号",    L"预 览",    L"  文 件 名  ", L"删 除",
                                    L"纸张尺寸", L"打印比例", L"图面尺寸",     L"备 注"};
-const wchar_t* const kFormats[] = {L"  PDF", L"  DWF", L"  JPG", L"  PNG", L"  PLT", L"  EPS", L"  DWG"};
 const wchar_t* const kFolder_Modes[] = {L" 源文件路径", L" 源文件路径\\PDF", L" 其他路径"};
-
-CString Base_Name(const Dwg_Plot_Setting& options) {
-    if (options.Name_Prefix.CompareNoCase(L"???") == 0)
-        return Toolkit_Spaces_Entities::Current_Drawing_Name();
-    return options.Name_Prefix;
-}
-
-// The paper's sides in the range's direction: a portrait range has the short side across.
-double Range_Scale(const Plot_Drawing1& range, const MyPaper& paper) {
-    const double across = range.Portrait ? paper.Short_Side : paper.Long_Side;
-    const double up = range.Portrait ? paper.Long_Side : paper.Short_Side;
-    return std::max(range.Width / across, range.Height / up);
-}
+const int kPic_Buttons[] = {IDOK, IDCANCEL, IDC_BP1_NAMING, IDC_BP1_SCALE_FILTER, IDC_BP1_ABORT};
 
 } // namespace
 
@@ -68,12 +50,58 @@ CString Plot_Scale_Text(double scale) {
     return CString();
 }
 
+CString Paper_Remark(int format, const MyPaper& paper) {
+    if (format == 6)
+        return CString();
+    if (format != 1 && (paper.Long_Side > 5080 || paper.Short_Side > 5080))
+        return CString(L"提示：纸张尺寸过大");
+    if (paper.Long_Side < 50 || paper.Short_Side < 50)
+        return CString(L"提示：纸张尺寸过小");
+    return CString();
+}
+
+double Range_Scale_On(const Plot_Drawing1& range, const MyPaper& paper) {
+    const double across = range.Portrait ? paper.Short_Side : paper.Long_Side;
+    const double up = range.Portrait ? paper.Long_Side : paper.Short_Side;
+    return std::max(range.Width / across, range.Height / up);
+}
+
+std::vector<int> Duplicate_Name_Rows(const std::vector<CString>& names) {
+    std::vector<int> rows;
+    const int count = static_cast<int>(names.size());
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j)
+            if (i != j &&
+                names[static_cast<std::size_t>(i)].CompareNoCase(names[static_cast<std::size_t>(j)]) == 0) {
+                rows.push_back(i);
+                break;
+            }
+    return rows;
+}
+
 BEGIN_MESSAGE_MAP(Dlg_BPlot1, CAcUiDialog)
-ON_BN_CLICKED(IDC_BP1_ABORT, &Dlg_BPlot1::OnAbort)
+ON_MESSAGE(WM_ACAD_KEEPFOCUS, &Dlg_BPlot1::OnKeepFocus)
+ON_NOTIFY(NM_CLICK, IDC_BP1_LIST, &Dlg_BPlot1::OnListClick)
+ON_NOTIFY(NM_RCLICK, IDC_BP1_LIST, &Dlg_BPlot1::OnListRightClick)
+ON_NOTIFY(LVN_COLUMNCLICK, IDC_BP1_LIST, &Dlg_BPlot1::OnColumnClick)
+ON_NOTIFY(LVN_ITEMCHANGED, IDC_BP1_LIST, &Dlg_BPlot1::OnItemChanged)
+ON_COMMAND_RANGE(ID_BP1_COUNT_A4, ID_BP1_COUNT_A0, &Dlg_BPlot1::OnStatistics)
+ON_BN_CLICKED(IDC_BP1_NAMING, &Dlg_BPlot1::OnNaming)
+ON_BN_CLICKED(IDC_BP1_SCALE_FILTER, &Dlg_BPlot1::OnScaleFilter)
+ON_CBN_SELCHANGE(IDC_BP1_FORMAT, &Dlg_BPlot1::OnFormatChange)
 ON_CBN_SELCHANGE(IDC_BP1_FOLDER_MODE, &Dlg_BPlot1::OnFolderModeChange)
+ON_BN_CLICKED(IDC_BP1_MERGE_PDF, &Dlg_BPlot1::OnMergeCheck)
+ON_BN_CLICKED(IDC_BP1_SAVE_AS_BLOCK, &Dlg_BPlot1::OnBlockCheck)
+ON_BN_CLICKED(IDC_BP1_ABORT, &Dlg_BPlot1::OnAbort)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_PAINT()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-Dlg_BPlot1::Dlg_BPlot1() : CAcUiDialog(IDD_DLG_BPLOT1) {}
+Dlg_BPlot1::Dlg_BPlot1() : CAcUiDialog(IDD_DLG_BPLOT1) {
+    Paper_Store.Set = &Range_Set;
+}
 
 Dlg_BPlot1::~Dlg_BPlot1() {
     if (g_Active_Dwg_Plot_Setting == &Options)
@@ -82,130 +110,77 @@ Dlg_BPlot1::~Dlg_BPlot1() {
         g_Plot_Range_Set = nullptr;
     if (g_Dlg_BPlot1 == this)
         g_Dlg_BPlot1 = nullptr;
+    if (m_Icon != nullptr)
+        DestroyIcon(m_Icon);
+}
+
+LRESULT Dlg_BPlot1::OnKeepFocus(WPARAM, LPARAM) {
+    return TRUE;
 }
 
 void Dlg_BPlot1::DoDataExchange(CDataExchange* dx) {
     CAcUiDialog::DoDataExchange(dx);
     DDX_Control(dx, IDC_BP1_LIST, m_List);
     DDX_Control(dx, IDC_BP1_PROGRESS, m_Progress);
+    for (std::size_t i = 0; i < std::size(kPic_Buttons); ++i)
+        DDX_Control(dx, kPic_Buttons[i], m_Buttons[i]);
+    DDX_Control(dx, IDC_BP1_STYLE_EDITOR, m_Style_Editor);
+    DDX_CBIndex(dx, IDC_BP1_FORMAT, Format_Choice);
+    DDX_CBIndex(dx, IDC_BP1_FOLDER_MODE, Folder_Mode_Choice);
+    DDX_Text(dx, IDC_BP1_FOLDER, Folder_Text);
     DDX_Check(dx, IDC_BP1_MERGE_PDF, Merge_Pdf);
     DDX_Check(dx, IDC_BP1_SAVE_AS_BLOCK, Save_As_Block);
     DDX_Check(dx, IDC_BP1_SIGNATURES, Print_Signatures);
-    DDX_CBIndex(dx, IDC_BP1_FORMAT, Format_Choice);
-    DDX_CBIndex(dx, IDC_BP1_FOLDER_MODE, Folder_Mode_Choice);
 }
 
 BOOL Dlg_BPlot1::OnInitDialog() {
     CAcUiDialog::OnInitDialog();
+    m_Icon =
+        LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_DIALOG), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR);
+    SetIcon(m_Icon, FALSE);
+    const int hover_icons[] = {IDI_OK_HOVER, IDI_CANCEL_HOVER, IDI_ACTION_HOVER, IDI_ACTION_HOVER,
+                               IDI_ACTION_HOVER};
+    const int rest_icons[] = {IDI_OK, IDI_CANCEL, IDI_ACTION, IDI_ACTION, IDI_ACTION};
+    for (std::size_t i = 0; i < std::size(m_Buttons); ++i) {
+        m_Buttons[i].Set_Icons(hover_icons[i], rest_icons[i], 32);
+        m_Buttons[i].Set_Cursor(IDCR_HAND);
+        m_Buttons[i].Set_Text_Colour(RGB(255, 0, 0), 0);
+        m_Buttons[i].Set_No_Capture(1);
+    }
+    m_Style_Editor.Set_Icons(IDI_LINEWEIGHT_HOVER, IDI_LINEWEIGHT, 32);
+    m_Style_Editor.Set_Cursor(IDCR_HAND);
+    m_Style_Editor.Set_No_Capture(1);
+    m_Progress.Set_Font_From(this, IDOK);
+    m_Output.Attach(*this,
+                    Output_Option_Ids{IDC_BP1_FORMAT, IDC_BP1_MARGIN, IDC_BP1_STYLE, IDC_BP1_STYLE_EDITOR},
+                    Options);
+    m_Output.Margin_Changed = [this] { Refit_All_Papers(true); };
+    m_List.Range_Set = &Range_Set;
+    GetDlgItem(IDC_BP1_MERGE_PDF)->GetWindowRect(&m_Merge_Place);
+    ScreenToClient(&m_Merge_Place);
+    GetDlgItem(IDC_BP1_SIGNATURES)->GetWindowRect(&m_Signatures_Place);
+    ScreenToClient(&m_Signatures_Place);
     m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     for (int column = 0; column < 8; ++column)
-        m_List.InsertColumn(column, kColumns[column], LVCFMT_CENTER, 80);
-    auto* formats = static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FORMAT));
-    for (const wchar_t* format : kFormats)
-        formats->AddString(format);
+        m_List.InsertColumn(column, kColumns[column], LVCFMT_CENTER, 1);
+    Fill_Format_Combo(*static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FORMAT)), true);
     auto* modes = static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FOLDER_MODE));
+    modes->ResetContent();
     for (const wchar_t* mode : kFolder_Modes)
         modes->AddString(mode);
-    // The PDF merge needs its target chosen with the output options, which this dialog does not
-    // offer yet: the switch stays off rather than promising a merge that does not happen.
-    Merge_Pdf = 0;
-    GetDlgItem(IDC_BP1_MERGE_PDF)->EnableWindow(FALSE);
     GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_BP1_ABORT)->ShowWindow(SW_HIDE);
+    Merge_Pdf = g_BPlot_Config.Merge_Pdf;
+    Save_As_Block = g_BPlot_Config.Dwg_Save_As_Block;
+    Print_Signatures = Options.Print_Signatures;
+    Init_Margin_Combo();
     return TRUE;
 }
 
-void Dlg_BPlot1::Fill_List(bool resort) {
-    m_List.DeleteAllItems();
-    if (resort)
-        Range_Set.Sort_And_Number(Options.Sheet_Order);
-    Current_Document_Lock lock;
-    const int count = static_cast<int>(Range_Set.Kept_Ranges.GetSize());
-    for (int i = 0; i < count; ++i) {
-        Plot_Drawing1* range = Range_Set.Kept_Ranges.GetAt(i);
-        range->Set_Marker_State(i + 1, -1);
-        CString number;
-        number.Format(L"%4d", i + 1);
-        m_List.InsertItem(i, number);
-        m_List.SetItemText(i, 1, L"EYE");
-        m_List.SetItemText(i, 3, L"DEL");
-        m_List.SetItemText(i, 6, Drawing_Size_Text(range->Width, range->Height));
-    }
-    GetDlgItem(IDOK)->EnableWindow(count > 0 ? TRUE : FALSE);
-    Refit_All_Papers(true);
-    Rename_All_Rows();
-}
-
-void Dlg_BPlot1::Refit_All_Papers(bool regenerate) {
-    Range_Set.Assign_Papers(Options.Plot_Scale, regenerate, true);
-    for (int i = 0; i < Range_Set.Kept_Ranges.GetSize(); ++i) {
-        Plot_Drawing1* range = Range_Set.Kept_Ranges.GetAt(i);
-        MyPaper paper(297, 210);
-        range->Fit_Paper(paper, Options.Plot_Scale, true);
-        range->Paper_Name = paper.Standard_Name();
-        m_List.SetItemText(i, 4, paper.Display_Name(true, range->Portrait));
-        range->Plot_Scale = Range_Scale(*range, paper);
-        m_List.SetItemText(i, 5, Plot_Scale_Text(range->Plot_Scale));
-    }
-}
-
-void Dlg_BPlot1::Rename_All_Rows() {
-    const CString base = Base_Name(Options);
-    const int count = static_cast<int>(Range_Set.Kept_Ranges.GetSize());
-    for (int i = 0; i < count; ++i) {
-        Plot_Drawing1* range = Range_Set.Kept_Ranges.GetAt(i);
-        Build_Row_Name(*range, i, base, count > 1);
-        m_List.SetItemText(i, 2, range->Output_Name);
-    }
-}
-
-void Dlg_BPlot1::Build_Row_Name(Plot_Drawing1& range, int row, CString base, bool several) {
-    if (base.IsEmpty())
-        base = Base_Name(Options);
-    CString size_text = L"纸张尺寸";
-    CString paper_text = L"纸张";
-    for (int k = 0; k < Range_Set.Papers.GetSize(); ++k) {
-        const MyPaper* paper = Range_Set.Papers.GetAt(k);
-        if (paper->Standard_Name() != range.Paper_Name)
-            continue;
-        size_text = paper->Display_Name(true, range.Portrait);
-        size_text.Remove(L' ');
-        paper_text = paper->Display_Name(false, range.Portrait);
-        break;
-    }
-    CString suffix = Options.Name_Suffix;
-    for (CString* text : {&base, &suffix}) {
-        text->Replace(CString(L"纸张尺寸"), size_text);
-        text->Replace(CString(L"纸张"), paper_text);
-    }
-    const CString number =
-        several ? Zero_Padded_Number(row + Options.Name_Start_Number, Options.Name_Digits) : CString();
-    range.Output_Name.Format(L"%s%s%s", base.GetString(), number.GetString(), suffix.GetString());
-    Sanitize_File_Name(range.Output_Name, true);
-}
-
-void Dlg_BPlot1::Init_Path_Mode() {
-    Folder_Mode_Choice = Options.Output_Folder_Mode;
-    static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FOLDER_MODE))->SetCurSel(Folder_Mode_Choice);
-    Show_Folder();
-}
-
-void Dlg_BPlot1::Init_Format() {
-    Format_Choice = Options.Output_Format;
-    static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FORMAT))->SetCurSel(Format_Choice);
-    GetDlgItem(IDC_BP1_SAVE_AS_BLOCK)->ShowWindow(Format_Choice == Dwg ? SW_SHOW : SW_HIDE);
-    GetDlgItem(IDC_BP1_MERGE_PDF)->ShowWindow(Format_Choice == Dwg ? SW_HIDE : SW_SHOW);
-}
-
-void Dlg_BPlot1::Show_Folder() {
-    CString other = Options.Other_Output_Folder;
-    SetDlgItemText(IDC_BP1_FOLDER,
-                   Output_Folder_Path(Folder_Mode_Choice, Format_Choice, other, CString()).GetString());
-}
-
-void Dlg_BPlot1::OnFolderModeChange() {
-    UpdateData(TRUE);
-    Show_Folder();
+BOOL Dlg_BPlot1::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (m_Output.On_Command(wParam, lParam))
+        return TRUE;
+    return CAcUiDialog::OnCommand(wParam, lParam);
 }
 
 void Dlg_BPlot1::Take_Controls() {
@@ -214,67 +189,9 @@ void Dlg_BPlot1::Take_Controls() {
     Options.Print_Signatures = Print_Signatures;
 }
 
-void Dlg_BPlot1::OnOK() {
-    if (!UpdateData(TRUE))
-        return;
-    Take_Controls();
-    g_Merge_Pdf = false;
-    g_Merge_Target_Path.Empty();
-    g_BPlot_Config.Dwg_Save_As_Block = Save_As_Block;
-    Queue_Internal_Command(CString(L"Plot_Temp1"));
-    Current_Document_Lock lock;
-    Write_Dwg_Plot_Setting(Options);
-    Range_Set.Erase_All_Markers();
-    Plotted = true;
-}
-
-void Dlg_BPlot1::OnCancel() {
-    UpdateData(TRUE);
-    Take_Controls();
-    Current_Document_Lock lock;
-    Write_Dwg_Plot_Setting(Options);
-    Range_Set.Erase_All_Markers();
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
-    ShowWindow(SW_HIDE);
-}
-
-void Dlg_BPlot1::OnAbort() {
-    Abort_Requested = true;
-}
-
-void Dlg_BPlot1::Show_Progress(int low, int high) {
-    m_Plot_Running = true;
-    for (const int id : {IDOK, IDCANCEL, IDC_BP1_SCALE_FILTER, IDC_BP1_NAMING})
-        GetDlgItem(id)->ShowWindow(SW_HIDE);
-    GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_SHOW);
-    GetDlgItem(IDC_BP1_ABORT)->ShowWindow(SW_SHOW);
-    m_Progress.SetRange32(low, high);
-    m_Progress.SetStep(1);
-    m_Progress.SetPos(0);
-}
-
-void Dlg_BPlot1::Step_Progress() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    m_Progress.StepIt();
-}
-
-void Dlg_BPlot1::Hide_Progress() {
-    m_Plot_Running = false;
-    GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_HIDE);
-    GetDlgItem(IDC_BP1_ABORT)->ShowWindow(SW_HIDE);
-    for (const int id : {IDOK, IDCANCEL, IDC_BP1_SCALE_FILTER, IDC_BP1_NAMING})
-        GetDlgItem(id)->ShowWindow(SW_SHOW);
-    Apply_Pending_Deletions();
-}
-
-void Dlg_BPlot1::Close_After_Plot() {
-    if (!Plotted)
-        return;
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
-    Plotted = false;
-    ShowWindow(SW_HIDE);
+bool Dlg_BPlot1::Point_In_Control(int id, CPoint point) const {
+    RECT rect;
+    GetDlgItem(id)->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    return point.x > rect.left && point.x <= rect.right && point.y > rect.top && point.y < rect.bottom;
 }

@@ -37,7 +37,7 @@ void Dlg_BPlot1::Delete_Rows(int row, bool erase, AcArray<int>& rows) {
 void Dlg_BPlot1::Remove_Row(int row, bool erase) {
     Plot_Drawing1* range = Range_Set.Kept_Ranges.GetAt(row);
     m_List.DeleteItem(row);
-    Shift_Red_Cells(row);
+    m_List.Shift_Red_Cells(row);
     Range_Set.Kept_Ranges.RemoveAt(row);
     if (erase && !range->Marker.isNull()) {
         Current_Document_Lock lock;
@@ -86,15 +86,4 @@ void Dlg_BPlot1::Apply_Pending_Deletions() {
                 break;
             }
     }
-}
-
-void Dlg_BPlot1::Fit_Column(int column) {
-    m_List.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
-}
-
-void Dlg_BPlot1::Shift_Red_Cells(int row) {
-    std::erase_if(m_Red_Cells, [row](const auto& cell) { return cell.first == row; });
-    for (auto& cell : m_Red_Cells)
-        if (cell.first > row)
-            --cell.first;
 }

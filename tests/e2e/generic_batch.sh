@@ -25,7 +25,7 @@ run() {
   local name=$1 last=$2
   mkdir -p "$out/$name"
   cp "$fixtures/range_grid.dxf" "$out/$name/grid.dxf"
-  printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' "::dialog 712 png $out/$name/dialog.png" \
+  printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' "::dialog 712 png $out/$name/dialog.png" \
     "$last" >"$out/$name/script.txt"
   "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/grid.dxf" \
     >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }

@@ -10,6 +10,7 @@
 #include "shell/reactors.h"
 #include "tests/ranges/ranges_test_host.h"
 #include "ui/batch_windows.h"
+#include "ui/dlg_bplot2.h"
 
 #include <utility>
 #include <vector>
