@@ -1,6 +1,5 @@
 #include "shell/batch_commands.h"
 
-#include "host/ed/doc_window.h"
 #include "host/gui/message_box.h"
 #include "plot/internal_commands.h"
 
@@ -74,9 +73,10 @@ void Place_Dialog(CWnd& dialog, double default_width, double default_height) {
     dialog.ShowWindow(SW_SHOW);
 }
 
+// The main window holds the drawing view; the document window is no window of its own here.
 void Focus_Drawing_View() {
-    if (CWnd* view = CWnd::FromHandle(adsw_acadDocWnd()))
-        view->SetFocus();
+    if (CWnd* frame = CWnd::FromHandle(adsw_acadMainWnd()))
+        frame->SetFocus();
 }
 
 // The host's plot stamp as the settings want it, before a found batch is shown.
@@ -99,8 +99,10 @@ void Check_View_Direction() {
     const double length = std::sqrt(x * x + y * y + z * z);
     if (length <= 0 || std::abs(z / length - 1) <= 1e-5)
         return;
-    if (Show_Message(CString(L"本文件的模型视角非标准俯视视角，可能造成打印偏位或空白 ！\n\n是否调整为标准俯视视角 ？"),
-                     CString(L"打印"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (Show_Message(
+            CString(
+                L"本文件的模型视角非标准俯视视角，可能造成打印偏位或空白 ！\n\n是否调整为标准俯视视角 ？"),
+            CString(L"打印"), MB_YESNO | MB_ICONQUESTION) == IDYES)
         acedCommandS(RTSTR, L"-view", RTSTR, L"_top", RTNONE);
 }
 

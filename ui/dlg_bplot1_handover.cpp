@@ -30,6 +30,11 @@ namespace {
 
 constexpr int Pdf = 0, Dwf = 1, Jpg = 2, Png = 3, Dwg = 6;
 
+// The buttons the abort button replaces, and the folder row the progress bar lies over.
+const int kHidden_While_Plotting[] = {
+    IDOK,          IDCANCEL, IDC_BP1_SCALE_FILTER, IDC_BP1_NAMING, IDC_BP1_FOLDER_LABEL, IDC_BP1_FOLDER_MODE,
+    IDC_BP1_FOLDER};
+
 // The controls that sleep while a batch plots: only the abort button and painting stay live.
 const int kLive_While_Idle[] = {
     IDC_BP1_LIST,        IDC_BP1_STYLE,     IDC_BP1_STYLE_EDITOR,  IDC_BP1_MARGIN,     IDC_BP1_FORMAT,
@@ -198,7 +203,7 @@ void Dlg_BPlot1::Show_Progress(int low, int high) {
     m_Plot_Running = true;
     for (const int id : kLive_While_Idle)
         GetDlgItem(id)->EnableWindow(FALSE);
-    for (const int id : {IDOK, IDCANCEL, IDC_BP1_SCALE_FILTER, IDC_BP1_NAMING})
+    for (const int id : kHidden_While_Plotting)
         GetDlgItem(id)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_SHOW);
     GetDlgItem(IDC_BP1_ABORT)->ShowWindow(SW_SHOW);
@@ -216,7 +221,7 @@ void Dlg_BPlot1::Hide_Progress() {
     m_Plot_Running = false;
     GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_BP1_ABORT)->ShowWindow(SW_HIDE);
-    for (const int id : {IDOK, IDCANCEL, IDC_BP1_SCALE_FILTER, IDC_BP1_NAMING})
+    for (const int id : kHidden_While_Plotting)
         GetDlgItem(id)->ShowWindow(SW_SHOW);
     for (const int id : kLive_While_Idle)
         GetDlgItem(id)->EnableWindow(TRUE);

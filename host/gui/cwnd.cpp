@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include <charconv>
 #include <string>
@@ -242,7 +243,12 @@ BOOL CWnd::IsWindowVisible() const {
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     if (!m_hWnd || !m_hWnd->widget)
         return;
-    m_hWnd->widget->setGeometry(x, y, width, height);
+    // A dialog's window is held at its template's size against the user's resizing; moving it
+    // from code resizes it as on the platform.
+    QWidget* w = m_hWnd->widget;
+    if (w->isWindow() && w->minimumSize() == w->maximumSize())
+        w->setFixedSize(std::max(width, 0), std::max(height, 0));
+    w->setGeometry(x, y, width, height);
     if (repaint)
         m_hWnd->widget->update();
 }

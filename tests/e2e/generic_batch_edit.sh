@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The generic batch to files edited through dialog 712's controls, as a user runs it on
+# range_grid.dxf (nine 400 x 280 frames): "ZK_RudavUriz_2", Enter traverses, the traversal popup
+# takes "当前模型".
+#  edit:  three selected rows deleted at once and the last row alone, row 1 given A3 in the paper
+#         popup, row 2 the scale 1:2, the naming rule "Sheet-" from 5, another folder picked by a
+#         click on the folder text; OK writes Sheet-05.pdf (A3) .. Sheet-09.pdf there.
+#  merge: "合并PDF" ticked, the merged file named in the save dialog: one PDF of nine pages.
+#  dwg:   output kind DWG: one drawing per sheet in the DWG folder, each read back by ezdxf.
+#  abort: the abort button pressed after the first sheet, the question answered Yes: one PDF.
+# Pictures of dialog 712 and the popups it opens go to $QUORLIN_PICTURES when that is set.
+# Usage: generic_batch_edit.sh HOST MODULE DRIVERS FIXTURES
+set -euo pipefail
+host=$1 module=$2 drivers=$3 fixtures=$4
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pictures=${QUORLIN_PICTURES:-$out/pictures}
+mkdir -p "$pictures"
+
+# run NAME: the script on stdin after the traversal, in a home of its own (the options a run
+# stores become the next run's defaults); the host must end well.
+run() {
+  local name=$1
+  local home=$out/$name/home
+  mkdir -p "$out/$name/plotters" "$out/$name/styles" "$home/AppData/Roaming/cadhost/r25.1/chs"
+  cat >"$home/AppData/Roaming/cadhost/r25.1/chs/profile.txt" <<PROFILE
+PrinterConfigDir=$out/$name/plotters
+PrinterDescDir=$out/$name/plotters
+PrinterStyleSheetDir=$out/$name/styles
+ACADDRV=$drivers
+PROFILE
+  cp "$fixtures/range_grid.dxf" "$out/$name/grid.dxf"
+  { printf '%s\n' ZK_RudavUriz_2 '' "::dialog 605 png $out/$name/traversal.png" '::dialog 605 key Enter' '::move 0,0'
+    cat; } >"$out/$name/script.txt"
+  HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home \
+    "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/grid.dxf" \
+    >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }
+}
+
+# page_mm PDF PAGE W H: the page is W x H mm within 0.5 mm.
+page_mm() {
+  local size
+  size=$(pdfinfo -f "$2" -l "$2" "$1" | sed -n "s/^Page *$2 size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1 \2/p")
+  awk -v size="$size" -v w="$3" -v h="$4" 'BEGIN { split(size, pt, " "); dw = pt[1] * 25.4 / 72 - w
+    dh = pt[2] * 25.4 / 72 - h; exit !(size != "" && dw * dw <= 0.25 && dh * dh <= 0.25) }' ||
+    fail "$(basename "$1") page $2 is $size pts, not $3 x $4 mm"
+}
+
+mkdir -p "$out/edit/other"
+run edit <<SCRIPT
+::dialog 712 png $pictures/dialog_712.png
+::dialog 712 click 1164 5 0
+::dialog 712 click 1164 7 0 shift
+::dialog 712 click 1164 7 3 shift
+::dialog 712 click 1164 5 3
+::dialog 712 click 1164 0 4
+::dialog 605 png $pictures/dialog_712_paper_popup.png
+::dialog 605 mouse 0 down 120,160
+::dialog 605 mouse 0 up 120,160
+::dialog 714 png $pictures/dialog_712_custom_paper.png
+::dialog 714 click 2
+::dialog 712 click 1164 0 4
+::dialog 605 mouse 0 down 60,56
+::dialog 605 mouse 0 up 60,56
+::dialog 712 click 1164 1 5
+::dialog 713 png $pictures/dialog_712_scale.png
+::dialog 713 set 878 2
+::dialog 713 click 1
+::dialog 712 click 876
+::dialog 716 png $pictures/dialog_712_naming_rule.png
+::dialog 716 set 216 Sheet-
+::dialog 716 set 217 5
+::dialog 716 click 1
+::dialog 712 click 880
+::dialog 810 png $pictures/dialog_712_scale_filter.png
+::dialog 810 click 1
+::dialog 712 click 1164 2 2
+::dialog 102 png $pictures/dialog_712_file_name.png
+::dialog 102 click 2
+::dialog 712 choose 862 2
+::dialog 712 mouse 0 down 300,379
+::folder $out/edit/other
+::dialog 712 png $pictures/dialog_712_edited.png
+::dialog 712 click 1
+SCRIPT
+count=$(find "$out/edit/other" -name '*.pdf' | wc -l)
+[ "$count" = 5 ] || { ls "$out/edit/other"; cat "$out/edit/transcript.txt"; fail "$count PDFs instead of 5"; }
+for n in 05 06 07 08 09; do
+  [ -s "$out/edit/other/Sheet-$n.pdf" ] || fail "Sheet-$n.pdf was not made"
+  qpdf --check "$out/edit/other/Sheet-$n.pdf" >/dev/null || fail "qpdf --check finds Sheet-$n.pdf damaged"
+done
+page_mm "$out/edit/other/Sheet-05.pdf" 1 420 297
+page_mm "$out/edit/other/Sheet-06.pdf" 1 200 140
+for n in 07 08 09; do page_mm "$out/edit/other/Sheet-$n.pdf" 1 400 280; done
+cp "$out/edit/traversal.png" "$pictures/traversal_popup.png"
+[ ! -e "$out/edit/PDF" ] || fail "the drawing's PDF folder was written although another folder was chosen"
+
+run merge <<SCRIPT
+::dialog 712 check 903 1
+::dialog 712 click 1
+::file $out/merge/all.pdf
+SCRIPT
+[ -s "$out/merge/all.pdf" ] || { cat "$out/merge/transcript.txt"; fail "the merged PDF was not made"; }
+qpdf --check "$out/merge/all.pdf" >/dev/null || fail "qpdf --check finds all.pdf damaged"
+pages=$(pdfinfo "$out/merge/all.pdf" | sed -n 's/^Pages: *//p')
+[ "$pages" = 9 ] || fail "all.pdf has $pages pages instead of 9"
+for p in 1 5 9; do page_mm "$out/merge/all.pdf" $p 400 280; done
+
+run dwg <<SCRIPT
+::dialog 712 choose 863 6
+::dialog 712 png $pictures/dialog_712_dwg.png
+::dialog 712 click 1
+SCRIPT
+count=$(find "$out/dwg/DWG" -name 'grid0?.dxf' | wc -l)
+[ "$count" = 9 ] || { cat "$out/dwg/transcript.txt"; fail "$count drawings instead of 9"; }
+/usr/bin/python3 - "$out/dwg/DWG" <<'PY' || fail "a sheet drawing cannot be read back"
+import sys, pathlib, ezdxf
+for path in sorted(pathlib.Path(sys.argv[1]).glob("grid0?.dxf")):
+    doc = ezdxf.readfile(path)
+    assert len(doc.modelspace()) > 0, path
+PY
+
+run abort <<SCRIPT
+::dialog 712 choose 864 0
+::dialog 837 png $pictures/dialog_712_margins.png
+::dialog 837 click 2
+::dialog 712 click 1
+::dialog 712 png $pictures/dialog_712_plotting.png
+::dialog 712 click 934
+::msgbox YES
+SCRIPT
+count=$(find "$out/abort/PDF" -name '*.pdf' | wc -l)
+[ "$count" = 1 ] || { cat "$out/abort/transcript.txt"; fail "$count PDFs after the abort instead of 1"; }
+echo "generic batch edited in dialog 712: deleted rows, papers, scales, naming rule, folder, merge, DWG and abort"
