@@ -11,6 +11,7 @@
 #   merged    one row deleted, "合并PDF" checked, OK: one PDF of the three sheets in list order;
 #   serial    serial numbers switched on, the first row deleted: the later rows' numbers follow;
 #   abort     the abort button pressed while the first sheet plots, and Yes: one PDF;
+#   preview   the first row previewed, then the next one from inside the preview;
 #   catalogue button 900 and a picked point: the catalogue table in the saved drawing;
 #   cancel    the formats JPG (background colour swatch) and DWG (save as block) chosen, then
 #             Cancel: nothing plotted.
@@ -112,6 +113,10 @@ run abort '::dialog 806 click 1' "::dialog 806 png $pictures/dlg_bplot2_plotting
   '::msgbox YES'
 [ "$(ls "$out/abort/PDF")" = 结施-01_A_基础平面图.pdf ] || fail "the aborted run made: $(ls "$out/abort/PDF")"
 grep -q '\[Zenkor\] 是否中断打印 ？' "$out/abort/transcript.txt" || fail "the abort was not asked about"
+
+run preview '::dialog 806 click 1164 0 1' N C '::dialog 806 click 2'
+[ "$(grep -c '^预览 ' "$out/preview/transcript.txt")" = 2 ] || { cat "$out/preview/transcript.txt"; fail "not two previews"; }
+grep -q '上一张(B)' "$out/preview/transcript.txt" || fail "the second preview does not step back"
 
 run catalogue '::dialog 806 click 900' '::move 0,-5000' '0,-5000' '::dialog 806 click 2' SAVEAS "$out/catalogue/saved.dxf"
 /usr/bin/python3 - "$out/catalogue/saved.dxf" <<'PY' || fail "the catalogue is not in the drawing as listed"
