@@ -12,6 +12,8 @@
 #   serial    serial numbers switched on, the first row deleted: the later rows' numbers follow;
 #   abort     the abort button pressed while the first sheet plots, and Yes: one PDF;
 #   preview   the first row previewed, then the next one from inside the preview;
+#   stamps    "打印印章" checked, the registration stamp chosen in the stamp dialog: every page shows
+#             it at the title block's registration position, and the drawing keeps no picture;
 #   catalogue button 900 and a picked point: the catalogue table in the saved drawing;
 #   cancel    the formats JPG (background colour swatch) and DWG (save as block) chosen, then
 #             Cancel: nothing plotted.
@@ -39,6 +41,7 @@ PrinterStyleSheetDir=$out/$name/styles
 ACADDRV=$drivers
 PROFILE
   cp "$fixtures/frame_batch.tk" "$home/AppData/Roaming/Zenkor/BPlot_TK.tk"
+  cp "$fixtures/frame_batch.zklib2" "$home/AppData/Roaming/Zenkor/Stamp.zklib2"
   cp "$fixtures/frame_batch.dxf" "$out/$name/fb.dxf"
   # "::move" ends the lines the command's message pumps take: the dialog opens when it has ended.
   printf '%s\n' ZK_RudavUriz_4 '' '::dialog 605 key Enter' '::move 0,0' "$@" >"$out/$name/script.txt"
@@ -117,6 +120,33 @@ grep -q '\[Zenkor\] 是否中断打印 ？' "$out/abort/transcript.txt" || fail 
 run preview '::dialog 806 click 1164 0 1' N C '::dialog 806 click 2'
 [ "$(grep -c '^预览 ' "$out/preview/transcript.txt")" = 2 ] || { cat "$out/preview/transcript.txt"; fail "not two previews"; }
 grep -q '上一张(B)' "$out/preview/transcript.txt" || fail "the second preview does not step back"
+
+run stamps '::dialog 806 check 864 1' '::dialog 806 click 1' "::dialog 822 png $pictures/dlg_bplot2_stamps.png" \
+  '::dialog 822 check 942 1' '::dialog 822 click 1' '::cancel' SAVEAS "$out/stamps/saved.dxf"
+for pdf in "$out"/stamps/PDF/*.pdf; do
+  check_a3 "$pdf"
+  pdftoppm -r 20 -f 1 -l 1 "$pdf" "$out/stamps/page"
+  /usr/bin/python3 - "$out"/stamps/page*.ppm <<'PY' || fail "$(basename "$pdf") has no red stamp at the registration position"
+import sys
+data = open(sys.argv[1], "rb").read()
+fields = data.split(maxsplit=4)
+width = int(fields[1])
+pixels = fields[4]
+# The registration stamp's centre: 50 mm from the left, 30 mm above the bottom of the A3 page.
+x, y = round(50 / 25.4 * 20), round((297 - 30) / 25.4 * 20)
+r, g, b = pixels[3 * (y * width + x): 3 * (y * width + x) + 3]
+sys.exit(0 if r > 200 and g < 60 and b < 60 else f"pixel ({x}, {y}) is {r, g, b}")
+PY
+  rm -f "$out"/stamps/page*.ppm
+done
+[ "$(find "$out/stamps/PDF" -name '*.pdf' | wc -l)" = 4 ] || fail "the stamps run made $(ls "$out/stamps/PDF")"
+/usr/bin/python3 - "$out/stamps/saved.dxf" <<'PY' || fail "the stamp pictures stayed in the drawing"
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+images = list(doc.modelspace().query("IMAGE"))
+sys.exit(f"{len(images)} images left" if images else 0)
+PY
 
 run catalogue '::dialog 806 click 900' '::move 0,-5000' '0,-5000' '::dialog 806 click 2' SAVEAS "$out/catalogue/saved.dxf"
 /usr/bin/python3 - "$out/catalogue/saved.dxf" <<'PY' || fail "the catalogue is not in the drawing as listed"
