@@ -32,6 +32,16 @@ std::string Lower(std::string word) {
     return word;
 }
 
+// Whether the dialog a "::dialog N ..." line names is open and shown: a line for a dialog the
+// command has not shown yet waits for a later pump, as a user waits for the window to appear.
+bool DialogShown(std::string_view args) {
+    const std::optional<int> id = ParseInt(TakeWord(args));
+    if (!id)
+        return true; // "top" and mistakes are applied, and reported, as they come
+    const CDialog* dialog = host::gui::automation::FindDialog(*id);
+    return dialog != nullptr && dialog->IsWindowVisible();
+}
+
 std::string DialogName(const CDialog& dialog) {
     return "dialog " + std::to_string(dialog.GetTemplateId());
 }
@@ -139,6 +149,8 @@ std::function<void()> ScriptSession::TakePumpedLine() {
     const std::string text = next->ToUtf8();
     const auto directive = SplitDirective(text);
     if (!directive || (directive->first != "DIALOG" && directive->first != "KEY"))
+        return {};
+    if (directive->first == "DIALOG" && !DialogShown(directive->second))
         return {};
     const CString line = *m_lines.Next();
     const std::string where = "line " + std::to_string(m_lines.LineNumber()) + " (" + text + "): ";

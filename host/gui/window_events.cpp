@@ -4,7 +4,9 @@
 
 #include "host/gui/control_widgets.h"
 #include "host/gui/dc/cdc.h"
+#include "host/gui/dc/cdc_internal.h"
 #include "host/gui/mouse_input.h"
+#include "host/gui/sys_colors.h"
 #include "host/gui/window_impl.h"
 
 #include <QAbstractButton>
@@ -299,6 +301,12 @@ private:
         h->painter = &painter;
         h->wnd->SendMessage(WM_PAINT);
         h->painter = nullptr;
+        // The border is the frame's, not the control's painting.
+        if (h->style & WS_BORDER) {
+            painter.setPen(host::gui::dc::ToQColor(GetSysColor(COLOR_WINDOWFRAME)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(h->widget->rect().adjusted(0, 0, -1, -1));
+        }
         return true;
     }
 
@@ -412,6 +420,8 @@ LRESULT NotifyParentNm(HWND__* control, UINT code) {
 void WireNotifications(HWND__* h) {
     QWidget* w = h->widget;
     w->installEventFilter(Events());
+    // Every window hears the mouse move over it, buttons pressed or not, as Win32 windows do.
+    w->setMouseTracking(true);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         QObject::connect(e, &QLineEdit::textChanged, w, [h] { NotifyParent(h, EN_CHANGE); });
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
