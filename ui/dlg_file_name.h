@@ -6,6 +6,7 @@
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
+#include "ui/dialog_buttons.h"
 
 class Dlg_FileName : public CDialog {
 public:
@@ -14,6 +15,8 @@ public:
     CString Name;
 
 protected:
+    Dialog_Buttons m_Buttons;
+
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;

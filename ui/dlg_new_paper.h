@@ -4,6 +4,7 @@
 // settings already remember them truncated to whole millimetres.
 
 #include "host/gui/cdialog.h"
+#include "ui/dialog_buttons.h"
 
 class Dlg_New_Paper : public CDialog {
 public:
@@ -13,6 +14,8 @@ public:
     double m_Height;
 
 protected:
+    Dialog_Buttons m_Buttons;
+
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;

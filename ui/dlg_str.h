@@ -6,6 +6,7 @@
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
+#include "ui/dialog_buttons.h"
 
 class Dlg_Str : public CDialog {
 public:
@@ -31,6 +32,8 @@ public:
     static CString Caption_Of(int mode, int all_rows);
 
 protected:
+    Dialog_Buttons m_Buttons;
+
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -3,6 +3,7 @@
 #include "host/gui/common_dialogs.h"
 
 #include "host/gui/application.h"
+#include "host/gui/folder_browser.h"
 #include "host/gui/message_box.h"
 #include "host/gui/window_impl.h"
 
@@ -153,10 +154,6 @@ INT_PTR CColorDialog::DoModal() {
     return IDOK;
 }
 
-struct ITEMIDLIST__ {
-    CString path;
-};
-
 PIDLIST_ABSOLUTE SHBrowseForFolder(BROWSEINFO* info) {
     if (!info)
         return nullptr;
@@ -164,6 +161,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolder(BROWSEINFO* info) {
     host::gui::Log(title);
     if (info->initialFolder && *info->initialFolder)
         host::gui::Log(CString("起始位置：") + CString(info->initialFolder));
+    if (info->lpfn)
+        return host::gui::detail::RunFolderBrowser(*info);
     CString folder;
     if (host::gui::ScriptAnswers* answers = host::gui::GetScriptAnswers()) {
         const std::optional<CString> answer = answers->AnswerFolderDialog(title);

@@ -7,6 +7,7 @@
 
 #include "host/base/cstring_array.h"
 #include "host/gui/cwnd.h"
+#include "host/os/os_types.h"
 
 #include <vector>
 
@@ -64,21 +65,42 @@ private:
     COLORREF m_color;
 };
 
-// The folder browser as SHBrowseForFolder offers it, reduced to what callers use: a title, a
-// starting folder, and the chosen folder or nothing.
+// The folder browser as SHBrowseForFolder offers it: a title, a starting folder, and the chosen
+// folder or nothing. Without a callback the browser is the platform's (Qt's) folder dialog, in
+// console mode answered by "::folder". With a callback it is the host's own browser window
+// (dialog 30002; the folder list 14145, the title 14146, the status text 14147, OK and Cancel),
+// which the callback may change while it runs: it receives BFFM_INITIALIZED once the window
+// exists and BFFM_SELCHANGED (lParam: the selected item, valid during the call) whenever the
+// selection changes, and sends BFFM_SETSELECTION (lParam: a folder path), BFFM_ENABLEOK
+// (lParam: TRUE or FALSE) and BFFM_SETSTATUSTEXT (lParam: the text) to the window. In console mode
+// the script drives that window with "::dialog 30002" lines. A double click on a folder of the
+// list opens it.
+using BFFCALLBACK = int (*)(HWND window, UINT message, LPARAM lParam, LPARAM data);
 struct BROWSEINFO {
     HWND hwndOwner;
     LPCTSTR pidlRoot;
     LPWSTR pszDisplayName; // receives the chosen folder's name (MAX_PATH characters)
     LPCTSTR lpszTitle;
     UINT ulFlags;
+    BFFCALLBACK lpfn;
+    LPARAM lParam;         // passed to the callback as its data
     LPCTSTR initialFolder; // where the browser starts (host extension; nullptr: the current folder)
 };
 inline constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
+inline constexpr UINT BIF_STATUSTEXT = 0x0004;
 inline constexpr UINT BIF_EDITBOX = 0x0010;
 inline constexpr UINT BIF_VALIDATE = 0x0020;
 inline constexpr UINT BIF_NEWDIALOGSTYLE = 0x0040;
-inline constexpr int MAX_PATH = 260;
+inline constexpr UINT BFFM_INITIALIZED = 1;
+inline constexpr UINT BFFM_SELCHANGED = 2;
+inline constexpr UINT BFFM_ENABLEOK = 0x0400 + 101;
+inline constexpr UINT BFFM_SETSELECTION = 0x0400 + 103;
+inline constexpr UINT BFFM_SETSTATUSTEXT = 0x0400 + 104;
+// The controls of the host's browser window.
+inline constexpr int IDC_BROWSE_FOLDERS = 14145;
+inline constexpr int IDC_BROWSE_TITLE = 14146;
+inline constexpr int IDC_BROWSE_STATUS = 14147;
+inline constexpr int IDD_BROWSE_FOLDER = 30002;
 
 struct ITEMIDLIST__;
 using PIDLIST_ABSOLUTE = ITEMIDLIST__*;

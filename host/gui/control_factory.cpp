@@ -255,42 +255,48 @@ QWidget* MakeWidget(QWidget* parent, const ControlTemplate& c) {
 
 } // namespace
 
-void CreateControls(HWND__* dialog, const DialogTemplate& tpl) {
+HWND__* CreateControl(HWND__* dialog, const ControlTemplate& c, const QRect& pixels) {
     QWidget* parent = dialog->widget;
+    auto h = std::make_unique<HWND__>();
+    h->parent = dialog;
+    h->kind = c.kind;
+    h->id = c.id;
+    h->style = c.style;
+    h->exStyle = c.exStyle;
+    QWidget* w = MakeWidget(parent, c);
+    w->setFont(parent->font());
+    w->setProperty("winText", QString::fromStdString(c.text));
+    w->setGeometry(pixels);
+    if (c.kind == ControlKind::Static && !(c.style & SS_NOTIFY))
+        w->setAttribute(Qt::WA_TransparentForMouseEvents); // the dialog gets the mouse, as in Win32
+    w->setEnabled(!(c.style & WS_DISABLED));
+    w->setFocusPolicy((c.style & WS_TABSTOP) || c.kind == ControlKind::Edit ? Qt::StrongFocus
+                                                                            : Qt::ClickFocus);
+    if (c.kind == ControlKind::Static ||
+        (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_GROUPBOX))
+        w->setFocusPolicy(Qt::NoFocus);
+    w->setVisible(c.style & WS_VISIBLE);
+    if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+        dialog->defaultButton == 0)
+        dialog->defaultButton = c.id;
+    h->Bind(w);
+    h->ownWrapper = std::make_unique<CWnd>();
+    h->ownWrapper->m_hWnd = h.get();
+    h->wnd = h->ownWrapper.get();
+    dialog->children.push_back(std::move(h));
+    return dialog->children.back().get();
+}
+
+void CreateControls(HWND__* dialog, const DialogTemplate& tpl) {
     std::vector<QWidget*> groupBoxes;
     for (const ControlTemplate& c : tpl.controls) {
-        auto h = std::make_unique<HWND__>();
-        h->parent = dialog;
-        h->kind = c.kind;
-        h->id = c.id;
-        h->style = c.style;
-        h->exStyle = c.exStyle;
-        QWidget* w = MakeWidget(parent, c);
-        w->setFont(parent->font());
-        w->setProperty("winText", QString::fromStdString(c.text));
         int height = DialogUnitsY(c.cy);
         if (c.kind == ControlKind::ComboBox) // the template's height includes the drop-down list
             height = std::min(height, 21);
-        w->setGeometry(DialogUnitsX(c.x), DialogUnitsY(c.y), DialogUnitsX(c.cx), height);
-        if (c.kind == ControlKind::Static && !(c.style & SS_NOTIFY))
-            w->setAttribute(Qt::WA_TransparentForMouseEvents); // the dialog gets the mouse, as in Win32
-        w->setEnabled(!(c.style & WS_DISABLED));
-        w->setFocusPolicy((c.style & WS_TABSTOP) || c.kind == ControlKind::Edit ? Qt::StrongFocus
-                                                                                : Qt::ClickFocus);
-        if (c.kind == ControlKind::Static ||
-            (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_GROUPBOX))
-            w->setFocusPolicy(Qt::NoFocus);
-        w->setVisible(c.style & WS_VISIBLE);
+        HWND__* h =
+            CreateControl(dialog, c, QRect(DialogUnitsX(c.x), DialogUnitsY(c.y), DialogUnitsX(c.cx), height));
         if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_GROUPBOX)
-            groupBoxes.push_back(w);
-        if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
-            dialog->defaultButton == 0)
-            dialog->defaultButton = c.id;
-        h->Bind(w);
-        h->ownWrapper = std::make_unique<CWnd>();
-        h->ownWrapper->m_hWnd = h.get();
-        h->wnd = h->ownWrapper.get();
-        dialog->children.push_back(std::move(h));
+            groupBoxes.push_back(h->widget);
     }
     // Group boxes lie under the controls they frame, whatever their place in the template.
     for (QWidget* g : groupBoxes)

@@ -13,8 +13,8 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QTimer>
-#include <algorithm>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -70,7 +70,9 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
     if (m_hWnd && m_hWnd->wnd == this)
-        m_hWnd->wnd = m_hWnd->ownWrapper.get() == this ? nullptr : m_hWnd->ownWrapper.get();
+        m_hWnd->wnd = m_previousWnd                      ? m_previousWnd
+                      : m_hWnd->ownWrapper.get() == this ? nullptr
+                                                         : m_hWnd->ownWrapper.get();
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
@@ -155,10 +157,9 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
-    if (!hwnd || m_hWnd)
+    if (!hwnd || m_hWnd || hwnd->wnd == this)
         return FALSE;
-    if (hwnd->wnd && hwnd->wnd != hwnd->ownWrapper.get())
-        return FALSE; // already subclassed by another object
+    m_previousWnd = hwnd->wnd && hwnd->wnd != hwnd->ownWrapper.get() ? hwnd->wnd : nullptr;
     m_hWnd = hwnd;
     PreSubclassWindow();
     hwnd->wnd = this;
@@ -168,9 +169,41 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
 HWND CWnd::UnsubclassWindow() {
     HWND h = m_hWnd;
     if (h && h->wnd == this)
-        h->wnd = h->ownWrapper.get();
+        h->wnd = m_previousWnd ? m_previousWnd : h->ownWrapper.get();
     m_hWnd = nullptr;
+    m_previousWnd = nullptr;
     return h;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                    CWnd* parent, UINT id, void*) {
+    if (m_hWnd || !className || !parent || !parent->m_hWnd || !parent->m_hWnd->widget)
+        return FALSE;
+    static const std::pair<const char*, host::gui::ControlKind> kinds[] = {
+        {"EDIT", host::gui::ControlKind::Edit},
+        {"STATIC", host::gui::ControlKind::Static},
+        {"BUTTON", host::gui::ControlKind::Button},
+        {"LISTBOX", host::gui::ControlKind::ListBox},
+        {"COMBOBOX", host::gui::ControlKind::ComboBox}};
+    const QString wanted = host::gui::detail::ToQt(CString(className)).toUpper();
+    host::gui::ControlTemplate c;
+    for (const auto& [name, kind] : kinds)
+        if (wanted == QLatin1String(name)) {
+            c.className = name;
+            c.kind = kind;
+        }
+    if (c.kind == host::gui::ControlKind::Unknown)
+        return FALSE;
+    c.text = windowName ? CString(windowName).ToUtf8() : std::string();
+    c.id = static_cast<int>(id);
+    c.style = style;
+    c.exStyle = exStyle;
+    HWND__* h = host::gui::detail::CreateControl(
+        parent->m_hWnd, c, QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    host::gui::detail::WireNotifications(h);
+    m_hWnd = h;
+    h->wnd = this;
+    return TRUE;
 }
 
 void CWnd::DetachHandle() {
@@ -416,6 +449,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_hWnd)
         return 0;
+    if (m_previousWnd && m_previousWnd->m_hWnd == m_hWnd)
+        return m_previousWnd->WindowProc(message, wParam, lParam);
     bool handled = false;
     const LRESULT r = host::gui::detail::ControlMessage(m_hWnd, message, wParam, lParam, handled);
     if (handled)
@@ -558,6 +593,13 @@ BOOL CWnd::DestroyWindow() {
         h->widget->hide();
         h->widget->deleteLater();
         h->widget->setProperty("quorlinHwnd", QVariant());
+    }
+    // Every object of the window's subclass chain loses it with the window.
+    for (CWnd* w = h->wnd; w;) {
+        CWnd* previous = w->m_previousWnd;
+        w->m_hWnd = nullptr;
+        w->m_previousWnd = nullptr;
+        w = previous;
     }
     m_hWnd = nullptr;
     h->wnd = nullptr;

@@ -51,8 +51,15 @@ public:
     // Attaches this object to the dialog's control `id`: from then on the control's messages
     // go through this object's message map.
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    // Attaches this object to a window. A window that another object already handles (a dialog,
+    // a control of a CWnd of its own) is subclassed as Win32 does it: this object's message map
+    // sees every message first and what it leaves goes on to the previous object.
     BOOL SubclassWindow(HWND hwnd);
     HWND UnsubclassWindow();
+    // Creates a child control of `parent` at run time ("Edit", "Static", "Button", "ListBox",
+    // "ComboBox", any case) at `rect` in the parent's client pixels, attached to this object.
+    BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                  CWnd* parent, UINT id, void* param = nullptr);
 
     void SetWindowText(LPCTSTR text);
     void SetWindowText(const CString& text) { SetWindowText(text.GetString()); }
@@ -155,6 +162,9 @@ protected:
 
     // Ends the association with the handle without destroying the window.
     void DetachHandle();
+
+    // The object that handled the window before this one subclassed it, or nullptr.
+    CWnd* m_previousWnd = nullptr;
 
     friend struct HWND__;
     friend LRESULT AfxCallWndProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);

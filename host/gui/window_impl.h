@@ -55,6 +55,8 @@ struct ExchangeFailed {};
 
 // Builds the widget of every control of `tpl` under the dialog window `dialog`.
 void CreateControls(HWND__* dialog, const DialogTemplate& tpl);
+// Builds one control under the dialog window at a rectangle of its client area in pixels.
+HWND__* CreateControl(HWND__* dialog, const ControlTemplate& c, const QRect& pixels);
 // Sends a WM_COMMAND notification from `control` to its dialog.
 void NotifyParent(HWND__* control, UINT code);
 // Sends a WM_NOTIFY notification from `control` to its dialog; returns the handler's result.

@@ -182,7 +182,7 @@ void Color() {
 
 void Folder() {
     wchar_t name[MAX_PATH] = {};
-    BROWSEINFO info{nullptr, nullptr, name, L"选择文件夹", BIF_RETURNONLYFSDIRS | BIF_EDITBOX, nullptr};
+    BROWSEINFO info{nullptr, nullptr, name, L"选择文件夹", BIF_RETURNONLYFSDIRS | BIF_EDITBOX, nullptr, 0, nullptr};
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolder(&info);
     wchar_t path[MAX_PATH] = {};
     if (!chosen || !SHGetPathFromIDList(chosen, path)) {

@@ -85,8 +85,9 @@ TEST_P(PaperIndexTest, ShownIndexMapsToTheCallersOrder) {
     popup.Current = c.source;
     int rows = 0;
     popup.Move_Extended_Papers(rows);
-    if (c.source < 13)
+    if (c.source < 13) {
         EXPECT_EQ(popup.Current, c.shown);
+    }
     popup.Current = c.shown;
     EXPECT_EQ(popup.Source_Index(rows), c.source);
 }

@@ -1,0 +1,126 @@
+// Pictures of the small shared dialogs as they open, saved as PNG on the offscreen platform. They
+// go to the folder QUORLIN_PICTURES_DIR names (docs/pictures when the pictures are remade), else
+// to the test's temporary folder. Each picture must show ink inside every control that has a text.
+
+#include "host/gui/automation.h"
+#include "host/gui/cdialog.h"
+#include "res/resource.h"
+#include "tests/ui/small_dialog_test_host.h"
+#include "ui/dlg_file_name.h"
+#include "ui/dlg_new_paper.h"
+#include "ui/dlg_options_paper.h"
+#include "ui/dlg_str.h"
+#include "ui/path_dialog.h"
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace ui = host::gui::automation;
+
+std::string Picture_Path(const char* name) {
+    const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
+    return (std::filesystem::path(folder != nullptr && *folder ? folder : ::testing::TempDir()) / name)
+        .string();
+}
+
+// Pixels inside the control that differ from the colour at its top-left corner.
+int Ink_In(const QImage& picture, CDialog& d, int id) {
+    CWnd* control = d.GetDlgItem(id);
+    if (control == nullptr)
+        return 0;
+    RECT r{};
+    control->GetWindowRect(&r);
+    d.ScreenToClient(&r);
+    const QRgb background = picture.pixel(std::max<LONG>(0, r.left + 3), std::max<LONG>(0, r.top + 3));
+    int ink = 0;
+    for (LONG y = std::max<LONG>(0, r.top); y < std::min<LONG>(picture.height(), r.bottom); ++y)
+        for (LONG x = std::max<LONG>(0, r.left); x < std::min<LONG>(picture.width(), r.right); ++x)
+            ink += picture.pixel(static_cast<int>(x), static_cast<int>(y)) != background ? 1 : 0;
+    return ink;
+}
+
+// Saves the dialog and checks that each listed control shows something.
+void Save_Picture(CDialog& d, const char* name, std::initializer_list<int> texts) {
+    const std::string path = Picture_Path(name);
+    ASSERT_EQ(ui::SavePng(d, path), "");
+    const QImage picture(QString::fromStdString(path));
+    ASSERT_FALSE(picture.isNull()) << path;
+    for (const int id : texts)
+        EXPECT_GT(Ink_In(picture, d, id), 20) << name << " control " << id;
+}
+
+class SmallDialogPictureTest : public SmallDialogTest {};
+
+TEST_F(SmallDialogPictureTest, FileNameDialog) {
+    Dlg_FileName dialog;
+    dialog.Name = CString("总平面图-01-A3");
+    ui::WhenModalShown([](CDialog& d) {
+        Save_Picture(d, "dlg_file_name_102.png", {IDC_FILENAME_EDIT, IDOK, IDCANCEL});
+        ui::Click(d, IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(SmallDialogPictureTest, OneLineTextDialog) {
+    Dlg_Str dialog;
+    dialog.m_Mode = Dlg_Str::Revision;
+    dialog.m_All_Rows = 1;
+    dialog.m_Text = CString("B");
+    ui::WhenModalShown([](CDialog& d) {
+        Save_Picture(d, "dlg_str_809.png", {IDC_STR_EDIT, IDOK, IDCANCEL});
+        ui::Click(d, IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(SmallDialogPictureTest, CustomPaperDialog) {
+    Dlg_New_Paper dialog;
+    ui::WhenModalShown([](CDialog& d) {
+        Save_Picture(d, "dlg_new_paper_714.png",
+                     {IDC_NEW_PAPER_LABEL, IDC_NEW_PAPER_X, IDC_NEW_PAPER_WIDTH, IDC_NEW_PAPER_HEIGHT, IDOK,
+                      IDCANCEL});
+        ui::Click(d, IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(SmallDialogPictureTest, PaperPopup) {
+    Dlg_Options_Paper popup;
+    Add_Standard_Paper_Entries(popup.Items);
+    for (const char* name : {"ZK_1189x841", "ZK_A3_Plus_1+1-2", "ZK_900x600"})
+        popup.Items.Add(CString(name));
+    popup.Title = CString("选  择  纸  张");
+    popup.Extra_Columns = 1;
+    popup.Width = 240;
+    popup.Current = 6;
+    int rows = 0;
+    popup.Move_Extended_Papers(rows);
+    ui::WhenModalShown([](CDialog& d) {
+        const auto& shown = static_cast<Dlg_Options_Paper&>(d);
+        const Popup_Item hot = shown.Cells[9];
+        ui::MoveMouse(d, 0, hot.X + hot.Width / 2, hot.Y + hot.Height / 2);
+        Save_Picture(d, "dlg_options_paper_605.png", {});
+        ui::PressKey(d, VK_ESCAPE);
+    });
+    popup.DoModal();
+}
+
+TEST_F(SmallDialogPictureTest, FolderPicker) {
+    const std::filesystem::path root = m_dir / "出图";
+    std::filesystem::create_directories(root / "PDF");
+    std::filesystem::create_directories(root / "DWG");
+    CPathDialog picker(L"Zenkor批打印软件", L"请选择放置打印文件的目录：",
+                       CString::FromUtf8(root.string()).GetString());
+    ui::WhenModalShown([](CDialog& d) {
+        Save_Picture(d, "path_dialog_browser.png",
+                     {IDC_BROWSE_TITLE, CPathDialog::Edit_Id, IDC_BROWSE_FOLDERS, IDOK, IDCANCEL});
+        ui::Click(d, IDCANCEL);
+    });
+    picker.Browse();
+}
+
+} // namespace
