@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds, then plots every sheet of examples/sample.dxf with
-# the host and the plug-in into out/ (or $QUORLIN_OUT) and lists the files made.
+# the host and the plug-in's generic batch into out/PDF (out/ or $QUORLIN_OUT) and lists the files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORLIN_BUILD_DIR:-$root/build}
@@ -11,7 +11,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 "$root/examples/plot-sample.sh" "$build/host/app/quorlin-host" "$build/Quorlin.so" "$out"
 echo
-echo "Files made in $out:"
+echo "Files made in $out/PDF:"
 # The plot files are those written after plot-sample.sh copied the drawing there.
 while IFS= read -r file; do
   page=""
@@ -19,4 +19,4 @@ while IFS= read -r file; do
     page=$(pdfinfo "$file" | sed -n 's/^Page size: *//p')
   fi
   printf '  %-10s %8s bytes  %s\n' "$(basename "$file")" "$(stat -c %s "$file")" "$page"
-done < <(find "$out" -maxdepth 1 -newer "$out/sample.dxf" \( -name '*.pdf' -o -name '*.png' \) | sort)
+done < <(find "$out/PDF" -maxdepth 1 -newer "$out/sample.dxf" -name '*.pdf' | sort)

@@ -65,6 +65,8 @@ void Dlg_Name_Rule::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_Name_Rule::OnInitDialog() {
     CDialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
+    m_dress.Apply(*this);
+    m_picture.SubclassDlgItem(IDC_NAMING_PICTURE, this);
     if (m_prefix.CompareNoCase(CString(Drawing_Name_Mark)) == 0)
         m_prefix = Toolkit_Spaces_Entities::Current_Drawing_Name();
     if (m_digits_choice < 0 || m_digits_choice > 4)
@@ -86,9 +88,7 @@ void Dlg_Name_Rule::Update_Example() {
 
 void Dlg_Name_Rule::Show_Sort_Picture() {
     m_sort_order = m_sort_order < 1 ? 1 : m_sort_order > 9 ? 9 : m_sort_order;
-    m_shown_picture = Sort_Picture(m_sort_order);
-    if (CWnd* picture = GetDlgItem(IDC_NAMING_PICTURE))
-        picture->Invalidate(TRUE);
+    m_picture.Set_Bitmap(static_cast<int>(Sort_Picture(m_sort_order)));
 }
 
 void Dlg_Name_Rule::OnDigitsChange() {

@@ -6,10 +6,15 @@
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
+#include "ui/pic_ctrl.h"
+#include "ui/small_dialog_dress.h"
 
 class Dlg_Name_Rule : public CDialog {
 public:
     explicit Dlg_Name_Rule(CWnd* parent = nullptr);
+
+    // OK and Cancel as picture buttons, and the window icon.
+    Small_Dialog_Dress m_dress;
 
     int m_sort_order = 1;
     CString m_prefix = L"File";
@@ -23,7 +28,7 @@ public:
     static CString Example(const CString& prefix, int start, const CString& suffix, int digits);
     // The bitmap resource of a sort order (the order brought into 1..9 first).
     static UINT Sort_Picture(int order);
-    UINT Shown_Picture() const { return m_shown_picture; }
+    UINT Shown_Picture() const { return static_cast<UINT>(m_picture.Bitmap_Id); }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -45,5 +50,5 @@ private:
     bool m_ready = false;
     void Show_Sort_Picture();
 
-    UINT m_shown_picture = 0;
+    Pic_Ctrl m_picture;
 };

@@ -91,6 +91,8 @@ void Dlg_No_Set::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_No_Set::OnInitDialog() {
     CDialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
+    m_dress.Apply(*this);
+    m_picture.SubclassDlgItem(IDC_NAMING_PICTURE, this);
     if (m_digits_index < 0 || m_digits_index > 4)
         m_digits_index = 1;
     m_insert_serial = m_insert_serial != 0 ? 1 : 0;
@@ -117,9 +119,7 @@ void Dlg_No_Set::Update_Example() {
 
 void Dlg_No_Set::Show_Order_Picture() {
     m_order = m_order < 1 ? 1 : m_order > 9 ? 9 : m_order;
-    m_shown_picture = Order_Picture(m_method, m_order);
-    if (CWnd* picture = GetDlgItem(IDC_NAMING_PICTURE))
-        picture->Invalidate(TRUE);
+    m_picture.Set_Bitmap(static_cast<int>(Order_Picture(m_method, m_order)));
 }
 
 void Dlg_No_Set::OnDigitsChange() {

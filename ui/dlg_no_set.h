@@ -8,12 +8,17 @@
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
+#include "ui/pic_ctrl.h"
+#include "ui/small_dialog_dress.h"
 
 class TK_Library;
 
 class Dlg_No_Set : public CDialog {
 public:
     explicit Dlg_No_Set(CWnd* parent = nullptr);
+
+    // OK and Cancel as picture buttons, and the window icon.
+    Small_Dialog_Dress m_dress;
 
     CString m_prefix;
     int m_start = 1;
@@ -36,7 +41,7 @@ public:
     // The example lines: the serial names before the title-block name "xxxxxxx".
     static CString Example(int insert_serial, const CString& prefix, int start, const CString& suffix,
                            int digits);
-    UINT Shown_Picture() const { return m_shown_picture; }
+    UINT Shown_Picture() const { return static_cast<UINT>(m_picture.Bitmap_Id); }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -60,5 +65,5 @@ private:
     bool m_ready = false;
     void Show_Order_Picture();
 
-    UINT m_shown_picture = 0;
+    Pic_Ctrl m_picture;
 };

@@ -16,6 +16,7 @@ void Dlg_Sc_Set::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_Sc_Set::OnInitDialog() {
     CDialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
+    m_dress.Apply(*this);
     if (m_mode == 1)
         SetWindowText(L"统一修改打印比例");
     Round_Display_Number(m_scale);

@@ -4,10 +4,14 @@
 // and the present scale, runs DoModal and reads the scale after IDOK.
 
 #include "host/gui/cdialog.h"
+#include "ui/small_dialog_dress.h"
 
 class Dlg_Sc_Set : public CDialog {
 public:
     explicit Dlg_Sc_Set(CWnd* parent = nullptr);
+
+    // OK and Cancel as picture buttons, and the window icon.
+    Small_Dialog_Dress m_dress;
 
     int m_mode = 0;
     double m_scale = 100.0;

@@ -22,6 +22,7 @@ void Dlg_Sc_SetW::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_Sc_SetW::OnInitDialog() {
     CDialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
+    m_dress.Apply(*this);
     Round_Display_Number(m_scale);
     UpdateData(FALSE);
     if (CWnd* scale = GetDlgItem(IDC_SCALE_VALUE))

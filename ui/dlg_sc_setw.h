@@ -5,10 +5,14 @@
 // runs DoModal and reads them back after IDOK.
 
 #include "host/gui/cdialog.h"
+#include "ui/small_dialog_dress.h"
 
 class Dlg_Sc_SetW : public CDialog {
 public:
     explicit Dlg_Sc_SetW(CWnd* parent = nullptr);
+
+    // OK and Cancel as picture buttons, and the window icon.
+    Small_Dialog_Dress m_dress;
 
     double m_scale = 100.0;
     int m_auto_scale = 1;

@@ -49,6 +49,7 @@ void Dlg_TuHao::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_TuHao::OnInitDialog() {
     CDialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
+    m_dress.Apply(*this);
     if (m_digits_index < 0 || m_digits_index > 4)
         m_digits_index = 1;
     Fill_Digits_Combo(*this, IDC_NAMING_DIGITS);

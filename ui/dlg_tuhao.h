@@ -6,12 +6,16 @@
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
+#include "ui/small_dialog_dress.h"
 
 class Plot_Drawing2;
 
 class Dlg_TuHao : public CDialog {
 public:
     explicit Dlg_TuHao(CWnd* parent = nullptr);
+
+    // OK and Cancel as picture buttons, and the window icon.
+    Small_Dialog_Dress m_dress;
 
     CString m_prefix = L"结施-";
     int m_start = 1;

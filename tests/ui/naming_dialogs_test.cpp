@@ -68,6 +68,9 @@ protected:
     // Saves the dialog's picture in the test's folder and, when QUORLIN_PICTURES_DIR names a
     // folder, there too (the committed pictures of docs/pictures are made that way).
     void Save_Picture(CDialog& dialog, const std::string& name) {
+        // OK and Cancel are dressed as picture buttons.
+        for (int id : {IDOK, IDCANCEL})
+            EXPECT_EQ(dialog.GetDlgItem(id)->GetStyle() & BS_TYPEMASK, BS_OWNERDRAW) << name << " " << id;
         const std::string path = (m_dir / name).string();
         EXPECT_EQ(ui::SavePng(dialog, path), "");
         EXPECT_GT(std::filesystem::file_size(path), 1000u);
@@ -82,8 +85,10 @@ TEST_F(NamingDialogTest, NameRuleExampleFollowsThePaperWordsAndTheDigits) {
     Dlg_Name_Rule dialog;
     dialog.m_prefix = L"File";
     std::string first, typed, three_digits;
+    ui::ControlColors colours;
     ui::WhenModalShown([&](CDialog& d) {
         first = Text_Of(d, IDC_NAMING_EXAMPLE);
+        ui::GetControlColors(d, IDC_NAMING_EXAMPLE, colours);
         ui::SetText(d, IDC_NAMING_PREFIX, "纸张-");
         typed = Text_Of(d, IDC_NAMING_EXAMPLE);
         ui::Choose(d, IDC_NAMING_DIGITS, 2);
@@ -92,6 +97,7 @@ TEST_F(NamingDialogTest, NameRuleExampleFollowsThePaperWordsAndTheDigits) {
         ui::Click(d, IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(colours.textColor, RGB(0, 0, 200));
     EXPECT_EQ(first, "示   例\n\nFile01\n\nFile02\n\nFile03\n\n..........\n\nFile11\n\nFile12");
     EXPECT_EQ(typed, "示   例\n\nA1-01\n\nA1-02\n\nA2-03\n\n..........\n\nA2-11\n\nA2-12");
     EXPECT_EQ(three_digits, "示   例\n\nA1-001_A1(841x594)\n\nA1-002_A1(841x594)\n\nA2-003_A2(594x420)\n\n"
@@ -369,14 +375,17 @@ TEST_F(NamingDialogTest, RenumberingStartsFromTheFirstSheetAndNumbersTheRows) {
     Dlg_TuHao dialog;
     dialog.Start_From(*sheets[0]);
     std::string opened, edited;
+    ui::ControlColors colours;
     ui::WhenModalShown([&](CDialog& d) {
         opened = Text_Of(d, IDC_NAMING_EXAMPLE);
+        ui::GetControlColors(d, IDC_NAMING_EXAMPLE, colours);
         ui::Choose(d, IDC_NAMING_DIGITS, 2);
         ui::SetText(d, IDC_NAMING_SUFFIX, "a");
         edited = Text_Of(d, IDC_NAMING_EXAMPLE);
         ui::Click(d, IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(colours.textColor, RGB(0, 0, 200));
     EXPECT_EQ(opened, "示   例\n\nS-07\n\nS-08\n\nS-09\n\n..........\n\nS-17\n\nS-18");
     EXPECT_EQ(edited, "示   例\n\nS-007a\n\nS-008a\n\nS-009a\n\n..........\n\nS-017a\n\nS-018a");
     for (std::size_t k = 0; k < sheets.size(); ++k)
@@ -427,13 +436,16 @@ TEST_F(NamingDialogTest, RenumberingDoesNotCutLongNumbersAndWaitsForATypedMinus)
 TEST_F(NamingDialogTest, SerialExampleShowsTheNamesAsFilesWillHaveThem) {
     Dlg_No_Set dialog;
     std::string opened, cleaned;
+    ui::ControlColors colours;
     ui::WhenModalShown([&](CDialog& d) {
         opened = Text_Of(d, IDC_NAMING_EXAMPLE);
+        ui::GetControlColors(d, IDC_NAMING_EXAMPLE, colours);
         ui::SetText(d, IDC_NAMING_PREFIX, "A?B:");
         cleaned = Text_Of(d, IDC_NAMING_EXAMPLE);
         ui::Click(d, IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(colours.textColor, RGB(0, 0, 200));
     EXPECT_EQ(opened,
               "示   例\n\n01_xxxxxxx\n\n02_xxxxxxx\n\n03_xxxxxxx\n\n..........\n\n11_xxxxxxx\n\n12_xxxxxxx");
     EXPECT_EQ(cleaned, "示   例\n\nAB01_xxxxxxx\n\nAB02_xxxxxxx\n\nAB03_xxxxxxx\n\n..........\n\n"
@@ -526,7 +538,7 @@ TEST_F(NamingDialogTest, SerialNumbersAndOrderNameASmallTableOfSheets) {
                                                "工程A-010#S-01"}));
 }
 
-// ---- Pictures ----
+// ---- Pictures: every dialog as it opens, with its picture buttons ----
 
 TEST_F(NamingDialogTest, PicturesOfTheDialogs) {
     {
