@@ -105,7 +105,10 @@ void Dlg_Unequal_Edge::DoDataExchange(CDataExchange* dx) {
 
 BOOL Dlg_Unequal_Edge::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_Icon.Apply(*this);
     Place_Dialog_At_Cursor(*this);
+    Dress_Picture_Button(*this, m_OK, IDOK, IDI_OK_HOVER, IDI_OK);
+    Dress_Picture_Button(*this, m_Cancel, IDCANCEL, IDI_CANCEL_HOVER, IDI_CANCEL);
     // Margins from a damaged or older record are brought into range before they are shown.
     for (int& margin : Margins)
         margin = Clamp_Margin(margin);

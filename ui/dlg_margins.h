@@ -9,6 +9,7 @@
 #include "host/gui/controls.h"
 #include "host/gui/dc/cdc.h"
 #include "shell/dwg_plot_setting.h"
+#include "ui/dialog_dressing.h"
 
 #include <array>
 
@@ -48,6 +49,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    Dialog_Icon m_Icon;
+    Pic_Button m_OK;
+    Pic_Button m_Cancel;
     CStatic m_Landscape_Preview;
     CStatic m_Portrait_Preview;
     // Off until the controls hold the first values, and while a refresh exchanges them.

@@ -25,7 +25,10 @@ void Dlg_PlotSheet_Default::DoDataExchange(CDataExchange* dx) {
 
 BOOL Dlg_PlotSheet_Default::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_Icon.Apply(*this);
     Place_Dialog_At_Cursor(*this);
+    Dress_Picture_Button(*this, m_OK, IDOK, IDI_OK_HOVER, IDI_OK);
+    Dress_Picture_Button(*this, m_Cancel, IDCANCEL, IDI_CANCEL_HOVER, IDI_CANCEL);
     Policy = g_BPlot_Config.Default_Style_Mode;
     if (Policy < 0 || Policy > 2)
         Policy = 0;

@@ -5,6 +5,7 @@
 
 #include "host/gui/cdialog.h"
 #include "host/gui/controls.h"
+#include "ui/dialog_dressing.h"
 
 class Dlg_PlotSheet_Default : public CDialog {
 public:
@@ -22,5 +23,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    Dialog_Icon m_Icon;
+    Pic_Button m_OK;
+    Pic_Button m_Cancel;
     CComboBox m_Styles;
 };

@@ -2,6 +2,7 @@
 
 #include "plot/batch_dialog_services.h"
 #include "plot/plot_style_tables.h"
+#include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "shell/string_utils.h"
 #include "ui/default_plot_style.h"
@@ -29,6 +30,17 @@ void Output_Option_Controls::Attach(CDialog& dialog, const Output_Option_Ids& id
     m_Ids = ids;
     m_Block = &block;
     Notice_Shown = false;
+    if (ids.Style_Lineweight != 0 && Lineweight_Button.GetSafeHwnd() == nullptr &&
+        Lineweight_Button.SubclassDlgItem(static_cast<UINT>(ids.Style_Lineweight), &dialog)) {
+        Lineweight_Button.Set_Icons(IDI_LINEWEIGHT_HOVER, IDI_LINEWEIGHT, 32);
+        Lineweight_Button.Set_Cursor(IDCR_HAND);
+        Lineweight_Button.Set_No_Capture(1);
+    }
+}
+
+void Output_Option_Controls::Track_Hover() {
+    if (Lineweight_Button.GetSafeHwnd() != nullptr)
+        Lineweight_Button.Track_Hover();
 }
 
 CComboBox* Output_Option_Controls::Combo(int id) const {

@@ -3,19 +3,22 @@
 // the format combo, the margin combo (entries of ui/output_option_combos.h, " 不等边留白" opening
 // the margins dialog), the plot-style combo (ui/default_plot_style.h, " --默认设置--" opening the
 // default-style dialog, the named-plot-style notice before its first drop-down) and the lineweight
-// button beside it. They edit the dialog's options block.
+// button beside it, which they dress as an Ico_Button (the dialog does not subclass it itself).
+// They edit the dialog's options block.
 //
-// A dialog wires them in four places:
+// A dialog wires them in five places:
 //   OnInitDialog:  m_Output.Attach(*this, {IDC_FORMAT, IDC_MARGIN, IDC_STYLE, IDC_LINEWEIGHT}, Options);
 //   opening:       m_Output.Init_Format(with_dwg); m_Output.Init_Margin(); and, once the block is
 //                  g_Active_Dwg_Plot_Setting, m_Output.Init_Plot_Style();
 //   OnCommand:     if (m_Output.On_Command(wParam, lParam)) return TRUE; (before the base's)
 //   OnOK:          m_Output.Accept();
+//   WM_MOUSEMOVE:  m_Output.Track_Hover(); (with the dialog's own buttons)
 // Margin_Changed runs after the margin or the per-side margins changed (papers are fitted again).
 
 #include "host/gui/cdialog.h"
 #include "host/gui/controls.h"
 #include "shell/dwg_plot_setting.h"
+#include "ui/pic_button.h"
 
 #include <functional>
 
@@ -34,6 +37,9 @@ struct Output_Option_Ids {
 class Output_Option_Controls {
 public:
     void Attach(CDialog& dialog, const Output_Option_Ids& ids, Dwg_Plot_Setting& block);
+
+    // The lineweight button's hover, for the dialog's WM_MOUSEMOVE.
+    void Track_Hover();
 
     // Fills the format combo and selects the block's format.
     void Init_Format(bool with_dwg);
@@ -54,6 +60,7 @@ public:
     void Accept();
 
     std::function<void()> Margin_Changed;
+    Ico_Button Lineweight_Button;
     // Whether the named-plot-style notice was shown for this dialog.
     bool Notice_Shown = false;
 

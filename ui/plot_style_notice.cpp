@@ -27,6 +27,8 @@ void Dlg_StbMsg::DoDataExchange(CDataExchange* dx) {
 
 BOOL Dlg_StbMsg::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_Icon.Apply(*this);
+    Dress_Picture_Button(*this, m_OK, IDOK, IDI_CLOSE_HOVER, IDI_CLOSE);
     UpdateData(FALSE);
     return TRUE;
 }

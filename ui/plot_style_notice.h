@@ -6,6 +6,7 @@
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
 #include "shell/dwg_plot_setting.h"
+#include "ui/dialog_dressing.h"
 
 class Dlg_StbMsg : public CDialog {
 public:
@@ -25,6 +26,10 @@ protected:
     void OnOK() override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
     DECLARE_MESSAGE_MAP()
+
+private:
+    Dialog_Icon m_Icon;
+    Pic_Button m_OK;
 };
 
 // Run when an output dialog's plot-style list is about to drop down. Shows the notice when the

@@ -2,6 +2,7 @@
 // and plot-style combos, margins chosen and typed, the per-side margins behind " 不等边留白", the
 // default plot-style rule and its dialog, the named-plot-style notice and what OK keeps.
 
+#include "plot/plot_style_tables.h"
 #include "ui/default_plot_style.h"
 #include "ui/output_option_combos.h"
 
@@ -149,8 +150,10 @@ TEST_F(OutputOptionsTest, EntryZeroOpensTheMarginsDialogOnTheBlock) {
     m_block.Unequal_Margins = 0;
     Output_Test_Dialog dialog(m_block);
     std::string margins_caption;
+    int idle_while_open = -1;
     ui::WhenModalShown([&](CDialog& d) {
         ui::WhenModalShown([&](CDialog& margins) {
+            idle_while_open = g_Margin_Combo_Idle;
             CString caption;
             margins.GetWindowText(caption);
             margins_caption = caption.ToUtf8();
@@ -169,7 +172,39 @@ TEST_F(OutputOptionsTest, EntryZeroOpensTheMarginsDialogOnTheBlock) {
     EXPECT_EQ(m_block.Unequal_Margins_Mm, (std::array<int, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(m_block.Margin_Mm, 2);
     EXPECT_GE(dialog.Margin_Changes, 1);
+    // The combo's focus loss does not read the text while the selection is handled.
+    EXPECT_EQ(idle_while_open, 0);
     EXPECT_EQ(g_Margin_Combo_Idle, 1);
+}
+
+int Choose_Third_Lineweight(const CString&, const CStringArray&, int, int, const CString&, int) {
+    return 3;
+}
+
+TEST_F(OutputOptionsTest, TheLineweightButtonRewritesTheChosenOwnTable) {
+    Ensure_Style_Tables();
+    Add_Styles({"acad.ctb"});
+    const Options_Popup saved = g_Options_Popup;
+    g_Options_Popup = Choose_Third_Lineweight;
+    std::string selected;
+    bool owner_drawn = false;
+    ui::WhenModalShown([&](CDialog& d) {
+        owner_drawn = (d.GetDlgItem(IDC_BP1_STYLE_EDITOR)->GetStyle() & BS_OWNERDRAW) == BS_OWNERDRAW;
+        const auto* styles = static_cast<CComboBox*>(d.GetDlgItem(IDC_BP1_STYLE));
+        ui::Choose(d, IDC_BP1_STYLE, styles->FindStringExact(-1, L" 黑白.ctb"));
+        EXPECT_EQ(ui::Click(d, IDC_BP1_STYLE_EDITOR), "");
+        selected = Selected(d, IDC_BP1_STYLE);
+        ui::Click(d, IDCANCEL);
+    });
+    Output_Test_Dialog dialog(m_block);
+    dialog.DoModal();
+    g_Options_Popup = saved;
+    EXPECT_TRUE(owner_drawn);
+    EXPECT_EQ(selected, " 黑白.ctb");
+    std::ifstream in(m_dir / "styles" / "黑白.ctb", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, Ctb_Text(1, 3));
+    EXPECT_NE(written, Ctb_Text(1, 6));
 }
 
 // The default plot-style rule: block style, then the policy's order of layout, last and fixed.

@@ -1,0 +1,25 @@
+#pragma once
+// How the small modal dialogs of the output options dress themselves: the plug-in's window icon in
+// the caption, and flat picture buttons (hover icon first, rest icon second, 32 pixels, the hand
+// cursor, red text while hovered).
+
+#include "host/gui/cdialog.h"
+#include "host/gui/icons.h"
+#include "ui/pic_button.h"
+
+// The small window icon of a dialog, kept alive while the dialog shows it.
+class Dialog_Icon {
+public:
+    Dialog_Icon() = default;
+    ~Dialog_Icon();
+    Dialog_Icon(const Dialog_Icon&) = delete;
+    Dialog_Icon& operator=(const Dialog_Icon&) = delete;
+    // Loads icon 674 at 16 pixels from the current resources and shows it in the dialog's caption.
+    void Apply(CDialog& dialog);
+
+private:
+    HICON m_Icon = nullptr;
+};
+
+// Attaches the button to the dialog's control and dresses it.
+void Dress_Picture_Button(CDialog& dialog, Pic_Button& button, int id, int hover_icon, int rest_icon);
