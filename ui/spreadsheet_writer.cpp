@@ -11,32 +11,32 @@
 namespace {
 
 // Dispatch identifiers of the spreadsheet object model.
-constexpr DISPID kWorkbooks = 0x23C;
-constexpr DISPID kAdd = 0xB5;
-constexpr DISPID kWorksheets = 0x1EE;
-constexpr DISPID kItem = 0xAA;
-constexpr DISPID kRange = 0xC5;
-constexpr DISPID kName = 0x6E;
-constexpr DISPID kActivate = 0x130;
-constexpr DISPID kValue2 = 0x56C;
-constexpr DISPID kFormula = 0x105;
-constexpr DISPID kNumberFormat = 0xC1;
-constexpr DISPID kMerge = 0x234;
-constexpr DISPID kHorizontalAlignment = 0x88;
-constexpr DISPID kVerticalAlignment = 0x89;
-constexpr DISPID kFont = 0x92;
-constexpr DISPID kBold = 0x60;
-constexpr DISPID kSize = 0x68;
-constexpr DISPID kColor = 0x63;
-constexpr DISPID kInterior = 0x81;
-constexpr DISPID kBorderAround = 0x42B;
-constexpr DISPID kEntireColumn = 0xF6;
-constexpr DISPID kEntireRow = 0xF7;
-constexpr DISPID kColumnWidth = 0xF2;
-constexpr DISPID kRowHeight = 0x110;
-constexpr DISPID kAutoFit = 0xED;
-constexpr DISPID kVisible = 0x22E;
-constexpr DISPID kUserControl = 0x4BA;
+constexpr DISPID kId_Workbooks = 0x23C;
+constexpr DISPID kId_Add = 0xB5;
+constexpr DISPID kId_Worksheets = 0x1EE;
+constexpr DISPID kId_Item = 0xAA;
+constexpr DISPID kId_Range = 0xC5;
+constexpr DISPID kId_Name = 0x6E;
+constexpr DISPID kId_Activate = 0x130;
+constexpr DISPID kId_Value2 = 0x56C;
+constexpr DISPID kId_Formula = 0x105;
+constexpr DISPID kId_NumberFormat = 0xC1;
+constexpr DISPID kId_Merge = 0x234;
+constexpr DISPID kId_HorizontalAlignment = 0x88;
+constexpr DISPID kId_VerticalAlignment = 0x89;
+constexpr DISPID kId_Font = 0x92;
+constexpr DISPID kId_Bold = 0x60;
+constexpr DISPID kId_Size = 0x68;
+constexpr DISPID kId_Color = 0x63;
+constexpr DISPID kId_Interior = 0x81;
+constexpr DISPID kId_BorderAround = 0x42B;
+constexpr DISPID kId_EntireColumn = 0xF6;
+constexpr DISPID kId_EntireRow = 0xF7;
+constexpr DISPID kId_ColumnWidth = 0xF2;
+constexpr DISPID kId_RowHeight = 0x110;
+constexpr DISPID kId_AutoFit = 0xED;
+constexpr DISPID kId_Visible = 0x22E;
+constexpr DISPID kId_UserControl = 0x4BA;
 
 constexpr LONG kAlign_Left = -4131;
 constexpr LONG kAlign_Right = -4152;
@@ -160,7 +160,8 @@ bool Spreadsheet_Writer::Invoke(IDispatch* object, DISPID member, WORD flags,
         if (exception.bstrDescription != nullptr)
             text = CString(exception.bstrDescription);
         else
-            text.Format(L"电子表格操作失败（错误 0x%08X）", static_cast<unsigned>(hr));
+            text.Format(L"电子表格操作失败（成员 0x%X，错误 0x%08X）", static_cast<unsigned>(member),
+                        static_cast<unsigned>(hr));
         SysFreeString(exception.bstrDescription);
         SysFreeString(exception.bstrSource);
         SysFreeString(exception.bstrHelpFile);
@@ -218,20 +219,21 @@ bool Spreadsheet_Writer::Open() {
         m_failed = true;
         return false;
     }
-    if (!Get_Object(kApplication, kWorkbooks, kWorkbooks))
+    if (!Get_Object(kApplication, kId_Workbooks, kWorkbooks))
         return false;
     IDispatch* book = nullptr;
-    if (!Invoke(m_handles[kWorkbooks].m_lpDispatch, kAdd, DISPATCH_METHOD, {Missing_Value()}, &book))
+    if (!Invoke(m_handles[kWorkbooks].m_lpDispatch, kId_Add, DISPATCH_METHOD, {Missing_Value()}, &book))
         return false;
     m_handles[kWorkbook].AttachDispatch(book);
-    if (!Get_Object(kWorkbook, kWorksheets, kWorksheets))
+    if (!Get_Object(kWorkbook, kId_Worksheets, kWorksheets))
         return false;
     return First_Sheet();
 }
 
 bool Spreadsheet_Writer::First_Sheet() {
     IDispatch* sheet = nullptr;
-    if (!Invoke(m_handles[kWorksheets].m_lpDispatch, kItem, DISPATCH_PROPERTYGET, {Short_Value(1)}, &sheet))
+    if (!Invoke(m_handles[kWorksheets].m_lpDispatch, kId_Item, DISPATCH_PROPERTYGET, {Short_Value(1)},
+                &sheet))
         return false;
     m_handles[kWorksheet].AttachDispatch(sheet);
     return true;
@@ -241,67 +243,67 @@ void Spreadsheet_Writer::Select_Range(int column1, int row1, int column2, int ro
     CString first = Spreadsheet_Address(column1, row1);
     CString second = column2 == -1 ? first : Spreadsheet_Address(column2, row2);
     IDispatch* range = nullptr;
-    if (Invoke(m_handles[kWorksheet].m_lpDispatch, kRange, DISPATCH_PROPERTYGET,
+    if (Invoke(m_handles[kWorksheet].m_lpDispatch, kId_Range, DISPATCH_PROPERTYGET,
                {Text_Value(first), Text_Value(second)}, &range))
         m_handles[kRange].AttachDispatch(range);
 }
 
 void Spreadsheet_Writer::Put_Text(const CString& text) {
-    Put(kRange, kValue2, Text_Value(text));
+    Put(kRange, kId_Value2, Text_Value(text));
 }
 
 void Spreadsheet_Writer::Put_Value(double number) {
-    Put(kRange, kValue2, Double_Value(number));
+    Put(kRange, kId_Value2, Double_Value(number));
 }
 
 void Spreadsheet_Writer::Put_Formula(const CString& formula) {
-    Put(kRange, kFormula, Text_Value(formula));
+    Put(kRange, kId_Formula, Text_Value(formula));
 }
 
 void Spreadsheet_Writer::Set_Number_Format(const CString& format) {
-    Put(kRange, kNumberFormat, Text_Value(format));
+    Put(kRange, kId_NumberFormat, Text_Value(format));
 }
 
 void Spreadsheet_Writer::Merge() {
-    Invoke(m_handles[kRange].m_lpDispatch, kMerge, DISPATCH_METHOD, {Long_Value(0)});
+    Invoke(m_handles[kRange].m_lpDispatch, kId_Merge, DISPATCH_METHOD, {Long_Value(0)});
 }
 
 void Spreadsheet_Writer::Set_Alignment(int mode) {
     LONG horizontal = mode == 0 ? kAlign_Left : mode == 2 ? kAlign_Right : kAlign_Centre;
-    Put(kRange, kHorizontalAlignment, Long_Value(horizontal));
-    Put(kRange, kVerticalAlignment, Long_Value(kAlign_Centre));
+    Put(kRange, kId_HorizontalAlignment, Long_Value(horizontal));
+    Put(kRange, kId_VerticalAlignment, Long_Value(kAlign_Centre));
 }
 
 void Spreadsheet_Writer::Set_Font(int bold, int size, COLORREF colour) {
-    Put_On_Child(kFont, kBold, Short_Value(static_cast<SHORT>(bold != 0 ? 1 : 0)));
-    Put_On_Child(kFont, kSize, Long_Value(size));
-    Put_On_Child(kFont, kColor, Colour_Value(colour));
+    Put_On_Child(kId_Font, kId_Bold, Short_Value(static_cast<SHORT>(bold != 0 ? 1 : 0)));
+    Put_On_Child(kId_Font, kId_Size, Long_Value(size));
+    Put_On_Child(kId_Font, kId_Color, Colour_Value(colour));
 }
 
 void Spreadsheet_Writer::Set_Fill_Colour(COLORREF colour) {
-    Put_On_Child(kInterior, kColor, Colour_Value(colour));
+    Put_On_Child(kId_Interior, kId_Color, Colour_Value(colour));
 }
 
 void Spreadsheet_Writer::Set_Borders(int line_style, int weight, int colour_index) {
     VARIANT style = Short_Value(static_cast<SHORT>(line_style));
-    Invoke(m_handles[kRange].m_lpDispatch, kBorderAround, DISPATCH_METHOD,
+    Invoke(m_handles[kRange].m_lpDispatch, kId_BorderAround, DISPATCH_METHOD,
            {style, Long_Value(weight), Long_Value(colour_index), Long_Value(0)});
 }
 
 void Spreadsheet_Writer::Set_Column_Width(int width) {
-    Put_On_Child(kEntireColumn, kColumnWidth, Long_Value(width));
+    Put_On_Child(kId_EntireColumn, kId_ColumnWidth, Long_Value(width));
 }
 
 void Spreadsheet_Writer::Set_Row_Height(int height) {
-    Put_On_Child(kEntireRow, kRowHeight, Long_Value(height));
+    Put_On_Child(kId_EntireRow, kId_RowHeight, Long_Value(height));
 }
 
 void Spreadsheet_Writer::Auto_Fit() {
     IDispatch* column = nullptr;
-    if (!Invoke(m_handles[kRange].m_lpDispatch, kEntireColumn, DISPATCH_PROPERTYGET, {}, &column))
+    if (!Invoke(m_handles[kRange].m_lpDispatch, kId_EntireColumn, DISPATCH_PROPERTYGET, {}, &column))
         return;
     COleDispatchDriver holder(column);
-    Invoke(column, kAutoFit, DISPATCH_METHOD, {});
+    Invoke(column, kId_AutoFit, DISPATCH_METHOD, {});
 }
 
 void Spreadsheet_Writer::Fit_Columns_Capped(int first, int last, int extra) {
@@ -310,25 +312,26 @@ void Spreadsheet_Writer::Fit_Columns_Capped(int first, int last, int extra) {
     for (int column = first; column <= last && !m_failed; ++column) {
         Select_Range(column, 1);
         double fitted = 0.0;
-        if (!Invoke(m_handles[kRange].m_lpDispatch, kColumnWidth, DISPATCH_PROPERTYGET, {}, nullptr, &fitted))
+        if (!Invoke(m_handles[kRange].m_lpDispatch, kId_ColumnWidth, DISPATCH_PROPERTYGET, {}, nullptr,
+                    &fitted))
             return;
         Set_Column_Width(Capped_Column_Width(fitted, extra));
     }
 }
 
 void Spreadsheet_Writer::Show() {
-    Put(kApplication, kVisible, Bool_Value(true));
-    Put(kApplication, kUserControl, Bool_Value(true));
+    Put(kApplication, kId_Visible, Bool_Value(true));
+    Put(kApplication, kId_UserControl, Bool_Value(true));
 }
 
 void Spreadsheet_Writer::Name_First_Sheet(const CString& name) {
     if (First_Sheet())
-        Put(kWorksheet, kName, Text_Value(name));
+        Put(kWorksheet, kId_Name, Text_Value(name));
 }
 
 void Spreadsheet_Writer::Activate_First_Sheet() {
     if (First_Sheet())
-        Invoke(m_handles[kWorksheet].m_lpDispatch, kActivate, DISPATCH_METHOD, {});
+        Invoke(m_handles[kWorksheet].m_lpDispatch, kId_Activate, DISPATCH_METHOD, {});
 }
 
 void Spreadsheet_Writer::Style_Block(int bold, int size, int row_height) {
