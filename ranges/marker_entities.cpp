@@ -144,6 +144,16 @@ void Temp_PlotRec::Point_To_World(AcGePoint3d& point) const {
         point.set(out[0], out[1], out[2]);
 }
 
+Acad::ErrorStatus Temp_PlotRec::subGetGeomExtents(AcDbExtents& extents) const {
+    extents = AcDbExtents();
+    for (AcGePoint3d corner : {AcGePoint3d(m_x1, m_y1, 0), AcGePoint3d(m_x2, m_y1, 0),
+                               AcGePoint3d(m_x2, m_y2, 0), AcGePoint3d(m_x1, m_y2, 0)}) {
+        Point_To_World(corner);
+        extents.addPoint(corner);
+    }
+    return Acad::eOk;
+}
+
 void Temp_PlotRec::Points_To_World(AcGePoint3dArray& points) const {
     for (int i = 0; i < points.length(); ++i)
         Point_To_World(points[i]);

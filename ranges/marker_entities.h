@@ -40,6 +40,8 @@ public:
 protected:
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
     Acad::ErrorStatus subErase(bool erasing) override;
+    // The range's box in world coordinates, so that the user can select the marker in the drawing.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 private:
     // UCS to world through the host's conversion, only while the in-UCS flag is set.

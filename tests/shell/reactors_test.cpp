@@ -29,15 +29,6 @@ public:
     int Further_Rows = 0;
 };
 
-class Recording_Dialog2 : public Dlg_BPlot2 {
-public:
-    void Delete_Rows(int row, bool erase, AcArray<int>& rows) override {
-        Calls.push_back({row, erase});
-        rows.setLogicalLength(0);
-    }
-    std::vector<std::pair<int, bool>> Calls;
-};
-
 class ReactorsTest : public RangesTest {
 protected:
     void SetUp() override {
@@ -110,21 +101,23 @@ TEST_F(ReactorsTest, AnErasedMarkerDropsTheRowOfItsRangeAndNothingElse) {
     EXPECT_EQ(dialog.Calls.size(), 1u) << "no open dialog";
 }
 
-TEST_F(ReactorsTest, AnErasedSheetMarkerDropsTheFrameTypeDialogsRow) {
-    Frame_Sheet_Set sheets;
+TEST_F(ReactorsTest, AnErasedSheetMarkerNamesTheFrameTypeDialogsRow) {
+    Dlg_BPlot2 dialog;
+    Frame_Sheet_Set& sheets = dialog.Sheet_Set;
     for (int i = 1; i <= 2; ++i) {
         auto* sheet = new Plot_Drawing2;
         sheet->Marker = Marker(i);
         sheets.Sheets.Add(sheet);
     }
-    Recording_Dialog2 dialog;
     g_Frame_Sheet_Set = &sheets;
     g_Dlg_BPlot2 = &dialog;
-    Set_Erased(sheets.Sheets[1]->Marker, true);
-    ASSERT_EQ(dialog.Calls.size(), 1u);
-    EXPECT_EQ(dialog.Calls[0], std::make_pair(1, false));
+    const Erased_Marker_Row second = Find_Erased_Marker_Row(sheets.Sheets[1]->Marker);
+    EXPECT_EQ(second.Dialog, static_cast<Batch_Dialog_Hooks*>(&dialog));
+    EXPECT_EQ(second.Row, 1);
     EXPECT_EQ(Find_Erased_Marker_Row(sheets.Sheets[0]->Marker).Row, 0);
     EXPECT_EQ(Find_Erased_Marker_Row(AcDbObjectId::kNull).Dialog, nullptr);
+    const AcDbObjectId stranger = Marker(2);
+    EXPECT_EQ(Find_Erased_Marker_Row(stranger).Row, -1) << "numbered 2, but no sheet's marker";
 }
 
 TEST_F(ReactorsTest, AMarkerErasedInTheFirstOfTwoDrawingsReachesTheDialogOnce) {
