@@ -137,6 +137,8 @@
 #define IDD_DLG_NEW_PAPER 714
 #define IDC_NEW_PAPER_HEIGHT 879
 #define IDC_NEW_PAPER_WIDTH 880
+#define IDC_NEW_PAPER_LABEL 1000
+#define IDC_NEW_PAPER_X 1001
 
 // Naming rule, numbering, sheet order and plot scale dialogs: dialogs, their controls (the naming
 // controls keep one number in every dialog that has them), the sheet-order pictures and the two

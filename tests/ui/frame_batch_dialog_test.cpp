@@ -56,7 +56,7 @@ TEST_F(FrameBatchDialogTest, RowsShowNamesPapersScalesAndFieldsInNumberOrder) {
     ASSERT_EQ(Rows(), 7);
     for (int i = 0; i < Rows(); ++i) {
         EXPECT_EQ(Marker_Number(Row(i)), i + 1) << i;
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%4d", i + 1);
         EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Number), number);
         EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Preview), "EYE");
@@ -110,7 +110,7 @@ TEST_F(FrameBatchDialogTest, DeletingSeveralRowsRenumbersRowsAndMarkersFromTheFi
     for (int i = 0; i < Rows(); ++i) {
         EXPECT_EQ(&Row(i), kept[static_cast<std::size_t>(i)]) << i;
         EXPECT_EQ(Marker_Number(Row(i)), i + 1) << i;
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%4d", i + 1);
         EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Number), number);
     }
