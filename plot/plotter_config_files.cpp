@@ -544,6 +544,14 @@ CString Find_Host_Driver(int kind) {
 bool Write_Plotter_Config_Files(int kind, const std::vector<Config_Paper>& papers) {
     CString pc3_folder, pmp_folder;
     Printer_Folders(pc3_folder, pmp_folder);
+    // The old configuration is searched for below the configuration folder: without an existing
+    // folder that search would walk whatever an empty or relative path names.
+    if (g_File_Helper.Path_Kind(pc3_folder) != 2 || g_File_Helper.Path_Kind(pmp_folder) != 2 ||
+        !host::os::IsAbsolutePath(pc3_folder)) {
+        Show_Message(CString(L"打印机配置文件夹不可用，无法生成打印配置文件 !"), CString(L"文件执行报错"),
+                     MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     const CString base = Generated_Config_Base(kind);
     const CString pc3_name = base.IsEmpty() ? CString() : base + CString(L".pc3");
     const CString pc3_path = host::os::PathJoin(pc3_folder, pc3_name);

@@ -3,6 +3,7 @@
 // that follow the rows.
 
 #include "host/gui/module_resources.h"
+#include "ranges/sheet_names.h"
 #include "res/plugin_resources.h"
 #include "res/resource.h"
 #include "tests/ranges/frame_sheet_test_host.h"
@@ -25,6 +26,8 @@ protected:
         m_dialog = std::make_unique<Dlg_BPlot2>();
         ASSERT_TRUE(m_dialog->Create(IDD_DLG_BPLOT2));
         Default_Dwg_Plot_Setting(m_dialog->Options);
+        // DWG output writes no plotter configuration, which these tests have no folders for.
+        m_dialog->Options.Output_Format = 6;
         g_Active_Dwg_Plot_Setting = &m_dialog->Options;
         g_Frame_Sheet_Set = &m_dialog->Sheet_Set;
         m_dialog->Sheet_Set.Match_Frames(Model_Ids(), AcDbObjectId::kNull);
@@ -48,6 +51,11 @@ protected:
         return text;
     }
 
+    // A name as the list shows it: the line joiners as the library's title separator.
+    static std::string Shown(const CString& name) {
+        return Sheet_Display_Name(name, g_TK_Library.Title_Separator).ToUtf8();
+    }
+
     std::unique_ptr<Dlg_BPlot2> m_dialog;
 };
 
@@ -61,7 +69,7 @@ TEST_F(FrameBatchDialogTest, RowsShowNamesPapersScalesAndFieldsInNumberOrder) {
         EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Number), number);
         EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Preview), "EYE");
         EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Delete), "DEL");
-        EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_File_Name), "  " + Row(i).Output_Name.ToUtf8());
+        EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_File_Name), "  " + Shown(Row(i).Output_Name));
         EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Drawing_Number), Row(i).Texts[0].ToUtf8());
     }
     const std::string numbers = Column(Dlg_BPlot2::Col_Drawing_Number);
@@ -141,7 +149,7 @@ TEST_F(FrameBatchDialogTest, SerialNumbersFollowTheRowsAfterADeletion) {
     AcArray<int> none;
     m_dialog->Delete_Rows(0, true, none);
     EXPECT_EQ(Row(0).Output_Name.ToUtf8(), "P007_" + second);
-    EXPECT_EQ(Cell(0, Dlg_BPlot2::Col_File_Name), "  P007_" + second);
+    EXPECT_EQ(Cell(0, Dlg_BPlot2::Col_File_Name), "  " + Shown(Row(0).Output_Name));
 }
 
 } // namespace
