@@ -1,7 +1,6 @@
 #include "plot/plotter_config_files.h"
 
 #include "host/gui/message_box.h"
-#include "host/os/files.h"
 #include "host/os/path.h"
 #include "plot/batch_dialog_services.h"
 #include "plot/config_text.h"
@@ -542,23 +541,13 @@ CString Find_Host_Driver(int kind) {
     return CString();
 }
 
-namespace {
-
-bool Is_Folder(const CString& path) {
-    if (path.IsEmpty())
-        return false;
-    const DWORD attributes = GetFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-} // namespace
-
 bool Write_Plotter_Config_Files(int kind, const std::vector<Config_Paper>& papers) {
     CString pc3_folder, pmp_folder;
     Printer_Folders(pc3_folder, pmp_folder);
-    // Without a usable folder every path below would be relative: the clean-up of same-named
-    // copies would then walk the working folder's whole tree.
-    if (!Is_Folder(pc3_folder) || !Is_Folder(pmp_folder)) {
+    // The old configuration is searched for below the configuration folder: without an existing
+    // folder that search would walk whatever an empty or relative path names.
+    if (g_File_Helper.Path_Kind(pc3_folder) != 2 || g_File_Helper.Path_Kind(pmp_folder) != 2 ||
+        !host::os::IsAbsolutePath(pc3_folder)) {
         Show_Message(CString(L"未找到可用的打印机配置文件夹，无法生成打印机配置文件 !"),
                      CString(L"文件执行报错"), MB_OK | MB_ICONINFORMATION);
         return false;

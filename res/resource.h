@@ -185,6 +185,7 @@
 #define IDB_PRIORITY_ORDER_9 731
 #define IDCR_ORDER_NEXT 685
 #define IDCR_ORDER_PREVIOUS 686
+
 // Frame-type batch to files, and its sheet list's right-click menu.
 #define IDD_DLG_BPLOT2 806
 #define IDC_BP2_STYLE_LABEL 229

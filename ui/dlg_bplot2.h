@@ -64,6 +64,7 @@ public:
     void Delete_Rows(int row, bool erase, AcArray<int>& rows) override;
 
     // Editors of the cells: the row clicked, and the rows the click stands for.
+    void Preview_Row(int row);
     void Edit_File_Name(int row);
     void Edit_Number(int row);
     void Renumber_Rows(AcArray<int> rows);
@@ -161,6 +162,8 @@ private:
     void Close_Without_Plot();
     bool Check_Before_Plot();
     bool Choose_Stamps();
+    // Previews one row; returns the row the user stepped to, or -1.
+    int Preview_One(int row);
     // A field editor of revision (field 1) or date (field 3).
     void Edit_Field(int field, int row, const AcArray<int>& rows);
     CRect Control_Rect(int id) const;

@@ -77,6 +77,10 @@ void Dlg_BPlot2::OnListClick(NMHDR* header, LRESULT*) {
     AcArray<int> rows = m_List.Hover_Rows(column, row);
     const bool dwg = Options.Output_Format == Dwg;
     switch (column) {
+    case Col_Preview:
+        if (!dwg)
+            Preview_Row(row);
+        break;
     case Col_File_Name:
         Edit_File_Name(row);
         break;

@@ -23,6 +23,7 @@
 #include "signs/stamp_select_dialog.h"
 #include "ui/file_list_reports.h"
 #include "ui/paper_statistics.h"
+#include "ui/path_dialog.h"
 
 namespace {
 
@@ -114,10 +115,11 @@ void Dlg_BPlot2::OnSaveAsBlockClick() {
 void Dlg_BPlot2::OnLButtonDown(UINT, CPoint point) {
     if (Folder_Mode_Choice == 2) {
         if (Control_Rect(IDC_BP2_FOLDER).PtInRect(point)) {
-            CString folder;
-            g_Last_Browse_Folder = Options.Other_Output_Folder;
-            if (g_File_Helper.Browse_For_Folder(this, CString(L"请选择放置打印文件的目录："), folder)) {
+            CPathDialog picker(L"Zenkor批打印软件", L"请选择放置打印文件的目录：",
+                               Options.Other_Output_Folder.GetString(), this);
+            if (picker.Browse() == 1) {
                 UpdateData(TRUE);
+                CString folder = picker.Get_Path();
                 while (folder.GetLength() > 1 && (folder.Right(1) == L"\\" || folder.Right(1) == L"/"))
                     folder = folder.Left(folder.GetLength() - 1);
                 Options.Other_Output_Folder = folder;

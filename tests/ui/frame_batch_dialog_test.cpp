@@ -1,0 +1,155 @@
+// Dialog 806 over the frames of frame_sheets.dxf: the rows it lists, the red marks of duplicate
+// drawing numbers and titles, deletions that renumber the rows and markers, and serial numbers
+// that follow the rows.
+
+#include "host/gui/module_resources.h"
+#include "ranges/sheet_names.h"
+#include "res/plugin_resources.h"
+#include "res/resource.h"
+#include "tests/ranges/frame_sheet_test_host.h"
+#include "ui/dlg_bplot2.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class FrameBatchDialogTest : public FrameSheetTest {
+protected:
+    void SetUp() override {
+        FrameSheetTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(Attach_Plugin_Resources(host::gui::ProgramInstance(), &error)) << error;
+        Open_Fixture("frame_sheets.dxf");
+        m_dialog = std::make_unique<Dlg_BPlot2>();
+        ASSERT_TRUE(m_dialog->Create(IDD_DLG_BPLOT2));
+        Default_Dwg_Plot_Setting(m_dialog->Options);
+        // DWG output writes no plotter configuration, which these tests have no folders for.
+        m_dialog->Options.Output_Format = 6;
+        g_Active_Dwg_Plot_Setting = &m_dialog->Options;
+        g_Frame_Sheet_Set = &m_dialog->Sheet_Set;
+        m_dialog->Sheet_Set.Match_Frames(Model_Ids(), AcDbObjectId::kNull);
+        for (INT_PTR i = 0; i < m_dialog->Sheet_Set.Sheets.GetSize(); ++i)
+            m_dialog->Sheet_Set.Sheets[i]->Number = static_cast<int>(i) + 1;
+    }
+    void TearDown() override {
+        if (m_dialog)
+            m_dialog->DestroyWindow();
+        m_dialog.reset();
+        host::gui::DetachModuleResources(host::gui::ProgramInstance());
+        FrameSheetTest::TearDown();
+    }
+    int Rows() const { return static_cast<int>(m_dialog->Sheet_Set.Sheets.GetSize()); }
+    Plot_Drawing2& Row(int i) { return *m_dialog->Sheet_Set.Sheets[i]; }
+    std::string Cell(int row, int column) const { return m_dialog->Cell_Text(row, column).ToUtf8(); }
+    std::string Column(int column) const {
+        std::string text;
+        for (int i = 0; i < Rows(); ++i)
+            text += Cell(i, column) + "|";
+        return text;
+    }
+
+    // A name as the list shows it: the line joiners as the library's title separator.
+    static std::string Shown(const CString& name) {
+        return Sheet_Display_Name(name, g_TK_Library.Title_Separator).ToUtf8();
+    }
+
+    std::unique_ptr<Dlg_BPlot2> m_dialog;
+};
+
+TEST_F(FrameBatchDialogTest, RowsShowNamesPapersScalesAndFieldsInNumberOrder) {
+    m_dialog->Fill_List();
+    ASSERT_EQ(Rows(), 7);
+    for (int i = 0; i < Rows(); ++i) {
+        EXPECT_EQ(Marker_Number(Row(i)), i + 1) << i;
+        char number[16];
+        std::snprintf(number, sizeof number, "%4d", i + 1);
+        EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Number), number);
+        EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Preview), "EYE");
+        EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Delete), "DEL");
+        EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_File_Name), "  " + Shown(Row(i).Output_Name));
+        EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Drawing_Number), Row(i).Texts[0].ToUtf8());
+    }
+    const std::string numbers = Column(Dlg_BPlot2::Col_Drawing_Number);
+    EXPECT_LT(numbers.find("建施-03"), numbers.find("建施-04")) << numbers;
+    EXPECT_LT(numbers.find("建施-04"), numbers.find("建施-10")) << numbers;
+}
+
+TEST_F(FrameBatchDialogTest, DuplicateNumbersIgnoringCaseAndSharedTitleLinesAreRed) {
+    Row(0).Texts[0] = L"s-01";
+    Row(1).Texts[0] = L"S-01";
+    Row(0).Texts[2] = L"总平面图[++}一";
+    Row(1).Texts[2] = L"总平面图[++}二";
+    m_dialog->Fill_List();
+    int red_numbers = 0;
+    int repeated = 0;
+    for (int i = 0; i < Rows(); ++i) {
+        bool duplicate = false;
+        for (int j = 0; j < Rows(); ++j)
+            duplicate = duplicate || (j != i && Row(i).Texts[0].CompareNoCase(Row(j).Texts[0]) == 0);
+        EXPECT_EQ(m_dialog->Is_Red(i, Dlg_BPlot2::Col_Drawing_Number), duplicate) << i;
+        red_numbers += Row(i).Texts[0].CompareNoCase(CString(L"S-01")) == 0 ? 1 : 0;
+        if (Cell(i, Dlg_BPlot2::Col_Remark) == "图名重复") {
+            EXPECT_TRUE(m_dialog->Is_Red(i, Dlg_BPlot2::Col_Remark));
+            ++repeated;
+        }
+    }
+    EXPECT_EQ(red_numbers, 2);
+    EXPECT_GE(repeated, 2);
+}
+
+TEST_F(FrameBatchDialogTest, DeletingSeveralRowsRenumbersRowsAndMarkersFromTheFirst) {
+    m_dialog->Fill_List();
+    ASSERT_EQ(Rows(), 7);
+    std::vector<Plot_Drawing2*> kept;
+    for (int i = 0; i < Rows(); ++i) {
+        if (i != 2 && i != 5)
+            kept.push_back(&Row(i));
+    }
+    const std::size_t markers_before = Markers().size();
+    AcArray<int> rows;
+    rows.append(2);
+    rows.append(5);
+    m_dialog->Delete_Rows(2, true, rows);
+    EXPECT_EQ(rows.length(), 0);
+    ASSERT_EQ(Rows(), 5);
+    for (int i = 0; i < Rows(); ++i) {
+        EXPECT_EQ(&Row(i), kept[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(Marker_Number(Row(i)), i + 1) << i;
+        char number[16];
+        std::snprintf(number, sizeof number, "%4d", i + 1);
+        EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Number), number);
+    }
+    EXPECT_EQ(Markers().size(), markers_before - 2);
+}
+
+TEST_F(FrameBatchDialogTest, AMarkerErasedByTheUserDropsItsRowWithoutASecondErase) {
+    m_dialog->Fill_List();
+    AcDbObjectId marker = Row(1).Marker;
+    const std::size_t markers_before = Markers().size();
+    AcArray<int> none;
+    m_dialog->Delete_Rows(1, false, none);
+    EXPECT_EQ(Rows(), 6);
+    // The user erased it: the dialog leaves the marker to the drawing.
+    EXPECT_EQ(Markers().size(), markers_before);
+    Erase_Marker(marker);
+}
+
+TEST_F(FrameBatchDialogTest, SerialNumbersFollowTheRowsAfterADeletion) {
+    g_TK_Library.Sequence_On = 1;
+    g_TK_Library.Sequence_Prefix = L"P";
+    g_TK_Library.Sequence_Start = 7;
+    g_TK_Library.Sequence_Suffix = L"_";
+    g_TK_Library.Sequence_Digits = 3;
+    m_dialog->Fill_List();
+    const std::string second = Row(1).File_Name_By_Rule.ToUtf8();
+    EXPECT_EQ(Row(0).Output_Name.Left(5).ToUtf8(), "P007_");
+    AcArray<int> none;
+    m_dialog->Delete_Rows(0, true, none);
+    EXPECT_EQ(Row(0).Output_Name.ToUtf8(), "P007_" + second);
+    EXPECT_EQ(Cell(0, Dlg_BPlot2::Col_File_Name), "  " + Shown(Row(0).Output_Name));
+}
+
+} // namespace
