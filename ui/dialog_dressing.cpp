@@ -22,3 +22,9 @@ void Dress_Picture_Button(CDialog& dialog, Pic_Button& button, int id, int hover
     button.Set_Cursor(IDCR_HAND);
     button.Set_Text_Colour(RGB(255, 0, 0), 0);
 }
+
+void Small_Dialog_Dress::Apply(CDialog& dialog) {
+    m_icon.Apply(dialog);
+    Dress_Picture_Button(dialog, Ok, IDOK, IDI_OK_HOVER, IDI_OK);
+    Dress_Picture_Button(dialog, Cancel, IDCANCEL, IDI_CANCEL_HOVER, IDI_CANCEL);
+}

@@ -1,7 +1,6 @@
 #pragma once
-// How the small modal dialogs of the output options dress themselves: the plug-in's window icon in
-// the caption, and flat picture buttons (hover icon first, rest icon second, 32 pixels, the hand
-// cursor, red text while hovered).
+// How the plug-in's dialogs dress themselves: the window icon in the caption, and flat picture
+// buttons (hover icon first, rest icon second, 32 pixels, the hand cursor, red text while hovered).
 
 #include "host/gui/cdialog.h"
 #include "host/gui/icons.h"
@@ -23,3 +22,16 @@ private:
 
 // Attaches the button to the dialog's control and dresses it.
 void Dress_Picture_Button(CDialog& dialog, Pic_Button& button, int id, int hover_icon, int rest_icon);
+
+// The look the small modal dialogs share: the window icon and OK and Cancel as picture buttons
+// (icons 295/296 and 298/297). A dialog holds one as a member and applies it in OnInitDialog.
+class Small_Dialog_Dress {
+public:
+    void Apply(CDialog& dialog);
+
+    Pic_Button Ok;
+    Pic_Button Cancel;
+
+private:
+    Dialog_Icon m_icon;
+};

@@ -15,7 +15,7 @@ void Dlg_FileName::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_FileName::OnInitDialog() {
     CDialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
-    m_Buttons.Dress(*this);
+    m_Buttons.Apply(*this);
     return TRUE;
 }
 

@@ -6,7 +6,7 @@
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
-#include "ui/dialog_buttons.h"
+#include "ui/dialog_dressing.h"
 
 class Dlg_FileName : public CDialog {
 public:
@@ -15,7 +15,7 @@ public:
     CString Name;
 
 protected:
-    Dialog_Buttons m_Buttons;
+    Small_Dialog_Dress m_Buttons;
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;

@@ -1,6 +1,5 @@
 #include "ui/dlg_name_rule.h"
 
-#include "host/gui/dc/cdc.h"
 #include "host/gui/ddx.h"
 #include "host/gui/message_map.h"
 #include "res/resource.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr COLORREF Example_Colour = 0xC80000;
 constexpr const wchar_t* Drawing_Name_Mark = L"???";
 
 CString With_Paper(CString text, const wchar_t* full_name, const wchar_t* short_name) {
@@ -22,18 +20,15 @@ CString With_Paper(CString text, const wchar_t* full_name, const wchar_t* short_
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(Dlg_Name_Rule, CDialog)
-ON_CBN_SELCHANGE(IDC_NAMING_DIGITS, &Dlg_Name_Rule::OnDigitsChange)
-ON_EN_CHANGE(IDC_NAMING_PREFIX, &Dlg_Name_Rule::OnTextChange)
-ON_EN_CHANGE(IDC_NAMING_START, &Dlg_Name_Rule::OnStartChange)
-ON_EN_CHANGE(IDC_NAMING_SUFFIX, &Dlg_Name_Rule::OnTextChange)
-ON_WM_CTLCOLOR()
+BEGIN_MESSAGE_MAP(Dlg_Name_Rule, Numbering_Dialog)
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-Dlg_Name_Rule::Dlg_Name_Rule(CWnd* parent) : CDialog(IDD_DLG_NAME_RULE, parent) {}
+Dlg_Name_Rule::Dlg_Name_Rule(CWnd* parent) : Numbering_Dialog(IDD_DLG_NAME_RULE, parent) {
+    m_prefix = L"File";
+}
 
 CString Dlg_Name_Rule::Example(const CString& prefix, int start, const CString& suffix, int digits) {
     CString text = Example_Text([&](int offset) {
@@ -89,32 +84,6 @@ void Dlg_Name_Rule::Update_Example() {
 void Dlg_Name_Rule::Show_Sort_Picture() {
     m_sort_order = m_sort_order < 1 ? 1 : m_sort_order > 9 ? 9 : m_sort_order;
     m_picture.Set_Bitmap(static_cast<int>(Sort_Picture(m_sort_order)));
-}
-
-void Dlg_Name_Rule::OnDigitsChange() {
-    Update_Example();
-}
-
-void Dlg_Name_Rule::OnTextChange() {
-    if (!m_ready)
-        return;
-    Update_Example();
-}
-
-void Dlg_Name_Rule::OnStartChange() {
-    if (!m_ready || !Start_Text_Is_Readable(*this, IDC_NAMING_START))
-        return;
-    const int previous = m_start;
-    if (!UpdateData(TRUE) || m_start == previous)
-        return;
-    Update_Example();
-}
-
-HBRUSH Dlg_Name_Rule::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
-    HBRUSH brush = CDialog::OnCtlColor(dc, control, type);
-    if (control != nullptr && control->GetDlgCtrlID() == IDC_NAMING_EXAMPLE)
-        dc->SetTextColor(Example_Colour);
-    return brush;
 }
 
 void Dlg_Name_Rule::OnMouseMove(UINT flags, CPoint point) {

@@ -6,23 +6,16 @@
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
+#include "ui/numbering_dialog.h"
 #include "ui/pic_ctrl.h"
-#include "ui/small_dialog_dress.h"
 
-class Dlg_Name_Rule : public CDialog {
+class Dlg_Name_Rule : public Numbering_Dialog {
 public:
     explicit Dlg_Name_Rule(CWnd* parent = nullptr);
 
-    // OK and Cancel as picture buttons, and the window icon.
-    Small_Dialog_Dress m_dress;
-
     int m_sort_order = 1;
-    CString m_prefix = L"File";
-    int m_start = 1;
-    CString m_suffix;
     // The index of the digits combo: digits = choice + 1.
     int m_digits_choice = 1;
-    CString m_example;
 
     // The example lines for the values: the first two names with the A1 paper, the others with A2.
     static CString Example(const CString& prefix, int start, const CString& suffix, int digits);
@@ -34,20 +27,13 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnDigitsChange();
-    void OnTextChange();
-    void OnStartChange();
-    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Update_Example();
-    // False until OnInitDialog has filled the controls: the edits' change notices while they are
-    // filled would read controls not filled yet.
-    bool m_ready = false;
+    void Update_Example() override;
     void Show_Sort_Picture();
 
     Pic_Ctrl m_picture;

@@ -28,7 +28,7 @@ void Dlg_New_Paper::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_New_Paper::OnInitDialog() {
     CDialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
-    m_Buttons.Dress(*this);
+    m_Buttons.Apply(*this);
     return TRUE;
 }
 

@@ -4,7 +4,7 @@
 // settings already remember them truncated to whole millimetres.
 
 #include "host/gui/cdialog.h"
-#include "ui/dialog_buttons.h"
+#include "ui/dialog_dressing.h"
 
 class Dlg_New_Paper : public CDialog {
 public:
@@ -14,7 +14,7 @@ public:
     double m_Height;
 
 protected:
-    Dialog_Buttons m_Buttons;
+    Small_Dialog_Dress m_Buttons;
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;

@@ -1,6 +1,5 @@
 #include "ui/dlg_no_set.h"
 
-#include "host/gui/dc/cdc.h"
 #include "host/gui/ddx.h"
 #include "host/gui/message_map.h"
 #include "ranges/tk_library.h"
@@ -11,26 +10,22 @@
 
 namespace {
 
-constexpr COLORREF Example_Colour = RGB(0, 0, 200);
 constexpr const wchar_t* Title_Block_Name = L"xxxxxxx";
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(Dlg_No_Set, CDialog)
-ON_CBN_SELCHANGE(IDC_NAMING_DIGITS, &Dlg_No_Set::OnDigitsChange)
+BEGIN_MESSAGE_MAP(Dlg_No_Set, Numbering_Dialog)
 ON_BN_CLICKED(IDC_NAMING_INSERT_SERIAL, &Dlg_No_Set::OnInsertClicked)
-ON_EN_CHANGE(IDC_NAMING_PREFIX, &Dlg_No_Set::OnTextChange)
-ON_EN_CHANGE(IDC_NAMING_START, &Dlg_No_Set::OnStartChange)
-ON_EN_CHANGE(IDC_NAMING_SUFFIX, &Dlg_No_Set::OnTextChange)
 ON_BN_CLICKED(IDC_NAMING_BY_PRIORITY, &Dlg_No_Set::OnMethodClicked)
 ON_BN_CLICKED(IDC_NAMING_BY_POSITION, &Dlg_No_Set::OnMethodClicked)
-ON_WM_CTLCOLOR()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-Dlg_No_Set::Dlg_No_Set(CWnd* parent) : CDialog(IDD_DLG_NO_SET, parent) {}
+Dlg_No_Set::Dlg_No_Set(CWnd* parent) : Numbering_Dialog(IDD_DLG_NO_SET, parent) {
+    m_suffix = L"_";
+}
 
 void Dlg_No_Set::Take_Settings(const TK_Library& library, int sort_by_position, int sort_type) {
     m_insert_serial = library.Sequence_On;
@@ -122,43 +117,13 @@ void Dlg_No_Set::Show_Order_Picture() {
     m_picture.Set_Bitmap(static_cast<int>(Order_Picture(m_method, m_order)));
 }
 
-void Dlg_No_Set::OnDigitsChange() {
-    Update_Example();
-}
-
 void Dlg_No_Set::OnInsertClicked() {
     Update_Example();
-}
-
-void Dlg_No_Set::OnTextChange() {
-    if (!m_ready)
-        return;
-    const CString prefix = m_prefix;
-    const CString suffix = m_suffix;
-    if (!UpdateData(TRUE))
-        return;
-    if (m_prefix != prefix || m_suffix != suffix)
-        Update_Example();
-}
-
-void Dlg_No_Set::OnStartChange() {
-    if (!m_ready || !Start_Text_Is_Readable(*this, IDC_NAMING_START))
-        return;
-    const int previous = m_start;
-    if (UpdateData(TRUE) && m_start != previous)
-        Update_Example();
 }
 
 void Dlg_No_Set::OnMethodClicked() {
     if (UpdateData(TRUE))
         Show_Order_Picture();
-}
-
-HBRUSH Dlg_No_Set::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
-    HBRUSH brush = CDialog::OnCtlColor(dc, control, type);
-    if (control != nullptr && control->GetDlgCtrlID() == IDC_NAMING_EXAMPLE)
-        dc->SetTextColor(Example_Colour);
-    return brush;
 }
 
 void Dlg_No_Set::OnMouseMove(UINT flags, CPoint point) {

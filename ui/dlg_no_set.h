@@ -8,24 +8,17 @@
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
+#include "ui/numbering_dialog.h"
 #include "ui/pic_ctrl.h"
-#include "ui/small_dialog_dress.h"
 
 class TK_Library;
 
-class Dlg_No_Set : public CDialog {
+class Dlg_No_Set : public Numbering_Dialog {
 public:
     explicit Dlg_No_Set(CWnd* parent = nullptr);
 
-    // OK and Cancel as picture buttons, and the window icon.
-    Small_Dialog_Dress m_dress;
-
-    CString m_prefix;
-    int m_start = 1;
-    CString m_suffix = L"_";
     // The index of the digits combo: digits = index + 1.
     int m_digits_index = 1;
-    CString m_example;
     int m_insert_serial = 1;
     // 0 by frame priority and drawing number, 1 by position only.
     int m_method = 0;
@@ -47,22 +40,15 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnDigitsChange();
     void OnInsertClicked();
-    void OnTextChange();
-    void OnStartChange();
     void OnMethodClicked();
-    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Update_Example();
-    // False until OnInitDialog has filled the controls: the edits' change notices while they are
-    // filled would read controls not filled yet.
-    bool m_ready = false;
+    void Update_Example() override;
     void Show_Order_Picture();
 
     Pic_Ctrl m_picture;

@@ -4,7 +4,7 @@
 // and the present scale, runs DoModal and reads the scale after IDOK.
 
 #include "host/gui/cdialog.h"
-#include "ui/small_dialog_dress.h"
+#include "ui/dialog_dressing.h"
 
 class Dlg_Sc_Set : public CDialog {
 public:

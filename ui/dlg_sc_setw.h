@@ -5,7 +5,7 @@
 // runs DoModal and reads them back after IDOK.
 
 #include "host/gui/cdialog.h"
-#include "ui/small_dialog_dress.h"
+#include "ui/dialog_dressing.h"
 
 class Dlg_Sc_SetW : public CDialog {
 public:

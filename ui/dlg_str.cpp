@@ -38,7 +38,7 @@ void Dlg_Str::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_Str::OnInitDialog() {
     CDialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
-    m_Buttons.Dress(*this);
+    m_Buttons.Apply(*this);
     const CString caption = Caption_Of(m_Mode, m_All_Rows);
     if (!caption.IsEmpty())
         SetWindowText(caption);

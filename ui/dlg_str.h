@@ -6,7 +6,7 @@
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"
-#include "ui/dialog_buttons.h"
+#include "ui/dialog_dressing.h"
 
 class Dlg_Str : public CDialog {
 public:
@@ -32,7 +32,7 @@ public:
     static CString Caption_Of(int mode, int all_rows);
 
 protected:
-    Dialog_Buttons m_Buttons;
+    Small_Dialog_Dress m_Buttons;
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;

@@ -1,29 +1,15 @@
 #include "ui/dlg_tuhao.h"
 
-#include "host/gui/dc/cdc.h"
 #include "host/gui/ddx.h"
-#include "host/gui/message_map.h"
 #include "ranges/frame_sheets.h"
 #include "res/resource.h"
 #include "shell/string_utils.h"
 #include "signs/dialog_helpers.h"
 #include "ui/numbering_fields.h"
 
-namespace {
-
-constexpr COLORREF Example_Colour = RGB(0, 0, 200);
-
-} // namespace
-
-BEGIN_MESSAGE_MAP(Dlg_TuHao, CDialog)
-ON_CBN_SELCHANGE(IDC_NAMING_DIGITS, &Dlg_TuHao::OnDigitsChange)
-ON_EN_CHANGE(IDC_NAMING_PREFIX, &Dlg_TuHao::OnTextChange)
-ON_EN_CHANGE(IDC_NAMING_START, &Dlg_TuHao::OnStartChange)
-ON_EN_CHANGE(IDC_NAMING_SUFFIX, &Dlg_TuHao::OnTextChange)
-ON_WM_CTLCOLOR()
-END_MESSAGE_MAP()
-
-Dlg_TuHao::Dlg_TuHao(CWnd* parent) : CDialog(IDD_DLG_TUHAO, parent) {}
+Dlg_TuHao::Dlg_TuHao(CWnd* parent) : Numbering_Dialog(IDD_DLG_TUHAO, parent) {
+    m_prefix = L"结施-";
+}
 
 void Dlg_TuHao::Start_From(const Plot_Drawing2& first_sheet) {
     CString rest;
@@ -64,36 +50,6 @@ void Dlg_TuHao::Update_Example() {
         return;
     m_example = Example_Text([this](int offset) { return Number_For(offset); });
     SetDlgItemText(IDC_NAMING_EXAMPLE, m_example);
-}
-
-void Dlg_TuHao::OnDigitsChange() {
-    Update_Example();
-}
-
-void Dlg_TuHao::OnTextChange() {
-    if (!m_ready)
-        return;
-    const CString prefix = m_prefix;
-    const CString suffix = m_suffix;
-    if (!UpdateData(TRUE))
-        return;
-    if (m_prefix != prefix || m_suffix != suffix)
-        Update_Example();
-}
-
-void Dlg_TuHao::OnStartChange() {
-    if (!m_ready || !Start_Text_Is_Readable(*this, IDC_NAMING_START))
-        return;
-    const int previous = m_start;
-    if (UpdateData(TRUE) && m_start != previous)
-        Update_Example();
-}
-
-HBRUSH Dlg_TuHao::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
-    HBRUSH brush = CDialog::OnCtlColor(dc, control, type);
-    if (control != nullptr && control->GetDlgCtrlID() == IDC_NAMING_EXAMPLE)
-        dc->SetTextColor(Example_Colour);
-    return brush;
 }
 
 void Dlg_TuHao::OnOK() {

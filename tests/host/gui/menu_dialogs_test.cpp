@@ -120,7 +120,8 @@ TEST_F(CommonDialogTest, ColourAndFolderAnswers) {
 
     answers.PushFile(CString("/tmp/图纸"));
     wchar_t name[MAX_PATH];
-    BROWSEINFO info{nullptr, nullptr, name, L"选择文件夹", BIF_RETURNONLYFSDIRS | BIF_EDITBOX, nullptr, 0, nullptr};
+    BROWSEINFO info{nullptr, nullptr, name,   L"选择文件夹", BIF_RETURNONLYFSDIRS | BIF_EDITBOX,
+                    nullptr, 0,       nullptr};
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolder(&info);
     ASSERT_NE(chosen, nullptr);
     wchar_t path[MAX_PATH];
