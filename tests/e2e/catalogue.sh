@@ -16,15 +16,9 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-home=$out/home
-export HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home
-mkdir -p "$out/plotters" "$out/styles" "$APPDATA/cadhost/r25.1/chs" "$APPDATA/Zenkor"
-cat >"$APPDATA/cadhost/r25.1/chs/profile.txt" <<PROFILE
-PrinterConfigDir=$out/plotters
-PrinterDescDir=$out/plotters
-PrinterStyleSheetDir=$out/styles
-ACADDRV=$drivers
-PROFILE
+source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
+plot_home "$out" "$drivers"
+mkdir -p "$APPDATA/Zenkor"
 cp "$fixtures/tk/catalogue.tk" "$APPDATA/Zenkor/BPlot_TK.tk"
 
 # Runs the batch with the lines given before the catalogue is placed; the drawing is saved as

@@ -28,25 +28,19 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
 mkdir -p "$pictures"
 
+source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
 run() {
   local name=$1
   shift
   local home=$out/$name/home
-  mkdir -p "$out/$name/plotters" "$out/$name/styles" "$home/AppData/Roaming/cadhost/r25.1/chs" \
-    "$home/AppData/Roaming/Zenkor"
-  cat >"$home/AppData/Roaming/cadhost/r25.1/chs/profile.txt" <<PROFILE
-PrinterConfigDir=$out/$name/plotters
-PrinterDescDir=$out/$name/plotters
-PrinterStyleSheetDir=$out/$name/styles
-ACADDRV=$drivers
-PROFILE
+  plot_home "$out/$name" "$drivers"
+  mkdir -p "$home/AppData/Roaming/Zenkor"
   cp "$fixtures/frame_batch.tk" "$home/AppData/Roaming/Zenkor/BPlot_TK.tk"
   cp "$fixtures/frame_batch.zklib2" "$home/AppData/Roaming/Zenkor/Stamp.zklib2"
   cp "$fixtures/frame_batch.dxf" "$out/$name/fb.dxf"
   # "::move" ends the lines the command's message pumps take: the dialog opens when it has ended.
   printf '%s\n' ZK_RudavUriz_4 '' '::dialog 605 key Enter' '::move 0,0' "$@" >"$out/$name/script.txt"
-  HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home \
-    "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/fb.dxf" \
+  "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/fb.dxf" \
     >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }
 }
 

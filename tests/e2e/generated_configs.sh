@@ -11,15 +11,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-home=$out/home
-export HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local
-mkdir -p "$out/plotters" "$out/styles" "$APPDATA/cadhost/r25.1/chs"
-cat >"$APPDATA/cadhost/r25.1/chs/profile.txt" <<PROFILE
-PrinterConfigDir=$out/plotters
-PrinterDescDir=$out/plotters
-PrinterStyleSheetDir=$out/styles
-ACADDRV=$drivers
-PROFILE
+source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
+plot_home "$out" "$drivers"
 for kind in PDF JPG PNG PLT EPS; do
   for ext in pc3 pmp; do
     sed -e "s|\"/desc/|\"$out/plotters/|" -e "s|\"/drv/|\"$drivers/|" "$golden/Z_$kind.$ext" >"$out/plotters/Z_$kind.$ext"

@@ -24,22 +24,15 @@ mkdir -p "$pictures"
 
 # run NAME: the script on stdin after the traversal, in a home of its own (the options a run
 # stores become the next run's defaults); the host must end well.
+source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
 run() {
   local name=$1
-  local home=$out/$name/home
-  mkdir -p "$out/$name/plotters" "$out/$name/styles" "$home/AppData/Roaming/cadhost/r25.1/chs"
-  cat >"$home/AppData/Roaming/cadhost/r25.1/chs/profile.txt" <<PROFILE
-PrinterConfigDir=$out/$name/plotters
-PrinterDescDir=$out/$name/plotters
-PrinterStyleSheetDir=$out/$name/styles
-ACADDRV=$drivers
-PROFILE
+  plot_home "$out/$name" "$drivers"
   cp "$fixtures/range_grid.dxf" "$out/$name/grid.dxf"
   { printf '%s\n' ZK_RudavUriz_2 '' "::dialog 605 png $out/$name/traversal.png" '::dialog 605 key Enter' '::move 0,0'
     cat; } >"$out/$name/script.txt"
   mkdir -p "$out/$name/tmp"
-  TMPDIR=$out/$name/tmp HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home \
-    "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/grid.dxf" \
+  TMPDIR=$out/$name/tmp "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/grid.dxf" \
     >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }
 }
 

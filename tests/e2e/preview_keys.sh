@@ -13,15 +13,9 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-home=$out/home
-export HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home TMPDIR=$out
-mkdir -p "$out/plotters" "$out/styles" "$APPDATA/cadhost/r25.1/chs"
-cat >"$APPDATA/cadhost/r25.1/chs/profile.txt" <<PROFILE
-PrinterConfigDir=$out/plotters
-PrinterDescDir=$out/plotters
-PrinterStyleSheetDir=$out/styles
-ACADDRV=$drivers
-PROFILE
+source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
+plot_home "$out" "$drivers"
+export TMPDIR=$out
 cp "$fixtures/three_frames.dxf" "$out/frames.dxf"
 
 printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 712 click 1164 0 1' \
