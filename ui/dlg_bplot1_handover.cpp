@@ -1,7 +1,6 @@
 // Dialog 712 hands its batch over: the preview of single sheets (stepping from sheet to sheet), OK
 // with its checks (DWG exported at once, other formats queued as "Plot_Temp1"), Cancel, and the
 // hooks through which the plot driver shows its progress here.
-#include "host/ed/profile.h"
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/message_box.h"
 #include "host/gui/window_messages.h"
@@ -11,7 +10,6 @@
 #include "plot/batch_dialog_services.h"
 #include "plot/dwg_export.h"
 #include "plot/plot_one_sheet.h"
-#include "plot/plot_settings_context.h"
 #include "plot/saved_layout_plot_config.h"
 #include "ranges/paper.h"
 #include "res/resource.h"
@@ -25,10 +23,11 @@
 #include "signs/sign_authorisation.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_progress.h"
+#include "ui/sheet_preview.h"
 
 namespace {
 
-constexpr int Pdf = 0, Dwf = 1, Jpg = 2, Png = 3, Dwg = 6;
+constexpr int Pdf = 0, Dwf = 1, Dwg = 6;
 
 // The buttons the abort button replaces, and the folder row the progress bar lies over.
 const int kHidden_While_Plotting[] = {
@@ -73,36 +72,14 @@ int Dlg_BPlot1::Preview_One(int row) {
             CString(L"Zenkor打印预览"), MB_OK | MB_ICONQUESTION);
         return -1;
     }
-    const bool background =
-        Options.Output_Format == Dwf || Options.Output_Format == Jpg || Options.Output_Format == Png;
     {
         // The lock and the layout's plot settings are held for this sheet only.
         Current_Document_Lock lock;
-        if (!range->Owner_Space.isNull())
-            Toolkit_Spaces_Entities::Activate_Block_Layout(range->Owner_Space);
-        Plot_Settings_Context context;
-        context.Set_Device(Pc3_File_Name(Options.Output_Format));
-        context.Set_Media(range->Paper_Name, range->Portrait);
-        context.Set_Style_By_Index(m_Output.Style_Choice() - 1);
-        context.Set_Window(AcGePoint3d(range->Min_X, range->Min_Y, 0),
-                           AcGePoint3d(range->Max_X, range->Max_Y, 0), range->Plot_Scale);
-        context.Reset_Rotation();
         ShowWindow(SW_HIDE);
-        g_Show_Signatures = Print_Signatures;
-        g_Plot_Running = 1;
-        wchar_t saved[64] = {};
-        const bool saved_read = background && acedGetEnv(L"Plot preview background", saved, 64) == RTNORM;
-        if (background) {
-            CString colour;
-            colour.Format(L"%d", Options.Background_Red + 256 * Options.Background_Green +
-                                     65536 * Options.Background_Blue);
-            acedSetEnv(L"Plot preview background", colour.GetString());
-        }
-        context.Preview(1, row);
-        if (saved_read)
-            acedSetEnv(L"Plot preview background", saved);
-        g_Show_Signatures = 1;
-        g_Plot_Running = 0;
+        Preview_Batch_Sheet({range->Owner_Space, range->Paper_Name, range->Portrait,
+                             AcGePoint3d(range->Min_X, range->Min_Y, 0),
+                             AcGePoint3d(range->Max_X, range->Max_Y, 0), range->Plot_Scale},
+                            Options, m_Output.Style_Choice() - 1, Print_Signatures, 1, row);
         range->Redraw_Marker();
     }
     if (g_Preview_Dialog_Kind == 1 && g_Preview_Next_Row >= 0 && g_Preview_Next_Row != row)

@@ -4,21 +4,18 @@
 
 #include "ui/dlg_bplot2.h"
 
-#include "host/ed/profile.h"
 #include "host/gui/message_box.h"
 #include "plot/plot_one_sheet.h"
-#include "plot/plot_settings_context.h"
 #include "ranges/paper.h"
 #include "shell/db_toolkit.h"
 #include "shell/messages.h"
 #include "shell/spaces_entities.h"
 #include "shell/watch_flags.h"
+#include "ui/sheet_preview.h"
 
 namespace {
 
 constexpr int Frame_Type_Dialog = 2;
-constexpr int Dwf = 1;
-constexpr int Png = 3;
 constexpr int Largest_Paper_Side = 5080;
 
 } // namespace
@@ -45,35 +42,13 @@ int Dlg_BPlot2::Preview_One(int row) {
             CString(L"Zenkor打印预览"), MB_OK | MB_ICONQUESTION);
         return -1;
     }
-    const int format = Options.Output_Format;
-    const bool background = format >= Dwf && format <= Png;
     {
         Current_Document_Lock lock;
-        if (!sheet->Space.isNull())
-            Toolkit_Spaces_Entities::Activate_Block_Layout(sheet->Space);
-        Plot_Settings_Context context;
-        context.Set_Device(Pc3_File_Name(format));
-        context.Set_Media(sheet->Paper_Name, sheet->Portrait);
-        context.Set_Style_By_Index(m_Output.Style_Choice() - 1);
-        context.Set_Window(AcGePoint3d(sheet->Min_X, sheet->Min_Y, 0),
-                           AcGePoint3d(sheet->Max_X, sheet->Max_Y, 0), sheet->Plot_Scale);
-        context.Reset_Rotation();
         ShowWindow(SW_HIDE);
-        g_Show_Signatures = Print_Signatures;
-        g_Plot_Running = 1;
-        wchar_t saved[100] = {};
-        const bool saved_read = background && acedGetEnv(L"Plot preview background", saved, 100) == RTNORM;
-        if (background) {
-            CString colour;
-            colour.Format(L"%d", Options.Background_Red + 256 * Options.Background_Green +
-                                     65536 * Options.Background_Blue);
-            acedSetEnv(L"Plot preview background", colour.GetString());
-        }
-        context.Preview(Frame_Type_Dialog, row);
-        if (saved_read)
-            acedSetEnv(L"Plot preview background", saved);
-        g_Show_Signatures = 1;
-        g_Plot_Running = 0;
+        Preview_Batch_Sheet({sheet->Space, sheet->Paper_Name, sheet->Portrait,
+                             AcGePoint3d(sheet->Min_X, sheet->Min_Y, 0),
+                             AcGePoint3d(sheet->Max_X, sheet->Max_Y, 0), sheet->Plot_Scale},
+                            Options, m_Output.Style_Choice() - 1, Print_Signatures, Frame_Type_Dialog, row);
         sheet->Redraw_Marker();
     }
     if (g_Preview_Dialog_Kind == Frame_Type_Dialog && g_Preview_Next_Row >= 0 && g_Preview_Next_Row != row)

@@ -1,0 +1,45 @@
+#include "ui/sheet_preview.h"
+
+#include "host/ed/profile.h"
+#include "plot/plot_one_sheet.h"
+#include "plot/plot_settings_context.h"
+#include "ranges/paper.h"
+#include "shell/messages.h"
+#include "shell/spaces_entities.h"
+#include "shell/watch_flags.h"
+
+namespace {
+
+constexpr int Dwf = 1;
+constexpr int Png = 3;
+constexpr const wchar_t* Background_Name = L"Plot preview background";
+
+} // namespace
+
+void Preview_Batch_Sheet(const Preview_Sheet_Window& sheet, const Dwg_Plot_Setting& options, int style_index,
+                         int print_signatures, int dialog_kind, int row) {
+    if (!sheet.Space.isNull())
+        Toolkit_Spaces_Entities::Activate_Block_Layout(sheet.Space);
+    Plot_Settings_Context context;
+    context.Set_Device(Pc3_File_Name(options.Output_Format));
+    context.Set_Media(sheet.Paper_Name, sheet.Portrait);
+    context.Set_Style_By_Index(style_index);
+    context.Set_Window(sheet.Min_Corner, sheet.Max_Corner, sheet.Plot_Scale);
+    context.Reset_Rotation();
+    g_Show_Signatures = print_signatures;
+    g_Plot_Running = 1;
+    const bool background = options.Output_Format >= Dwf && options.Output_Format <= Png;
+    wchar_t saved[100] = {};
+    const bool saved_read = background && acedGetEnv(Background_Name, saved, 100) == RTNORM;
+    if (background) {
+        CString colour;
+        colour.Format(L"%d", options.Background_Red + 256 * options.Background_Green +
+                                 65536 * options.Background_Blue);
+        acedSetEnv(Background_Name, colour.GetString());
+    }
+    context.Preview(dialog_kind, row);
+    if (saved_read)
+        acedSetEnv(Background_Name, saved);
+    g_Show_Signatures = 1;
+    g_Plot_Running = 0;
+}
