@@ -12,14 +12,14 @@
 #         without the dialog in between; Page Down on the last row does nothing; "C" closes and
 #         the dialog shows again.
 #  abort: the abort button pressed after the first sheet, the question answered Yes: one PDF.
-# Pictures of dialog 712 and the popups it opens go to $QUORLIN_PICTURES when that is set.
+# Pictures of dialog 712 and the popups it opens go to $QUORLIN_PICTURES_DIR when that is set.
 # Usage: generic_batch_edit.sh HOST MODULE DRIVERS FIXTURES
 set -euo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-pictures=${QUORLIN_PICTURES:-$out/pictures}
+pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
 mkdir -p "$pictures"
 
 # run NAME: the script on stdin after the traversal, in a home of its own (the options a run

@@ -366,7 +366,7 @@ TEST_F(SheetListTest, SampleSheetListPicture) {
     list().Grey_Rows.append(4);
     Select({0, 3});
     Hover(3, kDelete);
-    const char* folder = std::getenv("QUORLIN_PICTURE_DIR");
+    const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
     const std::string path =
         (folder != nullptr ? std::string(folder) : QDir::tempPath().toStdString()) + "/sheet_list.png";
     ASSERT_EQ(ui::SavePng(dialog, path), "");

@@ -170,7 +170,7 @@ TEST_F(ProgressWindowTest, ProgressWindowPicture) {
     Open_Progress_Window_Max(CString(L"计算图框............"), 8, kProgress_Text_Sheets);
     for (int i = 0; i < 5; ++i)
         Step_Progress_Window();
-    const char* folder = std::getenv("QUORLIN_PICTURE_DIR");
+    const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
     const std::string path =
         (folder != nullptr ? std::string(folder) : QDir::tempPath().toStdString()) + "/progress_window.png";
     ASSERT_EQ(ui::SavePng(*g_Progress_Window, path), "");
