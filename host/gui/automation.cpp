@@ -305,7 +305,9 @@ std::string PressKey(CDialog& dialog, unsigned virtualKey) {
         target = dialog.m_hWnd->widget;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
-    if (dialog.m_hWnd && QApplication::focusWidget() == target) {
+    // The release goes where the press went while that is still there: the focused control, or
+    // the dialog itself when no control holds the focus (windows that act on the release).
+    if (dialog.m_hWnd && (QApplication::focusWidget() == target || target == dialog.m_hWnd->widget)) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(target, &release);
     }

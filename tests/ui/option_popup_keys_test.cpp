@@ -117,6 +117,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, OptionPopupHotKeyTest,
                              return std::string(info.param.name);
                          });
 
+TEST_F(OptionPopupKeysTest, AWholeKeyStrokeAsAScriptTypesItPicksTheChoice) {
+    for (const unsigned key : {unsigned('C'), unsigned(VK_SPACE)}) {
+        SCOPED_TRACE(key);
+        Dlg_Options popup;
+        Fill(popup, 3, 0, 120);
+        popup.Hot_Keys = CString("abc");
+        const int chosen = Run(popup, [key](Dlg_Options& d) {
+            const Popup_Item cell = d.Cells[1];
+            EXPECT_EQ(ui::MoveMouse(d, 0, cell.X + cell.Width / 2, cell.Y + cell.Height / 2), "");
+            EXPECT_EQ(ui::PressKey(d, key), "");
+        });
+        EXPECT_EQ(chosen, key == VK_SPACE ? 1 : 2);
+    }
+}
+
 TEST_F(OptionPopupKeysTest, TheNoteRowIsAChoiceUnderTheGrid) {
     Dlg_Options popup;
     Fill(popup, 3, 0, 120);
