@@ -26,6 +26,10 @@ bool Contains(const Popup_Item& cell, int x, int y) {
     return x >= cell.X && x <= cell.X + cell.Width && y >= cell.Y && y <= cell.Y + cell.Height;
 }
 
+bool Contains(const Popup_Edge_Cell& cell, int x, int y) {
+    return x >= cell.X && x <= cell.X + cell.Width && y >= cell.Y && y <= cell.Y + cell.Height;
+}
+
 int Rows_Of(int items, int extra_columns) {
     return std::max(1, (items + extra_columns) / (extra_columns + 1));
 }
@@ -34,6 +38,7 @@ int Rows_Of(int items, int extra_columns) {
 
 BEGIN_MESSAGE_MAP(Dlg_Options, CDialog)
 ON_WM_PAINT()
+ON_WM_CTLCOLOR()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
@@ -71,7 +76,7 @@ void Dlg_Options::Layout() {
     const int inner = Width - 2 * m - 2;
     const int rows = Rows_Of(n, e);
     const int pitch = g + g_Popup_Item_Height;
-    Height = 2 * m + 1 + pitch * (rows + 1);
+    Height = 2 * m + 1 + pitch * (Note.IsEmpty() ? rows + 1 : rows + 2);
     Edge_Cells.push_back({m, m, inner, g_Popup_Item_Height});
     const int column_width = e == 0 ? inner : static_cast<int>((Width - 2.0 * m - 2 - e * g) / c);
     for (int i = 0; i < n; ++i) {
@@ -89,6 +94,17 @@ void Dlg_Options::Layout() {
         for (int i = n; i < c * rows; ++i)
             Edge_Cells.push_back({m + e * (column_width + g), m + pitch * (i - e * rows + 1), column_width,
                                   g_Popup_Item_Height});
+    if (!Note.IsEmpty()) {
+        Popup_Item note;
+        note.X = m;
+        note.Y = m + pitch * (rows + 1);
+        note.Width = inner;
+        note.Height = g_Popup_Item_Height;
+        note.Text = Note;
+        note.Selected = n == Current;
+        note.Value = n;
+        Cells.push_back(note);
+    }
 }
 
 int Dlg_Options::Rows() const {
@@ -97,7 +113,7 @@ int Dlg_Options::Rows() const {
 
 void Dlg_Options::Place_At_Cursor() {
     Layout();
-    Move_Under_Cursor(Rows() + 1);
+    Move_Under_Cursor(Note.IsEmpty() ? Rows() + 1 : Rows() + 2);
 }
 
 void Dlg_Options::Move_Under_Cursor(int row_slots) {
@@ -106,7 +122,9 @@ void Dlg_Options::Move_Under_Cursor(int row_slots) {
     const int rows = Rows();
     const int columns = Extra_Columns + 1;
     int dx = Width / 2, dy = Height / 2;
-    if (Current >= 0) {
+    if (!Note.IsEmpty() && Current == static_cast<int>(Items.GetSize())) {
+        dy = static_cast<int>((rows + 1.5) * Height / (rows + 2));
+    } else if (Current >= 0) {
         dx = static_cast<int>((Current / rows + 0.5) * Width / columns);
         dy = static_cast<int>((Current % rows + 1.5) * Height / row_slots);
     }
@@ -121,9 +139,20 @@ void Dlg_Options::Select(int index) {
         if (cell.Selected == selected)
             continue;
         cell.Selected = selected;
-        const RECT rect{cell.X, cell.Y, cell.X + cell.Width, cell.Y + cell.Height};
-        InvalidateRect(&rect, TRUE);
+        Invalidate_Cell(cell);
     }
+}
+
+void Dlg_Options::Invalidate_Cell(const Popup_Item& cell) {
+    if (!cell.Shown)
+        return;
+    const RECT rect{cell.X, cell.Y, cell.X + cell.Width, cell.Y + cell.Height};
+    InvalidateRect(&rect, TRUE);
+}
+
+bool Dlg_Options::In_Edge_Cell(int x, int y) const {
+    return std::any_of(Edge_Cells.begin(), Edge_Cells.end(),
+                       [&](const Popup_Edge_Cell& edge) { return Contains(edge, x, y); });
 }
 
 bool Dlg_Options::Hit_Test(int x, int y) {
@@ -137,6 +166,8 @@ bool Dlg_Options::Hit_Test(int x, int y) {
 
 BOOL Dlg_Options::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_Background.DeleteObject();
+    m_Background.CreateSolidBrush(RGB(0, 155, 0));
     Place_At_Cursor();
     return TRUE;
 }
@@ -187,7 +218,7 @@ void Dlg_Options::OnPaint() {
         dc.SetTextColor(GetSysColor(cell.Enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
         dc.SelectObject(&m_Fonts[cell.Hot ? 1 : 0]);
         const CString text = cell.Selected ? CString(L"< ") + cell.Text + CString(L" >") : cell.Text;
-        dc.DrawText(text, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(text, &rect, (Left_Aligned == 1 ? DT_LEFT : DT_CENTER) | DT_VCENTER | DT_SINGLELINE);
         if (cell.Hot) {
             CPen pen;
             pen.CreatePen(PS_SOLID, 1, RGB(255, 0, 255));
@@ -213,23 +244,35 @@ void Dlg_Options::OnMouseMove(UINT, CPoint point) {
         if (cell.Hot == hot)
             continue;
         cell.Hot = hot;
-        const RECT rect{cell.X, cell.Y, cell.X + cell.Width, cell.Y + cell.Height};
-        InvalidateRect(&rect, TRUE);
+        Invalidate_Cell(cell);
     }
+}
+
+HBRUSH Dlg_Options::OnCtlColor(CDC*, CWnd*, UINT) {
+    return m_Background;
 }
 
 void Dlg_Options::OnLButtonDown(UINT, CPoint point) {
     m_Left_Pressed = true;
-    Hit_Test(point.x, point.y);
+    if (Hit_Test(point.x, point.y) || !In_Edge_Cell(point.x, point.y))
+        return;
+    // The caption and the blank cells drag the popup as a caption bar would; it stays open.
+    ReleaseCapture();
+    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
 }
 
-void Dlg_Options::OnLButtonUp(UINT, CPoint point) {
-    if (m_Left_Pressed && Hit_Test(point.x, point.y))
+void Dlg_Options::OnLButtonUp(UINT flags, CPoint point) {
+    if (!m_Left_Pressed)
+        return;
+    if (Hit_Test(point.x, point.y))
         OnOK();
+    else
+        CDialog::OnLButtonUp(flags, point);
 }
 
-void Dlg_Options::OnRButtonDown(UINT, CPoint) {
+void Dlg_Options::OnRButtonDown(UINT flags, CPoint point) {
     m_Right_Pressed = true;
+    CDialog::OnRButtonDown(flags, point);
 }
 
 void Dlg_Options::OnRButtonUp(UINT, CPoint) {
@@ -237,14 +280,49 @@ void Dlg_Options::OnRButtonUp(UINT, CPoint) {
         OnCancel();
 }
 
+BOOL Dlg_Options::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE) {
+        m_Space_Pressed = true;
+        POINT at = msg->pt;
+        ScreenToClient(&at);
+        Hit_Test(at.x, at.y);
+        return CDialog::PreTranslateMessage(msg);
+    }
+    if (m_Space_Pressed && msg->message == WM_KEYUP && msg->wParam == VK_SPACE) {
+        OnOK();
+        return TRUE;
+    }
+    if (msg->message == WM_KEYDOWN) {
+        Hot_Keys.MakeUpper();
+        const wchar_t key = static_cast<wchar_t>(msg->wParam);
+        int index = Hot_Keys.Find(key);
+        if (index < 0) {
+            CString lower = Hot_Keys;
+            lower.MakeLower();
+            index = lower.Find(key);
+        }
+        if (index >= 0 && index < static_cast<int>(Items.GetSize())) {
+            Select(index);
+            m_Key_Chosen = true;
+        }
+        return CDialog::PreTranslateMessage(msg);
+    }
+    if (m_Key_Chosen && msg->message == WM_KEYUP) {
+        OnOK();
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
 int Choose_From_Popup(const CString& title, const CStringArray& items, int extra_columns, int width,
-                      int current) {
+                      int current, const CString& note) {
     CAcModuleResourceOverride resources;
     Dlg_Options popup(CWnd::FromHandle(adsw_acadMainWnd()));
     popup.Title = title;
     popup.Extra_Columns = extra_columns;
     popup.Width = width;
     popup.Items.Copy(items);
+    popup.Note = note;
     popup.Current = current;
     return popup.DoModal() == IDOK ? popup.Current : -1;
 }
@@ -252,8 +330,8 @@ int Choose_From_Popup(const CString& title, const CStringArray& items, int extra
 namespace {
 
 int Popup_With_Note(const CString& title, const CStringArray& items, int extra_columns, int width,
-                    const CString&, int current) {
-    return Choose_From_Popup(title, items, extra_columns, width, current);
+                    const CString& note, int current) {
+    return Choose_From_Popup(title, items, extra_columns, width, current, note);
 }
 
 // The range discovery's popup and progress calls, installed while the plug-in is loaded.

@@ -1,7 +1,9 @@
 #pragma once
 // The choice popup (dialog 605): a borderless grid of flat cells under the mouse cursor, a caption
-// row on top. A click on a cell, or Enter on the preselected one, ends it with IDOK and Current set
-// to that cell; a right click or Escape cancels. The items are emptied when it closes.
+// row on top and an optional note row under the grid. A click on a cell, space released over a
+// cell, a hot key, or Enter on the preselected one ends it with IDOK and Current set to that cell;
+// a right click or Escape cancels. A press on the caption or a blank cell drags the popup. The
+// items are emptied when it closes.
 
 #include "host/base/cstring.h"
 #include "host/base/cstring_array.h"
@@ -16,6 +18,7 @@ struct Popup_Item {
     bool Enabled = true;
     bool Hot = false;
     bool Selected = false;
+    bool Shown = true; // only shown cells are repainted when their state changes
     double Value = 0;
 };
 
@@ -41,9 +44,15 @@ public:
     int Rows() const;
 
     int Extra_Columns = 0;
+    int Left_Aligned = 0; // 1: the choice texts are drawn left-aligned, else centred
     CString Title;
     int Width = 100;
     CStringArray Items;
+    // When not empty: one more full-width row under the grid, a choice whose index is the number of
+    // items.
+    CString Note;
+    // The character at position i is the key that picks choice i (the note row has none).
+    CString Hot_Keys;
     int Current = -1;
     int Height = 100;
     std::vector<Popup_Item> Cells;
@@ -54,9 +63,11 @@ protected:
     // row_slots counts the window's rows of cells, caption and extra rows included.
     void Move_Under_Cursor(int row_slots);
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override;
     void OnCancel() override;
     void OnPaint();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
@@ -66,12 +77,17 @@ protected:
 
 private:
     void Empty();
+    void Invalidate_Cell(const Popup_Item& cell);
+    bool In_Edge_Cell(int x, int y) const;
 
     bool m_Left_Pressed = false;
     bool m_Right_Pressed = false;
+    bool m_Space_Pressed = false;
+    bool m_Key_Chosen = false;
+    CBrush m_Background;
     CFont m_Fonts[2];
 };
 
 // The popup run modally at the cursor with the plug-in's resources: the chosen index, or -1.
 int Choose_From_Popup(const CString& title, const CStringArray& items, int extra_columns, int width,
-                      int current);
+                      int current, const CString& note = CString());

@@ -280,6 +280,20 @@ std::string DoubleClick(CDialog& dialog, int controlId) {
     return {};
 }
 
+std::string SendKey(CDialog& dialog, unsigned virtualKey, bool down) {
+    if (!dialog.m_hWnd)
+        return Describe(dialog) + " is not open";
+    const Qt::Key key = QtKey(virtualKey);
+    if (key == Qt::Key_unknown)
+        return "key " + std::to_string(virtualKey) + " is not supported";
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !dialog.m_hWnd->widget->isAncestorOf(target))
+        target = dialog.m_hWnd->widget;
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+    return {};
+}
+
 std::string PressKey(CDialog& dialog, unsigned virtualKey) {
     if (!dialog.m_hWnd)
         return Describe(dialog) + " is not open";
@@ -291,7 +305,9 @@ std::string PressKey(CDialog& dialog, unsigned virtualKey) {
         target = dialog.m_hWnd->widget;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
-    if (dialog.m_hWnd && QApplication::focusWidget() == target) {
+    // The release goes where the press went while that is still there: the focused control, or
+    // the dialog itself when no control holds the focus (windows that act on the release).
+    if (dialog.m_hWnd && (QApplication::focusWidget() == target || target == dialog.m_hWnd->widget)) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(target, &release);
     }

@@ -37,6 +37,8 @@ std::string DoubleClick(CDialog& dialog, int controlId);
 // Presses a key in the dialog (VK_RETURN, VK_ESCAPE, VK_SPACE, VK_TAB, the arrows, VK_HOME,
 // VK_END, VK_PRIOR, VK_NEXT, letters, digits) on the focused control.
 std::string PressKey(CDialog& dialog, unsigned virtualKey);
+// Only presses (down) or only releases a key, for keys that act on their release.
+std::string SendKey(CDialog& dialog, unsigned virtualKey, bool down);
 // The close box.
 std::string Close(CDialog& dialog);
 // Report lists. A cell click moves the virtual cursor to the cell's centre and clicks there as

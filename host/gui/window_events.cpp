@@ -278,7 +278,10 @@ private:
             return false;
         const UINT vk = VirtualKey(e);
         const bool down = e->type() == QEvent::KeyPress;
-        MSG msg{focus, static_cast<UINT>(down ? WM_KEYDOWN : WM_KEYUP), vk, 0, 0, POINT{0, 0}};
+        // The message carries the cursor's screen position, as the Win32 queue stamps it.
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        MSG msg{focus, static_cast<UINT>(down ? WM_KEYDOWN : WM_KEYUP), vk, 0, 0, cursor};
         if (dialog->wnd->PreTranslateMessage(&msg))
             return true;
         if (down && DialogKey(dialog, focus == dialog ? nullptr : focus, vk))
