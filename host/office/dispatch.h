@@ -107,7 +107,7 @@ void VariantInit(VARIANT* value);
 HRESULT VariantClear(VARIANT* value);
 HRESULT VariantCopy(VARIANT* target, const VARIANT* source);
 
-// An automation object. Invoke calls the member by its dispatch identifier; a failure answered
+// An automation object. Invoke calls the member by its dispatch identifier; a failure returned
 // with DISP_E_EXCEPTION describes itself in the EXCEPINFO (the caller frees its texts).
 struct IDispatch {
     virtual ULONG AddRef() = 0;

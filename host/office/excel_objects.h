@@ -1,6 +1,6 @@
 #pragma once
 // The dispatch identifiers of the spreadsheet object model that the host's spreadsheet
-// application answers to (the published identifiers, the same in every compatible application).
+// application responds to (the published identifiers, the same in every compatible application).
 
 #include "host/office/dispatch.h"
 
