@@ -280,29 +280,39 @@ std::string DoubleClick(CDialog& dialog, int controlId) {
     return {};
 }
 
-std::string SendKey(CDialog& dialog, unsigned virtualKey, bool down) {
+namespace {
+
+// The key of a virtual-key code and the widget a key goes to: the dialog's focused control, else
+// the dialog itself. Returns an error text when the dialog is closed or the key unknown.
+std::string KeyTarget(CDialog& dialog, unsigned virtualKey, Qt::Key& key, QWidget*& target) {
     if (!dialog.m_hWnd)
         return Describe(dialog) + " is not open";
-    const Qt::Key key = QtKey(virtualKey);
+    key = QtKey(virtualKey);
     if (key == Qt::Key_unknown)
         return "key " + std::to_string(virtualKey) + " is not supported";
-    QWidget* target = QApplication::focusWidget();
+    target = QApplication::focusWidget();
     if (!target || !dialog.m_hWnd->widget->isAncestorOf(target))
         target = dialog.m_hWnd->widget;
+    return {};
+}
+
+} // namespace
+
+std::string SendKey(CDialog& dialog, unsigned virtualKey, bool down) {
+    Qt::Key key = Qt::Key_unknown;
+    QWidget* target = nullptr;
+    if (std::string error = KeyTarget(dialog, virtualKey, key, target); !error.empty())
+        return error;
     QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
     return {};
 }
 
 std::string PressKey(CDialog& dialog, unsigned virtualKey) {
-    if (!dialog.m_hWnd)
-        return Describe(dialog) + " is not open";
-    const Qt::Key key = QtKey(virtualKey);
-    if (key == Qt::Key_unknown)
-        return "key " + std::to_string(virtualKey) + " is not supported";
-    QWidget* target = QApplication::focusWidget();
-    if (!target || !dialog.m_hWnd->widget->isAncestorOf(target))
-        target = dialog.m_hWnd->widget;
+    Qt::Key key = Qt::Key_unknown;
+    QWidget* target = nullptr;
+    if (std::string error = KeyTarget(dialog, virtualKey, key, target); !error.empty())
+        return error;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
     // The release goes where the press went while that is still there: the focused control, or
