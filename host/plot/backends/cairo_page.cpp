@@ -192,4 +192,14 @@ void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, s
     cairo_restore(cr);
 }
 
+cairo_status_t FinishPage(cairo_t* cr, cairo_surface_t* surface) {
+    cairo_show_page(cr);
+    const cairo_status_t drawStatus = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t surfaceStatus = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    return drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : surfaceStatus;
+}
+
 } // namespace host::plot

@@ -34,4 +34,8 @@ void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, s
 // y up). False when the text's font cannot be used.
 bool AppendTextPath(cairo_t* cr, const PageText& text);
 
+// Shows the page, destroys the context, then finishes and destroys the surface. Returns the
+// context's error if it had one, else the surface's, else CAIRO_STATUS_SUCCESS.
+cairo_status_t FinishPage(cairo_t* cr, cairo_surface_t* surface);
+
 } // namespace host::plot

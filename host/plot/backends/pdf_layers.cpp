@@ -87,14 +87,8 @@ std::string DrawRuns(const Page& page, const std::vector<LayerRun>& runs, const 
         if (run.hasLayer)
             cairo_tag_end(cr, kRunTag);
     }
-    cairo_show_page(cr);
-    const cairo_status_t drawStatus = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t surfaceStatus = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (drawStatus != CAIRO_STATUS_SUCCESS || surfaceStatus != CAIRO_STATUS_SUCCESS) {
-        error = cairo_status_to_string(drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : surfaceStatus);
+    if (const cairo_status_t status = FinishPage(cr, surface); status != CAIRO_STATUS_SUCCESS) {
+        error = cairo_status_to_string(status);
         return {};
     }
     return bytes;

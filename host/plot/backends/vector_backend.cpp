@@ -59,16 +59,9 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     setup.textAsGeometry = options.textAsGeometry;
     setup.fonts = &fonts;
     DrawPage(cr, paper, setup);
-    cairo_show_page(cr);
-    const cairo_status_t drawStatus = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t surfaceStatus = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (drawStatus != CAIRO_STATUS_SUCCESS || surfaceStatus != CAIRO_STATUS_SUCCESS) {
+    if (const cairo_status_t status = FinishPage(cr, surface); status != CAIRO_STATUS_SUCCESS) {
         if (file.Error() != host::os::SafeWriteError::None)
             return {false, file.Message()};
-        const cairo_status_t status = drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : surfaceStatus;
         return {false,
                 PlotFailure(path, std::string("绘图库出错（") + cairo_status_to_string(status) + "）")};
     }

@@ -177,13 +177,7 @@ std::optional<std::string> PiaBlock::text(std::string_view key) const {
 
 std::optional<bool> PiaBlock::boolean(std::string_view key) const {
     const PiaSetting* s = setting(key);
-    if (!s)
-        return std::nullopt;
-    if (EqualsNoCase(s->value, "TRUE"))
-        return true;
-    if (EqualsNoCase(s->value, "FALSE"))
-        return false;
-    return std::nullopt;
+    return s ? ParseBoolean(s->value) : std::nullopt;
 }
 
 std::optional<double> PiaBlock::number(std::string_view key) const {
@@ -194,6 +188,14 @@ std::optional<double> PiaBlock::number(std::string_view key) const {
 std::optional<long long> PiaBlock::integer(std::string_view key) const {
     const PiaSetting* s = setting(key);
     return s ? ParseInteger(s->value) : std::nullopt;
+}
+
+std::optional<bool> ParseBoolean(std::string_view text) {
+    if (EqualsNoCase(text, "TRUE"))
+        return true;
+    if (EqualsNoCase(text, "FALSE"))
+        return false;
+    return std::nullopt;
 }
 
 std::optional<double> ParseNumber(std::string_view text) {

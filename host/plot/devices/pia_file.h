@@ -64,5 +64,7 @@ PiaParseResult ReadPiaFile(const std::string& utf8Path, std::string_view expecte
 // Parses a C-locale number or integer of the whole text.
 std::optional<double> ParseNumber(std::string_view text);
 std::optional<long long> ParseInteger(std::string_view text);
+// TRUE or FALSE in any case; anything else is no value.
+std::optional<bool> ParseBoolean(std::string_view text);
 
 } // namespace host::plot

@@ -36,13 +36,7 @@ const CustomEntry* PlotterConfig::findCustom(std::string_view name) const {
 
 std::optional<bool> PlotterConfig::customBool(std::string_view name) const {
     const CustomEntry* e = findCustom(name);
-    if (!e || e->isText)
-        return std::nullopt;
-    if (EqualsNoCase(e->value, "TRUE"))
-        return true;
-    if (EqualsNoCase(e->value, "FALSE"))
-        return false;
-    return std::nullopt;
+    return e && !e->isText ? ParseBoolean(e->value) : std::nullopt;
 }
 
 std::optional<double> PlotterConfig::customNumber(std::string_view name) const {
