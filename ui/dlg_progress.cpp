@@ -72,7 +72,12 @@ void Open_Progress_Window_Max(const CString& title, int maximum, int text_mode) 
 void Step_Progress_Window() {
     if (g_Progress_Window == nullptr)
         return;
-    Pump_Messages();
+    const ULONGLONG tick = GetTickCount64();
+    if (!g_Progress_Window->Pumped || tick - g_Progress_Window->Pumped_At >= kProgress_Show_Interval_Ms) {
+        g_Progress_Window->Pumped = true;
+        g_Progress_Window->Pumped_At = tick;
+        Pump_Messages();
+    }
     // A message handled while pumping may have closed the window.
     if (g_Progress_Window != nullptr)
         g_Progress_Window->Bar.Step_Bar();

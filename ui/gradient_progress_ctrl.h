@@ -7,11 +7,16 @@
 // bar full: there is nothing left to do.
 
 #include "host/gui/controls.h"
+#include "host/os/clock.h"
 
 // Text modes.
 inline constexpr int kProgress_Text_Sheets = 0;
 inline constexpr int kProgress_Text_Percent = 1;
 inline constexpr int kProgress_Text_Files = 2;
+
+// A stepped bar repaints (and a stepped progress window lets messages through) at most once in
+// this many milliseconds: a loop stepping per entity of a big drawing spends its time working.
+inline constexpr ULONGLONG kProgress_Show_Interval_Ms = 15;
 
 class CGradientProgressCtrl : public CProgressCtrl {
 public:
@@ -22,7 +27,9 @@ public:
     void Set_Range(int lower, int upper);
     void Set_Position(int position);
     void Set_Step(int step);
-    // Advances by the step; past the upper bound the bar starts again at the lower one.
+    // Advances by the step; past the upper bound the bar starts again at the lower one. The bar
+    // repaints only when what it shows (filled width, text) changes, and at most once in
+    // kProgress_Show_Interval_Ms; Set_Range and Set_Position repaint at once.
     void Step_Bar();
     // Once only: a normal-weight font of the face and height (at least 12 pixels) of the dialog's
     // control, "宋体" 12 when the control has no font.
@@ -51,7 +58,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What the bar shows at its position: the filled width and the text.
+    struct Shown {
+        bool in_range = false;
+        int filled = 0;
+        CString text;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Shown_Now() const;
+    // Hands the position to the control and repaints.
+    void Show(const Shown& shown, ULONGLONG tick);
+    // The gradient up to the filled width and the background after it, as one picture.
     void Paint_Gradient(CDC& dc, const CRect& client) const;
+
+    Shown m_Shown;
+    bool m_Shown_Known = false;
+    ULONGLONG m_Shown_At = 0;
 };
 
 // A device context that draws into an off-screen bitmap of the target's clip box and copies it to

@@ -25,6 +25,8 @@ using LPSYSTEMTIME = SYSTEMTIME*;
 // The clock's time in the local time zone, and in UTC.
 void GetLocalTime(LPSYSTEMTIME time);
 void GetSystemTime(LPSYSTEMTIME time);
+// Milliseconds since the system started, from a clock that never goes back (the tick source).
+ULONGLONG GetTickCount64();
 
 // A moment in whole seconds, read in the local time zone.
 class CTime {
@@ -68,6 +70,10 @@ std::chrono::system_clock::time_point Now();
 void SetClock(Clock clock);
 // A clock that always answers the given moment.
 Clock FixedClock(const CTime& time);
+
+using TickSource = std::function<ULONGLONG()>;
+// Replaces the tick source of GetTickCount64; an empty function puts the steady clock back.
+void SetTickSource(TickSource source);
 
 using RandomSource = std::function<int()>;
 // A non-negative pseudo-random integer from the random source.
