@@ -136,6 +136,8 @@ int RunConsoleHost(const ConsoleOptions& options) {
         error = RunError(session, host);
     out.Close();
     host::gui::SetLogSink(nullptr);
+    // Nobody reads the drawings again: the process gives their memory back at once.
+    host.documents().KeepDrawingsAtExit();
     return error.empty() ? 0 : Fail(error);
 }
 
