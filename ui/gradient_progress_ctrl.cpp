@@ -41,11 +41,12 @@ void CGradientProgressCtrl::Set_Step(int step) {
 void CGradientProgressCtrl::Step_Bar() {
     // The bar's own copy of the position: the control's is handed over only when shown.
     Position = Position + Step > Upper ? Lower : Position + Step;
-    const Shown shown = Shown_Now();
-    if (m_Shown_Known && shown == m_Shown)
-        return;
+    // The clock first: most steps of a fast loop end here without composing the bar's text.
     const ULONGLONG tick = GetTickCount64();
     if (m_Shown_Known && tick - m_Shown_At < kProgress_Show_Interval_Ms)
+        return;
+    const Shown shown = Shown_Now();
+    if (m_Shown_Known && shown == m_Shown)
         return;
     Show(shown, tick);
 }
