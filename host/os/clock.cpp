@@ -44,6 +44,15 @@ void Fill(LPSYSTEMTIME time, bool local) {
 
 } // namespace
 
+ULONGLONG GetTickCount64() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+DWORD GetTickCount() {
+    return static_cast<DWORD>(GetTickCount64());
+}
+
 void GetLocalTime(LPSYSTEMTIME time) {
     Fill(time, true);
 }

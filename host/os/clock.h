@@ -22,6 +22,11 @@ struct SYSTEMTIME {
 };
 using LPSYSTEMTIME = SYSTEMTIME*;
 
+// Milliseconds on a steady clock that never goes back (the time since the system started);
+// GetTickCount wraps after 49.7 days. Not the replaceable clock: they measure durations.
+ULONGLONG GetTickCount64();
+DWORD GetTickCount();
+
 // The clock's time in the local time zone, and in UTC.
 void GetLocalTime(LPSYSTEMTIME time);
 void GetSystemTime(LPSYSTEMTIME time);
