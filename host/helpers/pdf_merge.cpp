@@ -39,7 +39,7 @@ bool WriteReplacing(QPDF& pdf, const std::string& target, std::string& error) {
     } catch (const std::exception& e) {
         // A write the disk refused says why in the safe write's words.
         error = file.Error() != host::os::SafeWriteError::None ? file.Message()
-                                                              : "写入“" + target + "”时出错：" + e.what();
+                                                               : "写入“" + target + "”时出错：" + e.what();
         return false;
     }
     if (!file.Commit()) {

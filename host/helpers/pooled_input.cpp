@@ -61,7 +61,8 @@ public:
             const std::size_t got = read(buffer, sizeof buffer);
             if (got == 0)
                 return tell();
-            const auto* end = std::find_if(buffer, buffer + got, [](char c) { return c == '\r' || c == '\n'; });
+            const auto* end =
+                std::find_if(buffer, buffer + got, [](char c) { return c == '\r' || c == '\n'; });
             if (end == buffer + got)
                 continue;
             const qpdf_offset_t eol = start + (end - buffer);
@@ -89,7 +90,8 @@ public:
         last_offset = position_;
         std::size_t done = 0;
         while (done < length && position_ < size_) {
-            if (position_ < aheadStart_ || position_ >= aheadStart_ + static_cast<qpdf_offset_t>(ahead_.size()))
+            if (position_ < aheadStart_ ||
+                position_ >= aheadStart_ + static_cast<qpdf_offset_t>(ahead_.size()))
                 if (!Fill())
                     break;
             const std::size_t at = static_cast<std::size_t>(position_ - aheadStart_);
@@ -138,7 +140,8 @@ private:
         OpenLocked();
         if (reopened) {
             struct stat info {};
-            if (fstat(fd_, &info) != 0 || info.st_dev != device_ || info.st_ino != inode_ || info.st_size != size_) {
+            if (fstat(fd_, &info) != 0 || info.st_dev != device_ || info.st_ino != inode_ ||
+                info.st_size != size_) {
                 CloseLocked();
                 throw ReadFailure(path_, "文件在合并时被改动");
             }

@@ -702,9 +702,9 @@ private:
             const CString folder = Books_Folder();
             if (folder.IsEmpty()) {
                 const std::string temp = host::os::TempFolder().ToUtf8();
-                const host::os::SafeWriteError error =
-                    GetLastError() == ERROR_ACCESS_DENIED ? host::os::SafeWriteError::AccessDenied
-                                                          : host::os::SafeWriteError::Failed;
+                const host::os::SafeWriteError error = GetLastError() == ERROR_ACCESS_DENIED
+                                                           ? host::os::SafeWriteError::AccessDenied
+                                                           : host::os::SafeWriteError::Failed;
                 return call.Raise(CString("电子表格无法保存：") +
                                   CString::FromUtf8(host::os::SafeWriteMessage(error, temp)));
             }

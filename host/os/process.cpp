@@ -146,7 +146,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
                                 DWORD wakeMask) {
     std::vector<std::shared_ptr<Process>> processes;
     for (DWORD i = 0; i < count; ++i) {
-        processes.push_back(host::os::detail::FindHandleOf<Process>(handles != nullptr ? handles[i] : nullptr));
+        processes.push_back(
+            host::os::detail::FindHandleOf<Process>(handles != nullptr ? handles[i] : nullptr));
         if (processes.back() == nullptr) {
             SetLastError(ERROR_INVALID_HANDLE);
             return WAIT_FAILED;

@@ -260,7 +260,8 @@ bool SafeFile::Open() {
     temp_ = pattern;
     slot_ = KeepTemporaryName(temp_);
     fd_ = fd;
-    stream_ = fopencookie(this, "wb", cookie_io_functions_t{nullptr, &SafeFile::WriteThrough, nullptr, nullptr});
+    stream_ =
+        fopencookie(this, "wb", cookie_io_functions_t{nullptr, &SafeFile::WriteThrough, nullptr, nullptr});
     if (!stream_)
         return Fail(SafeWriteError::Failed);
     return true;

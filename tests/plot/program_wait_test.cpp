@@ -55,13 +55,15 @@ protected:
 };
 
 TEST_F(ProgramWaitTest, AMergeProgramThatHangsIsStoppedAndItsPartialFileRemoved) {
-    Program(m_dir / "plugin" / "Kolder.exe", "echo $$ > '" + (m_dir / "pid").string() + "'\nprintf '%%PDF-1.' > '" +
-                                                 Out("合并.pdf").string() + "'\nexec sleep 600\n");
+    Program(m_dir / "plugin" / "Kolder.exe", "echo $$ > '" + (m_dir / "pid").string() +
+                                                 "'\nprintf '%%PDF-1.' > '" + Out("合并.pdf").string() +
+                                                 "'\nexec sleep 600\n");
     m_answers.PushMessageBox(IDNO);
     m_host->commandLine().Clear();
     EXPECT_FALSE(Run_Merge_Program());
     EXPECT_TRUE(Box_Shown("程序 Kolder.exe 已运行"));
-    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("程序 Kolder.exe 未能结束，已被停止。"), std::string::npos);
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("程序 Kolder.exe 未能结束，已被停止。"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(Out("合并.pdf")));
     const pid_t pid = Started();
     ASSERT_GT(pid, 0);
@@ -71,7 +73,8 @@ TEST_F(ProgramWaitTest, AMergeProgramThatHangsIsStoppedAndItsPartialFileRemoved)
 TEST_F(ProgramWaitTest, WhileTheProgramRunsTheHostPumpsItsMessages) {
     // The stand-in waits for a file that only a pumped message makes, then writes the target.
     const fs::path go = m_dir / "go";
-    Program(m_dir / "plugin" / "Kolder.exe", "while [ ! -e '" + go.string() + "' ]; do sleep 0.02; done\nprintf merged > '" +
+    Program(m_dir / "plugin" / "Kolder.exe", "while [ ! -e '" + go.string() +
+                                                 "' ]; do sleep 0.02; done\nprintf merged > '" +
                                                  Out("合并.pdf").string() + "'\n");
     g_Program_Wait_Limit = 60000;
     bool pumped = false;

@@ -51,7 +51,8 @@ inline SmallDiskRun RunOnSmallDisk(const std::string& folder, std::size_t bytes,
         return SmallDiskRun::Unavailable;
     if (child == 0) {
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
-        if (!detail::EnterPrivateMounts() || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (!detail::EnterPrivateMounts() ||
+            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
             ::_exit(Unavailable);
         ::_exit(check() ? 0 : 1);

@@ -137,7 +137,8 @@ RenderResult WriteJpeg(const Page& page, const std::string& utf8Path, const Rend
     const int quality = std::clamp(options.jpegQuality, 1, 100);
     // A write the disk refused is reported in the safe write's words (Commit sees the stream's
     // error too).
-    if (!CompressJpeg(file.Stream(), rgb, width, height, quality) && file.Error() == host::os::SafeWriteError::None)
+    if (!CompressJpeg(file.Stream(), rgb, width, height, quality) &&
+        file.Error() == host::os::SafeWriteError::None)
         return {false, PlotFailure(utf8Path, "JPEG 编码失败")};
     if (!file.Commit())
         return {false, file.Message()};

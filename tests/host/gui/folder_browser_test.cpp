@@ -65,7 +65,8 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         // A folder of its own: tests of this fixture run at the same time under ctest -j.
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorlin-folder-browser-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quorlin-folder-browser-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         std::filesystem::create_directories(m_root / "a" / "inner");

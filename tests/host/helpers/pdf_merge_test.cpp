@@ -219,7 +219,8 @@ TEST_F(PdfMergeTest, FiveThousandSheetsMergeUnderAnOpenFileLimitOf1024) {
     if (child == 0) {
         const rlimit limit{1024, 1024};
         std::string error;
-        const bool merged = setrlimit(RLIMIT_NOFILE, &limit) == 0 && host::helpers::MergePdfPages(target, pages, error) &&
+        const bool merged = setrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+                            host::helpers::MergePdfPages(target, pages, error) &&
                             host::helpers::OpenPooledInputCount() <= host::helpers::kMaxOpenPooledInputs;
         if (!merged)
             std::fprintf(stderr, "%s\n", error.c_str());

@@ -179,7 +179,8 @@ TEST_F(SpreadsheetAutomation, ALinkPlantedWhereABookWouldGoIsNeverFollowed) {
         VariantInit(&yes);
         yes.vt = VT_BOOL;
         yes.boolVal = VARIANT_TRUE;
-        const Invoke_Result shown = Call(application.m_lpDispatch, kApplication_Visible, DISPATCH_PROPERTYPUT, {yes});
+        const Invoke_Result shown =
+            Call(application.m_lpDispatch, kApplication_Visible, DISPATCH_PROPERTYPUT, {yes});
         const std::string path = host::office::ShownBookPaths().back().ToUtf8();
         return shown.hr == S_OK && std::filesystem::path(path).parent_path().parent_path() == dir_ &&
                std::filesystem::is_regular_file(path);

@@ -213,14 +213,16 @@ TEST_F(SafeFileTest, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed) 
         SafeWriteError existingError = SafeWriteError::None;
         return !WriteFileSafely(dangling, "new", &danglingError) &&
                danglingError == SafeWriteError::UnsafeLink &&
-               !WriteFileSafely(existing, "new", &existingError) && existingError == SafeWriteError::UnsafeLink;
+               !WriteFileSafely(existing, "new", &existingError) &&
+               existingError == SafeWriteError::UnsafeLink;
     };
     EXPECT_TRUE(refused());
     EXPECT_TRUE(quorlin::test::RunUnprivileged(refused));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "planted.txt"));
     EXPECT_EQ(Read("precious.txt"), "old");
     EXPECT_TRUE(S_ISLNK(ModeOf(dangling)));
-    EXPECT_NE(host::os::SafeWriteMessage(SafeWriteError::UnsafeLink, dangling).find("链接"), std::string::npos);
+    EXPECT_NE(host::os::SafeWriteMessage(SafeWriteError::UnsafeLink, dangling).find("链接"),
+              std::string::npos);
 
     // The writer's own link there is followed as anywhere else.
     const std::string own = Native("shared/own.txt");

@@ -287,7 +287,7 @@ TEST(Backends, AFullDiskFailsEveryWriterAndKeepsTheOldFile) {
         OutputKind kind;
         bool layers;
     };
-    const Case cases[] = {{OutputKind::Pdf, false}, {OutputKind::Pdf, true}, {OutputKind::Eps, false},
+    const Case cases[] = {{OutputKind::Pdf, false}, {OutputKind::Pdf, true},  {OutputKind::Eps, false},
                           {OutputKind::Png, false}, {OutputKind::Jpg, false}, {OutputKind::Plt, false}};
     plot_test::ScratchDir dir;
     Page sheet = A3Sheet();

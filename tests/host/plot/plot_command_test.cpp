@@ -456,6 +456,7 @@ TEST_F(PlotCommandTest, AFullDiskFailsThePlotAndKeepsTheFileOfTheLastPlot) {
     const std::string text = mHost->commandLine().Text().ToUtf8();
     EXPECT_NE(text.find("磁盘已满，不能写入“" + path + "”"), std::string::npos) << text;
     EXPECT_EQ(ReadBytes(path), plotted);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mOut.path()), std::filesystem::directory_iterator()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mOut.path()),
+                            std::filesystem::directory_iterator()),
               2); // the drawing and the plot
 }

@@ -152,7 +152,8 @@ class RasterImage : public ::testing::Test {
 protected:
     void SetUp() override {
         // A file of its own: tests of this fixture run at the same time under ctest -j.
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorlin_stamp_picture_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quorlin_stamp_picture_XXXXXX").string();
         const int fd = mkstemp(pattern.data());
         ASSERT_GE(fd, 0);
         close(fd);
