@@ -11,7 +11,7 @@
 set -euo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4
 out=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$out"' EXIT
+trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
