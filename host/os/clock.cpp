@@ -49,10 +49,6 @@ ULONGLONG GetTickCount64() {
     return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-DWORD GetTickCount() {
-    return static_cast<DWORD>(GetTickCount64());
-}
-
 void GetLocalTime(LPSYSTEMTIME time) {
     Fill(time, true);
 }

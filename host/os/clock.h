@@ -22,10 +22,9 @@ struct SYSTEMTIME {
 };
 using LPSYSTEMTIME = SYSTEMTIME*;
 
-// Milliseconds on a steady clock that never goes back (the time since the system started);
-// GetTickCount wraps after 49.7 days. Not the replaceable clock: they measure durations.
+// Milliseconds on a steady clock that never goes back (the time since the system started). Not
+// the replaceable clock: it measures durations.
 ULONGLONG GetTickCount64();
-DWORD GetTickCount();
 
 // The clock's time in the local time zone, and in UTC.
 void GetLocalTime(LPSYSTEMTIME time);

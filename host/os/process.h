@@ -22,8 +22,7 @@ inline constexpr DWORD WAIT_OBJECT_0 = 0;
 inline constexpr DWORD WAIT_TIMEOUT = 258;
 inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 inline constexpr DWORD STILL_ACTIVE = 259;
-// Wake masks of MsgWaitForMultipleObjects: this host tells no kinds of input apart.
-inline constexpr DWORD QS_ALLEVENTS = 0x04BF;
+// The wake mask of MsgWaitForMultipleObjects for any input: this host tells no kinds apart.
 inline constexpr DWORD QS_ALLINPUT = 0x04FF;
 
 // Starts the program at `program` (a path; the PATH is not searched) with `arguments` after its
