@@ -501,6 +501,29 @@ TEST_F(NamingDialogTest, SerialPictureMovesOnlyWhenOrderedByPosition) {
     EXPECT_EQ(dialog.m_method, 0);
 }
 
+// The prefix "???" stands for the drawing's name both ways: the dialog shows the name, and a name
+// typed (in any case) is stored as "???", which the frame-type names turn into the drawing's name.
+TEST_F(NamingDialogTest, SerialPrefixShowsTheDrawingNameForTheMarkAndReturnsTheMark) {
+    const CString drawing = Toolkit_Spaces_Entities::Current_Drawing_Name();
+    ASSERT_FALSE(drawing.IsEmpty());
+    TK_Library library;
+    library.Sequence_Prefix = L"???";
+    Dlg_No_Set dialog;
+    dialog.Take_Settings(library, 0, 1);
+    std::string shown;
+    ui::WhenModalShown([&](CDialog& d) {
+        shown = Text_Of(d, IDC_NAMING_PREFIX);
+        CString upper = drawing;
+        ui::SetText(d, IDC_NAMING_PREFIX, upper.MakeUpper());
+        ui::Click(d, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(shown, drawing.ToUtf8());
+    EXPECT_EQ(dialog.m_prefix.ToUtf8(), "???");
+    EXPECT_FALSE(dialog.Store_Serial(library));
+    EXPECT_EQ(library.Sequence_Prefix.ToUtf8(), "???");
+}
+
 TEST_F(NamingDialogTest, SerialNumbersAndOrderNameASmallTableOfSheets) {
     // Sheets on a 2 x 2 grid, found in the order top left, top right, bottom left, bottom right.
     auto owned = Sheet_Table({"S-01", "S-02", "S-03", "S-04"});
