@@ -1,4 +1,4 @@
-#include "tklib/insert_frame_command.h"
+#include "app/insert_frame_command.h"
 
 #include "shell/messages.h"
 

@@ -1,4 +1,4 @@
-#include "shell/library_commands.h"
+#include "app/library_commands.h"
 
 #include "shell/messages.h"
 
