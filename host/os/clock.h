@@ -22,15 +22,13 @@ struct SYSTEMTIME {
 };
 using LPSYSTEMTIME = SYSTEMTIME*;
 
-// Milliseconds on a steady clock that never goes back (the time since the system started). Not
-// the replaceable clock: it measures durations.
+// Milliseconds on a steady clock that never goes back (the time since the system started), from
+// the tick source (tests replace it). Not the replaceable wall clock: it measures durations.
 ULONGLONG GetTickCount64();
 
 // The clock's time in the local time zone, and in UTC.
 void GetLocalTime(LPSYSTEMTIME time);
 void GetSystemTime(LPSYSTEMTIME time);
-// Milliseconds since the system started, from a clock that never goes back (the tick source).
-ULONGLONG GetTickCount64();
 
 // A moment in whole seconds, read in the local time zone.
 class CTime {
