@@ -8,6 +8,7 @@
 #include "shell/command_frame.h"
 #include "shell/library_commands.h"
 #include "shell/menu.h"
+#include "shell/sign_commands.h"
 #include "shell/small_commands.h"
 #include "tklib/insert_frame_command.h"
 #include "tools/tool_commands.h"
