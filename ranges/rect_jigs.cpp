@@ -1,16 +1,7 @@
 #include "ranges/rect_jigs.h"
 
 #include "host/ed/command_line.h"
-#include "host/ge/tol.h"
-
-AcEdJig::DragStatus Sample_Jig_Point(AcEdJig& jig, AcGePoint3d& stored) {
-    AcGePoint3d point;
-    const AcEdJig::DragStatus status = jig.acquirePoint(point);
-    if (point.isEqualTo(stored, AcGeContext::gTol))
-        return status != AcEdJig::kNormal ? status : AcEdJig::kNoChange;
-    stored = point;
-    return status;
-}
+#include "shell/jig_sampler.h"
 
 namespace {
 

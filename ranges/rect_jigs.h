@@ -12,11 +12,6 @@
 
 #include <memory>
 
-// A jig's sampler step: stores the cursor point (world coordinates) unless it equals the stored
-// one; returns the status the drag goes on with (no change for the same point, so nothing is
-// drawn again).
-AcEdJig::DragStatus Sample_Jig_Point(AcEdJig& jig, AcGePoint3d& stored);
-
 class Rec_TEMP : public AcEdJig {
 public:
     explicit Rec_TEMP(const AcGePoint3d& first_corner);

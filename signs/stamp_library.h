@@ -71,9 +71,6 @@ public:
     bool Rename(ZK_Stamp& stamp, const CString& name);
     // Deletes the entry at the index; nothing for an index outside the list.
     void Remove_At(INT_PTR index);
-    // Asks for a picture file (PNG, JPEG or BMP) and the new stamp's values; true when a stamp was
-    // added.
-    bool Add_Stamp();
     void Clear();
 };
 

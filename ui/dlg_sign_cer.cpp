@@ -5,7 +5,7 @@
 #include "host/gui/message_map.h"
 #include "res/resource.h"
 #include "shell/extension_module.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "signs/sign_library.h"
 #include "ui/dlg_psd.h"
 

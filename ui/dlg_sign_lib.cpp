@@ -8,7 +8,7 @@
 #include "shell/bplot_config.h"
 #include "shell/extension_module.h"
 #include "shell/file_helper.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "signs/library_names.h"
 #include "ui/dlg_progress.h"
 #include "ui/dlg_psd.h"

@@ -10,6 +10,7 @@
 #include "shell/file_helper.h"
 #include "signs/calendar_days.h"
 #include "signs/library_names.h"
+#include "ui/add_stamp.h"
 #include "ui/dlg_options.h"
 #include "ui/dlg_psd.h"
 #include "ui/dlg_str.h"
@@ -209,7 +210,7 @@ void Dlg_Stamp_Lib::OnAdd() {
 }
 
 void Dlg_Stamp_Lib::Add_Stamp() {
-    if (!Working.Add_Stamp())
+    if (!::Add_Stamp(Working))
         return;
     Fill_List();
     Select_Last_Row();

@@ -4,7 +4,7 @@
 #include "host/gui/ddx.h"
 #include "host/gui/message_map.h"
 #include "res/resource.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "signs/library_names.h"
 #include "signs/sign_library.h"
 #include "ui/dlg_psd.h"
