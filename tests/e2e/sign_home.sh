@@ -2,7 +2,9 @@
 # LINES...: a scratch home in $out/NAME whose user-data folder holds LIBRARY_FILE as TARGET
 # ("Sign.zklib1" or "Stamp.zklib2"; "-" for none), then the console host with the plug-in opens
 # DRAWING ("-" for a new drawing) and runs the lines, its clock at 2026-01-01 09:00. The transcript
-# is $out/NAME/transcript.txt; a run that fails stops the test. Needs $host, $module and $out.
+# is $out/NAME/transcript.txt; a run that fails stops the test. Needs $host, $module and $out; the
+# host runs through the command in the array `runner` when it is set (another user).
+runner=()
 sign_run() {
   local name=$1 drawing=$2 library=$3 target=$4
   shift 4
@@ -14,8 +16,9 @@ sign_run() {
     [ "$drawing" = - ] || printf 'OPEN\n%s\n' "$drawing"
     printf '%s\n' "$@"
   } >"$dir/script.txt"
-  HOME=$dir/home APPDATA=$dir/home/AppData/Roaming USERPROFILE=$dir/home XDG_CONFIG_HOME=$dir/home/config \
-    XDG_RUNTIME_DIR=$dir/runtime QT_QPA_PLATFORM=offscreen \
+  [ "${runner[*]:-}" = "" ] || chown -R 65534:65534 "$dir"
+  "${runner[@]}" env HOME="$dir/home" APPDATA="$dir/home/AppData/Roaming" USERPROFILE="$dir/home" \
+    XDG_CONFIG_HOME="$dir/home/config" XDG_RUNTIME_DIR="$dir/runtime" QT_QPA_PLATFORM=offscreen \
     "$host" --console --clock 2026-01-01T09:00:00 --load "$module" --script "$dir/script.txt" \
     >"$dir/transcript.txt" 2>&1 || { cat "$dir/transcript.txt"; fail "the $name run failed"; }
 }
