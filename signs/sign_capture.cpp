@@ -37,6 +37,15 @@ AcGeVector3d Unit_Or(const AcGePoint3d& from, const AcGePoint3d& to, const AcGeV
     return v.length() < 1e-6 ? fallback : v.normal();
 }
 
+// True when the boxes of the two segments lie more than the joining tolerance apart.
+bool Apart(const Sign_Segment& a, const Sign_Segment& b) {
+    constexpr double reach = 1e-5;
+    return std::min(b.Start.x, b.End.x) > std::max(a.Start.x, a.End.x) + reach ||
+           std::min(a.Start.x, a.End.x) > std::max(b.Start.x, b.End.x) + reach ||
+           std::min(b.Start.y, b.End.y) > std::max(a.Start.y, a.End.y) + reach ||
+           std::min(a.Start.y, a.End.y) > std::max(b.Start.y, b.End.y) + reach;
+}
+
 struct Box {
     double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
 };
@@ -206,6 +215,11 @@ void Segment_List::Merge_Collinear(const AcGeTol& tol, Sign_Capture_Ui& ui) {
         AcGeVector3d d = Unit_Or(a.Start, a.End, AcGeVector3d::kXAxis);
         for (std::size_t k = i + 1; k < Segments.size();) {
             const Sign_Segment& b = Segments[k];
+            // Segments that neither touch nor overlap cannot be joined, whatever their directions.
+            if (Apart(a, b)) {
+                ++k;
+                continue;
+            }
             const AcGeVector3d to_start = Unit_Or(a.Start, b.Start, d);
             const AcGeVector3d to_end = Unit_Or(a.Start, b.End, d);
             if (!to_start.isParallelTo(d, tol) || !to_end.isParallelTo(d, tol)) {
@@ -368,6 +382,10 @@ bool Pick_Signature_Outline(ZK_Sign& sign, Sign_Capture_Ui& ui) {
     AcDbObjectIdArray ids;
     if (!Db_Toolkit::Select_Entities(CString(L"\n选择形成签名的边界线："), ids, false, false))
         return false;
+    return Outline_From_Entities(ids, sign, ui);
+}
+
+bool Outline_From_Entities(const AcDbObjectIdArray& ids, ZK_Sign& sign, Sign_Capture_Ui& ui) {
     Progress_Closer closer(ui);
     AcGeTol tol;
     tol.setEqualPoint(1e-5);

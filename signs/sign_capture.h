@@ -11,6 +11,7 @@
 
 #include "host/base/cstring.h"
 #include "host/base/obarray.h"
+#include "host/db/object_id.h"
 #include "host/ge/point3d.h"
 #include "host/ge/point_arrays.h"
 #include "host/ge/tol.h"
@@ -25,7 +26,7 @@ class MyShape;
 class ZK_Sign;
 
 inline constexpr int Max_Curve_Pieces = 2000;
-inline constexpr int Max_Capture_Segments = 20000;
+inline constexpr int Max_Capture_Segments = 8000;
 
 // What capture asks of the user interface: the new-signature dialog and the progress window.
 class Sign_Capture_Ui {
@@ -92,3 +93,5 @@ public:
 // Asks for the outline curves and fills the signature's loops, width and height. False when
 // nothing was picked, no closed loop was found or the outline exceeds the caps (with a message).
 bool Pick_Signature_Outline(ZK_Sign& sign, Sign_Capture_Ui& ui);
+// The same for curves already chosen (entities of other kinds are passed over).
+bool Outline_From_Entities(const AcDbObjectIdArray& ids, ZK_Sign& sign, Sign_Capture_Ui& ui);
