@@ -3,13 +3,11 @@
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/ddx.h"
 #include "host/gui/main_window.h"
-#include "host/gui/message_map.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "shell/extension_module.h"
-#include "shell/file_helper.h"
-#include "ui/dialog_helpers.h"
 #include "signs/library_names.h"
+#include "ui/dialog_helpers.h"
 #include "ui/dlg_progress.h"
 #include "ui/dlg_psd.h"
 #include "ui/dlg_str.h"
@@ -22,21 +20,13 @@ enum Column { Col_Number, Col_Preview, Col_Name, Col_Delete, Col_Code, Col_State
 
 constexpr const wchar_t* Headers[Column_Count] = {L"序 号",  L" 预 览 ",     L" 姓 名 ",
                                                   L" 删 除 ", L" 授 权 码 ", L" 状 态 "};
-constexpr const wchar_t* Number_Format = L"%3d";
-constexpr const wchar_t* Title = L"请选择签名库文件...";
-constexpr const wchar_t* Extension = L"zklib1";
+
+constexpr Library_Manager_Texts Texts = {L"双击空白处录入新签名", L"请选择签名库文件...", L"zklib1",
+                                         L"保存签名库文件为...",  L"签名库文件.zklib1",  L"%3d"};
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(Dlg_Sign_Lib, Library_Manager_Dialog)
-ON_NOTIFY(NM_CLICK, IDC_SIGNS_LIST, &Dlg_Sign_Lib::OnListClick)
-ON_NOTIFY(NM_DBLCLK, IDC_SIGNS_LIST, &Dlg_Sign_Lib::OnListDoubleClick)
-ON_BN_CLICKED(IDC_SIGNS_ADD, &Dlg_Sign_Lib::OnAdd)
-ON_BN_CLICKED(IDC_SIGNS_IMPORT, &Dlg_Sign_Lib::OnImport)
-ON_BN_CLICKED(IDC_SIGNS_EXPORT, &Dlg_Sign_Lib::OnExport)
-END_MESSAGE_MAP()
-
-Dlg_Sign_Lib::Dlg_Sign_Lib(CWnd* parent) : Library_Manager_Dialog(IDD_DLG_SIGN_LIB, parent) {}
+Dlg_Sign_Lib::Dlg_Sign_Lib(CWnd* parent) : Library_Manager_Dialog(IDD_DLG_SIGN_LIB, parent, Texts) {}
 
 void Dlg_Sign_Lib::DoDataExchange(CDataExchange* dx) {
     Library_Manager_Dialog::DoDataExchange(dx);
@@ -46,7 +36,7 @@ void Dlg_Sign_Lib::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_Sign_Lib::OnInitDialog() {
     Library_Manager_Dialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
-    Dress(CString(L"双击空白处录入新签名"), Headers, Column_Count);
+    Dress(Headers, Column_Count);
     Fill_Choice = g_BPlot_Config.Signature_Solid_Fill != 0 ? 1 : 0;
     m_Path = g_BPlot_Config.Sign_Library_Path;
     UpdateData(FALSE);
@@ -55,12 +45,31 @@ BOOL Dlg_Sign_Lib::OnInitDialog() {
     return TRUE;
 }
 
+int Dlg_Sign_Lib::Entry_Count() const {
+    return static_cast<int>(Working.entries.GetSize());
+}
+
+void Dlg_Sign_Lib::Read_Library(const CString& path, bool ask) {
+    Working.Read(path, ask);
+}
+
+bool Dlg_Sign_Lib::Write_Library(const CString& path) {
+    return Working.Write(path);
+}
+
+void Dlg_Sign_Lib::Keep_Settings_And_Reload() {
+    g_BPlot_Config.Signature_Solid_Fill = Fill_Choice;
+    g_BPlot_Config.Sign_Library_Path = m_Path;
+    Save_BPlot_Config(g_BPlot_Config, true);
+    g_Sign_Library.Read(m_Path, false);
+}
+
 CString Dlg_Sign_Lib::Cell_Text(int row, int column) {
     const ZK_Sign* sign = Working.entries.GetAt(row);
     CString text;
     switch (column) {
     case Col_Number:
-        text.Format(Number_Format, row + 1);
+        text.Format(Texts.number_format, row + 1);
         return text;
     case Col_Preview:
         return CString(L"EYE");
@@ -78,23 +87,12 @@ CString Dlg_Sign_Lib::Cell_Text(int row, int column) {
     }
 }
 
-void Dlg_Sign_Lib::Fill_List() {
-    m_List.Clickable_Columns.removeAll();
-    for (int column = Col_Preview; column < Column_Count; ++column)
-        m_List.Clickable_Columns.append(column);
-    Fill_Rows(static_cast<int>(Working.entries.GetSize()));
-}
-
-void Dlg_Sign_Lib::OnListClick(NMHDR* header, LRESULT*) {
-    const auto* cell = reinterpret_cast<const NMITEMACTIVATE*>(header);
-    const int row = cell->iItem;
-    if (row < 0 || cell->iSubItem < 0 || row >= Working.entries.GetSize())
-        return;
-    CAcModuleResourceOverride resources;
-    switch (cell->iSubItem) {
+void Dlg_Sign_Lib::Click_Cell(int row, int column) {
+    ZK_Sign* sign = Working.entries.GetAt(row);
+    switch (column) {
     case Col_Preview: {
         Dlg_SignView view;
-        view.m_Sign = Working.entries.GetAt(row);
+        view.m_Sign = sign;
         view.DoModal();
         break;
     }
@@ -102,13 +100,20 @@ void Dlg_Sign_Lib::OnListClick(NMHDR* header, LRESULT*) {
         Rename(row);
         break;
     case Col_Delete:
-        Delete(row);
+        UpdateData(TRUE);
+        Working.Remove_At(row);
+        Delete_Row(row);
         break;
-    case Col_Code:
-        Change_Code(row);
+    case Col_Code: {
+        Dlg_Psd dialog;
+        dialog.m_Sign = sign;
+        if (dialog.DoModal() == IDOK)
+            Show_Cell(row, Col_Code);
         break;
+    }
     case Col_State:
-        Toggle(row);
+        sign->enabled = sign->enabled != 0 ? 0 : 1;
+        Show_Cell(row, Col_State);
         break;
     default:
         break;
@@ -128,43 +133,11 @@ void Dlg_Sign_Lib::Rename(int row) {
     Show_Cell(row, Col_Name);
 }
 
-void Dlg_Sign_Lib::Delete(int row) {
-    UpdateData(TRUE);
-    Working.Remove_At(row);
-    Delete_Row(row, Number_Format);
-}
-
-void Dlg_Sign_Lib::Change_Code(int row) {
-    Dlg_Psd dialog;
-    dialog.m_Sign = Working.entries.GetAt(row);
-    if (dialog.DoModal() == IDOK)
-        Show_Cell(row, Col_Code);
-}
-
-void Dlg_Sign_Lib::Toggle(int row) {
-    ZK_Sign* sign = Working.entries.GetAt(row);
-    sign->enabled = sign->enabled != 0 ? 0 : 1;
-    Show_Cell(row, Col_State);
-}
-
-void Dlg_Sign_Lib::OnListDoubleClick(NMHDR* header, LRESULT*) {
-    const auto* cell = reinterpret_cast<const NMITEMACTIVATE*>(header);
-    if ((cell->iItem < 0 || cell->iSubItem < 0) && m_List.First_Selected_Row() < 0)
-        Add_Signature();
-}
-
-void Dlg_Sign_Lib::OnAdd() {
-    Add_Signature();
-}
-
-void Dlg_Sign_Lib::Add_Signature() {
+bool Dlg_Sign_Lib::Add_Entry() {
     BeginEditorCommand();
     const bool added = Working.Capture_Signature(*this);
     CompleteEditorCommand();
-    if (!added)
-        return;
-    Fill_List();
-    Select_Last_Row();
+    return added;
 }
 
 bool Dlg_Sign_Lib::Ask_Name_And_Code(ZK_Sign& sign) {
@@ -184,47 +157,4 @@ void Dlg_Sign_Lib::Step_Progress() {
 
 void Dlg_Sign_Lib::Close_Progress() {
     Close_Progress_Window();
-}
-
-void Dlg_Sign_Lib::OnImport() {
-    CString path;
-    if (!g_File_Helper.Open_File_Dialog(CString(Title), CString(Extension), path))
-        return;
-    Working.Read(path, true);
-    Fill_List();
-}
-
-void Dlg_Sign_Lib::OnExport() {
-    UpdateData(TRUE);
-    CString path;
-    if (!g_File_Helper.Save_File_Dialog(CString(L"保存签名库文件为..."), CString(L"签名库文件.zklib1"),
-                                        CString(Extension), path))
-        return;
-    // The write sorts the entries by name: the rows follow.
-    Working.Write(path);
-    Fill_List();
-}
-
-void Dlg_Sign_Lib::Choose_Library_File() {
-    CString path = m_Path;
-    if (!g_File_Helper.Open_File_Dialog_At(CString(Title), CString(Extension), path))
-        return;
-    m_Path = path;
-    SetDlgItemText(IDC_SIGNS_PATH, m_Path.GetString());
-    Working.Read(m_Path, false);
-    Fill_List();
-}
-
-void Dlg_Sign_Lib::OnOK() {
-    if (!UpdateData(TRUE))
-        return;
-    if (!Working.Write(m_Path)) {
-        Fill_List();
-        return;
-    }
-    g_BPlot_Config.Signature_Solid_Fill = Fill_Choice;
-    g_BPlot_Config.Sign_Library_Path = m_Path;
-    Save_BPlot_Config(g_BPlot_Config, true);
-    g_Sign_Library.Read(m_Path, false);
-    EndDialog(IDOK);
 }

@@ -1,13 +1,9 @@
 #include "ui/dlg_stamp_lib.h"
 
-#include "host/gui/ac_extension_module.h"
 #include "host/gui/ddx.h"
 #include "host/gui/message_box.h"
-#include "host/gui/message_map.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
-#include "shell/extension_module.h"
-#include "shell/file_helper.h"
 #include "signs/calendar_days.h"
 #include "signs/library_names.h"
 #include "ui/add_stamp.h"
@@ -35,21 +31,12 @@ constexpr const wchar_t* Headers[Column_Count] = {
     L" 序号 ",         L" 预  览 ",         L"  印  章  名  ",   L" 删  除 ",   L"  授  权  码  ",
     L" 印 章 有 效 期 ", L" 印 章 尺 寸 (mm) ", L"  类  型  ",       L"  状  态  "};
 constexpr const wchar_t* Kind_Cells[] = {L" 注册章 ", L" 出图章 ", L" 项目章 ", L" 竣工章 ", L" 不分类 "};
-constexpr const wchar_t* Number_Format = L"%2d";
-constexpr const wchar_t* Title = L"请选择印章库文件...";
-constexpr const wchar_t* Extension = L"zklib2";
+constexpr Library_Manager_Texts Texts = {L"双击空白处录入新印章", L"请选择印章库文件...", L"zklib2",
+                                         L"保存印章库文件为...",  L"印章库文件.zklib2",  L"%2d"};
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(Dlg_Stamp_Lib, Library_Manager_Dialog)
-ON_NOTIFY(NM_CLICK, IDC_SIGNS_LIST, &Dlg_Stamp_Lib::OnListClick)
-ON_NOTIFY(NM_DBLCLK, IDC_SIGNS_LIST, &Dlg_Stamp_Lib::OnListDoubleClick)
-ON_BN_CLICKED(IDC_SIGNS_ADD, &Dlg_Stamp_Lib::OnAdd)
-ON_BN_CLICKED(IDC_SIGNS_IMPORT, &Dlg_Stamp_Lib::OnImport)
-ON_BN_CLICKED(IDC_SIGNS_EXPORT, &Dlg_Stamp_Lib::OnExport)
-END_MESSAGE_MAP()
-
-Dlg_Stamp_Lib::Dlg_Stamp_Lib(CWnd* parent) : Library_Manager_Dialog(IDD_DLG_STAMP_LIB, parent) {}
+Dlg_Stamp_Lib::Dlg_Stamp_Lib(CWnd* parent) : Library_Manager_Dialog(IDD_DLG_STAMP_LIB, parent, Texts) {}
 
 void Dlg_Stamp_Lib::DoDataExchange(CDataExchange* dx) {
     Library_Manager_Dialog::DoDataExchange(dx);
@@ -59,7 +46,7 @@ void Dlg_Stamp_Lib::DoDataExchange(CDataExchange* dx) {
 
 BOOL Dlg_Stamp_Lib::OnInitDialog() {
     Library_Manager_Dialog::OnInitDialog();
-    Dress(CString(L"双击空白处录入新印章"), Headers, Column_Count);
+    Dress(Headers, Column_Count);
     m_Path = g_BPlot_Config.Stamp_Library_Path;
     Random_Tilt = g_BPlot_Config.Stamp_Random_Tilt != 0 ? 1 : 0;
     Stamps_Behind = g_BPlot_Config.Stamp_Behind != 0 ? 1 : 0;
@@ -75,7 +62,7 @@ CString Dlg_Stamp_Lib::Cell_Text(int row, int column) {
     CString text;
     switch (column) {
     case Col_Number:
-        text.Format(Number_Format, row + 1);
+        text.Format(Texts.number_format, row + 1);
         return text;
     case Col_Preview:
         return CString(L"EYE");
@@ -105,21 +92,33 @@ CString Dlg_Stamp_Lib::Cell_Text(int row, int column) {
     }
 }
 
-void Dlg_Stamp_Lib::Fill_List() {
-    m_List.Clickable_Columns.removeAll();
-    for (int column = Col_Preview; column < Column_Count; ++column)
-        m_List.Clickable_Columns.append(column);
-    Fill_Rows(static_cast<int>(Working.entries.GetSize()));
+int Dlg_Stamp_Lib::Entry_Count() const {
+    return static_cast<int>(Working.entries.GetSize());
 }
 
-void Dlg_Stamp_Lib::OnListClick(NMHDR* header, LRESULT*) {
-    const auto* cell = reinterpret_cast<const NMITEMACTIVATE*>(header);
-    const int row = cell->iItem;
-    if (row < 0 || cell->iSubItem < 0 || row >= Working.entries.GetSize())
-        return;
+void Dlg_Stamp_Lib::Read_Library(const CString& path, bool ask) {
+    Working.Read(path, ask);
+}
+
+bool Dlg_Stamp_Lib::Write_Library(const CString& path) {
+    return Working.Write(path);
+}
+
+void Dlg_Stamp_Lib::Keep_Settings_And_Reload() {
+    g_BPlot_Config.Stamp_Library_Path = m_Path;
+    g_BPlot_Config.Stamp_Random_Tilt = Random_Tilt;
+    g_BPlot_Config.Stamp_Behind = Stamps_Behind;
+    Save_BPlot_Config(g_BPlot_Config, true);
+    g_Stamp_Library.Read(m_Path, false);
+}
+
+bool Dlg_Stamp_Lib::Add_Entry() {
+    return Add_Stamp(Working);
+}
+
+void Dlg_Stamp_Lib::Click_Cell(int row, int column) {
     ZK_Stamp* stamp = Working.entries.GetAt(row);
-    CAcModuleResourceOverride resources;
-    switch (cell->iSubItem) {
+    switch (column) {
     case Col_Preview: {
         Dlg_StampView view;
         view.m_Stamp = stamp;
@@ -132,7 +131,7 @@ void Dlg_Stamp_Lib::OnListClick(NMHDR* header, LRESULT*) {
     case Col_Delete:
         UpdateData(TRUE);
         Working.Remove_At(row);
-        Delete_Row(row, Number_Format);
+        Delete_Row(row);
         break;
     case Col_Code: {
         Dlg_Psd dialog;
@@ -197,66 +196,4 @@ void Dlg_Stamp_Lib::Choose_Kind(int row) {
         return;
     stamp->kind = chosen;
     Show_Cell(row, Col_Kind);
-}
-
-void Dlg_Stamp_Lib::OnListDoubleClick(NMHDR* header, LRESULT*) {
-    const auto* cell = reinterpret_cast<const NMITEMACTIVATE*>(header);
-    if ((cell->iItem < 0 || cell->iSubItem < 0) && m_List.First_Selected_Row() < 0)
-        Add_Stamp();
-}
-
-void Dlg_Stamp_Lib::OnAdd() {
-    Add_Stamp();
-}
-
-void Dlg_Stamp_Lib::Add_Stamp() {
-    if (!::Add_Stamp(Working))
-        return;
-    Fill_List();
-    Select_Last_Row();
-}
-
-void Dlg_Stamp_Lib::OnImport() {
-    CString path;
-    if (!g_File_Helper.Open_File_Dialog(CString(Title), CString(Extension), path))
-        return;
-    Working.Read(path, true);
-    Fill_List();
-}
-
-void Dlg_Stamp_Lib::OnExport() {
-    if (!UpdateData(TRUE))
-        return;
-    CString path;
-    if (!g_File_Helper.Save_File_Dialog(CString(L"保存印章库文件为..."), CString(L"印章库文件.zklib2"),
-                                        CString(Extension), path))
-        return;
-    // The write sorts the entries by name: the rows follow.
-    Working.Write(path);
-    Fill_List();
-}
-
-void Dlg_Stamp_Lib::Choose_Library_File() {
-    CString path = m_Path;
-    if (!g_File_Helper.Open_File_Dialog_At(CString(Title), CString(Extension), path))
-        return;
-    m_Path = path;
-    SetDlgItemText(IDC_SIGNS_PATH, m_Path.GetString());
-    Working.Read(m_Path, false);
-    Fill_List();
-}
-
-void Dlg_Stamp_Lib::OnOK() {
-    if (!UpdateData(TRUE))
-        return;
-    if (!Working.Write(m_Path)) {
-        Fill_List();
-        return;
-    }
-    g_BPlot_Config.Stamp_Library_Path = m_Path;
-    g_BPlot_Config.Stamp_Random_Tilt = Random_Tilt;
-    g_BPlot_Config.Stamp_Behind = Stamps_Behind;
-    Save_BPlot_Config(g_BPlot_Config, true);
-    g_Stamp_Library.Read(m_Path, false);
-    EndDialog(IDOK);
 }
