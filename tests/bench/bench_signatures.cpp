@@ -94,26 +94,37 @@ void Library_Of_Persons(int persons) {
     }
 }
 
+// Four lines drawing the square from (x0, y0) to (x1, y1).
+void Add_Square(Host& host, AcDbObjectIdArray& ids, double x0, double y0, double x1, double y1) {
+    const double corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    for (int side = 0; side < 4; ++side)
+        ids.append(host.Add(std::make_unique<AcDbLine>(AcGePoint3d(corners[side][0], corners[side][1], 0),
+                                                       AcGePoint3d(corners[side + 1][0], corners[side + 1][1], 0))));
+}
+
+// Captures the entities as many times as the benchmark runs; each capture must give `loops` loops.
+void Capture(benchmark::State& state, const AcDbObjectIdArray& ids, int loops) {
+    Quiet_Ui ui;
+    for (auto _ : state) {
+        ZK_Sign sign;
+        if (!Outline_From_Entities(ids, sign, ui) || sign.loops.GetSize() != loops)
+            state.SkipWithError("the outline was not captured as the loops drawn");
+        int vertices = 0;
+        for (INT_PTR k = 0; k < sign.loops.GetSize(); ++k)
+            vertices += sign.loops.GetAt(k)->xs.length();
+        state.counters["vertices"] = vertices;
+    }
+    Db_Toolkit::Erase_Entities(ids);
+}
+
 void BM_CaptureTwoThousandSquares(benchmark::State& state) {
     Host& host = The_Host();
     AcDbObjectIdArray ids;
     for (int row = 0; row < 40; ++row) {
-        for (int col = 0; col < 50; ++col) {
-            const double x = col * 20.0;
-            const double y = row * 20.0;
-            const double corners[5][2] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}, {x, y}};
-            for (int side = 0; side < 4; ++side)
-                ids.append(host.Add(std::make_unique<AcDbLine>(AcGePoint3d(corners[side][0], corners[side][1], 0),
-                                                               AcGePoint3d(corners[side + 1][0], corners[side + 1][1], 0))));
-        }
+        for (int col = 0; col < 50; ++col)
+            Add_Square(host, ids, col * 20.0, row * 20.0, col * 20.0 + 10, row * 20.0 + 10);
     }
-    Quiet_Ui ui;
-    for (auto _ : state) {
-        ZK_Sign sign;
-        if (!Outline_From_Entities(ids, sign, ui) || sign.loops.GetSize() != 2000)
-            state.SkipWithError("the squares were not captured as 2,000 loops");
-    }
-    Db_Toolkit::Erase_Entities(ids);
+    Capture(state, ids, 2000);
 }
 
 void BM_CaptureAFlatEllipseWithHoles(benchmark::State& state) {
@@ -125,36 +136,15 @@ void BM_CaptureAFlatEllipseWithHoles(benchmark::State& state) {
     for (int i = 0; i < 9; ++i)
         ids.append(host.Add(std::make_unique<AcDbCircle>(AcGePoint3d(-800.0 + 200.0 * i, 0, 0), AcGeVector3d::kZAxis,
                                                         20.0)));
-    Quiet_Ui ui;
-    for (auto _ : state) {
-        ZK_Sign sign;
-        if (!Outline_From_Entities(ids, sign, ui) || sign.loops.GetSize() != 10)
-            state.SkipWithError("the ellipse and its circles were not captured as 10 loops");
-        int vertices = 0;
-        for (INT_PTR k = 0; k < sign.loops.GetSize(); ++k)
-            vertices += sign.loops.GetAt(k)->xs.length();
-        state.counters["vertices"] = vertices;
-    }
-    Db_Toolkit::Erase_Entities(ids);
+    Capture(state, ids, 10);
 }
 
 void BM_CaptureNestedSquares(benchmark::State& state) {
     Host& host = The_Host();
     AcDbObjectIdArray ids;
-    for (int i = 0; i < 2000; ++i) {
-        const double x = i * 0.1;
-        const double corners[5][2] = {{x, x}, {1000 - x, x}, {1000 - x, 1000 - x}, {x, 1000 - x}, {x, x}};
-        for (int side = 0; side < 4; ++side)
-            ids.append(host.Add(std::make_unique<AcDbLine>(AcGePoint3d(corners[side][0], corners[side][1], 0),
-                                                           AcGePoint3d(corners[side + 1][0], corners[side + 1][1], 0))));
-    }
-    Quiet_Ui ui;
-    for (auto _ : state) {
-        ZK_Sign sign;
-        if (!Outline_From_Entities(ids, sign, ui) || sign.loops.GetSize() != 2000)
-            state.SkipWithError("the nested squares were not captured as 2,000 loops");
-    }
-    Db_Toolkit::Erase_Entities(ids);
+    for (int i = 0; i < 2000; ++i)
+        Add_Square(host, ids, i * 0.1, i * 0.1, 1000 - i * 0.1, 1000 - i * 0.1);
+    Capture(state, ids, 2000);
 }
 
 void BM_AuthorisationScan(benchmark::State& state) {

@@ -20,11 +20,7 @@ host=$1 module=$2 tool=$3 fixtures=$4
 here=$(dirname "${BASH_SOURCE[0]}")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
-mkdir -p "$pictures" "$out/libraries"
 source "$here/sign_home.sh"
-"$tool" "$out/libraries" "$fixtures/seal_red.png" || fail "the libraries could not be written"
 library=$out/libraries/persons.zklib1
 drawing=$fixtures/sign_persons.dxf
 codes="123456 654321 246802"
@@ -71,21 +67,15 @@ done
 /usr/bin/python3 - "$here" "$out" <<'PY' || fail "the rows or the signatures are not as authorised"
 import sys
 sys.path.insert(0, sys.argv[1])
-from sign_files import drawing_signatures, has_red, read_cells, read_png
+from sign_files import Checks, cells_with_red, drawing_signatures
 
 out = sys.argv[2]
-problems = []
-
-
-def expect(what, got, wanted):
-    if got != wanted:
-        problems.append(f"{what}: {got!r}, not {wanted!r}")
+checks = Checks()
+expect = checks.expect
 
 
 def rows(run, stage):
-    cells = read_cells(f"{out}/{run}/{stage}.cells")
-    picture = read_png(f"{out}/{run}/{stage}.png")
-    return {key: (text, has_red(picture, rect)) for key, (rect, text) in cells.items()}
+    return cells_with_red(f"{out}/{run}/{stage}.cells", f"{out}/{run}/{stage}.png")
 
 
 before = rows("thirty", "before")
@@ -122,8 +112,6 @@ for run, start, end in (("thirty", 20260101, 20260130), ("one", 20260101, 202601
     for person in (102, 103):
         s = signs[("*Model_Space", "ZK_Sign", person)]
         expect(f"{run} person {person}", (s["hash"], s["start"], s["end"]), ("", -1, -1))
-if problems:
-    print("\n".join(problems))
-    sys.exit(1)
+checks.finish()
 PY
 echo "rows, refusals, periods and the locked layer as authorised; no code shown or saved"

@@ -154,3 +154,25 @@ def has_red(picture, rect):
             if r > 200 and g < 80 and b < 80:
                 return True
     return False
+
+
+def cells_with_red(cells_path, picture_path):
+    """(row, column) -> (text, whether the cell shows red) of a listed list and its dialog's picture."""
+    picture = read_png(picture_path)
+    return {key: (text, has_red(picture, rect)) for key, (rect, text) in read_cells(cells_path).items()}
+
+
+class Checks:
+    """Collects what differs from what was wanted, and ends the check with all of it."""
+
+    def __init__(self):
+        self.problems = []
+
+    def expect(self, what, got, wanted):
+        if got != wanted:
+            self.problems.append(f"{what}: {got!r}, not {wanted!r}")
+
+    def finish(self):
+        if self.problems:
+            print("\n".join(self.problems))
+            raise SystemExit(1)

@@ -1,4 +1,13 @@
-# Sourced by the signature and stamp end-to-end scripts. sign_run NAME DRAWING LIBRARY_FILE TARGET
+# Sourced by the signature and stamp end-to-end scripts once $host, $module, $tool (the library
+# writer quorlin_sign_libraries), $fixtures and $out (their scratch folder) are set: defines fail,
+# makes $pictures (QUORLIN_PICTURES_DIR, else a scratch folder) and writes the test libraries into
+# $out/libraries.
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
+mkdir -p "$pictures" "$out/libraries"
+"$tool" "$out/libraries" "$fixtures/seal_red.png" || fail "the libraries could not be written"
+
+# sign_run NAME DRAWING LIBRARY_FILE TARGET
 # LINES...: a scratch home in $out/NAME whose user-data folder holds LIBRARY_FILE as TARGET
 # ("Sign.zklib1" or "Stamp.zklib2"; "-" for none), then the console host with the plug-in opens
 # DRAWING ("-" for a new drawing) and runs the lines, its clock at 2026-01-01 09:00. The transcript

@@ -15,10 +15,7 @@ host=$1 module=$2 tool=$3 fixtures=$4
 here=$(dirname "${BASH_SOURCE[0]}")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-mkdir -p "$out/libraries"
 source "$here/sign_home.sh"
-"$tool" "$out/libraries" "$fixtures/seal_red.png" || fail "the libraries could not be written"
 
 for count in 30 174 200; do
   sign_run "popup$count" - "$out/libraries/signs_$count.zklib1" Sign.zklib1 ZK_RudavUriz_7 \
@@ -40,19 +37,19 @@ grep -q '选择第二点 \[按Tab键-->改变签名方向\] :' "$out/drag/transc
 import sys
 sys.path.insert(0, sys.argv[1])
 import ezdxf
-from sign_files import drawing_signatures, read_png
+from sign_files import Checks, drawing_signatures, read_png
 
 out = sys.argv[2]
-problems = []
+checks = Checks()
 # Column setting k, (k + 1) x 120 pixels wide, rows filled column by column.
 for count, columns, width in ((30, 2, 240), (174, 7, 840), (200, 8, 960)):
     got_width, got_height, _ = read_png(f"{out}/popup{count}.png")
     rows = max(1, (count + columns - 1) // columns)
     # The popup gives every column whole pixels and a 1-pixel gap: a few pixels more or less.
     if abs(got_width - width) > columns:
-        problems.append(f"the popup of {count} signatures is {got_width} pixels wide, not {width}")
+        checks.problems.append(f"the popup of {count} signatures is {got_width} pixels wide, not {width}")
     if abs(got_height - 3 - 21 * (rows + 1)) > 2:
-        problems.append(f"the popup of {count} signatures is {got_height} pixels high, not {rows} rows")
+        checks.problems.append(f"the popup of {count} signatures is {got_height} pixels high, not {rows} rows")
 signs = drawing_signatures(f"{out}/drag/saved.dxf")
 boxes = []
 for s in signs:
@@ -61,12 +58,10 @@ for s in signs:
     boxes.append((round(max(xs) - min(xs), 6), round(max(ys) - min(ys), 6), round((max(xs) + min(xs)) / 2, 6),
                   round((max(ys) + min(ys)) / 2, 6), s["layer"]))
 if sorted(boxes) != [(20, 40, 20, 70, "ZK_Sign"), (40, 20, 20, 20, "ZK_Sign")]:
-    problems.append(f"the signatures lie at {sorted(boxes)}")
+    checks.problems.append(f"the signatures lie at {sorted(boxes)}")
 colour = ezdxf.readfile(f"{out}/drag/saved.dxf").layers.get("ZK_Sign").color
 if colour != 118:
-    problems.append(f"the layer ZK_Sign has colour {colour}")
-if problems:
-    print("\n".join(problems))
-    sys.exit(1)
+    checks.problems.append(f"the layer ZK_Sign has colour {colour}")
+checks.finish()
 PY
 echo "popups, messages and dragged signatures as expected"

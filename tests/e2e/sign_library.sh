@@ -26,11 +26,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 chmod 0755 "$out"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
-mkdir -p "$pictures" "$out/libraries"
 source "$here/sign_home.sh"
-"$tool" "$out/libraries" "$fixtures/seal_red.png" || fail "the libraries could not be written"
 drawing=$fixtures/sign_outlines.dxf
 # 999999 is typed too, but it is also the top of the range the messages name.
 codes="123456 246802 777777 1000000"
@@ -103,25 +99,20 @@ no_codes_shown "$codes" "$out"/*/transcript.txt "$out"/*/*.cells
 /usr/bin/python3 - "$here" "$out" <<'PY' || fail "the rows or the library are not as edited"
 import sys
 sys.path.insert(0, sys.argv[1])
-from sign_files import has_red, read_cells, read_png, read_sign_library
+from sign_files import Checks, cells_with_red, read_cells, read_sign_library
 
 out = sys.argv[2]
-problems = []
-
-
-def expect(what, got, wanted):
-    if got != wanted:
-        problems.append(f"{what}: {got!r}, not {wanted!r}")
+checks = Checks()
+expect = checks.expect
 
 
 switched = read_cells(f"{out}/edit/switched.cells")
 expect("rows before the deletion", [switched[(r, 2)][1] for r in range(6)], ["甲", "乙", "丙 二", "删", "丁", "戊"])
 expect("codes", [switched[(r, 4)][1] for r in range(6)], ["******", "******", "未设置", "未设置", "未设置", "未设置"])
-deleted = read_cells(f"{out}/edit/deleted.cells")
-picture = read_png(f"{out}/edit/deleted.png")
-expect("rows after the deletion", [deleted[(r, 2)][1] for r in range(5)], ["甲", "乙", "丙 二", "丁", "戊"])
-expect("numbers after the deletion", [deleted[(r, 0)][1] for r in range(5)], ["  1", "  2", "  3", "  4", "  5"])
-expect("states after the deletion", [(deleted[(r, 5)][1], has_red(picture, deleted[(r, 5)][0])) for r in (2, 3, 4)],
+deleted = cells_with_red(f"{out}/edit/deleted.cells", f"{out}/edit/deleted.png")
+expect("rows after the deletion", [deleted[(r, 2)][0] for r in range(5)], ["甲", "乙", "丙 二", "丁", "戊"])
+expect("numbers after the deletion", [deleted[(r, 0)][0] for r in range(5)], ["  1", "  2", "  3", "  4", "  5"])
+expect("states after the deletion", [deleted[(r, 5)] for r in (2, 3, 4)],
        [("√ 可用", False), ("X  禁用", True), ("√ 可用", False)])
 imported = read_cells(f"{out}/edit/imported.cells")
 expect("rows after the import", [imported[(r, 2)][1] for r in range(8)],
@@ -141,8 +132,6 @@ expect("large outline", (entries["戊"]["width"], entries["戊"]["height"]), (30
 expect("switched off", entries["丁"]["enabled"], 0)
 expect("codes stored", [entries[n]["has_code"] for n in ("甲", "乙", "丙 二", "张三", "李四")],
        [True, True, False, True, False])
-if problems:
-    print("\n".join(problems))
-    sys.exit(1)
+checks.finish()
 PY
 echo "captures, code changes, row edits, import, golden file, cancel and read-only folder as expected"

@@ -18,11 +18,7 @@ host=$1 module=$2 tool=$3 fixtures=$4
 here=$(dirname "${BASH_SOURCE[0]}")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
-mkdir -p "$pictures" "$out/libraries"
 source "$here/sign_home.sh"
-"$tool" "$out/libraries" "$fixtures/seal_red.png" || fail "the libraries could not be written"
 
 # The kind popup's cell "竣工章": the fourth choice under the caption row, 21 pixels a row.
 sign_run edit - "$out/libraries/stamps.zklib2" Stamp.zklib2 ZK_RudavUriz_13 \
@@ -55,21 +51,15 @@ no_codes_shown "111111 222222" "$transcript" "$out"/edit/*.cells
 /usr/bin/python3 - "$here" "$out" <<'PY' || fail "the cells or the library are not as edited"
 import sys
 sys.path.insert(0, sys.argv[1])
-from sign_files import has_red, read_cells, read_png, read_stamp_library
+from sign_files import Checks, cells_with_red, read_stamp_library
 
 out = sys.argv[2]
-problems = []
-
-
-def expect(what, got, wanted):
-    if got != wanted:
-        problems.append(f"{what}: {got!r}, not {wanted!r}")
+checks = Checks()
+expect = checks.expect
 
 
 def cells(stage):
-    listed = read_cells(f"{out}/edit/{stage}.cells")
-    picture = read_png(f"{out}/edit/{stage}.png")
-    return {key: (text, has_red(picture, rect)) for key, (rect, text) in listed.items()}
+    return cells_with_red(f"{out}/edit/{stage}.cells", f"{out}/edit/{stage}.png")
 
 
 before = cells("before")
@@ -93,8 +83,6 @@ expect("B章", (stamps["B章"]["validity"], stamps["B章"]["enabled"]), (2026060
 expect("E章", stamps["E章"]["kind"], 3)
 expect("F章", (stamps["F章"]["width"], stamps["F章"]["height"], stamps["F章"]["picture"]),
        (50, 50, len(open(f"{sys.argv[1]}/../fixtures/seal_blue.png", "rb").read())))
-if problems:
-    print("\n".join(problems))
-    sys.exit(1)
+checks.finish()
 PY
 echo "cells, checks, edits, the added stamp and the golden library as expected"
