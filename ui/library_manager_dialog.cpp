@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "shell/extension_module.h"
 #include "shell/file_helper.h"
+#include "ui/path_label.h"
 
 namespace {
 
@@ -195,17 +196,6 @@ HBRUSH Library_Manager_Dialog::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
     if (control == nullptr || control->GetDlgCtrlID() != IDC_SIGNS_PATH)
         return brush;
-    if (g_Path_Label_Hover != 0) {
-        if (m_Bold_Font.GetSafeHandle() == nullptr) {
-            LOGFONT font{};
-            GetFont()->GetLogFont(&font);
-            font.lfWeight = FW_BOLD;
-            m_Bold_Font.CreateFontIndirect(&font);
-        }
-        dc->SelectObject(&m_Bold_Font);
-        dc->SetTextColor(RGB(0, 0, 255));
-    } else {
-        dc->SetTextColor(RGB(0, 0, 200));
-    }
+    Colour_Path_Label(*this, dc, m_Bold_Font, g_Path_Label_Hover != 0);
     return brush;
 }
