@@ -73,7 +73,8 @@ void Cmd_Insert_Signature() {
     const int count = static_cast<int>(enabled.GetSize());
     const int columns = Signature_Popup_Extra_Columns(count);
     // The remembered choice preselects only while it still names an enabled signature.
-    const int current = g_Last_Signature_Index >= 0 && g_Last_Signature_Index < count ? g_Last_Signature_Index : -1;
+    const int current =
+        g_Last_Signature_Index >= 0 && g_Last_Signature_Index < count ? g_Last_Signature_Index : -1;
     const int chosen = Choose_From_Popup(CString(L"签  名"), names, columns, (columns + 1) * 120, current);
     if (chosen < 0 || chosen >= count)
         return;
@@ -107,5 +108,6 @@ void Cmd_Authorise_Signatures() {
         ids, [&dialog](int person) -> const ZK_Sign* { return dialog.Find_Accepted_Entry(person); });
     g_Db_Toolkit.Regen_Display();
     if (!all_written)
-        Show_Message(CString(L"有签名在锁定层上，可能会造成授权失败 !"), CString(Authorisation_Caption), MB_OK);
+        Show_Message(CString(L"有签名在锁定层上，可能会造成授权失败 !"), CString(Authorisation_Caption),
+                     MB_OK);
 }

@@ -41,7 +41,8 @@ int Date_After_Days(int yyyymmdd, int days) {
     const long long z = Day_Number(yyyymmdd) + days + 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
     const long long day_of_era = z - era * 146097;
-    const long long year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const long long year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
     const long long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
     const long long shifted_month = (5 * day_of_year + 2) / 153;
     const long long day = day_of_year - (153 * shifted_month + 2) / 5 + 1;

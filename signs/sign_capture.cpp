@@ -69,8 +69,8 @@ bool Disjoint(const Box& a, const Box& b) {
 // bounds no area.
 std::unique_ptr<AcDbRegion> Region_Of(const AcGePoint3dArray& loop) {
     AcDbPolyline polyline;
-    const int count = loop.length() > 1 && loop[0].isEqualTo(loop[loop.length() - 1]) ? loop.length() - 1
-                                                                                      : loop.length();
+    const int count =
+        loop.length() > 1 && loop[0].isEqualTo(loop[loop.length() - 1]) ? loop.length() - 1 : loop.length();
     for (int i = 0; i < count; ++i)
         polyline.addVertexAt(static_cast<unsigned int>(i), AcGePoint2d(loop[i].x, loop[i].y), 0.0);
     polyline.setClosed(true);
@@ -149,8 +149,8 @@ void Segment_List::Add_Curve(const AcGeTol& tol, double step, const AcDbCurve& c
         curve.getStartParam(start) != Acad::eOk || curve.getEndParam(end) != Acad::eOk ||
         curve.getDistAtParam(end, length) != Acad::eOk)
         return;
-    const bool ends_meet = start_point.x == end_point.x && start_point.y == end_point.y &&
-                           start_point.z == end_point.z;
+    const bool ends_meet =
+        start_point.x == end_point.x && start_point.y == end_point.y && start_point.z == end_point.z;
     if (ends_meet && !curve.isClosed())
         return;
     double pieces = 5;
@@ -226,9 +226,9 @@ void Segment_List::Merge_Collinear(const AcGeTol& tol, Sign_Capture_Ui& ui) {
                 ++k;
                 continue;
             }
-            const std::pair<AcGePoint3d, AcGePoint3d> pairs[] = {
-                {a.Start, b.Start}, {a.Start, b.End}, {a.End, b.Start},
-                {a.End, b.End},     {a.Start, a.End}, {b.Start, b.End}};
+            const std::pair<AcGePoint3d, AcGePoint3d> pairs[] = {{a.Start, b.Start}, {a.Start, b.End},
+                                                                 {a.End, b.Start},   {a.End, b.End},
+                                                                 {a.Start, a.End},   {b.Start, b.End}};
             std::pair<AcGePoint3d, AcGePoint3d> farthest{a.Start, a.End};
             double largest = 0.0;
             for (const auto& pair : pairs) {

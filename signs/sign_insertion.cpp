@@ -1,8 +1,8 @@
 #include "signs/sign_insertion.h"
 
+#include "host/db/gi.h"
 #include "host/ed/command_line.h"
 #include "host/ed/prompts.h"
-#include "host/db/gi.h"
 #include "shell/db_toolkit.h"
 #include "shell/jig_sampler.h"
 #include "shell/ucs_transform.h"
@@ -45,8 +45,8 @@ void Fit_Loops_In_Box(AcGePoint3dArray& vertices, const AcGePoint3d& first_corne
     const double fx = x_divisor > 0.0 ? std::fabs(second_corner.x - first_corner.x) / x_divisor : 1.0;
     const double fy = y_divisor > 0.0 ? std::fabs(second_corner.y - first_corner.y) / y_divisor : 1.0;
     const double scale = std::min(fx, fy);
-    const AcGePoint3d centre((first_corner.x + second_corner.x) / 2.0, (first_corner.y + second_corner.y) / 2.0,
-                             0.0);
+    const AcGePoint3d centre((first_corner.x + second_corner.x) / 2.0,
+                             (first_corner.y + second_corner.y) / 2.0, 0.0);
     const AcGeVector3d move(centre.x - base.x, centre.y - base.y, 0.0);
     for (int i = 0; i < vertices.length(); ++i) {
         const AcGePoint3d moved = vertices[i] + move;
@@ -75,7 +75,8 @@ Adesk::Boolean Temp_Sign::subWorldDraw(AcGiWorldDraw* wd) {
     return true;
 }
 
-Jig_Sign::Jig_Sign(const AcGePoint3d& first_corner, const AcGePoint3dArray& vertices, const AcArray<int>& sizes)
+Jig_Sign::Jig_Sign(const AcGePoint3d& first_corner, const AcGePoint3dArray& vertices,
+                   const AcArray<int>& sizes)
     : First_Corner(first_corner), Vertices(vertices), Sizes(sizes) {}
 
 Jig_Sign::~Jig_Sign() = default;

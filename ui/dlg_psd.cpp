@@ -3,15 +3,13 @@
 #include "host/gui/ddx.h"
 #include "host/gui/message_map.h"
 #include "res/resource.h"
-#include "ui/dialog_helpers.h"
 #include "signs/sign_library.h"
 #include "signs/stamp_library.h"
+#include "signs/stored_code.h"
+#include "ui/dialog_helpers.h"
 
-const wchar_t* const Code_Range_Message = L"授权码超出范围 !\n\n授权码范围: 0 - 999999\n\n输入 0 表示无需授权";
-
-bool Is_Authorisation_Code(long long code) {
-    return code >= 0 && code <= Max_Authorisation_Code;
-}
+const wchar_t* const Code_Range_Message =
+    L"授权码超出范围 !\n\n授权码范围: 0 - 999999\n\n输入 0 表示无需授权";
 
 bool Colour_Code_Notes(CDC* dc, CWnd* control) {
     const int id = control != nullptr ? control->GetDlgCtrlID() : 0;
@@ -59,7 +57,7 @@ void Dlg_Psd::OnOK() {
         Refuse_Edit_Value(*this, IDC_PSD_OLD_CODE, CString(L"原始授权码有误 !"));
         return;
     }
-    if (!Is_Authorisation_Code(m_New_Code)) {
+    if (!Is_Valid_Code(m_New_Code)) {
         Refuse_Edit_Value(*this, IDC_PSD_NEW_CODE, CString(Code_Range_Message));
         return;
     }

@@ -9,12 +9,8 @@
 class ZK_Sign;
 class ZK_Stamp;
 
-// The range of authorisation codes, and the message for a code outside it.
-inline constexpr int Max_Authorisation_Code = 999999;
+// The message for a code outside 0..999999.
 extern const wchar_t* const Code_Range_Message;
-
-// True when the code lies in 0..999999 (taken as unsigned, so a negative one does not).
-bool Is_Authorisation_Code(long long code);
 
 class Dlg_Psd : public CDialog {
 public:

@@ -5,9 +5,9 @@
 #include "host/gui/message_map.h"
 #include "res/resource.h"
 #include "shell/extension_module.h"
-#include "ui/dialog_helpers.h"
 #include "signs/sign_library.h"
-#include "ui/dlg_psd.h"
+#include "signs/stored_code.h"
+#include "ui/dialog_helpers.h"
 
 namespace {
 

@@ -18,11 +18,11 @@ namespace {
 
 enum Column { Col_Number, Col_Preview, Col_Name, Col_Delete, Col_Code, Col_State, Column_Count };
 
-constexpr const wchar_t* Headers[Column_Count] = {L"序 号",  L" 预 览 ",     L" 姓 名 ",
+constexpr const wchar_t* Headers[Column_Count] = {L"序 号",   L" 预 览 ",    L" 姓 名 ",
                                                   L" 删 除 ", L" 授 权 码 ", L" 状 态 "};
 
 constexpr Library_Manager_Texts Texts = {L"双击空白处录入新签名", L"请选择签名库文件...", L"zklib1",
-                                         L"保存签名库文件为...",  L"签名库文件.zklib1",  L"%3d"};
+                                         L"保存签名库文件为...",  L"签名库文件.zklib1",   L"%3d"};
 
 } // namespace
 

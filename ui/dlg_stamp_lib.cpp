@@ -28,11 +28,11 @@ enum Column {
 };
 
 constexpr const wchar_t* Headers[Column_Count] = {
-    L" 序号 ",         L" 预  览 ",         L"  印  章  名  ",   L" 删  除 ",   L"  授  权  码  ",
-    L" 印 章 有 效 期 ", L" 印 章 尺 寸 (mm) ", L"  类  型  ",       L"  状  态  "};
+    L" 序号 ",           L" 预  览 ",           L"  印  章  名  ", L" 删  除 ",  L"  授  权  码  ",
+    L" 印 章 有 效 期 ", L" 印 章 尺 寸 (mm) ", L"  类  型  ",     L"  状  态  "};
 constexpr const wchar_t* Kind_Cells[] = {L" 注册章 ", L" 出图章 ", L" 项目章 ", L" 竣工章 ", L" 不分类 "};
 constexpr Library_Manager_Texts Texts = {L"双击空白处录入新印章", L"请选择印章库文件...", L"zklib2",
-                                         L"保存印章库文件为...",  L"印章库文件.zklib2",  L"%2d"};
+                                         L"保存印章库文件为...",  L"印章库文件.zklib2",   L"%2d"};
 
 } // namespace
 

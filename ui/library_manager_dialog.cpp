@@ -25,7 +25,8 @@ ON_WM_LBUTTONDOWN()
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-Library_Manager_Dialog::Library_Manager_Dialog(UINT template_id, CWnd* parent, const Library_Manager_Texts& texts)
+Library_Manager_Dialog::Library_Manager_Dialog(UINT template_id, CWnd* parent,
+                                               const Library_Manager_Texts& texts)
     : CAcUiDialog(template_id, parent), m_Texts(texts) {}
 
 void Library_Manager_Dialog::DoDataExchange(CDataExchange* dx) {

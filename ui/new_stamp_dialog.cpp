@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "signs/library_names.h"
 #include "signs/stamp_library.h"
+#include "signs/stored_code.h"
 #include "ui/dialog_helpers.h"
 #include "ui/dlg_psd.h"
 #include "ui/stamp_dialogs.h"
@@ -67,7 +68,7 @@ void Dlg_Stamp::OnOK() {
         Refuse_Edit_Value(*this, IDC_STAMP_NAME, CString(L"印章库中已有同名印章 !"));
         return;
     }
-    if (!Is_Authorisation_Code(m_code)) {
+    if (!Is_Valid_Code(m_code)) {
         Refuse_Edit_Value(*this, IDC_STAMP_CODE, CString(Code_Range_Message));
         return;
     }
@@ -77,7 +78,7 @@ void Dlg_Stamp::OnOK() {
     }
     if (m_stamp != nullptr) {
         m_stamp->name = m_name;
-        m_stamp->code = static_cast<int>(m_code);
+        m_stamp->code = m_code;
         m_stamp->validity_date = Picked_Validity(m_date);
         m_stamp->width = m_width;
         m_stamp->kind = m_kind;

@@ -32,7 +32,7 @@ private:
     Small_Dialog_Dress m_buttons;
     Stamp_Picture m_picture;
     CString m_name;
-    long m_code = 0;
+    int m_code = 0;
     double m_width = 62.0;
     int m_kind = 0;
     CDateTimeCtrl m_date;

@@ -4,9 +4,10 @@
 #include "host/gui/ddx.h"
 #include "host/gui/message_map.h"
 #include "res/resource.h"
-#include "ui/dialog_helpers.h"
 #include "signs/library_names.h"
 #include "signs/sign_library.h"
+#include "signs/stored_code.h"
+#include "ui/dialog_helpers.h"
 #include "ui/dlg_psd.h"
 
 void Paint_Signature_Frame(CDialog& dialog, const ZK_Sign* sign) {
@@ -55,7 +56,7 @@ void Dlg_Sign::OnOK() {
         Refuse_Edit_Value(*this, IDC_SIGN_NAME, CString(L"姓名不能为空 !"));
         return;
     }
-    if (!Is_Authorisation_Code(m_Code)) {
+    if (!Is_Valid_Code(m_Code)) {
         Refuse_Edit_Value(*this, IDC_SIGN_CODE, CString(Code_Range_Message));
         return;
     }

@@ -4,8 +4,8 @@
 #include "host/gui/ddx.h"
 #include "host/gui/message_map.h"
 #include "res/resource.h"
-#include "ui/dialog_helpers.h"
 #include "signs/stamp_library.h"
+#include "ui/dialog_helpers.h"
 
 const wchar_t* const Stamp_Width_Message = L"印章尺寸有误，应在 10 - 200 mm之间 !";
 

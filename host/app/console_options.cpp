@@ -28,7 +28,8 @@ std::optional<ConsoleOptions> ParseConsoleOptions(int argc, char** argv, int fir
         const std::string_view arg = argv[i];
         const bool takesValue = arg == "--load" || arg == "--script" || arg == "--clock";
         if (takesValue && i + 1 >= argc) {
-            problem = std::string(arg) + (arg == "--clock" ? " needs a moment YYYY-MM-DDTHH:MM:SS" : " needs a file name");
+            problem = std::string(arg) +
+                      (arg == "--clock" ? " needs a moment YYYY-MM-DDTHH:MM:SS" : " needs a file name");
             return std::nullopt;
         }
         if (arg == "--console") {

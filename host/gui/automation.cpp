@@ -443,7 +443,8 @@ std::string ListCells(CDialog& dialog, int controlId, std::vector<ListCell>& cel
             ListCell item;
             item.row = row;
             item.column = column;
-            item.rect = {top_left.x(), top_left.y(), top_left.x() + cell.width(), top_left.y() + cell.height()};
+            item.rect = {top_left.x(), top_left.y(), top_left.x() + cell.width(),
+                         top_left.y() + cell.height()};
             if (column < static_cast<int>(texts.size()))
                 item.text = CString(texts[static_cast<std::size_t>(column)].toStdU16String());
             cells.push_back(item);

@@ -58,7 +58,8 @@ TEST_F(SignCommandsTest, TheLastChoiceIsPreselectedOnlyWhileItIsInTheEnabledList
 }
 
 TEST(SignPopupTest, OneMoreColumnPer25SignaturesUpToSeven) {
-    for (const auto& [enabled, columns] : {std::pair{1, 0}, {24, 0}, {25, 1}, {30, 1}, {174, 6}, {175, 7}, {2000, 7}})
+    for (const auto& [enabled, columns] :
+         {std::pair{1, 0}, {24, 0}, {25, 1}, {30, 1}, {174, 6}, {175, 7}, {2000, 7}})
         EXPECT_EQ(Signature_Popup_Extra_Columns(enabled), columns) << enabled;
 }
 

@@ -78,8 +78,15 @@ std::unique_ptr<ZK_Sign_Class> Signature(int person, double x, double y) {
     sizes.append(5);
     sizes.append(-4);
     AcGePoint3dArray points;
-    for (const auto& [px, py] : {std::pair{0.0, 0.0}, {40.0, 0.0}, {40.0, 20.0}, {0.0, 20.0}, {0.0, 0.0},
-                                 {10.0, 5.0}, {20.0, 5.0}, {15.0, 15.0}, {10.0, 5.0}})
+    for (const auto& [px, py] : {std::pair{0.0, 0.0},
+                                 {40.0, 0.0},
+                                 {40.0, 20.0},
+                                 {0.0, 20.0},
+                                 {0.0, 0.0},
+                                 {10.0, 5.0},
+                                 {20.0, 5.0},
+                                 {15.0, 15.0},
+                                 {10.0, 5.0}})
         points.append(AcGePoint3d(x + px, y + py, 0));
     return std::make_unique<ZK_Sign_Class>(person, CString("签名"), sizes, points);
 }
@@ -98,8 +105,9 @@ void Library_Of_Persons(int persons) {
 void Add_Square(Host& host, AcDbObjectIdArray& ids, double x0, double y0, double x1, double y1) {
     const double corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
     for (int side = 0; side < 4; ++side)
-        ids.append(host.Add(std::make_unique<AcDbLine>(AcGePoint3d(corners[side][0], corners[side][1], 0),
-                                                       AcGePoint3d(corners[side + 1][0], corners[side + 1][1], 0))));
+        ids.append(
+            host.Add(std::make_unique<AcDbLine>(AcGePoint3d(corners[side][0], corners[side][1], 0),
+                                                AcGePoint3d(corners[side + 1][0], corners[side + 1][1], 0))));
 }
 
 // Captures the entities as many times as the benchmark runs; each capture must give `loops` loops.
@@ -132,10 +140,10 @@ void BM_CaptureAFlatEllipseWithHoles(benchmark::State& state) {
     AcDbObjectIdArray ids;
     // 2000 x 105: pieces of a fiftieth of the outline's height, about 1,900 of them on it.
     ids.append(host.Add(std::make_unique<AcDbEllipse>(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis,
-                                                     AcGeVector3d(1000, 0, 0), 0.0526)));
+                                                      AcGeVector3d(1000, 0, 0), 0.0526)));
     for (int i = 0; i < 9; ++i)
-        ids.append(host.Add(std::make_unique<AcDbCircle>(AcGePoint3d(-800.0 + 200.0 * i, 0, 0), AcGeVector3d::kZAxis,
-                                                        20.0)));
+        ids.append(host.Add(
+            std::make_unique<AcDbCircle>(AcGePoint3d(-800.0 + 200.0 * i, 0, 0), AcGeVector3d::kZAxis, 20.0)));
     Capture(state, ids, 10);
 }
 

@@ -23,7 +23,8 @@ protected:
     AcDbObjectId Place(int person, const wchar_t* layer = nullptr) {
         auto sign = Make_Signature(person);
         std::unique_ptr<AcDbEntity> entity(sign.release());
-        const AcDbObjectId layer_id = layer != nullptr ? Db_Toolkit::Get_Layer(CString(layer)) : AcDbObjectId::kNull;
+        const AcDbObjectId layer_id =
+            layer != nullptr ? Db_Toolkit::Get_Layer(CString(layer)) : AcDbObjectId::kNull;
         return Db_Toolkit::Append_Entity(entity, 256, true, layer_id);
     }
     static ZK_Sign* Entry(int person, const char* name, int code) {
@@ -57,8 +58,12 @@ TEST_F(SignAuthoriseTest, PersonsAreSortedByTheirEntriesAndNames) {
     AcArray<int> persons;
     CStringArray names;
     AcArray<int> days;
-    for (const auto& [person, name, left] : {std::tuple{1, "王五", 3}, {2, "Bob", 0}, {9, "无名", 0}, {3, "Ann", 10},
-                                             {4, "Amy", 0}, {8, "旧人", 0}}) {
+    for (const auto& [person, name, left] : {std::tuple{1, "王五", 3},
+                                             {2, "Bob", 0},
+                                             {9, "无名", 0},
+                                             {3, "Ann", 10},
+                                             {4, "Amy", 0},
+                                             {8, "旧人", 0}}) {
         persons.append(person);
         names.Add(CString(name));
         days.append(left);
@@ -94,8 +99,8 @@ TEST_P(SignTermTest, AnAcceptedTermBecomesACalendarPeriod) {
     const AcDbObjectId id = Place(7);
     AcDbObjectIdArray placed;
     placed.append(id);
-    ASSERT_TRUE(Write_Sign_Authorisations(placed,
-                                          [entry](int person) { return person == 7 ? entry : nullptr; }));
+    ASSERT_TRUE(
+        Write_Sign_Authorisations(placed, [entry](int person) { return person == 7 ? entry : nullptr; }));
     const State state = State_Of(id);
     EXPECT_EQ(state.has_code, c.has_code);
     EXPECT_EQ(state.start, c.start);
@@ -110,8 +115,8 @@ TEST_P(SignTermTest, AnAcceptedTermBecomesACalendarPeriod) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, SignTermTest,
                          ::testing::Values(Term_Case{30, true, 20260520, 20260618},
-                                           Term_Case{1, true, 20260520, 20260520},
-                                           Term_Case{0, false, 0, 0}, Term_Case{2000, true, 20260520, 20311109}));
+                                           Term_Case{1, true, 20260520, 20260520}, Term_Case{0, false, 0, 0},
+                                           Term_Case{2000, true, 20260520, 20311109}));
 
 TEST_F(SignAuthoriseTest, OnlyAcceptedPersonsAreRewrittenAndLockedLayersAreTold) {
     ZK_Sign* accepted = Entry(7, "张三", 111);
@@ -129,7 +134,8 @@ TEST_F(SignAuthoriseTest, OnlyAcceptedPersonsAreRewrittenAndLockedLayersAreTold)
     AcDbObjectIdArray ids;
     for (AcDbObjectId id : {other, first, locked})
         ids.append(id);
-    EXPECT_FALSE(Write_Sign_Authorisations(ids, [accepted](int person) { return person == 7 ? accepted : nullptr; }));
+    EXPECT_FALSE(
+        Write_Sign_Authorisations(ids, [accepted](int person) { return person == 7 ? accepted : nullptr; }));
     EXPECT_EQ(State_Of(first).end, 20260524);
     EXPECT_FALSE(State_Of(locked).has_code);
     const State other_state = State_Of(other);
@@ -151,9 +157,11 @@ TEST_P(DateAfterDaysTest, CountsCalendarDays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, DateAfterDaysTest,
-                         ::testing::Values(Date_Case{20260101, 0, 20260101}, Date_Case{20260101, 29, 20260130},
+                         ::testing::Values(Date_Case{20260101, 0, 20260101},
+                                           Date_Case{20260101, 29, 20260130},
                                            Date_Case{20240228, 1, 20240229}, Date_Case{20250228, 1, 20250301},
-                                           Date_Case{20261231, 1, 20270101}, Date_Case{20000301, -1, 20000229},
+                                           Date_Case{20261231, 1, 20270101},
+                                           Date_Case{20000301, -1, 20000229},
                                            Date_Case{19700101, 1999, 19750623}));
 
 struct Name_Case {
@@ -168,8 +176,8 @@ TEST_P(LibraryNameTest, IsTrimmedBlankedAndCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LibraryNameTest,
-                         ::testing::Values(Name_Case{L"  张 三  ", L"张 三"}, Name_Case{L"a\tb\r\nc", L"a b  c"},
-                                           Name_Case{L" \t \n ", L""}));
+                         ::testing::Values(Name_Case{L"  张 三  ", L"张 三"},
+                                           Name_Case{L"a\tb\r\nc", L"a b  c"}, Name_Case{L" \t \n ", L""}));
 
 TEST(LibraryNameLimitTest, ALongNameIsCutSoItsEscapedFormFitsTheEntity) {
     CString long_name;

@@ -34,8 +34,10 @@ class SignManagersTest : public SignTest {
 protected:
     void SetUp() override {
         SignTest::SetUp();
-        acedRegCmds->addCommand(L"SIGNS_TEST", L"TestStamps", L"TestStamps", ACRX_CMD_MODAL, Stamp_Manager_Command);
-        acedRegCmds->addCommand(L"SIGNS_TEST", L"TestSigns", L"TestSigns", ACRX_CMD_MODAL, Sign_Manager_Command);
+        acedRegCmds->addCommand(L"SIGNS_TEST", L"TestStamps", L"TestStamps", ACRX_CMD_MODAL,
+                                Stamp_Manager_Command);
+        acedRegCmds->addCommand(L"SIGNS_TEST", L"TestSigns", L"TestSigns", ACRX_CMD_MODAL,
+                                Sign_Manager_Command);
         m_lock.reset();
         std::string error;
         ASSERT_TRUE(Attach_Plugin_Resources(host::gui::ProgramInstance(), &error)) << error;

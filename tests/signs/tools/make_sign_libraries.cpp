@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     }
     Sign_Library disabled;
     for (int i = 1; i <= 3; ++i)
-        disabled.entries.Add(Signature(i, CString(L"停用") + CString(std::to_string(i).c_str()), 0, 40, 20, 0));
+        disabled.entries.Add(
+            Signature(i, CString(L"停用") + CString(std::to_string(i).c_str()), 0, 40, 20, 0));
     written = Save(disabled, out + "signs_disabled.zklib1") && written;
     Sign_Library wide;
     wide.entries.Add(Signature(7, CString(L"宽签名"), 0, 100, 50));
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
     stamps.entries.Add(Stamp("D章", As_Built_Seal, 0, 20270301, picture));
     stamps.entries.Add(Stamp("E章", 9, 0, 20270301, picture));
     stamps.Sort_By_Name();
-    written = Write_Library_File(CString::FromUtf8(out + "stamps.zklib2"), stamps.Content(), false) && written;
+    written =
+        Write_Library_File(CString::FromUtf8(out + "stamps.zklib2"), stamps.Content(), false) && written;
     if (!written)
         std::cerr << "make_sign_libraries: a library could not be written to " << out << "\n";
     return written ? 0 : 1;
