@@ -4,7 +4,9 @@
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/command_stack.h"
+#include "host/ed/views.h"
 #include "host/ge/extents.h"
+#include "shell/ucs_transform.h"
 #include "shell/watch_flags.h"
 #include "signs/sign_insertion.h"
 #include "tests/signs/sign_test_host.h"
@@ -13,6 +15,13 @@ namespace {
 
 // A 100 x 50 rectangle centred on the origin, as a captured signature keeps it.
 ZK_Sign* g_Library_Sign = nullptr;
+
+void Insert_In_Ucs_Command() {
+    Align_View_To_Ucs(g_Ucs_Transform, true);
+    const AcDbObjectId id = Insert_Signature(*g_Library_Sign);
+    Reset_Ucs_Transform(g_Ucs_Transform);
+    acutPrintf(L"\ninserted %d", id.isNull() ? 0 : 1);
+}
 
 void Insert_Command() {
     const AcDbObjectId id = Insert_Signature(*g_Library_Sign);
@@ -71,6 +80,8 @@ protected:
         g_Library_Sign = sign;
         g_Sign_Direction = 0;
         acedRegCmds->addCommand(L"SIGNS_TEST", L"TestInsert", L"TestInsert", ACRX_CMD_MODAL, Insert_Command);
+        acedRegCmds->addCommand(L"SIGNS_TEST", L"TestInsertUcs", L"TestInsertUcs", ACRX_CMD_MODAL,
+                                Insert_In_Ucs_Command);
         m_lock.reset();
     }
     void TearDown() override {
@@ -141,6 +152,26 @@ TEST_F(SignInsertionTest, TheDirectionTurnsTheSignature) {
     sign->close();
     EXPECT_NEAR(box.maxPoint().x - box.minPoint().x, 20, 1e-9);
     EXPECT_NEAR(box.maxPoint().y - box.minPoint().y, 40, 1e-9);
+}
+
+TEST_F(SignInsertionTest, InATurnedUcsTheSignatureLiesInTheBoxAsTheUcsShowsIt) {
+    // The UCS's x axis is the world's y axis.
+    AcGeMatrix3d ucs;
+    ucs.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis,
+                       AcGeVector3d::kZAxis);
+    ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+    const std::string out = Run("TestInsertUcs\n0,0\n::move 30,30\n40,40\n");
+    EXPECT_NE(out.find("inserted 1"), std::string::npos) << out;
+    ZK_Sign_Class* sign = Placed();
+    ASSERT_NE(sign, nullptr);
+    AcDbExtents box;
+    sign->getGeomExtents(box);
+    sign->close();
+    // 40 x 20 around (20, 20) in the UCS: 20 x 40 around (-20, 20) in the world.
+    EXPECT_NEAR(box.maxPoint().x - box.minPoint().x, 20, 1e-9);
+    EXPECT_NEAR(box.maxPoint().y - box.minPoint().y, 40, 1e-9);
+    EXPECT_NEAR((box.maxPoint().x + box.minPoint().x) / 2, -20, 1e-9);
+    EXPECT_NEAR((box.maxPoint().y + box.minPoint().y) / 2, 20, 1e-9);
 }
 
 TEST_F(SignInsertionTest, AnExistingLayerKeepsItsColour) {
