@@ -17,6 +17,10 @@
 #include <cmath>
 #include <memory>
 
+// A loop of n segments has n + 1 points and at least 3 segments: the capped segments never make
+// more loops or vertices than a signature entity files.
+static_assert(Max_Capture_Segments + Max_Capture_Segments / 3 <= Max_Sign_Vertices);
+
 namespace {
 
 // Segments beyond which merging shows its advance.
@@ -456,17 +460,7 @@ bool Outline_From_Entities(const AcDbObjectIdArray& ids, ZK_Sign& sign, Sign_Cap
         }
     }
     sign.Clear_Loops();
-    if (!loops.To_Shapes(sign.loops, centre.x, centre.y, ui))
-        return false;
-    int vertices = 0;
-    for (INT_PTR i = 0; i < sign.loops.GetSize(); ++i)
-        vertices += sign.loops.GetAt(i)->xs.length();
-    if (sign.loops.GetSize() > Max_Sign_Loops || vertices > Max_Sign_Vertices) {
-        acutPrintf(L"\n签名的环数或顶点数超过 %d，不能录入该签名!\n", Max_Sign_Vertices);
-        sign.Clear_Loops();
-        return false;
-    }
-    return true;
+    return loops.To_Shapes(sign.loops, centre.x, centre.y, ui);
 }
 
 bool Sign_Library::Capture_Signature(Sign_Capture_Ui& ui) {

@@ -6,8 +6,9 @@
 // a fresh person number.
 //
 // Capture is bounded so that it stays interactive: one curve is cut into at most
-// Max_Curve_Pieces pieces and a capture takes at most Max_Capture_Segments segments; a signature
-// of more loops or vertices than the entity can file is refused.
+// Max_Curve_Pieces pieces and a capture takes at most Max_Capture_Segments segments, beyond which
+// the outline is refused; so a captured signature never has more loops or vertices than the
+// entity can file.
 
 #include "host/base/cstring.h"
 #include "host/base/obarray.h"
