@@ -4,6 +4,7 @@
 #include "host/app/directive_words.h"
 #include "host/app/modal_hook.h"
 #include "host/ed/editor_host.h"
+#include "host/gui/application.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/main_window.h"
@@ -58,7 +59,13 @@ ScriptSession::~ScriptSession() {
 }
 
 void ScriptSession::Install() {
-    m_host.processor().SetInput(m_lines.AsInput());
+    // The command line, waiting for its next line, dispatches the messages posted meanwhile (a
+    // popup menu's command, a dialog's queued call), as the platform's does; what they queue for
+    // the command line runs before the script's next line.
+    m_host.processor().SetInput(m_lines.AsInput([this]() {
+        host::gui::PumpMessages();
+        return m_host.processor().HasPendingInput();
+    }));
     for (const char* word : {"DIALOG", "MSGBOX", "FILE", "FOLDER", "COLOR", "MENU", "CANCEL"})
         AddDirective(word);
     host::gui::SetScriptAnswers(this);

@@ -3,6 +3,9 @@
 #include "host/gui/application.h"
 
 #include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
 
 #include <clocale>
 #include <cstdlib>
@@ -21,6 +24,26 @@ void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives for the rest of the process
     std::setlocale(LC_NUMERIC, "C");
+}
+
+bool OnRealDisplay() {
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
+void QuietQtMessages() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "Qt: %s\n", message.toUtf8().constData());
+    });
+}
+
+void ActivateWindow(QWidget* window) {
+    if (window == nullptr)
+        return;
+    if (OnRealDisplay())
+        window->raise();
+    window->activateWindow();
 }
 
 void PumpMessages() {

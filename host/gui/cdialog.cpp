@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -44,6 +45,24 @@ void DestroyChildDialogs(HWND parent) {
         if (d->m_hWnd && d->m_hWnd->parent == parent)
             d->DestroyWindow();
     }
+}
+
+// A top-level dialog that its OnInitDialog left where the template put it opens centred on its
+// owner (the host's main window), or on the screen when the owner is not shown; a dialog that
+// placed itself (at the cursor) stays there.
+void CentreIfUnplaced(HWND__* h, const QPoint& templatePosition) {
+    QWidget* w = h != nullptr ? h->widget.data() : nullptr;
+    if (w == nullptr || !w->isWindow() || w->pos() != templatePosition)
+        return;
+    const QWidget* owner = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr;
+    QRect area;
+    if (owner != nullptr && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    else
+        return;
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
 } // namespace
@@ -123,7 +142,10 @@ INT_PTR CDialog::DoModal() {
     m_modal = true;
     m_nModalResult = -1;
     ModalStack().push_back(this);
-    if (OnInitDialog()) {
+    const QPoint templatePosition = m_hWnd->widget->pos();
+    const BOOL focusFirst = OnInitDialog();
+    CentreIfUnplaced(m_hWnd, templatePosition);
+    if (focusFirst) {
         // Win32 focuses the first tab stop when OnInitDialog returns TRUE.
         for (auto& c : m_hWnd->children) {
             if ((c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
@@ -137,8 +159,7 @@ INT_PTR CDialog::DoModal() {
         w->setWindowModality(Qt::ApplicationModal);
         m_hWnd->style |= WS_VISIBLE;
         w->show();
-        w->raise();
-        w->activateWindow();
+        host::gui::ActivateWindow(w);
         QApplication::setActiveWindow(w);
         QEventLoop loop;
         m_loop = &loop;
@@ -172,7 +193,9 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
         return FALSE;
     m_modal = false;
     Modeless().push_back(this);
+    const QPoint templatePosition = m_hWnd->widget->pos();
     OnInitDialog();
+    CentreIfUnplaced(m_hWnd, templatePosition);
     if (m_hWnd && tpl && (tpl->style & WS_VISIBLE))
         ShowWindow(SW_SHOW);
     return m_hWnd ? TRUE : FALSE;
