@@ -117,7 +117,7 @@ void DrawingView::ZoomAbout(const QPointF& pixel, double factor) {
     if (!(factor > 0.0) || !std::isfinite(factor))
         return;
     ViewState& view = m_host.views().Current();
-    const AcGePoint2d kept = DcsAt(view, width(), height(), pixel.x(), pixel.y());
+    const AcGePoint2d kept = DcsAt(view, width(), height(), pixel.x() + 0.5, pixel.y() + 0.5);
     const double height = view.height / factor;
     if (!(height > 1e-9) || !(height < 1e15))
         return;

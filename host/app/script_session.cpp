@@ -94,6 +94,8 @@ void ScriptSession::Finish() {
         Fail("line " + std::to_string(m_colors.front().line) + ": the colour answer was never used");
     else if (!m_menus.empty())
         Fail("line " + std::to_string(m_menus.front().line) + ": the popup-menu answer was never used");
+    else if (!m_boxPictures.empty())
+        Fail("line " + std::to_string(m_boxPictures.front().line) + ": no message box showed for its picture");
 }
 
 void ScriptSession::Fail(const std::string& message) {
@@ -110,6 +112,13 @@ std::string ScriptSession::ApplyOutside(const std::string& word, std::string_vie
     if (word == "DIALOG")
         return ApplyDialogAction(args);
     if (word == "MSGBOX") {
+        std::string_view rest = args;
+        if (Upper(TakeWord(rest)) == "PNG") {
+            if (rest.empty())
+                return "png needs a file name";
+            m_boxPictures.push_back({m_lines.LineNumber(), 0, CString::FromUtf8(rest)});
+            return {};
+        }
         const std::optional<int> button = ParseButton(args);
         if (!button)
             return "\"" + std::string(args) + "\" is not a message-box button";
@@ -209,6 +218,14 @@ std::optional<std::string> ScriptSession::AnswerLine(const std::string& word, co
         return std::nullopt;
     }
     return std::string(directive->second);
+}
+
+std::optional<CString> ScriptSession::TakeMessageBoxPicture() {
+    if (m_boxPictures.empty())
+        return std::nullopt;
+    CString file = m_boxPictures.front().path;
+    m_boxPictures.pop_front();
+    return file;
 }
 
 std::optional<int> ScriptSession::AnswerMessageBox(const host::gui::MessageBoxRequest& box) {

@@ -48,13 +48,19 @@ void DestroyChildDialogs(HWND parent) {
 }
 
 // A top-level dialog that its OnInitDialog left where the template put it opens centred on its
-// owner (the host's main window), or on the screen when the owner is not shown; a dialog that
-// placed itself (at the cursor) stays there.
+// owner (the host's main window); a dialog that placed itself (at the cursor) stays there.
 void CentreIfUnplaced(HWND__* h, const QPoint& templatePosition) {
     QWidget* w = h != nullptr ? h->widget.data() : nullptr;
-    if (w == nullptr || !w->isWindow() || w->pos() != templatePosition)
-        return;
-    const QWidget* owner = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr;
+    if (w != nullptr && w->isWindow() && w->pos() == templatePosition)
+        host::gui::detail::CentreOnOwner(w);
+}
+
+} // namespace
+
+namespace host::gui::detail {
+
+void CentreOnOwner(QWidget* window) {
+    const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
     QRect area;
     if (owner != nullptr && owner->isVisible())
         area = owner->frameGeometry();
@@ -62,10 +68,10 @@ void CentreIfUnplaced(HWND__* h, const QPoint& templatePosition) {
         area = screen->availableGeometry();
     else
         return;
-    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
-} // namespace
+} // namespace host::gui::detail
 
 const std::vector<CDialog*>& AfxLiveDialogs() {
     return Modeless();
