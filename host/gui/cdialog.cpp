@@ -109,7 +109,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent) {
     // A WS_CHILD template (a tab page) is a widget inside its parent, not a window of its own.
     const bool child = (tpl->style & WS_CHILD) && parentWidget;
     Qt::WindowFlags flags = Qt::Dialog;
-    if (!(tpl->style & WS_CAPTION))
+    // WS_CAPTION is two bits (WS_BORDER | WS_DLGFRAME): a popup with a thin border alone has none.
+    if ((tpl->style & WS_CAPTION) != WS_CAPTION)
         flags = Qt::Dialog | Qt::FramelessWindowHint;
     if (!child)
         widget->setWindowFlags(flags);

@@ -74,11 +74,11 @@ size_of() { /usr/bin/python3 -c 'import sys; from PIL import Image; print(*Image
 window_of() {
   local size=$1 found=""
   found_window() {
-    local id
+    local id geometry
     for id in $(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$id")"
-      if [ "$WIDTH $HEIGHT" = "$size" ]; then
-        found="$X $Y"
+      geometry=$(geometry_of "$id")
+      if [ "${geometry#* * }" = "$size" ]; then
+        found=${geometry% * *}
         return 0
       fi
     done
@@ -87,13 +87,26 @@ window_of() {
   wait_for "a window of $size pixels" found_window
   echo "$found"
 }
+# Waits until the host's window of a picture's size shows what the picture shows (a window may be
+# mapped before it is painted, or be moved by the window manager); sets x and y to its position.
+shows() {
+  local name=$1 picture=$2 size
+  size=$(size_of "$picture")
+  matches() {
+    read -r x y < <(window_of "$size")
+    [ -n "${y:-}" ] && shot "$name" && pixels same "$work/shot-$name.png" "$picture" "$x" "$y" >"$work/same.txt"
+  }
+  wait_for "a window showing $(basename "$picture") ($(cat "$work/same.txt" 2>/dev/null))" matches
+}
 # A screenshot of the whole screen: $work/shot-NAME.png.
 shot() { import -window root "$work/shot-$1.png" || fail "no screenshot"; }
-# The main window's client rectangle "X Y W H".
-main_rect() {
-  eval "$(xdotool getwindowgeometry --shell "$main_window")"
-  echo "$X $Y $WIDTH $HEIGHT"
+# A window's client rectangle "X Y W H" on the screen (xwininfo: right also under a window manager's
+# frame).
+geometry_of() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
 }
+main_rect() { geometry_of "$main_window"; }
 # Whether a rectangle "X Y W H" is centred on the main window (within 40 pixels).
 centred_on_main() {
   local x=$1 y=$2 w=$3 h=$4 mx my mw mh
@@ -148,19 +161,16 @@ person=$(home_for person)
 start_host "$person" --load "$module" "$job/sample.dxf"
 xdotool type --delay 40 ZK_RudavUriz_2
 xdotool key Return Return
-read -r x y < <(window_of "$(size_of "$work/popup.png")")
-[ -n "${y:-}" ] || fail "the popup 605 did not show"
-shot popup
-pixels same "$work/shot-popup.png" "$work/popup.png" "$x" "$y" || fail "the popup 605 does not show its picture"
+shows popup "$work/popup.png"
 read -r w h < <(size_of "$work/popup.png")
 eval "$(xdotool getmouselocation --shell)"
 ((X >= x && X < x + w && Y >= y && Y < y + h)) || fail "the popup is not at the cursor ($X,$Y; popup at $x,$y)"
 xdotool key Return
-read -r x y < <(window_of "$(size_of "$work/dialog.png")")
-[ -n "${y:-}" ] || fail "dialog 712 did not show"
+# The pointer rests on the command-line history, off the dialog (no hover lights up a row).
+read -r mx my mw mh < <(main_rect)
+xdotool mousemove --sync $((mx + 20)) $((my + mh - 60))
+shows dialog "$work/dialog.png"
 read -r w h < <(size_of "$work/dialog.png")
-shot dialog
-pixels same "$work/shot-dialog.png" "$work/dialog.png" "$x" "$y" || fail "dialog 712 does not show its picture"
 centred_on_main "$x" "$y" "$w" "$h" || fail "dialog 712 at $x,$y is not centred on the main window ($(main_rect))"
 # The naming rule (button 876 at 74,266 dialog units, 62 x 18), "JS-" as prefix, OK.
 click $((x + 157)) $((y + 412))
@@ -172,9 +182,10 @@ xdotool type --delay 40 JS-
 shot naming
 click $((nx + 424)) $((ny + 328))
 # "打 印" (IDOK at 298,266 dialog units): the plot runs with no further key.
-gone() { ! xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null | while read -r id; do
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  [ "$WIDTH $HEIGHT" = "596 354" ] && echo found; done | grep -q found; }
+# Whether no shown window of the host has a size ("W H").
+none_of() { ! xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null | while read -r id; do
+  geometry_of "$id"; done | grep -q " $1\$"; }
+gone() { none_of "596 354"; }
 wait_for "the naming dialog to close" gone
 click $((x + 493)) $((y + 412))
 eight() { [ "$(find "$job/PDF" -name 'JS-0?.pdf' 2>/dev/null | wc -l)" = 8 ]; }
@@ -229,16 +240,11 @@ xdotool mousemove --sync $((mx + mw / 2)) $((my + 200))
 shot before-box
 xdotool type --delay 40 SampleAsk
 xdotool key Return
-read -r x y < <(window_of "$(size_of "$work/box.png")")
-[ -n "${y:-}" ] || fail "the message box did not show"
+shows box "$work/box.png"
 read -r w h < <(size_of "$work/box.png")
-shot box
-pixels same "$work/shot-box.png" "$work/box.png" "$x" "$y" || fail "the message box does not show its picture"
 centred_on_main "$x" "$y" "$w" "$h" || fail "the message box at $x,$y is not centred on the main window"
 xdotool key Return
-closed() { ! xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null | while read -r id; do
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  [ "$WIDTH $HEIGHT" = "$w $h" ] && echo found; done | grep -q found; }
+closed() { none_of "$w $h"; }
 wait_for "the message box to close" closed
 repainted() { shot after-box && pixels alike "$work/shot-before-box.png" "$work/shot-after-box.png" "$x" "$y" "$w" "$h" >/dev/null; }
 wait_for "the view to be repainted where the box was" repainted
