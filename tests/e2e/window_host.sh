@@ -127,6 +127,7 @@ start_host() {
   # The window takes the keyboard by itself: the person types at once.
   focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main_window" ]; }
   wait_for "the main window to take the keyboard" focused
+  main_geometry=$(main_rect)
 }
 stop_host() {
   kill "$host_pid" 2>/dev/null
@@ -322,7 +323,9 @@ stop_host
 
 if [ -n "${QUORLIN_PICTURES_DIR:-}" ] && [ "$wm" = none ]; then
   for name in popup dialog naming plotted box window; do
-    cp "$work/shot-$name.png" "$pictures/window_$name.png"
+    /usr/bin/python3 -c 'import sys; from PIL import Image; x, y, w, h = map(int, sys.argv[3:7])
+Image.open(sys.argv[1]).crop((x, y, x + w, y + h)).save(sys.argv[2])' \
+      "$work/shot-$name.png" "$pictures/window_$name.png" $main_geometry
   done
 fi
 echo "windowed host ($wm): the main job by hand made JS-01 .. JS-08; 605, 712 and a message box show their pictures; LINE and a dragged window hit what is under the cursor"
