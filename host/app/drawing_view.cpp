@@ -121,7 +121,8 @@ void DrawingView::ZoomAbout(const QPointF& pixel, double factor) {
     const double height = view.height / factor;
     if (!(height > 1e-9) || !(height < 1e15))
         return;
-    view.center = AcGePoint2d(kept.x - (kept.x - view.center.x) / factor, kept.y - (kept.y - view.center.y) / factor);
+    view.center =
+        AcGePoint2d(kept.x - (kept.x - view.center.x) / factor, kept.y - (kept.y - view.center.y) / factor);
     view.height = height;
     Refresh();
 }
@@ -197,7 +198,8 @@ void DrawingView::PaintOverlay(QPainter& painter) {
         return;
     const InputRequest request = m_host.processor().Request();
     const QPointF at = *m_cursor + QPointF(0.5, 0.5);
-    if (request.base && (request.kind == InputRequest::Kind::Point || request.kind == InputRequest::Kind::Corner)) {
+    if (request.base &&
+        (request.kind == InputRequest::Kind::Point || request.kind == InputRequest::Kind::Corner)) {
         const QPointF base = pixel(m_host.views().UcsToWorld() * *request.base);
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         if (request.kind == InputRequest::Kind::Point)

@@ -80,7 +80,8 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
     m_host.commandLine().SetPromptsStartLines(true);
     m_host.keys().SetCharacterTarget([this](wchar_t character) {
         // Posted: it follows the key being handled, as a posted message does.
-        QMetaObject::invokeMethod(this, [this, character]() { TypeCharacter(character); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, character]() { TypeCharacter(character); }, Qt::QueuedConnection);
     });
     m_host.editor().addReactor(&m_watcher);
     m_menuListener = m_host.menus().AddListener([this]() { BuildMenuBar(); });
@@ -106,7 +107,8 @@ MainWindow::~MainWindow() {
 
 std::unique_ptr<InputSource> MainWindow::Input() {
     return std::make_unique<WindowInput>(
-        m_lines, [this](bool afterMove) { BeforeWait(afterMove); }, [this](const CString& line) { Echo(line); },
+        m_lines, [this](bool afterMove) { BeforeWait(afterMove); },
+        [this](const CString& line) { Echo(line); },
         [this]() { return m_host.processor().HasPendingInput(); });
 }
 
@@ -130,7 +132,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const wchar_t character = text.size() == 1 ? static_cast<wchar_t>(text.at(0).unicode()) : 0;
     if (virtualKey != 0 || character != 0)
         m_host.keys().Press(virtualKey, character);
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && m_host.processor().SpaceEndsInput()) {
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier &&
+        m_host.processor().SpaceEndsInput()) {
         Submit();
         return true;
     }

@@ -95,7 +95,8 @@ void ScriptSession::Finish() {
     else if (!m_menus.empty())
         Fail("line " + std::to_string(m_menus.front().line) + ": the popup-menu answer was never used");
     else if (!m_boxPictures.empty())
-        Fail("line " + std::to_string(m_boxPictures.front().line) + ": no message box showed for its picture");
+        Fail("line " + std::to_string(m_boxPictures.front().line) +
+             ": no message box showed for its picture");
 }
 
 void ScriptSession::Fail(const std::string& message) {

@@ -82,9 +82,9 @@ private:
     std::unique_ptr<ModalHook> m_hook;
     std::deque<Answer> m_boxes;
     std::deque<Answer> m_files;
-    std::deque<Answer> m_folders; // path: the folder, empty for Cancel
-    std::deque<Answer> m_colors;  // button: the COLORREF, -1 for Cancel
-    std::deque<Answer> m_menus;   // path: the id or label as written, empty to dismiss
+    std::deque<Answer> m_folders;     // path: the folder, empty for Cancel
+    std::deque<Answer> m_colors;      // button: the COLORREF, -1 for Cancel
+    std::deque<Answer> m_menus;       // path: the id or label as written, empty to dismiss
     std::deque<Answer> m_boxPictures; // path: the PNG file of the next message box
     std::string m_error;
 };

@@ -266,9 +266,8 @@ void CmdLine() {
         acedInitGet(0, closable ? L"Close Undo _Close Undo" : L"Undo _Undo");
         const ads_point base = {points.back().x, points.back().y, points.back().z};
         ads_point next;
-        const int status = acedGetPoint(base, closable ? L"\n指定下一点或 [闭合(C)/放弃(U)]: "
-                                                       : L"\n指定下一点或 [放弃(U)]: ",
-                                        next);
+        const int status = acedGetPoint(
+            base, closable ? L"\n指定下一点或 [闭合(C)/放弃(U)]: " : L"\n指定下一点或 [放弃(U)]: ", next);
         ACHAR keyword[16] = {};
         if (status == RTKWORD)
             acedGetInput(keyword, 16);

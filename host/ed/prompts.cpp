@@ -180,7 +180,8 @@ int acedInitGet(int val, const ACHAR* kwl) {
 namespace {
 
 // A point prompt; with a base point the cursor drags a line (Point) or a rectangle (Corner) from it.
-int AskPoint(const ads_point basePoint, const ACHAR* prompt, ads_point result, host::InputRequest::Kind kind) {
+int AskPoint(const ads_point basePoint, const ACHAR* prompt, ads_point result,
+             host::InputRequest::Kind kind) {
     host::InputRequest request{kind, std::nullopt};
     if (basePoint != nullptr)
         request.base = AcGePoint3d(basePoint[0], basePoint[1], basePoint[2]);
@@ -212,7 +213,8 @@ int acedGrRead(int track, int* type, resbuf* result) {
     if (type == nullptr || result == nullptr || processor == nullptr)
         return RTERROR;
     const host::CommandProcessor::RequestScope scope(
-        *processor, host::InputRequest{(track & 1) != 0 ? host::InputRequest::Kind::Drag : host::InputRequest::Kind::Point,
+        *processor, host::InputRequest{(track & 1) != 0 ? host::InputRequest::Kind::Drag
+                                                        : host::InputRequest::Kind::Point,
                                        std::nullopt});
     host::InputToken answer;
     const int status = processor->GetAnswer(CString(), true, answer, (track & 1) != 0);
@@ -239,7 +241,8 @@ int acedGrRead(int track, int* type, resbuf* result) {
 
 int acedGetCorner(const ads_point basePoint, const ACHAR* prompt, ads_point result) {
     return AskPoint(basePoint, prompt, result,
-                    basePoint != nullptr ? host::InputRequest::Kind::Corner : host::InputRequest::Kind::Point);
+                    basePoint != nullptr ? host::InputRequest::Kind::Corner
+                                         : host::InputRequest::Kind::Point);
 }
 
 int acedGetKword(const ACHAR* prompt, ACHAR* result, size_t bufsize) {

@@ -28,7 +28,8 @@ void EnsureApplication() {
 
 bool OnRealDisplay() {
     const QString platform = QGuiApplication::platformName();
-    return !platform.isEmpty() && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+    return !platform.isEmpty() && platform != QStringLiteral("offscreen") &&
+           platform != QStringLiteral("minimal");
 }
 
 void QuietQtMessages() {

@@ -42,7 +42,8 @@ std::vector<Button> ButtonsOf(UINT type) {
     case MB_RETRYCANCEL:
         return {retry, cancel};
     case MB_ABORTRETRYIGNORE:
-        return {{QMessageBox::Abort, IDABORT, "中止(&A)"}, retry, {QMessageBox::Ignore, IDIGNORE, "忽略(&I)"}};
+        return {
+            {QMessageBox::Abort, IDABORT, "中止(&A)"}, retry, {QMessageBox::Ignore, IDIGNORE, "忽略(&I)"}};
     default:
         return {ok};
     }

@@ -5,9 +5,9 @@
 #include "host/gui/control_widgets.h"
 #include "host/gui/dc/cdc.h"
 #include "host/gui/dc/cdc_internal.h"
+#include "host/gui/main_window_widget.h"
 #include "host/gui/mouse_input.h"
 #include "host/gui/sys_colors.h"
-#include "host/gui/main_window_widget.h"
 #include "host/gui/window_impl.h"
 
 #include <QAbstractButton>

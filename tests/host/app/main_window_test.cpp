@@ -27,9 +27,9 @@
 #include <QWheelEvent>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -323,24 +323,23 @@ TEST_F(MainWindowTest, KeysReachTheWatcherFirstAndTypeIntoTheInputLineWhereverTh
     QCoreApplication::processEvents(); // the posted backspace takes the "s" back
     EXPECT_EQ(input->text().toStdString(), "hi");
     EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, UINT>>{{WM_KEYDOWN, 'H'},
-                                                           {WM_CHAR, 'h'},
-                                                           {WM_KEYDOWN, 'I'},
-                                                           {WM_CHAR, 'i'},
-                                                           {WM_KEYDOWN, 'S'},
-                                                           {WM_CHAR, 's'}}));
+                                                          {WM_CHAR, 'h'},
+                                                          {WM_KEYDOWN, 'I'},
+                                                          {WM_CHAR, 'i'},
+                                                          {WM_KEYDOWN, 'S'},
+                                                          {WM_CHAR, 's'}}));
     acedRemoveWatchWinMsg(WatchKeys);
 }
 
 TEST_F(MainWindowTest, ABlankEndsACommandNameAndEachPromptStartsALineOfItsOwn) {
     QLineEdit* input = m_window->CommandInput();
-    RunWhile({[&]() { input->setText("hello"); },
-              [&]() { Key(input, Qt::Key_Space, " "); },
-              [&]() { input->setText("王五"); },
-              [&]() { emit input->returnPressed(); },
+    RunWhile({[&]() { input->setText("hello"); }, [&]() { Key(input, Qt::Key_Space, " "); },
+              [&]() { input->setText("王五"); }, [&]() { emit input->returnPressed(); },
               [this]() { m_host->commandLine().Write(CString("\n半行")); },
-              [&]() { input->setText("corners"); },
-              [&]() { emit input->returnPressed(); },
-              [this]() { Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton); },
+              [&]() { input->setText("corners"); }, [&]() { emit input->returnPressed(); },
+              [this]() {
+                  Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+              },
               [this]() { m_host->processor().Queue(CString("\x03")); }});
     EXPECT_EQ(g_calls, (std::vector<std::string>{"hello 王五", "corners cancelled"}));
     const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
@@ -360,8 +359,12 @@ TEST_F(MainWindowTest, ClicksInTheViewAnswerPointPromptsWithThePointUnderTheCurs
     EXPECT_NEAR(second.x - first.x, 200 * 400.0 / size.height(), 1e-9);
     EXPECT_NEAR(second.y - first.y, -140 * 400.0 / size.height(), 1e-9);
     RunWhile({[this]() { m_host->processor().Queue(CString("CORNERS ")); },
-              [this]() { Mouse(QEvent::MouseButtonPress, {100, 80}, Qt::LeftButton); },
-              [this]() { Mouse(QEvent::MouseMove, {300, 220}, Qt::NoButton); },
+              [this]() {
+                  Mouse(QEvent::MouseButtonPress, {100, 80}, Qt::LeftButton);
+              },
+              [this]() {
+                  Mouse(QEvent::MouseMove, {300, 220}, Qt::NoButton);
+              },
               [&]() {
                   // The corner prompt drags a rectangle from the first point.
                   const host::InputRequest request = m_host->processor().Request();
@@ -369,7 +372,9 @@ TEST_F(MainWindowTest, ClicksInTheViewAnswerPointPromptsWithThePointUnderTheCurs
                   ASSERT_TRUE(request.base);
                   EXPECT_NEAR(request.base->distanceTo(first), 0.0, 1e-9);
               },
-              [this]() { Mouse(QEvent::MouseButtonPress, {300, 220}, Qt::LeftButton); }});
+              [this]() {
+                  Mouse(QEvent::MouseButtonPress, {300, 220}, Qt::LeftButton);
+              }});
     CString expected;
     expected.Format(CString("corners %.3f,%.3f %.3f,%.3f"), first.x, first.y, second.x, second.y);
     EXPECT_EQ(g_calls, std::vector<std::string>{expected.ToUtf8()});
@@ -377,7 +382,9 @@ TEST_F(MainWindowTest, ClicksInTheViewAnswerPointPromptsWithThePointUnderTheCurs
 
 TEST_F(MainWindowTest, TheWheelZoomsAboutTheCursorAndTheMiddleButtonPans) {
     const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(500, 300), 400);
-    const auto at = [&](double x, double y) { return host::app::UcsPointAt(*m_host, size.width(), size.height(), x, y); };
+    const auto at = [&](double x, double y) {
+        return host::app::UcsPointAt(*m_host, size.width(), size.height(), x, y);
+    };
     const AcGePoint3d under = at(120, 90);
     QWheelEvent wheel({120, 90}, m_window->View()->mapToGlobal(QPointF(120, 90)), QPoint(), QPoint(0, 240),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -401,8 +408,9 @@ TEST_F(MainWindowTest, ADragAtSelectObjectsSelectsWhatTheWindowEnclosesOrTheCros
         AcAxDocLock lock(db);
         AcDbBlockTableRecord* model = nullptr;
         ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        for (auto* line : {new AcDbLine(AcGePoint3d(1e6, 1e6, 0), AcGePoint3d(1e6 + 10, 1e6, 0)),
-                           new AcDbLine(AcGePoint3d(1e6 + 20, 1e6 - 5, 0), AcGePoint3d(1e6 + 20, 1e6 + 5, 0))}) {
+        for (auto* line :
+             {new AcDbLine(AcGePoint3d(1e6, 1e6, 0), AcGePoint3d(1e6 + 10, 1e6, 0)),
+              new AcDbLine(AcGePoint3d(1e6 + 20, 1e6 - 5, 0), AcGePoint3d(1e6 + 20, 1e6 + 5, 0))}) {
             ASSERT_EQ(model->appendAcDbEntity(line), Acad::eOk);
             line->close();
         }
@@ -410,17 +418,18 @@ TEST_F(MainWindowTest, ADragAtSelectObjectsSelectsWhatTheWindowEnclosesOrTheCros
     }
     const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(1e6 + 10, 1e6), 40);
     const auto pixel = [&](double x, double y) {
-        return host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(), AcGePoint3d(1e6 + x, 1e6 + y, 0));
+        return host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(),
+                                            AcGePoint3d(1e6 + x, 1e6 + y, 0));
     };
     struct Case {
         QPointF from, to;
         const char* found;
     };
     const Case cases[] = {
-        {pixel(-2, -2), pixel(12, 2), "selected 1"},    // a window about A alone
+        {pixel(-2, -2), pixel(12, 2), "selected 1"},      // a window about A alone
         {pixel(5, -2), pixel(12, 2), "nothing selected"}, // a window over half of A
-        {pixel(12, 2), pixel(5, -2), "selected 1"},     // the same rectangle as a crossing
-        {pixel(-2, -8), pixel(22, 8), "selected 2"},    // a window about both
+        {pixel(12, 2), pixel(5, -2), "selected 1"},       // the same rectangle as a crossing
+        {pixel(-2, -8), pixel(22, 8), "selected 2"},      // a window about both
     };
     std::vector<std::function<void()>> steps;
     std::vector<std::string> expected;
