@@ -137,6 +137,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         Submit();
         return true;
     }
+    // Tab is the watchers' (a jig's orientation, a picking mode): the keyboard stays here.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

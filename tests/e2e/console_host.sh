@@ -70,16 +70,19 @@ printf '%s\n' ZK_RudavUriz_4 '' '::dialog 605 key Enter' \
 (cd "$work/menu" && TMPDIR=$work/menu/tmp QT_QPA_PLATFORM=offscreen \
   "$host" --console --load "$module" --script "$work/menu.txt" fb.dxf </dev/null >out.txt 2>err.txt) ||
   { cat "$work/menu/out.txt" "$work/menu/err.txt"; fail "the frame-type batch failed"; }
+# Each report names its book on the command line: a new file in the temporary folder.
+books=()
 for book in 纸张统计 文件清单 "目 录"; do
-  grep -qF "打开: $work/menu/tmp/$book.xlsx" "$work/menu/out.txt" ||
-    { cat "$work/menu/out.txt"; fail "the menu did not run the report $book"; }
+  path=$(sed -n "s|^打开: \($work/menu/tmp/.*/$book\.xlsx\)（未打开：控制台模式）\$|\1|p" "$work/menu/out.txt")
+  [ -s "$path" ] || { cat "$work/menu/out.txt"; fail "the menu did not run the report $book"; }
+  books+=("$path")
 done
-/usr/bin/python3 - "$work/menu/tmp" <<'PY' || fail "the reports do not hold the four sheets"
+/usr/bin/python3 - "${books[@]}" <<'PY' || fail "the reports do not hold the four sheets"
 import sys
 import openpyxl
-folder = sys.argv[1]
+paths = dict(zip(["纸张统计", "文件清单", "目 录"], sys.argv[1:]))
 def rows(name):
-    sheet = openpyxl.load_workbook(f"{folder}/{name}.xlsx").active
+    sheet = openpyxl.load_workbook(paths[name]).active
     return [row for row in sheet.iter_rows(values_only=True) if any(v is not None for v in row)]
 stats = rows("纸张统计")
 assert [r[1:4] for r in stats if r[0] == 1] == [("A3", 4, 2)], stats

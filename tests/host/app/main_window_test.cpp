@@ -320,6 +320,7 @@ TEST_F(MainWindowTest, KeysReachTheWatcherFirstAndTypeIntoTheInputLineWhereverTh
     Key(input, Qt::Key_H, "h");
     Key(m_window->View(), Qt::Key_I, "i");
     Key(m_window->CommandOutput(), Qt::Key_S, "s");
+    Key(input, Qt::Key_Tab, "\t");
     QCoreApplication::processEvents(); // the posted backspace takes the "s" back
     EXPECT_EQ(input->text().toStdString(), "hi");
     EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, UINT>>{{WM_KEYDOWN, 'H'},
@@ -327,7 +328,9 @@ TEST_F(MainWindowTest, KeysReachTheWatcherFirstAndTypeIntoTheInputLineWhereverTh
                                                           {WM_KEYDOWN, 'I'},
                                                           {WM_CHAR, 'i'},
                                                           {WM_KEYDOWN, 'S'},
-                                                          {WM_CHAR, 's'}}));
+                                                          {WM_CHAR, 's'},
+                                                          {WM_KEYDOWN, VK_TAB},
+                                                          {WM_CHAR, '\t'}}));
     acedRemoveWatchWinMsg(WatchKeys);
 }
 
