@@ -15,7 +15,8 @@ class EditorHost;
 
 namespace host::plot {
 
-// Also registers the plot settings validator with the host application services.
+// Also registers the plot settings validator with the host application services, and the plot's
+// picture decoders as the reader that raster image definitions load with.
 void RegisterPlotCommands(EditorHost& host);
 
 // Hears the path of every file "-plot" has written in full (the console host names it beside a
