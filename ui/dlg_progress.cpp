@@ -64,6 +64,7 @@ void Open_Progress_Window_Max(const CString& title, int maximum, int text_mode) 
     g_Progress_Window = window;
     window->ShowWindow(SW_SHOW);
     window->Bar.Text_Mode = text_mode;
+    window->Bar.Show_Interval_Ms = kProgress_Show_Interval_Ms;
     window->SetWindowText(title);
     Dlg_Progress::Set_Range(window, 0, maximum);
     Dlg_Progress::Set_Position(window, 0);

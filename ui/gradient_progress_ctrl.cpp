@@ -26,11 +26,13 @@ void CGradientProgressCtrl::Set_Range(int lower, int upper) {
     Position = lower;
     SetRange32(lower, upper);
     Show(Shown_Now(), GetTickCount64());
+    m_Step_Shown = false;
 }
 
 void CGradientProgressCtrl::Set_Position(int position) {
     Position = position;
     Show(Shown_Now(), GetTickCount64());
+    m_Step_Shown = false;
 }
 
 void CGradientProgressCtrl::Set_Step(int step) {
@@ -43,12 +45,13 @@ void CGradientProgressCtrl::Step_Bar() {
     Position = Position + Step > Upper ? Lower : Position + Step;
     // The clock first: most steps of a fast loop end here without composing the bar's text.
     const ULONGLONG tick = GetTickCount64();
-    if (m_Shown_Known && tick - m_Shown_At < kProgress_Show_Interval_Ms)
+    if (m_Step_Shown && tick - m_Shown_At < Show_Interval_Ms)
         return;
     const Shown shown = Shown_Now();
     if (m_Shown_Known && shown == m_Shown)
         return;
     Show(shown, tick);
+    m_Step_Shown = true;
 }
 
 CGradientProgressCtrl::Shown CGradientProgressCtrl::Shown_Now() const {

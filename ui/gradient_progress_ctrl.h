@@ -14,8 +14,8 @@ inline constexpr int kProgress_Text_Sheets = 0;
 inline constexpr int kProgress_Text_Percent = 1;
 inline constexpr int kProgress_Text_Files = 2;
 
-// A stepped bar repaints (and a stepped progress window lets messages through) at most once in
-// this many milliseconds: a loop stepping per entity of a big drawing spends its time working.
+// The progress window's bar repaints (and the window lets messages through) at most once in this
+// many milliseconds: a loop stepping per entity of a big drawing spends its time working.
 inline constexpr ULONGLONG kProgress_Show_Interval_Ms = 15;
 
 class CGradientProgressCtrl : public CProgressCtrl {
@@ -28,8 +28,9 @@ public:
     void Set_Position(int position);
     void Set_Step(int step);
     // Advances by the step; past the upper bound the bar starts again at the lower one. The bar
-    // repaints only when what it shows (filled width, text) changes, and at most once in
-    // kProgress_Show_Interval_Ms; Set_Range and Set_Position repaint at once.
+    // shows the step (hands the position to the control, which repaints) only when what it shows
+    // (filled width, text) changes, and no sooner than Show_Interval_Ms after the step last shown
+    // (the first step after Set_Range or Set_Position, which show at once, is not held back).
     void Step_Bar();
     // Once only: a normal-weight font of the face and height (at least 12 pixels) of the dialog's
     // control, "宋体" 12 when the control has no font.
@@ -51,6 +52,9 @@ public:
     COLORREF Background_Colour;
     COLORREF Text_Colour = 0;
     BOOL Show_Text = TRUE;
+    // 0: every step that changes the bar shows (a batch steps once per sheet); the progress
+    // window sets kProgress_Show_Interval_Ms.
+    ULONGLONG Show_Interval_Ms = 0;
 
 protected:
     BOOL OnEraseBkgnd(CDC* dc);
@@ -73,6 +77,7 @@ private:
 
     Shown m_Shown;
     bool m_Shown_Known = false;
+    bool m_Step_Shown = false; // a step showed since the last Set_Range or Set_Position
     ULONGLONG m_Shown_At = 0;
 };
 

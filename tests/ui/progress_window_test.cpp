@@ -160,6 +160,25 @@ TEST_F(ProgressWindowTest, SteppingRepaintsAtMostOncePerIntervalAndOnlyWhenTheBa
     const int intervals = 1500 / static_cast<int>(kProgress_Show_Interval_Ms);
     EXPECT_GE(counter.Paints, intervals - 1);
     EXPECT_LE(counter.Paints, intervals + 1);
+
+    // A batch dialog's bar (no interval) shows each sheet's step at once, and only a change.
+    bar().Show_Interval_Ms = 0;
+    Dlg_Progress::Set_Range(g_Progress_Window, 0, 12);
+    Pump_Messages();
+    counter.Paints = 0;
+    for (int i = 0; i < 12; ++i) {
+        Step_Progress_Window();
+        Pump_Messages();
+    }
+    EXPECT_EQ(counter.Paints, 12);
+    bar().Show_Text = FALSE;
+    Dlg_Progress::Set_Range(g_Progress_Window, 0, 100000);
+    Pump_Messages();
+    counter.Paints = 0;
+    for (int i = 0; i < 20; ++i)
+        Step_Progress_Window();
+    Pump_Messages();
+    EXPECT_EQ(counter.Paints, 0) << "twenty steps of a hundred thousand fill no pixel";
     bar().m_hWnd->widget->removeEventFilter(&counter);
 }
 
