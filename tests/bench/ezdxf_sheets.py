@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Plots sheets of a drawing from make_sheets.py with ezdxf's drawing add-on, one PDF per sheet, in
-one process, and prints the median seconds per sheet: the anchor of the batch-plot benchmark.
+one process, and prints the median seconds per sheet, wall and processor time, and the number of
+sheets drawn: the anchor of the batch-plot benchmark.
 
 The drawing is read once; each sheet's frame (a closed 420 x 297 polyline) gives its window, and
 the entities whose bounding boxes meet the window are found before the clock starts (ezdxf has no
@@ -40,11 +41,11 @@ def main():
             windows.append((box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y))
     windows = windows[:count]
     boxes = [(e, bbox.extents([e])) for e in msp]
-    times = []
+    times, processor = [], []
     for k, (x0, y0, x1, y1) in enumerate(windows):
         inside = [e for e, b in boxes
                   if b.has_data and b.extmin.x <= x1 and b.extmax.x >= x0 and b.extmin.y <= y1 and b.extmax.y >= y0]
-        start = time.perf_counter()
+        start, start_processor = time.perf_counter(), time.process_time()
         figure = plt.figure(figsize=(420 / 25.4, 297 / 25.4))
         axes = figure.add_axes([0, 0, 1, 1])
         backend = MatplotlibBackend(axes, adjust_figure=False)
@@ -55,7 +56,8 @@ def main():
         figure.savefig(out / f"sheet-{k + 1}.pdf")
         plt.close(figure)
         times.append(time.perf_counter() - start)
-    print(f"{statistics.median(times):.4f} {len(times)}")
+        processor.append(time.process_time() - start_processor)
+    print(f"{statistics.median(times):.4f} {statistics.median(processor):.4f} {len(times)}")
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@
 # Whole processes are timed with /usr/bin/time, the two commands of a pair in turn (A B A B ...),
 # BENCH_RUNS pairs (default 5); the figures are medians, and each line carries the one-minute load
 # average taken when its pairs began. Costs beyond the load are medians of the pairwise
-# differences: a run that does the work against the same run that stops before it.
+# differences: a run that does the work against the same run that stops before it. Wall times
+# and processor times (user and system, which a busy machine disturbs far less) are both given.
 #
 # Needs (tests/bench/bench-deps.sh installs what is missing): /usr/bin/time, /usr/bin/python3
 # with python3-ezdxf (drawings, anchors) and python3-matplotlib (the drawing add-on's anchor).
@@ -69,12 +70,13 @@ printf '\n' >"$work/none.txt"
 
 load_average() { cut -d' ' -f1 /proc/loadavg; }
 
-# timed FILE COMMAND...: appends "seconds peak-KB" of one run of COMMAND to FILE.
+# timed FILE COMMAND...: appends "wall-seconds peak-KB processor-seconds" of one run of COMMAND
+# to FILE (processor time: user and system, which a loaded machine disturbs far less).
 timed() {
   local file=$1
   shift
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-  cat "$work/time" >>"$file"
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$file"
 }
 
 # median < numbers
@@ -97,7 +99,8 @@ pair() {
 }
 
 column() { awk -v c="$2" '{ print $c }' "$1"; }
-differences() { paste -d' ' "$1" "$2" | awk '{ print $1 - $3 }'; }
+# differences A B [COLUMN]: run by run, A's figure less B's (wall seconds, or column 3: processor).
+differences() { paste -d' ' <(column "$1" "${3:-1}") <(column "$2" "${3:-1}") | awk '{ print $1 - $2 }'; }
 
 echo "Build measured: $build ($(grep -m1 CMAKE_BUILD_TYPE: "$build/CMakeCache.txt" 2>/dev/null | cut -d= -f2)," \
   "$(git -C "$root" describe --always --dirty 2>/dev/null || echo unknown));" \
@@ -133,25 +136,30 @@ for spec in hundred:100 thousand:1000; do
   made=$(find "$work/$drawing/PDF" -name '*.pdf' | wc -l)
   [ "$made" = "$sheets" ] || { echo "the batch on $drawing.dxf made $made PDFs, not $sheets" >&2; exit 1; }
   per=$(differences "$work/batch-$drawing" "$work/found-$drawing" | median)
+  cpu=$(differences "$work/batch-$drawing" "$work/found-$drawing" 3 | median)
   total=$(column "$work/batch-$drawing" 1 | median)
   found=$(column "$work/found-$drawing" 1 | median)
   records=$(grep -c '^AcDbEntity$' "$work/$drawing/$drawing.dxf" || true)
-  awk -v p="$per" -v n="$sheets" -v t="$total" -v f="$found" -v r="$records" -v l="$avg" -v d="$drawing" 'BEGIN {
+  awk -v p="$per" -v c="$cpu" -v n="$sheets" -v t="$total" -v f="$found" -v r="$records" -v l="$avg" -v d="$drawing" 'BEGIN {
     printf "| %s.dxf: %d sheets, %d entities: ms per sheet (batch minus the batch cancelled) | %.1f | | | %s |\n", d, n, r, p * 1000 / n, l
+    printf "| %s.dxf: processor ms per sheet (user and system) | %.1f | | | %s |\n", d, c * 1000 / n, l
     printf "| %s.dxf: whole batch, s (load and discovery alone: %.2f s) | %.2f | | | %s |\n", d, f, t, l }'
   eval "per_$drawing=\$(awk -v p=\"\$per\" -v n=\"\$sheets\" 'BEGIN { print p / n }')"
+  eval "cpu_$drawing=\$(awk -v p=\"\$cpu\" -v n=\"\$sheets\" 'BEGIN { print p / n }')"
 done
 
 # The anchor per sheet: ezdxf's drawing add-on in one process on the 100-sheet drawing.
 avg=$(load_average)
 for ((i = 0; i < runs; i++)); do
-  "$python" "$bench/ezdxf_sheets.py" "$drawings/hundred.dxf" "$ezdxf_sheets" "$work/ezdxf" 2>/dev/null | cut -d' ' -f1
+  "$python" "$bench/ezdxf_sheets.py" "$drawings/hundred.dxf" "$ezdxf_sheets" "$work/ezdxf" 2>/dev/null
 done >"$work/ezdxf-sheets"
-te=$(median <"$work/ezdxf-sheets")
-awk -v q="$per_hundred" -v e="$te" -v k="$ezdxf_sheets" -v l="$avg" 'BEGIN {
-  printf "| a sheet of hundred.dxf, ms: quorlin batch / ezdxf drawing add-on (%d sheets, one process) | %.1f | %.0f | %.0f | %s |\n", k, q * 1000, e * 1000, e / q, l }'
-awk -v a="$per_hundred" -v b="$per_thousand" 'BEGIN {
-  printf "| per-sheet cost, thousand.dxf / hundred.dxf | %.2f | | | |\n", b / a }'
+te=$(column "$work/ezdxf-sheets" 1 | median)
+tc=$(column "$work/ezdxf-sheets" 2 | median)
+awk -v q="$per_hundred" -v e="$te" -v qc="$cpu_hundred" -v ec="$tc" -v k="$ezdxf_sheets" -v l="$avg" 'BEGIN {
+  printf "| a sheet of hundred.dxf, ms: quorlin batch / ezdxf drawing add-on (%d sheets, one process) | %.1f | %.0f | %.0f | %s |\n", k, q * 1000, e * 1000, e / q, l
+  printf "| the same in processor ms | %.1f | %.0f | %.0f | %s |\n", qc * 1000, ec * 1000, ec / qc, l }'
+awk -v a="$per_hundred" -v b="$per_thousand" -v c="$cpu_hundred" -v d="$cpu_thousand" 'BEGIN {
+  printf "| per-sheet cost, thousand.dxf / hundred.dxf: wall, processor | %.2f, %.2f | | | |\n", b / a, d / c }'
 
 # Discovery: the command up to its dialog against the same drawing loaded with no command.
 discovery() { # discovery LABEL DRAWING SCRIPT
@@ -160,11 +168,12 @@ discovery() { # discovery LABEL DRAWING SCRIPT
   b_command=("$host" --console --load "$module" --script "$work/none.txt" "$drawings/$drawing")
   avg=$(load_average)
   pair "$work/disc-a" "$work/disc-b"
-  local d load
+  local d c load
   d=$(differences "$work/disc-a" "$work/disc-b" | median)
+  c=$(differences "$work/disc-a" "$work/disc-b" 3 | median)
   load=$(column "$work/disc-b" 1 | median)
-  awk -v d="$d" -v s="$load" -v l="$avg" -v t="$label" 'BEGIN {
-    printf "| %s, s beyond the load (load alone: %.2f s) | %.2f | | | %s |\n", t, s, d, l }'
+  awk -v d="$d" -v c="$c" -v s="$load" -v l="$avg" -v t="$label" 'BEGIN {
+    printf "| %s, s beyond the load (load alone: %.2f s); processor s | %.2f; %.2f | | | %s |\n", t, s, d, c, l }'
 }
 discovery "command 4 (frame-type batch): 1,000 title-block frames in 200,000 entities listed" \
   title_frames.dxf "$work/frames.txt"
