@@ -4,6 +4,7 @@
 
 #include "host/gui/cdialog.h"
 #include "host/gui/icons.h"
+#include "host/gui/tooltip.h"
 #include "ui/pic_button.h"
 
 // The small window icon of a dialog, kept alive while the dialog shows it.
@@ -35,3 +36,6 @@ public:
 private:
     Dialog_Icon m_icon;
 };
+
+// The tip of a list: shown after 1000 ms, text colour RGB(0, 64, 64).
+void Attach_List_Tip(CToolTipCtrl& tip, CDialog& dialog, CWnd* list, const CString& text);
