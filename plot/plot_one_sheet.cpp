@@ -11,14 +11,12 @@
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/string_utils.h"
+#include "shell/watch_flags.h"
 
 #include <array>
 #include <cmath>
 #include <tuple>
 #include <utility>
-
-int g_Show_Signatures = 1;
-int g_Plot_Running = 0;
 
 namespace {
 

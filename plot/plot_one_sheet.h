@@ -10,9 +10,6 @@
 
 struct Config_Paper;
 
-extern int g_Show_Signatures;
-extern int g_Plot_Running;
-
 bool Plot_One_Sheet(bool paper_space, const CString& path, int signatures, bool portrait,
                     const CString& media, const CString& offset);
 void Plot_To_Device(bool paper_space, const CString& path, int signatures, bool portrait);

@@ -1,9 +1,8 @@
 #include "shell/bplot_config.h"
 
 #include "host/os/path.h"
-#include "ranges/tk_library.h"
 #include "shell/checked_ofstream.h"
-#include "shell/command_table.h"
+#include "shell/command_aliases.h"
 #include "shell/file_helper.h"
 #include "shell/profile_file.h"
 #include "shell/token_file.h"
@@ -255,12 +254,23 @@ bool Save_BPlot_Config(const BPlot_Config& config, bool report) {
     return Close_And_Verify_Write(file, report);
 }
 
+namespace {
+
+First_Run_Reset g_First_Run_Library_Reset = nullptr;
+
+} // namespace
+
+void Set_First_Run_Library_Reset(First_Run_Reset reset) {
+    g_First_Run_Library_Reset = reset;
+}
+
 void Apply_First_Run_Defaults(BPlot_Config& config, bool settings_file_found) {
     config.Menubar_On_Pending = false;
     Profile_Lists lists;
     Read_Profile_Ini(lists);
     if (lists.Set_Up_Profiles.IsEmpty() && !settings_file_found) {
-        g_TK_Library.Apply_First_Run_Defaults();
+        if (g_First_Run_Library_Reset != nullptr)
+            g_First_Run_Library_Reset();
         config.Plot_Stamp_On = 0;
         config.Plot_Lineweights = 1;
         config.Vector_Dpi_Step = std::max(config.Vector_Dpi_Step, 43);

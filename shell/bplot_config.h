@@ -103,3 +103,7 @@ void Write_BPlot_Config(const BPlot_Config& config, std::ostream& out);
 // profile asks for the menu bar; then writes the profile file with the current profile recorded.
 // A profile file that cannot be written therefore never resets settings the user has saved.
 void Apply_First_Run_Defaults(BPlot_Config& config, bool settings_file_found);
+// The very first run also resets the title-block library, which lies above the settings and
+// installs its reset here; until then there is none. Null removes it.
+using First_Run_Reset = void (*)();
+void Set_First_Run_Library_Reset(First_Run_Reset reset);

@@ -12,6 +12,11 @@
 
 Stamp_Library g_Stamp_Library;
 
+bool Is_Stamp_Picture(const std::string& bytes) {
+    return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || bytes.rfind("\xFF\xD8\xFF", 0) == 0 ||
+           bytes.rfind("BM", 0) == 0;
+}
+
 namespace {
 
 void Put_Int32(std::string& out, std::int32_t value) {

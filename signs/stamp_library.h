@@ -67,9 +67,6 @@ public:
     ZK_Stamp* Find_By_Name(const CString& name) const;
     // Appends the stamp unless its name is taken (then false; the caller keeps the stamp).
     bool Append(ZK_Stamp* stamp);
-    // Asks for a picture file (PNG, JPEG or BMP) and the new stamp's values; true when a stamp was
-    // added.
-    bool Add_Stamp();
     void Clear();
 };
 

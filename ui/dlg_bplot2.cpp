@@ -27,12 +27,12 @@
 #include "shell/messages.h"
 #include "shell/spaces_entities.h"
 #include "shell/string_utils.h"
+#include "shell/zero_padded_number.h"
 #include "signs/sign_authorisation.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_progress.h"
 #include "ui/frame_sheet_checks.h"
 #include "ui/output_option_combos.h"
-#include "ui/zero_padded_number.h"
 
 #include <algorithm>
 

@@ -20,10 +20,10 @@
 #include "shell/gdi_util.h"
 #include "shell/messages.h"
 #include "signs/stamp_library.h"
-#include "signs/stamp_select_dialog.h"
 #include "ui/file_list_reports.h"
 #include "ui/paper_statistics.h"
 #include "ui/path_dialog.h"
+#include "ui/stamp_select_dialog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "res/resource.h"
 #include "shell/spaces_entities.h"
 #include "shell/string_utils.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "ui/numbering_fields.h"
 
 namespace {

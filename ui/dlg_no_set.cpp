@@ -5,7 +5,7 @@
 #include "ranges/tk_library.h"
 #include "res/resource.h"
 #include "shell/string_utils.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "ui/numbering_fields.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "signs/stamp_select_dialog.h"
+#include "ui/stamp_select_dialog.h"
 
 #include "host/gui/ddx.h"
 #include "host/gui/message_map.h"
 #include "host/gui/window_messages.h"
 #include "res/resource.h"
 #include "shell/dwg_plot_setting.h"
-#include "signs/dialog_helpers.h"
 #include "signs/stamp_library.h"
+#include "ui/dialog_helpers.h"
 
 #include <charconv>
 

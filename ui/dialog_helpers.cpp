@@ -1,4 +1,4 @@
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 
 #include "host/gui/cdialog.h"
 #include "host/gui/message_box.h"

@@ -1,16 +1,16 @@
-#include "shell/command_table.h"
+#include "app/command_table.h"
 
+#include "app/batch_commands.h"
+#include "app/insert_frame_command.h"
+#include "app/library_commands.h"
+#include "app/menu.h"
+#include "app/small_commands.h"
+#include "app/tool_commands.h"
 #include "host/ed/command_line.h"
 #include "host/ed/rx_dictionary.h"
 #include "plot/internal_commands.h"
-#include "shell/batch_commands.h"
 #include "shell/bplot_config.h"
 #include "shell/command_frame.h"
-#include "shell/library_commands.h"
-#include "shell/menu.h"
-#include "shell/small_commands.h"
-#include "tklib/insert_frame_command.h"
-#include "tools/tool_commands.h"
 
 #include <array>
 #include <utility>
@@ -84,11 +84,6 @@ constexpr auto Numbered_Entries = Make_Entries(std::make_index_sequence<Numbered
 
 AcEdCommandStack* Command_Stack() {
     return AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
-}
-
-bool Is_Alias_Character(wchar_t ch) {
-    return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z') || (ch >= L'0' && ch <= L'9') ||
-           ch == L'_' || ch == L'-';
 }
 
 // A fixed or numbered name of the group, registered now or later in the same pass.
@@ -168,14 +163,4 @@ CString Command_Alias(int n) {
                                                                           : CString();
     }
     return CString();
-}
-
-bool Is_Valid_Alias_Text(const CString& alias) {
-    if (alias.IsEmpty() || alias.GetLength() > Command_Name_Max_Length)
-        return false;
-    for (int i = 0; i < alias.GetLength(); ++i) {
-        if (!Is_Alias_Character(alias.GetAt(i)))
-            return false;
-    }
-    return true;
 }

@@ -1,4 +1,4 @@
-#include "shell/batch_commands.h"
+#include "app/batch_commands.h"
 
 #include "host/gui/message_box.h"
 #include "plot/internal_commands.h"
@@ -132,7 +132,6 @@ void Cmd_Batch_Plot_To_File_Generic() {
     g_Active_Dwg_Plot_Setting = &dialog->Options;
     g_Plot_Range_Set = &dialog->Range_Set;
     Close_Dialog(g_Dlg_BPlot2);
-    Close_Dialog(g_Dlg_BPlot3);
     Focus_Drawing_View();
     if (!dialog->Range_Set.Find_Ranges()) {
         if (dialog->IsWindowVisible())
@@ -167,7 +166,6 @@ void Open_Frame_Type_Batch_Dialog() {
     g_Active_Dwg_Plot_Setting = &dialog->Options;
     g_Frame_Sheet_Set = &dialog->Sheet_Set;
     Close_Dialog(g_Dlg_BPlot1);
-    Close_Dialog(g_Dlg_BPlot3);
     Focus_Drawing_View();
     if (!dialog->Sheet_Set.Find_Sheets()) {
         if (dialog->IsWindowVisible())
@@ -204,7 +202,6 @@ void Cmd_Batch_Plot_To_File_Frame_Type() {
 void Cmd_Batch_Plot_To_Paper() {
     Command_Frame frame;
     Prepare_Plot(Preparation{.Pdf_Shx = false});
-    Close_Dialog(g_Dlg_BPlot3);
     Print_Not_Available(L"批打到纸张(新版)");
 }
 

@@ -1,18 +1,14 @@
-#include "shell/key_watcher.h"
+#include "app/key_watcher.h"
 
+#include "app/reactors.h"
+#include "app/tool_commands.h"
 #include "host/ed/doc_window.h"
 #include "host/ed/key_watcher.h"
+#include "plot/batch_dialog_link.h"
 #include "plot/internal_commands.h"
-#include "ranges/frame_sheets.h"
-#include "ranges/plot_range.h"
 #include "shell/bplot_config.h"
 #include "shell/command_queue.h"
-#include "shell/reactors.h"
 #include "shell/watch_flags.h"
-#include "tools/tool_commands.h"
-#include "ui/batch_windows.h"
-#include "ui/dlg_bplot1.h"
-#include "ui/dlg_bplot2.h"
 
 namespace {
 
@@ -72,16 +68,6 @@ bool Is_S_Key(const MSG& message) {
 
 void Post_Backspace() {
     PostMessage(adsw_acadDocWnd(), WM_CHAR, VK_BACK, 0);
-}
-
-int Batch_Dialog_Row_Count(int kind) {
-    if (kind == 1 && g_Dlg_BPlot1 != nullptr)
-        return static_cast<int>(g_Dlg_BPlot1->Range_Set.Kept_Ranges.GetSize());
-    if (kind == 2 && g_Dlg_BPlot2 != nullptr && g_Frame_Sheet_Set != nullptr)
-        return static_cast<int>(g_Frame_Sheet_Set->Sheets.GetSize());
-    if (kind == 3 && g_Dlg_BPlot3 != nullptr && g_Plot_Range_Set != nullptr)
-        return static_cast<int>(g_Plot_Range_Set->Kept_Ranges.GetSize());
-    return 0;
 }
 
 void Key_Watcher(const MSG* message) {

@@ -1,20 +1,15 @@
-// Adding a stamp to a library: the picture file, then the new-stamp dialog.
+#include "ui/add_stamp.h"
 
 #include "host/gui/common_dialogs.h"
 #include "host/gui/message_box.h"
 #include "shell/extension_module.h"
 #include "shell/messages.h"
-#include "signs/new_stamp_dialog.h"
 #include "signs/stamp_library.h"
+#include "ui/new_stamp_dialog.h"
 
 #include <memory>
 
-bool Is_Stamp_Picture(const std::string& bytes) {
-    return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || bytes.rfind("\xFF\xD8\xFF", 0) == 0 ||
-           bytes.rfind("BM", 0) == 0;
-}
-
-bool Stamp_Library::Add_Stamp() {
+bool Add_Stamp(Stamp_Library& library) {
     CFileDialog chooser(TRUE, L"png", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
                         L"印章图片 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp||");
     chooser.m_ofn.lpstrTitle = L"请选择印章图片...";
@@ -28,8 +23,8 @@ bool Stamp_Library::Add_Stamp() {
     CAcModuleResourceOverride resources;
     Dlg_Stamp dialog;
     dialog.m_stamp = stamp.get();
-    dialog.m_library = this;
-    if (dialog.DoModal() != IDOK || !Append(stamp.get()))
+    dialog.m_library = &library;
+    if (dialog.DoModal() != IDOK || !library.Append(stamp.get()))
         return false;
     stamp.release();
     return true;

@@ -1,6 +1,8 @@
 // Loading and unloading the plug-in linked into the test program: the entry point is called as the
 // host would call it.
 
+#include "app/command_table.h"
+#include "app/reactors.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/dwg_filer.h"
@@ -12,10 +14,8 @@
 #include "ranges/marker_entities.h"
 #include "shell/bplot_config.h"
 #include "shell/command_queue.h"
-#include "shell/command_table.h"
 #include "shell/custom_classes.h"
 #include "shell/file_helper.h"
-#include "shell/reactors.h"
 #include "shell/string_utils.h"
 #include "tests/shell/shell_test_host.h"
 

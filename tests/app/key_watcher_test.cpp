@@ -1,15 +1,16 @@
 // The key watcher: the keys it names act while their prompt or the preview runs, every other key
 // is left to the prompt.
 
+#include "app/key_watcher.h"
+#include "app/reactors.h"
 #include "host/ed/input.h"
 #include "host/ed/key_watcher.h"
 #include "ranges/plot_range.h"
 #include "shell/bplot_config.h"
-#include "shell/key_watcher.h"
-#include "shell/reactors.h"
 #include "shell/watch_flags.h"
 #include "tests/shell/shell_test_host.h"
 #include "ui/batch_windows.h"
+#include "ui/dlg_bplot1.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
     void TearDown() override {
         Remove_Key_Watcher();
         Reset_Flags();
-        g_Dlg_BPlot3 = nullptr;
+        g_Dlg_BPlot1 = nullptr;
         g_Plot_Range_Set = nullptr;
         ShellTest::TearDown();
     }
@@ -128,16 +129,16 @@ class PreviewStepTest : public KeyWatcherTest, public ::testing::WithParamInterf
 
 TEST_P(PreviewStepTest, StepsWithinTheDialogsRowsAndClosesThePreview) {
     const Preview_Case& c = GetParam();
-    Plot_Range_Set set;
+    Dlg_BPlot1 dialog;
+    Plot_Range_Set& set = dialog.Range_Set;
     for (int i = 0; i < 3; ++i) {
         auto* range = new Plot_Drawing1;
         set.All_Ranges.Add(range);
         set.Kept_Ranges.Add(range);
     }
-    Dlg_BPlot3 dialog;
     g_Plot_Range_Set = &set;
-    g_Dlg_BPlot3 = &dialog;
-    g_Preview_Dialog_Kind = 3;
+    g_Dlg_BPlot1 = &dialog;
+    g_Preview_Dialog_Kind = 1;
     g_Preview_Next_Row = c.start;
     Press(c.key);
     EXPECT_EQ(g_Preview_Next_Row, c.expected);

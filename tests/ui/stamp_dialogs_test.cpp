@@ -12,8 +12,9 @@
 #include "res/resource.h"
 #include "shell/dwg_plot_setting.h"
 #include "signs/stamp_library.h"
-#include "signs/stamp_select_dialog.h"
 #include "tests/signs/sign_test_host.h"
+#include "ui/add_stamp.h"
+#include "ui/stamp_select_dialog.h"
 
 #include <fstream>
 
@@ -30,7 +31,7 @@ Stamp_Library* g_Test_Library = nullptr;
 std::array<BYTE, 4> g_Test_Available{1, 1, 1, 1};
 
 void Add_Stamp_Command() {
-    acutPrintf(L"\nadded %d", g_Test_Library->Add_Stamp() ? 1 : 0);
+    acutPrintf(L"\nadded %d", Add_Stamp(*g_Test_Library) ? 1 : 0);
 }
 
 void Select_Stamps_Command() {
@@ -59,7 +60,7 @@ protected:
     void TearDown() override {
         acedRegCmds->removeGroup(L"SIGNS_TEST");
         host::gui::DetachModuleResources(host::gui::ProgramInstance());
-        g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
+        g_Active_Dwg_Plot_Setting = nullptr;
         g_Test_Library = nullptr;
         SignTest::TearDown();
     }

@@ -19,6 +19,3 @@ bool Is_S_Key(const MSG& message);
 bool Key_Is_Down(int virtual_key);
 // Posts one backspace character to the host's document window.
 void Post_Backspace();
-// The rows listed by the open batch dialog of a kind (1 generic, 2 frame-type, 3 to paper); 0 when
-// that dialog is not open.
-int Batch_Dialog_Row_Count(int kind);

@@ -1,14 +1,14 @@
-#include "shell/plugin_load.h"
+#include "app/plugin_load.h"
 
+#include "app/command_table.h"
+#include "app/menu.h"
+#include "app/reactors.h"
 #include "host/ed/command_line.h"
 #include "ranges/marker_entities.h"
 #include "ranges/tk_library.h"
 #include "shell/bplot_config.h"
-#include "shell/command_table.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
-#include "shell/menu.h"
-#include "shell/reactors.h"
 #include "signs/sign_entities.h"
 #include "signs/sign_library.h"
 #include "signs/stamp_library.h"
@@ -88,7 +88,6 @@ void Load_Plugin() {
 void Unload_Plugin() {
     Destroy_Window(g_Dlg_BPlot1);
     Destroy_Window(g_Dlg_BPlot2);
-    Destroy_Window(g_Dlg_BPlot3);
     Destroy_Window(g_Progress_Window);
     Save_BPlot_Config(g_BPlot_Config, false);
     g_TK_Library.Refresh_TK_Library_File();

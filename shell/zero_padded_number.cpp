@@ -1,4 +1,4 @@
-#include "ui/zero_padded_number.h"
+#include "shell/zero_padded_number.h"
 
 CString Zero_Padded_Number(int number, int width) {
     CString text;

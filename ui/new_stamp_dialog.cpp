@@ -1,4 +1,4 @@
-#include "signs/new_stamp_dialog.h"
+#include "ui/new_stamp_dialog.h"
 
 #include "host/gui/ddx.h"
 #include "host/gui/message_box.h"
@@ -9,8 +9,8 @@
 #include "shell/file_helper.h"
 #include "shell/string_utils.h"
 #include "signs/calendar_days.h"
-#include "signs/dialog_helpers.h"
 #include "signs/stamp_library.h"
+#include "ui/dialog_helpers.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
 // The input-point monitor: on every cursor move it draws the overlays whose switches are set, and
 // nothing else.
 
+#include "app/reactors.h"
 #include "host/ed/draw_recorder.h"
-#include "shell/reactors.h"
 #include "shell/watch_flags.h"
 #include "tests/shell/toolkit/toolkit_test_host.h"
 

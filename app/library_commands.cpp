@@ -1,4 +1,4 @@
-#include "shell/library_commands.h"
+#include "app/library_commands.h"
 
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/main_window.h"

@@ -7,11 +7,10 @@
 #include "host/base/adesk.h"
 #include "host/base/cstring.h"
 #include "host/ed/command_stack.h"
+#include "shell/command_aliases.h"
 
 inline constexpr const wchar_t* Command_Group_Name = L"ZK_Soft_RudavUriz";
 inline constexpr int Numbered_Command_Count = 22;
-// Longest command name or alias the group takes.
-inline constexpr int Command_Name_Max_Length = 255;
 
 // Adds the command to the group under one global and local name; true when the host took it.
 bool Register_Command(Adesk::Int32 flags, const CString& name, AcRxFunctionPtr handler);
@@ -26,5 +25,3 @@ bool Command_Handler_By_Number(int n, AcRxFunctionPtr& handler);
 bool Command_Uses_Frame(int n);
 // The user's alias of command n, or the empty text.
 CString Command_Alias(int n);
-// An alias may hold letters, digits, "_" and "-" only, up to the longest command name.
-bool Is_Valid_Alias_Text(const CString& alias);

@@ -1,4 +1,4 @@
-#include "shell/small_commands.h"
+#include "app/small_commands.h"
 
 #include "host/ed/command_line.h"
 #include "host/gui/message_box.h"

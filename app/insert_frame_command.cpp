@@ -1,4 +1,4 @@
-#include "tklib/insert_frame_command.h"
+#include "app/insert_frame_command.h"
 
 #include "host/ed/command_line.h"
 #include "shell/bplot_config.h"

@@ -1,4 +1,4 @@
-#include "shell/menu.h"
+#include "app/menu.h"
 
 #include "shell/bplot_config.h"
 #include "shell/messages.h"

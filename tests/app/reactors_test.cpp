@@ -1,15 +1,16 @@
 // The database reactor maps an erased range marker to the row of the open batch dialog through
 // the range or sheet that owns it; the editor reactor's flags.
 
+#include "app/reactors.h"
 #include "host/ed/editor_host.h"
 #include "plot/pdf_merge.h"
 #include "ranges/frame_sheets.h"
 #include "ranges/marker_entities.h"
 #include "ranges/plot_range.h"
 #include "shell/bplot_config.h"
-#include "shell/reactors.h"
 #include "tests/ranges/ranges_test_host.h"
 #include "ui/batch_windows.h"
+#include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
 
 #include <utility>
@@ -17,8 +18,8 @@
 
 namespace {
 
-// A batch-to-paper dialog that records the rows it is told to delete.
-class Recording_Dialog3 : public Dlg_BPlot3 {
+// A generic batch dialog that records the rows it is told to delete.
+class Recording_Dialog1 : public Dlg_BPlot1 {
 public:
     void Delete_Rows(int row, bool erase, AcArray<int>& rows) override {
         Calls.push_back({row, erase});
@@ -40,8 +41,8 @@ protected:
         Db()->removeReactor(&m_reactor);
         g_Plot_Range_Set = nullptr;
         g_Frame_Sheet_Set = nullptr;
+        g_Dlg_BPlot1 = nullptr;
         g_Dlg_BPlot2 = nullptr;
-        g_Dlg_BPlot3 = nullptr;
         g_Marker_Erase_Notify = 1;
         RangesTest::TearDown();
     }
@@ -62,7 +63,8 @@ protected:
 TEST_F(ReactorsTest, AnErasedMarkerDropsTheRowOfItsRangeAndNothingElse) {
     // Ranges 1..3 are listed; a fourth, filtered out as too small, still carries the stale number 2
     // from before the filter.
-    Plot_Range_Set set;
+    Recording_Dialog1 dialog;
+    Plot_Range_Set& set = dialog.Range_Set;
     for (int i = 1; i <= 4; ++i) {
         auto* range = new Plot_Drawing1;
         range->Marker = Marker(i == 4 ? 2 : i);
@@ -71,9 +73,8 @@ TEST_F(ReactorsTest, AnErasedMarkerDropsTheRowOfItsRangeAndNothingElse) {
             set.Kept_Ranges.Add(range);
     }
     Set_Marker_Number_And_State(set.All_Ranges[3]->Marker, -1, kMarker_Hidden);
-    Recording_Dialog3 dialog;
     g_Plot_Range_Set = &set;
-    g_Dlg_BPlot3 = &dialog;
+    g_Dlg_BPlot1 = &dialog;
 
     Set_Erased(set.Kept_Ranges[2]->Marker, true);
     ASSERT_EQ(dialog.Calls.size(), 1u);
@@ -96,7 +97,7 @@ TEST_F(ReactorsTest, AnErasedMarkerDropsTheRowOfItsRangeAndNothingElse) {
     Set_Erased(stranger, true);
     EXPECT_EQ(dialog.Calls.size(), 1u) << "a marker of no listed range, though numbered 1";
 
-    g_Dlg_BPlot3 = nullptr;
+    g_Dlg_BPlot1 = nullptr;
     Set_Erased(set.Kept_Ranges[1]->Marker, true);
     EXPECT_EQ(dialog.Calls.size(), 1u) << "no open dialog";
 }
@@ -126,14 +127,14 @@ TEST_F(ReactorsTest, AMarkerErasedInTheFirstOfTwoDrawingsReachesTheDialogOnce) {
     g_Doc_Reactors = &reactors;
     AcApDocument* first = m_host->documents().curDocument();
     reactors.Attach_Db_Reactor(first);
-    Plot_Range_Set set;
+    Recording_Dialog1 dialog;
+    Plot_Range_Set& set = dialog.Range_Set;
     auto* range = new Plot_Drawing1;
     range->Marker = Marker(1);
     set.All_Ranges.Add(range);
     set.Kept_Ranges.Add(range);
-    Recording_Dialog3 dialog;
     g_Plot_Range_Set = &set;
-    g_Dlg_BPlot3 = &dialog;
+    g_Dlg_BPlot1 = &dialog;
 
     AcApDocument* second = New_Drawing() != nullptr ? m_host->documents().curDocument() : nullptr;
     ASSERT_NE(second, first);

@@ -1,9 +1,9 @@
 // The module's exports: the mapping of the module, the host's messages and the API-version
 // handshake.
 
+#include "app/plugin_load.h"
 #include "host/ed/rx_app.h"
 #include "shell/extension_module.h"
-#include "shell/plugin_load.h"
 
 // On the first attach the module's resources join the class library's resource chain, with the
 // handle that was current recorded; on detach they leave it again.

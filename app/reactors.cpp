@@ -1,14 +1,14 @@
-#include "shell/reactors.h"
+#include "app/reactors.h"
 
+#include "app/menu.h"
 #include "host/db/database.h"
 #include "host/ed/rx_dictionary.h"
+#include "plot/batch_dialog_link.h"
 #include "plot/pdf_merge.h"
 #include "ranges/frame_sheets.h"
 #include "ranges/marker_entities.h"
 #include "ranges/plot_range.h"
 #include "shell/bplot_config.h"
-#include "shell/key_watcher.h"
-#include "shell/menu.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
@@ -63,9 +63,6 @@ Erased_Marker_Row Find_Erased_Marker_Row(AcDbObjectId marker) {
         if (g_Dlg_BPlot1 != nullptr) {
             found.Dialog = g_Dlg_BPlot1;
             found.Row = Marker_Row(*g_Plot_Range_Set, marker, Batch_Dialog_Row_Count(1));
-        } else if (g_Dlg_BPlot3 != nullptr) {
-            found.Dialog = g_Dlg_BPlot3;
-            found.Row = Marker_Row(*g_Plot_Range_Set, marker, Batch_Dialog_Row_Count(3));
         }
     } else if (g_Frame_Sheet_Set != nullptr && g_Dlg_BPlot2 != nullptr) {
         found.Dialog = g_Dlg_BPlot2;

@@ -2,10 +2,10 @@
 // transient overlays beside the cursor while the text brush, the frame scaling or the frame
 // placement asks for points.
 
+#include "app/reactors.h"
 #include "host/db/entities/polyline.h"
 #include "host/ed/documents.h"
 #include "shell/db_toolkit.h"
-#include "shell/reactors.h"
 #include "shell/ucs_transform.h"
 #include "shell/watch_flags.h"
 
