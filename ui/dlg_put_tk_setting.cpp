@@ -12,7 +12,7 @@
 #include "shell/file_helper.h"
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "tklib/frame_analysis.h"
 #include "ui/dlg_pos_select.h"
 #include "ui/dlg_str.h"

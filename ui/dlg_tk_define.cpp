@@ -3,7 +3,7 @@
 #include "host/gui/ddx.h"
 #include "host/gui/message_map.h"
 #include "res/resource.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 
 namespace {
 

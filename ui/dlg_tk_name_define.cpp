@@ -6,7 +6,7 @@
 #include "host/gui/message_map.h"
 #include "ranges/tk_library.h"
 #include "res/resource.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "tklib/tk_library_edit.h"
 
 namespace {
