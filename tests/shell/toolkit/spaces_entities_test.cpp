@@ -263,6 +263,55 @@ TEST_F(ExportTest, TheExportedBlockIsCentredOnTheOrigin) {
     Expect_Box(box, -50, -50, 50, 50);
 }
 
+// The box of the exported block's contents in the file.
+AcDbExtents Exported_Box(const std::filesystem::path& file) {
+    AcDbDatabase written(false, true);
+    AcDbExtents box;
+    if (written.readDwgFile(CString(file.c_str())) != Acad::eOk)
+        return box;
+    AcDbBlockTable* table = nullptr;
+    if (written.getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return box;
+    AcDbObjectId block;
+    for (const AcDbObjectId& id : table->recordIds()) {
+        CString name;
+        if (Toolkit_Spaces_Entities::Block_Record_Name(id, name) && name.Find(L"Z_TK_BK") == 0)
+            block = id;
+    }
+    table->close();
+    AcDbObjectIdArray contents;
+    Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(contents, block);
+    for (const AcDbObjectId& id : contents) {
+        AcDbEntityPointer entity(id, AcDb::kForRead);
+        AcDbExtents one;
+        entity->getGeomExtents(one);
+        box.addExt(one);
+    }
+    return box;
+}
+
+TEST_F(ExportTest, AnExistingFileIsReplacedAndAUcsGivesTheBlockItsAxes) {
+    New_Drawing();
+    const std::filesystem::path out = m_dir / "frame.dxf";
+    AcDbObjectIdArray first;
+    auto wide = Line(0, 0, 200, 0);
+    first.append(Toolkit_Spaces_Entities::Append_Entity(wide, 256, true, AcDbObjectId::kNull));
+    ASSERT_TRUE(Toolkit_Spaces_Entities::Export_Selection_To_Dwg(first, CString(out.c_str()), CString("Z_TK_BK")));
+    Expect_Box(Exported_Box(out), -100, 0, 100, 0);
+    // The same file again, from a line drawn along world Y under a UCS whose X axis runs along
+    // world Y: the block holds it along its own X axis.
+    g_Ucs_Transform.Active = true;
+    g_Ucs_Transform.Ucs_To_World.setCoordSystem(AcGePoint3d(10, 10, 0), AcGeVector3d(0, 1, 0),
+                                                AcGeVector3d(-1, 0, 0), AcGeVector3d(0, 0, 1));
+    g_Ucs_Transform.World_To_Ucs = g_Ucs_Transform.Ucs_To_World.inverse();
+    AcDbObjectIdArray second;
+    auto tall = Line(50, 0, 50, 60);
+    second.append(Toolkit_Spaces_Entities::Append_Entity(tall, 256, true, AcDbObjectId::kNull));
+    ASSERT_TRUE(Toolkit_Spaces_Entities::Export_Selection_To_Dwg(second, CString(out.c_str()), CString("Z_TK_BK")));
+    Expect_Box(Exported_Box(out), -30, 0, 30, 0);
+    Reset_Ucs_Transform(g_Ucs_Transform);
+}
+
 TEST_F(ExportTest, AFailedWriteAnswersFalseAndLeavesNoFile) {
     New_Drawing();
     AcDbObjectIdArray ids;
