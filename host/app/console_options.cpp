@@ -1,5 +1,6 @@
 #include "host/app/console_options.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace host::app {
@@ -8,9 +9,9 @@ std::optional<ConsoleOptions> ParseConsoleOptions(int argc, char** argv, int fir
     ConsoleOptions options;
     for (int i = first; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool takesValue = arg == "--load" || arg == "--script";
+        const bool takesValue = arg == "--load" || arg == "--script" || arg == "--clock";
         if (takesValue && i + 1 >= argc) {
-            problem = std::string(arg) + " needs a file name";
+            problem = std::string(arg) + (arg == "--clock" ? " needs a time" : " needs a file name");
             return std::nullopt;
         }
         if (arg == "--console") {
@@ -23,6 +24,18 @@ std::optional<ConsoleOptions> ParseConsoleOptions(int argc, char** argv, int fir
                 return std::nullopt;
             }
             options.script = argv[++i];
+        } else if (arg == "--clock") {
+            std::vector<int> parts(6, 0);
+            char rest = 0;
+            const std::string value = argv[++i];
+            if (std::sscanf(value.c_str(), "%d-%d-%d %d:%d:%d%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                            &parts[4], &parts[5], &rest) != 6 ||
+                parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31 || parts[3] > 23 ||
+                parts[4] > 59 || parts[5] > 59 || parts[3] < 0 || parts[4] < 0 || parts[5] < 0) {
+                problem = "--clock needs a time as YYYY-MM-DD HH:MM:SS, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.clock = parts;
         } else if (arg.starts_with("-")) {
             problem = "unknown option " + std::string(arg);
             return std::nullopt;

@@ -2,6 +2,8 @@
 // standard input on a drawing, with plug-in modules), and two drawing tools: describe a drawing
 // (--info) or write it back as DXF (--save).
 #include "host/app/console_host.h"
+#include "host/app/console_options.h"
+#include "host/os/clock.h"
 #include "host/app/drawing_info.h"
 #include "host/app/window_host.h"
 #include "host/base/cstring.h"
@@ -19,7 +21,8 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
-    "usage: quorlin-host [--console] [--load MODULE]... [--script FILE] [DRAWING.dxf]\n"
+    "usage: quorlin-host [--console] [--load MODULE]... [--script FILE] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "                    [DRAWING.dxf]\n"
     "       quorlin-host --info DRAWING.dxf\n"
     "       quorlin-host --save DRAWING.dxf OUT.dxf\n";
 
@@ -44,6 +47,8 @@ int RunHost(int argc, char** argv) {
         host::app::ParseConsoleOptions(argc, argv, 1, problem);
     if (!options)
         return Usage(problem);
+    if (const auto& t = options->clock)
+        host::os::SetClock(host::os::FixedClock(CTime((*t)[0], (*t)[1], (*t)[2], (*t)[3], (*t)[4], (*t)[5])));
     if (options->console || !HasDisplay())
         return host::app::RunConsoleHost(*options);
     if (options->script)
