@@ -60,21 +60,21 @@ run define \
   '::dialog 804 choose 902 1' \
   '::dialog 805 click 897' "$(click 605 75,32)" '0,0' '2000,800' \
   '::dialog 805 click 897' "$(click 605 75,32)" '0,0' '1500,2000' \
-  '::dialog 805 check 898 0' "::dialog 805 png $pictures/dlg_tk_define_805_catalogue.png" \
+  '::dialog 805 check 898 0' "::dialog 804 png $pictures/dlg_tk_define_804_catalogue.png" \
   '::dialog 804 choose 902 2' '::msgbox NO' \
   '::dialog 805 click 224' "$(click 605 75,32)" \
   '::dialog 804 choose 902 2' '::msgbox YES' \
   '::dialog 808 set 912 /' '::dialog 808 check 906 1' '::dialog 808 check 932 1' \
   '::dialog 808 click 935' '::dialog 834 click 1164 1 1' '::dialog 834 set 202 A3 加 半' \
   "::dialog 834 png $pictures/dlg_tk_name_define_834.png" '::dialog 834 click 1' \
-  "::dialog 808 png $pictures/dlg_tk_define_808_other.png" \
+  "::dialog 804 png $pictures/dlg_tk_define_804_other.png" \
   '::dialog 804 choose 902 0' '::dialog 804 click 1'
 [ "$(grep -c '两者相差过大' "$out/define.out")" = 2 ] || fail "leaving the catalogue page did not ask twice"
 cmp "$library" "$expected/tk_library_editor.tk" ||
   fail "BPlot_TK.tk differs from expected/tk_library_editor.tk"
 
 run import '::dialog 804 click 895' "::file $fixtures/frame_batch.tk" '::msgbox YES' \
-  "::dialog 584 png $pictures/dlg_tk_define_804_imported.png" '::dialog 804 click 2' \
+  "::dialog 804 png $pictures/dlg_tk_define_804_imported.png" '::dialog 804 click 2' \
   ZK_RudavUriz_3 '::dialog 804 click 1'
 grep -q '原图框信息是否保留' "$out/import.out" || fail "the import did not ask whether to keep the records"
 cmp "$library" "$expected/tk_library_editor.tk" || fail "Cancel after an import did not restore the library"
