@@ -10,7 +10,7 @@
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ge/tol.h"
-#include "ranges/loose_lines.h"
+#include "ranges/polyline_points.h"
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
 #include "tklib/insert_frame_state.h"

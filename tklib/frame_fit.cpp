@@ -13,7 +13,7 @@
 #include "host/db/entities/raster_image.h"
 #include "host/db/open.h"
 #include "host/ge/extents.h"
-#include "ranges/frame_recognition.h"
+#include "ranges/polyline_points.h"
 #include "shell/bplot_config.h"
 #include "shell/extents.h"
 #include "shell/spaces_entities.h"
