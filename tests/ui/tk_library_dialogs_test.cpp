@@ -5,14 +5,20 @@
 #include "host/ed/documents.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
+#include "ranges/marker_entities.h"
 #include "ranges/tk_library.h"
 #include "res/resource.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_tk_define.h"
 #include "ui/dlg_tk_name.h"
 #include "ui/dlg_tk_name_define.h"
+#include "ui/dlg_tk_set.h"
+#include "host/ed/input.h"
+#include "shell/bplot_config.h"
+#include "shell/file_helper.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -108,6 +114,115 @@ TEST_F(TkLibraryDialogTest, ANameIsEditedInItsCellAndResetAsksFirst) {
     EXPECT_EQ(g_TK_Library.Custom_Paper_Names[7].ToUtf8(), "A2+1∕8");
     EXPECT_EQ(static_cast<int>(dialog.Working_Names.GetSize()), 47);
     EXPECT_EQ(dialog.Working_Names[7].ToUtf8(), "A2+1∕8");
+}
+
+// A record picked from a frame 420 x 297 about the origin.
+TK_Customization* New_Record(const char* name) {
+    auto* record = new TK_Customization;
+    record->Block_Name = CString(name);
+    record->Outline = AcDbExtents(AcGePoint3d(-210, -148.5, 0), AcGePoint3d(210, 148.5, 0));
+    return record;
+}
+
+class FrameEntryDialogTest : public TkLibraryDialogTest {
+protected:
+    void SetUp() override {
+        TkLibraryDialogTest::SetUp();
+        Temp_PlotRec::rxInit();
+        m_scale = g_BPlot_Config.Plot_Defaults.Plot_Scale;
+    }
+    void TearDown() override {
+        g_BPlot_Config.Plot_Defaults.Plot_Scale = m_scale;
+        TkLibraryDialogTest::TearDown();
+    }
+    // Answers the next prompts, one per line.
+    void Answer(const char* lines) {
+        m_host->processor().SetInput(std::make_unique<host::ScriptInput>(CString(lines)));
+    }
+
+    double m_scale = 100.0;
+};
+
+TEST_F(FrameEntryDialogTest, APlotRangeGivesAPaperOfAtLeastOneMillimetreShownRed) {
+    g_BPlot_Config.Plot_Defaults.Plot_Scale = 1.0;
+    std::unique_ptr<TK_Customization> record(New_Record("TK"));
+    std::string paper;
+    ui::ControlColors colours{};
+    ui::WhenModalShown([&](CDialog& d) {
+        Answer("0,0\n60000,5\n");
+        ui::Click(d, IDC_TKS_PLOT_RANGE);
+        paper = Text_Of(d, IDC_TKS_PAPER_TEXT);
+        ui::GetControlColors(d, IDC_TKS_PAPER_TEXT, colours);
+        ui::Click(d, IDCANCEL);
+    });
+    EXPECT_FALSE(Edit_TK_Record(*record));
+    EXPECT_EQ(record->Paper.Long_Side, 600);
+    EXPECT_EQ(record->Paper.Short_Side, 1);
+    EXPECT_EQ(paper, record->Paper.Display_Name(false, false).ToUtf8());
+    EXPECT_EQ(colours.textColor, RGB(255, 0, 0));
+    EXPECT_TRUE(Extents_Is_Set(record->Plot_Range));
+}
+
+TEST_F(FrameEntryDialogTest, OkRefusesAnEmptyRuleAndARuleWhoseRangeIsMissing) {
+    // A recorded frame whose rule is empty: copying from it leaves the new record without a rule.
+    TK_Customization* recorded = New_Record("OLD");
+    recorded->Field_Ranges[0] = AcDbExtents(AcGePoint3d(100, -140, 0), AcGePoint3d(200, -130, 0));
+    g_TK_Library.Records.Add(recorded);
+    std::unique_ptr<TK_Customization> record(New_Record("NEW"));
+    m_answers.PushMessageBox(IDOK);
+    m_answers.PushMessageBox(IDOK);
+    bool open_after_first = false;
+    ui::WhenModalShown([&](CDialog& d) {
+        ui::WhenModalShown([](CDialog& popup) {
+            ui::PressMouse(popup, 0, 60, 32, true);
+            ui::PressMouse(popup, 0, 60, 32, false);
+        });
+        ui::Click(d, IDC_TKS_COPY);
+        ui::Click(d, IDOK);
+        open_after_first = CDialog::TopModal() == &d;
+        ui::WhenModalShown([](CDialog& rule) {
+            ui::SetText(rule, IDC_TKN_RULE, "A_B");
+            ui::Click(rule, IDOK);
+        });
+        ui::Click(d, IDC_TKS_RULE);
+        ui::Click(d, IDOK);
+        ui::Click(d, IDCANCEL);
+    });
+    EXPECT_FALSE(Edit_TK_Record(*record));
+    EXPECT_TRUE(open_after_first);
+    EXPECT_TRUE(Box_Shown("文件命名规则未定义 !"));
+    EXPECT_TRUE(Box_Shown("文件命名中包含版次(B)，但未点取版次(B)范围"));
+    EXPECT_TRUE(Extents_Is_Set(record->Field_Ranges[0]));
+    EXPECT_DOUBLE_EQ(record->Field_Ranges[0].minPoint().x, 100);
+}
+
+TEST_F(TkLibraryDialogTest, CancelPutsBackTheLibraryAsItWasAtOpeningEvenWithoutAFile) {
+    g_User_Data_Folder = CString::FromUtf8((m_dir / "no library here").string());
+    g_TK_Library.Records.Add(New_Record("KEPT"));
+    g_TK_Library.Catalogue_Row_Height = 1234;
+    Dlg_TK_Define editor;
+    bool new_frame_on_tab_1 = true;
+    bool new_frame_on_tab_0 = false;
+    int rows_after_delete = -1;
+    ui::WhenModalShown([&](CDialog& d) {
+        ui::Choose(d, IDC_TKD_TABS, 1);
+        new_frame_on_tab_1 = d.GetDlgItem(IDC_TKD_NEW_FRAME)->IsWindowVisible() != FALSE;
+        ui::Choose(d, IDC_TKD_TABS, 0);
+        new_frame_on_tab_0 = d.GetDlgItem(IDC_TKD_NEW_FRAME)->IsWindowVisible() != FALSE;
+        CDialog* page = ui::FindDialog(IDD_DLG_TK_DEFINE1);
+        ui::ClickListCell(*page, IDC_TKD1_LIST, 0, 4);
+        rows_after_delete = static_cast<int>(g_TK_Library.Records.GetSize());
+        g_TK_Library.Catalogue_Row_Height = 5;
+        ui::Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(editor.DoModal(), IDCANCEL);
+    EXPECT_FALSE(new_frame_on_tab_1);
+    EXPECT_TRUE(new_frame_on_tab_0);
+    EXPECT_EQ(rows_after_delete, 0);
+    ASSERT_EQ(g_TK_Library.Records.GetSize(), 1);
+    EXPECT_EQ(g_TK_Library.Records[0]->Block_Name.ToUtf8(), "KEPT");
+    EXPECT_EQ(g_TK_Library.Catalogue_Row_Height, 1234);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "no library here" / "BPlot_TK.tk"));
 }
 
 } // namespace
