@@ -201,6 +201,17 @@ Point_Placement Place_By_Points(int mode, const AcGePoint2dArray& outline, const
     return placement;
 }
 
+Point_Placement Place_Frame_By_Points(int mode, int orientation, const AcGePoint2d& base_point,
+                                      const AcGePoint2d& scale_point) {
+    const Insert_Frame_State& state = g_Insert_Frame_State;
+    AcGePoint2dArray outline;
+    for (const AcGePoint2d& p : state.Outline)
+        outline.append(Turn_Point(p, orientation));
+    AcGePoint2d corners[4];
+    Turned_Corners(state.Area_Corners, orientation, corners);
+    return Place_By_Points(mode, outline, corners, base_point, scale_point);
+}
+
 AcDbObjectId Import_Frame_Block(AcGePoint2d& base) {
     base = AcGePoint2d(0, 0);
     if (g_Insert_Frame_State.Picked_Ids.isEmpty()) {

@@ -40,6 +40,10 @@ struct Point_Placement {
 Point_Placement Place_By_Points(int mode, const AcGePoint2dArray& outline, const AcGePoint2d corners[4],
                                 const AcGePoint2d& base_point, const AcGePoint2d& scale_point);
 
+// The same for the frame of g_Insert_Frame_State turned by the orientation.
+Point_Placement Place_Frame_By_Points(int mode, int orientation, const AcGePoint2d& base_point,
+                                      const AcGePoint2d& scale_point);
+
 // The frame block in the current drawing, or null. `base` receives the block's origin in the
 // frame's own coordinates (the origin for a frame file, the centre of the picked entities' box in
 // the UCS for a picked frame).

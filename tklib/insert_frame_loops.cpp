@@ -13,30 +13,18 @@
 
 namespace {
 
-// The placement of a point mode for the orientation in force at the pick.
-Point_Placement Placement_At_Pick(int mode, const AcGePoint2d& base, const AcGePoint2d& scale_point) {
-    const Insert_Frame_State& state = g_Insert_Frame_State;
-    const int orientation = g_Frame_Orientation;
-    AcGePoint2dArray outline;
-    for (const AcGePoint2d& p : state.Outline)
-        outline.append(Turn_Point(p, orientation));
-    AcGePoint2d corners[4];
-    Turned_Corners(state.Area_Corners, orientation, corners);
-    return Place_By_Points(mode, outline, corners, base, scale_point);
-}
-
 void Insert_By_Points(int position_mode) {
     const Insert_Frame_State& state = g_Insert_Frame_State;
     for (;;) {
         AcGePoint2d base;
         if (!Drag_Frame_Position(state.Outline, state.Area_Corners, base, position_mode))
             return;
-        Point_Placement placement = Placement_At_Pick(position_mode, base, base);
+        Point_Placement placement = Place_Frame_By_Points(position_mode, g_Frame_Orientation, base, base);
         if (g_BPlot_Config.Frame_Scale_Modulus != kFrame_Step_None) {
             AcGePoint2d scale_point;
             if (!Drag_Frame_Scale(state.Outline, state.Area_Corners, base, scale_point, position_mode + 1))
                 return;
-            placement = Placement_At_Pick(position_mode + 1, base, scale_point);
+            placement = Place_Frame_By_Points(position_mode + 1, g_Frame_Orientation, base, scale_point);
             g_Fit_Scaling = placement.Scaling;
         }
         g_Fit_Translation = placement.Translation;

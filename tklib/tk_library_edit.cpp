@@ -78,27 +78,7 @@ int Whole_Paper_Side(double millimetres) {
 
 bool Paper_From_Range(double width, double height, double plot_scale, MyPaper& paper) {
     const double scale = plot_scale > 0.0 ? plot_scale : 100.0;
-    const double e = width / scale;
-    const double f = height / scale;
-    if (!(e > 1e-5) || !(f > 1e-5) || !std::isfinite(e) || !std::isfinite(f))
-        return false;
-    double long_side = std::max(e, f);
-    double short_side = std::min(e, f);
-    while (short_side < 100.0) {
-        long_side *= 10.0;
-        short_side *= 10.0;
-    }
-    while (short_side > 1000.0) {
-        long_side /= 10.0;
-        short_side /= 10.0;
-    }
-    while (long_side > 5080.0) {
-        long_side /= 10.0;
-        short_side /= 10.0;
-    }
-    paper.Long_Side = Whole_Paper_Side(long_side + 0.5);
-    paper.Short_Side = Whole_Paper_Side(short_side + 0.5);
-    return true;
+    return Paper_From_Frame_Size(width / scale, height / scale, paper);
 }
 
 bool Paper_Out_Of_Range(const MyPaper& paper) {

@@ -1,6 +1,7 @@
 // Dialog 806: the output options below the list (format, folder, margin, plot style, background
 // colour, the four checks) and the stamps chosen before a plot.
 
+#include "ui/dialog_dressing.h"
 #include "ui/dlg_bplot2.h"
 
 #include "host/gui/ac_extension_module.h"
@@ -202,18 +203,7 @@ HBRUSH Dlg_BPlot2::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
     if (control == nullptr || control->GetDlgCtrlID() != IDC_BP2_FOLDER || Folder_Mode_Choice != 2)
         return brush;
-    if (g_Path_Label_Hover != 0) {
-        LOGFONT face{};
-        if (GetFont() != nullptr)
-            GetFont()->GetLogFont(&face);
-        face.lfWeight = FW_BOLD;
-        m_Bold_Font.DeleteObject();
-        m_Bold_Font.CreateFontIndirect(&face);
-        dc->SelectObject(&m_Bold_Font);
-        dc->SetTextColor(RGB(0, 0, 255));
-    } else {
-        dc->SetTextColor(RGB(0, 0, 200));
-    }
+    Colour_Folder_Label(*this, dc, g_Path_Label_Hover != 0, m_Bold_Font);
     return brush;
 }
 

@@ -62,22 +62,8 @@ void Dlg_Pos_Select::Grid_Place(int value, int& column, int& row) {
 void Dlg_Pos_Select::Layout() {
     Cells.clear();
     Edge_Cells.clear();
-    CString face = L"宋体";
-    int h = 12;
-    if (CWnd* carrier = GetDlgItem(IDC_OPTIONS_FONT); carrier != nullptr && carrier->GetFont() != nullptr) {
-        LOGFONT font{};
-        if (carrier->GetFont()->GetLogFont(&font) != 0) {
-            face = font.lfFaceName;
-            h = std::max(12, std::abs(static_cast<int>(font.lfHeight)));
-        }
-    }
+    const int h = Make_Fonts();
     m_Unit = h;
-    g_Popup_Item_Height = static_cast<int>(h / 12.0 * 20);
-    for (int k = 0; k < 2; ++k) {
-        m_Fonts[k].DeleteObject();
-        m_Fonts[k].CreateFont(h, 0, 0, 0, k == 0 ? 400 : 600, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.GetString());
-    }
     const int a = static_cast<int>(h / 12.0 * 30);
     const int m = g_Popup_Margin, g = g_Popup_Column_Gap;
     Width = 3 * a + 2 * m + 2;

@@ -20,8 +20,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CFont m_Fonts[2];
-    int m_Unit = 1;
+    // The font height the cells and marks are measured by, in pixels.
+    int m_Unit = 12;
 };
 
 // Runs the picker with the plug-in's resources on the position; the chosen one, or -1.

@@ -348,18 +348,7 @@ HBRUSH Dlg_Put_TK_Setting::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
     if (control == nullptr || control->GetDlgCtrlID() != IDC_PTK_FOLDER)
         return brush;
-    if (g_Path_Label_Hover != 0) {
-        LOGFONT face{};
-        if (GetFont() != nullptr)
-            GetFont()->GetLogFont(&face);
-        face.lfWeight = FW_BOLD;
-        m_Bold_Font.DeleteObject();
-        m_Bold_Font.CreateFontIndirect(&face);
-        dc->SelectObject(&m_Bold_Font);
-        dc->SetTextColor(RGB(0, 0, 255));
-    } else {
-        dc->SetTextColor(RGB(0, 0, 200));
-    }
+    Colour_Folder_Label(*this, dc, g_Path_Label_Hover != 0, m_Bold_Font);
     return brush;
 }
 

@@ -13,19 +13,17 @@
 #include "host/db/entities/polyline.h"
 #include "host/db/host_services.h"
 #include "host/db/open.h"
-#include "host/ed/editor_host.h"
 #include "shell/bplot_config.h"
-#include "shell/db_toolkit.h"
 #include "shell/spaces_entities.h"
+#include "tests/bench/bench_host.h"
 #include "tklib/frame_analysis.h"
 #include "tklib/frame_fit.h"
 #include "tklib/insert_frame_state.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -50,25 +48,15 @@ struct Builder {
     }
 };
 
-// The host with a new drawing open and locked, its user folders in a temporary folder.
+// The benchmark's host, and a builder over its model space.
 struct Host {
-    Host() {
-        const auto dir = std::filesystem::temp_directory_path() / "quorlin-bench-frame-insert";
-        std::filesystem::create_directories(dir);
-        setenv("HOME", dir.c_str(), 1);
-        setenv("APPDATA", (dir / "roaming").c_str(), 1);
-        host = std::make_unique<host::EditorHost>();
-        host->documents().New();
-        lock = std::make_unique<Current_Document_Lock>();
-    }
     Builder Open_Model() const {
         Builder build;
         acdbOpenObject(build.model, acdbHostApplicationServices()->workingDatabase()->modelSpaceId(),
                        AcDb::kForWrite);
         return build;
     }
-    std::unique_ptr<host::EditorHost> host;
-    std::unique_ptr<Current_Document_Lock> lock;
+    Bench_Host host{"quorlin-bench-frame-insert"};
 };
 
 Host& The_Host() {

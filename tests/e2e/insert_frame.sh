@@ -47,21 +47,23 @@ settings() {
   echo '::dialog 832 click 1'
 }
 
-# run NAME [SCRIPT LINES...]: the host on a copy of graphics.dxf, the drawing saved afterwards.
+# run NAME [SCRIPT LINES...]: the host on a copy of graphics.dxf in a home of the run's own, the
+# drawing saved afterwards.
 run() {
   local name=$1
   shift
   local dir=$out/$name
-  mkdir -p "$dir/home" "$dir/frames" "$dir/lframe"
-  mkdir -m 700 "$dir/runtime"
+  mkdir -p "$dir/frames" "$dir/lframe"
   cp "$fixtures/frame_insert/library/"* "$dir/frames/"
   cp "$fixtures/frame_insert/l_frame/l.dxf" "$dir/lframe/"
   cp "$fixtures/frame_insert/graphics.dxf" "$dir/graphics.dxf"
   { printf '%s\n' ZOOM E ZK_RudavUriz_22; printf '%s\n' "$@"; printf '%s\n' SAVEAS "$dir/saved.dxf"; } >"$dir/script.txt"
-  HOME=$dir/home APPDATA=$dir/home/AppData/Roaming LOCALAPPDATA=$dir/home/AppData/Local USERPROFILE=$dir/home \
-    XDG_RUNTIME_DIR=$dir/runtime QT_QPA_PLATFORM=offscreen "$host" --console --clock "2026-05-12 08:30:00" --load "$module" \
-    --script "$dir/script.txt" "$dir/graphics.dxf" >"$dir/transcript.txt" 2>&1 ||
-    { cat "$dir/transcript.txt"; fail "the $name run failed"; }
+  (
+    work=$dir
+    source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
+    "$host" --console --clock "2026-05-12 08:30:00" --load "$module" --script "$dir/script.txt" \
+      "$dir/graphics.dxf" >"$dir/transcript.txt" 2>&1
+  ) || { cat "$dir/transcript.txt"; fail "the $name run failed"; }
 }
 
 # check NAME: the entities the run added to the drawing against the Python expectations that follow.
@@ -191,5 +193,5 @@ run library "$(settings "$out/library/frames" 928 1 2 | sed '/::dialog 832 click
 cmp "$out/library/frames/外框.dxf" "$expected/frame_file_added.dxf" ||
   fail "the frame file written differs from expected/frame_file_added.dxf"
 # The settings file ends with the scale step, its custom percent and the label position.
-[ "$(tail -n 3 "$out/library/home/AppData/Roaming/Zenkor/BPlot_Cfg_ACAD.cfg" | tr -d '\r' | tr '\n' ' ')" = "8 12 2 " ] ||
+[ "$(tail -n 3 "$out/library/appdata/Zenkor/BPlot_Cfg_ACAD.cfg" | tr -d '\r' | tr '\n' ' ')" = "8 12 2 " ] ||
   fail "the typed step of 12 % was not kept"

@@ -25,9 +25,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
 mkdir -p "$pictures"
 
-home=$out/home
-library=$home/AppData/Roaming/Zenkor/BPlot_TK.tk
-mkdir -p "$home" && mkdir -m 700 "$out/runtime"
+work=$out
+source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
+library=$APPDATA/Zenkor/BPlot_TK.tk
 cp "$fixtures/frame_insert/graphics.dxf" "$out/graphics.dxf"
 
 click() { printf '%s\n' "::dialog $1 mouse 0 down $2" "::dialog $1 mouse 0 up $2"; }
@@ -37,9 +37,7 @@ run() {
   local name=$1
   shift
   { printf '%s\n' ZOOM E ZK_RudavUriz_3; printf '%s\n' "$@"; } >"$out/$name.txt"
-  HOME=$home APPDATA=$home/AppData/Roaming LOCALAPPDATA=$home/AppData/Local USERPROFILE=$home \
-    XDG_RUNTIME_DIR=$out/runtime QT_QPA_PLATFORM=offscreen "$host" --console --load "$module" \
-    --script "$out/$name.txt" "$out/graphics.dxf" >"$out/$name.out" 2>&1 ||
+  "$host" --console --load "$module" --script "$out/$name.txt" "$out/graphics.dxf" >"$out/$name.out" 2>&1 ||
     { cat "$out/$name.out"; fail "the $name run failed"; }
 }
 

@@ -23,15 +23,6 @@ protected:
         g_Insert_Frame_State.Library_File = CString::FromUtf8(Frame_Fixture(name));
         ASSERT_TRUE(Analyse_Frame());
     }
-    // The placement of a point mode for the state's frame in the orientation.
-    static Point_Placement Placement(int mode, int orientation, AcGePoint2d base, AcGePoint2d scale_point) {
-        AcGePoint2dArray outline;
-        for (const AcGePoint2d& p : g_Insert_Frame_State.Outline)
-            outline.append(Turn_Point(p, orientation));
-        AcGePoint2d corners[4];
-        Turned_Corners(g_Insert_Frame_State.Area_Corners, orientation, corners);
-        return Place_By_Points(mode, outline, corners, base, scale_point);
-    }
     // Places the frame with the placement and answers the box of what was placed.
     static AcDbExtents Place(const Point_Placement& placement) {
         g_Fit_Translation = placement.Translation;
@@ -100,7 +91,7 @@ TEST_F(FramePlacementTest, PointModesPutTheCentreOrTheDrawingAreasCornerOnThePoi
         New_Drawing();
         Use_Frame("l_frame/l.dxf");
         g_Frame_Orientation = c.orientation;
-        const AcDbExtents box = Place(Placement(c.mode, c.orientation, AcGePoint2d(1000, 500), AcGePoint2d(1000, 500)));
+        const AcDbExtents box = Place(Place_Frame_By_Points(c.mode, c.orientation, AcGePoint2d(1000, 500), AcGePoint2d(1000, 500)));
         Expect_Box(box, c.min_x, c.min_y, c.max_x, c.max_y, 1e-9);
     }
 }
@@ -134,7 +125,7 @@ TEST_F(FramePlacementTest, TheFrameLandsWhereItsPreviewShowedIt) {
                 for (const AcGePoint3d& p : drawn.Primitives()[k].points)
                     shown.addPoint(p);
         }
-        const AcDbExtents placed = Place(Placement(c.mode, c.orientation, AcGePoint2d(c.base_x, c.base_y),
+        const AcDbExtents placed = Place(Place_Frame_By_Points(c.mode, c.orientation, AcGePoint2d(c.base_x, c.base_y),
                                                    AcGePoint2d(c.cursor_x, c.cursor_y)));
         Expect_Box(placed, shown.minPoint().x, shown.minPoint().y, shown.maxPoint().x, shown.maxPoint().y, 1e-9);
     }
@@ -169,10 +160,10 @@ TEST_F(FramePlacementTest, AFramePickedUnderAUcsReachesWorldCoordinatesOnce) {
     ASSERT_TRUE(g_Ucs_Transform.Active);
     g_Insert_Frame_State.Picked_Ids.append(Add_Rectangle(0, 0, 100, 40));
     ASSERT_TRUE(Analyse_Frame());
-    const AcDbExtents placed = Place(Placement(0, 0, AcGePoint2d(500, 500), AcGePoint2d(500, 500)));
+    const AcDbExtents placed = Place(Place_Frame_By_Points(0, 0, AcGePoint2d(500, 500), AcGePoint2d(500, 500)));
     Expect_Box(placed, 450, 480, 550, 520, 1e-9);
     EXPECT_EQ(Blocks_Named("BK"), 1);
-    Place(Placement(0, 0, AcGePoint2d(800, 500), AcGePoint2d(800, 500)));
+    Place(Place_Frame_By_Points(0, 0, AcGePoint2d(800, 500), AcGePoint2d(800, 500)));
     EXPECT_EQ(Blocks_Named("BK"), 2);
 }
 
@@ -181,8 +172,8 @@ TEST_F(FramePlacementTest, ALibraryFrameIsImportedUnderItsOwnNameWithItsAttribut
     Set_Frame_Settings(0, 0, 0, 0);
     Use_Frame("l_frame/l.dxf");
     const int before = Model_Ids().length();
-    Place(Placement(0, 0, AcGePoint2d(0, 0), AcGePoint2d(0, 0)));
-    Place(Placement(0, 0, AcGePoint2d(1000, 0), AcGePoint2d(1000, 0)));
+    Place(Place_Frame_By_Points(0, 0, AcGePoint2d(0, 0), AcGePoint2d(0, 0)));
+    Place(Place_Frame_By_Points(0, 0, AcGePoint2d(1000, 0), AcGePoint2d(1000, 0)));
     EXPECT_EQ(Blocks_Named("Z_TK_BK_L"), 1);
     int references = 0;
     for (const AcDbObjectId& id : Added_Since(before)) {

@@ -6,6 +6,7 @@
 #include "shell/bplot_config.h"
 #include "shell/watch_flags.h"
 #include "tests/ranges/ranges_test_host.h"
+#include "tests/tklib/frame_settings_kept.h"
 #include "tklib/frame_preview_entity.h"
 #include "tklib/insert_frame_state.h"
 
@@ -23,29 +24,18 @@ protected:
         g_Frame_Orientation = 0;
         g_Fit_Translation = AcGeMatrix3d::kIdentity;
         g_Fit_Scaling = AcGeMatrix3d::kIdentity;
-        const BPlot_Config& c = g_BPlot_Config;
-        m_saved = {c.Frame_Insert_Mode, c.Frame_Scale_Modulus, c.Frame_Scale_Percent, c.Frame_Scale_Text_Position};
-        m_saved_folder = c.Frame_Library_Folder;
+        m_settings = std::make_unique<Frame_Settings_Kept>();
     }
     void TearDown() override {
         Clear_Insert_Frame_Repeat();
         g_Insert_Frame_State.Reset();
         g_Frame_Orientation = 0;
-        BPlot_Config& c = g_BPlot_Config;
-        c.Frame_Insert_Mode = m_saved[0];
-        c.Frame_Scale_Modulus = m_saved[1];
-        c.Frame_Scale_Percent = m_saved[2];
-        c.Frame_Scale_Text_Position = m_saved[3];
-        c.Frame_Library_Folder = m_saved_folder;
+        m_settings.reset();
         RangesTest::TearDown();
     }
 
     static void Set_Frame_Settings(int mode, int step, int custom, int label) {
-        BPlot_Config& c = g_BPlot_Config;
-        c.Frame_Insert_Mode = mode;
-        c.Frame_Scale_Modulus = step;
-        c.Frame_Scale_Percent = custom;
-        c.Frame_Scale_Text_Position = label;
+        Frame_Settings_Kept::Set(mode, step, custom, label);
     }
     static std::string Frame_Fixture(const char* name) {
         return (std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert" / name).string();
@@ -82,8 +72,7 @@ protected:
         return texts;
     }
 private:
-    std::vector<int> m_saved;
-    CString m_saved_folder;
+    std::unique_ptr<Frame_Settings_Kept> m_settings;
 };
 
 inline void Expect_Point(const AcGePoint2d& p, double x, double y, double tolerance = 1e-9) {

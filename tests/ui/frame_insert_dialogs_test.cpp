@@ -7,11 +7,13 @@
 #include "host/gui/cdialog.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
+#include "tests/tklib/frame_settings_kept.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_pos_select.h"
 #include "ui/dlg_put_tk_setting.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,22 +30,12 @@ protected:
         for (const char* name : {"a.dxf", "b.DXF", "c.txt"})
             std::filesystem::copy_file(std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert" / "library" / name,
                                        m_frames / name);
-        BPlot_Config& c = g_BPlot_Config;
-        m_saved = {c.Frame_Insert_Mode, c.Frame_Scale_Modulus, c.Frame_Scale_Percent, c.Frame_Scale_Text_Position};
-        m_saved_folder = c.Frame_Library_Folder;
-        c.Frame_Library_Folder = CString::FromUtf8(m_frames.string());
-        c.Frame_Insert_Mode = 0;
-        c.Frame_Scale_Modulus = 1;
-        c.Frame_Scale_Percent = 0;
-        c.Frame_Scale_Text_Position = 2;
+        m_settings = std::make_unique<Frame_Settings_Kept>();
+        g_BPlot_Config.Frame_Library_Folder = CString::FromUtf8(m_frames.string());
+        Frame_Settings_Kept::Set(0, 1, 0, 2);
     }
     void TearDown() override {
-        BPlot_Config& c = g_BPlot_Config;
-        c.Frame_Insert_Mode = m_saved[0];
-        c.Frame_Scale_Modulus = m_saved[1];
-        c.Frame_Scale_Percent = m_saved[2];
-        c.Frame_Scale_Text_Position = m_saved[3];
-        c.Frame_Library_Folder = m_saved_folder;
+        m_settings.reset();
         SmallDialogTest::TearDown();
     }
     static std::string Combo_Text(CDialog& d) {
@@ -56,8 +48,7 @@ protected:
     }
 
     std::filesystem::path m_frames;
-    std::vector<int> m_saved;
-    CString m_saved_folder;
+    std::unique_ptr<Frame_Settings_Kept> m_settings;
 };
 
 TEST_F(FrameInsertDialogTest, TheStepComboTakesTypedPercentsAndEscapeKeepsTheSettings) {
