@@ -74,7 +74,7 @@ AcDbObjectIdArray Ruled_Frame() {
         const double x = 25000 + i * 330;
         for (int k = 0; k < 100; ++k) {
             build.Line(25000 + k * 165, y, 25000 + (k + 1) * 165, y);
-            build.Line(x, 500 + k * 45, x, 500 + (k + 1) * 45);
+            build.Line(x, 500 + k * 49, x, 500 + (k + 1) * 49);
         }
     }
     build.model->close();
