@@ -39,7 +39,8 @@ bool Choose_Frame(Insert_Frame_State& state) {
             continue;
         }
         if (chosen == kRow_From_Drawing)
-            return Toolkit_Selection::Select_Entities(CString(L"\n选择图框："), state.Picked_Ids, false, false);
+            return Toolkit_Selection::Select_Entities(CString(L"\n选择图框："), state.Picked_Ids, false,
+                                                      false);
         return !state.Library_File.IsEmpty();
     }
 }

@@ -75,7 +75,8 @@ public:
     // A new database whose model space holds copies of the entities about the centre of their
     // extents (which `centre` receives), in the coordinates of the UCS transform while it is
     // active; null on failure.
-    static std::unique_ptr<AcDbDatabase> Wblock_About_Centre(const AcDbObjectIdArray& ids, AcGePoint3d& centre);
+    static std::unique_ptr<AcDbDatabase> Wblock_About_Centre(const AcDbObjectIdArray& ids,
+                                                             AcGePoint3d& centre);
     // Writes the entities to a drawing file as one block definition named from the prefix, placed
     // about the middle of their extents (in UCS coordinates while the UCS transform is active),
     // replacing a file of that name. True only when the file was written; a failure leaves the old

@@ -181,8 +181,9 @@ void Split_List(std::vector<Segment>& cut, const std::vector<Segment>& across, b
         const double to = cut_horizontal ? s.End.x : s.End.y;
         const double level = cut_horizontal ? s.Start.y : s.Start.x;
         cuts.clear();
-        auto it = std::upper_bound(order.begin(), order.end(), std::make_pair(from + kCross_Margin,
-                                                                              std::numeric_limits<std::size_t>::max()));
+        auto it =
+            std::upper_bound(order.begin(), order.end(),
+                             std::make_pair(from + kCross_Margin, std::numeric_limits<std::size_t>::max()));
         for (; it != order.end() && it->first < to - kCross_Margin; ++it) {
             const Segment& a = across[it->second];
             const double low = cut_horizontal ? a.Start.y : a.Start.x;
@@ -230,7 +231,8 @@ Point_Key Key_Of(const AcGePoint2d& p) {
 // with the ones already walked retired.
 class Walk_Index {
 public:
-    explicit Walk_Index(const std::vector<Segment>& segments) : m_segments(segments), m_used(segments.size(), false) {
+    explicit Walk_Index(const std::vector<Segment>& segments)
+        : m_segments(segments), m_used(segments.size(), false) {
         for (std::size_t i = 0; i < segments.size(); ++i) {
             m_by_start[Key_Of(segments[i].Start)].push_back(i);
             m_by_end[Key_Of(segments[i].End)].push_back(i);
@@ -492,7 +494,8 @@ void Collect_Polyline_Segments(const AcDbEntity* polyline, AcGePoint2dArray& sta
     }
 }
 
-void Collect_Block_Segments(const AcDbBlockReference* reference, AcGePoint2dArray& starts, AcGePoint2dArray& ends) {
+void Collect_Block_Segments(const AcDbBlockReference* reference, AcGePoint2dArray& starts,
+                            AcGePoint2dArray& ends) {
     Collect_Block_Segments_At(reference, starts, ends, 0);
 }
 
@@ -533,7 +536,8 @@ std::unique_ptr<AcDbDatabase> Read_Frame_File(const CString& path, AcDbObjectId&
         return nullptr;
     for (const AcDbObjectId& id : table->recordIds()) {
         CString name;
-        if (!id.isErased() && Toolkit_Spaces_Entities::Block_Record_Name(id, name) && name.Find(L"Z_TK_BK") == 0) {
+        if (!id.isErased() && Toolkit_Spaces_Entities::Block_Record_Name(id, name) &&
+            name.Find(L"Z_TK_BK") == 0) {
             frame_block = id;
             break;
         }

@@ -41,7 +41,8 @@ void Collect_Polyline_Segments(const AcDbEntity* polyline, AcGePoint2dArray& sta
 // The segments of the reference's definition, nested references followed, transformed by the
 // reference: invisible entities and those on frozen layers are skipped, and those on layers that
 // are off unless they are block references.
-void Collect_Block_Segments(const AcDbBlockReference* reference, AcGePoint2dArray& starts, AcGePoint2dArray& ends);
+void Collect_Block_Segments(const AcDbBlockReference* reference, AcGePoint2dArray& starts,
+                            AcGePoint2dArray& ends);
 // Whether the reference owns an attribute.
 bool Has_Attributes(const AcDbBlockReference* reference);
 // One first-level entity of a frame (taken whatever its visibility and layer): lines, polylines

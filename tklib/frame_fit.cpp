@@ -173,8 +173,9 @@ bool Point_In_Box(const AcGePoint2d& p, const AcGePoint2d& lo, const AcGePoint2d
 // Grows the scale from `scale` in steps of 2 percent (or to the next snapped step) until every
 // point lies in one of the rectangles scaled about the candidate centre; fails at the limit or
 // after 500 steps.
-bool Try_Fit(double& scale, double limit, const AcGePoint2dArray& lower_left, const AcGePoint2dArray& upper_right,
-             const AcGePoint2dArray& cloud, const AcGePoint2d& offset, const AcGePoint2d& candidate) {
+bool Try_Fit(double& scale, double limit, const AcGePoint2dArray& lower_left,
+             const AcGePoint2dArray& upper_right, const AcGePoint2dArray& cloud, const AcGePoint2d& offset,
+             const AcGePoint2d& candidate) {
     const AcGeVector2d move = candidate - offset;
     const int rectangles = std::min(lower_left.length(), upper_right.length());
     std::vector<AcGePoint2d> lo(static_cast<std::size_t>(rectangles));

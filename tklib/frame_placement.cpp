@@ -45,7 +45,8 @@ AcGeMatrix3d Translation_To(const AcGePoint2d& base, const AcGePoint2d& anchor_u
 
 AcDbObjectId Import_Library_Frame() {
     AcDbObjectId frame_block;
-    const std::unique_ptr<AcDbDatabase> file = Read_Frame_File(g_Insert_Frame_State.Library_File, frame_block);
+    const std::unique_ptr<AcDbDatabase> file =
+        Read_Frame_File(g_Insert_Frame_State.Library_File, frame_block);
     if (file == nullptr)
         return AcDbObjectId::kNull;
     CString name;
@@ -129,7 +130,8 @@ void Turned_Corners(const AcGePoint2d corners[4], int orientation, AcGePoint2d t
         turned[k] = Turn_Point(corners[(first + k) % 4], orientation);
 }
 
-bool Label_Placement(int position, double w, double h, AcGePoint2d& at, int& justification, double& rotation) {
+bool Label_Placement(int position, double w, double h, AcGePoint2d& at, int& justification,
+                     double& rotation) {
     const double g = std::min(w, h) / 25.0 * 0.25;
     rotation = 0.0;
     switch (position) {
@@ -262,7 +264,8 @@ void Place_Frame() {
     const AcGeMatrix3d piece_matrix = place * Turn_Matrix(orientation) * to_frame;
 
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTableRecord* space = db != nullptr ? Toolkit_Spaces_Entities::Open_Current_Space(db, true) : nullptr;
+    AcDbBlockTableRecord* space =
+        db != nullptr ? Toolkit_Spaces_Entities::Open_Current_Space(db, true) : nullptr;
     if (space == nullptr)
         return;
     {
@@ -292,10 +295,10 @@ void Place_Frame() {
     if (position == 0 || !Label_Placement(position, w, h, at, justification, rotation))
         return;
     const AcDbObjectId style = Get_Scale_Label_Style();
-    const CString text = Scale_Label_Text(scaled ? g_Fit_Scaling.scale() : 1.0, g_BPlot_Config.Frame_Scale_Modulus);
-    std::unique_ptr<AcDbText> label = Toolkit_Builders::Make_Text(AcGePoint2d(0, 0), at.x, at.y, text,
-                                                                  std::min(w, h) / 25.0, 0.0, justification,
-                                                                  rotation, style);
+    const CString text =
+        Scale_Label_Text(scaled ? g_Fit_Scaling.scale() : 1.0, g_BPlot_Config.Frame_Scale_Modulus);
+    std::unique_ptr<AcDbText> label = Toolkit_Builders::Make_Text(
+        AcGePoint2d(0, 0), at.x, at.y, text, std::min(w, h) / 25.0, 0.0, justification, rotation, style);
     label->transformBy(place);
     Toolkit_Spaces_Entities::Append_Entity(label, static_cast<Adesk::UInt32>(-1), true, AcDbObjectId::kNull);
 }

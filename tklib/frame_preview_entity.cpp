@@ -139,7 +139,8 @@ AcEdJig::DragStatus Run_Frame_Jig(TK_TEMP& jig) {
     return jig.drag();
 }
 
-bool Drag_Frame_Position(AcGePoint2dArray outline, const AcGePoint2d corners[4], AcGePoint2d& point, int mode) {
+bool Drag_Frame_Position(AcGePoint2dArray outline, const AcGePoint2d corners[4], AcGePoint2d& point,
+                         int mode) {
     acutPrintf(L"\n点取图框的定位点：( 按Tab键-->改变图框方向 )");
     TK_TEMP jig;
     jig.Outline = outline;

@@ -64,7 +64,8 @@ void Point2d_To_WCS(AcGePoint2d& point);
 
 // The position drag (mode 0 or 2) from the drawing area's lower-left corner; true with the picked
 // point when the drag ended with a point.
-bool Drag_Frame_Position(AcGePoint2dArray outline, const AcGePoint2d corners[4], AcGePoint2d& point, int mode);
+bool Drag_Frame_Position(AcGePoint2dArray outline, const AcGePoint2d corners[4], AcGePoint2d& point,
+                         int mode);
 // The scale drag (mode 1 or 3) from the base point. It starts at scale 1 with the scale text of
 // 100 percent, never at a scale left from an earlier placement.
 bool Drag_Frame_Scale(AcGePoint2dArray outline, const AcGePoint2d corners[4], const AcGePoint2d& base,

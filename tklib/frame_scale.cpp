@@ -65,7 +65,8 @@ CString Scale_Label_Text(double s, int step) {
     int decimals = decade >= 1.0 ? 0 : decade >= 0.1 ? 1 : decade >= 0.01 ? 2 : decade >= 0.001 ? 3 : 4;
     if (step == kFrame_Step_Any)
         ++decimals;
-    static constexpr const wchar_t* formats[] = {L"%.0f%%", L"%.1f%%", L"%.2f%%", L"%.3f%%", L"%.4f%%", L"%.5f%%"};
+    static constexpr const wchar_t* formats[] = {L"%.0f%%", L"%.1f%%", L"%.2f%%",
+                                                 L"%.3f%%", L"%.4f%%", L"%.5f%%"};
     CString text;
     text.Format(formats[decimals], s * 100.0);
     return text;

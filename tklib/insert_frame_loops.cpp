@@ -35,8 +35,8 @@ void Insert_By_Points(int position_mode) {
 bool Select_Graphics(AcDbObjectIdArray& ids) {
     g_Frame_Jig_Active = 1;
     g_Show_Outline_Preview = 1;
-    const bool selected =
-        Toolkit_Selection::Select_Entities(CString(L"\n选择套图框的图形：( 按Tab键-->改变图框方向 )"), ids, false, false);
+    const bool selected = Toolkit_Selection::Select_Entities(
+        CString(L"\n选择套图框的图形：( 按Tab键-->改变图框方向 )"), ids, false, false);
     g_Frame_Jig_Active = 0;
     g_Show_Outline_Preview = 0;
     return selected;
@@ -54,7 +54,8 @@ void Insert_Frame_At_Corner() {
 
 void Insert_Frame_Around_Selection() {
     double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-    Toolkit_Spaces_Entities::Point2d_Array_Bounds(g_Insert_Frame_State.Drawing_Area, min_x, max_x, min_y, max_y);
+    Toolkit_Spaces_Entities::Point2d_Array_Bounds(g_Insert_Frame_State.Drawing_Area, min_x, max_x, min_y,
+                                                  max_y);
     if (max_x - min_x <= 1e-5 || max_y - min_y <= 1e-5) {
         acutPrintf(L"\n未能获得图框的绘图区域，退出 !");
         return;

@@ -5,8 +5,8 @@
 #include "shell/string_utils.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -14,12 +14,11 @@ constexpr const wchar_t* kDoubled_Letters[7] = {L"AA", L"BB", L"CC", L"DD", L"EE
 // Stand-ins for the doubled letters while the single ones are replaced: none holds A-F or T.
 constexpr const wchar_t* kPlaceholders[7] = {L"\x1\x1", L"\x1\x2", L"\x1\x3", L"\x1\x4",
                                              L"\x1\x5", L"\x1\x6", L"\x1\x7"};
-constexpr const wchar_t* kSample_Values[7][2] = {{L"A", L"建施03"},     {L"B", L"A"},
-                                                 {L"C", L"一层建筑平面图"}, {L"D", L"2020.06.09"},
-                                                 {L"E", L"信息1"},      {L"F", L"信息2"},
-                                                 {L"T", L"A1"}};
+constexpr const wchar_t* kSample_Values[7][2] = {
+    {L"A", L"建施03"}, {L"B", L"A"}, {L"C", L"一层建筑平面图"}, {L"D", L"2020.06.09"}, {L"E", L"信息1"},
+    {L"F", L"信息2"},  {L"T", L"A1"}};
 
-const wchar_t* const kColumn_Captions[9] = {L"序号", L"图号", L"版次", L"图名", L"日期",
+const wchar_t* const kColumn_Captions[9] = {L"序号",  L"图号",  L"版次", L"图名", L"日期",
                                             L"信息1", L"信息2", L"图幅", L"比例"};
 
 bool Set(const AcDbExtents& box) {
@@ -163,7 +162,8 @@ void Sort_Records_By_Column(TK_Library& library, int column, bool ascending) {
     for (INT_PTR pass = 0; pass + 1 < n; ++pass) {
         bool swapped = false;
         for (INT_PTR i = 0; i + 1 < n - pass; ++i) {
-            const int order = Frame_List_Sort_Key(*records[i], column).Compare(Frame_List_Sort_Key(*records[i + 1], column));
+            const int order = Frame_List_Sort_Key(*records[i], column)
+                                  .Compare(Frame_List_Sort_Key(*records[i + 1], column));
             if (ascending ? order > 0 : order < 0) {
                 TK_Customization* left = records[i];
                 records.SetAt(i, records[i + 1]);
@@ -285,15 +285,14 @@ void Scheme_Examples(int scheme, const CStringArray& custom_names, CString examp
 }
 
 CString Scheme_Note(int scheme) {
-    static constexpr const wchar_t* notes[8] = {
-        L"(按国标命名)",
-        L"(加长比例折算为数字)",
-        L"(加长比例折算为数字)",
-        L"(A3每增加1/2幅宽加1，A2、A1、A0每增加1/4幅宽加1)",
-        L"(每增加1/4幅宽加一个“+”)",
-        L"(所有加长图幅均用一个“+”表示)",
-        L"(A3每增加1/2幅宽加1，A2、A1、A0每增加1/8幅宽加1)",
-        L""};
+    static constexpr const wchar_t* notes[8] = {L"(按国标命名)",
+                                                L"(加长比例折算为数字)",
+                                                L"(加长比例折算为数字)",
+                                                L"(A3每增加1/2幅宽加1，A2、A1、A0每增加1/4幅宽加1)",
+                                                L"(每增加1/4幅宽加一个“+”)",
+                                                L"(所有加长图幅均用一个“+”表示)",
+                                                L"(A3每增加1/2幅宽加1，A2、A1、A0每增加1/8幅宽加1)",
+                                                L""};
     return scheme >= 0 && scheme < 8 ? CString(notes[scheme]) : CString();
 }
 

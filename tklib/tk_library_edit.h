@@ -69,8 +69,13 @@ std::vector<int> Catalogue_Candidate_Kinds(const TK_Library& library);
 // counts, so that unequal counts from a file are never read out of range.
 int Catalogue_Column_Count(const TK_Library& library);
 // The outcome of the row-height check before the page is left.
-enum class Row_Height_Check { Passes, Row_Height_Not_Positive, Text_Height_Not_Positive, Row_Below_Text,
-                              Row_Far_Above_Text };
+enum class Row_Height_Check {
+    Passes,
+    Row_Height_Not_Positive,
+    Text_Height_Not_Positive,
+    Row_Below_Text,
+    Row_Far_Above_Text
+};
 Row_Height_Check Check_Catalogue_Row_Height(const TK_Library& library);
 // The columns' cells in pixels, scaled to fit the area (left, top, width, height) and centred in
 // it; one rectangle (left, top, right, bottom as doubles) per column, and the cell height.

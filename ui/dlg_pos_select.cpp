@@ -87,7 +87,8 @@ void Dlg_Pos_Select::Place_At_Cursor() {
     Layout();
     POINT cursor{};
     GetCursorPos(&cursor);
-    LONG left = cursor.x - Width / 2, top = cursor.y - Height / 2, right = left + Width, bottom = top + Height;
+    LONG left = cursor.x - Width / 2, top = cursor.y - Height / 2, right = left + Width,
+         bottom = top + Height;
     Fit_Rect_To_Monitor(left, top, right, bottom);
     MoveWindow(static_cast<int>(left), static_cast<int>(top), Width, Height, TRUE);
 }

@@ -12,8 +12,8 @@
 #include "shell/file_helper.h"
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
-#include "ui/dialog_helpers.h"
 #include "tklib/frame_analysis.h"
+#include "ui/dialog_helpers.h"
 #include "ui/dlg_pos_select.h"
 #include "ui/dlg_str.h"
 
@@ -305,7 +305,8 @@ void Dlg_Put_TK_Setting::Rename_Frame(int row) {
     }
     const CString path = host::os::PathJoin(Folder, file_name);
     if (!g_File_Helper.Rename_File(frame->Path, path)) {
-        Information(this, With_Path(L"文件\n\n%s\n\n无法修改文件名 !", frame->Path), CString(L"文件改名报错"));
+        Information(this, With_Path(L"文件\n\n%s\n\n无法修改文件名 !", frame->Path),
+                    CString(L"文件改名报错"));
         return;
     }
     frame->File_Name = file_name;
@@ -379,8 +380,10 @@ void Dlg_Put_TK_Setting::OnPaint() {
     pen.CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
     CPen* old = dc.SelectObject(&pen);
     for (int i = 0; i < starts.length() && i < ends.length(); ++i) {
-        dc.MoveTo(static_cast<int>((starts[i].x - min_x) * k + x0), static_cast<int>(y0 - (starts[i].y - min_y) * k));
-        dc.LineTo(static_cast<int>((ends[i].x - min_x) * k + x0), static_cast<int>(y0 - (ends[i].y - min_y) * k));
+        dc.MoveTo(static_cast<int>((starts[i].x - min_x) * k + x0),
+                  static_cast<int>(y0 - (starts[i].y - min_y) * k));
+        dc.LineTo(static_cast<int>((ends[i].x - min_x) * k + x0),
+                  static_cast<int>(y0 - (ends[i].y - min_y) * k));
     }
     dc.SelectObject(old);
 }

@@ -6,8 +6,8 @@
 
 #include "host/base/cstring.h"
 #include "host/db/object_id.h"
-#include "host/gui/dc/gdi_objects.h"
 #include "host/gui/acui_dialog.h"
+#include "host/gui/dc/gdi_objects.h"
 #include "tklib/frame_files.h"
 #include "ui/dialog_dressing.h"
 #include "ui/list_ctrl_rudav_uriz.h"

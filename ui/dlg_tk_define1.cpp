@@ -1,7 +1,7 @@
 #include "ui/dlg_tk_define1.h"
 
-#include "host/gui/message_box.h"
 #include "host/gui/ddx.h"
+#include "host/gui/message_box.h"
 #include "host/gui/message_map.h"
 #include "ranges/tk_library.h"
 #include "res/resource.h"
@@ -18,9 +18,9 @@
 namespace {
 
 constexpr const wchar_t* kHeaders[kFrame_List_Columns] = {
-    L"序 号",   L"图框对应的图块", L"对应纸张",   L"排序优先级别", L"删 除",     L"文件命名规则",
-    L"图号(A)", L"版次(B)",       L"图名(C)",    L"日期(D)",      L"信息1(E)",  L"信息2(F)",
-    L"注册章位置", L"出图章位置",  L"项目章位置", L"竣工章位置",   L"备 注"};
+    L"序 号",      L"图框对应的图块", L"对应纸张",   L"排序优先级别", L"删 除",    L"文件命名规则",
+    L"图号(A)",    L"版次(B)",        L"图名(C)",    L"日期(D)",      L"信息1(E)", L"信息2(F)",
+    L"注册章位置", L"出图章位置",     L"项目章位置", L"竣工章位置",   L"备 注"};
 
 constexpr int kCol_Paper = 2;
 constexpr int kCol_Priority = 3;
@@ -152,9 +152,10 @@ void Dlg_TK_Define1::Add_Frame() {
         if (g_TK_Library.Records[row]->Block_Name.CompareNoCase(record->Block_Name) != 0)
             continue;
         CString question;
-        question.Format(L"对图块名为 %s 的图框信息已有录入 !\n\n若要重新录入，需先将该图框的原有录入数据删除 !\n\n"
-                        L"是否将该图框的原有录入数据删除 ？",
-                        record->Block_Name);
+        question.Format(
+            L"对图块名为 %s 的图框信息已有录入 !\n\n若要重新录入，需先将该图框的原有录入数据删除 !\n\n"
+            L"是否将该图框的原有录入数据删除 ？",
+            record->Block_Name);
         if (Show_Message(question, CString(L"Zenkor"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
             Ask_Main(WM_TK_COME_BACK);
             return;

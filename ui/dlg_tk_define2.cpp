@@ -205,11 +205,13 @@ void Dlg_TK_Define2::OnPaint() {
     dc.SetBkMode(TRANSPARENT);
     for (std::size_t j = 0; j < cells.size(); ++j) {
         const Catalogue_Cell& cell = cells[j];
-        g_Gdi_Util.Draw_Rectangle_Outline(&dc, cell.Left, cell.Right, cell.Top, cell.Bottom, 1, grid, grid, grid);
+        g_Gdi_Util.Draw_Rectangle_Outline(&dc, cell.Left, cell.Right, cell.Top, cell.Bottom, 1, grid, grid,
+                                          grid);
         const CPoint centre(static_cast<int>((cell.Left + cell.Right) / 2.0),
                             static_cast<int>((cell.Top + cell.Bottom) / 2.0));
-        g_Gdi_Util.Draw_Centred_Text(&dc, centre, Catalogue_Caption_Size(cell.Bottom - cell.Top),
-                                     Catalogue_Column_Caption(g_TK_Library.Catalogue_Column_Kinds[static_cast<int>(j)]));
+        g_Gdi_Util.Draw_Centred_Text(
+            &dc, centre, Catalogue_Caption_Size(cell.Bottom - cell.Top),
+            Catalogue_Column_Caption(g_TK_Library.Catalogue_Column_Kinds[static_cast<int>(j)]));
     }
 }
 

@@ -42,7 +42,9 @@ void Dlg_TK_Define3::Take_From_Library() {
     for (int k = 0; k < 6; ++k)
         Centre_Fields[k] = g_TK_Library.Centre_Fields[k];
     Separator = g_TK_Library.Title_Separator;
-    Scheme = g_TK_Library.Lengthened_Naming >= 0 && g_TK_Library.Lengthened_Naming <= 7 ? g_TK_Library.Lengthened_Naming : 0;
+    Scheme = g_TK_Library.Lengthened_Naming >= 0 && g_TK_Library.Lengthened_Naming <= 7
+                 ? g_TK_Library.Lengthened_Naming
+                 : 0;
 }
 
 void Dlg_TK_Define3::Give_To_Library() const {
@@ -86,7 +88,8 @@ HBRUSH Dlg_TK_Define3::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     if (id == IDC_TKD3_CENTRE_GROUP || id == IDC_TKD3_SEPARATOR_GROUP || id == IDC_TKD3_SCHEME_GROUP)
         dc->SetTextColor(RGB(255, 0, 0));
     else if (id == IDC_TKD3_STANDARD_LABEL || id == IDC_TKD3_SCHEME_LABEL || id == IDC_TKD3_NOTE ||
-             id == IDC_TKD3_SEPARATOR_EXAMPLE || (id >= IDC_TKD3_STANDARD_1 && id <= IDC_TKD3_SCHEME_EXAMPLE_4))
+             id == IDC_TKD3_SEPARATOR_EXAMPLE ||
+             (id >= IDC_TKD3_STANDARD_1 && id <= IDC_TKD3_SCHEME_EXAMPLE_4))
         dc->SetTextColor(RGB(0, 0, 200));
     return brush;
 }

@@ -5,8 +5,8 @@
 #include "host/gui/message_map.h"
 #include "ranges/tk_library.h"
 #include "res/resource.h"
-#include "ui/dialog_helpers.h"
 #include "tklib/tk_library_edit.h"
+#include "ui/dialog_helpers.h"
 
 BEGIN_MESSAGE_MAP(Dlg_TK_Name, CDialog)
 ON_EN_CHANGE(IDC_TKN_RULE, &Dlg_TK_Name::OnRuleChange)

@@ -1,13 +1,13 @@
 #include "ui/dlg_tk_name_define.h"
 
 #include "host/gui/ac_extension_module.h"
-#include "host/gui/message_box.h"
 #include "host/gui/ddx.h"
+#include "host/gui/message_box.h"
 #include "host/gui/message_map.h"
 #include "ranges/tk_library.h"
 #include "res/resource.h"
-#include "ui/dialog_helpers.h"
 #include "tklib/tk_library_edit.h"
+#include "ui/dialog_helpers.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ struct Heading {
     int Insert_At; // the row it is inserted at, the headings going in from the last
     const wchar_t* Text;
 };
-constexpr Heading kHeadings[4] = {{39, L"   A0加长"}, {27, L"   A1加长"}, {7, L"   A2加长"}, {0, L"   A3加长"}};
+constexpr Heading kHeadings[4] = {
+    {39, L"   A0加长"}, {27, L"   A1加长"}, {7, L"   A2加长"}, {0, L"   A3加长"}};
 
 } // namespace
 
@@ -133,7 +134,8 @@ void Dlg_TK_Name_Define::OnEditKillFocus() {
 }
 
 void Dlg_TK_Name_Define::OnReset() {
-    if (host::gui::ShowMessageBox(this, CString(L"确实要重置吗 ?"), CString(L"加长图框命名"), MB_YESNO) != IDYES)
+    if (host::gui::ShowMessageBox(this, CString(L"确实要重置吗 ?"), CString(L"加长图框命名"), MB_YESNO) !=
+        IDYES)
         return;
     TK_Library::Reset_Paper_Names(Working_Names);
     Show_Names();

@@ -41,22 +41,41 @@ constexpr Range_Slot kSlots[kRange_Marker_Slots] = {
 };
 
 // The buttons dressed as picture buttons, the copy button first.
-constexpr int kDressed[16] = {IDC_TKS_COPY,       IDOK,
-                              IDCANCEL,           IDC_TKS_PAPER,
-                              IDC_TKS_RANGE_A,    IDC_TKS_RANGE_B,
-                              IDC_TKS_RANGE_C,    IDC_TKS_RANGE_D,
-                              IDC_TKS_RANGE_E,    IDC_TKS_RANGE_F,
-                              IDC_TKS_PLOT_RANGE, IDC_TKS_RULE,
-                              IDC_TKS_STAMP_REGISTRATION, IDC_TKS_STAMP_ISSUE,
-                              IDC_TKS_STAMP_PROJECT, IDC_TKS_STAMP_AS_BUILT};
+constexpr int kDressed[16] = {IDC_TKS_COPY,
+                              IDOK,
+                              IDCANCEL,
+                              IDC_TKS_PAPER,
+                              IDC_TKS_RANGE_A,
+                              IDC_TKS_RANGE_B,
+                              IDC_TKS_RANGE_C,
+                              IDC_TKS_RANGE_D,
+                              IDC_TKS_RANGE_E,
+                              IDC_TKS_RANGE_F,
+                              IDC_TKS_PLOT_RANGE,
+                              IDC_TKS_RULE,
+                              IDC_TKS_STAMP_REGISTRATION,
+                              IDC_TKS_STAMP_ISSUE,
+                              IDC_TKS_STAMP_PROJECT,
+                              IDC_TKS_STAMP_AS_BUILT};
 
 // The controls that wait for a frame block.
-constexpr int kBlock_Controls[] = {IDOK,           IDC_TKS_PAPER,      IDC_TKS_RANGE_A,
-                                   IDC_TKS_RANGE_B, IDC_TKS_RANGE_C,   IDC_TKS_RANGE_D,
-                                   IDC_TKS_RANGE_E, IDC_TKS_RANGE_F,   IDC_TKS_PLOT_RANGE,
-                                   IDC_TKS_RULE,    IDC_TKS_STAMP_REGISTRATION, IDC_TKS_STAMP_ISSUE,
-                                   IDC_TKS_PRIORITY, IDC_TKS_BLOCK,    IDC_TKS_PAPER_TEXT,
-                                   IDC_TKS_RULE_TEXT, IDC_TKS_PRIORITY_LABEL};
+constexpr int kBlock_Controls[] = {IDOK,
+                                   IDC_TKS_PAPER,
+                                   IDC_TKS_RANGE_A,
+                                   IDC_TKS_RANGE_B,
+                                   IDC_TKS_RANGE_C,
+                                   IDC_TKS_RANGE_D,
+                                   IDC_TKS_RANGE_E,
+                                   IDC_TKS_RANGE_F,
+                                   IDC_TKS_PLOT_RANGE,
+                                   IDC_TKS_RULE,
+                                   IDC_TKS_STAMP_REGISTRATION,
+                                   IDC_TKS_STAMP_ISSUE,
+                                   IDC_TKS_PRIORITY,
+                                   IDC_TKS_BLOCK,
+                                   IDC_TKS_PAPER_TEXT,
+                                   IDC_TKS_RULE_TEXT,
+                                   IDC_TKS_PRIORITY_LABEL};
 
 int Slot_Of_Button(UINT id) {
     for (int slot = 0; slot < kRange_Marker_Slots; ++slot)
@@ -103,7 +122,10 @@ BOOL Dlg_TK_Set::OnInitDialog() {
     for (int k = 0; k < 16; ++k) {
         const int id = kDressed[k];
         const bool copy = id == IDC_TKS_COPY;
-        const int hover = copy ? IDI_COPY_HOVER : id == IDOK ? IDI_OK_HOVER : id == IDCANCEL ? IDI_CANCEL_HOVER : IDI_ACTION_HOVER;
+        const int hover = copy             ? IDI_COPY_HOVER
+                          : id == IDOK     ? IDI_OK_HOVER
+                          : id == IDCANCEL ? IDI_CANCEL_HOVER
+                                           : IDI_ACTION_HOVER;
         const int rest = copy ? IDI_COPY : id == IDOK ? IDI_OK : id == IDCANCEL ? IDI_CANCEL : IDI_ACTION;
         Dress_Picture_Button(*this, m_Buttons[k], id, hover, rest);
     }
@@ -117,7 +139,8 @@ BOOL Dlg_TK_Set::OnInitDialog() {
     m_Paper_Caption = record.Paper.Display_Name(false, false);
     for (AcDbExtents& range : record.Field_Ranges)
         range = Zero_Extents();
-    record.Stamp_Registration = record.Stamp_Issue = record.Stamp_Project = record.Stamp_As_Built = Zero_Extents();
+    record.Stamp_Registration = record.Stamp_Issue = record.Stamp_Project = record.Stamp_As_Built =
+        Zero_Extents();
     record.Naming_Rule.Empty();
     m_Rule_Caption = kUndefined;
     {

@@ -3,12 +3,12 @@
 // (--info) or write it back as DXF (--save).
 #include "host/app/console_host.h"
 #include "host/app/console_options.h"
-#include "host/os/clock.h"
 #include "host/app/drawing_info.h"
 #include "host/app/window_host.h"
 #include "host/base/cstring.h"
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
+#include "host/os/clock.h"
 
 #include <cstdlib>
 #include <iostream>

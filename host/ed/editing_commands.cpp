@@ -360,7 +360,8 @@ void CmdZoom() {
         box.addPoint(ucsToDcs * AcGePoint3d(second[0], second[1], second[2]));
     } else {
         AcDbDatabase* db = WorkingDatabase();
-        for (AcDbObjectId id : db != nullptr ? EntitiesOf(db->currentSpaceId()) : std::vector<AcDbObjectId>()) {
+        for (AcDbObjectId id :
+             db != nullptr ? EntitiesOf(db->currentSpaceId()) : std::vector<AcDbObjectId>()) {
             AcDbEntity* entity = nullptr;
             if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
                 continue;

@@ -25,8 +25,8 @@ namespace {
 const std::string& Frame_File() {
     static const std::string path = [] {
         const char* folder = std::getenv("TMPDIR");
-        std::string name = std::string(folder != nullptr && *folder != 0 ? folder : "/tmp") + "/quorlin-frame-fuzz-" +
-                           std::to_string(getpid()) + ".dxf";
+        std::string name = std::string(folder != nullptr && *folder != 0 ? folder : "/tmp") +
+                           "/quorlin-frame-fuzz-" + std::to_string(getpid()) + ".dxf";
         std::atexit([] { std::remove(Frame_File().c_str()); });
         return name;
     }();

@@ -49,8 +49,13 @@ TEST_F(FrameAnalysisTest, TheLShapedFrameGivesItsDrawingAreaCornersOutlineAndAtt
     g_Insert_Frame_State.Library_File = CString::FromUtf8(Frame_Fixture("l_frame/l.dxf"));
     ASSERT_TRUE(Analyse_Frame());
     const Insert_Frame_State& state = g_Insert_Frame_State;
-    EXPECT_EQ(As_Pairs(state.Drawing_Area), (Points{{-185, 143.5}, {205, 143.5}, {205, -87.5}, {25, -87.5},
-                                                    {25, -143.5}, {-185, -143.5}, {-185, 143.5}}));
+    EXPECT_EQ(As_Pairs(state.Drawing_Area), (Points{{-185, 143.5},
+                                                    {205, 143.5},
+                                                    {205, -87.5},
+                                                    {25, -87.5},
+                                                    {25, -143.5},
+                                                    {-185, -143.5},
+                                                    {-185, 143.5}}));
     Expect_Point(state.Area_Corners[0], -185, -143.5);
     Expect_Point(state.Area_Corners[1], 205, -87.5);
     Expect_Point(state.Area_Corners[2], 205, 143.5);
@@ -133,8 +138,8 @@ TEST(FrameSegmentsTest, SegmentRulesShapeTheArea) {
     open.push_back({90, 50, 90, 10});
     ASSERT_TRUE(Analyse(open, shape));
     EXPECT_TRUE(shape.Drawing_Area.isEmpty());
-    std::vector<std::array<double, 4>> no_top = {{10, 50, 40, 50}, {10, 10, 90, 10}, {10, 10, 10, 50},
-                                                 {90, 10, 90, 50}};
+    std::vector<std::array<double, 4>> no_top = {
+        {10, 50, 40, 50}, {10, 10, 90, 10}, {10, 10, 10, 50}, {90, 10, 90, 50}};
     ASSERT_TRUE(Analyse(no_top, shape));
     EXPECT_TRUE(shape.Drawing_Area.isEmpty());
     EXPECT_FALSE(Analyse({}, shape));
@@ -170,8 +175,8 @@ TEST_F(FrameAnalysisTest, PickedEntitiesCountOnlyWhatTheirBlocksShow) {
     block->close();
     auto reference = std::make_unique<AcDbBlockReference>(AcGePoint3d(1000, 1000, 0), inner);
     reference->setLayer(off);
-    const AcDbObjectId ref_id =
-        Toolkit_Spaces_Entities::Append_Entity(reference, static_cast<Adesk::UInt32>(-1), true, AcDbObjectId::kNull);
+    const AcDbObjectId ref_id = Toolkit_Spaces_Entities::Append_Entity(
+        reference, static_cast<Adesk::UInt32>(-1), true, AcDbObjectId::kNull);
     Toolkit_Layers::Set_Layer_State(off, kLayer_Off, true);
     Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
     g_Insert_Frame_State.Picked_Ids.append(ref_id);

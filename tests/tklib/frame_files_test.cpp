@@ -30,8 +30,9 @@ TEST(FrameFileNameTest, ANameHoldsTheDrawingExtensionInAnyCase) {
         const char* path;
         bool frame;
         const char* name;
-    } cases[] = {{"/f/a.dxf", true, "a.dxf"},      {"/f/B.DXF", true, "B.DXF"}, {"/f/c.txt", false, "c.txt"},
-                 {"/f/x.dxf.bak", true, "x.dxf.bak"}, {"/f/", false, ""},      {"a.dxf", false, "?"},
+    } cases[] = {{"/f/a.dxf", true, "a.dxf"},  {"/f/B.DXF", true, "B.DXF"},
+                 {"/f/c.txt", false, "c.txt"}, {"/f/x.dxf.bak", true, "x.dxf.bak"},
+                 {"/f/", false, ""},           {"a.dxf", false, "?"},
                  {"/a.dxf", false, "?"}};
     for (const auto& c : cases) {
         CString name(L"?");
@@ -43,15 +44,17 @@ TEST(FrameFileNameTest, ANameHoldsTheDrawingExtensionInAnyCase) {
 TEST(ScaleStepTest, TheComboReadsStepsPercentsAndItsOwnItems) {
     const struct {
         const char* text;
-        int step, custom;  // before
+        int step, custom; // before
         bool changed;
         int new_step, new_custom;
     } cases[] = {
-        {"12 %", 1, 0, true, 8, 12},      {"150", 1, 0, true, 8, 100},   {"-5", 4, 7, true, 1, 7},
-        {"10", 1, 0, true, 4, 0},         {"  不缩放", 4, 0, true, 0, 0}, {" 任意缩放", 0, 0, true, 1, 0},
-        {"", 0, 0, true, 1, 0},           {"   5 %", 1, 0, true, 3, 0},  {"  12 %", 8, 12, false, 8, 12},
-        {"10", 4, 0, false, 4, 0},        {"12.5", 1, 0, false, 1, 0},   {"abc", 4, 0, false, 4, 0},
-        {"0", 4, 0, true, 1, 0},          {"99999999999999", 1, 0, true, 8, 100},
+        {"12 %", 1, 0, true, 8, 12},     {"150", 1, 0, true, 8, 100},
+        {"-5", 4, 7, true, 1, 7},        {"10", 1, 0, true, 4, 0},
+        {"  不缩放", 4, 0, true, 0, 0},  {" 任意缩放", 0, 0, true, 1, 0},
+        {"", 0, 0, true, 1, 0},          {"   5 %", 1, 0, true, 3, 0},
+        {"  12 %", 8, 12, false, 8, 12}, {"10", 4, 0, false, 4, 0},
+        {"12.5", 1, 0, false, 1, 0},     {"abc", 4, 0, false, 4, 0},
+        {"0", 4, 0, true, 1, 0},         {"99999999999999", 1, 0, true, 8, 100},
         {"12", 4, 12, true, 8, 12},
     };
     for (const auto& c : cases) {
@@ -69,8 +72,8 @@ TEST(ScaleStepTest, TheComboListsACustomPercentAsANinthItem) {
         int step, custom;
         int shown;
         const char* ninth;
-    } cases[] = {{8, 12, 8, "  12 %"}, {8, 10, 4, nullptr}, {8, 0, 1, nullptr}, {-1, 0, 1, nullptr},
-                 {3, 12, 3, "  12 %"}, {0, 0, 0, nullptr}};
+    } cases[] = {{8, 12, 8, "  12 %"}, {8, 10, 4, nullptr},  {8, 0, 1, nullptr},
+                 {-1, 0, 1, nullptr},  {3, 12, 3, "  12 %"}, {0, 0, 0, nullptr}};
     for (const auto& c : cases) {
         CStringArray items;
         EXPECT_EQ(Scale_Step_Items(c.step, c.custom, items), c.shown) << c.step << " " << c.custom;
@@ -83,7 +86,8 @@ TEST(ScaleStepTest, TheComboListsACustomPercentAsANinthItem) {
 }
 
 TEST(LabelPositionTest, EachPositionHasItsCaption) {
-    const char* const names[] = {"不生成", "左 下", "左 上", "右 下", "右 上", "上 中", "下 中", "左 中", "右 中", "不生成"};
+    const char* const names[] = {"不生成", "左 下", "左 上", "右 下", "右 上",
+                                 "上 中",  "下 中", "左 中", "右 中", "不生成"};
     for (int position = 0; position <= 9; ++position)
         EXPECT_EQ(Label_Position_Name(position).ToUtf8(), names[position]);
 }

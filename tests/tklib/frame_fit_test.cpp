@@ -3,8 +3,8 @@
 // and the search that keeps graphics out of a title block's corner.
 
 #include "host/db/entities/point.h"
-#include "host/db/text_style_table.h"
 #include "host/db/host_services.h"
+#include "host/db/text_style_table.h"
 #include "tests/tklib/tklib_test_host.h"
 #include "tklib/frame_analysis.h"
 #include "tklib/frame_fit.h"
@@ -75,8 +75,8 @@ TEST_F(FrameFitTest, ATurnedFrameSwapsTheDrawingAreasSides) {
     ASSERT_TRUE(Fit_Frame_Around(graphics, 1, g_Fit_Translation, g_Fit_Scaling));
     g_Frame_Orientation = 1;
     Place_Frame();
-    Expect_Box(Box_Of(Added_Since(before)), 148.5 - 297 * 1.01 / 2, 210 - 420 * 1.01 / 2, 148.5 + 297 * 1.01 / 2,
-               210 + 420 * 1.01 / 2, 1e-9);
+    Expect_Box(Box_Of(Added_Since(before)), 148.5 - 297 * 1.01 / 2, 210 - 420 * 1.01 / 2,
+               148.5 + 297 * 1.01 / 2, 210 + 420 * 1.01 / 2, 1e-9);
 }
 
 TEST_F(FrameFitTest, ASelectionWithoutExtentsPlacesNothing) {

@@ -91,7 +91,8 @@ TEST_F(FramePlacementTest, PointModesPutTheCentreOrTheDrawingAreasCornerOnThePoi
         New_Drawing();
         Use_Frame("l_frame/l.dxf");
         g_Frame_Orientation = c.orientation;
-        const AcDbExtents box = Place(Place_Frame_By_Points(c.mode, c.orientation, AcGePoint2d(1000, 500), AcGePoint2d(1000, 500)));
+        const AcDbExtents box = Place(
+            Place_Frame_By_Points(c.mode, c.orientation, AcGePoint2d(1000, 500), AcGePoint2d(1000, 500)));
         Expect_Box(box, c.min_x, c.min_y, c.max_x, c.max_y, 1e-9);
     }
 }
@@ -101,8 +102,11 @@ TEST_F(FramePlacementTest, TheFrameLandsWhereItsPreviewShowedIt) {
     const struct {
         int mode, orientation;
         double base_x, base_y, cursor_x, cursor_y;
-    } cases[] = {{0, 0, 100, 50, 100, 50},  {2, 1, 100, 50, 100, 50},  {1, 0, 100, 50, 400, 260},
-                 {3, 2, 100, 50, -300, -80}, {3, 0, 100, 50, 700, -50}};
+    } cases[] = {{0, 0, 100, 50, 100, 50},
+                 {2, 1, 100, 50, 100, 50},
+                 {1, 0, 100, 50, 400, 260},
+                 {3, 2, 100, 50, -300, -80},
+                 {3, 0, 100, 50, 700, -50}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.orientation));
         New_Drawing();
@@ -125,9 +129,10 @@ TEST_F(FramePlacementTest, TheFrameLandsWhereItsPreviewShowedIt) {
                 for (const AcGePoint3d& p : drawn.Primitives()[k].points)
                     shown.addPoint(p);
         }
-        const AcDbExtents placed = Place(Place_Frame_By_Points(c.mode, c.orientation, AcGePoint2d(c.base_x, c.base_y),
-                                                   AcGePoint2d(c.cursor_x, c.cursor_y)));
-        Expect_Box(placed, shown.minPoint().x, shown.minPoint().y, shown.maxPoint().x, shown.maxPoint().y, 1e-9);
+        const AcDbExtents placed = Place(Place_Frame_By_Points(
+            c.mode, c.orientation, AcGePoint2d(c.base_x, c.base_y), AcGePoint2d(c.cursor_x, c.cursor_y)));
+        Expect_Box(placed, shown.minPoint().x, shown.minPoint().y, shown.maxPoint().x, shown.maxPoint().y,
+                   1e-9);
     }
 }
 
@@ -160,7 +165,8 @@ TEST_F(FramePlacementTest, AFramePickedUnderAUcsReachesWorldCoordinatesOnce) {
     ASSERT_TRUE(g_Ucs_Transform.Active);
     g_Insert_Frame_State.Picked_Ids.append(Add_Rectangle(0, 0, 100, 40));
     ASSERT_TRUE(Analyse_Frame());
-    const AcDbExtents placed = Place(Place_Frame_By_Points(0, 0, AcGePoint2d(500, 500), AcGePoint2d(500, 500)));
+    const AcDbExtents placed =
+        Place(Place_Frame_By_Points(0, 0, AcGePoint2d(500, 500), AcGePoint2d(500, 500)));
     Expect_Box(placed, 450, 480, 550, 520, 1e-9);
     EXPECT_EQ(Blocks_Named("BK"), 1);
     Place(Place_Frame_By_Points(0, 0, AcGePoint2d(800, 500), AcGePoint2d(800, 500)));

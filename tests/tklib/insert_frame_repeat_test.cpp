@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         Repeat_Case{"nothing_started_yet", {}, {}, true},
         Repeat_Case{"the_repeat_starts", {}, {L"ZK_RudavUriz_22"}, true},
         Repeat_Case{"global_form_in_other_case", {}, {L"_zk_rudavuriz_22"}, true},
-        Repeat_Case{"syncs_then_repeat", {L"TK_A", L"TK_B"}, {L"_ATTSYNC", L"ATTSYNC", L"ZK_RudavUriz_22"}, true},
+        Repeat_Case{
+            "syncs_then_repeat", {L"TK_A", L"TK_B"}, {L"_ATTSYNC", L"ATTSYNC", L"ZK_RudavUriz_22"}, true},
         Repeat_Case{"other_command_first", {}, {L"LINE"}, false},
         Repeat_Case{"other_command_between_syncs", {L"TK_A", L"TK_B"}, {L"ATTSYNC", L"ERASE"}, false},
         Repeat_Case{"repeat_before_its_syncs", {L"TK_A"}, {L"ZK_RudavUriz_22"}, false},

@@ -240,7 +240,8 @@ TEST(CataloguePageTest, TheStyleTextShowsTheHeightByItsSize) {
 }
 
 TEST(OtherOptionsTest, ExamplesFollowTheSeparatorAndTheScheme) {
-    EXPECT_EQ(Separator_Example(CString(L"+")).ToUtf8(), "示 例： 结施01_一层梁布置图+二层梁布置图+三层梁布置图");
+    EXPECT_EQ(Separator_Example(CString(L"+")).ToUtf8(),
+              "示 例： 结施01_一层梁布置图+二层梁布置图+三层梁布置图");
     EXPECT_EQ(Separator_Example(CString()).ToUtf8(), "示 例： 结施01_一层梁布置图二层梁布置图三层梁布置图");
     CStringArray custom;
     TK_Library::Reset_Paper_Names(custom);
@@ -248,10 +249,11 @@ TEST(OtherOptionsTest, ExamplesFollowTheSeparatorAndTheScheme) {
     const struct {
         int scheme;
         const char* names[4];
-    } cases[] = {{0, {"A3+1/2", "A2+3/4", "A1+5/4", "A0+1/4"}},  {1, {"A3+0.5", "A2+0.75", "A1+1.25", "A0+0.25"}},
-                 {2, {"1.5A3", "1.75A2", "2.25A1", "1.25A0"}},    {3, {"A3+1", "A2+3", "A1+5", "A0+1"}},
-                 {4, {"A3++", "A2+++", "A1+++++", "A0+"}},       {5, {"A3+", "A2+", "A1+", "A0+"}},
-                 {6, {"A3+1", "A2+6", "A1+10", "A0+2"}},         {7, {"A3+1/2", "二号加长", "A1+5/4", "A0+1/4"}}};
+    } cases[] = {
+        {0, {"A3+1/2", "A2+3/4", "A1+5/4", "A0+1/4"}}, {1, {"A3+0.5", "A2+0.75", "A1+1.25", "A0+0.25"}},
+        {2, {"1.5A3", "1.75A2", "2.25A1", "1.25A0"}},  {3, {"A3+1", "A2+3", "A1+5", "A0+1"}},
+        {4, {"A3++", "A2+++", "A1+++++", "A0+"}},      {5, {"A3+", "A2+", "A1+", "A0+"}},
+        {6, {"A3+1", "A2+6", "A1+10", "A0+2"}},        {7, {"A3+1/2", "二号加长", "A1+5/4", "A0+1/4"}}};
     for (const auto& c : cases) {
         CString examples[4];
         Scheme_Examples(c.scheme, custom, examples);

@@ -71,6 +71,7 @@ protected:
         }
         return texts;
     }
+
 private:
     std::unique_ptr<Frame_Settings_Kept> m_settings;
 };

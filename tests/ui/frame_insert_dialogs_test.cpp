@@ -28,8 +28,8 @@ protected:
         m_frames = m_dir / "frames";
         std::filesystem::create_directories(m_frames);
         for (const char* name : {"a.dxf", "b.DXF", "c.txt"})
-            std::filesystem::copy_file(std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert" / "library" / name,
-                                       m_frames / name);
+            std::filesystem::copy_file(
+                std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert" / "library" / name, m_frames / name);
         m_settings = std::make_unique<Frame_Settings_Kept>();
         g_BPlot_Config.Frame_Library_Folder = CString::FromUtf8(m_frames.string());
         Frame_Settings_Kept::Set(0, 1, 0, 2);
@@ -114,8 +114,9 @@ TEST_F(FrameInsertDialogTest, NamesTakenAreRefusedAndARenameNeverReplacesAFile) 
     EXPECT_TRUE(Box_Shown("图框重名 !"));
     EXPECT_TRUE(std::filesystem::exists(m_frames / "a.dxf"));
     EXPECT_TRUE(std::filesystem::exists(m_frames / "b.DXF"));
-    EXPECT_EQ(std::filesystem::file_size(m_frames / "b.DXF"),
-              std::filesystem::file_size(std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert/library/b.DXF"));
+    EXPECT_EQ(
+        std::filesystem::file_size(m_frames / "b.DXF"),
+        std::filesystem::file_size(std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert/library/b.DXF"));
 }
 
 TEST_F(FrameInsertDialogTest, ThePositionPickerShowsThePositionAndTakesAClickOrEnter) {
@@ -150,7 +151,8 @@ TEST_F(FrameInsertDialogTest, ThePositionPickerShowsThePositionAndTakesAClickOrE
 TEST_F(FrameInsertDialogTest, ThePickerLaysItsCellsOnAThreeByThreeGrid) {
     const struct {
         int value, column, row;
-    } cases[] = {{0, 1, 1}, {1, 0, 2}, {2, 0, 0}, {3, 2, 2}, {4, 2, 0}, {5, 1, 0}, {6, 1, 2}, {7, 0, 1}, {8, 2, 1}};
+    } cases[] = {{0, 1, 1}, {1, 0, 2}, {2, 0, 0}, {3, 2, 2}, {4, 2, 0},
+                 {5, 1, 0}, {6, 1, 2}, {7, 0, 1}, {8, 2, 1}};
     for (const auto& c : cases) {
         int column = -1;
         int row = -1;

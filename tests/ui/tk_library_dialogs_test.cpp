@@ -3,19 +3,19 @@
 // its catalogue check, Cancel and a failed write.
 
 #include "host/ed/documents.h"
+#include "host/ed/input.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "ranges/marker_entities.h"
 #include "ranges/tk_library.h"
 #include "res/resource.h"
+#include "shell/bplot_config.h"
+#include "shell/file_helper.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_tk_define.h"
 #include "ui/dlg_tk_name.h"
 #include "ui/dlg_tk_name_define.h"
 #include "ui/dlg_tk_set.h"
-#include "host/ed/input.h"
-#include "shell/bplot_config.h"
-#include "shell/file_helper.h"
 
 #include <filesystem>
 #include <memory>

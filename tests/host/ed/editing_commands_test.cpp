@@ -7,10 +7,10 @@
 #include "host/ed/aced.h"
 
 #include <map>
-#include <tuple>
-#include <utility>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {

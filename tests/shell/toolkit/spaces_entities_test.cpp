@@ -262,7 +262,6 @@ Exported Read_Export(const std::filesystem::path& file) {
     return exported;
 }
 
-
 TEST_F(ExportTest, TheExportedBlockIsCentredOnTheOrigin) {
     New_Drawing();
     AcDbObjectIdArray ids;
@@ -287,7 +286,8 @@ TEST_F(ExportTest, AnExistingFileIsReplacedAndAUcsGivesTheBlockItsAxes) {
     AcDbObjectIdArray first;
     auto wide = Line(0, 0, 200, 0);
     first.append(Toolkit_Spaces_Entities::Append_Entity(wide, 256, true, AcDbObjectId::kNull));
-    ASSERT_TRUE(Toolkit_Spaces_Entities::Export_Selection_To_Dwg(first, CString(out.c_str()), CString("Z_TK_BK")));
+    ASSERT_TRUE(
+        Toolkit_Spaces_Entities::Export_Selection_To_Dwg(first, CString(out.c_str()), CString("Z_TK_BK")));
     Expect_Box(Read_Export(out).box, -100, 0, 100, 0);
     // The same file again, from a line drawn along world Y under a UCS whose X axis runs along
     // world Y: the block holds it along its own X axis.
@@ -298,7 +298,8 @@ TEST_F(ExportTest, AnExistingFileIsReplacedAndAUcsGivesTheBlockItsAxes) {
     AcDbObjectIdArray second;
     auto tall = Line(50, 0, 50, 60);
     second.append(Toolkit_Spaces_Entities::Append_Entity(tall, 256, true, AcDbObjectId::kNull));
-    ASSERT_TRUE(Toolkit_Spaces_Entities::Export_Selection_To_Dwg(second, CString(out.c_str()), CString("Z_TK_BK")));
+    ASSERT_TRUE(
+        Toolkit_Spaces_Entities::Export_Selection_To_Dwg(second, CString(out.c_str()), CString("Z_TK_BK")));
     Expect_Box(Read_Export(out).box, -30, 0, 30, 0);
     Reset_Ucs_Transform(g_Ucs_Transform);
 }
