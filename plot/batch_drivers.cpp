@@ -125,15 +125,21 @@ bool Plot_Sheets_To_Files(int kind, CString& folder, int count) {
         g_File_Helper.Delete_Folder_Files(folder);
     Make_Output_Names_Unique(kind);
     const Batch_Sheet_List list = Batch_Sheets(kind);
+    Batch_Dialog_Hooks* dialog = Open_Batch_Dialog(kind);
     std::optional<Frame_Stamp_Run> stamps;
-    if (kind == 2)
-        stamps.emplace(Options());
+    if (kind == 2) {
+        stamps.emplace(Mutable_Options(), true);
+        // A stamp that cannot be drawn: the user chooses before the first sheet, as an abort would.
+        if (!stamps->Go_On_Without_Unreadable()) {
+            Finish_Run(dialog);
+            return false;
+        }
+    }
     // The generated device must offer exactly this batch's papers.
     Write_Plotter_Config_Files(Options().Output_Format, list.Papers);
     count = std::min(count, static_cast<int>(list.Sheets.size()));
     Set_Filedia(0);
     const AcDbObjectId remembered = Current_Space_Id();
-    Batch_Dialog_Hooks* dialog = Open_Batch_Dialog(kind);
     if (dialog != nullptr)
         dialog->Show_Progress(0, count);
     std::vector<int> failed;
@@ -171,7 +177,7 @@ void Retry_Failed_Sheets(int kind) {
     const Batch_Sheet_List list = Batch_Sheets(kind);
     std::optional<Frame_Stamp_Run> stamps;
     if (kind == 2)
-        stamps.emplace(Options());
+        stamps.emplace(Mutable_Options(), false);
     Batch_Dialog_Hooks* dialog = Open_Batch_Dialog(kind);
     if (dialog != nullptr)
         dialog->Show_Progress(0, static_cast<int>(g_Retry_Sheet_Indices.size()));

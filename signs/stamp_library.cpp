@@ -3,6 +3,7 @@
 #include "host/gui/message_box.h"
 #include "shell/messages.h"
 #include "shell/token_file.h"
+#include "signs/library_entries.h"
 #include "signs/library_files.h"
 #include "signs/stored_code.h"
 
@@ -153,30 +154,35 @@ void Stamp_Library::Read(const CString& path, bool ask) {
                          MB_YESNO | MB_ICONQUESTION) != IDYES)
             Clear();
     }
-    const std::optional<std::string> content = Read_Library_File(path);
-    if (content)
-        Read_Content(*content);
+    Read_Library(path, CString(L"印章库文件"),
+                 [this](const std::string& content) { return Read_Content(content); });
 }
 
-void Stamp_Library::Read_Content(const std::string& content) {
+bool Stamp_Library::Read_Content(const std::string& content) {
     std::size_t at = 0;
     int version = 0;
     int stored_code = 0;
     int count = 0;
     if (!Take_Int32(content, at, version) || !Take_Int32(content, at, stored_code))
-        return;
+        return false;
     library_code = Decode_Stored_Code(stored_code);
     if (!Take_Int32(content, at, count) || count < 0 || count > Max_Stamp_Records)
-        return;
+        return false;
+    bool whole = true;
     for (int i = 0; i < count; ++i) {
         auto* stamp = new ZK_Stamp;
         if (!stamp->Read(content, at)) {
             delete stamp;
-            return;
+            return false;
         }
-        if (!Append(stamp))
+        if (!Is_Valid_Code(stamp->code)) {
+            whole = false;
             delete stamp;
+        } else if (!Append(stamp)) {
+            delete stamp;
+        }
     }
+    return whole;
 }
 
 std::string Stamp_Library::Content() const {
@@ -195,13 +201,17 @@ bool Stamp_Library::Write(const CString& path) {
 }
 
 void Stamp_Library::Sort_By_Name() {
-    for (INT_PTR j = entries.GetSize() - 1; j >= 1; --j) {
-        for (INT_PTR k = 0; k < j; ++k) {
-            if (entries.GetAt(j)->name.Compare(entries.GetAt(k)->name) < 0) {
-                ZK_Stamp* held = entries.GetAt(k);
-                entries.SetAt(k, entries.GetAt(j));
-                entries.SetAt(j, held);
-            }
-        }
-    }
+    Sort_Entries_By_Name(entries);
+}
+
+void Stamp_Library::Remove_At(INT_PTR index) {
+    Delete_Entry_At(entries, index);
+}
+
+bool Stamp_Library::Rename(ZK_Stamp& stamp, const CString& name) {
+    const ZK_Stamp* holder = Find_By_Name(name);
+    if (holder != nullptr && holder != &stamp)
+        return false;
+    stamp.name = name;
+    return true;
 }

@@ -38,19 +38,3 @@ void Attach_List_Tip(CToolTipCtrl& tip, CDialog& dialog, CWnd* list, const CStri
     if (list != nullptr)
         tip.AddTool(list, text);
 }
-
-void Colour_Folder_Label(CDialog& dialog, CDC* dc, bool hovered, CFont& bold_font) {
-    if (!hovered) {
-        dc->SetTextColor(RGB(0, 0, 200));
-        return;
-    }
-    if (bold_font.GetSafeHandle() == nullptr) {
-        LOGFONT face{};
-        if (dialog.GetFont() != nullptr)
-            dialog.GetFont()->GetLogFont(&face);
-        face.lfWeight = FW_BOLD;
-        bold_font.CreateFontIndirect(&face);
-    }
-    dc->SelectObject(&bold_font);
-    dc->SetTextColor(RGB(0, 0, 255));
-}

@@ -41,7 +41,3 @@ private:
 
 // The tip of a list: shown after 1000 ms, text colour RGB(0, 64, 64).
 void Attach_List_Tip(CToolTipCtrl& tip, CDialog& dialog, CWnd* list, const CString& text);
-
-// The clickable folder label of an output or library dialog (control 877): bold and RGB(0, 0, 255)
-// while the mouse is over it, RGB(0, 0, 200) otherwise. The bold font is made once in `bold_font`.
-void Colour_Folder_Label(CDialog& dialog, CDC* dc, bool hovered, CFont& bold_font);

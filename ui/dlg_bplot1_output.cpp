@@ -5,8 +5,8 @@
 #include "plot/plot_one_sheet.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
-#include "ui/dialog_dressing.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/path_label.h"
 
 namespace {
 
@@ -160,6 +160,6 @@ HBRUSH Dlg_BPlot1::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
     if (control == nullptr || control->GetDlgCtrlID() != IDC_BP1_FOLDER || Folder_Mode_Choice != 2)
         return brush;
-    Colour_Folder_Label(*this, dc, m_Folder_Hovered, m_Bold_Font);
+    Colour_Path_Label(*this, dc, m_Bold_Font, m_Folder_Hovered);
     return brush;
 }

@@ -1,7 +1,6 @@
 // Dialog 806: the output options below the list (format, folder, margin, plot style, background
 // colour, the four checks) and the stamps chosen before a plot.
 
-#include "ui/dialog_dressing.h"
 #include "ui/dlg_bplot2.h"
 
 #include "host/gui/ac_extension_module.h"
@@ -24,6 +23,7 @@
 #include "ui/file_list_reports.h"
 #include "ui/paper_statistics.h"
 #include "ui/path_dialog.h"
+#include "ui/path_label.h"
 #include "ui/stamp_select_dialog.h"
 
 namespace {
@@ -203,7 +203,7 @@ HBRUSH Dlg_BPlot2::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
     if (control == nullptr || control->GetDlgCtrlID() != IDC_BP2_FOLDER || Folder_Mode_Choice != 2)
         return brush;
-    Colour_Folder_Label(*this, dc, g_Path_Label_Hover != 0, m_Bold_Font);
+    Colour_Path_Label(*this, dc, m_Bold_Font, g_Path_Label_Hover != 0);
     return brush;
 }
 

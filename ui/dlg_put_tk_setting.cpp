@@ -16,6 +16,7 @@
 #include "ui/dialog_helpers.h"
 #include "ui/dlg_pos_select.h"
 #include "ui/dlg_str.h"
+#include "ui/path_label.h"
 
 #include <algorithm>
 #include <memory>
@@ -349,7 +350,7 @@ HBRUSH Dlg_Put_TK_Setting::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
     if (control == nullptr || control->GetDlgCtrlID() != IDC_PTK_FOLDER)
         return brush;
-    Colour_Folder_Label(*this, dc, g_Path_Label_Hover != 0, m_Bold_Font);
+    Colour_Path_Label(*this, dc, m_Bold_Font, g_Path_Label_Hover != 0);
     return brush;
 }
 

@@ -2,7 +2,6 @@
 // standard input on a drawing, with plug-in modules), and two drawing tools: describe a drawing
 // (--info) or write it back as DXF (--save).
 #include "host/app/console_host.h"
-#include "host/app/console_options.h"
 #include "host/app/drawing_info.h"
 #include "host/app/window_host.h"
 #include "host/base/cstring.h"
@@ -21,7 +20,7 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
-    "usage: quorlin-host [--console] [--load MODULE]... [--script FILE] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "usage: quorlin-host [--console] [--clock YYYY-MM-DDTHH:MM:SS] [--load MODULE]... [--script FILE]\n"
     "                    [DRAWING.dxf]\n"
     "       quorlin-host --info DRAWING.dxf\n"
     "       quorlin-host --save DRAWING.dxf OUT.dxf\n";
@@ -47,8 +46,10 @@ int RunHost(int argc, char** argv) {
         host::app::ParseConsoleOptions(argc, argv, 1, problem);
     if (!options)
         return Usage(problem);
-    if (const auto& t = options->clock)
-        host::os::SetClock(host::os::FixedClock(CTime((*t)[0], (*t)[1], (*t)[2], (*t)[3], (*t)[4], (*t)[5])));
+    if (options->clock) {
+        const std::array<int, 6>& at = *options->clock;
+        host::os::SetClock(host::os::FixedClock(CTime(at[0], at[1], at[2], at[3], at[4], at[5])));
+    }
     if (options->console || !HasDisplay())
         return host::app::RunConsoleHost(*options);
     if (options->script)

@@ -61,7 +61,7 @@ run() {
   (
     work=$dir
     source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
-    "$host" --console --clock "2026-05-12 08:30:00" --load "$module" --script "$dir/script.txt" \
+    "$host" --console --clock 2026-05-12T08:30:00 --load "$module" --script "$dir/script.txt" \
       "$dir/graphics.dxf" >"$dir/transcript.txt" 2>&1
   ) || { cat "$dir/transcript.txt"; fail "the $name run failed"; }
 }

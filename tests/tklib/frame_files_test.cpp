@@ -80,8 +80,9 @@ TEST(ScaleStepTest, TheComboListsACustomPercentAsANinthItem) {
         ASSERT_EQ(items.GetSize(), c.ninth != nullptr ? 9 : 8);
         EXPECT_EQ(items[0].ToUtf8(), "  不缩放");
         EXPECT_EQ(items[7].ToUtf8(), "  25 %");
-        if (c.ninth != nullptr)
+        if (c.ninth != nullptr) {
             EXPECT_EQ(items[8].ToUtf8(), c.ninth);
+        }
     }
 }
 
