@@ -15,6 +15,8 @@
 #include "ui/dlg_tk_name.h"
 #include "ui/record_paper_popup.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr const wchar_t* kUndefined = L"未定义";
@@ -40,42 +42,16 @@ constexpr Range_Slot kSlots[kRange_Marker_Slots] = {
     {IDC_TKS_STAMP_AS_BUILT, L"点取竣工章放置范围", kTk_Stamp_As_Built},
 };
 
-// The buttons dressed as picture buttons, the copy button first.
-constexpr int kDressed[16] = {IDC_TKS_COPY,
-                              IDOK,
-                              IDCANCEL,
-                              IDC_TKS_PAPER,
-                              IDC_TKS_RANGE_A,
-                              IDC_TKS_RANGE_B,
-                              IDC_TKS_RANGE_C,
-                              IDC_TKS_RANGE_D,
-                              IDC_TKS_RANGE_E,
-                              IDC_TKS_RANGE_F,
-                              IDC_TKS_PLOT_RANGE,
-                              IDC_TKS_RULE,
-                              IDC_TKS_STAMP_REGISTRATION,
-                              IDC_TKS_STAMP_ISSUE,
-                              IDC_TKS_STAMP_PROJECT,
-                              IDC_TKS_STAMP_AS_BUILT};
+// The picture buttons besides the range buttons, the copy button first; the range buttons follow
+// them in slot order.
+constexpr int kOther_Buttons[] = {IDC_TKS_COPY, IDOK, IDCANCEL, IDC_TKS_PAPER, IDC_TKS_RULE};
+constexpr int kOther_Button_Count = static_cast<int>(std::size(kOther_Buttons));
+static_assert(kOther_Button_Count + kRange_Marker_Slots == 16, "one picture button per control");
 
-// The controls that wait for a frame block.
-constexpr int kBlock_Controls[] = {IDOK,
-                                   IDC_TKS_PAPER,
-                                   IDC_TKS_RANGE_A,
-                                   IDC_TKS_RANGE_B,
-                                   IDC_TKS_RANGE_C,
-                                   IDC_TKS_RANGE_D,
-                                   IDC_TKS_RANGE_E,
-                                   IDC_TKS_RANGE_F,
-                                   IDC_TKS_PLOT_RANGE,
-                                   IDC_TKS_RULE,
-                                   IDC_TKS_STAMP_REGISTRATION,
-                                   IDC_TKS_STAMP_ISSUE,
-                                   IDC_TKS_PRIORITY,
-                                   IDC_TKS_BLOCK,
-                                   IDC_TKS_PAPER_TEXT,
-                                   IDC_TKS_RULE_TEXT,
-                                   IDC_TKS_PRIORITY_LABEL};
+// The controls besides the range buttons that wait for a frame block.
+constexpr int kBlock_Controls[] = {
+    IDOK,          IDC_TKS_PAPER,      IDC_TKS_RULE,      IDC_TKS_PRIORITY,
+    IDC_TKS_BLOCK, IDC_TKS_PAPER_TEXT, IDC_TKS_RULE_TEXT, IDC_TKS_PRIORITY_LABEL};
 
 int Slot_Of_Button(UINT id) {
     for (int slot = 0; slot < kRange_Marker_Slots; ++slot)
@@ -119,8 +95,8 @@ void Dlg_TK_Set::DoDataExchange(CDataExchange* dx) {
 BOOL Dlg_TK_Set::OnInitDialog() {
     CAcUiDialog::OnInitDialog();
     m_Icon.Apply(*this);
-    for (int k = 0; k < 16; ++k) {
-        const int id = kDressed[k];
+    for (int k = 0; k < kOther_Button_Count + kRange_Marker_Slots; ++k) {
+        const int id = k < kOther_Button_Count ? kOther_Buttons[k] : kSlots[k - kOther_Button_Count].Button;
         const bool copy = id == IDC_TKS_COPY;
         const int hover = copy             ? IDI_COPY_HOVER
                           : id == IDOK     ? IDI_OK_HOVER
@@ -183,9 +159,13 @@ void Dlg_TK_Set::Refresh_Controls() {
         if (CWnd* control = GetDlgItem(id))
             control->EnableWindow(enable);
     }
+    for (const Range_Slot& slot : kSlots)
+        if (CWnd* button = GetDlgItem(slot.Button))
+            button->EnableWindow(has_block ? TRUE : FALSE);
     const CString rule = Record != nullptr ? Record->Naming_Rule : CString();
     for (int letter = 0; letter < 6; ++letter) {
-        Pic_Button& button = m_Buttons[4 + letter];
+        // Slot 0 is the plot range, slots 1 to 6 the fields A to F.
+        Pic_Button& button = m_Buttons[kOther_Button_Count + 1 + letter];
         button.Set_Border(Rule_Uses_Field(rule, static_cast<wchar_t>(L'A' + letter)) ? 1 : 0);
     }
     UpdateData(FALSE);
