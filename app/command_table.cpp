@@ -9,6 +9,7 @@
 #include "host/ed/command_line.h"
 #include "host/ed/rx_dictionary.h"
 #include "plot/internal_commands.h"
+#include "plot/single_plot.h"
 #include "shell/bplot_config.h"
 #include "shell/command_frame.h"
 
