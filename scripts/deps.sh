@@ -12,6 +12,7 @@ packages=(
   libcups2-dev libqpdf-dev libsodium-dev libxlsxwriter-dev
   poppler-utils qpdf valgrind
   cups-daemon cups-client
+  xvfb xauth xdotool openbox x11-utils imagemagick python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do
