@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -603,7 +604,7 @@ bool Area_Plot_Job::Run() {
     }
     const File_Dialogs_Off file_dialogs;
     const bool paper_space = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
-    CString failed;
+    std::vector<bool> failed(static_cast<std::size_t>(count), false);
     const int passes = To_Plt_Files != 0 ? 1 : std::max(Copies, 1);
     for (int pass = 0; pass < passes; ++pass) {
         for (int k = 1; k <= count; ++k) {
@@ -614,16 +615,21 @@ bool Area_Plot_Job::Run() {
             }
             const CString orientation = Area_Orientation(Lower_Corners[k - 1], Upper_Corners[k - 1], Auto_Rotate);
             if (!Plot_Area(Lower_Corners[k - 1], Upper_Corners[k - 1], orientation, paper_space, To_Plt_Files != 0,
-                           path)) {
-                CString number;
-                number.Format(failed.IsEmpty() ? L"%d" : L", %d", k);
-                failed += number;
-            }
+                           path))
+                failed[static_cast<std::size_t>(k - 1)] = true;
         }
     }
-    if (!failed.IsEmpty()) {
+    CString numbers;
+    for (int k = 1; k <= count; ++k) {
+        if (!failed[static_cast<std::size_t>(k - 1)])
+            continue;
+        CString number;
+        number.Format(numbers.IsEmpty() ? L"%d" : L", %d", k);
+        numbers += number;
+    }
+    if (!numbers.IsEmpty()) {
         CString text;
-        text.Format(L"以下图纸打印失败：第 %s 张\n\n请检查打印机与纸张设置 !", failed.GetString());
+        text.Format(L"以下图纸打印失败：第 %s 张\n\n请检查打印机与纸张设置 !", numbers.GetString());
         Show_Message(text, CString(L"Zenkor批打印"), MB_OK | MB_ICONINFORMATION);
     }
     return true;
@@ -697,10 +703,12 @@ void Current_Device_And_Media(bool& device_usable, bool& media_known, CString& d
     media_known = !media.IsEmpty();
 }
 
-bool Device_Prints_On_Paper(const CString& device) {
+Device_Use Device_Use_Of(const CString& device) {
     AcPlPlotConfig* config = nullptr;
-    return acplPlotConfigManagerPtr()->setCurrentConfig(config, device.GetString()) && config != nullptr &&
-           config->plotToFileCapability() != AcPlPlotConfig::kMustPlotToFile;
+    if (!acplPlotConfigManagerPtr()->setCurrentConfig(config, device.GetString()) || config == nullptr)
+        return Device_Use::Unavailable;
+    return config->plotToFileCapability() == AcPlPlotConfig::kMustPlotToFile ? Device_Use::Files_Only
+                                                                              : Device_Use::Paper;
 }
 
 void Paper_Printers(CStringArray& printers) {
@@ -715,7 +723,7 @@ void Paper_Printers(CStringArray& printers) {
             names.emplace_back(devices[i]);
     }
     for (const CString& name : names) {
-        if (Device_Prints_On_Paper(name))
+        if (Device_Use_Of(name) == Device_Use::Paper)
             printers.Add(name);
     }
 }

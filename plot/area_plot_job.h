@@ -11,6 +11,7 @@
 #include "host/ge/point_arrays.h"
 
 #include <functional>
+#include <vector>
 
 // Names are kept to this many characters (the rest of a longer name is dropped).
 inline constexpr int Area_Name_Max_Length = 299;
@@ -111,7 +112,9 @@ CString Area_Orientation(const AcGePoint3d& lower, const AcGePoint3d& upper, int
 // The current layout's device and the host's local name of its paper. The device is usable unless
 // it is "None", "无" or empty; the paper is known when its local name is not empty.
 void Current_Device_And_Media(bool& device_usable, bool& media_known, CString& device, CString& media);
-// True when the device can put pages on paper (not a device that only writes files).
-bool Device_Prints_On_Paper(const CString& device);
+// What a device can do: not be used (unknown, damaged, or a printer no print server lists), only
+// write files, or put pages on paper.
+enum class Device_Use { Unavailable, Files_Only, Paper };
+Device_Use Device_Use_Of(const CString& device);
 // The plot devices that print on paper, in the host's order.
 void Paper_Printers(CStringArray& printers);

@@ -293,14 +293,16 @@ void Dlg_BPlot::OnOK() {
         acedAlert(L"未选择纸张，请点击<打印设置>按钮设置 !");
         return;
     }
-    if (!usable || !Device_Prints_On_Paper(device)) {
+    const Device_Use use = usable ? Device_Use_Of(device) : Device_Use::Unavailable;
+    if (use != Device_Use::Paper) {
         CStringArray printers;
         Paper_Printers(printers);
         CString text(L"未选择打印机，请点击<打印设置>按钮设置 !");
-        if (usable) {
+        if (usable && use == Device_Use::Files_Only)
             text.Format(L"打印设备“%s”只能输出到文件，不能打印到纸张，请点击<打印设置>按钮选择打印机 !",
                         device.GetString());
-        }
+        else if (usable)
+            text.Format(L"打印设备“%s”无法使用，请点击<打印设置>按钮重新选择打印机 !", device.GetString());
         text += printers.IsEmpty() ? CString(L"\n\n没有可用的打印机。") : CString(L"\n\n可用的打印机：");
         for (int i = 0; i < printers.GetSize(); ++i)
             text += CString(L"\n  ") + printers[i];

@@ -95,7 +95,7 @@ BACKEND
   chmod 700 "$cups_dir/bin/backend/keep"
   cups_queue_ppd >"$cups_dir/queue.ppd"
   local port
-  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])') || return 1
+  port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])') || return 1
   cat >"$cups_dir/conf/cupsd.conf" <<CONF
 Listen 127.0.0.1:$port
 LogLevel warn

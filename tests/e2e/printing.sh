@@ -45,7 +45,7 @@ IFS=$'\t' read -r title media copies pdf <<<"${jobs[0]}"
 size=$(pdfinfo "$pdf" | sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1 \2/p')
 read -r w h <<<"$size"
 # A3 is 841.89 x 1190.55 points, on either side.
-python3 - "$w" "$h" <<'PY' || fail "the printed page is $size points, not A3"
+/usr/bin/python3 - "$w" "$h" <<'PY' || fail "the printed page is $size points, not A3"
 import sys
 w, h = sorted(float(v) for v in sys.argv[1:])
 sys.exit(0 if abs(w - 841.89) < 1 and abs(h - 1190.55) < 1 else 1)
