@@ -33,14 +33,24 @@ struct Menu_Entry {
 constexpr Menu_Entry Separator{};
 
 constexpr Menu_Entry Other_Settings[] = {
-    {9, L"快捷命令设置"}, Separator, {3, L"图框信息库管理"}, Separator, {6, L"签名库管理"},
-    Separator,            {13, L"印章库管理"}, Separator, {12, L"卸载"},
+    {9, L"快捷命令设置"}, Separator, {3, L"图框信息库管理"}, Separator, {6, L"签名库管理"}, Separator,
+    {13, L"印章库管理"},  Separator, {12, L"卸载"},
 };
 
 constexpr Menu_Entry Tools[] = {
-    {7, L"签名插入"},   {8, L"签名授权"},   Separator, {17, L"生成外框"}, {22, L"插入图框"},
-    Separator,          {15, L"刷字符内容"}, {19, L"刷图块属性"}, Separator, {20, L"当前图形的字体文件检查"},
-    {21, L"当前图形的字体文件导出"}, Separator, {18, L"真彩色-->索引色"},
+    {7, L"签名插入"},
+    {8, L"签名授权"},
+    Separator,
+    {17, L"生成外框"},
+    {22, L"插入图框"},
+    Separator,
+    {15, L"刷字符内容"},
+    {19, L"刷图块属性"},
+    Separator,
+    {20, L"当前图形的字体文件检查"},
+    {21, L"当前图形的字体文件导出"},
+    Separator,
+    {18, L"真彩色-->索引色"},
 };
 
 constexpr Menu_Entry Pulldown[] = {
@@ -115,7 +125,8 @@ bool Find_Menubar_Pulldown(IAcadPopupMenu** pulldown, long& count) {
     count = 0;
     IAcadApplication* application = Get_Host_Application();
     Com_Ref<IAcadMenuBar> bar;
-    if (application == nullptr || application->get_MenuBar(bar.Out()) != S_OK || bar->get_Count(&count) != S_OK)
+    if (application == nullptr || application->get_MenuBar(bar.Out()) != S_OK ||
+        bar->get_Count(&count) != S_OK)
         return false;
     for (long i = 0; i < count; ++i) {
         Com_Ref<IAcadPopupMenu> menu;
@@ -170,7 +181,8 @@ bool Get_Group_Pulldown(IAcadPopupMenu** pulldown) {
     return menus->Add(CString(Pulldown_Title), pulldown) == S_OK;
 }
 
-void Add_Menu_Item(IAcadPopupMenu& pulldown, long index, int number, const CString& text, const CString& macro) {
+void Add_Menu_Item(IAcadPopupMenu& pulldown, long index, int number, const CString& text,
+                   const CString& macro) {
     CString label = With_Alias(text, number);
     if (label.GetLength() >= Label_Buffer)
         label = label.Left(Label_Buffer - 1);
@@ -191,7 +203,8 @@ void Clear_Menu_Items(IAcadPopupMenu& pulldown) {
             return;
         AcMenuItemType type = acMenuItem;
         Com_Ref<IAcadPopupMenu> submenu;
-        if (item->get_Type(&type) == S_OK && type == acMenuSubMenu && item->get_SubMenu(submenu.Out()) == S_OK)
+        if (item->get_Type(&type) == S_OK && type == acMenuSubMenu &&
+            item->get_SubMenu(submenu.Out()) == S_OK)
             Clear_Menu_Items(*submenu.Get());
         if (item->Delete() != S_OK)
             return;
@@ -224,12 +237,14 @@ void Source_Lines(std::span<const Menu_Entry> entries, bool in_submenu, CStringA
         if (entry.Is_Separator()) {
             lines.Add(CString(L"[--]"));
         } else if (entry.Is_Submenu()) {
-            lines.Add(Menu_Source_Line(CString(L"ID_ZRudavUriz1"), 0, CString(L"->") + entry.text, CString()));
+            lines.Add(
+                Menu_Source_Line(CString(L"ID_ZRudavUriz1"), 0, CString(L"->") + entry.text, CString()));
             Source_Lines(entry.submenu, true, lines);
         } else {
             const bool last = in_submenu && i + 1 == entries.size();
             const CString text = With_Alias(CString(last ? L"<-" : L"") + entry.text, entry.number);
-            lines.Add(Menu_Source_Line(CString(L"ID_ZRudavUriz1"), entry.number, text, Macro(entry.number, false)));
+            lines.Add(
+                Menu_Source_Line(CString(L"ID_ZRudavUriz1"), entry.number, text, Macro(entry.number, false)));
         }
     }
 }
@@ -296,11 +311,10 @@ CString Write_Menu_Source_File() {
 
 void Cmd_Reload_Menu_File() {
     Command_Frame frame;
-    g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), 0);
+    const File_Dialogs_Off file_dialogs;
     acedCommandS(RTSTR, L"_MenuUnload", RTSTR, Menu_Group_Name, RTNONE);
     const CString path = Write_Menu_Source_File();
     acedCommandS(RTSTR, L"_MenuLoad", RTSTR, path.GetString(), RTNONE);
-    g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), 1);
 }
 
 void After_Menu_Command() {

@@ -1,9 +1,9 @@
 #include "plot/area_plot_job.h"
 
 #include "host/db/database.h"
-#include "host/db/host_services.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/line.h"
+#include "host/db/host_services.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/aced.h"
@@ -18,6 +18,7 @@
 #include "ranges/marker_entities.h"
 #include "ranges/reading_order.h"
 #include "shell/bplot_config.h"
+#include "shell/command_frame.h"
 #include "shell/db_toolkit.h"
 #include "shell/extents.h"
 #include "shell/file_helper.h"
@@ -125,8 +126,8 @@ bool Is_Closed_Rectangle(AcDbObjectId id) {
 
 // The two red cross lines that mark a picked area until the picking ends.
 void Mark_Area(const AcGePoint3d& first, const AcGePoint3d& second, AcDbObjectIdArray& marks) {
-    const AcGePoint3d ends[2][2] = {{first, second},
-                                    {AcGePoint3d(first.x, second.y, first.z), AcGePoint3d(second.x, first.y, first.z)}};
+    const AcGePoint3d ends[2][2] = {
+        {first, second}, {AcGePoint3d(first.x, second.y, first.z), AcGePoint3d(second.x, first.y, first.z)}};
     for (const auto& line_ends : ends) {
         auto line = std::make_unique<AcDbLine>(line_ends[0], line_ends[1]);
         if (g_Ucs_Transform.Active)
@@ -164,17 +165,9 @@ void Empty_Areas(Area_Plot_Job& job) {
     job.Centres.removeAll();
 }
 
-// FILEDIA 0 while the areas are sent, 1 again afterwards.
-class File_Dialogs_Off {
-public:
-    File_Dialogs_Off() { g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), 0); }
-    ~File_Dialogs_Off() { g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), 1); }
-    File_Dialogs_Off(const File_Dialogs_Off&) = delete;
-    File_Dialogs_Off& operator=(const File_Dialogs_Off&) = delete;
-};
-
 int Ask(const CString& text) {
-    return host::gui::ShowMessageBox(AfxGetMainWnd(), text, CString(L"Zenkor批打印"), MB_YESNO | MB_ICONQUESTION);
+    return host::gui::ShowMessageBox(AfxGetMainWnd(), text, CString(L"Zenkor批打印"),
+                                     MB_YESNO | MB_ICONQUESTION);
 }
 
 } // namespace
@@ -235,7 +228,8 @@ void Area_Plot_Job::Collect_Layer_Names() {
 
 bool Area_Plot_Job::Pick_Blocks() {
     AcDbObjectIdArray ids;
-    if (!Toolkit_Selection::Select_Entities_Of_Type(CString(L"\n选择图块："), CString(L"INSERT"), ids, false, false))
+    if (!Toolkit_Selection::Select_Entities_Of_Type(CString(L"\n选择图块："), CString(L"INSERT"), ids, false,
+                                                    false))
         return false;
     Chosen_Blocks.RemoveAll();
     for (int i = 0; i < ids.length(); ++i)
@@ -309,8 +303,8 @@ void Area_Plot_Job::Areas_By_Block() {
         return;
     }
     AcDbObjectIdArray ids;
-    if (!Toolkit_Selection::Select_Entities_Of_Type(CString(L"\n选择打印范围<全部>："), CString(L"INSERT"), ids, true,
-                                                    false))
+    if (!Toolkit_Selection::Select_Entities_Of_Type(CString(L"\n选择打印范围<全部>："), CString(L"INSERT"),
+                                                    ids, true, false))
         return;
     AcDbObjectIdArray kept;
     for (int i = 0; i < ids.length(); ++i) {
@@ -327,13 +321,14 @@ void Area_Plot_Job::Areas_By_Layer() {
         return;
     }
     AcDbObjectIdArray ids;
-    if (!Toolkit_Selection::Select_Entities_Of_Type(CString(L"\n选择打印范围<全部>："), CString(L"LWPOLYLINE"), ids, true,
-                                                    false))
+    if (!Toolkit_Selection::Select_Entities_Of_Type(CString(L"\n选择打印范围<全部>："),
+                                                    CString(L"LWPOLYLINE"), ids, true, false))
         return;
     AcDbObjectIdArray kept;
     for (int i = 0; i < ids.length(); ++i) {
         const int candidate = Index_Of_Id(Candidate_Layer_Ids, Entity_Layer(ids[i]));
-        if (candidate >= 0 && Chosen_Layer_Index(Candidate_Layers[candidate]) >= 0 && Is_Closed_Rectangle(ids[i]))
+        if (candidate >= 0 && Chosen_Layer_Index(Candidate_Layers[candidate]) >= 0 &&
+            Is_Closed_Rectangle(ids[i]))
             kept.append(ids[i]);
     }
     Add_Area_Extents(kept);
@@ -341,8 +336,8 @@ void Area_Plot_Job::Areas_By_Layer() {
 
 void Area_Plot_Job::Areas_By_Rectangles() {
     AcDbObjectIdArray ids;
-    if (!Toolkit_Selection::Select_Entities_Of_Type(CString(L"\n选择代表打印范围的矩形："), CString(L"LWPOLYLINE"), ids,
-                                                    false, false))
+    if (!Toolkit_Selection::Select_Entities_Of_Type(CString(L"\n选择代表打印范围的矩形："),
+                                                    CString(L"LWPOLYLINE"), ids, false, false))
         return;
     AcDbObjectIdArray kept;
     for (int i = 0; i < ids.length(); ++i) {
@@ -398,7 +393,8 @@ void Area_Plot_Job::Areas_By_Windows() {
                 break;
         }
         ads_point second = {0, 0, 0};
-        const wchar_t* prompt = Lower_Corners.isEmpty() ? L"\n选择打印范围第二点:" : L"\n选择打印范围第二点[回车完成选择]:";
+        const wchar_t* prompt =
+            Lower_Corners.isEmpty() ? L"\n选择打印范围第二点:" : L"\n选择打印范围第二点[回车完成选择]:";
         if (acedGetCorner(first, prompt, second) != RTNORM)
             break;
         Lower_Corners.append(Point_Of(first));
@@ -417,8 +413,10 @@ void Area_Plot_Job::Areas_By_Objects() {
         if (!Toolkit_Selection::Select_Entities(CString(L"\n选择打印图集:"), ids, false, false))
             break;
         const AcDbExtents box = Ids_Extents(ids);
-        const AcGePoint3d lower(box.minPoint().x - Object_Margin, box.minPoint().y - Object_Margin, box.minPoint().z);
-        const AcGePoint3d upper(box.maxPoint().x + Object_Margin, box.maxPoint().y + Object_Margin, box.maxPoint().z);
+        const AcGePoint3d lower(box.minPoint().x - Object_Margin, box.minPoint().y - Object_Margin,
+                                box.minPoint().z);
+        const AcGePoint3d upper(box.maxPoint().x + Object_Margin, box.maxPoint().y + Object_Margin,
+                                box.maxPoint().z);
         Lower_Corners.append(lower);
         Upper_Corners.append(upper);
         Mark_Area(lower, upper, marks);
@@ -597,7 +595,8 @@ bool Area_Plot_Job::Run() {
         return false;
     if (To_Plt_Files != 0) {
         CString folder = Output_Folder;
-        if (!Pick_Folder || !Pick_Folder(CString(L"Zenkor批打印软件"), CString(L"请选择放置打印文件的目录："), folder))
+        if (!Pick_Folder ||
+            !Pick_Folder(CString(L"Zenkor批打印软件"), CString(L"请选择放置打印文件的目录："), folder))
             return false;
         g_File_Helper.Drop_Trailing_Separator(folder);
         Output_Folder = folder;
@@ -613,9 +612,10 @@ bool Area_Plot_Job::Run() {
                 path = Plt_File_Name(k);
                 g_File_Helper.Delete_File(path);
             }
-            const CString orientation = Area_Orientation(Lower_Corners[k - 1], Upper_Corners[k - 1], Auto_Rotate);
-            if (!Plot_Area(Lower_Corners[k - 1], Upper_Corners[k - 1], orientation, paper_space, To_Plt_Files != 0,
-                           path))
+            const CString orientation =
+                Area_Orientation(Lower_Corners[k - 1], Upper_Corners[k - 1], Auto_Rotate);
+            if (!Plot_Area(Lower_Corners[k - 1], Upper_Corners[k - 1], orientation, paper_space,
+                           To_Plt_Files != 0, path))
                 failed[static_cast<std::size_t>(k - 1)] = true;
         }
     }
@@ -643,8 +643,8 @@ CString Area_Orientation(const AcGePoint3d& lower, const AcGePoint3d& upper, int
 
 std::vector<CString> Area_Plot_Answers(const CString& orientation, bool paper_space, bool to_file,
                                        const CString& path) {
-    std::vector<CString> a = {CString(L"-plot"), CString(L"y"), CString(), CString(), CString(), CString(),
-                              orientation,       CString(),     CString(L"W")};
+    std::vector<CString> a = {CString(L"-plot"), CString(L"y"), CString(), CString(),    CString(),
+                              CString(),         orientation,   CString(), CString(L"W")};
     const int empty_answers = paper_space ? 10 : 8;
     for (int i = 0; i < empty_answers; ++i)
         a.emplace_back();
@@ -656,8 +656,8 @@ std::vector<CString> Area_Plot_Answers(const CString& orientation, bool paper_sp
     return a;
 }
 
-bool Plot_Area(const AcGePoint3d& lower, const AcGePoint3d& upper, const CString& orientation, bool paper_space,
-               bool to_file, const CString& path) {
+bool Plot_Area(const AcGePoint3d& lower, const AcGePoint3d& upper, const CString& orientation,
+               bool paper_space, bool to_file, const CString& path) {
     AcAxDocLock lock;
     {
         Plot_Settings_Context context;
@@ -691,7 +691,8 @@ void Current_Device_And_Media(bool& device_usable, bool& media_known, CString& d
             for (int i = 0; i < names.length(); ++i) {
                 const ACHAR* local = nullptr;
                 if (names[i] != nullptr && CString(names[i]).CompareNoCase(CString(canonical)) == 0 &&
-                    validator->getLocaleMediaName(layout.object(), i, local) == Acad::eOk && local != nullptr) {
+                    validator->getLocaleMediaName(layout.object(), i, local) == Acad::eOk &&
+                    local != nullptr) {
                     media = local;
                     break;
                 }
@@ -708,7 +709,7 @@ Device_Use Device_Use_Of(const CString& device) {
     if (!acplPlotConfigManagerPtr()->setCurrentConfig(config, device.GetString()) || config == nullptr)
         return Device_Use::Unavailable;
     return config->plotToFileCapability() == AcPlPlotConfig::kMustPlotToFile ? Device_Use::Files_Only
-                                                                              : Device_Use::Paper;
+                                                                             : Device_Use::Paper;
 }
 
 void Paper_Printers(CStringArray& printers) {

@@ -80,15 +80,6 @@ private:
     Plot_Range_Set* m_previous;
 };
 
-// FILEDIA 0 while the plot runs, 1 again afterwards.
-class File_Dialogs_Off {
-public:
-    File_Dialogs_Off() { g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), 0); }
-    ~File_Dialogs_Off() { g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), 1); }
-    File_Dialogs_Off(const File_Dialogs_Off&) = delete;
-    File_Dialogs_Off& operator=(const File_Dialogs_Off&) = delete;
-};
-
 // The window exported to a drawing file of its own: by two corners, or as the picked objects.
 void Export_Window(const AcGePoint3d& a, const AcGePoint3d& b, const AcDbObjectIdArray* ids) {
     CString path;
@@ -107,7 +98,8 @@ void Export_Window(const AcGePoint3d& a, const AcGePoint3d& b, const AcDbObjectI
 int Ask_First_Point(ads_point point) {
     acedInitGet(0, L"S");
     g_Single_Plot_Prompt = 1;
-    const int rc = acedGetPoint(nullptr, L"\n选择打印范围第一点：( 按Tab键-->选择打印图形 ) ( 按S键设置 )", point);
+    const int rc =
+        acedGetPoint(nullptr, L"\n选择打印范围第一点：( 按Tab键-->选择打印图形 ) ( 按S键设置 )", point);
     g_Single_Plot_Prompt = 0;
     return rc;
 }
@@ -116,15 +108,16 @@ int Ask_First_Point(ads_point point) {
 bool Paper_Size_Accepted(int long_side, int short_side, int format) {
     if ((long_side > Largest_Single_Paper_Side || short_side > Largest_Single_Paper_Side) && format != Dwf) {
         CString text;
-        text.Format(L"输出纸张尺寸 %d x %d mm 过大\n\n已超过 5080 mm (即200英寸)\n\n请检查是否打印比例有误\n\n打印退出 !",
+        text.Format(L"输出纸张尺寸 %d x %d mm 过大\n\n已超过 5080 mm "
+                    L"(即200英寸)\n\n请检查是否打印比例有误\n\n打印退出 !",
                     long_side, short_side);
         Show_Message(text, Caption, MB_OK | MB_ICONQUESTION);
         return false;
     }
     if (long_side < Smallest_Single_Paper_Side || short_side < Smallest_Single_Paper_Side) {
         CString text;
-        text.Format(L"输出纸张尺寸 %d x %d mm 过小\n\n可能打印比例有误，或者选择的打印范围有误\n\n是否继续 ?", long_side,
-                    short_side);
+        text.Format(L"输出纸张尺寸 %d x %d mm 过小\n\n可能打印比例有误，或者选择的打印范围有误\n\n是否继续 ?",
+                    long_side, short_side);
         return Show_Message(text, Caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     return true;
@@ -208,9 +201,8 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
             return;
         const double long_side = paper.Long_Side;
         const double short_side = paper.Short_Side;
-        range->Plot_Scale = range->Portrait
-                                ? std::max(range->Width / short_side, range->Height / long_side)
-                                : std::max(range->Width / long_side, range->Height / short_side);
+        range->Plot_Scale = range->Portrait ? std::max(range->Width / short_side, range->Height / long_side)
+                                            : std::max(range->Width / long_side, range->Height / short_side);
     }
     g_Saved_Layout_Plot_Config.Record_Current();
     const Range_Set_In_Use in_use(set);
@@ -243,7 +235,8 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
             offset = Plot_Offset_Text(&config, range->Width, range->Height);
         }
     }
-    if (Plot_One_Sheet(paper_space, path, options.Print_Signatures, range->Portrait, g_Single_Plot_Media, offset)) {
+    if (Plot_One_Sheet(paper_space, path, options.Print_Signatures, range->Portrait, g_Single_Plot_Media,
+                       offset)) {
         if (!File_Only_Format(options.Output_Format))
             Open_With_Program(path);
         Restore_Plot_State(g_Saved_Layout_Plot_Config);
@@ -263,7 +256,8 @@ bool Single_Plot_File_Name(CString& path) {
     if (g_BPlot_Config.Choose_Output_File == 0 && !File_Only_Format(format)) {
         const CString folder = g_File_Helper.Temp_Folder();
         g_File_Helper.Delete_Folder_Files(folder);
-        path = host::os::PathJoin(folder, g_File_Helper.Unique_Name(CString(L"BP")) + CString(L".") + extension);
+        path =
+            host::os::PathJoin(folder, g_File_Helper.Unique_Name(CString(L"BP")) + CString(L".") + extension);
         return true;
     }
     if (g_Last_File_Folder.IsEmpty())
@@ -285,8 +279,8 @@ void Single_Plot_Retry() {
     Command_Frame frame;
     const File_Dialogs_Off file_dialogs;
     const int format = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
-    Plot_One_Sheet(Toolkit_Spaces_Entities::Is_Paper_Space_Active(), g_Single_Plot_Path, g_Single_Plot_Signatures,
-                   g_Single_Plot_Portrait != 0, g_Single_Plot_Media, CString());
+    Plot_One_Sheet(Toolkit_Spaces_Entities::Is_Paper_Space_Active(), g_Single_Plot_Path,
+                   g_Single_Plot_Signatures, g_Single_Plot_Portrait != 0, g_Single_Plot_Media, CString());
     if (g_File_Helper.Path_Kind(g_Single_Plot_Path) != 1)
         Report_Missing_File(g_Single_Plot_Path);
     else if (!File_Only_Format(format))

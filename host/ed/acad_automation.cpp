@@ -63,11 +63,39 @@ std::size_t Insert_Position(const std::vector<MenuItem>& items, long index) {
     return index < 0 ? items.size() : std::min(static_cast<std::size_t>(index), items.size());
 }
 
+// A collection's count, and a new object for the entry at an index within its size.
+HRESULT Answer_Count(std::size_t size, long* count) {
+    if (count == nullptr)
+        return E_INVALIDARG;
+    *count = static_cast<long>(size);
+    return S_OK;
+}
+
+template <class Out, class Make> HRESULT Answer_Item(long index, std::size_t size, Out** out, Make make) {
+    if (out == nullptr || index < 0 || static_cast<std::size_t>(index) >= size)
+        return E_INVALIDARG;
+    *out = make(static_cast<std::size_t>(index));
+    return S_OK;
+}
+
+const std::vector<host::MenuBarEntry>& Bar_Entries() {
+    static const std::vector<host::MenuBarEntry> none;
+    host::HostMenus* menus = Menus();
+    return menus != nullptr ? menus->Bar() : none;
+}
+
+const std::vector<host::MenuGroup>& Group_List() {
+    static const std::vector<host::MenuGroup> none;
+    host::HostMenus* menus = Menus();
+    return menus != nullptr ? menus->Groups() : none;
+}
+
 class Popup_Menu;
 
 class Popup_Menu_Item final : public Counted<IAcadPopupMenuItem> {
 public:
-    Popup_Menu_Item(std::shared_ptr<PopMenu> menu, std::size_t index) : m_menu(std::move(menu)), m_index(index) {}
+    Popup_Menu_Item(std::shared_ptr<PopMenu> menu, std::size_t index)
+        : m_menu(std::move(menu)), m_index(index) {}
     HRESULT get_Type(AcMenuItemType* type) override {
         const MenuItem* item = Get();
         if (item == nullptr || type == nullptr)
@@ -118,12 +146,7 @@ public:
         *name = m_menu->name;
         return S_OK;
     }
-    HRESULT get_Count(long* count) override {
-        if (count == nullptr)
-            return E_INVALIDARG;
-        *count = static_cast<long>(m_menu->items.size());
-        return S_OK;
-    }
+    HRESULT get_Count(long* count) override { return Answer_Count(m_menu->items.size(), count); }
     HRESULT get_OnMenuBar(bool* on) override {
         host::HostMenus* menus = Menus();
         if (on == nullptr || menus == nullptr)
@@ -133,12 +156,11 @@ public:
         return S_OK;
     }
     HRESULT Item(long index, IAcadPopupMenuItem** item) override {
-        if (item == nullptr || index < 0 || static_cast<std::size_t>(index) >= m_menu->items.size())
-            return E_INVALIDARG;
-        *item = new Popup_Menu_Item(m_menu, static_cast<std::size_t>(index));
-        return S_OK;
+        return Answer_Item(index, m_menu->items.size(), item,
+                           [this](std::size_t at) { return new Popup_Menu_Item(m_menu, at); });
     }
-    HRESULT AddMenuItem(long index, const CString& label, const CString& macro, IAcadPopupMenuItem** item) override {
+    HRESULT AddMenuItem(long index, const CString& label, const CString& macro,
+                        IAcadPopupMenuItem** item) override {
         MenuItem added;
         added.kind = MenuItem::Kind::Item;
         added.label = label;
@@ -197,19 +219,10 @@ HRESULT Popup_Menu_Item::get_SubMenu(IAcadPopupMenu** menu) {
 
 class Menu_Bar final : public Counted<IAcadMenuBar> {
 public:
-    HRESULT get_Count(long* count) override {
-        host::HostMenus* menus = Menus();
-        if (count == nullptr || menus == nullptr)
-            return E_INVALIDARG;
-        *count = static_cast<long>(menus->Bar().size());
-        return S_OK;
-    }
+    HRESULT get_Count(long* count) override { return Answer_Count(Bar_Entries().size(), count); }
     HRESULT Item(long index, IAcadPopupMenu** menu) override {
-        host::HostMenus* menus = Menus();
-        if (menu == nullptr || menus == nullptr || index < 0 || static_cast<std::size_t>(index) >= menus->Bar().size())
-            return E_INVALIDARG;
-        *menu = new Popup_Menu(menus->Bar()[static_cast<std::size_t>(index)].menu);
-        return S_OK;
+        return Answer_Item(index, Bar_Entries().size(), menu,
+                           [](std::size_t at) { return new Popup_Menu(Bar_Entries()[at].menu); });
     }
 };
 
@@ -218,17 +231,14 @@ public:
     explicit Popup_Menus(CString group) : m_group(std::move(group)) {}
     HRESULT get_Count(long* count) override {
         host::MenuGroup* group = Group();
-        if (count == nullptr || group == nullptr)
-            return E_INVALIDARG;
-        *count = static_cast<long>(group->menus.size());
-        return S_OK;
+        return group == nullptr ? E_INVALIDARG : Answer_Count(group->menus.size(), count);
     }
     HRESULT Item(long index, IAcadPopupMenu** menu) override {
         host::MenuGroup* group = Group();
-        if (menu == nullptr || group == nullptr || index < 0 || static_cast<std::size_t>(index) >= group->menus.size())
+        if (group == nullptr)
             return E_INVALIDARG;
-        *menu = new Popup_Menu(group->menus[static_cast<std::size_t>(index)]);
-        return S_OK;
+        return Answer_Item(index, group->menus.size(), menu,
+                           [group](std::size_t at) { return new Popup_Menu(group->menus[at]); });
     }
     HRESULT Add(const CString& name, IAcadPopupMenu** menu) override {
         host::MenuGroup* group = Group();
@@ -273,20 +283,10 @@ private:
 
 class Menu_Groups final : public Counted<IAcadMenuGroups> {
 public:
-    HRESULT get_Count(long* count) override {
-        host::HostMenus* menus = Menus();
-        if (count == nullptr || menus == nullptr)
-            return E_INVALIDARG;
-        *count = static_cast<long>(menus->Groups().size());
-        return S_OK;
-    }
+    HRESULT get_Count(long* count) override { return Answer_Count(Group_List().size(), count); }
     HRESULT Item(long index, IAcadMenuGroup** group) override {
-        host::HostMenus* menus = Menus();
-        if (group == nullptr || menus == nullptr || index < 0 ||
-            static_cast<std::size_t>(index) >= menus->Groups().size())
-            return E_INVALIDARG;
-        *group = new Menu_Group(menus->Groups()[static_cast<std::size_t>(index)].name);
-        return S_OK;
+        return Answer_Item(index, Group_List().size(), group,
+                           [](std::size_t at) { return new Menu_Group(Group_List()[at].name); });
     }
 };
 
