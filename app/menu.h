@@ -31,7 +31,8 @@ void Build_Menu_Items(IAcadPopupMenu& pulldown);
 void Rebuild_Menu_Items(IAcadPopupMenu& pulldown);
 // An item labelled with the text (and "--" and the alias when the command has one; at most 199
 // characters) that sends the macro.
-void Add_Menu_Item(IAcadPopupMenu& pulldown, long index, int number, const CString& text, const CString& macro);
+void Add_Menu_Item(IAcadPopupMenu& pulldown, long index, int number, const CString& text,
+                   const CString& macro);
 void Add_Menu_Separator(IAcadPopupMenu& pulldown, long index);
 
 // "<prefix>_<number>   [<text>]<macro>": one line of the menu source file.

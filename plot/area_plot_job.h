@@ -101,8 +101,8 @@ public:
 
 // Plots one area with the host's "-plot" on the layout's device and paper; false when the command
 // failed or, for a file, the file did not come.
-bool Plot_Area(const AcGePoint3d& lower, const AcGePoint3d& upper, const CString& orientation, bool paper_space,
-               bool to_file, const CString& path);
+bool Plot_Area(const AcGePoint3d& lower, const AcGePoint3d& upper, const CString& orientation,
+               bool paper_space, bool to_file, const CString& path);
 // The answers of "-plot" for one area, the command name first.
 std::vector<CString> Area_Plot_Answers(const CString& orientation, bool paper_space, bool to_file,
                                        const CString& path);

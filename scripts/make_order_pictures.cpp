@@ -71,8 +71,8 @@ enum class Series { Position, Priority, Area };
 bool g_Tabs_At_Bottom = false;
 
 QRectF Cell_Rect(QPoint cell) {
-    const double left = 11, top = g_Tabs_At_Bottom ? 12 : Tab_Strip + 18, cell_w = 58, cell_h = 34, gap_x = 12,
-                 gap_y = 6;
+    const double left = 11, top = g_Tabs_At_Bottom ? 12 : Tab_Strip + 18, cell_w = 58, cell_h = 34,
+                 gap_x = 12, gap_y = 6;
     return QRectF(left + cell.x() * (cell_w + gap_x), top + cell.y() * (cell_h + gap_y), cell_w, cell_h);
 }
 

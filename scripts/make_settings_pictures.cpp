@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
                     Turning(false, true).save(folder + "turn_ccw_to_landscape.png") &&
                     Turning(true, false).save(folder + "turn_cw_to_portrait.png") &&
                     Turning(false, false).save(folder + "turn_ccw_to_portrait.png") &&
-                    Logo().save(folder + "about_logo.png") && Clear_Icon(true).save(folder + "clear_hover.png") &&
+                    Logo().save(folder + "about_logo.png") &&
+                    Clear_Icon(true).save(folder + "clear_hover.png") &&
                     Clear_Icon(false).save(folder + "clear.png");
     return ok ? 0 : 1;
 }

@@ -147,7 +147,8 @@ resbuf* Read_Drawing_Record(AcDbDatabase* db, const CString& name) {
 
 bool Write_Drawing_Record(AcDbDatabase* db, const CString& name, const resbuf* chain) {
     AcDbDictionary* named = nullptr;
-    if (db == nullptr || chain == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+    if (db == nullptr || chain == nullptr ||
+        db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
         return false;
     AcDbObjectId dictionary_id;
     if (named->getAt(name.GetString(), dictionary_id) != Acad::eOk) {

@@ -37,7 +37,8 @@ void Paint_Background_Swatch(CDC& dc, CDialog& dialog, const RECT& swatch, const
 }
 
 bool Pick_Background_Colour(CDialog& dialog, Dwg_Plot_Setting& block) {
-    CColorDialog colours(RGB(block.Background_Red, block.Background_Green, block.Background_Blue), 0, &dialog);
+    CColorDialog colours(RGB(block.Background_Red, block.Background_Green, block.Background_Blue), 0,
+                         &dialog);
     if (colours.DoModal() != IDOK)
         return false;
     const COLORREF colour = colours.GetColor();

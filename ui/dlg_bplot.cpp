@@ -114,11 +114,13 @@ BOOL Dlg_BPlot::OnInitDialog() {
 
 void Dlg_BPlot::Refresh_Mode_Controls() {
     UpdateData(TRUE);
-    for (int id : {IDC_BP0_NAMES, IDC_BP0_PICK_BLOCKS, IDC_BP0_PICK_LAYERS, IDC_BP0_MARGIN_LABEL, IDC_BP0_MARGIN})
+    for (int id :
+         {IDC_BP0_NAMES, IDC_BP0_PICK_BLOCKS, IDC_BP0_PICK_LAYERS, IDC_BP0_MARGIN_LABEL, IDC_BP0_MARGIN})
         GetDlgItem(id)->ShowWindow(SW_HIDE);
     if (Area_Kind == kArea_By_Block || Area_Kind == kArea_By_Layer) {
         GetDlgItem(IDC_BP0_NAMES)->ShowWindow(SW_SHOW);
-        GetDlgItem(Area_Kind == kArea_By_Block ? IDC_BP0_PICK_BLOCKS : IDC_BP0_PICK_LAYERS)->ShowWindow(SW_SHOW);
+        GetDlgItem(Area_Kind == kArea_By_Block ? IDC_BP0_PICK_BLOCKS : IDC_BP0_PICK_LAYERS)
+            ->ShowWindow(SW_SHOW);
     } else if (Area_Kind == kArea_By_Objects) {
         GetDlgItem(IDC_BP0_MARGIN_LABEL)->ShowWindow(SW_SHOW);
         GetDlgItem(IDC_BP0_MARGIN)->ShowWindow(SW_SHOW);
@@ -214,7 +216,8 @@ void Dlg_BPlot::OnPickLayers() {
 
 void Dlg_BPlot::OnPageSetup() {
     BeginEditorCommand();
-    if (AcApLayoutManager* manager = static_cast<AcApLayoutManager*>(acdbHostApplicationServices()->layoutManager()))
+    if (AcApLayoutManager* manager =
+            static_cast<AcApLayoutManager*>(acdbHostApplicationServices()->layoutManager()))
         manager->pageSetup(AcDbObjectId::kNull, nullptr, Adesk::kTrue);
     CompleteEditorCommand();
     Refresh_Mode_Controls();

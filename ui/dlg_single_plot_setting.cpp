@@ -15,8 +15,9 @@ namespace {
 constexpr int Plt = 4, Eps = 5, Dwg = 6;
 
 // The controls a DWG export has no use for.
-constexpr int Plot_Only_Controls[] = {IDC_SP_STYLE_LABEL, IDC_SP_MARGIN_LABEL, IDC_SP_SCALE_LABEL, IDC_SP_UNITS,
-                                      IDC_SP_STYLE,       IDC_SP_MARGIN,       IDC_SP_SCALE,       IDC_SP_SIGNATURES};
+constexpr int Plot_Only_Controls[] = {IDC_SP_STYLE_LABEL, IDC_SP_MARGIN_LABEL, IDC_SP_SCALE_LABEL,
+                                      IDC_SP_UNITS,       IDC_SP_STYLE,        IDC_SP_MARGIN,
+                                      IDC_SP_SCALE,       IDC_SP_SIGNATURES};
 
 } // namespace
 
@@ -131,7 +132,8 @@ void Dlg_SinglePlot_Setting::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void Dlg_SinglePlot_Setting::OnLButtonDown(UINT flags, CPoint point) {
-    if (Format_Has_Background_Colour(Format_Index) && Over_Swatch(point) && Pick_Background_Colour(*this, Options)) {
+    if (Format_Has_Background_Colour(Format_Index) && Over_Swatch(point) &&
+        Pick_Background_Colour(*this, Options)) {
         const RECT swatch = Swatch_Rect();
         InvalidateRect(&swatch);
     }

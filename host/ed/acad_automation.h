@@ -40,7 +40,8 @@ struct IAcadPopupMenu : IAcadUnknown {
     virtual HRESULT get_OnMenuBar(bool* on) = 0;
     virtual HRESULT Item(long index, IAcadPopupMenuItem** item) = 0;
     // Items added at run time send their macro exactly as given.
-    virtual HRESULT AddMenuItem(long index, const CString& label, const CString& macro, IAcadPopupMenuItem** item) = 0;
+    virtual HRESULT AddMenuItem(long index, const CString& label, const CString& macro,
+                                IAcadPopupMenuItem** item) = 0;
     virtual HRESULT AddSeparator(long index, IAcadPopupMenuItem** item) = 0;
     virtual HRESULT AddSubMenu(long index, const CString& label, IAcadPopupMenu** menu) = 0;
     // Puts the pop-up menu of a group into the menu bar at the index.

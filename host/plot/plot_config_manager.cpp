@@ -9,7 +9,8 @@ bool AcPlPlotConfigManager::setCurrentConfig(AcPlPlotConfig*& config, const ACHA
     if (deviceName == nullptr)
         return false;
     const std::string name = CString(deviceName).ToUtf8();
-    const host::plot::PlotDeviceResult found = host::plot::FindPlotDevice(name, host::plot::CurrentPlotFolders());
+    const host::plot::PlotDeviceResult found =
+        host::plot::FindPlotDevice(name, host::plot::CurrentPlotFolders());
     if (!found.device)
         return false;
     m_current = std::make_unique<AcPlPlotConfig>();
