@@ -8,7 +8,8 @@
 #   drawing saved and opened again, the stored kind and chosen block plot the two frames at once;
 # - two frames in three copies reach the printer's queue as six jobs, pass by pass (A B A B A B),
 #   on the layout's A3 paper;
-# - answering No leaves no marker and no record; a printer that refuses the jobs is reported.
+# - answering No leaves no marker and no record; a printer that refuses the jobs is reported;
+# - a device that only writes files (Z_PDF.pc3) is refused at OK with the printers that print.
 set -uo pipefail
 host=$1 plugin=$2 fixtures=$3
 work=$(mktemp -d)
@@ -16,7 +17,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/cups_queue.sh"
 trap 'cups_queue_stop; rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/scratch_home.sh"
 cp "$fixtures/D1.dxf" D1.dxf
-mkdir out
+mkdir out styles
+# The host's plotter folders hold the fixture configurations, among them the file-only Z_PDF.pc3.
+mkdir -p "$APPDATA/cadhost/r25.1/chs"
+cat >"$APPDATA/cadhost/r25.1/chs/profile.txt" <<PROFILE
+PrinterConfigDir=$fixtures/plot/pc3
+PrinterDescDir=$fixtures/plot/pmp
+PrinterStyleSheetDir=$work/styles
+ACADDRV=$fixtures/../../host/data/drv
+PROFILE
 cups_queue_start "$work/cups" Quorlin_A || exit 1
 
 fail() { echo "$1"; echo "--- standard output:"; cat out.txt; echo "--- standard error:"; cat err.txt; exit 1; }
@@ -177,6 +186,37 @@ if markers:
     sys.exit(f"{len(markers)} markers stayed")
 PY
 (($(cups_queue_jobs Quorlin_A | wc -l) == 12)) || fail "the declined run printed"
+
+# A device that only writes files is refused at OK; the printer the server offers is named.
+cat >script.txt <<'SCRIPT'
+-plot
+Y
+
+Z_PDF.pc3
+ZK_A3
+M
+L
+N
+W
+0,0
+10,10
+F
+C
+N
+.
+N
+A
+N
+Y
+N
+ZK_RudavUriz_16
+::dialog 574 check 644 1
+::dialog 574 click 1
+::dialog 574 click 2
+SCRIPT
+run D1.dxf
+grep -q '打印设备“Z_PDF.pc3”只能输出到文件，不能打印到纸张' out.txt || fail "the file-only device was not refused"
+grep -qx '  Quorlin_A' out.txt || fail "the refusal does not name the printer"
 
 # A printer that refuses the jobs: the failed areas are named.
 cupsreject Quorlin_A || fail "cupsreject failed"
