@@ -5,6 +5,7 @@
 #   "BP..." PDF in the temporary folder, which is opened;
 # - with the scale proposal declined, a window that needs a paper over 5080 mm is refused and one
 #   under 50 mm is asked about; No writes nothing;
+# - the host's plot stamp follows the plot settings' option before every plot;
 # - Tab switches to picking objects, whose extents are plotted;
 # - S at the first-point prompt opens the settings (dialog 715) and the prompt goes on: DWG output
 #   with "自主选择文件存储" proposes "<drawing>_单页.dxf" and writes a drawing file.
@@ -42,6 +43,29 @@ for corners in "420,297 0,0" "0,0 420,297"; do
   pdftoppm -r 20 -gray "$pdf" "page_${first%%,*}"
 done
 cmp -s page_420-1.pgm page_0-1.pgm || fail "the two corner orders plot different pages"
+
+# The plot stamp follows "打印戳记" of the plot settings before every plot: on, the page carries the
+# drawing's name; off again, it does not.
+cat >script.txt <<'SCRIPT'
+ZK_RudavUriz_14
+::dialog 825 check 929 1
+::dialog 825 click 1
+ZK_RudavUriz_1
+0,0
+420,297
+SCRIPT
+run
+pdftotext "$(opened)" - | grep -q 'single' || fail "the plot stamp is missing with the option on"
+cat >script.txt <<'SCRIPT'
+ZK_RudavUriz_14
+::dialog 825 check 929 0
+::dialog 825 click 1
+ZK_RudavUriz_1
+0,0
+420,297
+SCRIPT
+run
+pdftotext "$(opened)" - | grep -q 'single' && fail "the plot stamp stays with the option off"
 
 # After an A3 plot the default scale is 1: declining the proposals keeps it.
 cat >script.txt <<'SCRIPT'
