@@ -86,14 +86,14 @@ QImage Logo() {
         p.drawRect(r);
     }
     p.setPen(QPen(QColor(200, 0, 0), 3));
-    p.drawLine(QPointF(48, 58), QPointF(86, 58));
-    p.drawLine(QPointF(48, 70), QPointF(86, 70));
+    p.drawLine(QPointF(30, 36), QPointF(70, 36));
+    p.drawLine(QPointF(30, 46), QPointF(70, 46));
     QFont font("Noto Sans CJK SC");
     font.setPixelSize(20);
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(20, 70, 20));
-    p.drawText(QRectF(38, 76, 56, 26), Qt::AlignCenter, QString::fromUtf8("Z"));
+    p.drawText(QRectF(22, 54, 56, 30), Qt::AlignCenter, QString::fromUtf8("Z"));
     return image;
 }
 
