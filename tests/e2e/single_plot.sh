@@ -8,7 +8,8 @@
 # - the host's plot stamp follows the plot settings' option before every plot;
 # - Tab switches to picking objects, whose extents are plotted;
 # - S at the first-point prompt opens the settings (dialog 715) and the prompt goes on: DWG output
-#   with "自主选择文件存储" proposes "<drawing>_单页.dxf" and writes a drawing file.
+#   with "自主选择文件存储" proposes "<drawing>_单页.dxf" and writes a drawing file;
+# - a plot whose file does not come is tried once more, then told, and nothing is opened.
 set -uo pipefail
 host=$1 plugin=$2 drivers=$3 fixtures=$4
 work=$(mktemp -d)
@@ -120,4 +121,22 @@ grep -q "single_单页.dxf" out.txt || fail "the save dialog did not propose sin
 [[ -s single_单页.dxf ]] || fail "no drawing file was written"
 "$host" --info single_单页.dxf >info.txt 2>&1 || fail "the written drawing cannot be read"
 
-echo "single plot: corners, paper checks, DWG, S and Tab as expected"
+# A file that cannot be written: the plot is tried once more, then the missing file is told and
+# nothing is opened. The host counts the failed "-plot" commands (exit status 1).
+cat >script.txt <<SCRIPT
+ZK_RudavUriz_1
+::key S
+::dialog 715 choose 862 0
+::dialog 715 click 1
+0,0
+420,297
+::file $work/no_such_folder/retry.pdf
+::msgbox OK
+SCRIPT
+"$host" --console --load "$plugin" --script script.txt single.dxf </dev/null >out.txt 2>err.txt
+(($? == 1)) || fail "the failed plots were not counted as failed commands"
+(($(grep -c '^文件夹不存在，不能写入“.*retry.pdf”。' out.txt) == 2)) || fail "the plot was not tried exactly twice"
+grep -q "打印失败，未能生成文件 < $work/no_such_folder/retry.pdf > !" out.txt || fail "the missing file was not told"
+[[ -z $(opened) ]] || fail "a missing file was opened"
+
+echo "single plot: corners, paper checks, stamp, Tab, S and DWG, retry as expected"
