@@ -125,7 +125,6 @@ WINDOW = [(rounded(2, 2, 62, 62, 12), (0, 110, 190, 255)), (polygon([(16, 10), (
           (stroke([(23, 24), (41, 24), (23, 44), (41, 44)], 5), (0, 110, 190, 255))]
 ADD = [(disc(32, 32, 29), (30, 150, 60, 255)), (stroke([(32, 16), (32, 48)], 8), WHITE),
        (stroke([(16, 32), (48, 32)], 8), WHITE)]
-REMOVE = [(disc(32, 32, 29), (200, 40, 40, 255)), (stroke([(16, 32), (48, 32)], 8), WHITE)]
 COPY = [(rounded(6, 4, 40, 44, 5), (30, 90, 200, 255)), (rounded(11, 9, 35, 39, 3), WHITE),
         (rounded(24, 20, 58, 60, 5), (30, 90, 200, 255)), (rounded(29, 25, 53, 55, 3), WHITE),
         (stroke([(34, 34), (48, 34)], 3), (30, 90, 200, 255)), (stroke([(34, 42), (48, 42)], 3), (30, 90, 200, 255))]
@@ -139,7 +138,6 @@ PICTURES = {
     "action_hover.png": (ACTION, SIZE), "action.png": (pale(ACTION), SIZE),
     "lineweight_hover.png": (LINEWEIGHT, SIZE), "lineweight.png": (pale(LINEWEIGHT), SIZE),
     "add_hover.png": (ADD, SIZE), "add.png": (pale(ADD), SIZE),
-    "remove_hover.png": (REMOVE, SIZE), "remove.png": (pale(REMOVE), SIZE),
     "copy_hover.png": (COPY, SIZE), "copy.png": (pale(COPY), SIZE),
     "window.png": (WINDOW, SIZE),
 }

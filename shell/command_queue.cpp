@@ -22,10 +22,10 @@ bool Queue_Command_Again(const CString& name) {
     return Send(Concat_Literal_String(name + L"\n", Double_Cancel_String()));
 }
 
-bool Queue_Command_Text(const CString& text) {
-    return Send(text);
-}
-
 bool Queue_Cancel() {
     return Send(Cancel_String());
+}
+
+bool Queue_Command_Text(const CString& text) {
+    return Send(text);
 }

@@ -9,7 +9,7 @@ bool Queue_Internal_Command(const CString& name);
 // The command name, a line break and two cancel characters as one string: how a finished internal
 // plot command runs its batch command again.
 bool Queue_Command_Again(const CString& name);
-// The text as typed input, as it stands.
-bool Queue_Command_Text(const CString& text);
 // One cancel character: ends the prompt or the plot preview that waits.
 bool Queue_Cancel();
+// The text as it stands, no cancel characters first.
+bool Queue_Command_Text(const CString& text);

@@ -66,7 +66,7 @@ BOOL Dlg_TK_Define2::OnInitDialog() {
     m_Icon.Apply(*this);
     Dress_Picture_Button(*this, m_Pick, IDC_TKD2_PICK_STYLE, IDI_ACTION_HOVER, IDI_ACTION);
     Dress_Picture_Button(*this, m_Add, IDC_TKD2_ADD_COLUMN, IDI_ADD_HOVER, IDI_ADD);
-    Dress_Picture_Button(*this, m_Delete, IDC_TKD2_DELETE_COLUMN, IDI_REMOVE_HOVER, IDI_REMOVE);
+    Dress_Picture_Button(*this, m_Delete, IDC_TKD2_DELETE_COLUMN, IDI_CLEAR_HOVER, IDI_CLEAR);
     Borders = g_TK_Library.Catalogue_Borders;
     UpdateData(FALSE);
     Show_Style();

@@ -39,7 +39,7 @@ BOOL Dlg_TK_Name_Define::OnInitDialog() {
     CDialog::OnInitDialog();
     Place_Dialog_At_Cursor(*this);
     m_Dress.Apply(*this);
-    Dress_Picture_Button(*this, m_Reset, IDC_TKND_RESET, IDI_REMOVE_HOVER, IDI_REMOVE);
+    Dress_Picture_Button(*this, m_Reset, IDC_TKND_RESET, IDI_CLEAR_HOVER, IDI_CLEAR);
     Attach_List_Tip(m_Tip, *this, &m_List, CString(L"点击列表对应项输入或修改命名"));
     m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     RECT client{};
