@@ -123,6 +123,8 @@ LINEWEIGHT = [(rounded(4, 4, 60, 60, 8), (250, 250, 250, 255)), (stroke([(12, 16
               (stroke([(12, 48), (52, 48)], 9), (20, 20, 20, 255))]
 WINDOW = [(rounded(2, 2, 62, 62, 12), (0, 110, 190, 255)), (polygon([(16, 10), (40, 10), (50, 20), (50, 54), (16, 54)]), WHITE),
           (stroke([(23, 24), (41, 24), (23, 44), (41, 44)], 5), (0, 110, 190, 255))]
+BRUSH = [(disc(32, 32, 29), (200, 120, 20, 255)), (stroke([(44, 14), (30, 32)], 7), WHITE),
+         (polygon([(24, 30), (34, 38), (26, 50), (14, 50)]), WHITE)]
 HAND = [(polygon([(1, 1), (1, 24), (7, 18), (11, 28), (16, 26), (12, 17), (20, 17)]), (0, 0, 0, 255)),
         (polygon([(3, 6), (3, 19), (7, 15), (11, 24), (13, 23), (9, 15), (15, 15)]), WHITE)]
 
@@ -132,6 +134,7 @@ PICTURES = {
     "close_hover.png": (CLOSE, SIZE), "close.png": (pale(CLOSE), SIZE),
     "action_hover.png": (ACTION, SIZE), "action.png": (pale(ACTION), SIZE),
     "lineweight_hover.png": (LINEWEIGHT, SIZE), "lineweight.png": (pale(LINEWEIGHT), SIZE),
+    "brush_hover.png": (BRUSH, SIZE), "brush.png": (pale(BRUSH), SIZE),
     "window.png": (WINDOW, SIZE),
 }
 
