@@ -88,19 +88,9 @@ std::vector<CString> Support_Folders() {
     CString list;
     g_Db_Toolkit.Get_Text_Sysvar(CString(L"ACADPREFIX"), list);
     g_File_Helper.Expand_Root_Folders(list);
-    std::vector<CString> folders;
-    int start = 0;
-    while (start <= list.GetLength()) {
-        int end = list.Find(L';', start);
-        if (end < 0)
-            end = list.GetLength();
-        CString folder = list.Mid(start, end - start);
-        g_File_Helper.Drop_Trailing_Separator(folder);
-        if (!folder.IsEmpty() && g_File_Helper.Path_Kind(folder) == 2)
-            folders.push_back(folder);
-        start = end + 1;
-    }
-    return folders;
+    if (!g_File_Helper.Keep_Existing_Folders(list))
+        return {};
+    return Split_Folder_List(list);
 }
 
 void List_TrueType_Fonts(const std::vector<CString>& folders, TTF_SHX_List& list) {

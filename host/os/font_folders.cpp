@@ -25,7 +25,7 @@ std::vector<std::string> Configured_Folders() {
     FcConfig* config = FcInitLoadConfig();
     if (config == nullptr)
         return folders;
-    if (FcStrList* list = FcConfigGetConfigDirs(config)) {
+    if (FcStrList* list = FcConfigGetFontDirs(config)) {
         while (FcChar8* folder = FcStrListNext(list))
             folders.emplace_back(reinterpret_cast<const char*>(folder));
         FcStrListDone(list);
