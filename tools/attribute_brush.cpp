@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+bool Is_Attribute_Usable(const AcDbAttribute* attribute) {
+    return attribute != nullptr && !attribute->isInvisible() && Is_Entity_Usable(attribute);
+}
+
 void Collect_Block_Attributes(const AcDbBlockReference* reference, Attribute_Records& records) {
     records.removeAll();
     if (reference == nullptr)
@@ -18,7 +22,7 @@ void Collect_Block_Attributes(const AcDbBlockReference* reference, Attribute_Rec
     const std::unique_ptr<AcDbObjectIterator> walk(reference->attributeIterator());
     for (walk->start(); !walk->done(); walk->step()) {
         AcDbObjectPointer<AcDbAttribute> attribute(walk->objectId(), AcDb::kForRead);
-        if (attribute.openStatus() != Acad::eOk || !Is_Entity_Usable(attribute.object()))
+        if (attribute.openStatus() != Acad::eOk || !Is_Attribute_Usable(attribute.object()))
             continue;
         Attribute_Record record;
         record.Tag = CString(attribute->tagConst());

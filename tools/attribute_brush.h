@@ -7,6 +7,7 @@
 #include "host/base/cstring.h"
 #include "host/db/object_id.h"
 
+class AcDbAttribute;
 class AcDbBlockReference;
 
 struct Attribute_Record {
@@ -18,6 +19,10 @@ struct Attribute_Record {
 };
 
 using Attribute_Records = AcArray<Attribute_Record>;
+
+// An attribute the brushes read and write: neither invisible (by its own flag or as an entity) nor
+// on a layer that was off or frozen when the command began.
+bool Is_Attribute_Usable(const AcDbAttribute* attribute);
 
 // Empties the records and adds one ticked row per usable attribute of the reference (visible, on
 // a layer neither off nor frozen when the command began), in the reference's attribute order.

@@ -11,6 +11,7 @@
 #include "shell/entity_texts.h"
 #include "shell/extents.h"
 #include "shell/string_utils.h"
+#include "tools/attribute_brush.h"
 
 #include <memory>
 
@@ -91,7 +92,7 @@ std::optional<AcGePoint2d> Cursor_Position() {
 
 bool Attribute_Under(const AcDbAttribute* attribute, const AcGePoint2d& position) {
     AcDbExtents extents;
-    return attribute != nullptr && Is_Entity_Usable(attribute) && Attribute_Extents(attribute, extents) &&
+    return Is_Attribute_Usable(attribute) && Attribute_Extents(attribute, extents) &&
            Point_In_Extents(position, extents);
 }
 
