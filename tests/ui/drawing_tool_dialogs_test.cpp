@@ -303,6 +303,10 @@ TEST_F(AttributeDialogTest, RowsSortTickAndEdit) {
         EXPECT_EQ(Rows(d, IDC_PROP_REVISE_LIST)[0], " 1|√|TITLE|总平面图");
         ui::ClickListHeader(d, IDC_PROP_REVISE_LIST, 3);
         EXPECT_EQ(Rows(d, IDC_PROP_REVISE_LIST)[0], " 1|√|DATE|2024.05");
+        ui::ClickListHeader(d, IDC_PROP_REVISE_LIST, 3);
+        EXPECT_EQ(Rows(d, IDC_PROP_REVISE_LIST)[0], " 1|√|TITLE|总平面图");
+        ui::ClickListHeader(d, IDC_PROP_REVISE_LIST, 3);
+        EXPECT_EQ(Rows(d, IDC_PROP_REVISE_LIST)[0], " 1|√|DATE|2024.05");
         // The tick column's header unticks every row, then ticks them all.
         auto* list = static_cast<ListCtrl_RudavUriz*>(d.GetDlgItem(IDC_PROP_REVISE_LIST));
         ui::ClickListHeader(d, IDC_PROP_REVISE_LIST, 1);
