@@ -68,6 +68,8 @@ AcDbExtents Outer_Frame_Box(const AcDbExtents& extents, const Outer_Frame_Settin
 
 namespace {
 
+constexpr double kMin_Frame_Side = 1e-5;
+
 // Tells the key watcher that S opens the settings while the prompt runs.
 class Picking_Flag {
 public:
@@ -76,6 +78,12 @@ public:
     Picking_Flag(const Picking_Flag&) = delete;
     Picking_Flag& operator=(const Picking_Flag&) = delete;
 };
+
+// A frame of no width or no height (a point, an empty text, a line without margin) is no frame.
+bool Has_Area(const AcDbExtents& box) {
+    return box.maxPoint().x - box.minPoint().x > kMin_Frame_Side &&
+           box.maxPoint().y - box.minPoint().y > kMin_Frame_Side;
+}
 
 bool Select_For_Frame(AcDbObjectIdArray& ids) {
     const Picking_Flag picking;
@@ -92,6 +100,8 @@ bool Outer_Frame_Pick() {
     if (!extents.isValid())
         return true;
     const AcDbExtents box = Outer_Frame_Box(extents, Outer_Frame_Settings_Now());
+    if (!Has_Area(box))
+        return true;
     const double xs[] = {box.minPoint().x, box.maxPoint().x, box.maxPoint().x, box.minPoint().x,
                          box.minPoint().x};
     const double ys[] = {box.minPoint().y, box.minPoint().y, box.maxPoint().y, box.maxPoint().y,
