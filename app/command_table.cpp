@@ -4,6 +4,7 @@
 #include "app/insert_frame_command.h"
 #include "app/library_commands.h"
 #include "app/menu.h"
+#include "app/sign_commands.h"
 #include "app/small_commands.h"
 #include "app/tool_commands.h"
 #include "host/ed/command_line.h"
