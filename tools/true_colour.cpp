@@ -1,10 +1,8 @@
 #include "tools/true_colour.h"
 
 #include "host/db/block_table.h"
-#include "host/db/database.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/mtext.h"
-#include "host/db/host_services.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "ranges/field_texts.h"
@@ -68,22 +66,7 @@ Colour_Conversion::~Colour_Conversion() {
 }
 
 void Colour_Conversion::Unlock_Locked_Layers() {
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbLayerTable* table = nullptr;
-    if (db == nullptr || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
-        return;
-    AcDbLayerTableIterator* raw = nullptr;
-    table->newIterator(raw);
-    const std::unique_ptr<AcDbLayerTableIterator> walk(raw);
-    for (walk->start(); !walk->done(); walk->step()) {
-        AcDbLayerTableRecord* record = nullptr;
-        if (walk->getRecord(record, AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (record->isLocked())
-            m_Locked_Layers.append(record->objectId());
-        record->close();
-    }
-    table->close();
+    m_Locked_Layers = Toolkit_Layers::Layers_In_State(kLayer_Locked);
     for (const AcDbObjectId& layer : m_Locked_Layers)
         Toolkit_Layers::Set_Layer_State(layer, kLayer_Locked, false);
 }

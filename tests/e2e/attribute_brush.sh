@@ -41,21 +41,8 @@ cases=(
   only_invisible_attributes "$HIDDEN" "ATTRIB@400,180:SECRET=x" "未选择到带属性图块！！！"
 )
 
-n=0
-while ((${#cases[@]})); do
-  name=${cases[0]} lines=${cases[1]} expected=${cases[2]} says=${cases[3]}
-  cases=("${cases[@]:4}")
-  n=$((n + 1))
-  cp "$fixtures/tools_texts.dxf" "$work/$name.dxf"
-  { echo ZK_RudavUriz_19; tr ';' '\n' <<<"$lines"; printf '%s\n' SAVEAS "$work/$name-out.dxf"; } >"$work/$name.txt"
-  "$host" --console --load "$module" --script "$work/$name.txt" "$work/$name.dxf" >"$work/$name.log" 2>&1 ||
-    { cat "$work/$name.log"; fail "$name: the host failed"; }
-  IFS=';' read -r -a checks <<<"$expected"
-  /usr/bin/python3 "$e2e/drawing_texts.py" "$work/$name-out.dxf" "${checks[@]}" || { cat "$work/$name.log"; fail "$name"; }
-  if [ "$says" != - ]; then
-    grep -Fq "$says" "$work/$name.log" || { cat "$work/$name.log"; fail "$name: no \"$says\""; }
-  fi
-done
+source "$e2e/drawing_tool_cases.sh"
+run_cases ZK_RudavUriz_19 tools_texts.dxf
 
 # With every row unticked the write button is disabled: the script's click on it cannot be applied.
 printf '%s\n' ZK_RudavUriz_19 "$TK" '::dialog 833 header 1164 1' '::dialog 833 click 965' >"$work/disabled.txt"
@@ -64,4 +51,4 @@ cp "$fixtures/tools_texts.dxf" "$work/disabled.dxf"
 status=$?
 ((status == 1)) || fail "unticked: exit code $status"
 grep -Fq "control 965 of dialog 833 is disabled" "$work/disabled.log" || { cat "$work/disabled.log"; fail "965 was not disabled"; }
-echo "ok: $((n + 1)) cases"
+echo "ok: $((cases_run + 1)) cases"

@@ -10,7 +10,6 @@ e2e=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$e2e/scratch_home.sh"
-check=$e2e/drawing_texts.py
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Where the fixture's objects are picked: texts on their base line, multiline texts and the empty
@@ -41,20 +40,6 @@ cases=(
   invisible_attribute_no_source "$TB1;::move 212,26" "TEXT@100,0=A" "未选择到源字符！！！"
 )
 
-n=0
-while ((${#cases[@]})); do
-  name=${cases[0]} lines=${cases[1]} expected=${cases[2]} says=${cases[3]}
-  cases=("${cases[@]:4}")
-  n=$((n + 1))
-  cp "$fixtures/tools_texts.dxf" "$work/$name.dxf"
-  { echo ZK_RudavUriz_15; tr ';' '\n' <<<"$lines"; printf '%s\n' SAVEAS "$work/$name-out.dxf"; } >"$work/$name.txt"
-  "$host" --console --load "$module" --script "$work/$name.txt" "$work/$name.dxf" >"$work/$name.log" 2>&1 ||
-    { cat "$work/$name.log"; fail "$name: the host failed"; }
-  IFS=';' read -r -a checks <<<"$expected"
-  /usr/bin/python3 "$check" "$work/$name-out.dxf" "${checks[@]}" || { cat "$work/$name.log"; fail "$name"; }
-  if [ "$says" != - ]; then
-    grep -Fq "$says" "$work/$name.log" || { cat "$work/$name.log"; fail "$name: no \"$says\""; }
-    ! grep -Fq "选择目标字符" "$work/$name.log" || fail "$name: targets were asked for without a source"
-  fi
-done
-echo "ok: $n cases"
+source "$e2e/drawing_tool_cases.sh"
+run_cases ZK_RudavUriz_15 tools_texts.dxf "选择目标字符"
+echo "ok: $cases_run cases"
