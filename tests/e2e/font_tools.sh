@@ -91,6 +91,24 @@ run all_shown tools_fonts.dxf --complete < <(printf '%s\n' ZK_RudavUriz_20 '::ms
 ((status == 1)) || fail "all_shown: exit $status"
 grep -Fq "control 942 of dialog 835 is disabled" "$work/all_shown/log.txt" || { cat "$work/all_shown/log.txt"; fail "942 not disabled"; }
 
+# The replacement popup spreads 25, 400 and 900 normal fonts over 2, 11 and 21 columns: it is given
+# 240, 1320 and 2520 pixels, which its layout rounds to equal columns (241, 1323, 2523), and rows of
+# 21 pixels under a caption row (13, 37 and 43 rows).
+popup_sizes=(25 "241 x 297" 400 "1323 x 801" 900 "2523 x 927")
+while ((${#popup_sizes[@]})); do
+  count=${popup_sizes[0]} size=${popup_sizes[1]}
+  popup_sizes=("${popup_sizes[@]:2}")
+  name=popup_$count
+  mkdir -p "$work/$name/fonts"
+  for ((i = 3; i < count; i++)); do printf 'AutoCAD-86 shapes 1.0\r\n' >"$work/$name/fonts/extra$i.shx"; done
+  run "$name" tools_fonts.dxf < <(printf '%s\n' ZK_RudavUriz_20 '::dialog 835 click 974' "::dialog 605 png $work/$name/popup.png" \
+    '::dialog 605 key Esc' '::dialog 835 click 2')
+  ((status == 0)) || { cat "$work/$name/log.txt"; fail "$name: exit $status"; }
+  got=$(/usr/bin/python3 -c 'import struct, sys; print("%d x %d" % struct.unpack(">II", open(sys.argv[1], "rb").read(24)[16:]))' \
+    "$work/$name/popup.png")
+  [ "$got" = "$size" ] || fail "$name: the popup is $got instead of $size"
+done
+
 # The export into a new folder: three files found (txt.shx from the support path, where it comes
 # last; simsun.ttc once for its two fonts; gbcbig.shx), a.shx and b.shx missing.
 export_to() { printf '%s\n' ZK_RudavUriz_21 "::dialog 30002 set 14148 $1" '::dialog 30002 click 1' "${@:2}"; }
