@@ -93,9 +93,21 @@ TEST_F(KeyWatcherTest, CtrlSIsNoTypedLetter) {
 }
 
 TEST_F(KeyWatcherTest, SAtTheSinglePlotPromptOpensItsSettings) {
+    std::string error;
+    ASSERT_TRUE(Attach_Plugin_Resources(host::gui::ProgramInstance(), &error)) << error;
     g_Single_Plot_Prompt = 1;
+    bool settings_shown = false;
+    int prompt_flag_while_open = -1;
+    host::gui::automation::WhenModalShown([&](CDialog& dialog) {
+        settings_shown = host::gui::automation::FindDialog(IDD_DLG_SINGLE_PLOT) == &dialog;
+        prompt_flag_while_open = g_Single_Plot_Prompt;
+        host::gui::automation::Click(dialog, IDOK);
+    });
     EXPECT_EQ(Answer_After("3,4s", 'S'), "3,4");
-    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("单张打印设置"), std::string::npos);
+    host::gui::DetachModuleResources(host::gui::ProgramInstance());
+    EXPECT_TRUE(settings_shown);
+    EXPECT_EQ(prompt_flag_while_open, 0);
+    EXPECT_EQ(g_Single_Plot_Prompt, 1);
 }
 
 TEST_F(KeyWatcherTest, TabSwitchesTheSinglePlotPickingModeAfterCancellingThePrompt) {
