@@ -22,12 +22,11 @@ std::vector<CString> Plot_Answers_Device(bool paper_space, bool portrait, bool t
 // Runs the answers through acedCommandS; true unless the nested command failed or was cancelled.
 bool Run_Plot_Command(const std::vector<CString>& answers);
 
-// The folder the outputs of a batch go to (mode 0 the drawing's folder, 1 a subfolder per format,
-// 2 the other folder, which falls back to the base when it does not exist).
-CString Output_Folder_Path(int mode, int format, CString& other_folder, const CString& base);
+// The folder the outputs of a batch go to: mode 0 the base (the drawing's folder when empty), 1 a
+// subfolder of the base named by the format, 2 the other folder, as the user chose it, whether or
+// not it exists (the base while none is chosen).
+CString Output_Folder_Path(int mode, int format, const CString& other_folder, const CString& base);
 CString Drawing_Folder();
-// ".pdf", ".dwf", ".jpg", ".png", ".plt", ".eps" or ".dwg".
-CString Output_Extension(int format);
 // A sheet's output name as a file name: the line joiner "[++}" replaced by the title separator, and
 // the whole name, separator included, sanitised, so no name ever makes or leaves a folder.
 CString Sheet_File_Name(const CString& name, const CString& separator);

@@ -209,9 +209,9 @@ void Plot_Settings_Context::Read_Styles() {
             Styles.Add(ordered[i]);
     }
     if (m_layout != nullptr) {
-        const int format =
-            g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
-        const bool raster_or_eps = format == 2 || format == 3 || format == 5;
+        const Plot_Format format = Options_In_Force().Format();
+        const bool raster_or_eps =
+            format == Plot_Format::Jpg || format == Plot_Format::Png || format == Plot_Format::Eps;
         m_layout->setPrintLineweights(g_BPlot_Config.Plot_Lineweights != 0);
         m_layout->setPlotTransparency(g_BPlot_Config.Plot_Transparency != 0 && !raster_or_eps);
         m_layout->setPlotPlotStyles(true);

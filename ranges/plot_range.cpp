@@ -106,7 +106,7 @@ void Plot_Range_Set::Clear_Ranges() {
 
 int Plot_Range_Set::Filter_Small_Ranges() {
     Kept_Ranges.RemoveAll();
-    double percent = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Filter_Percent : 0.0;
+    double percent = Options_In_Force().Filter_Percent;
     if (!(percent >= 0.0))
         percent = 0.0;
     percent = std::min(percent, 100.0);

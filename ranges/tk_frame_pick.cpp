@@ -77,7 +77,7 @@ bool TK_Customization::Pick_Frame_Block() {
         long_side /= 10.0;
         short_side /= 10.0;
     }
-    while (long_side > 5080.0) {
+    while (long_side > Largest_Paper_Side) {
         long_side /= 10.0;
         short_side /= 10.0;
     }

@@ -15,6 +15,10 @@
 
 Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting = nullptr;
 
+const Dwg_Plot_Setting& Options_In_Force() {
+    return g_Active_Dwg_Plot_Setting != nullptr ? *g_Active_Dwg_Plot_Setting : g_BPlot_Config.Plot_Defaults;
+}
+
 namespace {
 
 constexpr std::array<int, 8> Default_Unequal_Margins = {2, 2, 10, 2, 10, 2, 2, 2};

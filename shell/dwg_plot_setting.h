@@ -4,6 +4,7 @@
 // Exactly one block is in force at a time, named by g_Active_Dwg_Plot_Setting.
 
 #include "host/base/cstring.h"
+#include "shell/output_format.h"
 
 #include <array>
 #include <istream>
@@ -52,6 +53,7 @@ public:
     // Landscape top, bottom, left, right, then portrait top, bottom, left, right.
     std::array<int, 8> Unequal_Margins_Mm;
 
+    Plot_Format Format() const { return Format_Of(Output_Format); }
     bool operator==(const Dwg_Plot_Setting&) const = default;
 };
 
@@ -125,3 +127,21 @@ bool Write_Dwg_Plot_Setting(const Dwg_Plot_Setting& block);
 
 // The block in force; plot code reads the options only through it.
 extern Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting;
+
+// The block in force, or the global defaults while none is.
+const Dwg_Plot_Setting& Options_In_Force();
+
+// Puts a block in force for the scope's life and the previous one back at its end: a batch run
+// plots with its own copy of the options.
+class Options_In_Force_Scope {
+public:
+    explicit Options_In_Force_Scope(Dwg_Plot_Setting& block) : m_previous(g_Active_Dwg_Plot_Setting) {
+        g_Active_Dwg_Plot_Setting = &block;
+    }
+    ~Options_In_Force_Scope() { g_Active_Dwg_Plot_Setting = m_previous; }
+    Options_In_Force_Scope(const Options_In_Force_Scope&) = delete;
+    Options_In_Force_Scope& operator=(const Options_In_Force_Scope&) = delete;
+
+private:
+    Dwg_Plot_Setting* m_previous;
+};

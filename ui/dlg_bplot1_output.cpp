@@ -6,16 +6,9 @@
 #include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/output_option_combos.h"
 
 namespace {
-
-constexpr int Dwf = 1, Jpg = 2, Png = 3, Plt = 4, Eps = 5, Dwg = 6;
-
-const wchar_t* const kFormat_Names[] = {L"PDF", L"DWF", L"JPG", L"PNG", L"PLT", L"EPS", L"DWG"};
-
-bool Has_Background(int format) {
-    return format == Dwf || format == Jpg || format == Png;
-}
 
 void Move_To(CWnd* control, const RECT& place) {
     control->MoveWindow(place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
@@ -29,25 +22,22 @@ void Dlg_BPlot1::Apply_Format(bool regenerate, bool refit) {
     if (refit)
         Range_Set.Assign_Papers(Options.Plot_Scale, regenerate, true);
     auto* modes = static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FOLDER_MODE));
-    const int selected = modes->GetCurSel();
-    CString entry;
-    entry.Format(L" 源文件路径\\%s", kFormat_Names[std::clamp(Format_Choice, 0, Dwg)]);
-    modes->DeleteString(1);
-    modes->InsertString(1, entry.GetString());
-    modes->SetCurSel(selected);
-    if (selected == 1)
+    Show_Format_In_Folder_Modes(*modes, Format_Choice);
+    if (modes->GetCurSel() == 1)
         Show_Folder();
-    GetDlgItem(IDC_BP1_COLOUR)->ShowWindow(Has_Background(Format_Choice) ? SW_SHOW : SW_HIDE);
-    const bool dwg = Format_Choice == Dwg;
+    GetDlgItem(IDC_BP1_COLOUR)
+        ->ShowWindow(Format_Has_Background(Format_Of(Format_Choice)) ? SW_SHOW : SW_HIDE);
+    const Plot_Format format = Format_Of(Format_Choice);
+    const bool dwg = format == Plot_Format::Dwg;
     for (const int id :
          {IDC_BP1_MARGIN_LABEL, IDC_BP1_MARGIN, IDC_BP1_STYLE_LABEL, IDC_BP1_STYLE, IDC_BP1_STYLE_EDITOR})
         GetDlgItem(id)->EnableWindow(dwg ? FALSE : TRUE);
     GetDlgItem(IDC_BP1_SIGNATURES)->ShowWindow(dwg ? SW_HIDE : SW_SHOW);
     GetDlgItem(IDC_BP1_SAVE_AS_BLOCK)->ShowWindow(dwg ? SW_SHOW : SW_HIDE);
-    GetDlgItem(IDC_BP1_MERGE_PDF)->ShowWindow(Format_Choice == 0 ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_BP1_MERGE_PDF)->ShowWindow(format == Plot_Format::Pdf ? SW_SHOW : SW_HIDE);
     Move_To(GetDlgItem(IDC_BP1_MERGE_PDF), m_Merge_Place);
     Move_To(GetDlgItem(IDC_BP1_SIGNATURES),
-            Format_Choice == Plt || Format_Choice == Eps ? m_Merge_Place : m_Signatures_Place);
+            format == Plot_Format::Plt || format == Plot_Format::Eps ? m_Merge_Place : m_Signatures_Place);
 }
 
 void Dlg_BPlot1::OnFormatChange() {
@@ -95,7 +85,7 @@ void Dlg_BPlot1::OnMouseMove(UINT flags, CPoint point) {
         m_Folder_Hovered = folder;
         GetDlgItem(IDC_BP1_FOLDER)->Invalidate();
     }
-    const bool swatch = Has_Background(Options.Output_Format) && Point_In_Control(IDC_BP1_COLOUR, point);
+    const bool swatch = Format_Has_Background(Options.Format()) && Point_In_Control(IDC_BP1_COLOUR, point);
     if (swatch != m_Swatch_Hovered) {
         m_Swatch_Hovered = swatch;
         GetDlgItem(IDC_BP1_COLOUR)->Invalidate();
@@ -107,7 +97,7 @@ void Dlg_BPlot1::OnMouseMove(UINT flags, CPoint point) {
 void Dlg_BPlot1::OnLButtonDown(UINT flags, CPoint point) {
     if (Folder_Mode_Choice == 2 && Point_In_Control(IDC_BP1_FOLDER, point)) {
         Pick_Folder();
-    } else if (Has_Background(Options.Output_Format) && Point_In_Control(IDC_BP1_COLOUR, point)) {
+    } else if (Format_Has_Background(Options.Format()) && Point_In_Control(IDC_BP1_COLOUR, point)) {
         CColorDialog dialog(RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue), 0,
                             this);
         if (dialog.DoModal() == IDOK) {
@@ -124,7 +114,7 @@ void Dlg_BPlot1::OnLButtonDown(UINT flags, CPoint point) {
 
 void Dlg_BPlot1::OnPaint() {
     CPaintDC dc(this);
-    if (!Has_Background(Options.Output_Format))
+    if (!Format_Has_Background(Options.Format()))
         return;
     RECT swatch;
     GetDlgItem(IDC_BP1_COLOUR)->GetWindowRect(&swatch);

@@ -21,20 +21,10 @@
 #include "shell/messages.h"
 #include "signs/stamp_library.h"
 #include "ui/file_list_reports.h"
+#include "ui/output_option_combos.h"
 #include "ui/paper_statistics.h"
 #include "ui/path_dialog.h"
 #include "ui/stamp_select_dialog.h"
-
-namespace {
-
-constexpr int Dwg = 6;
-constexpr int Plt = 4;
-
-bool Shows_Swatch(int format) {
-    return format >= 1 && format <= 3;
-}
-
-} // namespace
 
 void Dlg_BPlot2::Init_Path_Mode() {
     Folder_Mode_Choice = Options.Output_Folder_Mode;
@@ -57,15 +47,17 @@ void Dlg_BPlot2::Show_Folder_Text() {
 }
 
 void Dlg_BPlot2::Enable_Options_By_Format() {
-    const int format = Options.Output_Format;
-    const BOOL not_dwg = format != Dwg ? TRUE : FALSE;
-    GetDlgItem(IDC_BP2_COLOUR)->ShowWindow(Shows_Swatch(format) ? SW_SHOW : SW_HIDE);
-    GetDlgItem(IDC_BP2_MERGE_PDF)->ShowWindow(format == 0 ? SW_SHOW : SW_HIDE);
-    GetDlgItem(IDC_BP2_SAVE_AS_BLOCK)->ShowWindow(format == Dwg ? SW_SHOW : SW_HIDE);
+    const Plot_Format format = Options.Format();
+    const BOOL not_dwg = format != Plot_Format::Dwg ? TRUE : FALSE;
+    GetDlgItem(IDC_BP2_COLOUR)->ShowWindow(Format_Has_Background(format) ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_BP2_MERGE_PDF)->ShowWindow(format == Plot_Format::Pdf ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_BP2_SAVE_AS_BLOCK)->ShowWindow(format == Plot_Format::Dwg ? SW_SHOW : SW_HIDE);
     for (const int id : {IDC_BP2_MARGIN_LABEL, IDC_BP2_MARGIN, IDC_BP2_STYLE_LABEL, IDC_BP2_STYLE,
                          IDC_BP2_SIGNATURES, IDC_BP2_STYLE_EDITOR})
         GetDlgItem(id)->EnableWindow(not_dwg);
-    GetDlgItem(IDC_BP2_STAMPS)->EnableWindow(Stamp_Ranges && format != Plt && format != Dwg ? TRUE : FALSE);
+    GetDlgItem(IDC_BP2_STAMPS)
+        ->EnableWindow(Stamp_Ranges && format != Plot_Format::Plt && format != Plot_Format::Dwg ? TRUE
+                                                                                                : FALSE);
 }
 
 void Dlg_BPlot2::Apply_Format(bool recompute, bool refresh) {
@@ -73,12 +65,7 @@ void Dlg_BPlot2::Apply_Format(bool recompute, bool refresh) {
     Options.Output_Format = Format_Choice;
     if (refresh)
         Sheet_Set.Assign_Papers(recompute);
-    const wchar_t* const folders[] = {L"PDF", L"DWF", L"JPG", L"PNG", L"PLT", L"EPS", L"DWG"};
-    auto* modes = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FOLDER_MODE));
-    const int mode = modes->GetCurSel();
-    modes->DeleteString(1);
-    modes->InsertString(1, (CString(L" 源文件路径\\") + folders[Format_Choice]).GetString());
-    modes->SetCurSel(mode);
+    Show_Format_In_Folder_Modes(*static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FOLDER_MODE)), Format_Choice);
     if (Folder_Mode_Choice == 1)
         Show_Folder_Text();
     Enable_Options_By_Format();
@@ -90,7 +77,8 @@ void Dlg_BPlot2::OnFormatChange() {
     UpdateData(TRUE);
     if (Format_Choice == Options.Output_Format)
         return;
-    const bool crossed = (Format_Choice == Dwg) != (Options.Output_Format == Dwg);
+    const bool crossed =
+        (Format_Of(Format_Choice) == Plot_Format::Dwg) != (Options.Format() == Plot_Format::Dwg);
     Apply_Format(false, true);
     if (crossed) {
         Set_Column_Sets();
@@ -129,7 +117,7 @@ void Dlg_BPlot2::OnLButtonDown(UINT, CPoint point) {
             return;
         }
     }
-    if (!Shows_Swatch(Options.Output_Format))
+    if (!Format_Has_Background(Options.Format()))
         return;
     const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
     if (!swatch.PtInRect(point))
@@ -162,7 +150,7 @@ void Dlg_BPlot2::OnMouseMove(UINT, CPoint point) {
         GetDlgItem(IDC_BP2_FOLDER)->Invalidate();
     }
     const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
-    const bool over_swatch = Shows_Swatch(Options.Output_Format) && swatch.PtInRect(point);
+    const bool over_swatch = Format_Has_Background(Options.Format()) && swatch.PtInRect(point);
     if (over_swatch != m_Swatch_Hover) {
         m_Swatch_Hover = over_swatch;
         InvalidateRect(&swatch);
@@ -171,7 +159,7 @@ void Dlg_BPlot2::OnMouseMove(UINT, CPoint point) {
 
 void Dlg_BPlot2::OnPaint() {
     CPaintDC dc(this);
-    if (!Shows_Swatch(Options.Output_Format))
+    if (!Format_Has_Background(Options.Format()))
         return;
     const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
     dc.FillSolidRect(&swatch, RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue));
@@ -218,7 +206,7 @@ HBRUSH Dlg_BPlot2::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
 }
 
 void Dlg_BPlot2::OnListRightClick(NMHDR*, LRESULT*) {
-    if (Options.Output_Format == Dwg)
+    if (Options.Format() == Plot_Format::Dwg)
         return;
     CMenu menu;
     if (!menu.LoadMenu(IDR_BP2_SHEET_MENU))
@@ -261,8 +249,8 @@ void Dlg_BPlot2::Count_Papers(int standard) {
 }
 
 bool Dlg_BPlot2::Choose_Stamps() {
-    const int format = Format_Choice;
-    if (format == Plt || format == Dwg || Options.Print_Stamps == 0)
+    const Plot_Format format = Format_Of(Format_Choice);
+    if (format == Plot_Format::Plt || format == Plot_Format::Dwg || Options.Print_Stamps == 0)
         return true;
     if (g_Stamp_Library.entries.IsEmpty()) {
         if (Show_Message(CString(L"印章库为空，无法打印印章，是否继续打印 ?"), CString(L"Zenkor打印"),

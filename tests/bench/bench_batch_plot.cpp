@@ -8,6 +8,7 @@
 #include "host/ed/input.h"
 #include "host/plot/plot_command.h"
 #include "plot/batch_dialog_services.h"
+#include "plot/batch_run.h"
 #include "plot/internal_commands.h"
 #include "ranges/plot_range.h"
 #include "shell/bplot_config.h"
@@ -63,8 +64,7 @@ public:
         m_options.Other_Output_Folder = CString::FromUtf8((m_dir / "out").string());
         g_Active_Dwg_Plot_Setting = &m_options;
         g_BPlot_Config.Open_Output_Folder = 0;
-        g_Open_Merged_Pdf = 0;
-        g_Merge_Target_Path = CString::FromUtf8((m_dir / "out" / "merged.pdf").string());
+        g_BPlot_Config.Open_Merged_Pdf = 0;
         m_set.Papers.Add(new MyPaper(420, 297));
         Current_Document_Lock lock;
         for (int i = 0; i < Sheets; ++i) {
@@ -99,8 +99,12 @@ public:
         m_host.reset();
         fs::remove_all(m_dir);
     }
+    // One run handed over as dialog 712's OK does, and plotted.
     void Run_Batch() {
-        m_host->processor().SetInput(std::make_unique<host::ScriptInput>(CString(L"Plot_Temp1\n")));
+        std::unique_ptr<Batch_Run> run = Generic_Batch_Run(m_set, m_options);
+        run->Merge_Target = CString::FromUtf8((m_dir / "out" / "merged.pdf").string());
+        Hand_Over_Batch(std::move(run));
+        m_host->processor().SetInput(std::make_unique<host::ScriptInput>(CString()));
         m_host->processor().Run();
     }
 
@@ -113,7 +117,7 @@ private:
 
 void Batch(benchmark::State& state, bool merge) {
     Batch_Fixture fixture;
-    g_Merge_Pdf = merge;
+    g_BPlot_Config.Merge_Pdf = merge ? 1 : 0;
     for (auto _ : state)
         fixture.Run_Batch();
     state.SetItemsProcessed(state.iterations() * Sheets);

@@ -139,7 +139,7 @@ protected:
 TEST_F(FrameTypeStampsTest, ThePlottedPageShowsTheStampAtItsPositionAndSize) {
     Plot_Drawing2* sheet = Add_Frame_Sheet("S1");
     sheet->Stamp_Centres[0] = AcGePoint2d(300, 60);
-    Run("Plot_Temp2\n");
+    Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
     ASSERT_TRUE(fs::exists(Out("S1.png")));
     const Colour_Box red = Find_Colour(Out("S1.png"), RGB(255, 0, 0));
     ASSERT_TRUE(red.Found());
@@ -154,13 +154,13 @@ TEST_F(FrameTypeStampsTest, ThePlottedPageShowsTheStampAtItsPositionAndSize) {
 
 TEST_F(FrameTypeStampsTest, AnUnsetPositionOrStampsSwitchedOffPlaceNothing) {
     Add_Frame_Sheet("S2");
-    Run("Plot_Temp2\n");
+    Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
     ASSERT_TRUE(fs::exists(Out("S2.png")));
     EXPECT_FALSE(Find_Colour(Out("S2.png"), RGB(255, 0, 0)).Found());
 
     m_sheets->Sheets[0]->Stamp_Centres[1] = AcGePoint2d(100, 100);
     m_options.Print_Stamps = 0;
-    Run("Plot_Temp2\n");
+    Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
     EXPECT_FALSE(Find_Colour(Out("S2.png"), RGB(255, 0, 0)).Found());
     EXPECT_EQ(Images_Left(), 0);
     EXPECT_EQ(Definitions_Left(), 0);
@@ -191,7 +191,7 @@ TEST_F(FrameTypeStampsTest, OnlyAuthorisedSignaturesArePlotted) {
         entry->code = library_code;
         g_Sign_Library.entries.Add(entry);
         ++g_Sign_Library_Generation;
-        Run("Plot_Temp2\n");
+        Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
         const Colour_Box red = Find_Colour(Out("SIGNED.png"), RGB(255, 0, 0));
         EXPECT_EQ(red.Found(), library_code == 0) << library_code;
         if (red.Found())
