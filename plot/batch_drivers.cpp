@@ -111,8 +111,14 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
         return false;
     }
     std::optional<Frame_Stamp_Run> stamps;
-    if (run.Place_Stamps)
-        stamps.emplace(run.Options);
+    if (run.Place_Stamps) {
+        stamps.emplace(run.Options, true);
+        // A stamp that cannot be drawn: the user chooses before the first sheet, as an abort would.
+        if (!stamps->Go_On_Without_Unreadable()) {
+            Finish_Run(run.Progress);
+            return false;
+        }
+    }
     // The generated device must offer exactly this batch's papers.
     Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
     const int count = static_cast<int>(run.Sheets.size());
@@ -151,7 +157,7 @@ void Retry_Failed_Sheets(Batch_Run& run) {
     Set_Filedia(0);
     std::optional<Frame_Stamp_Run> stamps;
     if (run.Place_Stamps)
-        stamps.emplace(run.Options);
+        stamps.emplace(run.Options, false);
     if (run.Progress != nullptr)
         run.Progress->Show_Progress(0, static_cast<int>(run.Failed.size()));
     std::vector<int> still_failed;

@@ -47,9 +47,10 @@ inline const wchar_t* const Line_Joiner = L"[++}";
 Batch_Sheet Sheet_Of(const Plot_Drawing1& range);
 Batch_Sheet Sheet_Of(const Plot_Drawing2& sheet);
 
-// The kept ranges of a generic batch, or the sheets of a frame-type batch. Later sheets whose
-// output names equal an earlier one's (without regard to case) are named again first, with the
-// suffix " (2)", " (3)" ..., in the set itself, so the dialog's list shows the names used.
+// The kept ranges of a generic batch, or the sheets of a frame-type batch. Later sheets whose file
+// names equal an earlier one's (without regard to case) are named again first, with the suffix
+// " (2)", " (3)" ..., in the set itself, so the dialog's list shows the names used; a name cut to
+// the file-name limit keeps its number after the cut.
 Batch_Sheet_List Snapshot_Sheets(Plot_Range_Set& set);
 Batch_Sheet_List Snapshot_Sheets(Frame_Sheet_Set& set);
 

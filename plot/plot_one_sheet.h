@@ -26,9 +26,17 @@ bool Run_Plot_Command(const std::vector<CString>& answers);
 // subfolder of the base named by the format, 2 the other folder, as the user chose it, whether or
 // not it exists (the base while none is chosen).
 CString Output_Folder_Path(int mode, int format, const CString& other_folder, const CString& base);
+// The current drawing's folder; for a drawing never saved, the user's profile folder (else the
+// documents folder).
 CString Drawing_Folder();
+// A file name holds at most 255 bytes (UTF-8, as the file system counts them); a sheet's name keeps
+// room for its extension (".pdf" ... ".dxf", four bytes).
+inline constexpr int Max_File_Name_Bytes = 255;
+inline constexpr int Max_Sheet_Name_Bytes = Max_File_Name_Bytes - 4;
+
 // A sheet's output name as a file name: the line joiner "[++}" replaced by the title separator, and
-// the whole name, separator included, sanitised, so no name ever makes or leaves a folder.
+// the whole name, separator included, sanitised, so no name ever makes or leaves a folder; cut on a
+// character boundary to Max_Sheet_Name_Bytes.
 CString Sheet_File_Name(const CString& name, const CString& separator);
 // The offset text for host release 2007 PDF plots; empty otherwise.
 CString Plot_Offset_Text(const Config_Paper* paper, double width, double height);

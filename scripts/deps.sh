@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev
   libcairo2-dev libjpeg-dev zlib1g-dev libharfbuzz-dev
   libcups2-dev libqpdf-dev libsodium-dev libxlsxwriter-dev
-  poppler-utils qpdf
+  poppler-utils qpdf valgrind
 )
 missing=()
 for p in "${packages[@]}"; do

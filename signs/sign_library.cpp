@@ -212,12 +212,11 @@ void Sign_Library::Read(const CString& path, bool ask) {
                          MB_YESNO | MB_ICONQUESTION) != IDYES)
             Clear();
     }
-    const std::optional<std::string> content = Read_Library_File(path);
-    if (content)
-        Read_Content(*content);
+    Read_Library(path, CString(L"签名库文件"),
+                 [this](const std::string& content) { return Read_Content(content); });
 }
 
-void Sign_Library::Read_Content(const std::string& content) {
+bool Sign_Library::Read_Content(const std::string& content) {
     std::istringstream in(content);
     in.imbue(std::locale::classic());
     const auto data_end = static_cast<std::streamoff>(content.size());
@@ -225,21 +224,27 @@ void Sign_Library::Read_Content(const std::string& content) {
     int stored_code = 0;
     int count = 0;
     if (!Read_Int_Value(in, version) || !Read_Int_Value(in, stored_code))
-        return;
+        return false;
     library_code = Decode_Stored_Code(stored_code);
     if (!Read_Int_Value(in, count) || count < 0 || count > Max_Sign_Records)
-        return;
+        return false;
+    bool whole = true;
     for (int i = 0; i < count; ++i) {
         auto* sign = new ZK_Sign;
         if (!sign->Read(in, data_end)) {
             delete sign;
-            return;
+            return false;
         }
-        if (Find_By_Person(sign->person_number) != nullptr)
+        if (!Is_Valid_Code(sign->code)) {
+            whole = false;
             delete sign;
-        else
+        } else if (Find_By_Person(sign->person_number) != nullptr) {
+            delete sign;
+        } else {
             entries.Add(sign);
+        }
     }
+    return whole;
 }
 
 std::string Sign_Library::Content() const {

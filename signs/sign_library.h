@@ -87,10 +87,13 @@ public:
 
     // Fills the library from a file. Without `ask` the library is cleared first; with it, a
     // library that is not empty asks whether to keep its entries. A record whose person number is
-    // already present is dropped (the first one wins).
+    // already present is dropped (the first one wins). A file that cannot be read whole is told
+    // once and kept beside as a copy (shell/stored_files.h).
     void Read(const CString& path, bool ask);
-    // Reads from the file's bytes (after the clear or the question).
-    void Read_Content(const std::string& content);
+    // Reads from the file's bytes (after the clear or the question). A record whose code lies
+    // outside 0..999999 is left out. False when the bytes could not be read whole (damage, a cut,
+    // a count out of bounds or a record left out).
+    bool Read_Content(const std::string& content);
     // Sorts by name and writes the file; false, with the write-failed message, when it could not be
     // written (the old file stays as it was).
     bool Write(const CString& path);

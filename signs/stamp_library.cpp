@@ -153,30 +153,35 @@ void Stamp_Library::Read(const CString& path, bool ask) {
                          MB_YESNO | MB_ICONQUESTION) != IDYES)
             Clear();
     }
-    const std::optional<std::string> content = Read_Library_File(path);
-    if (content)
-        Read_Content(*content);
+    Read_Library(path, CString(L"印章库文件"),
+                 [this](const std::string& content) { return Read_Content(content); });
 }
 
-void Stamp_Library::Read_Content(const std::string& content) {
+bool Stamp_Library::Read_Content(const std::string& content) {
     std::size_t at = 0;
     int version = 0;
     int stored_code = 0;
     int count = 0;
     if (!Take_Int32(content, at, version) || !Take_Int32(content, at, stored_code))
-        return;
+        return false;
     library_code = Decode_Stored_Code(stored_code);
     if (!Take_Int32(content, at, count) || count < 0 || count > Max_Stamp_Records)
-        return;
+        return false;
+    bool whole = true;
     for (int i = 0; i < count; ++i) {
         auto* stamp = new ZK_Stamp;
         if (!stamp->Read(content, at)) {
             delete stamp;
-            return;
+            return false;
         }
-        if (!Append(stamp))
+        if (!Is_Valid_Code(stamp->code)) {
+            whole = false;
             delete stamp;
+        } else if (!Append(stamp)) {
+            delete stamp;
+        }
     }
+    return whole;
 }
 
 std::string Stamp_Library::Content() const {

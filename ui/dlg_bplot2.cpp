@@ -131,7 +131,7 @@ BOOL Dlg_BPlot2::OnInitDialog() {
         button->Set_Icons(IDI_ACTION_HOVER, IDI_ACTION, 32);
     for (Pic_Button* button : {&m_Ok, &m_Cancel, &m_Numbering, &m_Catalogue, &m_Abort}) {
         button->Set_Cursor(IDCR_HAND);
-        button->Set_Hover_Colour(RGB(255, 0, 0), 0);
+        button->Set_Text_Colour(RGB(255, 0, 0), 0);
         button->Set_No_Capture(1);
     }
     m_Style_Editor.Set_Icons(IDI_LINEWEIGHT_HOVER, IDI_LINEWEIGHT, 32);

@@ -211,20 +211,21 @@ HBRUSH Dlg_Stamp_Select::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
 void Dlg_Stamp_Select::OnOK() {
     if (!UpdateData(TRUE))
         return;
+    // Every code is checked before anything is written: a refused OK leaves the settings as they were.
     for (int k = 0; k < Kinds; ++k) {
-        const auto index = static_cast<std::size_t>(k);
-        const ZK_Stamp* stamp = m_checks[index] != 0 ? Selected_Stamp(k) : nullptr;
-        if (stamp == nullptr) {
-            m_checks[index] = 0;
-            continue;
-        }
-        if (Code_Wrong(k)) {
+        if (m_checks[static_cast<std::size_t>(k)] != 0 && Code_Wrong(k)) {
             Refuse_Edit_Value(*this, Code_Ids[k], CString(Wrong_Code[k]));
             return;
         }
-        Name_Of(k) = stamp->name;
     }
-    for (int k = 0; k < Kinds; ++k)
-        Switch_Of(k) = m_checks[static_cast<std::size_t>(k)];
+    for (int k = 0; k < Kinds; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        const ZK_Stamp* stamp = m_checks[index] != 0 ? Selected_Stamp(k) : nullptr;
+        if (stamp == nullptr)
+            m_checks[index] = 0;
+        else
+            Name_Of(k) = stamp->name;
+        Switch_Of(k) = m_checks[index];
+    }
     EndDialog(IDOK);
 }

@@ -2,6 +2,9 @@
 
 #include "host/gui/application.h"
 
+#include "host/gui/main_window.h"
+#include "host/os/process.h"
+
 #include <QApplication>
 
 #include <clocale>
@@ -21,6 +24,11 @@ void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives for the rest of the process
     std::setlocale(LC_NUMERIC, "C");
+    // Waits for programs wake for what the message pump would take.
+    host::os::SetInputCheck([] {
+        MSG message{};
+        return ::PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+    });
 }
 
 void PumpMessages() {

@@ -95,7 +95,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent) {
 
     auto* h = new HWND__;
     h->isDialog = true;
-    h->wnd = this;
+    h->Attach(this);
     h->id = static_cast<int>(m_templateId);
     h->templateId = static_cast<int>(m_templateId);
     h->style = tpl->style & ~WS_VISIBLE;
@@ -110,7 +110,6 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent) {
     std::copy_n(face.c_str(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
     h->dialogFont = std::make_unique<CFont>();
     h->dialogFont->CreateFontIndirect(&lf);
-    m_hWnd = h;
     host::gui::detail::CreateControls(h, *tpl);
     host::gui::detail::WireDialog(h);
     m_pParentWnd = parent;

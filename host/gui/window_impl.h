@@ -17,10 +17,21 @@
 class QPainter;
 class QImage;
 
+// Ownership: the window knows the objects attached to it (`handlers`) and each knows its window
+// (m_hWnd). An object that goes detaches itself; a window that goes (with its controls) detaches
+// every object still attached, so neither side ever points at the other once it is gone.
 struct HWND__ {
+    HWND__() = default;
+    HWND__(const HWND__&) = delete;
+    HWND__& operator=(const HWND__&) = delete;
+    ~HWND__();
+
     QPointer<QWidget> widget;
-    CWnd* wnd = nullptr;              // the object messages go to
+    CWnd* wnd = nullptr;              // the object messages go to: the last handler, else ownWrapper
     std::unique_ptr<CWnd> ownWrapper; // the plain CWnd made for a control nobody subclassed
+    // The objects that subclassed the window, in that order: the last sees a message first and
+    // hands what it leaves to the one before.
+    std::vector<CWnd*> handlers;
     HWND__* parent = nullptr;
     std::vector<std::unique_ptr<HWND__>> children; // controls, in template order
     host::gui::ControlKind kind = host::gui::ControlKind::Unknown;
@@ -40,6 +51,13 @@ struct HWND__ {
     bool trackLeave = false;  // TrackMouseEvent(TME_LEAVE) asked for a WM_MOUSELEAVE
     bool acceptFiles = false; // DragAcceptFiles
     HICON icons[2] = {};      // SetIcon: small, big
+
+    // The object becomes the window's last handler.
+    void Attach(CWnd* handler);
+    // The object stops handling the window, wherever it stands in the chain.
+    void Detach(CWnd* handler);
+    // The handler that subclassed the window before `handler`, or nullptr.
+    CWnd* HandlerBefore(const CWnd* handler) const;
 
     // The dialog's control with this id.
     HWND__* Child(int controlId) const;

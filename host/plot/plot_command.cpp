@@ -1,5 +1,6 @@
 #include "host/plot/plot_command.h"
 
+#include "host/db/entities/image_probe.h"
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
@@ -8,6 +9,7 @@
 #include "host/ed/sysvar_api.h"
 #include "host/os/known_folders.h"
 #include "host/plot/device_lookup.h"
+#include "host/plot/frontend/image_file.h"
 #include "host/plot/plot_layout.h"
 #include "host/plot/plot_settings_validator.h"
 #include "host/plot/plot_stamp.h"
@@ -561,6 +563,11 @@ void CmdPlotStamp() {
 
 void RegisterPlotCommands(EditorHost& host) {
     acdbHostApplicationServices()->registerPlotSettingsValidator(PlotSettingsValidator());
+    // A raster image definition loads only a picture that the plot can draw.
+    host::ent::SetImageFileReader([](const std::string& path) {
+        PageImage image;
+        return LoadImagePixels(path, image);
+    });
     void* const previous = host.commands().RegisteringModule();
     host.commands().SetRegisteringModule(nullptr);
     host.commands().addCommand(L"ACAD", L"-PLOT", L"-PLOT", ACRX_CMD_MODAL, &CmdPlot);

@@ -11,7 +11,8 @@ class EditorHost;
 
 namespace host::plot {
 
-// Also registers the plot settings validator with the host application services.
+// Also registers the plot settings validator with the host application services, and the plot's
+// picture decoders as the reader that raster image definitions load with.
 void RegisterPlotCommands(EditorHost& host);
 
 } // namespace host::plot

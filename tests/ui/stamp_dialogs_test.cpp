@@ -226,6 +226,30 @@ TEST_F(StampDialogTest, SelectionChecksCodesAndStoresTheChoice) {
     EXPECT_EQ(m_settings.As_Built_Stamp_On, 1);
 }
 
+// A wrong code keeps the dialog open and writes nothing: cancelled afterwards, the settings hold
+// what they held before, also for the kinds checked above the wrong one.
+TEST_F(StampDialogTest, AWrongCodeWritesNoKindBeforeTheDialogIsCancelled) {
+    Add("注册A", Registration_Seal, 0);
+    Add("出图A", Issue_Seal, 2222);
+    m_settings.Registration_Stamp_On = 0;
+    m_settings.Registration_Stamp_Name = CString("旧注册章");
+    m_settings.Issue_Stamp_On = 1;
+    m_answers.PushMessageBox(IDOK);
+    ui::WhenModalShown([&](CDialog& d) {
+        ui::SetCheck(d, IDC_SELECT_CHECK_1, true);
+        ui::SetText(d, IDC_SELECT_CODE_2, "9");
+        ui::Click(d, IDOK);
+        ui::Click(d, IDCANCEL);
+    });
+    Dlg_Stamp_Select dialog;
+    dialog.Fill_Stamp_Lists(m_library);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(Box_Shown("出图章的授权码有误"));
+    EXPECT_EQ(m_settings.Registration_Stamp_Name, CString("旧注册章"));
+    EXPECT_EQ(m_settings.Registration_Stamp_On, 0);
+    EXPECT_TRUE(m_settings.Issue_Stamp_Name.IsEmpty());
+}
+
 TEST_F(StampDialogTest, KindsThatCannotBePlacedAreOfferedNowhereAndSwitchedOff) {
     Add("出图A", Issue_Seal, 0);
     m_settings.Registration_Stamp_On = 1;
