@@ -10,6 +10,7 @@
 #include "host/gui/main_window.h"
 #include "plot/plot_style_tables.h"
 #include "plot/saved_layout_plot_config.h"
+#include "ranges/frame_recognition.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "shell/command_frame.h"
@@ -97,7 +98,8 @@ template <class Dialog> void Show_Switches(Dialog& dialog) {
 // A modeless batch command after its preparation: the command's dialog made again (the one open
 // closed first) and created hidden, the drawing's options read into it and put in force, then
 // `find` publishes its set, closes the other batch dialog and finds the sheets. With sheets found
-// the plot stamp is applied, `fill` sets the dialog up, and it is placed and shown.
+// the plot stamp is applied, `fill` sets the dialog up, and it is placed and shown; without, the
+// search leaves no marker layer behind.
 template <class Dialog, class Find, class Fill>
 void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double height, Find find, Fill fill) {
     Close_Dialog(owner);
@@ -113,6 +115,7 @@ void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double heigh
     if (!find(*dialog)) {
         if (dialog->IsWindowVisible())
             dialog->ShowWindow(SW_HIDE);
+        Remove_Unused_Marker_Layer();
         return;
     }
     Apply_Plot_Stamp();

@@ -85,14 +85,18 @@ void Finish_Run(Batch_Progress* progress) {
     }
 }
 
-// The output folder of the run, or the page folder of a merged run, made when missing; false, with
-// a message naming it, when it cannot be made.
+// The output folder of the run made when missing, or the page folder of a merged run: a new one of
+// the run's own in the temporary folder, so that two runs at once never share their page files.
+// False, with a message naming the folder, when it cannot be made.
 bool Prepare_Folder(Batch_Run& run) {
     if (run.Merge) {
-        run.Page_Folder = g_File_Helper.Temp_Folder();
-        g_File_Helper.Delete_Folder_Files(run.Page_Folder);
+        run.Page_Folder = g_File_Helper.Private_Temp_Folder(CString(L"pages-"));
         run.Folder = run.Page_Folder;
-        return true;
+        if (!run.Page_Folder.IsEmpty())
+            return true;
+        Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                     CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
+        return false;
     }
     run.Folder = Output_Folder_Path(run.Options.Output_Folder_Mode, run.Options.Output_Format,
                                     run.Options.Other_Output_Folder, CString());
