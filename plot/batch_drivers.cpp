@@ -155,9 +155,9 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
     return true;
 }
 
-void Retry_Failed_Sheets(Batch_Run& run) {
+bool Retry_Failed_Sheets(Batch_Run& run) {
     if (run.Failed.empty())
-        return;
+        return true;
     Set_Filedia(0);
     std::optional<Frame_Stamp_Run> stamps;
     if (run.Place_Stamps)
@@ -179,12 +179,13 @@ void Retry_Failed_Sheets(Batch_Run& run) {
         Merge_Plotted_Pdfs(run);
     Set_Filedia(1);
     if (still_failed.empty())
-        return;
+        return true;
     CString names;
     for (const int index : still_failed)
         names += CString(L"\n") + run.Sheets[static_cast<std::size_t>(index)].Title;
     Show_Message(CString(L"以下图纸重试后仍未打印成功：\n") + names, CString(L"Zenkor打印"),
                  MB_OK | MB_ICONINFORMATION);
+    return false;
 }
 
 bool Plot_Batch_To_Device(Batch_Run& run) {

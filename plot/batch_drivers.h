@@ -9,6 +9,6 @@ class Batch_Run;
 // made. Sheets that failed are in run.Failed, and their retry is queued.
 bool Plot_Batch_To_Files(Batch_Run& run);
 // Replots the failed sheets once, closes the window and merges; sheets that fail again are listed
-// to the user and stay in run.Failed.
-void Retry_Failed_Sheets(Batch_Run& run);
+// to the user and stay in run.Failed. True when every sheet is plotted now.
+bool Retry_Failed_Sheets(Batch_Run& run);
 bool Plot_Batch_To_Device(Batch_Run& run);

@@ -24,16 +24,24 @@ void End_Run(const Batch_Run& run) {
     Queue_Command_Again(user_command);
 }
 
+// The driver's work on the pending run, with the run's copy of the options in force meanwhile;
+// the run, or null when none is pending (nothing done). `completed` takes the driver's answer.
+Batch_Run* Drive_Pending_Run(bool (*driver)(Batch_Run&), bool& completed) {
+    completed = false;
+    Batch_Run* run = Pending_Batch();
+    if (run != nullptr) {
+        Batch_Plotting plotting(*run);
+        completed = driver(*run);
+    }
+    return run;
+}
+
 void Run_File_Batch() {
     Command_Frame frame;
-    Batch_Run* run = Pending_Batch();
+    bool completed = false;
+    Batch_Run* run = Drive_Pending_Run(Plot_Batch_To_Files, completed);
     if (run == nullptr)
         return;
-    bool completed = false;
-    {
-        Batch_Plotting plotting(*run);
-        completed = Plot_Batch_To_Files(*run);
-    }
     // Failed sheets keep the run for its retry, which the driver queued before this.
     if (completed && !run->Failed.empty() && run->Commands.Retry != nullptr) {
         Queue_Command_Again(CString(run->Commands.User));
@@ -47,13 +55,10 @@ void Run_File_Batch() {
 // The retry of the pending run's failed sheets ends the run.
 void Retry_Run() {
     Command_Frame frame;
-    Batch_Run* run = Pending_Batch();
+    bool completed = false;
+    Batch_Run* run = Drive_Pending_Run(Retry_Failed_Sheets, completed);
     if (run == nullptr)
         return;
-    {
-        Batch_Plotting plotting(*run);
-        Retry_Failed_Sheets(*run);
-    }
     Open_Output_Folder(*run);
     End_Batch();
 }
@@ -70,14 +75,10 @@ void Run_Frame_Type_Batch() {
 
 void Run_Batch_To_Device() {
     Command_Frame frame;
-    Batch_Run* run = Pending_Batch();
+    bool completed = false;
+    Batch_Run* run = Drive_Pending_Run(Plot_Batch_To_Device, completed);
     if (run == nullptr)
         return;
-    bool completed = false;
-    {
-        Batch_Plotting plotting(*run);
-        completed = Plot_Batch_To_Device(*run);
-    }
     if (completed && run->Open_Folder && run->Options.Paper_To_Plt_Files == 1)
         ShellExecute(nullptr, L"open", run->Options.Plt_Folder.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
     End_Run(*run);

@@ -34,22 +34,7 @@ bool Is_Existing_Absolute_Folder(const CString& path) {
     return host::os::IsAbsolutePath(path) && g_File_Helper.Path_Kind(path) == 2;
 }
 
-struct Stream_Reader {
-    std::istream& in;
-    int version;
-
-    void Int(int date, int& field) {
-        if (version >= date)
-            Read_Int_Value(in, field);
-    }
-    void Real(int date, double& field) {
-        if (version >= date)
-            Read_Real_Value(in, field);
-    }
-    void Text(int date, CString& field) {
-        if (version >= date)
-            Read_Text_Value(in, field);
-    }
+struct Stream_Reader : Versioned_Stream_Reader {
     void Skipped_Int(int date, int& field) {
         int ignored = 0;
         Int(date, ignored);
@@ -57,12 +42,7 @@ struct Stream_Reader {
     }
 };
 
-struct Stream_Writer {
-    std::ostream& out;
-
-    void Int(int, int field) { Write_Int_Value(out, field); }
-    void Real(int, double field) { Write_Real_Value(out, field); }
-    void Text(int, const CString& field) { Write_Text_Value(out, field); }
+struct Stream_Writer : Versioned_Stream_Writer {
     void Skipped_Int(int, int field) { Write_Int_Value(out, field); }
 };
 

@@ -15,6 +15,7 @@
 #include "shell/db_toolkit.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
+#include "tests/support/scratch_home.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,11 +41,9 @@ public:
     Batch_Fixture() {
         m_dir = fs::temp_directory_path() / "quorlin-bench-batch";
         fs::remove_all(m_dir);
-        for (const char* folder : {"home", "plotters", "desc", "styles", "out"})
+        for (const char* folder : {"plotters", "desc", "styles", "out"})
             fs::create_directories(m_dir / folder);
-        setenv("HOME", (m_dir / "home").c_str(), 1);
-        setenv("APPDATA", (m_dir / "roaming").c_str(), 1);
-        setenv("LOCALAPPDATA", (m_dir / "local").c_str(), 1);
+        quorlin::test::Use_Scratch_Home(m_dir);
         m_host = std::make_unique<host::EditorHost>();
         host::Profile& profile = m_host->profile();
         profile.Set(CString(L"PrinterConfigDir"), CString::FromUtf8((m_dir / "plotters").string()));

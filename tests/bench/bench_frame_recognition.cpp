@@ -16,6 +16,7 @@
 #include "shell/db_toolkit.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/spaces_entities.h"
+#include "tests/support/scratch_home.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,10 +55,7 @@ struct Builder {
 // The host with a new drawing open and locked, its user folders in a temporary folder.
 struct Drawing {
     Drawing() {
-        const auto dir = std::filesystem::temp_directory_path() / "quorlin-bench-frames";
-        std::filesystem::create_directories(dir);
-        setenv("HOME", dir.c_str(), 1);
-        setenv("APPDATA", (dir / "roaming").c_str(), 1);
+        quorlin::test::Use_Scratch_Home(std::filesystem::temp_directory_path() / "quorlin-bench-frames");
         host = std::make_unique<host::EditorHost>();
         host->documents().New();
         lock = std::make_unique<Current_Document_Lock>();
