@@ -84,22 +84,6 @@ void Run_Batch_To_Device() {
     End_Run(*run);
 }
 
-void Single_Plot_By_Window() {
-    Print_Not_Available(L"SinglePlot_SelectP");
-}
-
-void Single_Plot_By_Object() {
-    Print_Not_Available(L"SinglePlot_SelectW");
-}
-
-void Show_Single_Plot_Settings() {
-    Print_Not_Available(L"单张打印设置");
-}
-
-void Single_Plot_Retry() {
-    Print_Not_Available(L"SinglePlot_Plot_Standby");
-}
-
 void Retry_Generic_Sheets() {
     Retry_Run();
 }

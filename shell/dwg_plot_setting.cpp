@@ -14,6 +14,7 @@
 #include <cmath>
 
 Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting = nullptr;
+Dwg_Plot_Setting g_Dwg_Plot_Setting;
 
 const Dwg_Plot_Setting& Options_In_Force() {
     return g_Active_Dwg_Plot_Setting != nullptr ? *g_Active_Dwg_Plot_Setting : g_BPlot_Config.Plot_Defaults;

@@ -6,6 +6,7 @@
 #include "shell/checked_ofstream.h"
 #include "shell/messages.h"
 #include "shell/token_file.h"
+#include "signs/library_entries.h"
 #include "signs/library_files.h"
 #include "signs/stored_code.h"
 
@@ -264,13 +265,9 @@ bool Sign_Library::Write(const CString& path) {
 }
 
 void Sign_Library::Sort_By_Name() {
-    for (INT_PTR j = entries.GetSize() - 1; j >= 1; --j) {
-        for (INT_PTR k = 0; k < j; ++k) {
-            if (entries.GetAt(j)->name.Compare(entries.GetAt(k)->name) < 0) {
-                ZK_Sign* held = entries.GetAt(k);
-                entries.SetAt(k, entries.GetAt(j));
-                entries.SetAt(j, held);
-            }
-        }
-    }
+    Sort_Entries_By_Name(entries);
+}
+
+void Sign_Library::Remove_At(INT_PTR index) {
+    Delete_Entry_At(entries, index);
 }

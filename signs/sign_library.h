@@ -19,6 +19,7 @@
 #include <string>
 
 class CDC;
+class Sign_Capture_Ui;
 struct RECT;
 
 // Most signatures a file is read with, and most loops and vertices of one signature (the entity
@@ -101,6 +102,11 @@ public:
     std::string Content() const;
     void Sort_By_Name();
     ZK_Sign* Find_By_Person(int person_number) const;
+    // Captures a new signature from picked outline curves, asks its name and code, and appends it
+    // with a person number no entry has (signs/sign_capture.cpp). True when one was added.
+    bool Capture_Signature(Sign_Capture_Ui& ui);
+    // Deletes the entry at the index; nothing for an index outside the list.
+    void Remove_At(INT_PTR index);
     void Clear();
 };
 

@@ -3,6 +3,7 @@
 #include "host/gui/message_box.h"
 #include "shell/messages.h"
 #include "shell/token_file.h"
+#include "signs/library_entries.h"
 #include "signs/library_files.h"
 #include "signs/stored_code.h"
 
@@ -200,13 +201,17 @@ bool Stamp_Library::Write(const CString& path) {
 }
 
 void Stamp_Library::Sort_By_Name() {
-    for (INT_PTR j = entries.GetSize() - 1; j >= 1; --j) {
-        for (INT_PTR k = 0; k < j; ++k) {
-            if (entries.GetAt(j)->name.Compare(entries.GetAt(k)->name) < 0) {
-                ZK_Stamp* held = entries.GetAt(k);
-                entries.SetAt(k, entries.GetAt(j));
-                entries.SetAt(j, held);
-            }
-        }
-    }
+    Sort_Entries_By_Name(entries);
+}
+
+void Stamp_Library::Remove_At(INT_PTR index) {
+    Delete_Entry_At(entries, index);
+}
+
+bool Stamp_Library::Rename(ZK_Stamp& stamp, const CString& name) {
+    const ZK_Stamp* holder = Find_By_Name(name);
+    if (holder != nullptr && holder != &stamp)
+        return false;
+    stamp.name = name;
+    return true;
 }

@@ -71,6 +71,10 @@ public:
     ZK_Stamp* Find_By_Name(const CString& name) const;
     // Appends the stamp unless its name is taken (then false; the caller keeps the stamp).
     bool Append(ZK_Stamp* stamp);
+    // Gives the stamp the name unless another stamp has it (then false, nothing changed).
+    bool Rename(ZK_Stamp& stamp, const CString& name);
+    // Deletes the entry at the index; nothing for an index outside the list.
+    void Remove_At(INT_PTR index);
     void Clear();
 };
 

@@ -20,8 +20,9 @@ void Place_Dialog_At_Cursor(CDialog& dialog) {
     dialog.MoveWindow(left, top, right - left, bottom - top);
 }
 
-void Refuse_Edit_Value(CDialog& dialog, int edit_id, const CString& message, int select_end) {
-    host::gui::ShowMessageBox(&dialog, message, CString(L"Zenkor"), MB_OK | MB_ICONINFORMATION);
+void Refuse_Edit_Value(CDialog& dialog, int edit_id, const CString& message, int select_end,
+                       const CString& caption) {
+    host::gui::ShowMessageBox(&dialog, message, caption, MB_OK | MB_ICONINFORMATION);
     CWnd* edit = dialog.GetDlgItem(edit_id);
     if (edit == nullptr)
         return;

@@ -5,7 +5,8 @@
 
 #include "host/gui/cdialog.h"
 #include "host/gui/controls.h"
-#include "host/gui/dc/gdi_objects.h"
+#include "ui/dialog_dressing.h"
+#include "ui/stamp_picture.h"
 
 class Stamp_Library;
 class ZK_Stamp;
@@ -28,13 +29,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The picture's size in pixels; zero without a picture.
-    CSize Picture_Size() const;
-
-    CBitmap m_picture;
-    bool m_has_picture = false;
+    Small_Dialog_Dress m_buttons;
+    Stamp_Picture m_picture;
     CString m_name;
-    long m_code = 0;
+    int m_code = 0;
     double m_width = 62.0;
     int m_kind = 0;
     CDateTimeCtrl m_date;
