@@ -105,7 +105,8 @@ int Ask_First_Point(ads_point point) {
 
 // Checks the paper's size; false when the plot must not go on.
 bool Paper_Size_Accepted(int long_side, int short_side, int format) {
-    if ((long_side > Largest_Paper_Side || short_side > Largest_Paper_Side) && Format_Of(format) != Plot_Format::Dwf) {
+    if ((long_side > Largest_Paper_Side || short_side > Largest_Paper_Side) &&
+        Format_Of(format) != Plot_Format::Dwf) {
         CString text;
         text.Format(L"输出纸张尺寸 %d x %d mm 过大\n\n已超过 5080 mm "
                     L"(即200英寸)\n\n请检查是否打印比例有误\n\n打印退出 !",
