@@ -232,7 +232,8 @@ void Read_Dwg_Plot_Setting(Dwg_Plot_Setting& block) {
     }
     acutRelRb(chain);
     Sanitize_Dwg_Plot_Setting(block);
-    if (!Is_Existing_Absolute_Folder(block.Other_Output_Folder))
+    // The other output folder is the user's choice even when it is gone: a run makes it again.
+    if (!host::os::IsAbsolutePath(block.Other_Output_Folder))
         block.Other_Output_Folder = Default_Other_Folder;
     if (!Is_Existing_Absolute_Folder(block.Plt_Folder))
         block.Plt_Folder.Empty();

@@ -122,8 +122,9 @@ inline constexpr const wchar_t* Dwg_Plot_Setting_Record_Name = L"DWG_PLOT_SETTIN
 
 // Fills the block from the working drawing's record. Without the record the block gets the global
 // defaults (naming fields, notice and style name keep the table's defaults); a short, older or
-// damaged record gives the fields it holds and the defaults for the rest. Folders are taken only
-// when they are absolute paths of existing folders.
+// damaged record gives the fields it holds and the defaults for the rest. The other output folder
+// is taken when it is an absolute path (a batch makes it when it is missing), the PLT folder only
+// when it is an existing folder.
 void Read_Dwg_Plot_Setting(Dwg_Plot_Setting& block);
 // Stores the block as the working drawing's record (replacing the old record's data) and copies it
 // into the global defaults. True when the record was stored.

@@ -26,9 +26,10 @@ CString g_System_Temp_Folder;
 // folder is one made afresh for this load that only this user may use (so never one that another
 // user made, or a link planted in its place), and made again when it is no longer such a folder.
 CString System_Temp_Folder() {
-    if (g_System_Temp_Folder.IsEmpty() || !host::os::IsPrivateFolder(g_System_Temp_Folder))
-        g_System_Temp_Folder =
-            host::os::CreatePrivateFolder(host::os::TempFolder(), CString(L"Zenkor_Temp-"));
+    const CString system = host::os::TempFolder();
+    if (g_System_Temp_Folder.IsEmpty() || host::os::FolderOf(g_System_Temp_Folder) != system ||
+        !host::os::IsPrivateFolder(g_System_Temp_Folder))
+        g_System_Temp_Folder = host::os::CreatePrivateFolder(system, CString(L"Zenkor_Temp-"));
     return g_System_Temp_Folder;
 }
 
