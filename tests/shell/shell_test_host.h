@@ -1,6 +1,7 @@
 #pragma once
-// A fresh in-process host per test with the user's folders in a temporary folder, message boxes
-// answered from a queue and their texts collected.
+// A fresh in-process host per test with the user's folders in a temporary folder of its own (named
+// after the test, made afresh, so that runs of other builds at the same time keep apart), message
+// boxes answered from a queue and their texts collected.
 
 #include "host/ed/documents.h"
 #include "host/ed/editor_host.h"
