@@ -8,6 +8,7 @@
 #include "host/ed/prompts.h"
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/main_window.h"
+#include "plot/plot_one_sheet.h"
 #include "plot/plot_style_tables.h"
 #include "plot/saved_layout_plot_config.h"
 #include "ranges/frame_recognition.h"
@@ -81,12 +82,6 @@ void Focus_Drawing_View() {
         frame->SetFocus();
 }
 
-// The host's plot stamp as the settings want it, before a found batch is shown.
-void Apply_Plot_Stamp() {
-    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
-                 RTNONE);
-}
-
 // The batch dialog's switches from the settings and its options: merge PDF, save DWG sheets as
 // blocks, print signatures.
 template <class Dialog> void Show_Switches(Dialog& dialog) {
@@ -111,15 +106,14 @@ void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double heigh
         acutPrintf(L"\n无法打开批打印对话框。");
         return;
     }
-    Read_Dwg_Plot_Setting(dialog->Options);
-    g_Active_Dwg_Plot_Setting = &dialog->Options;
+    Put_Drawing_Options_In_Force(dialog->Options);
     if (!find(*dialog)) {
         if (dialog->IsWindowVisible())
             dialog->ShowWindow(SW_HIDE);
         Remove_Unused_Marker_Layer();
         return;
     }
-    Apply_Plot_Stamp();
+    Apply_Plot_Stamp_Setting();
     fill(*dialog);
     Place_Dialog(*dialog, width, height);
 }
@@ -220,8 +214,7 @@ void Cmd_Batch_Plot_To_Paper() {
 
 void Cmd_Batch_Plot_To_Paper_Old() {
     Command_Frame frame;
-    Read_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
-    g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
+    Put_Drawing_Options_In_Force(g_Dwg_Plot_Setting);
     Prepare_Plot(Preparation{.Printer_Folders = false, .Pdf_Shx = false, .Style_Tables = false});
     Run_Old_Batch_To_Paper();
 }

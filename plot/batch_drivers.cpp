@@ -245,7 +245,7 @@ bool Plot_Batch_To_Device(Batch_Run& run) {
             CString file = name;
             if (queue.size() != 1)
                 file.Format(L"%s_%d", name.GetString(), static_cast<int>(j + 1));
-            path = host::os::PathJoin(options.Plt_Folder, file + CString(L".plt"));
+            path = host::os::PathJoin(options.Plt_Folder, file + Format_Extension(Plot_Format::Plt));
         }
         context.Close_Layout();
         Plot_To_Device(paper_space, path, options.Print_Signatures, sheet.Portrait);

@@ -513,8 +513,9 @@ bool Export_Batch_To_Dwg(Batch_Run& run) {
         const Batch_Sheet& sheet = run.Sheets[static_cast<std::size_t>(i)];
         if (!sheet.Space.isNull())
             Toolkit_Spaces_Entities::Activate_Block_Layout(sheet.Space);
-        const CString path = host::os::PathJoin(
-            run.Folder, Sheet_File_Name(sheet.Output_Name, CString(L"_")) + CString(L".dxf"));
+        const CString path =
+            host::os::PathJoin(run.Folder, Sheet_File_Name(sheet.Output_Name, CString(L"_")) +
+                                               Format_Extension(Plot_Format::Dwg));
         if (g_File_Helper.Path_Kind(path) == 2) {
             CString text;
             text.Format(L"文件 < %s >\n\n可能处于打开状态，无法覆盖 ！", path.GetString());

@@ -47,6 +47,11 @@ int Call_Items(const std::array<int, Max_Items>& types, const std::array<const A
 
 } // namespace
 
+void Apply_Plot_Stamp_Setting() {
+    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
+                 RTNONE);
+}
+
 bool Run_Plot_Command(const std::vector<CString>& answers) {
     std::array<int, Max_Items> types{};
     std::array<const ACHAR*, Max_Items> texts{};

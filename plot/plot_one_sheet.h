@@ -19,6 +19,9 @@ std::vector<CString> Plot_Answers_File(bool paper_space, int format, const CStri
                                        const CString& offset);
 std::vector<CString> Plot_Answers_Device(bool paper_space, bool portrait, bool to_file, const CString& path);
 
+// The host's plot stamp switched on or off as the settings say, before a plot or a batch.
+void Apply_Plot_Stamp_Setting();
+
 // Runs the answers through acedCommandS; true unless the nested command failed or was cancelled.
 bool Run_Plot_Command(const std::vector<CString>& answers);
 

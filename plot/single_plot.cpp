@@ -40,9 +40,7 @@ const CString Caption(L"Zenkor打印");
 
 // The drawing's options read into the single plot's block, which is put in force.
 Dwg_Plot_Setting& Read_Options() {
-    Read_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
-    g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
-    return g_Dwg_Plot_Setting;
+    return Put_Drawing_Options_In_Force(g_Dwg_Plot_Setting);
 }
 
 bool File_Only_Format(int format) {
@@ -104,20 +102,19 @@ int Ask_First_Point(ads_point point) {
 }
 
 // Checks the paper's size; false when the plot must not go on.
-bool Paper_Size_Accepted(int long_side, int short_side, int format) {
-    if ((long_side > Largest_Paper_Side || short_side > Largest_Paper_Side) &&
-        Format_Of(format) != Plot_Format::Dwf) {
+bool Paper_Size_Accepted(const MyPaper& paper, int format) {
+    if (Format_Of(format) != Plot_Format::Dwf && Paper_Too_Large(paper)) {
         CString text;
         text.Format(L"输出纸张尺寸 %d x %d mm 过大\n\n已超过 5080 mm "
                     L"(即200英寸)\n\n请检查是否打印比例有误\n\n打印退出 !",
-                    long_side, short_side);
+                    paper.Long_Side, paper.Short_Side);
         Show_Message(text, Caption, MB_OK | MB_ICONQUESTION);
         return false;
     }
-    if (long_side < Smallest_Paper_Side || short_side < Smallest_Paper_Side) {
+    if (Paper_Too_Small(paper)) {
         CString text;
         text.Format(L"输出纸张尺寸 %d x %d mm 过小\n\n可能打印比例有误，或者选择的打印范围有误\n\n是否继续 ?",
-                    long_side, short_side);
+                    paper.Long_Side, paper.Short_Side);
         return Show_Message(text, Caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     return true;
@@ -131,11 +128,6 @@ void Report_Missing_File(const CString& path) {
 }
 
 } // namespace
-
-void Apply_Plot_Stamp_Setting() {
-    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
-                 RTNONE);
-}
 
 void Single_Plot_By_Window() {
     Command_Frame frame;
@@ -179,7 +171,7 @@ void Single_Plot_By_Object() {
 }
 
 void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
-    Dwg_Plot_Setting& options = *g_Active_Dwg_Plot_Setting;
+    const Dwg_Plot_Setting& options = Options_In_Force();
     Apply_Plot_Stamp_Setting();
     Plot_Range_Set set;
     auto* range = new Plot_Drawing1();
@@ -197,7 +189,7 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
     range->Plot_Scale = scale;
     MyPaper paper;
     if (range->Fit_Paper(paper, scale, false)) {
-        if (!Paper_Size_Accepted(paper.Long_Side, paper.Short_Side, options.Output_Format))
+        if (!Paper_Size_Accepted(paper, options.Output_Format))
             return;
         const double long_side = paper.Long_Side;
         const double short_side = paper.Short_Side;
@@ -251,9 +243,7 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
 
 bool Single_Plot_File_Name(CString& path) {
     const int format = Options_In_Force().Output_Format;
-    // Drawings are written as DXF on this host.
-    const CString extension =
-        Format_Of(format) == Plot_Format::Dwg ? CString(L"dxf") : Format_Extension(Format_Of(format)).Mid(1);
+    const CString extension = Format_Extension(Format_Of(format)).Mid(1);
     if (g_BPlot_Config.Choose_Output_File == 0 && !File_Only_Format(format)) {
         const CString folder = g_File_Helper.Temp_Folder();
         g_File_Helper.Delete_Folder_Files(folder);

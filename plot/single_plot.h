@@ -26,5 +26,3 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b);
 // The output path: in the temporary folder under a "BP" name when the user does not choose files
 // (never for PLT and EPS), else by the save dialog; false when the dialog was cancelled.
 bool Single_Plot_File_Name(CString& path);
-// The host's plot stamp switched on or off as the settings say.
-void Apply_Plot_Stamp_Setting();

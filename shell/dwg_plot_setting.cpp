@@ -20,6 +20,12 @@ const Dwg_Plot_Setting& Options_In_Force() {
     return g_Active_Dwg_Plot_Setting != nullptr ? *g_Active_Dwg_Plot_Setting : g_BPlot_Config.Plot_Defaults;
 }
 
+Dwg_Plot_Setting& Put_Drawing_Options_In_Force(Dwg_Plot_Setting& block) {
+    Read_Dwg_Plot_Setting(block);
+    g_Active_Dwg_Plot_Setting = &block;
+    return block;
+}
+
 namespace {
 
 constexpr std::array<int, 8> Default_Unequal_Margins = {2, 2, 10, 2, 10, 2, 2, 2};

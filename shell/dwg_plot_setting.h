@@ -135,6 +135,8 @@ extern Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting;
 
 // The block in force, or the global defaults while none is.
 const Dwg_Plot_Setting& Options_In_Force();
+// Reads the working drawing's options into the block and puts it in force, until another block is.
+Dwg_Plot_Setting& Put_Drawing_Options_In_Force(Dwg_Plot_Setting& block);
 
 // Puts a block in force for the scope's life and the previous one back at its end: a batch run
 // plots with its own copy of the options.

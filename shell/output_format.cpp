@@ -15,6 +15,8 @@ CString Format_Name(Plot_Format format) {
 }
 
 CString Format_Extension(Plot_Format format) {
+    if (format == Plot_Format::Dwg)
+        return CString(L".dxf");
     CString extension = CString(L".") + Format_Name(format);
     extension.MakeLower();
     return extension;

@@ -13,7 +13,8 @@ Plot_Format Format_Of(int stored);
 // "PDF", "DWF", "JPG", "PNG", "PLT", "EPS" or "DWG": the subfolder of folder mode 1, and the name
 // the dialogs show.
 CString Format_Name(Plot_Format format);
-// ".pdf", ".dwf", ".jpg", ".png", ".plt", ".eps" or ".dwg".
+// The extension of the files written in a format: ".pdf", ".dwf", ".jpg", ".png", ".plt", ".eps",
+// and ".dxf" for DWG (drawings are written as DXF on this host).
 CString Format_Extension(Plot_Format format);
 // The base name of the plotter configuration the system generates for a format ("Z_PDF" ..
 // "Z_EPS"); empty for DWG and for a value out of range.

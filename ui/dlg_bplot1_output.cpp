@@ -1,10 +1,10 @@
 // The output side of dialog 712: format, folder, background colour swatch and the switches, and
 // which controls each format shows.
-#include "host/gui/common_dialogs.h"
 #include "host/gui/dc/cdc.h"
 #include "plot/plot_one_sheet.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
+#include "ui/background_swatch.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/output_option_combos.h"
 #include "ui/path_label.h"
@@ -99,13 +99,7 @@ void Dlg_BPlot1::OnLButtonDown(UINT flags, CPoint point) {
     if (Folder_Mode_Choice == 2 && Point_In_Control(IDC_BP1_FOLDER, point)) {
         Pick_Folder();
     } else if (Format_Has_Background(Options.Format()) && Point_In_Control(IDC_BP1_COLOUR, point)) {
-        CColorDialog dialog(RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue), 0,
-                            this);
-        if (dialog.DoModal() == IDOK) {
-            const COLORREF colour = dialog.GetColor();
-            Options.Background_Red = GetRValue(colour);
-            Options.Background_Green = GetGValue(colour);
-            Options.Background_Blue = GetBValue(colour);
+        if (Pick_Background_Colour(*this, Options)) {
             Invalidate(FALSE);
             Apply_Format(false, true);
         }
@@ -120,30 +114,7 @@ void Dlg_BPlot1::OnPaint() {
     RECT swatch;
     GetDlgItem(IDC_BP1_COLOUR)->GetWindowRect(&swatch);
     ScreenToClient(&swatch);
-    dc.FillSolidRect(&swatch, RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue));
-    if (!m_Swatch_Hovered)
-        return;
-    const COLORREF inverse =
-        RGB(255 - Options.Background_Red, 255 - Options.Background_Green, 255 - Options.Background_Blue);
-    CPen pen(PS_SOLID, 5, inverse);
-    CPen* old_pen = dc.SelectObject(&pen);
-    CGdiObject* old_brush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(&swatch);
-    LOGFONT font{};
-    GetFont()->GetLogFont(&font);
-    const int height = swatch.bottom - swatch.top;
-    font.lfHeight = static_cast<LONG>(height * 0.7);
-    font.lfWidth = static_cast<LONG>(height * 0.35);
-    font.lfWeight = FW_NORMAL;
-    CFont text_font;
-    text_font.CreateFontIndirect(&font);
-    CFont* old_font = dc.SelectObject(&text_font);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(inverse);
-    dc.DrawText(CString(L"底 色"), &swatch, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(old_font);
-    dc.SelectObject(old_brush);
-    dc.SelectObject(old_pen);
+    Paint_Background_Swatch(dc, *this, swatch, Options, m_Swatch_Hovered);
 }
 
 HBRUSH Dlg_BPlot1::OnCtlColor(CDC* dc, CWnd* control, UINT type) {

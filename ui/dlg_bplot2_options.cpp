@@ -4,7 +4,6 @@
 #include "ui/dlg_bplot2.h"
 
 #include "host/gui/ac_extension_module.h"
-#include "host/gui/common_dialogs.h"
 #include "host/gui/dc/cdc.h"
 #include "host/gui/menu.h"
 #include "host/gui/message_box.h"
@@ -17,9 +16,9 @@
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
-#include "shell/gdi_util.h"
 #include "shell/messages.h"
 #include "signs/stamp_library.h"
+#include "ui/background_swatch.h"
 #include "ui/file_list_reports.h"
 #include "ui/output_option_combos.h"
 #include "ui/paper_statistics.h"
@@ -123,13 +122,8 @@ void Dlg_BPlot2::OnLButtonDown(UINT, CPoint point) {
     const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
     if (!swatch.PtInRect(point))
         return;
-    CColorDialog colours(RGB(0, 0, 0));
-    if (colours.DoModal() != IDOK)
+    if (!Pick_Background_Colour(*this, Options))
         return;
-    const COLORREF colour = colours.GetColor();
-    Options.Background_Red = GetRValue(colour);
-    Options.Background_Green = GetGValue(colour);
-    Options.Background_Blue = GetBValue(colour);
     InvalidateRect(&swatch);
     Apply_Format(false, true);
 }
@@ -163,28 +157,7 @@ void Dlg_BPlot2::OnPaint() {
     if (!Format_Has_Background(Options.Format()))
         return;
     const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
-    dc.FillSolidRect(&swatch, RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue));
-    if (!m_Swatch_Hover)
-        return;
-    const BYTE red = static_cast<BYTE>(255 - Options.Background_Red);
-    const BYTE green = static_cast<BYTE>(255 - Options.Background_Green);
-    const BYTE blue = static_cast<BYTE>(255 - Options.Background_Blue);
-    g_Gdi_Util.Draw_Rectangle_Outline(&dc, swatch.left, swatch.right, swatch.top, swatch.bottom, 5, red,
-                                      green, blue);
-    LOGFONT face{};
-    if (GetFont() != nullptr)
-        GetFont()->GetLogFont(&face);
-    face.lfHeight = static_cast<LONG>(swatch.Height() * 0.7);
-    face.lfWidth = static_cast<LONG>(swatch.Height() * 0.35);
-    face.lfWeight = FW_NORMAL;
-    CFont font;
-    font.CreateFontIndirect(&face);
-    CFont* old = dc.SelectObject(&font);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(red, green, blue));
-    CRect text = swatch;
-    dc.DrawText(CString(L"底 色"), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(old);
+    Paint_Background_Swatch(dc, *this, swatch, Options, m_Swatch_Hover);
 }
 
 HBRUSH Dlg_BPlot2::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
