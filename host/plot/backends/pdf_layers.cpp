@@ -80,6 +80,7 @@ std::string DrawRuns(const Page& page, const std::vector<LayerRun>& runs, const 
     setup.thinnestLineMm = kThinnestVectorLineMm;
     setup.textAsGeometry = options.textAsGeometry;
     setup.fonts = &fonts;
+    setup.joinStrokes = true;
     for (const LayerRun& run : runs) {
         if (run.hasLayer)
             cairo_tag_begin(cr, kRunTag, "");
@@ -187,15 +188,9 @@ private:
 // reader that finds the page by " /Type /Page " and patches the entries behind it in place (the
 // plug-in turning pages by dropping the spaces before names) needs it first. Moving it to the
 // front of the page dictionary only permutes the dictionary's bytes: every offset stays right.
-void PutPageTypeFirst(std::string& bytes) {
-    QPDF written;
-    written.setSuppressWarnings(true);
-    written.processMemoryFile("page", bytes.data(), bytes.size());
-    const std::vector<QPDFObjectHandle> pages = written.getAllPages();
-    if (pages.size() != 1)
-        return;
-    const std::map<QPDFObjGen, QPDFXRefEntry> table = written.getXRefTable();
-    const auto entry = table.find(pages.front().getObjGen());
+// `table` is the written file's cross-reference table, `page` the page's number in it.
+void PutPageTypeFirst(std::string& bytes, const std::map<QPDFObjGen, QPDFXRefEntry>& table, QPDFObjGen page) {
+    const auto entry = table.find(page);
     if (entry == table.end() || entry->second.getType() != 1)
         return;
     const auto offset = static_cast<std::size_t>(entry->second.getOffset());
@@ -300,7 +295,8 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
         writer.write();
         std::unique_ptr<Buffer> output(writer.getBuffer());
         written.assign(reinterpret_cast<const char*>(output->getBuffer()), output->getSize());
-        PutPageTypeFirst(written);
+        PutPageTypeFirst(written, writer.getWrittenXRefTable(),
+                         writer.getRenumberedObjGen(sheet.getObjectHandle().getObjGen()));
     } catch (const std::exception& e) {
         return {false, PlotFailure(utf8Path, std::string("生成分层 PDF 时出错（") + e.what() + "）")};
     }
