@@ -253,6 +253,12 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
             return {false, PlotFailure(utf8Path, "分层 PDF 的图层标记不全")};
         QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
         QPDFObjectHandle groups = QPDFObjectHandle::newArray();
+        // The groups take numbers after the file's own: QPDF::makeIndirectObject would first read
+        // every object of the file, cairo's structure tree of the tags too, which is dropped below.
+        QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
+        if (!size.isInteger() || size.getIntValue() < 1 || size.getIntValue() > (1 << 22))
+            return {false, PlotFailure(utf8Path, "分层 PDF 的对象表不对")};
+        int nextObject = size.getIntValueAsInt();
         std::map<std::string, std::string> tags; // layer name -> its property name
         std::string marked;
         std::size_t copied = 0;
@@ -262,9 +268,12 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
             const std::string& layer = layered[static_cast<std::size_t>(mark.id)]->layer;
             auto [tag, added] = tags.try_emplace(layer, "/L" + std::to_string(tags.size()));
             if (added) {
-                QPDFObjectHandle group = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-                group.replaceKey("/Type", QPDFObjectHandle::newName("/OCG"));
-                group.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(layer));
+                QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+                dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/OCG"));
+                dictionary.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(layer));
+                const QPDFObjGen number(nextObject++, 0);
+                pdf.replaceObject(number, dictionary);
+                QPDFObjectHandle group = pdf.getObject(number);
                 groups.appendItem(group);
                 properties.replaceKey(tag->second, group);
             }
@@ -273,7 +282,13 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
             copied = mark.end;
         }
         marked.append(content, copied);
-        sheet.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, marked));
+        // cairo writes a page's content as one stream: its data is replaced in place (a new
+        // stream object, like a new group, would have qpdf read every object first).
+        QPDFObjectHandle contents = sheet.getObjectHandle().getKey("/Contents");
+        if (contents.isStream())
+            contents.replaceStreamData(marked, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        else
+            sheet.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, marked));
         QPDFObjectHandle resources = sheet.getAttribute("/Resources", true);
         resources.replaceKey("/Properties", properties);
         sheet.getObjectHandle().replaceKey("/Resources", resources);
