@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int Dwg = 6;
-
 CString Base_Name(const Dwg_Plot_Setting& options) {
     if (options.Name_Prefix.CompareNoCase(L"???") == 0)
         return Toolkit_Spaces_Entities::Current_Drawing_Name();
@@ -27,7 +25,7 @@ void Set_Array(AcArray<int>& array, std::initializer_list<int> values) {
 } // namespace
 
 void Dlg_BPlot1::Set_Column_Sets() {
-    if (Options.Output_Format == Dwg) {
+    if (Options.Format() == Plot_Format::Dwg) {
         Set_Array(m_List.Clickable_Columns, {2, 3});
         Set_Array(m_List.Multi_Row_Columns, {3});
         Set_Array(m_List.Grey_Columns, {1, 4, 5, 7});
@@ -138,12 +136,15 @@ void Dlg_BPlot1::Build_Row_Name(Plot_Drawing1& range, int row, CString base, boo
 void Dlg_BPlot1::Mark_Duplicate_Names() {
     const int count = static_cast<int>(Range_Set.Kept_Ranges.GetSize());
     std::vector<CString> names;
-    for (int i = 0; i < count; ++i) {
-        m_List.Remove_Red_Cell(i, 2);
+    for (int i = 0; i < count; ++i)
         names.push_back(Range_Set.Kept_Ranges.GetAt(i)->Output_Name);
+    const std::vector<bool> marked = Duplicate_Rows(names);
+    for (int i = 0; i < count; ++i) {
+        if (marked[static_cast<std::size_t>(i)])
+            m_List.Add_Red_Cell(i, 2);
+        else
+            m_List.Remove_Red_Cell(i, 2);
     }
-    for (const int row : Duplicate_Name_Rows(names))
-        m_List.Add_Red_Cell(row, 2);
     m_List.Invalidate();
 }
 
