@@ -12,6 +12,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 // The format version written by this build.
 inline constexpr int g_Format_Version = 20260512;
@@ -46,3 +47,6 @@ bool Read_Int_Value(std::istream& in, int& value);
 bool Read_Real_Value(std::istream& in, double& value);
 // Reads a token and unescapes it; nothing read leaves `text` unchanged.
 bool Read_Text_Value(std::istream& in, CString& text);
+
+// Text-mode line ends: every "\n" becomes "\r\n", as a text-mode file stores it.
+std::string With_Crlf(const std::string& text);
