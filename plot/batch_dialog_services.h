@@ -1,6 +1,6 @@
 #pragma once
 // What the plot code needs of the batch user interface besides the dialogs' own hooks
-// (ui/batch_windows.h): the choice popup, the resolution slider's scale and the options the dialogs
+// (plot/batch_dialog_link.h): the choice popup, the resolution slider's scale and the options the dialogs
 // set before they queue a run. The dialogs replace the popup when they load; until then (and in
 // tests) the default stands in.
 

@@ -7,6 +7,7 @@
 #include "host/os/files.h"
 #include "host/os/path.h"
 #include "host/os/shell_execute.h"
+#include "plot/batch_dialog_link.h"
 #include "plot/batch_dialog_services.h"
 #include "plot/batch_sheets.h"
 #include "plot/pdf_merge.h"
@@ -21,9 +22,6 @@
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "signs/frame_stamp_run.h"
-#include "ui/batch_windows.h"
-#include "ui/dlg_bplot1.h"
-#include "ui/dlg_bplot2.h"
 
 #include <optional>
 
@@ -41,14 +39,6 @@ const Dwg_Plot_Setting& Options() {
 
 Dwg_Plot_Setting& Mutable_Options() {
     return g_Active_Dwg_Plot_Setting != nullptr ? *g_Active_Dwg_Plot_Setting : g_BPlot_Config.Plot_Defaults;
-}
-
-Batch_Dialog_Hooks* Dialog_Of(int kind) {
-    if (kind == 1)
-        return g_Dlg_BPlot1;
-    if (kind == 2)
-        return g_Dlg_BPlot2;
-    return g_Dlg_BPlot3;
 }
 
 bool Merging() {
@@ -135,15 +125,21 @@ bool Plot_Sheets_To_Files(int kind, CString& folder, int count) {
         g_File_Helper.Delete_Folder_Files(folder);
     Make_Output_Names_Unique(kind);
     const Batch_Sheet_List list = Batch_Sheets(kind);
+    Batch_Dialog_Hooks* dialog = Open_Batch_Dialog(kind);
     std::optional<Frame_Stamp_Run> stamps;
-    if (kind == 2)
-        stamps.emplace(Options());
+    if (kind == 2) {
+        stamps.emplace(Mutable_Options(), true);
+        // A stamp that cannot be drawn: the user chooses before the first sheet, as an abort would.
+        if (!stamps->Go_On_Without_Unreadable()) {
+            Finish_Run(dialog);
+            return false;
+        }
+    }
     // The generated device must offer exactly this batch's papers.
     Write_Plotter_Config_Files(Options().Output_Format, list.Papers);
     count = std::min(count, static_cast<int>(list.Sheets.size()));
     Set_Filedia(0);
     const AcDbObjectId remembered = Current_Space_Id();
-    Batch_Dialog_Hooks* dialog = Dialog_Of(kind);
     if (dialog != nullptr)
         dialog->Show_Progress(0, count);
     std::vector<int> failed;
@@ -181,8 +177,8 @@ void Retry_Failed_Sheets(int kind) {
     const Batch_Sheet_List list = Batch_Sheets(kind);
     std::optional<Frame_Stamp_Run> stamps;
     if (kind == 2)
-        stamps.emplace(Options());
-    Batch_Dialog_Hooks* dialog = Dialog_Of(kind);
+        stamps.emplace(Mutable_Options(), false);
+    Batch_Dialog_Hooks* dialog = Open_Batch_Dialog(kind);
     if (dialog != nullptr)
         dialog->Show_Progress(0, static_cast<int>(g_Retry_Sheet_Indices.size()));
     CString still_failed;
@@ -236,7 +232,7 @@ bool Plot_Sheets_To_Device(int count) {
             }
         }
     }
-    Batch_Dialog_Hooks* dialog = g_Dlg_BPlot3;
+    Batch_Dialog_Hooks* dialog = Open_Batch_Dialog(3);
     if (dialog != nullptr)
         dialog->Show_Progress(0, static_cast<int>(queue.size()));
     const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name();

@@ -2,10 +2,12 @@
 
 #include "host/db/block_table.h"
 #include "host/db/host_services.h"
+#include "plot/plot_one_sheet.h"
 #include "ranges/frame_sheets.h"
 #include "ranges/plot_range.h"
 #include "ranges/tk_library.h"
 #include "shell/spaces_entities.h"
+#include "shell/string_utils.h"
 
 #include <set>
 
@@ -81,9 +83,11 @@ Batch_Sheet_List Batch_Sheets(int kind) {
 }
 
 int Make_Output_Names_Unique(int kind) {
+    const CString separator(L"_");
     std::set<std::u16string> used;
-    const auto key = [](const CString& name) {
-        CString lower = Joined(name);
+    // Names are compared as the file names they give.
+    const auto key = [&](const CString& name) {
+        CString lower = Sheet_File_Name(Joined(name), separator);
         lower.MakeLower();
         return lower.Utf16();
     };
@@ -92,8 +96,16 @@ int Make_Output_Names_Unique(int kind) {
         if (used.insert(key(*name)).second)
             continue;
         for (int n = 2;; ++n) {
-            CString candidate;
-            candidate.Format(L"%s (%d)", name->GetString(), n);
+            CString number;
+            number.Format(L" (%d)", n);
+            CString candidate = *name + number;
+            // A name cut to the file-name limit would lose its number: the number goes after the cut.
+            CString file = Sheet_File_Name(Joined(candidate), separator);
+            if (file.Right(number.GetLength()) != number) {
+                file = Sheet_File_Name(Joined(*name), separator);
+                Limit_Utf8_Length(file, Max_Sheet_Name_Bytes - number.GetLength());
+                candidate = file + number;
+            }
             if (used.insert(key(candidate)).second) {
                 *name = candidate;
                 ++changed;

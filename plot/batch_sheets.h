@@ -44,7 +44,8 @@ Batch_Sheet_List Batch_Sheets(int kind);
 // The block table record of the space that is current now.
 AcDbObjectId Current_Space_Id();
 
-// Gives later sheets whose output names equal an earlier one's (without regard to case) the
-// suffix " (2)", " (3)" ... in the sheet set itself, so the dialog's list shows the names used.
+// Gives later sheets whose file names equal an earlier one's (without regard to case) the suffix
+// " (2)", " (3)" ... in the sheet set itself, so the dialog's list shows the names used; a name cut
+// to the file-name limit keeps its number after the cut.
 // Returns how many names were changed.
 int Make_Output_Names_Unique(int kind);

@@ -17,6 +17,7 @@
 #include "host/gui/message_box.h"
 #include "host/os/files.h"
 #include "host/os/path.h"
+#include "plot/batch_dialog_link.h"
 #include "plot/batch_sheets.h"
 #include "plot/plot_one_sheet.h"
 #include "ranges/marker_entities.h"
@@ -29,9 +30,6 @@
 #include "shell/text_style_copy.h"
 #include "shell/ucs_transform.h"
 #include "shell/viewport_zoom.h"
-#include "ui/batch_windows.h"
-#include "ui/dlg_bplot1.h"
-#include "ui/dlg_bplot2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -515,8 +513,7 @@ bool Export_Batch_To_Dwg(int kind, CString& folder) {
     const AcDbObjectId remembered = Current_Space_Id();
     Make_Output_Names_Unique(kind);
     const Batch_Sheet_List list = Batch_Sheets(kind);
-    Batch_Dialog_Hooks* dialog = kind == 2 ? static_cast<Batch_Dialog_Hooks*>(g_Dlg_BPlot2)
-                                           : static_cast<Batch_Dialog_Hooks*>(g_Dlg_BPlot1);
+    Batch_Dialog_Hooks* dialog = Open_Batch_Dialog(kind == 2 ? 2 : 1);
     if (dialog != nullptr)
         dialog->Show_Progress(0, static_cast<int>(list.Sheets.size()));
     bool all_written = true;

@@ -17,6 +17,7 @@
 #include "plot/batch_sheets.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/program_wait.h"
 #include "shell/xrecord_chain.h"
 
 #include <vector>
@@ -250,8 +251,13 @@ bool Run_And_Wait_For_File(const CString& program, const CString& folder, const 
     info.lpDirectory = folder.GetString();
     info.nShow = SW_SHOWNORMAL;
     if (ShellExecuteEx(&info) && info.hProcess != nullptr) {
-        WaitForSingleObject(info.hProcess, INFINITE);
+        const bool ended = Wait_For_Program(info.hProcess, host::os::FileNameOf(program));
         CloseHandle(info.hProcess);
+        // A program stopped part-way may have left a piece of its file.
+        if (!ended) {
+            g_File_Helper.Delete_File(expected);
+            return false;
+        }
     }
     return g_File_Helper.Path_Kind(expected) == 1;
 }
@@ -260,7 +266,9 @@ bool Run_Merge_Program() {
     g_File_Helper.Delete_File(g_Merge_Target_Path);
     g_File_Helper.Check_File_Exists(host::os::PathJoin(g_Plugin_Folder, CString(L"itextsharp.dll")), true);
     const CString program = host::os::PathJoin(g_Plugin_Folder, CString(L"Kolder.exe"));
-    g_File_Helper.Check_File_Exists(program, true);
+    // A program reported missing is not started.
+    if (!g_File_Helper.Check_File_Exists(program, true))
+        return false;
     return Run_And_Wait_For_File(program, g_Plugin_Folder, g_Merge_Target_Path);
 }
 

@@ -2,7 +2,7 @@
 
 #include "host/ed/aced.h"
 #include "host/gui/message_box.h"
-#include "host/os/environment.h"
+#include "host/os/known_folders.h"
 #include "host/os/path.h"
 #include "plot/batch_sheets.h"
 #include "plot/pdf_rotation.h"
@@ -11,14 +11,12 @@
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/string_utils.h"
+#include "shell/watch_flags.h"
 
 #include <array>
 #include <cmath>
 #include <tuple>
 #include <utility>
-
-int g_Show_Signatures = 1;
-int g_Plot_Running = 0;
 
 namespace {
 
@@ -168,9 +166,11 @@ CString Drawing_Folder() {
     const int slash = name.ReverseFind(L'/');
     if (slash >= 0)
         return name.Left(slash);
-    wchar_t buffer[260] = {};
-    const DWORD length = GetEnvironmentVariable(L"USERPROFILE", buffer, 260);
-    return length > 0 && length < 260 ? CString(buffer) : CString();
+    // A drawing never saved has no folder: the user's profile folder, else the documents folder.
+    wchar_t profile[MAX_PATH] = {};
+    if (SHGetFolderPath(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile) == S_OK)
+        return CString(profile);
+    return g_Documents_Folder;
 }
 
 CString Output_Folder_Path(int mode, int format, CString& other_folder, const CString& base_folder) {
@@ -201,6 +201,7 @@ CString Sheet_File_Name(const CString& name, const CString& separator) {
     dots.Remove(L'.');
     if (dots.IsEmpty())
         text.Replace(L'.', L'_');
+    Limit_Utf8_Length(text, Max_Sheet_Name_Bytes);
     if (text.IsEmpty())
         text = CString(L"_");
     return text;

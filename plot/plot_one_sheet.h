@@ -10,9 +10,6 @@
 
 struct Config_Paper;
 
-extern int g_Show_Signatures;
-extern int g_Plot_Running;
-
 bool Plot_One_Sheet(bool paper_space, const CString& path, int signatures, bool portrait,
                     const CString& media, const CString& offset);
 void Plot_To_Device(bool paper_space, const CString& path, int signatures, bool portrait);
@@ -28,11 +25,19 @@ bool Run_Plot_Command(const std::vector<CString>& answers);
 // The folder the outputs of a batch go to (mode 0 the drawing's folder, 1 a subfolder per format,
 // 2 the other folder, which falls back to the base when it does not exist).
 CString Output_Folder_Path(int mode, int format, CString& other_folder, const CString& base);
+// The current drawing's folder; for a drawing never saved, the user's profile folder (else the
+// documents folder).
 CString Drawing_Folder();
 // ".pdf", ".dwf", ".jpg", ".png", ".plt", ".eps" or ".dwg".
 CString Output_Extension(int format);
+// A file name holds at most 255 bytes (UTF-8, as the file system counts them); a sheet's name keeps
+// room for its extension (".pdf" ... ".dxf", four bytes).
+inline constexpr int Max_File_Name_Bytes = 255;
+inline constexpr int Max_Sheet_Name_Bytes = Max_File_Name_Bytes - 4;
+
 // A sheet's output name as a file name: the line joiner "[++}" replaced by the title separator, and
-// the whole name, separator included, sanitised, so no name ever makes or leaves a folder.
+// the whole name, separator included, sanitised, so no name ever makes or leaves a folder; cut on a
+// character boundary to Max_Sheet_Name_Bytes.
 CString Sheet_File_Name(const CString& name, const CString& separator);
 // The offset text for host release 2007 PDF plots; empty otherwise.
 CString Plot_Offset_Text(const Config_Paper* paper, double width, double height);

@@ -4,8 +4,8 @@
 #include "host/gui/main_window.h"
 #include "host/plot/plot_info.h"
 #include "host/plot/preview_engine.h"
+#include "plot/batch_dialog_link.h"
 #include "plot/plot_settings_context.h"
-#include "shell/key_watcher.h"
 #include "shell/watch_flags.h"
 
 int Plot_Settings_Context::Preview(int kind, int row) {

@@ -13,6 +13,7 @@
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/program_wait.h"
 #include "shell/string_utils.h"
 
 #include <array>
@@ -189,7 +190,7 @@ void Edit_Style_Lineweight(const CString& style_name, CStringArray& combo_items,
     info.lpDirectory = g_Host_Exe_Folder.GetString();
     info.nShow = SW_SHOWNORMAL;
     if (ShellExecuteEx(&info) && info.hProcess != nullptr) {
-        WaitForSingleObject(info.hProcess, INFINITE);
+        Wait_For_Program(info.hProcess, CString(L"styexe.exe"));
         CloseHandle(info.hProcess);
     }
     Current_Document_Lock lock;

@@ -15,7 +15,7 @@
 #include "shell/layers_styles.h"
 #include "shell/selection.h"
 #include "shell/string_utils.h"
-#include "ui/zero_padded_number.h"
+#include "shell/zero_padded_number.h"
 
 #include <memory>
 

@@ -352,6 +352,7 @@ CString Field_Entity_Text(const AcDbEntity* entity) {
     } else if (Is_Single_Custom(entity)) {
         Toolkit_Entity_Texts::Entity_Text(entity, text);
     }
+    text = Shown_Text(text);
     Trim_Spaces(text);
     return text;
 }

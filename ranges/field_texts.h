@@ -25,7 +25,8 @@ bool Is_Entity_Usable(const AcDbEntity* entity);
 // The raw contents of a multiline text; none when they cannot be read.
 std::optional<CString> Get_MText_Contents(const AcDbMText* mtext);
 // The text an entity gives a field: multiline kinds without format codes and with their lines
-// joined by the line joiner, single-line kinds as they are; trimmed of blanks. Empty for others.
+// joined by the line joiner; percent codes of every kind read as the characters they show
+// (Shown_Text); trimmed of blanks. Empty for others.
 CString Field_Entity_Text(const AcDbEntity* entity);
 // A field text made into multiline contents that read back as the same text: the line joiners
 // become paragraph breaks and backslashes and braces are escaped.

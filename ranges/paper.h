@@ -29,7 +29,8 @@ public:
     bool Standard = false;
 };
 
-// A paper list owns its papers: removing a paper deletes it; Delete_Array_Elements clears it.
+// A paper list owns its papers: whoever removes a paper deletes it; Delete_Array_Elements clears
+// the list.
 using Paper_List = CTypedPtrArray<CObArray, MyPaper*>;
 
 // Number of standard papers Add_Standard_Papers appends.

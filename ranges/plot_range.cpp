@@ -85,7 +85,7 @@ void Plot_Drawing1::Redraw_Marker() {
 
 Plot_Range_Set::~Plot_Range_Set() {
     Clear_Ranges();
-    Destroy_Owned_Array(Papers);
+    Delete_Array_Elements(Papers);
     if (g_Plot_Range_Set == this)
         g_Plot_Range_Set = nullptr;
 }
@@ -138,10 +138,6 @@ void Plot_Range_Set::Remove_Range(Plot_Drawing1* range) {
             return;
         }
     }
-}
-
-void Destroy_Owned_Array(CObArray& array) {
-    Delete_Array_Elements(array);
 }
 
 void Delete_Array_Elements(CObArray& array) {

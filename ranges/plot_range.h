@@ -127,7 +127,5 @@ int Marker_Row(const Plot_Range_Set& set, AcDbObjectId marker, int row_count);
 // The range set of the dialog that the running batch command opened, or null.
 extern Plot_Range_Set* g_Plot_Range_Set;
 
-// Deletes every element first to last and empties the array.
-void Destroy_Owned_Array(CObArray& array);
-// Removes and deletes every element first to last; the array stays usable.
+// Deletes every element first to last and empties the array, which stays usable.
 void Delete_Array_Elements(CObArray& array);

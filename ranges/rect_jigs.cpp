@@ -1,20 +1,9 @@
 #include "ranges/rect_jigs.h"
 
 #include "host/ed/command_line.h"
-#include "host/ge/tol.h"
+#include "shell/jig_sampler.h"
 
 namespace {
-
-// Stores the cursor point unless it equals the stored one; returns the status the drag goes on
-// with (no change for the same point, so nothing is drawn again).
-AcEdJig::DragStatus Sample_Point(AcEdJig& jig, AcGePoint3d& stored) {
-    AcGePoint3d point;
-    const AcEdJig::DragStatus status = jig.acquirePoint(point);
-    if (point.isEqualTo(stored, AcGeContext::gTol))
-        return status != AcEdJig::kNormal ? status : AcEdJig::kNoChange;
-    stored = point;
-    return status;
-}
 
 void Set_Rectangle(AcDbPolyline& polyline, const AcGePoint3d& first, const AcGePoint3d& second) {
     polyline.setPointAt(0, AcGePoint2d(first.x, first.y));
@@ -28,7 +17,7 @@ void Set_Rectangle(AcDbPolyline& polyline, const AcGePoint3d& first, const AcGeP
 Rec_TEMP::Rec_TEMP(const AcGePoint3d& first_corner) : First_Corner(first_corner) {}
 
 AcEdJig::DragStatus Rec_TEMP::sampler() {
-    return Sample_Point(*this, Second_Corner);
+    return Sample_Jig_Point(*this, Second_Corner);
 }
 
 Adesk::Boolean Rec_TEMP::update() {
@@ -44,7 +33,7 @@ AcDbEntity* Rec_TEMP::entity() const {
 Rec_TEMP2::Rec_TEMP2(const AcGePoint3d& insertion_point) : Insertion_Point(insertion_point) {}
 
 AcEdJig::DragStatus Rec_TEMP2::sampler() {
-    return Sample_Point(*this, Insertion_Point);
+    return Sample_Jig_Point(*this, Insertion_Point);
 }
 
 Adesk::Boolean Rec_TEMP2::update() {

@@ -1,7 +1,6 @@
 #include "ranges/plotter_config_link.h"
 #include "ranges/range_ui_link.h"
 #include "shell/messages.h"
-#include "ui/batch_windows.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ public:
     }
     void Open_Progress_Window_Max(const CString&, int, int) override {}
     void Step_Progress_Window() override {}
-    void Close_Progress_Window() override { ::Close_Progress_Window(); }
+    void Close_Progress_Window() override {}
 };
 
 class Default_Plotter_Config : public Plotter_Config_Link {

@@ -1,8 +1,21 @@
 #include "ranges/tk_library.h"
 
+#include "shell/bplot_config.h"
+
 TK_Library g_TK_Library;
 
 namespace {
+
+// The settings' first run resets the library through this while the plug-in is loaded.
+class First_Run_Reset_Installer {
+public:
+    First_Run_Reset_Installer() {
+        Set_First_Run_Library_Reset([] { g_TK_Library.Apply_First_Run_Defaults(); });
+    }
+    ~First_Run_Reset_Installer() { Set_First_Run_Library_Reset(nullptr); }
+};
+
+First_Run_Reset_Installer g_First_Run_Reset_Installer;
 
 // The default custom names of the lengthened papers, in the order of the lengthened sizes: A3 by
 // halves, A2 by eighths, A1 by eighths up to one and a half, A0 by eighths up to double. The

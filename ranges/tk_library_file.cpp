@@ -10,19 +10,19 @@
 #include "ranges/tk_library.h"
 
 #include "host/base/code_page.h"
-#include "host/ed/command_line.h"
 #include "host/gui/message_box.h"
 #include "host/os/path.h"
 #include "shell/checked_ofstream.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/stored_files.h"
 #include "shell/token_file.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -44,13 +44,6 @@ void Mark_Damaged(std::istream& in) {
     in.setstate(std::ios::failbit | std::ios::badbit);
 }
 
-bool Next_Token(std::istream& in, std::string& token) {
-    if (!in)
-        return false;
-    in >> token;
-    return !in.fail() && !token.empty();
-}
-
 template <class Number> bool Parse_Number(const std::string& token, Number& value) {
     const char* first = token.data() + (token.size() > 1 && token[0] == '+' ? 1 : 0);
     const char* end = token.data() + token.size();
@@ -68,7 +61,7 @@ template <class Number> bool Parse_Number(const std::string& token, Number& valu
 
 template <class Number> bool Read_Number(std::istream& in, Number& value) {
     std::string token;
-    if (!Next_Token(in, token))
+    if (!Read_Token_Bytes(in, token))
         return false;
     if (!Parse_Number(token, value)) {
         Mark_Damaged(in);
@@ -88,7 +81,7 @@ bool Read_Real(std::istream& in, double& value) {
 // A text token, decoded from the ANSI code page and unescaped.
 bool Read_Text(std::istream& in, CString& text) {
     std::string token;
-    if (!Next_Token(in, token))
+    if (!Read_Token_Bytes(in, token))
         return false;
     CString read(AnsiToUtf16(token));
     Unescape_Token(read);
@@ -317,19 +310,26 @@ CString TK_Library::Default_File_Path() {
 
 bool TK_Library::Read_File(const CString& path, bool import, bool& damaged) {
     damaged = false;
-    std::ifstream in(path.ToUtf8(), std::ios::binary);
-    if (!in)
+    const CString what(L"图框信息配置文件");
+    std::string bytes;
+    const Stored_File_State state = Read_Stored_File(path, Max_Token_File_Bytes, bytes);
+    if (state == Stored_File_State::Missing)
         return false;
+    if (state != Stored_File_State::Read) {
+        damaged = true;
+        Note_Unread_File(path, what, state);
+        return true;
+    }
     bool keep = false;
     if (import && !Records.IsEmpty())
         keep = Show_Message(CString(L"原图框信息是否保留 ？"), CString(L"Zenkor"),
                             MB_YESNO | MB_ICONQUESTION) == IDYES;
+    std::istringstream in(bytes);
     damaged = !Read_From(in, keep);
-    if (damaged) {
-        acutPrintf(
-            CString(L"\n图框信息配置文件 < %s > 已损坏：只读入了损坏处之前的内容，该文件不会被自动改写。"),
-            path);
-    }
+    // A file that ends before its last field was cut short: what it held after the cut is kept in
+    // the copy beside it.
+    if (damaged || in.fail())
+        Note_Damaged_File(path, what, bytes);
     return true;
 }
 

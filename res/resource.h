@@ -214,3 +214,39 @@
 #define ID_BP2_COUNT_A0 32796
 #define ID_BP2_EXPORT_FILE_LIST 32797
 #define ID_BP2_EXPORT_CATALOGUE 32798
+
+// Signature and stamp management: the two library managers, new signature, previews, code change,
+// signature authorisation, stamp validity and size.
+#define IDD_DLG_CER 701
+#define IDD_DLG_SIGN 811
+#define IDD_DLG_SIGN_VIEW 815
+#define IDD_DLG_PSD 816
+#define IDD_DLG_SIGN_CER 817
+#define IDD_DLG_STAMP_VIEW 818
+#define IDD_DLG_DATE 820
+#define IDD_DLG_STAMP_SIZE 821
+#define IDD_DLG_SIGN_LIB 823
+#define IDD_DLG_STAMP_LIB 824
+#define IDC_SIGNS_PREVIEW 215
+#define IDC_SIGNS_RANGE_NOTE 229
+#define IDC_SIGNS_ZERO_NOTE 230
+#define IDC_SIGN_LIB_FILL_GROUP 229
+#define IDC_SIGN_LIB_LINE_HATCH 873
+#define IDC_SIGN_LIB_SOLID_FILL 874
+#define IDC_SIGNS_PATH 877
+#define IDC_SIGNS_EXPORT 896
+#define IDC_SIGNS_IMPORT 895
+#define IDC_SIGNS_ADD 897
+#define IDC_SIGNS_LIST 1164
+#define IDC_SIGN_NAME 914
+#define IDC_SIGN_CODE 915
+#define IDC_PSD_OLD_CODE 916
+#define IDC_PSD_OLD_LABEL 917
+#define IDC_PSD_NEW_CODE 918
+#define IDC_PSD_NEW_LABEL 919
+#define IDC_CER_CODE 264
+#define IDC_CER_DAYS 265
+#define IDC_STAMP_LIB_TILT 929
+#define IDC_STAMP_LIB_BEHIND 930
+#define IDC_STAMP_SIZE_WIDTH 916
+#define IDC_DATE_PICKER 1004

@@ -1,16 +1,16 @@
 #include "shell/bplot_config.h"
 
 #include "host/os/path.h"
-#include "ranges/tk_library.h"
 #include "shell/checked_ofstream.h"
-#include "shell/command_table.h"
+#include "shell/command_aliases.h"
 #include "shell/file_helper.h"
 #include "shell/profile_file.h"
+#include "shell/stored_files.h"
 #include "shell/token_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <locale>
+#include <sstream>
 
 BPlot_Config g_BPlot_Config;
 
@@ -201,10 +201,10 @@ CString BPlot_Config_Path() {
     return In_User_Data(L"BPlot_Cfg_ACAD.cfg");
 }
 
-void Read_BPlot_Config(BPlot_Config& config, std::istream& in) {
+bool Read_BPlot_Config(BPlot_Config& config, std::istream& in) {
     int version = 0;
     if (!Read_Int_Value(in, version))
-        return;
+        return false;
     Read_Dwg_Plot_Setting_Block(config.Plot_Defaults, in);
     Read_Aliases(config, in);
     Read_Int_Value(in, config.Single_Plot_Pick_Objects);
@@ -217,6 +217,7 @@ void Read_BPlot_Config(BPlot_Config& config, std::istream& in) {
         config.Stamp_Library_Path = In_User_Data(L"Stamp.zklib2");
     if (!host::os::IsAbsolutePath(config.Frame_Library_Folder))
         config.Frame_Library_Folder = Default_Frame_Folder();
+    return !in.fail();
 }
 
 void Write_BPlot_Config(const BPlot_Config& config, std::ostream& out) {
@@ -239,14 +240,21 @@ void Load_BPlot_Config(BPlot_Config& config) {
     config.Printer_Paper_Keys.RemoveAll();
     config.Printer_Paper_Values.RemoveAll();
     Begin_Profile_Write_Reports();
-    // A file that is there but cannot be read is no first run: its settings are not reset.
-    const bool found = g_File_Helper.Path_Kind(BPlot_Config_Path()) == 1;
-    std::ifstream in(BPlot_Config_Path().ToUtf8(), std::ios::binary);
-    if (in) {
+    Begin_Damaged_File_Reports();
+    const CString path = BPlot_Config_Path();
+    const CString what(L"设置文件");
+    std::string bytes;
+    const Stored_File_State state = Read_Stored_File(path, Max_Token_File_Bytes, bytes);
+    if (state == Stored_File_State::Read) {
+        std::istringstream in(bytes);
         in.imbue(std::locale::classic());
-        Read_BPlot_Config(config, in);
+        if (!Read_BPlot_Config(config, in))
+            Note_Damaged_File(path, what, bytes);
+    } else if (state != Stored_File_State::Missing) {
+        Note_Unread_File(path, what, state);
     }
-    Apply_First_Run_Defaults(config, found);
+    // A file that is there but cannot be read is no first run: its settings are not reset.
+    Apply_First_Run_Defaults(config, state != Stored_File_State::Missing);
 }
 
 bool Save_BPlot_Config(const BPlot_Config& config, bool report) {
@@ -255,12 +263,23 @@ bool Save_BPlot_Config(const BPlot_Config& config, bool report) {
     return Close_And_Verify_Write(file, report);
 }
 
+namespace {
+
+First_Run_Reset g_First_Run_Library_Reset = nullptr;
+
+} // namespace
+
+void Set_First_Run_Library_Reset(First_Run_Reset reset) {
+    g_First_Run_Library_Reset = reset;
+}
+
 void Apply_First_Run_Defaults(BPlot_Config& config, bool settings_file_found) {
     config.Menubar_On_Pending = false;
     Profile_Lists lists;
     Read_Profile_Ini(lists);
     if (lists.Set_Up_Profiles.IsEmpty() && !settings_file_found) {
-        g_TK_Library.Apply_First_Run_Defaults();
+        if (g_First_Run_Library_Reset != nullptr)
+            g_First_Run_Library_Reset();
         config.Plot_Stamp_On = 0;
         config.Plot_Lineweights = 1;
         config.Vector_Dpi_Step = std::max(config.Vector_Dpi_Step, 43);

@@ -90,16 +90,22 @@ inline constexpr int Max_Config_Pairs = 10000;
 CString BPlot_Config_Path();
 // Sets the library paths and the frame folder to their defaults (creating the frame folder), empties
 // the alias and printer-paper lists, reads the settings file when there is one, then applies the
-// first-run defaults. A damaged file gives what could be read and the defaults for the rest.
+// first-run defaults. A damaged file gives what could be read and the defaults for the rest; it is
+// told once and kept beside as a copy (shell/stored_files.h), and one that cannot be read is left.
 void Load_BPlot_Config(BPlot_Config& config);
 // Writes the record to the settings file; true when written. A failed write leaves the old file
 // intact and is reported to the user when `report` is set.
 bool Save_BPlot_Config(const BPlot_Config& config, bool report);
-// The settings file's content: read into a record that holds its defaults, and written.
-void Read_BPlot_Config(BPlot_Config& config, std::istream& in);
+// The settings file's content: read into a record that holds its defaults (true when every field
+// of its version was read), and written.
+bool Read_BPlot_Config(BPlot_Config& config, std::istream& in);
 void Write_BPlot_Config(const BPlot_Config& config, std::ostream& out);
 // Reads the profile file; on the very first run (no host profile recorded and no settings file
 // found) resets a few options and saves the settings file; on the first run under this host
 // profile asks for the menu bar; then writes the profile file with the current profile recorded.
 // A profile file that cannot be written therefore never resets settings the user has saved.
 void Apply_First_Run_Defaults(BPlot_Config& config, bool settings_file_found);
+// The very first run also resets the title-block library, which lies above the settings and
+// installs its reset here; until then there is none. Null removes it.
+using First_Run_Reset = void (*)();
+void Set_First_Run_Library_Reset(First_Run_Reset reset);

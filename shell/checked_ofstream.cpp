@@ -2,6 +2,7 @@
 
 #include "host/gui/message_box.h"
 #include "shell/messages.h"
+#include "shell/stored_files.h"
 #include "shell/token_file.h"
 
 #include "host/os/path.h"
@@ -15,7 +16,7 @@ Checked_Ofstream::Checked_Ofstream(const CString& path) : m_path(path) {
 }
 
 bool Checked_Ofstream::Commit() {
-    if (m_path.IsEmpty() || !m_buffer)
+    if (m_path.IsEmpty() || !m_buffer || Damaged_File_Held(m_path))
         return false;
     const std::string bytes = With_Crlf(m_buffer.str());
     CAtlTemporaryFile file;
@@ -37,10 +38,19 @@ CString Write_Failed_Message(const CString& path) {
     return text;
 }
 
+CString Held_File_Message(const CString& path) {
+    CString text;
+    text.Format(L"文件 < %s > 已损坏且未能另存，本次运行不会改写该文件。", path);
+    return text;
+}
+
 bool Close_And_Verify_Write(Checked_Ofstream& stream, bool report) {
     if (stream.Commit())
         return true;
-    if (report)
-        Show_Message(Write_Failed_Message(stream.Path()), CString(L"Zenkor"), MB_OK | MB_ICONINFORMATION);
+    if (report) {
+        const bool held = Damaged_File_Held(stream.Path());
+        Show_Message(held ? Held_File_Message(stream.Path()) : Write_Failed_Message(stream.Path()),
+                     CString(L"Zenkor"), MB_OK | MB_ICONINFORMATION);
+    }
     return false;
 }

@@ -3,7 +3,8 @@
 // the buffer to a temporary file in the target's folder (each "\n" stored as carriage return and
 // line feed, as a text-mode file) and puts it in place of the target through the host's temporary
 // file, which refuses a read-only target and keeps the target's mode and links. Every step is
-// checked: a failed write leaves the old file as it was and no temporary file behind.
+// checked: a failed write leaves the old file as it was and no temporary file behind. A damaged file
+// held for the load (shell/stored_files.h) is not replaced.
 
 #include "host/base/cstring.h"
 
@@ -29,6 +30,8 @@ private:
 
 // The message shown when a file could not be written, with the file's path.
 CString Write_Failed_Message(const CString& path);
+// The message shown when a held damaged file was not replaced.
+CString Held_File_Message(const CString& path);
 // Commits the stream; when that fails and `report` is set, shows the write-failed message over the
 // host's main window. Returns whether the file was written.
 bool Close_And_Verify_Write(Checked_Ofstream& stream, bool report);

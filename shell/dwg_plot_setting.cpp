@@ -13,7 +13,6 @@
 
 #include <cmath>
 
-Dwg_Plot_Setting g_Dwg_Plot_Setting;
 Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting = nullptr;
 
 namespace {

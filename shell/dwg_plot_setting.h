@@ -123,7 +123,5 @@ void Read_Dwg_Plot_Setting(Dwg_Plot_Setting& block);
 // into the global defaults. True when the record was stored.
 bool Write_Dwg_Plot_Setting(const Dwg_Plot_Setting& block);
 
-// The block of the single plot and the old batch to paper.
-extern Dwg_Plot_Setting g_Dwg_Plot_Setting;
 // The block in force; plot code reads the options only through it.
 extern Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting;

@@ -5,12 +5,14 @@
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/text.h"
+#include "host/db/entities/text_codes.h"
 #include "host/db/open.h"
 #include "shell/spaces_entities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -22,6 +24,15 @@ bool Is_Multiline_Kind(const CString& kind_name) {
 }
 
 } // namespace
+
+CString Shown_Text(const CString& text) {
+    std::u16string shown;
+    for (const host::ent::TextToken& token : host::ent::SingleLineTokens(text.Utf16())) {
+        if (token.code == host::ent::TextCode::Text)
+            shown += token.text;
+    }
+    return CString(shown);
+}
 
 std::optional<CString> Get_Text_String(const AcDbText* text) {
     if (text == nullptr || text->textStringConst() == nullptr)

@@ -22,6 +22,10 @@ enum Entity_Text_Kind {
 
 // A copy of a single-line text's (or attribute's) text string; none for no entity.
 std::optional<CString> Get_Text_String(const AcDbText* text);
+// The characters a text shows: its percent codes read by the host's one reader of text codes
+// (%%c Ø, %%d °, %%p ±, %%% %, %%nnn the character of that number), the underline and overline
+// switches %%u and %%o left out.
+CString Shown_Text(const CString& text);
 
 class Toolkit_Entity_Texts {
 public:

@@ -32,6 +32,12 @@ extern double g_Host_Version;
 extern int g_Temp_Folder_Choice;
 extern int g_Unique_Name_Counter;
 
+// Bounds of the walks through folder trees (the printer folders are walked on every batch): entries
+// down to 8 levels below the folder walked (its own entries are level 1), and 20,000 entries in all;
+// deeper entries and further ones are not visited.
+inline constexpr int Max_Walk_Depth = 8;
+inline constexpr int Max_Walk_Entries = 20000;
+
 // The release year of a host version (17.0 gives 2007 ... 26.0 gives 2027), or 0 when the version
 // is not a known release.
 int Host_Year_Of_Version(double version);
@@ -69,10 +75,11 @@ public:
     void Clear_File_Attributes(const CString& path) const;
     // Deletes every file directly in the folder; subfolders are left alone.
     void Delete_Folder_Files(const CString& folder) const;
-    // Deletes the files of that name (without regard to case) in the subfolders at every depth,
-    // and in the folder itself when asked.
+    // Deletes the files of that name (without regard to case) in the subfolders, within the walk
+    // bounds, and in the folder itself when asked.
     void Delete_Named_File_In_Tree(const CString& folder, const CString& name, bool include_folder) const;
-    // Appends the full paths of the folder's files (and of its subfolders' when asked).
+    // Appends the full paths of the folder's files (and of its subfolders' when asked, within the walk
+    // bounds).
     void List_Folder_Files(const CString& folder, CStringArray& paths, bool recurse) const;
     // True when the path exists; otherwise, when asked, tells the user which file is missing.
     bool Check_File_Exists(const CString& path, bool warn) const;

@@ -13,9 +13,10 @@
 namespace {
 
 // Calls the visitor with the full path of every entry of the folder except "." and "..", and
-// whether it is a folder. A folder that cannot be listed gives nothing; so do an empty folder name
-// (which would be the working folder) and links to folders (a walk would leave the tree, or loop).
-void For_Each_Entry(const CString& folder, const std::function<void(const CString&, bool)>& visit) {
+// whether it is a folder, until the visitor answers false. A folder that cannot be listed gives
+// nothing; so do an empty folder name (which would be the working folder) and links to folders (a
+// walk would leave the tree, or loop).
+void For_Each_Entry(const CString& folder, const std::function<bool(const CString&, bool)>& visit) {
     if (folder.IsEmpty())
         return;
     CFileFind finder;
@@ -24,9 +25,30 @@ void For_Each_Entry(const CString& folder, const std::function<void(const CStrin
         more = finder.FindNextFile();
         if (finder.IsDirectory() && finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
-        if (!finder.IsDots())
-            visit(host::os::PathJoin(folder, finder.GetFileName()), finder.IsDirectory() != FALSE);
+        if (!finder.IsDots() &&
+            !visit(host::os::PathJoin(folder, finder.GetFileName()), finder.IsDirectory() != FALSE))
+            return;
     }
+}
+
+// Walks the tree below the folder within the walk bounds: the visitor gets each entry's path,
+// whether it is a folder and its depth (1 for the folder's own entries); subfolders are entered
+// after they were visited, when `recurse` is set.
+void Walk_Tree(const CString& folder, bool recurse,
+               const std::function<void(const CString&, bool, int)>& visit) {
+    int budget = Max_Walk_Entries;
+    const std::function<void(const CString&, int)> walk = [&](const CString& at, int depth) {
+        For_Each_Entry(at, [&](const CString& path, bool is_folder) {
+            if (budget <= 0)
+                return false;
+            --budget;
+            visit(path, is_folder, depth);
+            if (is_folder && recurse && depth < Max_Walk_Depth)
+                walk(path, depth + 1);
+            return budget > 0;
+        });
+    };
+    walk(folder, 1);
 }
 
 } // namespace
@@ -64,25 +86,23 @@ void File_Helper::Delete_Folder_Files(const CString& folder) const {
     For_Each_Entry(folder, [this](const CString& path, bool is_folder) {
         if (!is_folder)
             Delete_File(path);
+        return true;
     });
 }
 
 void File_Helper::Delete_Named_File_In_Tree(const CString& folder, const CString& name,
                                             bool include_folder) const {
-    For_Each_Entry(folder, [&](const CString& path, bool is_folder) {
-        if (is_folder)
-            Delete_Named_File_In_Tree(path, name, true);
-        else if (include_folder && host::os::FileNameOf(path).CompareNoCase(name) == 0)
+    Walk_Tree(folder, true, [&](const CString& path, bool is_folder, int depth) {
+        if (!is_folder && (include_folder || depth > 1) &&
+            host::os::FileNameOf(path).CompareNoCase(name) == 0)
             Delete_File(path);
     });
 }
 
 void File_Helper::List_Folder_Files(const CString& folder, CStringArray& paths, bool recurse) const {
-    For_Each_Entry(folder, [&](const CString& path, bool is_folder) {
+    Walk_Tree(folder, recurse, [&](const CString& path, bool is_folder, int) {
         if (!is_folder)
             paths.Add(path);
-        else if (recurse)
-            List_Folder_Files(path, paths, true);
     });
 }
 

@@ -4,11 +4,12 @@
 #include "shell/checked_ofstream.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
+#include "shell/stored_files.h"
 #include "shell/string_utils.h"
 #include "shell/token_file.h"
 
-#include <fstream>
 #include <locale>
+#include <sstream>
 
 namespace {
 
@@ -49,16 +50,25 @@ void Read_Profile_Ini(Profile_Lists& lists) {
     lists.Set_Up_Profiles.RemoveAll();
     lists.Second_List.RemoveAll();
     lists.Third_List.RemoveAll();
-    std::ifstream in(Profile_Ini_Path().ToUtf8(), std::ios::binary);
-    if (!in)
+    const CString path = Profile_Ini_Path();
+    const CString what(L"配置文件");
+    std::string bytes;
+    const Stored_File_State state = Read_Stored_File(path, Max_Token_File_Bytes, bytes);
+    if (state == Stored_File_State::Missing)
         return;
+    if (state != Stored_File_State::Read) {
+        Note_Unread_File(path, what, state);
+        return;
+    }
+    std::istringstream in(bytes);
     in.imbue(std::locale::classic());
     int version = 0;
-    if (!Read_Int_Value(in, version))
-        return;
-    if (Read_List(in, lists.Set_Up_Profiles) && Read_List(in, lists.Second_List) &&
-        Read_List(in, lists.Third_List) && Read_Int_Value(in, lists.Scale_Proposal_Asked))
-        Read_Int_Value(in, lists.Common_Scale_Proposal_Asked);
+    const bool whole = Read_Int_Value(in, version) && Read_List(in, lists.Set_Up_Profiles) &&
+                       Read_List(in, lists.Second_List) && Read_List(in, lists.Third_List) &&
+                       Read_Int_Value(in, lists.Scale_Proposal_Asked) &&
+                       Read_Int_Value(in, lists.Common_Scale_Proposal_Asked);
+    if (!whole)
+        Note_Damaged_File(path, what, bytes);
 }
 
 bool Write_Profile_Ini(Profile_Lists& lists) {

@@ -21,7 +21,8 @@ inline constexpr int Max_Profile_List_Texts = 10000;
 
 CString Profile_Ini_Path();
 // Empties the lists and reads the file; the two integers keep their values when not read. Reading
-// stops at the end of the file or at the first value that cannot be read.
+// stops at the end of the file or at the first value that cannot be read; such a file is told once
+// and kept beside as a copy (shell/stored_files.h).
 void Read_Profile_Ini(Profile_Lists& lists);
 // Records the current host profile when missing and writes the whole file; a failed write leaves
 // the old file intact and is reported once per load. True when written.

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -161,4 +162,22 @@ void Sanitize_File_Name(CString& text, bool remove_line_breaks) {
         text.Remove(L'\n');
         text.Remove(L'\r');
     }
+}
+
+void Limit_Utf8_Length(CString& text, int max_bytes) {
+    const std::u16string units = text.Utf16();
+    int bytes = 0;
+    std::size_t kept = 0;
+    while (kept < units.size()) {
+        const char16_t unit = units[kept];
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && kept + 1 < units.size() &&
+                          units[kept + 1] >= 0xDC00 && units[kept + 1] <= 0xDFFF;
+        const int size = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + size > max_bytes)
+            break;
+        bytes += size;
+        kept += pair ? 2 : 1;
+    }
+    if (kept < units.size())
+        text = CString(units.substr(0, kept));
 }

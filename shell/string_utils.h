@@ -45,3 +45,5 @@ CString Concat_Literal_String(const wchar_t* literal, const CString& text);
 // Makes a sheet name or title-block text usable as a file name: removes < > \ | * " ? : and the
 // control characters, turns "/" into U+2215; line feeds and carriage returns go only when asked.
 void Sanitize_File_Name(CString& text, bool remove_line_breaks);
+// Cuts the text after its last whole character that fits in `max_bytes` bytes of UTF-8.
+void Limit_Utf8_Length(CString& text, int max_bytes);

@@ -10,18 +10,42 @@
 
 namespace {
 
-bool Read_Token(std::istream& in, std::string& token) {
-    if (!in)
-        return false;
-    in >> token;
-    return static_cast<bool>(in);
+// White space as the C locale's stream extraction knows it.
+bool Is_Blank(int ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
 } // namespace
 
+bool Read_Token_Bytes(std::istream& in, std::string& token) {
+    token.clear();
+    if (!in)
+        return false;
+    std::streambuf* buffer = in.rdbuf();
+    int ch = buffer->sgetc();
+    while (ch != std::char_traits<char>::eof() && Is_Blank(ch))
+        ch = buffer->snextc();
+    while (ch != std::char_traits<char>::eof() && !Is_Blank(ch)) {
+        if (token.size() == Max_Token_Bytes) {
+            token.clear();
+            in.setstate(std::ios::failbit | std::ios::badbit);
+            return false;
+        }
+        token += static_cast<char>(ch);
+        ch = buffer->snextc();
+    }
+    if (ch == std::char_traits<char>::eof())
+        in.setstate(std::ios::eofbit);
+    if (token.empty()) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
 bool Read_Ansi_Token(std::istream& in, CString& text) {
     std::string token;
-    if (!Read_Token(in, token))
+    if (!Read_Token_Bytes(in, token))
         return false;
     if (!token.empty())
         text = CString(AnsiToUtf16(token));
@@ -80,7 +104,7 @@ void Write_Plain_Text_Value(std::ostream& out, const CString& text) {
 
 bool Read_Int_Value(std::istream& in, int& value) {
     std::string token;
-    if (!Read_Token(in, token))
+    if (!Read_Token_Bytes(in, token))
         return false;
     int parsed = 0;
     const char* end = token.data() + token.size();
@@ -96,7 +120,7 @@ bool Read_Int_Value(std::istream& in, int& value) {
 
 bool Read_Real_Value(std::istream& in, double& value) {
     std::string token;
-    if (!Read_Token(in, token))
+    if (!Read_Token_Bytes(in, token))
         return false;
     double parsed = 0.0;
     const char* end = token.data() + token.size();

@@ -4,18 +4,27 @@
 // the C locale's default stream format (reals with six significant digits), and a leading format
 // version yyyymmdd that gates the fields added later.
 //
-// Readers extract whitespace-separated tokens of any length. Once a value cannot be read (end of
-// the data, or a token that is not a number of the wanted kind) the stream stays failed and every
-// later read leaves its field as it was.
+// Readers extract whitespace-separated tokens of at most Max_Token_Bytes. Once a value cannot be read
+// (end of the data, a longer token, or a token that is not a number of the wanted kind) the stream
+// stays failed and every later read leaves its field as it was.
 
 #include "host/base/cstring.h"
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
 
 // The format version written by this build.
 inline constexpr int g_Format_Version = 20260512;
+
+// The longest token read: 128 KiB, more than the longest text an edit control takes (32,767
+// characters of at most 4 bytes each in the ANSI code page).
+inline constexpr std::size_t Max_Token_Bytes = 128 * 1024;
+
+// Reads one whitespace-separated token. False at the end of the data and on a failed stream; a
+// token longer than Max_Token_Bytes is damage: the stream fails with failbit and badbit.
+bool Read_Token_Bytes(std::istream& in, std::string& token);
 
 // Reads one token; a non-empty token is decoded from the ANSI code page into `text`. Nothing read
 // leaves `text` unchanged. True when a token was read.

@@ -17,3 +17,6 @@ Adesk::UInt8 g_Glyph_Blink = 1;
 
 int g_Preview_Dialog_Kind = 0;
 int g_Preview_Next_Row = -1;
+
+int g_Show_Signatures = 1;
+int g_Plot_Running = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide flags through which the tools, the frame insertion, the signatures, the single
 // plot and the batch dialogs' previews tell the key watcher and the input-point monitor what runs
-// at the moment. The owners set and clear them; the watcher and the monitor only read them, except
-// the values Tab cycles and the preview row the arrow keys move.
+// at the moment, and the plot tells the signature entities. The owners set and clear them; the
+// readers only read them, except the values Tab cycles and the preview row the arrow keys move.
 
 #include "host/base/adesk.h"
 #include "host/base/cstring.h"
@@ -39,3 +39,8 @@ extern Adesk::UInt8 g_Glyph_Blink;
 // move the row.
 extern int g_Preview_Dialog_Kind;
 extern int g_Preview_Next_Row;
+
+// Set while a sheet is plotted or previewed: g_Show_Signatures 0 leaves the signatures out, and
+// g_Plot_Running 1 has an unauthorised signature draw nothing instead of its dashed outline.
+extern int g_Show_Signatures;
+extern int g_Plot_Running;

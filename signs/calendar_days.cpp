@@ -36,6 +36,21 @@ long long Day_Number(int yyyymmdd) {
     return era * 146097 + day_of_era - 719468;
 }
 
+int Date_After_Days(int yyyymmdd, int days) {
+    // The civil date of a day number (proleptic Gregorian), the inverse of Day_Number.
+    const long long z = Day_Number(yyyymmdd) + days + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long day_of_era = z - era * 146097;
+    const long long year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const long long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const long long shifted_month = (5 * day_of_year + 2) / 153;
+    const long long day = day_of_year - (153 * shifted_month + 2) / 5 + 1;
+    const long long month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+    const long long year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+    return static_cast<int>(year * 10000 + month * 100 + day);
+}
+
 int Today_Yyyymmdd() {
     const CTime now = CTime::GetCurrentTime();
     return now.GetYear() * 10000 + now.GetMonth() * 100 + now.GetDay();

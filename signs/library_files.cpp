@@ -4,29 +4,33 @@
 #include "host/os/safe_file.h"
 #include "shell/checked_ofstream.h"
 #include "shell/messages.h"
-
-#include <fstream>
-#include <iterator>
+#include "shell/stored_files.h"
 
 std::optional<std::string> Read_Library_File(const CString& path) {
-    std::ifstream in(path.ToUtf8(), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > Max_Library_File_Bytes)
-        return std::nullopt;
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (size > 0 && !in.read(bytes.data(), size))
+    std::string bytes;
+    if (Read_Stored_File(path, Max_Library_File_Bytes, bytes) != Stored_File_State::Read)
         return std::nullopt;
     return bytes;
 }
 
+void Read_Library(const CString& path, const CString& what,
+                  const std::function<bool(const std::string&)>& read_content) {
+    std::string bytes;
+    const Stored_File_State state = Read_Stored_File(path, Max_Library_File_Bytes, bytes);
+    if (state == Stored_File_State::Missing)
+        return;
+    if (state != Stored_File_State::Read)
+        Note_Unread_File(path, what, state);
+    else if (!read_content(bytes))
+        Note_Damaged_File(path, what, bytes);
+}
+
 bool Write_Library_File(const CString& path, const std::string& bytes, bool report) {
-    if (host::os::WriteFileSafely(path.ToUtf8(), bytes))
+    const bool held = Damaged_File_Held(path);
+    if (!held && host::os::WriteFileSafely(path.ToUtf8(), bytes))
         return true;
     if (report)
-        Show_Message(Write_Failed_Message(path), CString(L"Zenkor"), MB_OK | MB_ICONINFORMATION);
+        Show_Message(held ? Held_File_Message(path) : Write_Failed_Message(path), CString(L"Zenkor"),
+                     MB_OK | MB_ICONINFORMATION);
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include "host/base/cstring.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,11 @@ inline constexpr long long Max_Library_File_Bytes = 1LL << 30;
 
 // The file's whole content, or nothing when it cannot be opened or read, or is too large.
 std::optional<std::string> Read_Library_File(const CString& path);
+// Reads a library file (`what` names it for the user) with the reader of its content, which answers
+// whether it read the bytes whole. A missing file reads as nothing; one that cannot be read, or
+// read whole, is told and kept (shell/stored_files.h).
+void Read_Library(const CString& path, const CString& what,
+                  const std::function<bool(const std::string&)>& read_content);
 // Writes the bytes; true when the file now holds them. A failure shows the write-failed message
-// (caption "Zenkor") when `report` is set.
+// (caption "Zenkor") when `report` is set; a damaged file held for the load is not replaced.
 bool Write_Library_File(const CString& path, const std::string& bytes, bool report);

@@ -8,5 +8,6 @@
 
 // The hash of a code above 0 for the person and period; empty when hashing failed.
 std::string Hash_Sign_Code(int person_number, int code, int start_date, int end_date);
-// True when the hash was made from exactly this code, person and period.
+// True when the hash was made from exactly this code, person and period. A hash that would cost
+// more to check than the ones made here never matches.
 bool Sign_Code_Matches(const std::string& hash, int person_number, int code, int start_date, int end_date);

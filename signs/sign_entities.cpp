@@ -5,11 +5,11 @@
 #include "host/db/entities/polyline.h"
 #include "host/ed/command_line.h"
 #include "host/ge/extents.h"
-#include "plot/plot_one_sheet.h"
 #include "shell/bplot_config.h"
 #include "shell/custom_classes.h"
 #include "shell/db_toolkit.h"
 #include "shell/token_file.h"
+#include "shell/watch_flags.h"
 #include "signs/sign_code_hash.h"
 #include "signs/sign_library.h"
 

@@ -100,8 +100,25 @@ private:
     int m_generation = 0;
 };
 
+// The preview of a signature being dragged into a box (signs/sign_insertion.cpp draws it): the
+// loops fitted between the first corner and the cursor's corner. Never added to a drawing.
 class Temp_Sign : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(Temp_Sign);
+    Temp_Sign() = default;
     AcRxObject* clone() const override { return new Temp_Sign(*this); }
+
+    // The first corner in UCS coordinates, the cursor's corner in world coordinates.
+    AcGePoint3d First_Corner;
+    AcGePoint3d Second_Corner;
+    AcGePoint3dArray Vertices;
+    AcArray<int> Sizes;
+    // The box of the vertices.
+    double Width = 1.0;
+    double Height = 1.0;
+    AcGePoint3d Centre;
+
+protected:
+    Temp_Sign(const Temp_Sign&) = default;
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
 };

@@ -1,6 +1,7 @@
 #include "signs/sign_library.h"
 
 #include "shell/token_file.h"
+#include "signs/library_entries.h"
 #include "signs/stored_code.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ ZK_Sign* Sign_Library::Find_By_Person(int person_number) const {
     return nullptr;
 }
 
-void Sign_Library::Read_Content(const std::string& content) {
+bool Sign_Library::Read_Content(const std::string& content) {
     std::istringstream in(content);
     in.imbue(std::locale::classic());
     const auto data_end = static_cast<std::streamoff>(content.size());
@@ -152,21 +153,27 @@ void Sign_Library::Read_Content(const std::string& content) {
     int stored_code = 0;
     int count = 0;
     if (!Read_Int_Value(in, version) || !Read_Int_Value(in, stored_code))
-        return;
+        return false;
     library_code = Decode_Stored_Code(stored_code);
     if (!Read_Int_Value(in, count) || count < 0 || count > Max_Sign_Records)
-        return;
+        return false;
+    bool whole = true;
     for (int i = 0; i < count; ++i) {
         auto* sign = new ZK_Sign;
         if (!sign->Read(in, data_end)) {
             delete sign;
-            return;
+            return false;
         }
-        if (Find_By_Person(sign->person_number) != nullptr)
+        if (!Is_Valid_Code(sign->code)) {
+            whole = false;
             delete sign;
-        else
+        } else if (Find_By_Person(sign->person_number) != nullptr) {
+            delete sign;
+        } else {
             entries.Add(sign);
+        }
     }
+    return whole;
 }
 
 std::string Sign_Library::Content() const {
@@ -181,13 +188,9 @@ std::string Sign_Library::Content() const {
 }
 
 void Sign_Library::Sort_By_Name() {
-    for (INT_PTR j = entries.GetSize() - 1; j >= 1; --j) {
-        for (INT_PTR k = 0; k < j; ++k) {
-            if (entries.GetAt(j)->name.Compare(entries.GetAt(k)->name) < 0) {
-                ZK_Sign* held = entries.GetAt(k);
-                entries.SetAt(k, entries.GetAt(j));
-                entries.SetAt(j, held);
-            }
-        }
-    }
+    Sort_Entries_By_Name(entries);
+}
+
+void Sign_Library::Remove_At(INT_PTR index) {
+    Delete_Entry_At(entries, index);
 }

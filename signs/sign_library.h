@@ -19,6 +19,7 @@
 #include <string>
 
 class CDC;
+class Sign_Capture_Ui;
 struct RECT;
 
 // Most signatures a file is read with, and most loops and vertices of one signature (the entity
@@ -87,10 +88,13 @@ public:
 
     // Fills the library from a file. Without `ask` the library is cleared first; with it, a
     // library that is not empty asks whether to keep its entries. A record whose person number is
-    // already present is dropped (the first one wins).
+    // already present is dropped (the first one wins). A file that cannot be read whole is told
+    // once and kept beside as a copy (shell/stored_files.h).
     void Read(const CString& path, bool ask);
-    // Reads from the file's bytes (after the clear or the question).
-    void Read_Content(const std::string& content);
+    // Reads from the file's bytes (after the clear or the question). A record whose code lies
+    // outside 0..999999 is left out. False when the bytes could not be read whole (damage, a cut,
+    // a count out of bounds or a record left out).
+    bool Read_Content(const std::string& content);
     // Sorts by name and writes the file; false, with the write-failed message, when it could not be
     // written (the old file stays as it was).
     bool Write(const CString& path);
@@ -98,6 +102,11 @@ public:
     std::string Content() const;
     void Sort_By_Name();
     ZK_Sign* Find_By_Person(int person_number) const;
+    // Captures a new signature from picked outline curves, asks its name and code, and appends it
+    // with a person number no entry has (signs/sign_capture.cpp). True when one was added.
+    bool Capture_Signature(Sign_Capture_Ui& ui);
+    // Deletes the entry at the index; nothing for an index outside the list.
+    void Remove_At(INT_PTR index);
     void Clear();
 };
 

@@ -4,7 +4,6 @@
 #include "shell/messages.h"
 #include "signs/library_files.h"
 
-#include <optional>
 #include <string>
 
 Sign_Library g_Sign_Library;
@@ -18,9 +17,8 @@ void Sign_Library::Read(const CString& path, bool ask) {
                          MB_YESNO | MB_ICONQUESTION) != IDYES)
             Clear();
     }
-    const std::optional<std::string> content = Read_Library_File(path);
-    if (content)
-        Read_Content(*content);
+    Read_Library(path, CString(L"签名库文件"),
+                 [this](const std::string& content) { return Read_Content(content); });
 }
 
 bool Sign_Library::Write(const CString& path) {

@@ -1,5 +1,6 @@
 #include "signs/stamp_image_set.h"
 
+#include "host/db/entities/raster_image.h"
 #include "host/ge/tol.h"
 #include "host/os/files.h"
 #include "host/os/path.h"
@@ -52,6 +53,19 @@ void Stamp_Image_Set::Write_Picture_File(int kind, const CString& stamp_name) {
         host::os::PathJoin(temp_folder, g_File_Helper.Unique_Name(CString(Kind_Prefixes[kind - 1])));
     if (stamp->Save_Picture(path))
         picture_paths[static_cast<std::size_t>(kind - 1)] = path;
+}
+
+bool Stamp_Image_Set::Picture_Readable(int kind) {
+    if (!Valid_Kind(kind))
+        return false;
+    CString& path = picture_paths[static_cast<std::size_t>(kind - 1)];
+    if (path.IsEmpty())
+        return false;
+    AcDbRasterImageDef picture;
+    if (picture.setSourceFileName(path) == Acad::eOk && picture.load() == Acad::eOk)
+        return true;
+    path.Empty();
+    return false;
 }
 
 void Stamp_Image_Set::Insert_Image(int kind, const CString& stamp_name, const AcGePoint3d& centre,

@@ -39,6 +39,9 @@ public:
     // for the kind; nothing for a name not in the library, a stamp without picture or a kind
     // outside 1 to 4.
     void Write_Picture_File(int kind, const CString& stamp_name);
+    // True when the kind's picture file was written and the host reads it whole as a picture; a
+    // picture that cannot be read is forgotten, so it is not placed.
+    bool Picture_Readable(int kind);
     // Places the kind's picture for one sheet: centred on the point, the stamp's size in
     // millimetres times the plot scale (whole drawing units), turned by the rotation. Nothing for
     // an unset position, a name not in the library or a kind without picture file.

@@ -1,11 +1,17 @@
 #include "signs/stamp_library.h"
 
 #include "shell/token_file.h"
+#include "signs/library_entries.h"
 #include "signs/stored_code.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+
+bool Is_Stamp_Picture(const std::string& bytes) {
+    return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || bytes.rfind("\xFF\xD8\xFF", 0) == 0 ||
+           bytes.rfind("BM", 0) == 0;
+}
 
 namespace {
 
@@ -120,25 +126,31 @@ bool Stamp_Library::Append(ZK_Stamp* stamp) {
     return true;
 }
 
-void Stamp_Library::Read_Content(const std::string& content) {
+bool Stamp_Library::Read_Content(const std::string& content) {
     std::size_t at = 0;
     int version = 0;
     int stored_code = 0;
     int count = 0;
     if (!Take_Int32(content, at, version) || !Take_Int32(content, at, stored_code))
-        return;
+        return false;
     library_code = Decode_Stored_Code(stored_code);
     if (!Take_Int32(content, at, count) || count < 0 || count > Max_Stamp_Records)
-        return;
+        return false;
+    bool whole = true;
     for (int i = 0; i < count; ++i) {
         auto* stamp = new ZK_Stamp;
         if (!stamp->Read(content, at)) {
             delete stamp;
-            return;
+            return false;
         }
-        if (!Append(stamp))
+        if (!Is_Valid_Code(stamp->code)) {
+            whole = false;
             delete stamp;
+        } else if (!Append(stamp)) {
+            delete stamp;
+        }
     }
+    return whole;
 }
 
 std::string Stamp_Library::Content() const {
@@ -152,13 +164,17 @@ std::string Stamp_Library::Content() const {
 }
 
 void Stamp_Library::Sort_By_Name() {
-    for (INT_PTR j = entries.GetSize() - 1; j >= 1; --j) {
-        for (INT_PTR k = 0; k < j; ++k) {
-            if (entries.GetAt(j)->name.Compare(entries.GetAt(k)->name) < 0) {
-                ZK_Stamp* held = entries.GetAt(k);
-                entries.SetAt(k, entries.GetAt(j));
-                entries.SetAt(j, held);
-            }
-        }
-    }
+    Sort_Entries_By_Name(entries);
+}
+
+void Stamp_Library::Remove_At(INT_PTR index) {
+    Delete_Entry_At(entries, index);
+}
+
+bool Stamp_Library::Rename(ZK_Stamp& stamp, const CString& name) {
+    const ZK_Stamp* holder = Find_By_Name(name);
+    if (holder != nullptr && holder != &stamp)
+        return false;
+    stamp.name = name;
+    return true;
 }

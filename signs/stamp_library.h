@@ -56,9 +56,13 @@ public:
 
     // Fills the library from a file. Without `ask` the library is cleared first; with it, a
     // library that is not empty asks whether to keep its entries. A record whose name is already
-    // present is dropped (the first one wins); reading stops at the first damaged record.
+    // present is dropped (the first one wins); reading stops at the first damaged record. A file
+    // that cannot be read whole is told once and kept beside as a copy (shell/stored_files.h).
     void Read(const CString& path, bool ask);
-    void Read_Content(const std::string& content);
+    // Reads from the file's bytes. A record whose code lies outside 0..999999 is left out. False
+    // when the bytes could not be read whole (damage, a cut, a count out of bounds or a record
+    // left out).
+    bool Read_Content(const std::string& content);
     // Sorts by name and writes the file; false, with the write-failed message, when it could not be
     // written (the old file stays as it was).
     bool Write(const CString& path);
@@ -67,9 +71,10 @@ public:
     ZK_Stamp* Find_By_Name(const CString& name) const;
     // Appends the stamp unless its name is taken (then false; the caller keeps the stamp).
     bool Append(ZK_Stamp* stamp);
-    // Asks for a picture file (PNG, JPEG or BMP) and the new stamp's values; true when a stamp was
-    // added.
-    bool Add_Stamp();
+    // Gives the stamp the name unless another stamp has it (then false, nothing changed).
+    bool Rename(ZK_Stamp& stamp, const CString& name);
+    // Deletes the entry at the index; nothing for an index outside the list.
+    void Remove_At(INT_PTR index);
     void Clear();
 };
 

@@ -32,9 +32,8 @@ void Stamp_Library::Read(const CString& path, bool ask) {
                          MB_YESNO | MB_ICONQUESTION) != IDYES)
             Clear();
     }
-    const std::optional<std::string> content = Read_Library_File(path);
-    if (content)
-        Read_Content(*content);
+    Read_Library(path, CString(L"印章库文件"),
+                 [this](const std::string& content) { return Read_Content(content); });
 }
 
 bool Stamp_Library::Write(const CString& path) {

@@ -32,3 +32,7 @@ int Decode_Stored_Code(int stored) {
         return 0;
     return static_cast<int>((static_cast<std::uint32_t>(stored) - Code_Offset) * Code_Inverse);
 }
+
+bool Is_Valid_Code(int code) {
+    return code >= 0 && code <= Max_Authorisation_Code;
+}

@@ -28,7 +28,8 @@ public:
     // this dialog's.
     ~Dlg_BPlot1() override;
 
-    // Set-up by the opening command, in this order after the ranges were found.
+    // Set-up by the opening command once the ranges were found: the plot style combo, the list
+    // (Fill_List(true)), the folder mode, the format, the margin combo, then the remembered papers.
     void Init_Plot_Style_Combo();
     void Init_Path_Mode();
     void Init_Format();
@@ -53,6 +54,8 @@ public:
     void Preview_Row(int row);
     void Edit_Row_Name(int row);
     void Delete_Rows(int row, bool erase, AcArray<int>& rows) override;
+    // The kept ranges.
+    int Row_Count() const override;
     void Choose_Row_Papers(int row, AcArray<int>& rows);
     void Choose_Row_Scale(int row, AcArray<int>& rows);
     void Paper_Statistics(int standard);

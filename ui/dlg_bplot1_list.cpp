@@ -5,8 +5,8 @@
 #include "shell/db_toolkit.h"
 #include "shell/spaces_entities.h"
 #include "shell/string_utils.h"
+#include "shell/zero_padded_number.h"
 #include "ui/dlg_bplot1.h"
-#include "ui/zero_padded_number.h"
 
 namespace {
 

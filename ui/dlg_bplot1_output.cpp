@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/path_label.h"
 
 namespace {
 
@@ -159,17 +160,6 @@ HBRUSH Dlg_BPlot1::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
     if (control == nullptr || control->GetDlgCtrlID() != IDC_BP1_FOLDER || Folder_Mode_Choice != 2)
         return brush;
-    if (m_Folder_Hovered) {
-        if (m_Bold_Font.GetSafeHandle() == nullptr) {
-            LOGFONT font{};
-            GetFont()->GetLogFont(&font);
-            font.lfWeight = FW_BOLD;
-            m_Bold_Font.CreateFontIndirect(&font);
-        }
-        dc->SelectObject(&m_Bold_Font);
-        dc->SetTextColor(RGB(0, 0, 255));
-    } else {
-        dc->SetTextColor(RGB(0, 0, 200));
-    }
+    Colour_Path_Label(*this, dc, m_Bold_Font, m_Folder_Hovered);
     return brush;
 }

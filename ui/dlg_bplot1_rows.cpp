@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <vector>
 
+int Dlg_BPlot1::Row_Count() const {
+    return static_cast<int>(Range_Set.Kept_Ranges.GetSize());
+}
+
 void Dlg_BPlot1::Delete_Rows(int row, bool erase, AcArray<int>& rows) {
     std::vector<int> chosen;
     if (rows.length() >= 2)

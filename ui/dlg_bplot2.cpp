@@ -27,12 +27,12 @@
 #include "shell/messages.h"
 #include "shell/spaces_entities.h"
 #include "shell/string_utils.h"
+#include "shell/zero_padded_number.h"
 #include "signs/sign_authorisation.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_progress.h"
 #include "ui/frame_sheet_checks.h"
 #include "ui/output_option_combos.h"
-#include "ui/zero_padded_number.h"
 
 #include <algorithm>
 
@@ -142,7 +142,7 @@ BOOL Dlg_BPlot2::OnInitDialog() {
         button->Set_Icons(IDI_ACTION_HOVER, IDI_ACTION, 32);
     for (Pic_Button* button : {&m_Ok, &m_Cancel, &m_Numbering, &m_Catalogue, &m_Abort}) {
         button->Set_Cursor(IDCR_HAND);
-        button->Set_Hover_Colour(RGB(255, 0, 0), 0);
+        button->Set_Text_Colour(RGB(255, 0, 0), 0);
         button->Set_No_Capture(1);
     }
     m_Style_Editor.Set_Icons(IDI_LINEWEIGHT_HOVER, IDI_LINEWEIGHT, 32);

@@ -62,6 +62,8 @@ public:
     // `erase` the markers are erased too (not when the user erased them in the drawing). Asked
     // while a batch plots, the deletion waits until the run has ended.
     void Delete_Rows(int row, bool erase, AcArray<int>& rows) override;
+    // The sheets listed.
+    int Row_Count() const override;
 
     // Editors of the cells: the row clicked, and the rows the click stands for.
     void Preview_Row(int row);
@@ -146,7 +148,6 @@ protected:
 
 private:
     Plot_Drawing2* Sheet(int row) const;
-    int Row_Count() const;
     void Set_Column_Sets();
     void Fit_Column(int column);
     void Set_Red(int row, int column, bool red);

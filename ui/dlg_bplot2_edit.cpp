@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "shell/db_toolkit.h"
 #include "shell/string_utils.h"
+#include "shell/zero_padded_number.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_file_name.h"
 #include "ui/dlg_new_paper.h"
@@ -18,7 +19,6 @@
 #include "ui/dlg_sc_set.h"
 #include "ui/dlg_str.h"
 #include "ui/dlg_tuhao.h"
-#include "ui/zero_padded_number.h"
 
 #include <algorithm>
 

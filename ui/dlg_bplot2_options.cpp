@@ -20,10 +20,11 @@
 #include "shell/gdi_util.h"
 #include "shell/messages.h"
 #include "signs/stamp_library.h"
-#include "signs/stamp_select_dialog.h"
 #include "ui/file_list_reports.h"
 #include "ui/paper_statistics.h"
 #include "ui/path_dialog.h"
+#include "ui/path_label.h"
+#include "ui/stamp_select_dialog.h"
 
 namespace {
 
@@ -202,18 +203,7 @@ HBRUSH Dlg_BPlot2::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
     HBRUSH brush = CAcUiDialog::OnCtlColor(dc, control, type);
     if (control == nullptr || control->GetDlgCtrlID() != IDC_BP2_FOLDER || Folder_Mode_Choice != 2)
         return brush;
-    if (g_Path_Label_Hover != 0) {
-        LOGFONT face{};
-        if (GetFont() != nullptr)
-            GetFont()->GetLogFont(&face);
-        face.lfWeight = FW_BOLD;
-        m_Bold_Font.DeleteObject();
-        m_Bold_Font.CreateFontIndirect(&face);
-        dc->SelectObject(&m_Bold_Font);
-        dc->SetTextColor(RGB(0, 0, 255));
-    } else {
-        dc->SetTextColor(RGB(0, 0, 200));
-    }
+    Colour_Path_Label(*this, dc, m_Bold_Font, g_Path_Label_Hover != 0);
     return brush;
 }
 

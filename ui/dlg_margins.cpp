@@ -3,7 +3,7 @@
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/ddx.h"
 #include "res/resource.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,14 +3,11 @@
 #include "host/gui/ddx.h"
 #include "host/gui/message_map.h"
 #include "res/resource.h"
-#include "shell/spaces_entities.h"
 #include "shell/string_utils.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "ui/numbering_fields.h"
 
 namespace {
-
-constexpr const wchar_t* Drawing_Name_Mark = L"???";
 
 CString With_Paper(CString text, const wchar_t* full_name, const wchar_t* short_name) {
     text.Replace(L"纸张尺寸", full_name);
@@ -62,8 +59,7 @@ BOOL Dlg_Name_Rule::OnInitDialog() {
     Place_Dialog_At_Cursor(*this);
     m_dress.Apply(*this);
     m_picture.SubclassDlgItem(IDC_NAMING_PICTURE, this);
-    if (m_prefix.CompareNoCase(CString(Drawing_Name_Mark)) == 0)
-        m_prefix = Toolkit_Spaces_Entities::Current_Drawing_Name();
+    Show_Drawing_Name_Mark();
     if (m_digits_choice < 0 || m_digits_choice > 4)
         m_digits_choice = 1;
     Fill_Digits_Combo(*this, IDC_NAMING_DIGITS);
@@ -115,10 +111,7 @@ void Dlg_Name_Rule::OnLButtonUp(UINT flags, CPoint point) {
 void Dlg_Name_Rule::OnOK() {
     if (!UpdateData(TRUE))
         return;
-    // An empty prefix stays empty even for a drawing without a name.
-    const CString drawing = Toolkit_Spaces_Entities::Current_Drawing_Name();
-    if (!drawing.IsEmpty() && m_prefix.CompareNoCase(drawing) == 0)
-        m_prefix = Drawing_Name_Mark;
+    Store_Drawing_Name_Mark();
     // Closed here: the framework's OnOK would read the controls again and undo the mark.
     EndDialog(IDOK);
 }

@@ -5,7 +5,7 @@
 #include "host/gui/message_box.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ranges/tk_library.h"
 #include "res/resource.h"
 #include "shell/string_utils.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "ui/numbering_fields.h"
 
 namespace {
@@ -88,6 +88,7 @@ BOOL Dlg_No_Set::OnInitDialog() {
     Place_Dialog_At_Cursor(*this);
     m_dress.Apply(*this);
     m_picture.SubclassDlgItem(IDC_NAMING_PICTURE, this);
+    Show_Drawing_Name_Mark();
     if (m_digits_index < 0 || m_digits_index > 4)
         m_digits_index = 1;
     m_insert_serial = m_insert_serial != 0 ? 1 : 0;
@@ -157,9 +158,9 @@ void Dlg_No_Set::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void Dlg_No_Set::OnOK() {
-    // The prefix is kept as typed: the frame-type file names insert it unchanged, so a drawing's name
-    // typed here must not turn into a mark that the names would drop.
     if (!UpdateData(TRUE))
         return;
-    CDialog::OnOK();
+    Store_Drawing_Name_Mark();
+    // Closed here: the framework's OnOK would read the controls again and undo the mark.
+    EndDialog(IDOK);
 }

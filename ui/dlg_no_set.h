@@ -4,7 +4,8 @@
 // name built from the title block. Right: the order of the sheets, by frame priority and drawing
 // number or by position only, in one of nine reading orders chosen on a picture. The caller fills
 // the public values (Take_Settings does so from the library and the sort settings), runs DoModal
-// and reads them back after IDOK (Store_Serial writes the serial values into the library).
+// and reads them back after IDOK (Store_Serial writes the serial values into the library). A prefix
+// "???" stands for the drawing's name both ways.
 
 #include "host/base/cstring.h"
 #include "host/gui/cdialog.h"

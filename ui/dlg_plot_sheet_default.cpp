@@ -6,7 +6,7 @@
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"
 #include "shell/string_utils.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 
 BEGIN_MESSAGE_MAP(Dlg_PlotSheet_Default, CDialog)
 ON_BN_CLICKED(IDC_STYLE_DEFAULT_LAYOUT, &Dlg_PlotSheet_Default::Update_Fixed_Style)

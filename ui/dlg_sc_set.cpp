@@ -4,7 +4,7 @@
 #include "host/gui/window_messages.h"
 #include "res/resource.h"
 #include "shell/string_utils.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 
 Dlg_Sc_Set::Dlg_Sc_Set(CWnd* parent) : CDialog(IDD_DLG_SC_SET, parent) {}
 

@@ -4,7 +4,7 @@
 #include "host/gui/message_map.h"
 #include "res/resource.h"
 #include "shell/string_utils.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 
 BEGIN_MESSAGE_MAP(Dlg_Sc_SetW, CDialog)
 ON_BN_CLICKED(IDC_SCALE_AUTO, &Dlg_Sc_SetW::OnAutoClicked)

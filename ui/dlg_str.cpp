@@ -3,7 +3,7 @@
 #include "host/gui/ddx.h"
 #include "res/resource.h"
 #include "shell/string_utils.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 
 Dlg_Str::Dlg_Str(CWnd* parent) : CDialog(IDD_DLG_STR, parent) {}
 

@@ -4,7 +4,7 @@
 #include "ranges/frame_sheets.h"
 #include "res/resource.h"
 #include "shell/string_utils.h"
-#include "signs/dialog_helpers.h"
+#include "ui/dialog_helpers.h"
 #include "ui/numbering_fields.h"
 
 Dlg_TuHao::Dlg_TuHao(CWnd* parent) : Numbering_Dialog(IDD_DLG_TUHAO, parent) {

@@ -3,7 +3,14 @@
 #include "host/gui/dc/cdc.h"
 #include "host/gui/message_map.h"
 #include "res/resource.h"
+#include "shell/spaces_entities.h"
 #include "ui/numbering_fields.h"
+
+namespace {
+
+constexpr const wchar_t* Drawing_Name_Mark = L"???";
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(Numbering_Dialog, CDialog)
 ON_CBN_SELCHANGE(IDC_NAMING_DIGITS, &Numbering_Dialog::OnDigitsChange)
@@ -14,6 +21,18 @@ ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 Numbering_Dialog::Numbering_Dialog(UINT resource_id, CWnd* parent) : CDialog(resource_id, parent) {}
+
+void Numbering_Dialog::Show_Drawing_Name_Mark() {
+    if (m_prefix.CompareNoCase(CString(Drawing_Name_Mark)) == 0)
+        m_prefix = Toolkit_Spaces_Entities::Current_Drawing_Name();
+}
+
+void Numbering_Dialog::Store_Drawing_Name_Mark() {
+    // An empty prefix stays empty even for a drawing without a name.
+    const CString drawing = Toolkit_Spaces_Entities::Current_Drawing_Name();
+    if (!drawing.IsEmpty() && m_prefix.CompareNoCase(drawing) == 0)
+        m_prefix = Drawing_Name_Mark;
+}
 
 void Numbering_Dialog::OnDigitsChange() {
     Update_Example();

@@ -20,6 +20,10 @@ public:
     CString m_example;
 
 protected:
+    // The prefix "???" stands for the drawing's name both ways: shown as the name when the dialog
+    // opens, and a prefix equal to the name (without regard to case) stored as "???" on OK.
+    void Show_Drawing_Name_Mark();
+    void Store_Drawing_Name_Mark();
     // Reads the controls and shows the example of the dialog's values.
     virtual void Update_Example() = 0;
     void OnDigitsChange();

@@ -7,7 +7,7 @@
 #include "host/gui/module_instance.h"
 #include "host/gui/mouse_input.h"
 #include "res/resource.h"
-#include "ui/zero_padded_number.h"
+#include "shell/zero_padded_number.h"
 
 #include <climits>
 #include <string>

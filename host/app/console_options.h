@@ -1,6 +1,8 @@
 #pragma once
-// The console host's command line: [--console] [--load MODULE]... [--script FILE] [DRAWING].
+// The console host's command line: [--console] [--clock YYYY-MM-DDTHH:MM:SS] [--load MODULE]...
+// [--script FILE] [DRAWING].
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@ struct ConsoleOptions {
     std::vector<std::string> modules;
     std::optional<std::string> script;  // standard input when absent
     std::optional<std::string> drawing; // a new drawing when absent
+    // The local moment the host's clock stands at (year, month, day, hour, minute, second); the
+    // system clock when absent.
+    std::optional<std::array<int, 6>> clock;
 };
 
 // The options of argv[first..], or nullopt with `problem` set.

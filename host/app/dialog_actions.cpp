@@ -7,6 +7,7 @@
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/list_ctrl.h"
+#include "host/os/safe_file.h"
 
 #include <filesystem>
 #include <system_error>
@@ -188,6 +189,26 @@ std::string PlainLabel(std::string_view label) {
     return plain;
 }
 
+// "cells CTRL FILE": every cell of the list written to FILE, one line each: row, column, the
+// rectangle in the dialog's picture and the text, separated by tabs.
+std::string CellsAction(CDialog& dialog, std::string_view args) {
+    const std::string controlWord = TakeWord(args);
+    const std::optional<int> control = ParseInt(controlWord);
+    if (!control || args.empty())
+        return "cells wants a list control id and a file name";
+    std::vector<automation::ListCell> cells;
+    if (std::string error = automation::ListCells(dialog, *control, cells); !error.empty())
+        return error;
+    std::string text;
+    for (const automation::ListCell& cell : cells)
+        text += std::to_string(cell.row) + "\t" + std::to_string(cell.column) + "\t" +
+                std::to_string(cell.rect.left) + "," + std::to_string(cell.rect.top) + "," +
+                std::to_string(cell.rect.right) + "," + std::to_string(cell.rect.bottom) + "\t" +
+                cell.text.ToUtf8() + "\n";
+    const std::string path(args);
+    return host::os::WriteFileSafely(path, text) ? std::string() : "cannot write " + path;
+}
+
 } // namespace
 
 std::string ApplyDialogAction(std::string_view args) {
@@ -205,6 +226,8 @@ std::string ApplyDialogAction(std::string_view args) {
         return args.empty() ? "png wants a file name" : automation::SavePng(*dialog, std::string(args));
     if (action == "KEY")
         return KeyAction(*dialog, std::string(args));
+    if (action == "CELLS")
+        return CellsAction(*dialog, args);
     if (!IsControlAction(action))
         return "unknown dialog action \"" + action + "\"";
     // "set" keeps the rest of the line verbatim, blanks included.

@@ -7,6 +7,7 @@
 #include "host/base/cstring.h"
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
+#include "host/os/clock.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -19,7 +20,8 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
-    "usage: quorlin-host [--console] [--load MODULE]... [--script FILE] [DRAWING.dxf]\n"
+    "usage: quorlin-host [--console] [--clock YYYY-MM-DDTHH:MM:SS] [--load MODULE]... [--script FILE]\n"
+    "                    [DRAWING.dxf]\n"
     "       quorlin-host --info DRAWING.dxf\n"
     "       quorlin-host --save DRAWING.dxf OUT.dxf\n";
 
@@ -44,6 +46,10 @@ int RunHost(int argc, char** argv) {
         host::app::ParseConsoleOptions(argc, argv, 1, problem);
     if (!options)
         return Usage(problem);
+    if (options->clock) {
+        const std::array<int, 6>& at = *options->clock;
+        host::os::SetClock(host::os::FixedClock(CTime(at[0], at[1], at[2], at[3], at[4], at[5])));
+    }
     if (options->console || !HasDisplay())
         return host::app::RunConsoleHost(*options);
     if (options->script)

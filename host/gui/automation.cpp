@@ -428,6 +428,31 @@ std::string PressMouse(CDialog& dialog, int controlId, int x, int y, bool down) 
     return {};
 }
 
+std::string ListCells(CDialog& dialog, int controlId, std::vector<ListCell>& cells) {
+    std::string error;
+    detail::ReportView* view = ListOf(dialog, controlId, error);
+    if (!view)
+        return error;
+    cells.clear();
+    QWidget* picture = dialog.m_hWnd->widget;
+    for (int row = 0; row < static_cast<int>(view->rows.size()); ++row) {
+        const std::vector<QString>& texts = view->rows[static_cast<std::size_t>(row)].texts;
+        for (int column = 0; column < static_cast<int>(view->columns.size()); ++column) {
+            const QRect cell = view->CellRect(row, column);
+            const QPoint top_left = view->mapTo(picture, cell.topLeft());
+            ListCell item;
+            item.row = row;
+            item.column = column;
+            item.rect = {top_left.x(), top_left.y(), top_left.x() + cell.width(),
+                         top_left.y() + cell.height()};
+            if (column < static_cast<int>(texts.size()))
+                item.text = CString(texts[static_cast<std::size_t>(column)].toStdU16String());
+            cells.push_back(item);
+        }
+    }
+    return {};
+}
+
 std::string SavePng(CDialog& dialog, const std::string& path) {
     if (!dialog.m_hWnd || !dialog.m_hWnd->widget)
         return Describe(dialog) + " is not open";

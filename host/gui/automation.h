@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CDialog;
 
@@ -71,5 +72,16 @@ struct ControlColors {
 std::string GetControlColors(CDialog& dialog, int controlId, ControlColors& colors);
 // Saves the dialog's picture as PNG.
 std::string SavePng(CDialog& dialog, const std::string& path);
+
+// One cell of a report list: its row and column, its rectangle in the dialog's picture (as SavePng
+// saves it) and its text.
+struct ListCell {
+    int row = 0;
+    int column = 0;
+    RECT rect{};
+    CString text;
+};
+// Every cell of the list, row by row.
+std::string ListCells(CDialog& dialog, int controlId, std::vector<ListCell>& cells);
 
 } // namespace host::gui::automation

@@ -2,6 +2,7 @@
 
 #include "host/gui/cwnd.h"
 
+#include "host/gui/application.h"
 #include "host/gui/dc/gdi_objects.h"
 #include "host/gui/list_view_widget.h"
 #include "host/gui/message_box.h"
@@ -45,6 +46,30 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message,
 
 // ---- HWND__ ----
 
+HWND__::~HWND__() {
+    for (CWnd* handler : handlers)
+        handler->m_hWnd = nullptr;
+    if (ownWrapper)
+        ownWrapper->m_hWnd = nullptr;
+    // The controls go with their unique_ptrs and detach their own handlers.
+}
+
+void HWND__::Attach(CWnd* handler) {
+    handler->m_hWnd = this;
+    handlers.push_back(handler);
+    wnd = handler;
+}
+
+void HWND__::Detach(CWnd* handler) {
+    std::erase(handlers, handler);
+    wnd = !handlers.empty() ? handlers.back() : ownWrapper.get();
+}
+
+CWnd* HWND__::HandlerBefore(const CWnd* handler) const {
+    const auto at = std::find(handlers.begin(), handlers.end(), handler);
+    return at != handlers.end() && at != handlers.begin() ? *(at - 1) : nullptr;
+}
+
 HWND__* HWND__::Child(int controlId) const {
     for (const auto& c : children) {
         if (c->id == controlId)
@@ -69,10 +94,8 @@ void HWND__::Bind(QWidget* w) {
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-    if (m_hWnd && m_hWnd->wnd == this)
-        m_hWnd->wnd = m_previousWnd                      ? m_previousWnd
-                      : m_hWnd->ownWrapper.get() == this ? nullptr
-                                                         : m_hWnd->ownWrapper.get();
+    if (m_hWnd)
+        m_hWnd->Detach(this);
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
@@ -159,19 +182,17 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 BOOL CWnd::SubclassWindow(HWND hwnd) {
     if (!hwnd || m_hWnd || hwnd->wnd == this)
         return FALSE;
-    m_previousWnd = hwnd->wnd && hwnd->wnd != hwnd->ownWrapper.get() ? hwnd->wnd : nullptr;
     m_hWnd = hwnd;
     PreSubclassWindow();
-    hwnd->wnd = this;
+    hwnd->Attach(this);
     return TRUE;
 }
 
 HWND CWnd::UnsubclassWindow() {
     HWND h = m_hWnd;
-    if (h && h->wnd == this)
-        h->wnd = m_previousWnd ? m_previousWnd : h->ownWrapper.get();
+    if (h)
+        h->Detach(this);
     m_hWnd = nullptr;
-    m_previousWnd = nullptr;
     return h;
 }
 
@@ -201,15 +222,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     HWND__* h = host::gui::detail::CreateControl(
         parent->m_hWnd, c, QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
     host::gui::detail::WireNotifications(h);
-    m_hWnd = h;
-    h->wnd = this;
+    h->Attach(this);
     return TRUE;
-}
-
-void CWnd::DetachHandle() {
-    if (m_hWnd && m_hWnd->wnd == this)
-        m_hWnd->wnd = nullptr;
-    m_hWnd = nullptr;
 }
 
 void CWnd::PreSubclassWindow() {}
@@ -256,8 +270,7 @@ BOOL CWnd::ShowWindow(int command) {
         w->show();
         m_hWnd->style |= WS_VISIBLE;
         if (w->isWindow() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) {
-            w->raise();
-            w->activateWindow();
+            host::gui::ActivateWindow(w);
             QApplication::setActiveWindow(w);
         }
     }
@@ -449,8 +462,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_hWnd)
         return 0;
-    if (m_previousWnd && m_previousWnd->m_hWnd == m_hWnd)
-        return m_previousWnd->WindowProc(message, wParam, lParam);
+    if (CWnd* before = m_hWnd->HandlerBefore(this))
+        return before->WindowProc(message, wParam, lParam);
     bool handled = false;
     const LRESULT r = host::gui::detail::ControlMessage(m_hWnd, message, wParam, lParam, handled);
     if (handled)
@@ -576,10 +589,6 @@ BOOL CWnd::DestroyWindow() {
     SendMessage(WM_DESTROY);
     HWND__* h = m_hWnd;
     for (auto& child : h->children) {
-        if (child->wnd)
-            child->wnd->m_hWnd = nullptr;
-        if (child->ownWrapper)
-            child->ownWrapper->m_hWnd = nullptr;
         if (child->widget) {
             // Nothing the widget does from now on reaches the framework.
             child->widget->blockSignals(true);
@@ -594,16 +603,9 @@ BOOL CWnd::DestroyWindow() {
         h->widget->deleteLater();
         h->widget->setProperty("quorlinHwnd", QVariant());
     }
-    // Every object of the window's subclass chain loses it with the window.
-    for (CWnd* w = h->wnd; w;) {
-        CWnd* previous = w->m_previousWnd;
-        w->m_hWnd = nullptr;
-        w->m_previousWnd = nullptr;
-        w = previous;
-    }
-    m_hWnd = nullptr;
-    h->wnd = nullptr;
+    // Every object attached to the window or to one of its controls loses it with the window.
     delete h;
+    m_hWnd = nullptr;
     return TRUE;
 }
 

@@ -160,12 +160,6 @@ protected:
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
 
-    // Ends the association with the handle without destroying the window.
-    void DetachHandle();
-
-    // The object that handled the window before this one subclassed it, or nullptr.
-    CWnd* m_previousWnd = nullptr;
-
     friend struct HWND__;
     friend LRESULT AfxCallWndProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 };

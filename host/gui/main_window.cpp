@@ -27,8 +27,7 @@ struct MainWindowState {
 MainWindowState& Main() {
     static MainWindowState* state = [] {
         auto* s = new MainWindowState; // lives for the rest of the process, as the window does
-        s->wnd.m_hWnd = &s->handle;
-        s->handle.wnd = &s->wnd;
+        s->handle.Attach(&s->wnd);
         return s;
     }();
     return *state;

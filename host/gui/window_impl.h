@@ -17,10 +17,21 @@
 class QPainter;
 class QImage;
 
+// Ownership: the window knows the objects attached to it (`handlers`) and each knows its window
+// (m_hWnd). An object that goes detaches itself; a window that goes (with its controls) detaches
+// every object still attached, so neither side ever points at the other once it is gone.
 struct HWND__ {
+    HWND__() = default;
+    HWND__(const HWND__&) = delete;
+    HWND__& operator=(const HWND__&) = delete;
+    ~HWND__();
+
     QPointer<QWidget> widget;
-    CWnd* wnd = nullptr;              // the object messages go to
+    CWnd* wnd = nullptr;              // the object messages go to: the last handler, else ownWrapper
     std::unique_ptr<CWnd> ownWrapper; // the plain CWnd made for a control nobody subclassed
+    // The objects that subclassed the window, in that order: the last sees a message first and
+    // hands what it leaves to the one before.
+    std::vector<CWnd*> handlers;
     HWND__* parent = nullptr;
     std::vector<std::unique_ptr<HWND__>> children; // controls, in template order
     host::gui::ControlKind kind = host::gui::ControlKind::Unknown;
@@ -40,6 +51,13 @@ struct HWND__ {
     bool trackLeave = false;  // TrackMouseEvent(TME_LEAVE) asked for a WM_MOUSELEAVE
     bool acceptFiles = false; // DragAcceptFiles
     HICON icons[2] = {};      // SetIcon: small, big
+
+    // The object becomes the window's last handler.
+    void Attach(CWnd* handler);
+    // The object stops handling the window, wherever it stands in the chain.
+    void Detach(CWnd* handler);
+    // The handler that subclassed the window before `handler`, or nullptr.
+    CWnd* HandlerBefore(const CWnd* handler) const;
 
     // The dialog's control with this id.
     HWND__* Child(int controlId) const;
@@ -66,6 +84,12 @@ void ApplyCtlColor(HWND__* control);
 // Hands a control's draw request to its owner: WM_DRAWITEM to the parent, whose default handling
 // reflects it to the control's object (DrawItem); straight to the control when it has no parent.
 void ReflectDrawItem(HWND__* control, DRAWITEMSTRUCT* drawItem);
+// Moves a top-level window so that it is centred on its owner's window (frame included), or on
+// the screen when the owner is not shown.
+void CentreOnOwner(QWidget* window);
+// Tells the progress listener (progress_watch.h) of a change of a progress control, when it and
+// its windows are shown.
+void ReportProgress(const HWND__* bar);
 // Default handling of a control message on the widget (BM_SETCHECK, CB_ADDSTRING ...).
 LRESULT ControlMessage(HWND__* control, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 // Dialog units to pixels (x: 6/4, y: 12/8 with MulDiv rounding).

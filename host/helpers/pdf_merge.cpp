@@ -1,5 +1,6 @@
 #include "host/helpers/pdf_merge.h"
 
+#include "host/helpers/pooled_input.h"
 #include "host/os/safe_file.h"
 
 #include <qpdf/QPDF.hh>
@@ -36,7 +37,9 @@ bool WriteReplacing(QPDF& pdf, const std::string& target, std::string& error) {
         writer.setOutputFile(target.c_str(), file.Stream(), false);
         writer.write();
     } catch (const std::exception& e) {
-        error = "写入“" + target + "”时出错：" + e.what();
+        // A write the disk refused says why in the safe write's words.
+        error = file.Error() != host::os::SafeWriteError::None ? file.Message()
+                                                               : "写入“" + target + "”时出错：" + e.what();
         return false;
     }
     if (!file.Commit()) {
@@ -185,6 +188,8 @@ bool MergePdfPages(const std::string& target, const std::vector<MergePage>& page
         QPDF out;
         out.emptyPDF();
         // The sources must live until the output is written: copied pages refer to their streams.
+        // Each holds its file open only while it is read, so any number of them fits the
+        // process's open-file limit.
         std::vector<std::unique_ptr<QPDF>> sources;
         std::vector<std::pair<std::string, QPDFObjectHandle>> outline;
         for (const MergePage& page : pages) {
@@ -194,7 +199,7 @@ bool MergePdfPages(const std::string& target, const std::vector<MergePage>& page
             }
             auto source = std::make_unique<QPDF>();
             source->setSuppressWarnings(true);
-            source->processFile(page.path.c_str());
+            source->processInputSource(OpenPooledInput(page.path));
             const std::vector<QPDFObjectHandle>& sourcePages = source->getAllPages();
             if (sourcePages.empty()) {
                 error = "PDF 文件“" + page.path + "”中没有页面。";

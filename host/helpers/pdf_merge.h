@@ -16,7 +16,8 @@ struct MergePage {
 
 // Every page of every file, in order, into `target`, with one outline entry per file (titled by
 // its title, pointing at the file's first page). Fonts and images that several files embed alike
-// are kept once. Linear in the number of pages. False with the reason in `error` when a file is
+// are kept once. Linear in the number of pages; the sources are held open a few at a time, so the
+// number of files is not bound by the open-file limit. False with the reason in `error` when a file is
 // missing, damaged or has no page, or the target cannot be written.
 bool MergePdfPages(const std::string& target, const std::vector<MergePage>& pages, std::string& error);
 

@@ -7,6 +7,7 @@
 #include "host/os/environment.h"
 #include "host/os/files.h"
 #include "host/os/path.h"
+#include "host/os/safe_file.h"
 #include "host/os/shell_execute.h"
 
 #include <cmath>
@@ -624,15 +625,28 @@ std::vector<CString>& Shown_Paths() {
     return paths;
 }
 
+// The folder of this session's books: made afresh in the user's temporary folder, so that no
+// other user can have placed a file or a link where a book goes. Made again when the temporary
+// folder changes or the folder is gone; empty, with the last error set, when it cannot be made.
+CString Books_Folder() {
+    static CString parent;
+    static CString folder;
+    const CString temp = host::os::TempFolder();
+    if (temp != parent || folder.IsEmpty() || !host::os::IsPrivateFolder(folder)) {
+        parent = temp;
+        folder = host::os::CreatePrivateFolder(temp, CString("quorlin-books-"));
+    }
+    return folder;
+}
+
 // A file name from the book's first sheet that no file in the folder has yet.
-CString New_Book_Path(const Book& book) {
+CString New_Book_Path(const CString& folder, const Book& book) {
     CString base = book.Sheets().empty() ? CString("工作簿") : CString(book.Sheets().front().Name());
     for (wchar_t bad : {L'/', L'\\', L':', L'*', L'?', L'"', L'<', L'>', L'|'})
         base.Replace(bad, L'_');
     base.Trim();
     if (base.IsEmpty())
         base = CString("工作簿");
-    CString folder = host::os::TempFolder();
     for (int number = 1;; ++number) {
         CString name = base;
         if (number > 1)
@@ -678,13 +692,23 @@ protected:
     }
 
 private:
-    // Each book not shown yet goes to a new file in the temporary folder, opened with its program.
+    // Each book not shown yet goes to a new file in this session's books folder, opened with its
+    // program.
     HRESULT Show_Books(Call& call) {
         constexpr int kShow_Normal = 1;
         for (auto& book : state_->books) {
             if (book->shown)
                 continue;
-            CString path = New_Book_Path(book->book);
+            const CString folder = Books_Folder();
+            if (folder.IsEmpty()) {
+                const std::string temp = host::os::TempFolder().ToUtf8();
+                const host::os::SafeWriteError error = GetLastError() == ERROR_ACCESS_DENIED
+                                                           ? host::os::SafeWriteError::AccessDenied
+                                                           : host::os::SafeWriteError::Failed;
+                return call.Raise(CString("电子表格无法保存：") +
+                                  CString::FromUtf8(host::os::SafeWriteMessage(error, temp)));
+            }
+            CString path = New_Book_Path(folder, book->book);
             std::string message;
             if (!book->book.Save(path.ToUtf8(), message))
                 return call.Raise(CString("电子表格无法保存：") + CString(message.c_str()));

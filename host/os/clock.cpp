@@ -44,6 +44,11 @@ void Fill(LPSYSTEMTIME time, bool local) {
 
 } // namespace
 
+ULONGLONG GetTickCount64() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
 void GetLocalTime(LPSYSTEMTIME time) {
     Fill(time, true);
 }

@@ -22,6 +22,10 @@ struct SYSTEMTIME {
 };
 using LPSYSTEMTIME = SYSTEMTIME*;
 
+// Milliseconds on a steady clock that never goes back (the time since the system started). Not
+// the replaceable clock: it measures durations.
+ULONGLONG GetTickCount64();
+
 // The clock's time in the local time zone, and in UTC.
 void GetLocalTime(LPSYSTEMTIME time);
 void GetSystemTime(LPSYSTEMTIME time);

@@ -1,5 +1,6 @@
 #include "host/os/files.h"
 
+#include "host/os/path.h"
 #include "host/os/text_buffer.h"
 
 #include <fcntl.h>
@@ -101,7 +102,7 @@ BOOL CopyThroughTemporary(const std::string& from, const std::string& to, bool r
         close(in);
         return Fail(host::os::ErrorFromErrno(error));
     }
-    const bool copied = CopyBytes(in, out) && fchmod(out, info.st_mode & 07777) == 0;
+    const bool copied = CopyBytes(in, out) && fchmod(out, info.st_mode & 07777) == 0 && fsync(out) == 0;
     const bool closed = close(out) == 0;
     close(in);
     const bool placed =
@@ -214,3 +215,22 @@ BOOL CopyFile(LPCTSTR from, LPCTSTR to, BOOL failIfExists) {
         return Fail(ERROR_ACCESS_DENIED);
     return CopyThroughTemporary(source, target, !failIfExists);
 }
+
+namespace host::os {
+
+CString CreatePrivateFolder(const CString& parent, const CString& prefix) {
+    std::string pattern = NativeOf(PathJoin(parent, prefix)) + "XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        FailErrno();
+        return CString();
+    }
+    return CString::FromUtf8(pattern);
+}
+
+bool IsPrivateFolder(const CString& path) {
+    struct stat info {};
+    return lstat(NativeOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+} // namespace host::os

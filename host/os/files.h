@@ -12,6 +12,7 @@
 //   the others.
 // As on Windows, a read-only file cannot be deleted or overwritten until the attribute is cleared.
 
+#include "host/base/cstring.h"
 #include "host/os/os_types.h"
 
 inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
@@ -47,3 +48,14 @@ BOOL MoveFile(LPCTSTR from, LPCTSTR to);
 // into place, so a failed copy leaves an old target intact. With `failIfExists` an existing
 // target gives FALSE with ERROR_FILE_EXISTS.
 BOOL CopyFile(LPCTSTR from, LPCTSTR to, BOOL failIfExists);
+
+namespace host::os {
+
+// A new folder in `parent` that only this user may use (mode 0700), named `prefix` and six
+// random characters. It is made afresh, never taken over: nobody can have made it, or a link of
+// that name, first. Empty, with the last error set, when it cannot be made.
+CString CreatePrivateFolder(const CString& parent, const CString& prefix);
+// True when the path is a folder (not a link) of this user that nobody else may use.
+bool IsPrivateFolder(const CString& path);
+
+} // namespace host::os

@@ -3,6 +3,7 @@
 #include "host/os/handles.h"
 #include "host/os/text_buffer.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -46,7 +48,8 @@ struct Process : host::os::detail::HandleObject {
         if (got != pid)
             return false;
         ended = true;
-        exitCode = WIFEXITED(status)     ? static_cast<DWORD>(WEXITSTATUS(status))
+        exitCode = terminatedWith        ? *terminatedWith
+                   : WIFEXITED(status)   ? static_cast<DWORD>(WEXITSTATUS(status))
                    : WIFSIGNALED(status) ? static_cast<DWORD>(128 + WTERMSIG(status))
                                          : 0;
         return true;
@@ -56,7 +59,16 @@ struct Process : host::os::detail::HandleObject {
     std::mutex mutex;
     bool ended = false;
     DWORD exitCode = 0;
+    std::optional<DWORD> terminatedWith; // the code TerminateProcess gave
 };
+
+std::function<bool()>& InputCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
+// Sleep between looks at processes and input while waiting.
+constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 BOOL Fail(DWORD error) {
     SetLastError(error);
@@ -89,8 +101,13 @@ BOOL CreateProcess(LPCTSTR program, const std::vector<CString>& arguments, LPCTS
     const std::string folder = NativeOf(currentDirectory);
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return Fail(host::os::ErrorFromErrno(rc));
@@ -125,6 +142,65 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     }
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask) {
+    std::vector<std::shared_ptr<Process>> processes;
+    for (DWORD i = 0; i < count; ++i) {
+        processes.push_back(
+            host::os::detail::FindHandleOf<Process>(handles != nullptr ? handles[i] : nullptr));
+        if (processes.back() == nullptr) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return WAIT_FAILED;
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (true) {
+        DWORD ended = 0;
+        std::optional<DWORD> first;
+        for (DWORD i = 0; i < count; ++i) {
+            std::lock_guard lock(processes[i]->mutex);
+            if (processes[i]->Reap(false)) {
+                ++ended;
+                if (!first)
+                    first = i;
+            }
+        }
+        if (count > 0 && (waitAll ? ended == count : first.has_value()))
+            return WAIT_OBJECT_0 + (waitAll ? 0 : *first);
+        if (wakeMask != 0 && InputCheck() && InputCheck()())
+            return WAIT_OBJECT_0 + count;
+        if (milliseconds != INFINITE && std::chrono::steady_clock::now() >= deadline)
+            return WAIT_TIMEOUT;
+        std::this_thread::sleep_for(kWaitSlice);
+    }
+}
+
+BOOL TerminateProcess(HANDLE handle, UINT exitCode) {
+    const auto process = host::os::detail::FindHandleOf<Process>(handle);
+    if (process == nullptr)
+        return Fail(ERROR_INVALID_HANDLE);
+    std::lock_guard lock(process->mutex);
+    if (process->Reap(false))
+        return TRUE;
+    process->terminatedWith = exitCode;
+    // The group the program leads: the programs it started go with it.
+    const auto signal = [&](int number) {
+        if (kill(-process->pid, number) != 0)
+            kill(process->pid, number);
+    };
+    signal(SIGTERM);
+    const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!process->Reap(false)) {
+        if (std::chrono::steady_clock::now() >= grace) {
+            signal(SIGKILL);
+            process->Reap(true);
+            break;
+        }
+        std::this_thread::sleep_for(kWaitSlice);
+    }
+    return TRUE;
+}
+
 BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
     const auto process = host::os::detail::FindHandleOf<Process>(handle);
     if (process == nullptr || exitCode == nullptr)
@@ -139,6 +215,10 @@ BOOL CloseHandle(HANDLE handle) {
 }
 
 namespace host::os {
+
+void SetInputCheck(std::function<bool()> check) {
+    InputCheck() = std::move(check);
+}
 
 std::vector<CString> SplitCommandLine(const CString& parameters) {
     const std::u16string_view text = parameters.View();

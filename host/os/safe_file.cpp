@@ -1,10 +1,15 @@
 #include "host/os/safe_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 namespace host::os {
@@ -22,23 +27,34 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A link in a world-writable sticky folder is followed only when it belongs to this process's user
+// or to the folder's owner: anyone else's may have been planted there to redirect the write.
+bool MayFollowLink(const struct stat& link, const std::string& folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0)
+        return false;
+    const bool shared = (info.st_mode & S_ISVTX) && (info.st_mode & S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == info.st_uid;
+}
+
 // Follows a chain of symbolic links to the path of the file they name (which may not exist
-// yet); false for a loop or an unreadable link.
-bool ResolveLinks(const std::string& path, std::string& resolved) {
+// yet); an error for a loop, an unreadable link or a link that must not be followed.
+SafeWriteError ResolveLinks(const std::string& path, std::string& resolved) {
     resolved = path;
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
         struct stat info {};
         if (lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return true;
+            return SafeWriteError::None;
+        if (!MayFollowLink(info, FolderOf(resolved)))
+            return SafeWriteError::UnsafeLink;
         std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
         const ssize_t length = readlink(resolved.c_str(), buffer.data(), buffer.size());
         if (length < 0 || static_cast<std::size_t>(length) >= buffer.size())
-            return false;
+            return length < 0 ? SafeWriteErrorFromErrno(errno) : SafeWriteError::Failed;
         const std::string link(buffer.data(), static_cast<std::size_t>(length));
         resolved = !link.empty() && link[0] == '/' ? link : FolderOf(resolved) + "/" + link;
     }
-    errno = ELOOP;
-    return false;
+    return SafeWriteError::Failed;
 }
 
 mode_t NewFileMode() {
@@ -47,7 +63,69 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// The bytes the safe writes may still put on disk; negative: no limit.
+std::atomic<long long> g_spaceLeft{-1};
+
+// Takes up to `size` bytes of the limited space; the bytes granted.
+std::size_t TakeSpace(std::size_t size) {
+    long long left = g_spaceLeft.load();
+    while (left >= 0) {
+        const long long granted = std::min<long long>(left, static_cast<long long>(size));
+        if (g_spaceLeft.compare_exchange_weak(left, left - granted))
+            return static_cast<std::size_t>(granted);
+    }
+    return size;
+}
+
+// The names of the temporary files being written, for the handler of a request to stop, which
+// may only read fixed memory.
+constexpr int kTemporarySlots = 16;
+enum SlotState { Free, Taken, Named };
+struct TemporarySlot {
+    std::atomic<int> state{Free};
+    char path[PATH_MAX] = {};
+};
+TemporarySlot g_temporaries[kTemporarySlots];
+
+int KeepTemporaryName(const std::string& path) {
+    if (path.size() >= PATH_MAX)
+        return -1;
+    for (int slot = 0; slot < kTemporarySlots; ++slot) {
+        int expected = Free;
+        if (!g_temporaries[slot].state.compare_exchange_strong(expected, Taken))
+            continue;
+        std::memcpy(g_temporaries[slot].path, path.c_str(), path.size() + 1);
+        g_temporaries[slot].state = Named;
+        return slot;
+    }
+    return -1;
+}
+
+void ForgetTemporaryName(int slot) {
+    if (slot >= 0)
+        g_temporaries[slot].state = Free;
+}
+
+void RemoveTemporariesAndStop(int signal) {
+    for (TemporarySlot& slot : g_temporaries)
+        if (slot.state.load() == Named)
+            unlink(slot.path);
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 } // namespace
+
+void RemoveTemporariesWhenStopped() {
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void LimitSafeWriteSpace(std::optional<std::size_t> bytes) {
+    g_spaceLeft = bytes ? static_cast<long long>(*bytes) : -1;
+}
 
 SafeWriteError SafeWriteErrorFromErrno(int error) {
     switch (error) {
@@ -88,6 +166,8 @@ std::string SafeWriteMessage(SafeWriteError error, const std::string& path) {
         return name + "不是文件，不能写入。";
     case SafeWriteError::DiskFull:
         return "磁盘已满，不能写入" + name + "。";
+    case SafeWriteError::UnsafeLink:
+        return name + "是别人放在公共文件夹中的链接，为安全起见不写入。";
     case SafeWriteError::Failed:
         break;
     }
@@ -97,10 +177,46 @@ std::string SafeWriteMessage(SafeWriteError error, const std::string& path) {
 SafeFile::SafeFile(std::string target) : target_(std::move(target)) {}
 
 SafeFile::~SafeFile() {
+    Discard();
+}
+
+void SafeFile::Discard() {
     if (stream_)
         std::fclose(stream_);
+    stream_ = nullptr;
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
     if (!temp_.empty())
         unlink(temp_.c_str());
+    temp_.clear();
+    ForgetTemporaryName(slot_);
+    slot_ = -1;
+}
+
+// The stream's way to the disk: every byte is written or the failure is kept for Commit. A short
+// count makes the stream's error flag rise, so its writer sees the failure too.
+ssize_t SafeFile::WriteThrough(void* self, const char* data, std::size_t size) {
+    auto* file = static_cast<SafeFile*>(self);
+    const std::size_t allowed = TakeSpace(size);
+    std::size_t done = 0;
+    while (done < allowed) {
+        const ssize_t written = ::write(file->fd_, data + done, allowed - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            file->Fail(SafeWriteErrorFromErrno(error));
+            errno = error;
+            return static_cast<ssize_t>(done);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (done < size) {
+        file->Fail(SafeWriteError::DiskFull);
+        errno = ENOSPC;
+    }
+    return static_cast<ssize_t>(done);
 }
 
 bool SafeFile::Fail(SafeWriteError error) {
@@ -116,8 +232,8 @@ std::string SafeFile::Message() const {
 bool SafeFile::Open() {
     if (target_.empty() || target_.back() == '/')
         return Fail(SafeWriteError::NoFileName);
-    if (!ResolveLinks(target_, resolved_))
-        return Fail(SafeWriteErrorFromErrno(errno == ELOOP ? EIO : errno));
+    if (const SafeWriteError error = ResolveLinks(target_, resolved_); error != SafeWriteError::None)
+        return Fail(error);
     struct stat info {};
     if (stat(resolved_.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
@@ -142,11 +258,12 @@ bool SafeFile::Open() {
     if (fd < 0)
         return Fail(SafeWriteErrorFromErrno(errno));
     temp_ = pattern;
-    stream_ = fdopen(fd, "wb");
-    if (!stream_) {
-        close(fd);
+    slot_ = KeepTemporaryName(temp_);
+    fd_ = fd;
+    stream_ =
+        fopencookie(this, "wb", cookie_io_functions_t{nullptr, &SafeFile::WriteThrough, nullptr, nullptr});
+    if (!stream_)
         return Fail(SafeWriteError::Failed);
-    }
     return true;
 }
 
@@ -159,25 +276,39 @@ bool SafeFile::Write(std::string_view bytes) {
 }
 
 bool SafeFile::Commit() {
+    const bool committed = Place();
+    if (!committed)
+        Discard();
+    return committed;
+}
+
+bool SafeFile::Place() {
     if (!stream_ || error_ != SafeWriteError::None)
         return Fail(SafeWriteError::Failed);
-    const int fd = fileno(stream_);
+    // The error flag stays raised when a writer ignored a failed write (or a flush that failed
+    // and dropped its buffer), so a stream that ever failed is never committed.
+    const bool flushed = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
+    const bool closed = std::fclose(stream_) == 0;
+    stream_ = nullptr;
+    if (!flushed || !closed)
+        return Fail(SafeWriteError::Failed); // keeps the failure WriteThrough saw, if any
     int error = 0;
-    if (std::fflush(stream_) != 0 || fsync(fd) != 0 || fchmod(fd, hadTarget_ ? mode_ : NewFileMode()) != 0)
+    if ((fsync(fd_) != 0 || fchmod(fd_, hadTarget_ ? mode_ : NewFileMode()) != 0))
         error = errno;
     // Giving the file back to its owner only works for a process allowed to; otherwise the new
     // file belongs to the writer, as any rewrite by another user would.
-    if (error == 0 && hadTarget_ && fchown(fd, owner_, group_) != 0 && errno != EPERM)
+    if (error == 0 && hadTarget_ && fchown(fd_, owner_, group_) != 0 && errno != EPERM)
         error = errno;
-    if (std::fclose(stream_) != 0 && error == 0)
+    if (close(fd_) != 0 && error == 0)
         error = errno;
-    stream_ = nullptr;
+    fd_ = -1;
     if (error == 0 && rename(temp_.c_str(), resolved_.c_str()) != 0)
         error = errno;
-    const bool done = error == 0;
-    if (!done)
+    if (error != 0)
         return Fail(SafeWriteErrorFromErrno(error));
-    temp_.clear();
+    temp_.clear(); // it is the target now
+    ForgetTemporaryName(slot_);
+    slot_ = -1;
     return true;
 }
 

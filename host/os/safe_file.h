@@ -7,10 +7,19 @@
 // - a file without any write permission bit is read-only (the platform's read-only attribute)
 //   and is refused, also for root;
 // - the old file's mode, and its owner and group where the process may set them, are kept;
-// - a symbolic link stays a link: the file it points to is the one replaced.
+// - a symbolic link stays a link: the file it points to is the one replaced, unless the link lies
+//   in a folder everybody may write to that keeps others' entries (the sticky bit, as /tmp) and
+//   belongs neither to this process's user nor to the folder's owner: such a link may have been
+//   planted by another user and is refused, as the kernel's protected links refuse it;
+// - every byte is checked: whatever writes into the file (Write, or a library writing into
+//   Stream()), a failed write makes Commit fail, and the target stays as it was.
 // A new file gets the usual permissions (0666 less the umask).
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +33,7 @@ enum class SafeWriteError {
     NoFolder,     // the target's folder does not exist
     NotAFile,     // the target is a folder or another non-file entry
     DiskFull,     // no space left (or quota exceeded)
+    UnsafeLink,   // a link in a shared sticky folder that another user owns
     Failed        // another input/output error
 };
 
@@ -42,12 +52,13 @@ public:
     // Checks the target and creates the temporary file beside it.
     bool Open();
     // The temporary file, for writers that need a stream or a path of their own (they must not
-    // close the stream; Commit does).
+    // close the stream; Commit does). A write into the stream that fails is remembered.
     std::FILE* Stream() const { return stream_; }
     const std::string& TempPath() const { return temp_; }
     bool Write(std::string_view bytes);
     // Flushes and syncs the temporary file, gives it the target's mode and owner and renames it
-    // over the target.
+    // over the target; false, with the target untouched and the temporary file gone, when any
+    // write into the file failed.
     bool Commit();
 
     // The path really replaced (the end of a chain of links).
@@ -58,10 +69,16 @@ public:
 
 private:
     bool Fail(SafeWriteError error);
+    bool Place();
+    // Closes and removes the temporary file.
+    void Discard();
+    static ssize_t WriteThrough(void* self, const char* data, std::size_t size);
 
     std::string target_;
     std::string resolved_;
     std::string temp_;
+    int slot_ = -1; // where the temporary's name is kept for RemoveTemporariesWhenStopped
+    int fd_ = -1;
     std::FILE* stream_ = nullptr;
     SafeWriteError error_ = SafeWriteError::None;
     bool hadTarget_ = false;
@@ -75,5 +92,13 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, SafeWriteE
 
 // The error of an errno value from a write, a create or a rename.
 SafeWriteError SafeWriteErrorFromErrno(int error);
+
+// For programs of this host that another program may stop (TerminateProcess): a request to stop
+// (SIGTERM) removes the temporary files of the safe writes in progress before the program ends.
+void RemoveTemporariesWhenStopped();
+
+// For tests: from now on the safe writes of this process may put at most `bytes` more bytes on
+// disk; a write beyond fails as on a full disk. nullopt lifts the limit.
+void LimitSafeWriteSpace(std::optional<std::size_t> bytes);
 
 } // namespace host::os

@@ -29,6 +29,7 @@ DWORD ErrorOfSafeWrite(host::os::SafeWriteError error) {
     case SafeWriteError::ReadOnly:
     case SafeWriteError::AccessDenied:
     case SafeWriteError::NotAFile:
+    case SafeWriteError::UnsafeLink:
         return ERROR_ACCESS_DENIED;
     case SafeWriteError::NoFolder:
         return ERROR_PATH_NOT_FOUND;

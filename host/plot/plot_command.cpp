@@ -1,5 +1,6 @@
 #include "host/plot/plot_command.h"
 
+#include "host/db/entities/image_probe.h"
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
@@ -8,6 +9,7 @@
 #include "host/ed/sysvar_api.h"
 #include "host/os/known_folders.h"
 #include "host/plot/device_lookup.h"
+#include "host/plot/frontend/image_file.h"
 #include "host/plot/plot_layout.h"
 #include "host/plot/plot_settings_validator.h"
 #include "host/plot/plot_stamp.h"
@@ -27,6 +29,11 @@ constexpr size_t kAnswerChars = 4096;
 
 CommandLine& Line() {
     return EditorHost::Current()->commandLine();
+}
+
+std::function<void(const CString&)>& PlotFileListener() {
+    static std::function<void(const CString&)> listener;
+    return listener;
 }
 
 // A failure line: shown even while prompts are hidden; the command ends as failed.
@@ -510,6 +517,8 @@ private:
         for (const std::string& note : result.notes)
             Line().WritePrompt(CString("\n") + CString::FromUtf8(note));
         Line().WritePrompt(CString("\n已打印到文件 ") + path + CString("。"));
+        if (PlotFileListener())
+            PlotFileListener()(path);
     }
 
     // The page goes to the printer's queue; the command returns once the spooler has it.
@@ -561,11 +570,20 @@ void CmdPlotStamp() {
 
 void RegisterPlotCommands(EditorHost& host) {
     acdbHostApplicationServices()->registerPlotSettingsValidator(PlotSettingsValidator());
+    // A raster image definition loads only a picture that the plot can draw.
+    host::ent::SetImageFileReader([](const std::string& path) {
+        PageImage image;
+        return LoadImagePixels(path, image);
+    });
     void* const previous = host.commands().RegisteringModule();
     host.commands().SetRegisteringModule(nullptr);
     host.commands().addCommand(L"ACAD", L"-PLOT", L"-PLOT", ACRX_CMD_MODAL, &CmdPlot);
     host.commands().addCommand(L"ACAD", L"-PLOTSTAMP", L"-PLOTSTAMP", ACRX_CMD_MODAL, &CmdPlotStamp);
     host.commands().SetRegisteringModule(previous);
+}
+
+void SetPlotFileListener(std::function<void(const CString& path)> listener) {
+    PlotFileListener() = std::move(listener);
 }
 
 } // namespace host::plot

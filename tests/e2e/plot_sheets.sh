@@ -2,7 +2,7 @@
 # The main job's plot: examples/plot-sample.sh with the built host and plug-in into a scratch folder.
 # The plug-in's banner shows, the generic batch writes exactly the eight sheets into the folder PDF,
 # named by the example's naming rule, each a PDF of its sheet's page size (pdfinfo, within 0.5 mm)
-# that qpdf finds sound.
+# that qpdf finds sound and that shows its own drawing number and no other (pdftotext).
 # Usage: plot_sheets.sh HOST MODULE EXAMPLES
 set -euo pipefail
 host=$1 module=$2 examples=$3
@@ -25,6 +25,8 @@ while read -r sheet width height; do
     exit !(size != "" && dw * dw <= 0.25 && dh * dh <= 0.25) }' ||
     fail "$sheet.pdf is $size pts, not $width x $height mm"
   qpdf --check "$pdf" >/dev/null || fail "qpdf --check finds $sheet.pdf damaged"
+  numbers=$(pdftotext "$pdf" - | { grep -o 'JS-0[0-9]' || true; } | sort -u | tr '\n' ' ')
+  [ "$numbers" = "$sheet " ] || fail "$sheet.pdf shows the drawing numbers '$numbers'"
 done <<'SHEETS'
 JS-01 420 297
 JS-02 420 297

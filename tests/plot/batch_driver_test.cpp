@@ -3,6 +3,7 @@
 // turning, abort between sheets, one retry of a failed sheet, and names that collide.
 
 #include "plot/batch_drivers.h"
+#include "plot/plot_one_sheet.h"
 #include "plot/plotter_config_files.h"
 #include "tests/plot/plot_batch_test_host.h"
 #include "ui/dlg_bplot1.h"
@@ -230,6 +231,45 @@ TEST_F(PlotBatchTest, SeparatorsInNamesNeverMakeFolders) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
+}
+
+// A file name holds at most 255 bytes: a title of 90 CJK characters (270 bytes in UTF-8) is cut
+// on a character boundary so that it fits with its extension, a character of four bytes is never
+// split, and names that are equal after the cut still get their numbers.
+TEST_F(PlotBatchTest, LongNamesAreCutToTheFileNameLimitAndStayUnique) {
+    std::string title;
+    for (int i = 0; i < 90; ++i)
+        title += "图";
+    std::string cut;
+    for (int i = 0; i < 83; ++i)
+        cut += "图";
+    Add_Sheet(title.c_str(), 0);
+    Add_Sheet((title + "B").c_str(), 500);
+    Add_Sheet((std::string(250, 'a') + "\U00020000\U00020000").c_str(), 1000);
+    const std::string text = Run("Plot_Temp1\n");
+    EXPECT_TRUE(fs::exists(Out(cut + ".pdf"))) << text;
+    EXPECT_TRUE(fs::exists(Out(cut.substr(0, cut.size() - 3) + " (2).pdf"))) << text;
+    EXPECT_TRUE(fs::exists(Out(std::string(250, 'a') + ".pdf"))) << text;
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(m_dir / "out")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_LE(name.size(), 255u) << name;
+        EXPECT_EQ(CString::FromUtf8(name).ToUtf8(), name) << "not cut on a character boundary";
+        ++files;
+    }
+    EXPECT_EQ(files, 3u);
+}
+
+// A drawing that was never saved has no folder: its outputs go into the user's profile folder, as
+// the host's own plots do, never into whatever folder the host was started in.
+TEST_F(PlotBatchTest, ANeverSavedDrawingPlotsIntoTheProfileFolder) {
+    const fs::path profile = m_dir / "home";
+    ASSERT_EQ(CString(curDoc()->fileName()).Find(L'/'), -1);
+    EXPECT_EQ(Drawing_Folder(), CString::FromUtf8(profile.string()));
+    m_options.Output_Folder_Mode = 1;
+    Add_Sheet("S1", 0);
+    Run("Plot_Temp1\n");
+    EXPECT_TRUE(fs::exists(profile / "PDF" / "S1.pdf"));
 }
 
 } // namespace

@@ -7,10 +7,14 @@
 #include "host/gui/dc/cdc.h"
 #include "host/gui/dc/gdi_objects.h"
 #include "ranges/frame_sheets.h"
+#include "shell/dwg_plot_setting.h"
 #include "signs/sign_entities.h"
 #include "signs/sign_library.h"
 #include "signs/stamp_library.h"
 #include "tests/plot/plot_batch_test_host.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -199,6 +203,80 @@ TEST_F(FrameTypeStampsTest, OnlyAuthorisedSignaturesArePlotted) {
     }
     g_Sign_Library.Clear();
     g_BPlot_Config.Signature_Solid_Fill = 0;
+}
+
+// A stamp whose picture cannot be read (bytes that are no picture, a PNG cut short) cannot be
+// drawn: the user is told which one before the first sheet and chooses to plot without it or not
+// at all, as for an empty stamp library. Plotting on places the stamps that can be drawn.
+TEST_F(FrameTypeStampsTest, AStampWhosePictureCannotBeReadIsNamedAndTheUserChooses) {
+    std::string png;
+    {
+        std::ifstream in(QUORLIN_FIXTURES "/seal_red.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto* damaged = new ZK_Stamp;
+    damaged->name = CString("出图章B");
+    damaged->width = 60;
+    damaged->height = 30;
+    g_Stamp_Library.entries.Add(damaged);
+    m_options.Issue_Stamp_Name = CString("出图章B");
+    Plot_Drawing2* sheet = Add_Frame_Sheet("S3");
+    sheet->Stamp_Centres[0] = AcGePoint2d(300, 60);
+    sheet->Stamp_Centres[1] = AcGePoint2d(100, 60);
+    for (const std::string& picture : {std::string("no picture at all"), png.substr(0, 60)}) {
+        damaged->picture = picture;
+        fs::remove(Out("S3.png"));
+        m_boxes.clear();
+        m_answers.PushMessageBox(IDNO);
+        Run("Plot_Temp2\n");
+        EXPECT_TRUE(Box_Shown("出图章“出图章B”")) << picture.size();
+        EXPECT_FALSE(fs::exists(Out("S3.png"))) << picture.size();
+
+        m_answers.PushMessageBox(IDYES);
+        Run("Plot_Temp2\n");
+        ASSERT_TRUE(fs::exists(Out("S3.png"))) << picture.size();
+        const Colour_Box red = Find_Colour(Out("S3.png"), RGB(255, 0, 0));
+        ASSERT_TRUE(red.Found());
+        EXPECT_NEAR(red.Centre_X(), 300.0 / 420.0, 0.01);
+        EXPECT_NEAR(red.Width(), 60.0 / 420.0, 0.01);
+        EXPECT_EQ(Images_Left(), 0);
+    }
+}
+
+// Before the first sheet of a run with stamps the drawing's image frames are switched off once
+// (IMAGEFRAME 1 then 0), and the options in force and the drawing remember it; a run without
+// stamps, or to PLT files, leaves IMAGEFRAME alone.
+TEST_F(FrameTypeStampsTest, ARunWithStampsSwitchesTheImageFramesOffAndRemembersIt) {
+    const auto frame = [] {
+        short value = -1;
+        g_Db_Toolkit.Get_Int_Sysvar(CString(L"IMAGEFRAME"), value);
+        return value;
+    };
+    Add_Frame_Sheet("S4");
+    const struct {
+        const char* name;
+        int format;
+        int print_stamps;
+        short before;
+        short after;
+    } cases[] = {
+        {"stamps off", 3, 0, 2, 2},
+        {"PLT", 4, 1, 1, 1},
+        {"with stamps", 3, 1, 2, 0},
+        {"again, set back by the user", 3, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_options.Output_Format = c.format;
+        m_options.Print_Stamps = c.print_stamps;
+        ASSERT_TRUE(g_Db_Toolkit.Set_Int_Sysvar(CString(L"IMAGEFRAME"), c.before));
+        Run("Plot_Temp2\n");
+        EXPECT_EQ(frame(), c.after);
+        Dwg_Plot_Setting stored;
+        Read_Dwg_Plot_Setting(stored);
+        EXPECT_EQ(m_options.Image_Frame_Cleared, c.after == 0 ? 1 : 0);
+        EXPECT_EQ(stored.Image_Frame_Cleared, c.after == 0 ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Turning the page of a one-page PDF in place: the length kept when the page dictionary holds
 // enough droppable spaces, the markers that do not count, and files left alone.
 
+#include "host/db/dictionary.h"
+#include "host/plot/backends/backend.h"
 #include "plot/pdf_rotation.h"
 #include "tests/plot/plot_batch_test_host.h"
 
@@ -102,3 +104,43 @@ TEST_F(PdfRotationTest, TheLastByteIsNeverDropped) {
 }
 
 } // namespace
+
+// The host's own PDF writer, with layers as optional content (the default of the generated PDF
+// device) and without: a portrait sheet is turned in place at the same length, the file stays
+// sound, and the drawing gets no record for the PDF add-in (its road is never needed).
+class OwnWriterRotationTest : public PlotBatchTest {};
+
+TEST_F(OwnWriterRotationTest, APortraitSheetOfTheHostsWriterTurnsInPlaceLayeredOrNot) {
+    host::plot::Page page;
+    page.widthMm = 297;
+    page.heightMm = 420;
+    for (int k = 0; k < 6; ++k) {
+        host::plot::PagePolyline line;
+        line.points = {{10.0 + 20 * k, 10.0}, {280.0 - 20 * k, 400.0}};
+        page.items.emplace_back(line);
+    }
+    page.layerRuns = {{0, "图框"}, {2, "轴线"}, {4, "墙体"}};
+    for (const bool layered : {true, false}) {
+        for (const int angle : {90, 270}) {
+            SCOPED_TRACE(std::string(layered ? "layered " : "plain ") + std::to_string(angle));
+            const fs::path pdf = Out("竖.pdf");
+            host::plot::RenderOptions options;
+            options.layersAsOptionalContent = layered;
+            const host::plot::RenderResult written = host::plot::WritePdf(page, pdf.string(), options);
+            ASSERT_TRUE(written.ok) << written.message;
+            const auto before = fs::file_size(pdf);
+            std::string out;
+            EXPECT_TRUE(Rotate_Pdf_Pages(CString::FromUtf8(pdf.string()), angle));
+            EXPECT_EQ(fs::file_size(pdf), before);
+            EXPECT_EQ(plot_test::Run_Tool("qpdf --check '" + pdf.string() + "'", out), 0) << out;
+            plot_test::Run_Tool("pdfinfo '" + pdf.string() + "'", out);
+            EXPECT_NE(out.find("Page rot:        " + std::to_string(angle)), std::string::npos) << out;
+            const std::string bytes = Read_Whole_File(CString::FromUtf8(pdf.string()));
+            EXPECT_EQ(bytes.find("/Type /OCG") != std::string::npos, layered) << "the layers are kept";
+        }
+    }
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(Db()->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(named->has(L"PDF_Rotate_Flag"));
+    named->close();
+}

@@ -1,11 +1,13 @@
 // The layout's plot settings through the context, and putting the layout and the plotter folders
 // back after a run.
 
+#include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
 #include "plot/plotter_config_files.h"
 #include "tests/plot/plot_batch_test_host.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -60,6 +62,36 @@ TEST_F(PlotBatchTest, RestoreDeletesExactlyTheGeneratedFilesAndPutsTheTemplateBa
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "template");
+}
+
+// The build ships the templates beside the plug-in: after a batch the generated device's file is
+// the template of its kind, which the host reads as a device and plots with, on the configuration's
+// own medium now that the media file is gone.
+TEST_F(PlotBatchTest, AfterABatchTheShippedTemplateIsTheDeviceAndPlots) {
+    const fs::path shipped = fs::path(QUORLIN_BUILD_DIR) / "Zenkor.prt10";
+    ASSERT_TRUE(fs::exists(shipped));
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    g_Saved_Layout_Plot_Config.Record_Current();
+    Add_Sheet("S1", 0);
+    Run("Plot_Temp1\n");
+    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    EXPECT_FALSE(fs::exists(m_dir / "desc" / "Z_PDF.pmp"));
+    EXPECT_EQ(bytes(m_dir / "plotters" / "Z_PDF.pc3"), bytes(shipped));
+    CString media;
+    {
+        Plot_Settings_Context context;
+        ASSERT_TRUE(context.Set_Device(CString(L"Z_PDF.pc3")));
+        ASSERT_EQ(context.Local_Media_List.GetSize(), 1);
+        media = context.Local_Media_List[0];
+        context.Set_Window(AcGePoint3d(0, 0, 0), AcGePoint3d(420, 297, 0), 1);
+        context.Close_Layout();
+    }
+    const fs::path pdf = Out("again.pdf");
+    EXPECT_TRUE(Plot_One_Sheet(false, CString::FromUtf8(pdf.string()), 1, false, media, CString()));
+    EXPECT_GT(fs::file_size(pdf), 0u);
 }
 
 TEST_F(PlotBatchTest, PrinterListLeavesOutFileDevicesButKeepsPdfFactories) {

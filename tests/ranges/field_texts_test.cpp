@@ -41,6 +41,31 @@ TEST_F(FieldTextsTest, AnEditedFieldReadsBackExactly) {
     EXPECT_TRUE(CString(second->textStringConst()).IsEmpty());
 }
 
+// Percent codes read as the characters the sheet shows (%%c Ø, %%d °, %%p ±, %%% %, %%nnn the
+// character of that number, %%u and %%o nothing), in single-line and multiline texts alike, so the
+// names made from the fields are what the user sees on the sheet.
+TEST_F(FieldTextsTest, PercentCodesReadAsTheCharactersTheSheetShows) {
+    Find_All();
+    const struct {
+        int kind;
+        const char* stored;
+        const char* read;
+    } cases[] = {
+        {1, "%%c100%%d管道", "Ø100°管道"}, // an attribute
+        {3, "%%uB%%u%%o1%%o", "B1"},       // a single-line text
+        {5, "%%p5%%%%%065\\x", "±5%A\\x"}, // a multiline text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(Sheet(kPlain).Write_Field_Text(c.kind, CString(c.stored)));
+        EXPECT_EQ(Reread(Sheet(kPlain), c.kind).ToUtf8(), c.read);
+    }
+    m_set.Remove_All_Sheets();
+    m_set.Match_Frames(Model_Ids(), AcDbObjectId::kNull);
+    EXPECT_EQ(Sheet(kPlain).Texts[0].ToUtf8(), "Ø100°管道");
+    EXPECT_EQ(Sheet(kPlain).File_Name_By_Rule.Left(8).ToUtf8(), "Ø100°管道_");
+}
+
 TEST_F(FieldTextsTest, FieldsWithoutAWritableSourceRefuseTheEdit) {
     Find_All();
     EXPECT_FALSE(Sheet(kTexts).Write_Field_Text(1, CString("X")));

@@ -5,6 +5,8 @@
 #include "shell/bplot_config.h"
 #include "shell/checked_ofstream.h"
 #include "shell/profile_file.h"
+#include "shell/stored_files.h"
+#include "shell/token_file.h"
 #include "tests/ranges/tk_test_host.h"
 #include "tests/support/unprivileged.h"
 
@@ -345,6 +347,59 @@ TEST_F(TkLibraryFileTest, FileEndingEarlyKeepsTheRestAndIsCompletedAtUnload) {
     Expect_First_Record(*back.Records[0]);
     EXPECT_EQ(back.Catalogue.Text_Colour, 3);
     EXPECT_EQ(back.Custom_Paper_Names.GetSize(), 47);
+}
+
+// A file cut inside its first record (a disk that filled up, a copy that stopped) reads no record.
+// It is told once and kept beside before the write-back at unload replaces it, so the cut record's
+// values are not lost; a second reading of the same bytes tells nothing more.
+TEST_F(TkLibraryFileTest, ACutFileIsToldOnceAndKeptBesideBeforeItIsWrittenBack) {
+    const std::string golden = Read_Bytes(Fixture("golden.tk"));
+    const std::string cut = golden.substr(0, golden.find("A_B_T_C") + 9);
+    Write_Bytes(Default_File(), cut);
+    const std::filesystem::path kept = m_data / "BPlot_TK_损坏备份.tk";
+    Begin_Damaged_File_Reports();
+    m_host->commandLine().Clear();
+    TK_Library library;
+    library.Read_TK_Library(0);
+    EXPECT_EQ(library.Records.GetSize(), 0);
+    const std::string told = m_host->commandLine().Text().ToUtf8();
+    EXPECT_NE(told.find("图框信息配置文件 < " + Default_File().string() + " > 已损坏"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find(kept.string()), std::string::npos) << told;
+    EXPECT_EQ(Read_Bytes(kept), cut);
+
+    m_host->commandLine().Clear();
+    library.Refresh_TK_Library_File();
+    EXPECT_EQ(m_host->commandLine().Text().ToUtf8().find("已损坏"), std::string::npos);
+    EXPECT_NE(Read_Bytes(Default_File()), cut);
+    EXPECT_EQ(Read_Bytes(kept), cut);
+    EXPECT_FALSE(std::filesystem::exists(m_data / "BPlot_TK_损坏备份(2).tk"));
+}
+
+// A token longer than any text the plug-in writes, or a file larger than the bound, is damage: the
+// reader stops there, and a file too large to copy is left as it is.
+TEST_F(TkLibraryFileTest, OverlongTokensAndOversizedFilesAreDamage) {
+    std::string golden = Read_Bytes(Fixture("golden.tk"));
+    const std::string long_name =
+        golden.replace(golden.find("TK*?*02"), 7, std::string(Max_Token_Bytes + 1, 'N'));
+    Write_Bytes(Default_File(), long_name);
+    Begin_Damaged_File_Reports();
+    TK_Library library;
+    library.Read_TK_Library(0);
+    EXPECT_EQ(library.Records.GetSize(), 1);
+    library.Refresh_TK_Library_File();
+    EXPECT_EQ(Read_Bytes(Default_File()), long_name);
+
+    std::filesystem::resize_file(Default_File(), Max_Token_File_Bytes + 1);
+    m_host->commandLine().Clear();
+    TK_Library big;
+    big.Records.Add(First_Record());
+    big.Read_TK_Library(0);
+    EXPECT_EQ(big.Records.GetSize(), 1);
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("文件过大"), std::string::npos);
+    big.Refresh_TK_Library_File();
+    EXPECT_EQ(std::filesystem::file_size(Default_File()),
+              static_cast<std::uintmax_t>(Max_Token_File_Bytes + 1));
 }
 
 TEST_F(TkLibraryFileTest, RefreshKeepsTheSequenceSettingsHeldInMemory) {

@@ -188,6 +188,26 @@ TEST_F(FileHelperTest, FolderFileDeletionAndListing) {
     EXPECT_TRUE(fs::exists(m_dir / "tree/sub/keep.txt"));
 }
 
+// A tree deeper or larger than any printer folder is walked only within the bounds.
+TEST_F(FileHelperTest, TreeWalksStayWithinTheirBounds) {
+    std::string folder = "tree";
+    for (int level = 1; level <= Max_Walk_Depth; ++level) {
+        folder += "/d";
+        Write(folder + "/Z_PDF.pc3");
+    }
+    g_File_Helper.Delete_Named_File_In_Tree(Path("tree"), CString("Z_PDF.pc3"), false);
+    EXPECT_FALSE(fs::exists(m_dir / "tree/d/Z_PDF.pc3"));
+    EXPECT_FALSE(fs::exists(m_dir / (folder.substr(0, folder.size() - 2) + "/Z_PDF.pc3")));
+    EXPECT_TRUE(fs::exists(m_dir / (folder + "/Z_PDF.pc3")));
+
+    fs::create_directories(m_dir / "many");
+    for (int i = 0; i < Max_Walk_Entries + 50; ++i)
+        std::ofstream(m_dir / "many" / std::to_string(i));
+    CStringArray listed;
+    g_File_Helper.List_Folder_Files(Path("many"), listed, true);
+    EXPECT_EQ(listed.GetSize(), Max_Walk_Entries);
+}
+
 TEST_F(FileHelperTest, RenameAnswersWhatTheMoveDid) {
     Write("old.pdf", "content");
     fs::create_directories(m_dir / "other");

@@ -1,5 +1,5 @@
 #include "shell/string_utils.h"
-#include "ui/zero_padded_number.h"
+#include "shell/zero_padded_number.h"
 
 #include <gtest/gtest.h>
 

@@ -115,6 +115,21 @@ TEST_F(SignLibraryTest, StoredCodesKeepZeroAndRoundTripEveryValidCode) {
     }
 }
 
+// A stored code that decodes outside 0..999999 leaves that signature out as a damaged entry.
+TEST_F(SignLibraryTest, CodesOutsideTheirRangeAreDamagedEntries) {
+    const std::string golden = Golden_One_Sign;
+    for (const int code : {1000000, -5}) {
+        std::string content = golden;
+        content.replace(content.find("369645267"), 9, std::to_string(Encode_Stored_Code(code)));
+        Sign_Library read;
+        EXPECT_FALSE(read.Read_Content(content)) << code;
+        EXPECT_EQ(read.entries.GetSize(), 0) << code;
+    }
+    Sign_Library whole;
+    EXPECT_TRUE(whole.Read_Content(golden));
+    EXPECT_EQ(whole.entries.GetSize(), 1);
+}
+
 TEST_F(SignLibraryTest, FirstOfTwoEqualPersonNumbersWins) {
     Sign_Library library;
     library.entries.Add(Make_Sign(7, "A"));

@@ -9,7 +9,7 @@
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
-#include "plot/plot_one_sheet.h"
+#include "shell/watch_flags.h"
 #include "signs/sign_entities.h"
 #include "signs/sign_library.h"
 #include "tests/shell/shell_test_host.h"

@@ -2,6 +2,7 @@
 // pictures loaded from and saved to files.
 
 #include "host/gui/window_messages.h"
+#include "shell/stored_files.h"
 #include "signs/stamp_library.h"
 #include "signs/stored_code.h"
 #include "tests/shell/shell_test_host.h"
@@ -186,6 +187,36 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"negative width", Negative_Width(), 1},
                       Damage{"negative entry count", Patched(8, -1), 0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A stored code that decodes outside 0..999999 was not written by the plug-in: that stamp is left
+// out as a damaged entry while the others are read, and the file is told and kept beside.
+TEST_F(StampLibraryTest, CodesOutsideTheirRangeAreDamagedEntries) {
+    const std::size_t second_code = Second_Record() + 4 + 4 + 3 + 4 + 2 + 16;
+    for (const int code : {1000000, -1, 2000000000}) {
+        Stamp_Library read;
+        EXPECT_FALSE(read.Read_Content(Patched(second_code, Encode_Stored_Code(code)))) << code;
+        ASSERT_EQ(read.entries.GetSize(), 1) << code;
+        EXPECT_EQ(read.entries.GetAt(0)->name, CString("A")) << code;
+    }
+    Stamp_Library whole;
+    EXPECT_TRUE(whole.Read_Content(Patched(second_code, Encode_Stored_Code(999999))));
+    EXPECT_EQ(whole.entries.GetSize(), 2);
+
+    const std::string content = Patched(second_code, Encode_Stored_Code(1000000));
+    const std::filesystem::path file = m_dir / "Stamp.zklib2";
+    std::ofstream(file, std::ios::binary) << content;
+    Begin_Damaged_File_Reports();
+    m_host->commandLine().Clear();
+    Stamp_Library library;
+    library.Read(CString(file.string().c_str()), false);
+    EXPECT_EQ(library.entries.GetSize(), 1);
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("印章库文件 < " + file.string() + " > 已损坏"),
+              std::string::npos);
+    std::ifstream kept(m_dir / "Stamp_损坏备份.zklib2", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << kept.rdbuf();
+    EXPECT_EQ(bytes.str(), content);
+}
 
 TEST_F(StampLibraryTest, PicturesAreLoadedAndSavedByteForByte) {
     const std::filesystem::path source = m_dir / "seal.png";

@@ -2,12 +2,18 @@
 // drawing numbers and titles, deletions that renumber the rows and markers, and serial numbers
 // that follow the rows.
 
+#include "host/gui/dc/cdc.h"
 #include "host/gui/module_resources.h"
+#include "host/gui/sys_colors.h"
 #include "ranges/sheet_names.h"
 #include "res/plugin_resources.h"
 #include "res/resource.h"
 #include "tests/ranges/frame_sheet_test_host.h"
 #include "ui/dlg_bplot2.h"
+#include "ui/pic_button.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +64,38 @@ protected:
 
     std::unique_ptr<Dlg_BPlot2> m_dialog;
 };
+
+// Under the mouse the dialog's buttons show their text in red on their usual face.
+TEST_F(FrameBatchDialogTest, HoveredButtonsTurnTheirTextRedNotTheirFace) {
+    const QColor face(GetRValue(GetSysColor(COLOR_BTNFACE)), GetGValue(GetSysColor(COLOR_BTNFACE)),
+                      GetBValue(GetSysColor(COLOR_BTNFACE)));
+    for (const int id : {IDOK, IDCANCEL, IDC_BP2_NUMBERING, IDC_BP2_CATALOGUE, IDC_BP2_ABORT}) {
+        SCOPED_TRACE(id);
+        auto* button = dynamic_cast<Pic_Button*>(m_dialog->GetDlgItem(id));
+        ASSERT_NE(button, nullptr);
+        button->Hovered = 1;
+        CRect r;
+        button->GetClientRect(&r);
+        QImage image(r.Width(), r.Height(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        CDC dc;
+        dc.AttachToImage(&image);
+        DRAWITEMSTRUCT draw{ODT_BUTTON, 0, 0, ODA_DRAWENTIRE, 0, button->m_hWnd, dc.m_hDC, r, 0};
+        button->DrawItem(&draw);
+        dc.DeleteDC();
+        button->Hovered = 0;
+        EXPECT_EQ(image.pixelColor(r.Width() - 4, 3), face);
+        int red = 0;
+        for (int y = 0; y < r.Height(); ++y) {
+            for (int x = r.Height() + 2; x < r.Width() - 2; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(red, 5);
+        EXPECT_LT(red, r.Height() * (r.Width() - r.Height()) / 4);
+    }
+}
 
 TEST_F(FrameBatchDialogTest, RowsShowNamesPapersScalesAndFieldsInNumberOrder) {
     m_dialog->Fill_List();

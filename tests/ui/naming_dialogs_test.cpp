@@ -52,6 +52,23 @@ void Click_Picture(CDialog& dialog, double x_fraction) {
     ui::PressMouse(dialog, 0, at.x, at.y, false);
 }
 
+// The dialog, opened with the prefix "???", shows the drawing's name; the name typed in upper case
+// comes back as "???" after OK.
+void Expect_Drawing_Name_Both_Ways(Numbering_Dialog& dialog) {
+    const CString drawing = Toolkit_Spaces_Entities::Current_Drawing_Name();
+    ASSERT_FALSE(drawing.IsEmpty());
+    std::string shown;
+    ui::WhenModalShown([&](CDialog& d) {
+        shown = Text_Of(d, IDC_NAMING_PREFIX);
+        CString upper = drawing;
+        ui::SetText(d, IDC_NAMING_PREFIX, upper.MakeUpper());
+        ui::Click(d, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(shown, drawing.ToUtf8());
+    EXPECT_EQ(dialog.m_prefix.ToUtf8(), "???");
+}
+
 class NamingDialogTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -108,20 +125,9 @@ TEST_F(NamingDialogTest, NameRuleExampleFollowsThePaperWordsAndTheDigits) {
 }
 
 TEST_F(NamingDialogTest, NameRuleShowsTheDrawingNameForTheMarkAndReturnsTheMark) {
-    const CString drawing = Toolkit_Spaces_Entities::Current_Drawing_Name();
-    ASSERT_FALSE(drawing.IsEmpty());
     Dlg_Name_Rule dialog;
     dialog.m_prefix = L"???";
-    std::string shown;
-    ui::WhenModalShown([&](CDialog& d) {
-        shown = Text_Of(d, IDC_NAMING_PREFIX);
-        CString upper = drawing;
-        ui::SetText(d, IDC_NAMING_PREFIX, upper.MakeUpper());
-        ui::Click(d, IDOK);
-    });
-    ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(shown, drawing.ToUtf8());
-    EXPECT_EQ(dialog.m_prefix.ToUtf8(), "???");
+    Expect_Drawing_Name_Both_Ways(dialog);
 }
 
 TEST_F(NamingDialogTest, NameRuleLoneMinusWaitsAndOtherTextIsRefused) {
@@ -499,6 +505,18 @@ TEST_F(NamingDialogTest, SerialPictureMovesOnlyWhenOrderedByPosition) {
     EXPECT_EQ(orders, (std::vector<int>{1, 9, 1}));
     EXPECT_EQ(pictures, (std::vector<UINT>{696, 747, 746, 696}));
     EXPECT_EQ(dialog.m_method, 0);
+}
+
+// The prefix "???" stands for the drawing's name both ways: the dialog shows the name, and a name
+// typed (in any case) is stored as "???", which the frame-type names turn into the drawing's name.
+TEST_F(NamingDialogTest, SerialPrefixShowsTheDrawingNameForTheMarkAndReturnsTheMark) {
+    TK_Library library;
+    library.Sequence_Prefix = L"???";
+    Dlg_No_Set dialog;
+    dialog.Take_Settings(library, 0, 1);
+    Expect_Drawing_Name_Both_Ways(dialog);
+    EXPECT_FALSE(dialog.Store_Serial(library));
+    EXPECT_EQ(library.Sequence_Prefix.ToUtf8(), "???");
 }
 
 TEST_F(NamingDialogTest, SerialNumbersAndOrderNameASmallTableOfSheets) {

@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override {
         host::gui::DetachModuleResources(host::gui::ProgramInstance());
-        g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
+        g_Active_Dwg_Plot_Setting = nullptr;
         ShellTest::TearDown();
     }
 

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 namespace host::ent {
@@ -115,6 +118,53 @@ bool ProbeImageFile(const std::string& utf8Path, ImageInfo& info) {
         return false;
     info = found;
     return true;
+}
+
+namespace {
+
+ImageFileReader gReader = nullptr;
+
+struct ReadAnswer {
+    long long size = 0;
+    long long modifiedSeconds = 0;
+    long long modifiedNanoseconds = 0;
+    bool whole = false;
+};
+
+// The answers kept; cleared once it holds this many files.
+constexpr std::size_t kMaxAnswers = 64;
+std::map<std::string, ReadAnswer>& Answers() {
+    static std::map<std::string, ReadAnswer> answers;
+    return answers;
+}
+
+} // namespace
+
+void SetImageFileReader(ImageFileReader reader) {
+    gReader = reader;
+    Answers().clear();
+}
+
+bool ImageFileReadsWhole(const std::string& utf8Path) {
+    if (gReader == nullptr)
+        return true;
+    struct stat info {};
+    if (stat(utf8Path.c_str(), &info) != 0)
+        return false;
+    const ReadAnswer now{static_cast<long long>(info.st_size), static_cast<long long>(info.st_mtim.tv_sec),
+                         static_cast<long long>(info.st_mtim.tv_nsec)};
+    auto& answers = Answers();
+    const auto kept = answers.find(utf8Path);
+    if (kept != answers.end() &&
+        std::tie(kept->second.size, kept->second.modifiedSeconds, kept->second.modifiedNanoseconds) ==
+            std::tie(now.size, now.modifiedSeconds, now.modifiedNanoseconds))
+        return kept->second.whole;
+    if (answers.size() >= kMaxAnswers)
+        answers.clear();
+    ReadAnswer answer = now;
+    answer.whole = gReader(utf8Path);
+    answers[utf8Path] = answer;
+    return answer.whole;
 }
 
 } // namespace host::ent

@@ -69,7 +69,7 @@ Acad::ErrorStatus AcDbRasterImageDef::load() {
     else
         return Acad::eFileAccessErr;
     host::ent::ImageInfo image;
-    if (!host::ent::ProbeImageFile(path, image))
+    if (!host::ent::ProbeImageFile(path, image) || !host::ent::ImageFileReadsWhole(path))
         return Acad::eInvalidInput;
     assertWriteEnabled();
     mSize = AcGeVector2d(image.width, image.height);

@@ -28,7 +28,8 @@ public:
     const ACHAR* sourceFileName() const { return mSource.GetString(); }
     const ACHAR* activeFileName() const { return mSource.GetString(); }
     // Reads the picture's kind and size from its content: eFileNotFound for a missing file,
-    // eFileAccessErr for an unreadable one, eInvalidInput for content that is not PNG, JPEG or BMP.
+    // eFileAccessErr for an unreadable one, eInvalidInput for content that is not PNG, JPEG or BMP
+    // or (with the plot library's reader installed) whose pixels cannot be decoded.
     Acad::ErrorStatus load();
     Acad::ErrorStatus unload(Adesk::Boolean modifyDatabase = true);
     Adesk::Boolean isLoaded() const { return mLoaded; }

@@ -7,10 +7,13 @@
 #include "host/helpers/pdf_merge.h"
 #include "host/os/known_folders.h"
 #include "host/os/path.h"
+#include "host/os/safe_file.h"
 
 #include <cstdio>
 
 int main() {
+    // Stopped by the plug-in, the merge leaves no half-written file behind.
+    host::os::RemoveTemporariesWhenStopped();
     const CString folder = host::os::PathJoin(host::os::SpecialFolder(CSIDL_APPDATA), CString(L"Zenkor"));
     const std::string list = host::os::PathJoin(folder, CString(L"plot2.tm")).ToUtf8();
     std::string target;

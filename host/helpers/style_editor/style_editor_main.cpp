@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    host::os::RemoveTemporariesWhenStopped();
     if (argc != 2) {
         std::fprintf(stderr, "usage: styexe.exe TABLE.ctb\n");
         return 1;

@@ -183,6 +183,37 @@ private:
     std::size_t mPropertiesOffset = 0;
 };
 
+// qpdf writes a dictionary's keys in sorted order, so the page's "/Type /Page" comes last. A
+// reader that finds the page by " /Type /Page " and patches the entries behind it in place (the
+// plug-in turning pages by dropping the spaces before names) needs it first. Moving it to the
+// front of the page dictionary only permutes the dictionary's bytes: every offset stays right.
+void PutPageTypeFirst(std::string& bytes) {
+    QPDF written;
+    written.setSuppressWarnings(true);
+    written.processMemoryFile("page", bytes.data(), bytes.size());
+    const std::vector<QPDFObjectHandle> pages = written.getAllPages();
+    if (pages.size() != 1)
+        return;
+    const std::map<QPDFObjGen, QPDFXRefEntry> table = written.getXRefTable();
+    const auto entry = table.find(pages.front().getObjGen());
+    if (entry == table.end() || entry->second.getType() != 1)
+        return;
+    const auto offset = static_cast<std::size_t>(entry->second.getOffset());
+    const std::size_t open = bytes.find("obj\n<< ", offset);
+    const std::size_t end = bytes.find("\nendobj", offset);
+    const std::string_view last = " /Type /Page >>";
+    if (open == std::string::npos || end == std::string::npos || open > end || end < last.size() ||
+        bytes.compare(end - last.size(), last.size(), last) != 0)
+        return;
+    // "<< ENTRIES /Type /Page >>" becomes "<< /Type /Page ENTRIES >>": the same bytes in another order.
+    const std::size_t first = open + 4 + 3;
+    const std::size_t typeAt = end - last.size() + 1;
+    if (typeAt <= first)
+        return;
+    const std::string entries = bytes.substr(first, typeAt - 1 - first);
+    bytes.replace(first, typeAt - first + std::string_view("/Type /Page").size(), "/Type /Page " + entries);
+}
+
 } // namespace
 
 RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
@@ -196,7 +227,7 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
     const std::string drawn = DrawRuns(page, runs, options, error);
     if (drawn.empty())
         return {false, PlotFailure(utf8Path, "绘图库出错（" + error + "）")};
-    host::os::SafeFile file(utf8Path);
+    std::string written;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -264,15 +295,17 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
         optional.replaceKey("/D", defaults);
         pdf.getRoot().replaceKey("/OCProperties", optional);
 
-        if (!file.Open())
-            return {false, file.Message()};
         QPDFWriter writer(pdf);
-        writer.setOutputFile(utf8Path.c_str(), file.Stream(), false);
+        writer.setOutputMemory();
         writer.write();
+        std::unique_ptr<Buffer> output(writer.getBuffer());
+        written.assign(reinterpret_cast<const char*>(output->getBuffer()), output->getSize());
+        PutPageTypeFirst(written);
     } catch (const std::exception& e) {
         return {false, PlotFailure(utf8Path, std::string("生成分层 PDF 时出错（") + e.what() + "）")};
     }
-    if (!file.Commit())
+    host::os::SafeFile file(utf8Path);
+    if (!file.Open() || !file.Write(written) || !file.Commit())
         return {false, file.Message()};
     return {true, {}};
 }

@@ -135,10 +135,11 @@ RenderResult WriteJpeg(const Page& page, const std::string& utf8Path, const Rend
     }
     cairo_surface_destroy(surface);
     const int quality = std::clamp(options.jpegQuality, 1, 100);
-    if (!CompressJpeg(file.Stream(), rgb, width, height, quality))
+    // A write the disk refused is reported in the safe write's words (Commit sees the stream's
+    // error too).
+    if (!CompressJpeg(file.Stream(), rgb, width, height, quality) &&
+        file.Error() == host::os::SafeWriteError::None)
         return {false, PlotFailure(utf8Path, "JPEG 编码失败")};
-    if (std::ferror(file.Stream()))
-        return {false, host::os::SafeWriteMessage(host::os::SafeWriteError::Failed, utf8Path)};
     if (!file.Commit())
         return {false, file.Message()};
     return {true, {}};

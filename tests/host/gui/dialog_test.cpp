@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <memory>
 
 namespace ui = host::gui::automation;
 
@@ -268,4 +269,50 @@ TEST_F(DialogTest, MissingTemplateFailsPlainly) {
     CDialog dialog(4711);
     EXPECT_EQ(dialog.DoModal(), -1);
     EXPECT_TRUE(Logged("dialog resource 4711 not found"));
+}
+
+// Two objects subclass one control (as a member control and an owner-drawn wrapper may). Whichever
+// goes first, the window or either object, nothing is left pointing at what has gone: the objects
+// lose the window with it, and the window hands its messages only to objects still alive.
+TEST_F(DialogTest, SubclassingObjectsAndTheirWindowMayGoInAnyOrder) {
+    enum class First { Window, LowerObject, UpperObject };
+    for (const First first : {First::Window, First::LowerObject, First::UpperObject}) {
+        SCOPED_TRACE(static_cast<int>(first));
+        SampleDialog dialog;
+        ASSERT_TRUE(dialog.Create(IDD_SAMPLE));
+        HWND control = dialog.GetDlgItem(IDC_NAME)->m_hWnd;
+        CWnd* own = CWnd::FromHandle(control);
+        auto lower = std::make_unique<CWnd>();
+        auto upper = std::make_unique<CWnd>();
+        ASSERT_TRUE(lower->SubclassWindow(control));
+        ASSERT_TRUE(upper->SubclassWindow(control));
+        EXPECT_EQ(CWnd::FromHandle(control), upper.get());
+        switch (first) {
+        case First::Window:
+            dialog.DestroyWindow();
+            EXPECT_EQ(lower->m_hWnd, nullptr);
+            EXPECT_EQ(upper->m_hWnd, nullptr);
+            break;
+        case First::LowerObject:
+            lower.reset();
+            EXPECT_EQ(CWnd::FromHandle(control), upper.get());
+            // What the upper object leaves goes straight to the control itself.
+            upper->SetWindowText(L"下层已去");
+            {
+                CString text;
+                dialog.GetDlgItemText(IDC_NAME, text);
+                EXPECT_EQ(text, "下层已去");
+            }
+            upper.reset();
+            EXPECT_EQ(CWnd::FromHandle(control), own);
+            break;
+        case First::UpperObject:
+            upper.reset();
+            EXPECT_EQ(CWnd::FromHandle(control), lower.get());
+            lower.reset();
+            EXPECT_EQ(CWnd::FromHandle(control), own);
+            break;
+        }
+        dialog.DestroyWindow();
+    }
 }

@@ -9,6 +9,7 @@
 #include "host/gui/common_dialogs.h"
 #include "host/gui/controls.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -63,8 +64,11 @@ class FolderBrowserTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        m_root = std::filesystem::temp_directory_path() / "quorlin-folder-browser";
-        std::filesystem::remove_all(m_root);
+        // A folder of its own: tests of this fixture run at the same time under ctest -j.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quorlin-folder-browser-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
         std::filesystem::create_directories(m_root / "a" / "inner");
         std::filesystem::create_directories(m_root / "b");
     }

@@ -218,3 +218,24 @@ TEST_F(ListCtrlTest, DroppedFilesReachTheOwnerOnlyWhenAccepted) {
 }
 
 } // namespace
+
+TEST_F(ListCtrlTest, CellsAreListedWithTheirTextsAndPlacesInTheDialogsPicture) {
+    std::vector<automation::ListCell> cells;
+    ASSERT_EQ(automation::ListCells(dialog, IDC_LIST, cells), "");
+    ASSERT_EQ(cells.size(), 12u);
+    EXPECT_EQ(cells[3].row, 1);
+    EXPECT_EQ(cells[3].column, 0);
+    EXPECT_EQ(cells[3].text, CString("图纸1"));
+    EXPECT_EQ(cells[4].text, CString("A3"));
+    EXPECT_EQ(cells[5].text, CString());
+    // The list's own geometry, moved by where the list lies in the dialog.
+    RECT list_rect{};
+    dialog.GetDlgItem(IDC_LIST)->GetWindowRect(&list_rect);
+    dialog.ScreenToClient(&list_rect);
+    const RECT& rect = cells[4].rect;
+    EXPECT_EQ(rect.right - rect.left, 80);
+    EXPECT_EQ(rect.bottom - rect.top, kRowHeight);
+    EXPECT_GE(rect.left, list_rect.left + 60);
+    EXPECT_GE(rect.top, list_rect.top + kHeaderHeight + kRowHeight);
+    EXPECT_NE(automation::ListCells(dialog, 9999, cells), "");
+}

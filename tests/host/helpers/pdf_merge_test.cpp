@@ -1,12 +1,19 @@
 #include "host/helpers/pdf_merge.h"
 
 #include "host/db/text/font_map.h"
+#include "host/helpers/pooled_input.h"
+#include "host/os/safe_file.h"
 #include "host/plot/backends/backend.h"
+#include "tests/support/small_disk.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +36,10 @@ protected:
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        host::os::LimitSafeWriteSpace(std::nullopt);
+        fs::remove_all(folder);
+    }
     std::string Path(const char* name) const { return (folder / name).string(); }
 
     fs::path folder;
@@ -191,6 +201,86 @@ TEST_F(PdfMergeTest, HundredSheetsKeepOneCopyOfEachSharedFont) {
         << "sheets " << sheets << ", one drawing " << drawing << ", fonts and words " << words;
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().rfind(".save-", 0), std::string::npos) << entry.path();
+}
+
+// A batch of 5,000 one-page sheets merges in a process that may hold only 1,024 files open: the
+// sources are read a few at a time, and every page and its title arrive in order.
+TEST_F(PdfMergeTest, FiveThousandSheetsMergeUnderAnOpenFileLimitOf1024) {
+    constexpr int Sheets = 5000;
+    std::vector<MergePage> pages;
+    for (int i = 0; i < Sheets; ++i) {
+        const std::string path = Path(("s" + std::to_string(i) + ".pdf").c_str());
+        fs::copy_file(i % 2 == 0 ? kA4 : kA3, path);
+        pages.push_back({path, "图 " + std::to_string(i + 1)});
+    }
+    const std::string target = Path("all.pdf");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{1024, 1024};
+        std::string error;
+        const bool merged = setrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+                            host::helpers::MergePdfPages(target, pages, error) &&
+                            host::helpers::OpenPooledInputCount() <= host::helpers::kMaxOpenPooledInputs;
+        if (!merged)
+            std::fprintf(stderr, "%s\n", error.c_str());
+        _exit(merged ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the merge failed under the limit";
+    const std::vector<int> widths = PageWidths(target);
+    ASSERT_EQ(widths.size(), static_cast<std::size_t>(Sheets));
+    EXPECT_EQ(widths.front(), 595);
+    EXPECT_EQ(widths[1], 1191);
+    EXPECT_EQ(widths.back(), 1191);
+    QPDF pdf;
+    pdf.processFile(target.c_str());
+    auto outline = QPDFOutlineDocumentHelper(pdf).getTopLevelOutlines();
+    ASSERT_EQ(outline.size(), static_cast<std::size_t>(Sheets));
+    EXPECT_EQ(outline.back().getTitle(), "图 5000");
+    EXPECT_EQ(outline.back().getDestPage().getObjGen(),
+              QPDFPageDocumentHelper(pdf).getAllPages().back().getObjectHandle().getObjGen());
+}
+
+// A full disk while the merged file is written: the merge fails with the reason, and a merged file
+// of an earlier run stays as it was. The disk is full by the safe write's own limit, and by a small
+// tmpfs where one can be mounted here.
+TEST_F(PdfMergeTest, AFullDiskFailsTheMergeAndKeepsTheOldTarget) {
+    const std::string target = Path("merged.pdf");
+    std::string error;
+    ASSERT_TRUE(host::helpers::MergePdfPages(target, {{kA4, "1"}}, error)) << error;
+    const std::string old = Bytes(target);
+    host::os::LimitSafeWriteSpace(100);
+    const bool merged = host::helpers::MergePdfPages(target, {{kA3, "1"}, {kA4, "2"}, {kA3, "3"}}, error);
+    EXPECT_FALSE(merged);
+    EXPECT_NE(error.find("磁盘已满"), std::string::npos) << error;
+    EXPECT_EQ(Bytes(target), old);
+    EXPECT_FALSE(host::helpers::RotatePdfPages(target, 90, error));
+    host::os::LimitSafeWriteSpace(std::nullopt);
+    EXPECT_EQ(Bytes(target), old);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind(".save-", 0), std::string::npos) << entry.path();
+
+    fs::create_directory(folder / "disk");
+    const std::string disk = Path("disk");
+    const auto run = quorlin::test::RunOnSmallDisk(disk, 16 * 1024, [&] {
+        const std::string small = disk + "/merged.pdf";
+        std::string why;
+        if (!host::helpers::MergePdfPages(small, {{kA4, "1"}}, why))
+            return false;
+        const std::string first = Bytes(small);
+        // The rest of the disk taken by another file.
+        std::ofstream(disk + "/filler") << std::string(64 * 1024, 'x');
+        std::vector<MergePage> many;
+        for (int i = 0; i < 200; ++i)
+            many.push_back({i % 2 == 0 ? kA3 : kA4, std::to_string(i)});
+        return !host::helpers::MergePdfPages(small, many, why) && why.find("磁盘已满") != std::string::npos &&
+               Bytes(small) == first;
+    });
+    if (run == quorlin::test::SmallDiskRun::Unavailable)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(run, quorlin::test::SmallDiskRun::Passed);
 }
 
 } // namespace

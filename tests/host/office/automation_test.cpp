@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <vector>
 
 using namespace host::office::dispid;
@@ -131,6 +133,13 @@ TEST_F(SpreadsheetAutomation, ShowingWritesANewFileAndTheConsoleLogNamesIt) {
     ASSERT_EQ(Books().size(), 1u);
     std::string book = Books()[0];
     EXPECT_EQ(std::filesystem::path(book).filename().string(), "文件清单.xlsx");
+    // In a folder of its own in the temporary folder, which only this user may enter.
+    const std::filesystem::path folder = std::filesystem::path(book).parent_path();
+    EXPECT_EQ(folder.parent_path(), dir_);
+    struct stat info {};
+    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_FALSE(host::office::ShownBookPaths().empty());
     EXPECT_EQ(host::office::ShownBookPaths().back().ToUtf8(), book);
     ASSERT_EQ(open_log_.size(), 1u);
@@ -144,7 +153,43 @@ TEST_F(SpreadsheetAutomation, ShowingWritesANewFileAndTheConsoleLogNamesIt) {
     Call(second_sheet.m_lpDispatch, kWorksheet_Name, DISPATCH_PROPERTYPUT, {Text(L"文件清单")});
     ASSERT_EQ(Call(second_application.m_lpDispatch, kApplication_Visible, DISPATCH_PROPERTYPUT, {yes}).hr,
               S_OK);
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "文件清单(2).xlsx"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "文件清单(2).xlsx"));
+}
+
+TEST_F(SpreadsheetAutomation, ALinkPlantedWhereABookWouldGoIsNeverFollowed) {
+    // The temporary folder is shared and sticky as /tmp is; another user left links there named as
+    // the books are, one pointing nowhere yet, one at a file of the user's.
+    ASSERT_EQ(chmod(dir_.c_str(), 01777), 0);
+    const std::filesystem::path precious = dir_ / "precious.txt";
+    std::ofstream(precious) << "old";
+    chmod(precious.c_str(), 0666);
+    const std::filesystem::path planted = dir_ / "planted.xlsx";
+    ASSERT_EQ(symlink(planted.c_str(), (dir_ / "文件清单.xlsx").c_str()), 0);
+    ASSERT_EQ(symlink(precious.c_str(), (dir_ / "纸张统计.xlsx").c_str()), 0);
+    if (geteuid() == 0) {
+        lchown((dir_ / "文件清单.xlsx").c_str(), quorlin::test::NobodyId - 1, quorlin::test::NobodyId - 1);
+        lchown((dir_ / "纸张统计.xlsx").c_str(), quorlin::test::NobodyId - 1, quorlin::test::NobodyId - 1);
+    }
+    const auto show = [this](const wchar_t* name) {
+        COleDispatchDriver application;
+        COleDispatchDriver sheet;
+        Open_Sheet(application, sheet, L"Excel.Application");
+        Call(sheet.m_lpDispatch, kWorksheet_Name, DISPATCH_PROPERTYPUT, {Text(name)});
+        VARIANT yes;
+        VariantInit(&yes);
+        yes.vt = VT_BOOL;
+        yes.boolVal = VARIANT_TRUE;
+        const Invoke_Result shown =
+            Call(application.m_lpDispatch, kApplication_Visible, DISPATCH_PROPERTYPUT, {yes});
+        const std::string path = host::office::ShownBookPaths().back().ToUtf8();
+        return shown.hr == S_OK && std::filesystem::path(path).parent_path().parent_path() == dir_ &&
+               std::filesystem::is_regular_file(path);
+    };
+    EXPECT_TRUE(show(L"文件清单"));
+    EXPECT_TRUE(quorlin::test::RunUnprivileged([&] { return show(L"纸张统计") && show(L"文件清单"); }));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(planted)));
+    std::ifstream in(precious);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 TEST_F(SpreadsheetAutomation, AFolderThatCannotBeWrittenFailsTheShowInWords) {

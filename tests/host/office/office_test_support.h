@@ -39,10 +39,10 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
 
-    // The .xlsx files in the temporary folder.
+    // The .xlsx files in the temporary folder and the folders in it.
     std::vector<std::string> Books() const {
         std::vector<std::string> books;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
             if (entry.path().extension() == ".xlsx")
                 books.push_back(entry.path().string());
         return books;

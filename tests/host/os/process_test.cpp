@@ -3,13 +3,31 @@
 #include "os_test_support.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
 class ProcessTest : public OsTest {
 protected:
+    // True while the process exists and has not ended (an ended one may wait to be reaped).
+    static bool Runs(pid_t pid) {
+        for (int tries = 0; tries < 100; ++tries) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            if (!std::getline(stat, line))
+                return false;
+            const std::size_t close = line.rfind(')');
+            if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z')
+                return false;
+            usleep(10000);
+        }
+        return true;
+    }
+
     // A program in a folder with a space in its name: it writes each argument after the first on
     // its own line into the file named by the first, and exits with 7.
     CString MakeArgumentWriter() {
@@ -78,6 +96,34 @@ struct SplitCase {
     const char* parameters;
     std::vector<std::string> arguments;
 };
+
+// The bounded wait that wakes for input, and the stop of a program that does not end: a helper
+// that started a program of its own (a script with a background sleep) goes with all it started.
+TEST_F(ProcessTest, AWaitWakesForInputOrTheLimitAndAStopEndsTheWholeGroup) {
+    Write("hang", "#!/bin/sh\nsleep 600 &\necho $! > '" + Native("child") + "'\nwait\n");
+    chmod(Native("hang").c_str(), 0755);
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcess(Path("hang"), {}, nullptr, &info));
+    while (Read("child").empty() || Read("child").back() != '\n')
+        WaitForSingleObject(info.hProcess, 10);
+    const pid_t child = static_cast<pid_t>(std::stol(Read("child")));
+
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 50, QS_ALLINPUT), WAIT_TIMEOUT);
+    host::os::SetInputCheck([] { return true; });
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
+    // A caller that asks for no input is not woken by it.
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 50, 0), WAIT_TIMEOUT);
+    host::os::SetInputCheck({});
+
+    EXPECT_TRUE(TerminateProcess(info.hProcess, 3));
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    EXPECT_EQ(code, 3u);
+    EXPECT_FALSE(Runs(child)) << "the program the helper started still runs";
+    EXPECT_TRUE(CloseHandle(info.hProcess));
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
+}
 
 TEST(SplitCommandLineTest, FollowsTheWindowsRules) {
     const SplitCase cases[] = {

@@ -1,10 +1,13 @@
 #include "host/os/safe_file.h"
 
 #include "tests/host/os/os_test_support.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/unprivileged.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 using host::os::SafeFile;
 using host::os::SafeWriteError;
@@ -24,7 +27,26 @@ protected:
         // The unprivileged checks write here too.
         chmod(m_dir.c_str(), 0777);
     }
+    void TearDown() override {
+        host::os::LimitSafeWriteSpace(std::nullopt);
+        OsTest::TearDown();
+    }
+    std::size_t Entries(const std::string& relative = "") const {
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_dir / relative))
+            ++entries;
+        return entries;
+    }
 };
+
+// Fills the file through its stream the way a library does that ignores what fwrite answers and
+// only flushes at the end (as qpdf's writer does).
+void FillThroughStream(SafeFile& file, std::size_t bytes) {
+    const std::string block(4096, 'x');
+    for (std::size_t done = 0; done < bytes; done += block.size())
+        std::fwrite(block.data(), 1, block.size(), file.Stream());
+    std::fflush(file.Stream());
+}
 
 } // namespace
 
@@ -118,4 +140,93 @@ TEST_F(SafeFileTest, AFileNotCommittedLeavesTheOldOneAndNoTemporary) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_dir))
         ++entries;
     EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(SafeFileTest, AWriteThatRunsOutOfSpaceFailsTheCommitAndKeepsTheOldFile) {
+    struct Case {
+        const char* what;
+        std::function<void(SafeFile&)> write;
+    };
+    const Case cases[] = {
+        {"Write", [](SafeFile& file) { file.Write(std::string(200000, 'x')); }},
+        {"stream flushed by its writer", [](SafeFile& file) { FillThroughStream(file, 200000); }},
+        // Still in the stream's buffer: the failure only shows when Commit flushes it.
+        {"stream left buffered", [](SafeFile& file) { std::fwrite("new content", 1, 11, file.Stream()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("out.pdf", "old");
+        host::os::LimitSafeWriteSpace(4);
+        SafeFile file(Native("out.pdf"));
+        ASSERT_TRUE(file.Open());
+        c.write(file);
+        EXPECT_FALSE(file.Commit());
+        host::os::LimitSafeWriteSpace(std::nullopt);
+        EXPECT_EQ(file.Error(), SafeWriteError::DiskFull);
+        EXPECT_NE(file.Message().find("磁盘已满"), std::string::npos) << file.Message();
+        EXPECT_EQ(Read("out.pdf"), "old");
+        EXPECT_EQ(Entries(), 1u);
+    }
+}
+
+TEST_F(SafeFileTest, OnAFullTmpfsTheCommitFailsAndTheOldFileStays) {
+    std::filesystem::create_directory(m_dir / "disk");
+    const std::string folder = Native("disk");
+    const std::string first(16 * 1024, 'a');
+    const auto run = quorlin::test::RunOnSmallDisk(folder, 64 * 1024, [&] {
+        const std::string path = folder + "/sheet.pdf";
+        if (!WriteFileSafely(path, first))
+            return false;
+        SafeFile file(path);
+        if (!file.Open())
+            return false;
+        FillThroughStream(file, 256 * 1024);
+        const bool refused = !file.Commit() && file.Error() == SafeWriteError::DiskFull;
+        std::ifstream in(path, std::ios::binary);
+        const std::string kept(std::istreambuf_iterator<char>(in), {});
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+            ++entries;
+        return refused && kept == first && entries == 1;
+    });
+    if (run == quorlin::test::SmallDiskRun::Unavailable)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(run, quorlin::test::SmallDiskRun::Passed);
+}
+
+TEST_F(SafeFileTest, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "planting a link of another user needs root";
+    std::filesystem::create_directory(m_dir / "shared");
+    chmod(Native("shared").c_str(), 01777);
+    Write("precious.txt", "old");
+    const std::string dangling = Native("shared/纸张统计.xlsx");
+    const std::string existing = Native("shared/list.xlsx");
+    ASSERT_EQ(symlink(Native("planted.txt").c_str(), dangling.c_str()), 0);
+    ASSERT_EQ(symlink(Native("precious.txt").c_str(), existing.c_str()), 0);
+    // Neither the writer nor the folder's owner: another ordinary user.
+    constexpr uid_t Other = quorlin::test::NobodyId - 1;
+    ASSERT_EQ(lchown(dangling.c_str(), Other, Other), 0);
+    ASSERT_EQ(lchown(existing.c_str(), Other, Other), 0);
+    const auto refused = [&] {
+        SafeWriteError danglingError = SafeWriteError::None;
+        SafeWriteError existingError = SafeWriteError::None;
+        return !WriteFileSafely(dangling, "new", &danglingError) &&
+               danglingError == SafeWriteError::UnsafeLink &&
+               !WriteFileSafely(existing, "new", &existingError) &&
+               existingError == SafeWriteError::UnsafeLink;
+    };
+    EXPECT_TRUE(refused());
+    EXPECT_TRUE(quorlin::test::RunUnprivileged(refused));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "planted.txt"));
+    EXPECT_EQ(Read("precious.txt"), "old");
+    EXPECT_TRUE(S_ISLNK(ModeOf(dangling)));
+    EXPECT_NE(host::os::SafeWriteMessage(SafeWriteError::UnsafeLink, dangling).find("链接"),
+              std::string::npos);
+
+    // The writer's own link there is followed as anywhere else.
+    const std::string own = Native("shared/own.txt");
+    ASSERT_EQ(symlink(Native("precious.txt").c_str(), own.c_str()), 0);
+    EXPECT_TRUE(WriteFileSafely(own, "new"));
+    EXPECT_EQ(Read("precious.txt"), "new");
 }

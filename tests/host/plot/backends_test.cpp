@@ -1,6 +1,7 @@
 #include "host/plot/backends/backend.h"
 
 #include "host/db/text/font_map.h"
+#include "host/os/safe_file.h"
 
 #include "plot_test_support.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace host::plot;
@@ -275,4 +277,35 @@ TEST(Backends, AnExistingFileIsReplacedWhole) {
     EXPECT_TRUE(plt.starts_with("IN;"));
     EXPECT_EQ(plt.find('x'), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A disk that fills up while a plot is written: every writer, the layered PDF (written by qpdf
+// into the safe write's stream) among them, fails with the reason and leaves the file of an
+// earlier plot as it was.
+TEST(Backends, AFullDiskFailsEveryWriterAndKeepsTheOldFile) {
+    struct Case {
+        OutputKind kind;
+        bool layers;
+    };
+    const Case cases[] = {{OutputKind::Pdf, false}, {OutputKind::Pdf, true},  {OutputKind::Eps, false},
+                          {OutputKind::Png, false}, {OutputKind::Jpg, false}, {OutputKind::Plt, false}};
+    plot_test::ScratchDir dir;
+    Page sheet = A3Sheet();
+    sheet.layerRuns = {{0, "图框"}, {1, "文字"}};
+    for (const Case& c : cases) {
+        const std::string path = dir.file(std::string("sheet") + (c.layers ? "-layers" : "") +
+                                          std::string(OutputKindExtension(c.kind)));
+        SCOPED_TRACE(path);
+        std::ofstream(path) << "the plot of yesterday";
+        RenderOptions options;
+        options.raster = {400, 280};
+        options.layersAsOptionalContent = c.layers;
+        host::os::LimitSafeWriteSpace(64);
+        const RenderResult result = RenderPage(sheet, c.kind, path, options);
+        host::os::LimitSafeWriteSpace(std::nullopt);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.message.find("磁盘已满"), std::string::npos) << result.message;
+        EXPECT_EQ(plot_test::ReadBytes(path), "the plot of yesterday");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 6);
 }

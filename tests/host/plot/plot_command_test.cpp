@@ -5,6 +5,7 @@
 #include "host/ed/editor_host.h"
 #include "host/ed/profile.h"
 #include "host/ed/prompts.h"
+#include "host/os/safe_file.h"
 #include "host/plot/plot_command.h"
 #include "host/plot/plot_preview.h"
 #include "host/plot/plot_settings_validator.h"
@@ -436,3 +437,26 @@ TEST_F(PlotCommandTest, PreviewRendersThePageAndAnswersTheScriptsChoice) {
 }
 
 } // namespace
+
+// "-plot" on a disk that fills up while the file is written: the command fails with a line that
+// says so, and the file of the last plot stays as it was.
+TEST_F(PlotCommandTest, AFullDiskFailsThePlotAndKeepsTheFileOfTheLastPlot) {
+    AcDbDatabase* db = open("frames.dxf");
+    ASSERT_NE(db, nullptr);
+    prepareModelA3(*db, L"Z_PDF.pc3", kA3);
+    const std::string path = mOut.file("sheet.pdf");
+    ASSERT_EQ(RunCommand(FileAnswers(true, false, path)), RTNORM) << mHost->commandLine().Text().ToUtf8();
+    const std::string plotted = ReadBytes(path);
+    ASSERT_FALSE(plotted.empty());
+    mHost->commandLine().Clear();
+    host::os::LimitSafeWriteSpace(1000);
+    const int result = RunCommand(FileAnswers(true, false, path));
+    host::os::LimitSafeWriteSpace(std::nullopt);
+    EXPECT_EQ(result, RTREJ);
+    const std::string text = mHost->commandLine().Text().ToUtf8();
+    EXPECT_NE(text.find("磁盘已满，不能写入“" + path + "”"), std::string::npos) << text;
+    EXPECT_EQ(ReadBytes(path), plotted);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mOut.path()),
+                            std::filesystem::directory_iterator()),
+              2); // the drawing and the plot
+}

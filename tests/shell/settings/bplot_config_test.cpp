@@ -4,6 +4,7 @@
 #include "shell/bplot_config.h"
 #include "shell/checked_ofstream.h"
 #include "shell/profile_file.h"
+#include "shell/stored_files.h"
 #include "shell/token_file.h"
 #include "tests/shell/settings/golden_settings.h"
 #include "tests/shell/settings/settings_test_host.h"
@@ -216,6 +217,72 @@ TEST_F(BPlotConfigTest, ADamagedFileLoadsWhatItCanAndTheNextSaveIsWhole) {
         EXPECT_EQ(Serialized(again), Serialized(read)) << c.name;
         EXPECT_EQ(Read_Bytes(Settings_File()), With_Crlf(Serialized(read))) << c.name;
     }
+}
+
+// Bytes that are no settings or profile file at all (a file overwritten by another program, a disk
+// fault): reading them resets every setting, so the user is told once, on the command line, and
+// the file is kept beside before the next save writes over it.
+TEST_F(BPlotConfigTest, FilesThatCannotBeReadWholeAreToldOnceAndKeptBesideBeforeTheyAreWritten) {
+    Mark_Profile_Set_Up();
+    std::string noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>(state >> 24);
+    }
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        const char* what;
+        const char* kept;
+    } cases[] = {
+        {"settings", Settings_File(), "设置文件", "BPlot_Cfg_ACAD_损坏备份.cfg"},
+        {"profile", Profile_File(), "配置文件", "Zenkor_损坏备份.Ini"},
+    };
+    for (const auto& c : cases) {
+        BPlot_Config saved;
+        saved.Raster_Dpi = 300;
+        ASSERT_TRUE(Save_BPlot_Config(saved, false));
+        Mark_Profile_Set_Up();
+        Write_Bytes(c.file, noise);
+        m_host->commandLine().Clear();
+        BPlot_Config config;
+        Load_BPlot_Config(config);
+        Profile_Lists lists;
+        Read_Profile_Ini(lists);
+        const std::string told = m_host->commandLine().Text().ToUtf8();
+        const std::string message = std::string(c.what) + " < " + c.file.string() + " > 已损坏";
+        EXPECT_NE(told.find(message), std::string::npos) << c.name << ": " << told;
+        EXPECT_EQ(told.find(message), told.rfind(message)) << c.name << ": told more than once";
+        EXPECT_EQ(Read_Bytes(m_data / c.kept), noise) << c.name;
+
+        ASSERT_TRUE(Save_BPlot_Config(config, false)) << c.name;
+        EXPECT_NE(Read_Bytes(c.file), noise) << c.name;
+        EXPECT_EQ(Read_Bytes(m_data / c.kept), noise) << c.name;
+        m_host->commandLine().Clear();
+        BPlot_Config again;
+        Load_BPlot_Config(again);
+        EXPECT_EQ(m_host->commandLine().Text().ToUtf8().find("已损坏"), std::string::npos) << c.name;
+        std::filesystem::remove(m_data / c.kept);
+    }
+}
+
+// A settings file larger than any the plug-in writes is not read and not copied: it is told and
+// left as it is, also when the user saves the settings.
+TEST_F(BPlotConfigTest, AnOversizedSettingsFileIsToldAndLeftAsItIs) {
+    Mark_Profile_Set_Up();
+    Write_Bytes(Settings_File(), "20260512\r\n");
+    std::filesystem::resize_file(Settings_File(), Max_Token_File_Bytes + 1);
+    m_host->commandLine().Clear();
+    BPlot_Config config;
+    Load_BPlot_Config(config);
+    EXPECT_NE(
+        m_host->commandLine().Text().ToUtf8().find("设置文件 < " + Settings_File().string() + " > 文件过大"),
+        std::string::npos);
+    EXPECT_FALSE(Save_BPlot_Config(config, true));
+    EXPECT_TRUE(Box_Shown(Held_File_Message(BPlot_Config_Path()).ToUtf8()));
+    EXPECT_EQ(std::filesystem::file_size(Settings_File()),
+              static_cast<std::uintmax_t>(Max_Token_File_Bytes + 1));
 }
 
 TEST_F(BPlotConfigTest, OnlyTheVeryFirstRunResetsAFewOptions) {

@@ -1,7 +1,9 @@
 #pragma once
 // A fresh host with a drawing open, the per-user data folder (with a blank in its name) and the
 // plug-in folder in the test's temporary folder, host year 2026 and the host profile "My Profile".
+// The title-block library is part of the program, as in the plug-in, so that a first run resets it.
 
+#include "ranges/tk_library.h"
 #include "shell/file_helper.h"
 #include "tests/shell/shell_test_host.h"
 
@@ -20,6 +22,10 @@ protected:
         g_Host_Year = 2026;
         Set_Profile("My Profile");
         m_host->documents().New();
+    }
+    void TearDown() override {
+        g_TK_Library.Clear();
+        ShellTest::TearDown();
     }
 
     void Set_Profile(const char* name) { m_host->sysVars().SetInternal(CString("CPROFILE"), CString(name)); }

@@ -72,6 +72,21 @@ TEST(TokenFile, ALongTokenIsReadWhole) {
     EXPECT_EQ(number, 7);
 }
 
+// Tokens are bounded: the longest is read, a longer one is damage and stops the reading.
+TEST(TokenFile, ATokenLongerThanTheBoundIsDamage) {
+    for (const std::size_t length : {Max_Token_Bytes, Max_Token_Bytes + 1}) {
+        std::istringstream in("  " + std::string(length, 'x') + "\r\n7\r\n");
+        CString text(L"kept");
+        int number = 0;
+        const bool fits = length <= Max_Token_Bytes;
+        EXPECT_EQ(Read_Ansi_Token(in, text), fits) << length;
+        EXPECT_EQ(text.GetLength(), fits ? static_cast<int>(length) : 4) << length;
+        EXPECT_EQ(in.bad(), !fits) << length;
+        EXPECT_EQ(Read_Int_Value(in, number), fits) << length;
+        EXPECT_EQ(number, fits ? 7 : 0) << length;
+    }
+}
+
 TEST(TokenFile, AFailedValueLeavesItsFieldAndEveryLaterOne) {
     std::istringstream in("12\r\nabc\r\n34\r\nname\r\n");
     int first = -1;

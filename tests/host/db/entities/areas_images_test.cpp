@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -148,7 +151,13 @@ TEST(Region, RefusesOpenSelfCrossingAndDegenerateLoops) {
 class RasterImage : public ::testing::Test {
 protected:
     void SetUp() override {
-        mPath = (std::filesystem::temp_directory_path() / "quorlin_stamp_picture").string();
+        // A file of its own: tests of this fixture run at the same time under ctest -j.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quorlin_stamp_picture_XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
+        ASSERT_GE(fd, 0);
+        close(fd);
+        mPath = pattern;
         const unsigned char png[] = {0x89, 'P', 'N', 'G',  0x0D, 0x0A, 0x1A, 0x0A, 0, 0,
                                      0,    13,  'I', 'H',  'D',  'R',  0,    0,    1, 0x2C,
                                      0,    0,   0,   0xC8, 8,    6,    0,    0,    0};

@@ -1,0 +1,27 @@
+#pragma once
+// The plug-in's command group: the fixed and internal commands, the numbered commands and the
+// users' aliases of them. A numbered command (and its alias) runs a dispatcher that finds the
+// handler by number and, for the commands that work on the drawing, runs it inside the command
+// prologue and epilogue.
+
+#include "host/base/adesk.h"
+#include "host/base/cstring.h"
+#include "host/ed/command_stack.h"
+#include "shell/command_aliases.h"
+
+inline constexpr const wchar_t* Command_Group_Name = L"ZK_Soft_RudavUriz";
+inline constexpr int Numbered_Command_Count = 22;
+
+// Adds the command to the group under one global and local name; true when the host took it.
+bool Register_Command(Adesk::Int32 flags, const CString& name, AcRxFunctionPtr handler);
+// Removes the group, then registers the fixed commands, the numbered commands and their aliases.
+void Register_Commands();
+// Removes the whole group from the host.
+void Remove_Commands();
+
+// The handler of command n (1..22); false and nothing stored for any other number.
+bool Command_Handler_By_Number(int n, AcRxFunctionPtr& handler);
+// True for the numbered commands that run inside the command prologue and epilogue.
+bool Command_Uses_Frame(int n);
+// The user's alias of command n, or the empty text.
+CString Command_Alias(int n);

@@ -1,0 +1,4 @@
+#pragma once
+// The title-block library command.
+
+void Cmd_Title_Block_Library();
