@@ -7,6 +7,8 @@
 #include "host/base/cstring.h"
 #include "host/base/cstring_array.h"
 
+#include <vector>
+
 class CNavDataArray;
 class CWnd;
 
@@ -37,6 +39,9 @@ extern int g_Unique_Name_Counter;
 // deeper entries and further ones are not visited.
 inline constexpr int Max_Walk_Depth = 8;
 inline constexpr int Max_Walk_Entries = 20000;
+
+// The items of a ";" list as they stand, empty ones included.
+std::vector<CString> Split_Folder_List(const CString& folders);
 
 // The release year of a host version (17.0 gives 2007 ... 26.0 gives 2027), or 0 when the version
 // is not a known release.

@@ -132,6 +132,30 @@ bool Toolkit_Layers::Get_Layer_State(AcDbObjectId layer, int kind) {
     }
 }
 
+AcDbObjectIdArray Toolkit_Layers::Layers_In_State(int kind) {
+    AcDbObjectIdArray layers;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbLayerTable* table = nullptr;
+    if (db == nullptr || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
+        return layers;
+    AcDbLayerTableIterator* raw = nullptr;
+    table->newIterator(raw);
+    const std::unique_ptr<AcDbLayerTableIterator> walk(raw);
+    for (walk->start(); !walk->done(); walk->step()) {
+        AcDbLayerTableRecord* record = nullptr;
+        if (walk->getRecord(record, AcDb::kForRead) != Acad::eOk)
+            continue;
+        const bool in_state = (kind == kLayer_Off && record->isOff()) ||
+                              (kind == kLayer_Frozen && record->isFrozen()) ||
+                              (kind == kLayer_Locked && record->isLocked());
+        if (in_state)
+            layers.append(record->objectId());
+        record->close();
+    }
+    table->close();
+    return layers;
+}
+
 bool Toolkit_Layers::Get_Layer_State_By_Name(const CString& name, int kind) {
     const AcDbObjectId layer = Record_Id<AcDbLayerTable>(name);
     return layer.isNull() || Get_Layer_State(layer, kind);

@@ -27,6 +27,8 @@ public:
     static bool Get_Layer_State(AcDbObjectId layer, int kind);
     // True when no such layer exists.
     static bool Get_Layer_State_By_Name(const CString& name, int kind);
+    // The working drawing's layers that are off (1), frozen (2) or locked (3) now, in table order.
+    static AcDbObjectIdArray Layers_In_State(int kind);
     // Off (1), frozen (2), locked (3) or plottable (4); other kinds change nothing.
     static void Set_Layer_State(AcDbObjectId layer, int kind, bool value);
     static void Set_Layer_State_By_Name(const CString& name, int kind, bool value);

@@ -291,24 +291,6 @@ AcGePoint3dArray Toolkit_Spaces_Entities::Points2d_To_3d(const AcGePoint2dArray&
 }
 
 void Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers() {
-    Frozen_Layer_Ids.removeAll();
-    Off_Layer_Ids.removeAll();
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbLayerTable* table = nullptr;
-    if (db == nullptr || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
-        return;
-    AcDbLayerTableIterator* raw = nullptr;
-    table->newIterator(raw);
-    const std::unique_ptr<AcDbLayerTableIterator> walk(raw);
-    for (walk->start(); !walk->done(); walk->step()) {
-        AcDbLayerTableRecord* record = nullptr;
-        if (walk->getRecord(record, AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (record->isFrozen())
-            Frozen_Layer_Ids.append(record->objectId());
-        if (record->isOff())
-            Off_Layer_Ids.append(record->objectId());
-        record->close();
-    }
-    table->close();
+    Frozen_Layer_Ids = Toolkit_Layers::Layers_In_State(kLayer_Frozen);
+    Off_Layer_Ids = Toolkit_Layers::Layers_In_State(kLayer_Off);
 }
