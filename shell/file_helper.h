@@ -63,8 +63,13 @@ public:
     // Removes one trailing separator unless it is the whole text.
     void Drop_Trailing_Separator(CString& path) const;
 
-    // A writable temporary folder of this load, created if missing.
+    // A writable temporary folder of this load, created if missing: "Zenkor_Temp" in the documents,
+    // plug-in or user-data folder, else a folder of this load's own in the system's temporary
+    // folder that only this user may use.
     CString Temp_Folder() const;
+    // A new folder in the temporary folder that only this user may use, for the files of one job
+    // (its name the prefix and six random characters); empty when it cannot be made.
+    CString Private_Temp_Folder(const CString& prefix) const;
     // Writes a number to a probe file in the candidate folder (0 documents, 1 plug-in, 2 user
     // data, 3 system temporary), reads it back and deletes the file; true when it read back.
     bool Probe_Temp_Folder(int candidate) const;

@@ -10,6 +10,7 @@
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
+#include "shell/spaces_entities.h"
 
 #include <memory>
 
@@ -77,6 +78,18 @@ AcDbObjectId Toolkit_Layers::Find_Or_Create_Layer(const CString& name, int& exis
 AcDbObjectId Toolkit_Layers::Get_Layer(const CString& name) {
     int existed = 0;
     return Find_Or_Create_Layer(name, existed);
+}
+
+bool Toolkit_Layers::Erase_Layer_If_Unused(const CString& name) {
+    AcDbDatabase* db = Working_Database();
+    const AcDbObjectId layer = Record_Id<AcDbLayerTable>(name);
+    if (db == nullptr || layer.isNull() || db->clayer() == layer)
+        return false;
+    if (Toolkit_Spaces_Entities::Any_Entity(
+            db, [layer](const AcDbEntity& entity) { return entity.layerId() == layer; }, true))
+        return false;
+    AcDbObjectPointer<AcDbLayerTableRecord> record(layer, AcDb::kForWrite);
+    return record.openStatus() == Acad::eOk && record->erase() == Acad::eOk;
 }
 
 AcDbObjectId Toolkit_Layers::Get_Layer_With_Colour(const CString& name, int colour) {
