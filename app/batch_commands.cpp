@@ -22,6 +22,7 @@
 #include "shell/window_placement.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
+#include "ui/dlg_bplot3.h"
 
 #include <cmath>
 
@@ -132,6 +133,7 @@ void Cmd_Batch_Plot_To_File_Generic() {
     g_Active_Dwg_Plot_Setting = &dialog->Options;
     g_Plot_Range_Set = &dialog->Range_Set;
     Close_Dialog(g_Dlg_BPlot2);
+    Close_Dialog(g_Dlg_BPlot3);
     Focus_Drawing_View();
     if (!dialog->Range_Set.Find_Ranges()) {
         if (dialog->IsWindowVisible())
@@ -166,6 +168,7 @@ void Open_Frame_Type_Batch_Dialog() {
     g_Active_Dwg_Plot_Setting = &dialog->Options;
     g_Frame_Sheet_Set = &dialog->Sheet_Set;
     Close_Dialog(g_Dlg_BPlot1);
+    Close_Dialog(g_Dlg_BPlot3);
     Focus_Drawing_View();
     if (!dialog->Sheet_Set.Find_Sheets()) {
         if (dialog->IsWindowVisible())
@@ -202,7 +205,29 @@ void Cmd_Batch_Plot_To_File_Frame_Type() {
 void Cmd_Batch_Plot_To_Paper() {
     Command_Frame frame;
     Prepare_Plot(Preparation{.Pdf_Shx = false});
-    Print_Not_Available(L"批打到纸张(新版)");
+    Close_Dialog(g_Dlg_BPlot3);
+    CAcModuleResourceOverride resources;
+    auto* dialog = new Dlg_BPlot3();
+    g_Dlg_BPlot3 = dialog;
+    if (!dialog->Create(IDD_DLG_BPLOT3, CWnd::FromHandle(adsw_acadMainWnd()))) {
+        acutPrintf(L"\n无法打开批打印对话框。");
+        return;
+    }
+    Read_Dwg_Plot_Setting(dialog->Options);
+    g_Active_Dwg_Plot_Setting = &dialog->Options;
+    g_Plot_Range_Set = &dialog->Range_Set;
+    Close_Dialog(g_Dlg_BPlot1);
+    Close_Dialog(g_Dlg_BPlot2);
+    Focus_Drawing_View();
+    if (!dialog->Range_Set.Find_Ranges()) {
+        if (dialog->IsWindowVisible())
+            dialog->ShowWindow(SW_HIDE);
+        return;
+    }
+    Apply_Plot_Stamp();
+    dialog->Range_Set.Filter_Small_Ranges();
+    dialog->Set_Up();
+    Place_Dialog(*dialog, 549, 509);
 }
 
 void Cmd_Batch_Plot_To_Paper_Old() {

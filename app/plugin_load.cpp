@@ -16,6 +16,7 @@
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
+#include "ui/dlg_bplot3.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void Load_Plugin() {
 void Unload_Plugin() {
     Destroy_Window(g_Dlg_BPlot1);
     Destroy_Window(g_Dlg_BPlot2);
+    Destroy_Window(g_Dlg_BPlot3);
     Destroy_Window(g_Progress_Window);
     Save_BPlot_Config(g_BPlot_Config, false);
     g_TK_Library.Refresh_TK_Library_File();

@@ -11,12 +11,32 @@ const wchar_t* const Format_Entries[] = {L"  PDF", L"  DWF", L"  JPG", L"  PNG",
 constexpr int Step_Entries = 10;
 constexpr int Other_Margin_Entry = 2 * Step_Entries + 2;
 
+CString Folder_Mode_Entry(int format) {
+    CString name = Format_Entries[format >= 0 && format <= 6 ? format : 0];
+    name.Trim();
+    return CString(L" 源文件路径\\") + name;
+}
+
 } // namespace
 
 void Fill_Format_Combo(CComboBox& combo, bool with_dwg) {
     combo.ResetContent();
     for (int format = 0; format < (with_dwg ? 7 : 6); ++format)
         combo.AddString(Format_Entries[format]);
+}
+
+void Fill_Folder_Mode_Combo(CComboBox& combo) {
+    combo.ResetContent();
+    combo.AddString(L" 源文件路径");
+    combo.AddString(Folder_Mode_Entry(0).GetString());
+    combo.AddString(L" 其他路径");
+}
+
+void Show_Format_In_Folder_Modes(CComboBox& combo, int format) {
+    const int selected = combo.GetCurSel();
+    combo.DeleteString(1);
+    combo.InsertString(1, Folder_Mode_Entry(format).GetString());
+    combo.SetCurSel(selected);
 }
 
 CString Margin_Entry_Text(int margin) {
