@@ -1,11 +1,13 @@
 #include "host/app/console_host.h"
 
+#include "host/app/console_output.h"
 #include "host/app/module_commands.h"
 #include "host/app/script_lines.h"
 #include "host/app/script_session.h"
 #include "host/ed/editor_host.h"
 #include "host/gui/application.h"
 #include "host/gui/message_box.h"
+#include "host/gui/progress_watch.h"
 #include "host/os/shell_execute.h"
 #include "host/plot/plot_command.h"
 
@@ -32,29 +34,6 @@ std::string Absolute(const std::string& path) {
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
     return ec ? path : full.lexically_normal().string();
 }
-
-// Prints the command line as it is written, and remembers whether the last piece ended a line.
-class StandardOutput {
-public:
-    void Write(const CString& text) {
-        const std::string bytes = text.ToUtf8();
-        if (bytes.empty())
-            return;
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);
-        m_open = bytes.back() != '\n';
-    }
-    // Ends the last line, so that the shell's prompt or a message starts on its own.
-    void Close() {
-        if (m_open)
-            std::fputs("\n", stdout);
-        std::fflush(stdout);
-        m_open = false;
-    }
-
-private:
-    bool m_open = false;
-};
 
 // The document the host starts with, or a message saying why it cannot be opened.
 std::string OpenDrawing(EditorHost& host, const ConsoleOptions& options) {
@@ -106,11 +85,15 @@ int RunConsoleHost(const ConsoleOptions& options) {
     } else {
         lines = ScriptLines::FromStream(std::cin, isatty(STDIN_FILENO) == 0);
     }
-    // Console mode always runs the real dialogs offscreen, also when a display exists.
+    // Console mode always runs the real dialogs offscreen, also when a display exists; Qt's own
+    // notes stay out of the command line's output.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    host::gui::QuietQtMessages();
     host::gui::EnsureApplication();
 
-    StandardOutput out;
+    ConsoleOutput out(isatty(STDERR_FILENO) != 0);
+    host::gui::SetProgressListener([&out](const host::gui::ProgressReport& report) { out.Progress(report); });
+    host::plot::SetPlotFileListener([&out](const CString& path) { out.PlotFile(path); });
     EditorHost host;
     host.commandLine().SetSink([&out](const CString& text) { out.Write(text); });
     host::gui::SetLogSink([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
@@ -136,6 +119,8 @@ int RunConsoleHost(const ConsoleOptions& options) {
         error = RunError(session, host);
     out.Close();
     host::gui::SetLogSink(nullptr);
+    host::gui::SetProgressListener(nullptr);
+    host::plot::SetPlotFileListener(nullptr);
     return error.empty() ? 0 : Fail(error);
 }
 

@@ -4,13 +4,22 @@
 #include "host/plot/backends/cairo_page.h"
 #include "host/plot/frontend/frontend.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace host::app {
 
 namespace {
 
 constexpr host::plot::PageRgb kPaper = 0xFFFFFF;
+// A press and release closer than this (pixels) is a click, not a drag.
+constexpr double kDragPixels = 4.0;
+// The wheel's zoom per notch.
+constexpr double kWheelZoom = 1.25;
 
 // Page millimetres are image pixels: the page is the image.
 host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int height) {
@@ -38,6 +47,18 @@ host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int hei
     return page;
 }
 
+// Pixels per drawing unit of a view `height` pixels high.
+double Scale(const ViewState& view, int height) {
+    return height / std::max(view.height, 1e-300);
+}
+
+// The display-coordinate point at a (fractional) pixel position: the image's centre is the view's
+// centre, y grows downwards on the screen.
+AcGePoint2d DcsAt(const ViewState& view, int width, int height, double x, double y) {
+    const double scale = Scale(view, height);
+    return AcGePoint2d(view.center.x + (x - width / 2.0) / scale, view.center.y - (y - height / 2.0) / scale);
+}
+
 } // namespace
 
 QImage RenderCurrentView(EditorHost& host, int width, int height) {
@@ -62,13 +83,97 @@ QImage RenderCurrentView(EditorHost& host, int width, int height) {
     return image;
 }
 
+AcGePoint3d UcsPointAt(EditorHost& host, int width, int height, double x, double y) {
+    const AcGePoint2d dcs = DcsAt(host.views().Current(), width, height, x + 0.5, y + 0.5);
+    const AcGePoint3d world = host.views().DcsToWorld() * AcGePoint3d(dcs.x, dcs.y, 0.0);
+    return host.views().UcsToWorld().inverse() * world;
+}
+
+QPointF PixelOfWorldPoint(EditorHost& host, int width, int height, const AcGePoint3d& world) {
+    const ViewState& view = host.views().Current();
+    const AcGePoint3d dcs = host.views().DcsToWorld().inverse() * world;
+    const double scale = Scale(view, height);
+    return QPointF(width / 2.0 + (dcs.x - view.center.x) * scale - 0.5,
+                   height / 2.0 - (dcs.y - view.center.y) * scale - 0.5);
+}
+
 DrawingView::DrawingView(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
     setMinimumSize(320, 200);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
 }
 
 void DrawingView::Refresh() {
+    // The view's width and the screen size follow the window, so that picks, windows and what
+    // the view shows agree with what the person sees.
+    ViewState& view = m_host.views().Current();
+    view.width = view.height * std::max(width(), 1) / std::max(height(), 1);
+    m_host.sysVars().SetInternal(CString("SCREENSIZE"), AcGePoint3d(width(), height(), 0.0));
     m_image = RenderCurrentView(m_host, width(), height());
     update();
+}
+
+void DrawingView::ZoomAbout(const QPointF& pixel, double factor) {
+    if (!(factor > 0.0) || !std::isfinite(factor))
+        return;
+    ViewState& view = m_host.views().Current();
+    const AcGePoint2d kept = DcsAt(view, width(), height(), pixel.x() + 0.5, pixel.y() + 0.5);
+    const double height = view.height / factor;
+    if (!(height > 1e-9) || !(height < 1e15))
+        return;
+    view.center =
+        AcGePoint2d(kept.x - (kept.x - view.center.x) / factor, kept.y - (kept.y - view.center.y) / factor);
+    view.height = height;
+    Refresh();
+}
+
+void DrawingView::PanBy(const QPointF& pixels) {
+    ViewState& view = m_host.views().Current();
+    const double scale = Scale(view, height());
+    view.center = AcGePoint2d(view.center.x - pixels.x() / scale, view.center.y + pixels.y() / scale);
+    Refresh();
+}
+
+void DrawingView::ZoomExtents() {
+    AcApDocument* doc = m_host.documents().curDocument();
+    AcDbDatabase* db = doc != nullptr ? doc->database() : nullptr;
+    if (db == nullptr)
+        return;
+    db->updateExt(true);
+    const bool model = db->tilemode();
+    const AcGePoint3d low = model ? db->extmin() : db->pextmin();
+    const AcGePoint3d high = model ? db->extmax() : db->pextmax();
+    if (!(low.x <= high.x) || !(low.y <= high.y))
+        return;
+    // The box of the extents' corners in display coordinates.
+    const AcGeMatrix3d toDcs = m_host.views().DcsToWorld().inverse();
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const double x : {low.x, high.x})
+        for (const double y : {low.y, high.y})
+            for (const double z : {low.z, high.z}) {
+                const AcGePoint3d p = toDcs * AcGePoint3d(x, y, z);
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+    ViewState& view = m_host.views().Current();
+    const double aspect = static_cast<double>(std::max(width(), 1)) / std::max(height(), 1);
+    view.center = AcGePoint2d((minX + maxX) / 2, (minY + maxY) / 2);
+    view.height = std::max({maxY - minY, (maxX - minX) / aspect, 1e-6}) * 1.05;
+    Refresh();
+}
+
+void DrawingView::Send(const CString& line, bool move) {
+    if (m_send)
+        m_send(line, move);
+}
+
+CString DrawingView::PointText(const QPointF& pixel) const {
+    const AcGePoint3d p = UcsPointAt(m_host, width(), height(), pixel.x(), pixel.y());
+    CString text;
+    text.Format(CString("%.17g,%.17g,%.17g"), p.x, p.y, p.z);
+    return text;
 }
 
 void DrawingView::paintEvent(QPaintEvent*) {
@@ -77,10 +182,128 @@ void DrawingView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::white);
     else
         painter.drawImage(0, 0, m_image);
+    PaintOverlay(painter);
+}
+
+void DrawingView::PaintOverlay(QPainter& painter) {
+    const auto pixel = [this](const AcGePoint3d& world) {
+        return PixelOfWorldPoint(m_host, width(), height(), world) + QPointF(0.5, 0.5);
+    };
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // What jigs and point monitors draw for the cursor.
+    painter.setPen(QPen(QColor(0, 96, 192), 1));
+    for (const Segment& segment : m_host.transientGraphics().Segments())
+        painter.drawLine(pixel(segment.first), pixel(segment.second));
+    if (!m_cursor)
+        return;
+    const InputRequest request = m_host.processor().Request();
+    const QPointF at = *m_cursor + QPointF(0.5, 0.5);
+    if (request.base &&
+        (request.kind == InputRequest::Kind::Point || request.kind == InputRequest::Kind::Corner)) {
+        const QPointF base = pixel(m_host.views().UcsToWorld() * *request.base);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        if (request.kind == InputRequest::Kind::Point)
+            painter.drawLine(base, at);
+        else
+            painter.drawRect(QRectF(base, at).normalized());
+    }
+    if (request.kind == InputRequest::Kind::Selection) {
+        if (m_dragStart) {
+            // A window (dragged to the right) is solid and blue, a crossing dashed and green.
+            const bool window = at.x() >= m_dragStart->x();
+            const QColor colour = window ? QColor(0, 90, 255) : QColor(0, 160, 60);
+            painter.setPen(QPen(colour, 1, window ? Qt::SolidLine : Qt::DashLine));
+            QColor fill = colour;
+            fill.setAlpha(40);
+            painter.setBrush(fill);
+            painter.drawRect(QRectF(*m_dragStart + QPointF(0.5, 0.5), at).normalized());
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            const std::optional<SysVarValue> box = m_host.sysVars().Get(CString("PICKBOX"));
+            const double half = box ? std::get<int>(*box) : 3;
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawRect(QRectF(at - QPointF(half, half), at + QPointF(half, half)));
+        }
+    }
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
     Refresh();
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (event->button() == Qt::MiddleButton) {
+        m_panFrom = at;
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    switch (m_host.processor().Request().kind) {
+    case InputRequest::Kind::Point:
+    case InputRequest::Kind::Corner:
+    case InputRequest::Kind::Drag:
+        Send(PointText(at));
+        break;
+    case InputRequest::Kind::Selection:
+        m_dragStart = at;
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    m_cursor = at;
+    if (m_panFrom) {
+        PanBy(at - *m_panFrom);
+        m_panFrom = at;
+    }
+    Send(CString("::move ") + PointText(at), true);
+    update();
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (event->button() == Qt::MiddleButton) {
+        m_panFrom.reset();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !m_dragStart)
+        return;
+    const QPointF start = *m_dragStart;
+    m_dragStart.reset();
+    update();
+    if (m_host.processor().Request().kind != InputRequest::Kind::Selection)
+        return;
+    const QPointF moved = at - start;
+    if (std::hypot(moved.x(), moved.y()) < kDragPixels) {
+        Send(PointText(start));
+        return;
+    }
+    Send(CString(at.x() >= start.x() ? "W" : "C"));
+    Send(PointText(start));
+    Send(PointText(at));
+}
+
+void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton)
+        ZoomExtents();
+    else
+        mousePressEvent(event);
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0.0)
+        ZoomAbout(event->position(), std::pow(kWheelZoom, notches));
+    event->accept();
+}
+
+void DrawingView::leaveEvent(QEvent*) {
+    m_cursor.reset();
+    update();
 }
 
 } // namespace host::app

@@ -1,9 +1,24 @@
 #pragma once
 // The main window's drawing view: the current document's current space as its view shows it,
-// drawn by the plot renderer (frontend and cairo page drawing) into an image of the widget's size.
+// drawn by the plot renderer (frontend and cairo page drawing) into an image of the widget's size,
+// with what the waiting prompt draws over it: the jigs' and point monitors' transient graphics, a
+// rubber band from the prompt's base point, the window or crossing being dragged open, the pick box.
+//
+// A person works in it with the mouse: the wheel zooms about the cursor, the middle button pans,
+// a double click of the middle button zooms to the drawing's extents. What the waiting prompt can
+// take goes to the command line as the lines a script would give: a left click is a point
+// ("x,y,z" in the UCS); at "Select objects" a click picks and a drag opens a window (to the right)
+// or a crossing (to the left), sent as "W" or "C" and its two corners; every cursor move is a
+// "::move x,y,z" (point monitors, jigs).
+
+#include "host/base/cstring.h"
+#include "host/ge/point3d.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 namespace host {
 class EditorHost;
@@ -15,20 +30,50 @@ namespace host::app {
 // filling the image's height. White alone when there is no document.
 QImage RenderCurrentView(EditorHost& host, int width, int height);
 
+// The UCS point at the centre of a pixel of a view `width` x `height` pixels showing the current
+// view, and the pixel position (fractional) of a world point: what RenderCurrentView draws there.
+AcGePoint3d UcsPointAt(EditorHost& host, int width, int height, double x, double y);
+QPointF PixelOfWorldPoint(EditorHost& host, int width, int height, const AcGePoint3d& world);
+
 class DrawingView : public QWidget {
 public:
+    // Where the lines go: `line` and whether it is a cursor move.
+    using Sender = std::function<void(const CString& line, bool move)>;
+
     DrawingView(EditorHost& host, QWidget* parent);
-    // Draws the image again (after a command, on a resize).
+    void SetSender(Sender sender) { m_send = std::move(sender); }
+    // Draws the image again (after a command, on a resize, a zoom or a pan).
     void Refresh();
     const QImage& Image() const { return m_image; }
+
+    // The current view scaled by `factor` (above 1 closer) about a pixel, which keeps its point.
+    void ZoomAbout(const QPointF& pixel, double factor);
+    // The current view moved with the cursor by a distance in pixels.
+    void PanBy(const QPointF& pixels);
+    // The current view holding the drawing's extents (a little margin around them).
+    void ZoomExtents();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void Send(const CString& line, bool move = false);
+    CString PointText(const QPointF& pixel) const;
+    void PaintOverlay(QPainter& painter);
+
     EditorHost& m_host;
     QImage m_image;
+    Sender m_send;
+    std::optional<QPointF> m_cursor;    // inside the view
+    std::optional<QPointF> m_dragStart; // a selection window being dragged open
+    std::optional<QPointF> m_panFrom;   // the middle button is down
 };
 
 } // namespace host::app

@@ -6,12 +6,15 @@
 #include "host/gui/main_window_widget.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace host::app {
@@ -50,7 +53,23 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
 
     connect(m_input, &QLineEdit::returnPressed, this, [this]() { Submit(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_input);
-    connect(escape, &QShortcut::activated, this, [this]() { m_lines->Push(CString("::cancel")); });
+    connect(escape, &QShortcut::activated, this, [this]() {
+        m_host.keys().Press(VK_ESCAPE, 0x1B);
+        Cancel();
+    });
+    // The input line keeps the keyboard: focusing the window or the view focuses it, keys typed
+    // elsewhere in the window go to it.
+    setFocusProxy(m_input);
+    m_view->setFocusProxy(m_input);
+    m_input->installEventFilter(this);
+    m_output->installEventFilter(this);
+    m_view->installEventFilter(this);
+    m_view->SetSender([this](const CString& line, bool move) {
+        if (move)
+            m_lines->PushMove(line);
+        else
+            m_lines->Push(line, false);
+    });
 
     EditorHost* editor = &host;
     m_host.processor().AddDirective(CString("CANCEL"), [editor](const CString& args) {
@@ -58,6 +77,12 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
         return args.IsEmpty();
     });
     m_host.commandLine().SetSink([this](const CString& text) { Append(text); });
+    m_host.commandLine().SetPromptsStartLines(true);
+    m_host.keys().SetCharacterTarget([this](wchar_t character) {
+        // Posted: it follows the key being handled, as a posted message does.
+        QMetaObject::invokeMethod(
+            this, [this, character]() { TypeCharacter(character); }, Qt::QueuedConnection);
+    });
     m_host.editor().addReactor(&m_watcher);
     m_menuListener = m_host.menus().AddListener([this]() { BuildMenuBar(); });
     BuildMenuBar();
@@ -71,6 +96,8 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
 }
 
 MainWindow::~MainWindow() {
+    m_host.keys().SetCharacterTarget(nullptr);
+    m_host.commandLine().SetPromptsStartLines(false);
     host::SetDisplayRefresh(nullptr);
     host::gui::SetMainWindowWidget(nullptr);
     m_host.menus().RemoveListener(m_menuListener);
@@ -80,16 +107,40 @@ MainWindow::~MainWindow() {
 
 std::unique_ptr<InputSource> MainWindow::Input() {
     return std::make_unique<WindowInput>(
-        m_lines, [this]() { BeforeWait(); },
-        [this](const CString& line) {
-            if (line.Left(2) != CString("::"))
-                Append(line);
-        });
+        m_lines, [this](bool afterMove) { BeforeWait(afterMove); },
+        [this](const CString& line) { Echo(line); },
+        [this]() { return m_host.processor().HasPendingInput(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     m_lines->Close();
     event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched != m_input) {
+        // Typed over the view or the history: into the input line, as if it had the focus.
+        m_input->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(m_input, event);
+        return true;
+    }
+    const UINT virtualKey = host::gui::VirtualKeyOf(key);
+    const QString text = key->text();
+    const wchar_t character = text.size() == 1 ? static_cast<wchar_t>(text.at(0).unicode()) : 0;
+    if (virtualKey != 0 || character != 0)
+        m_host.keys().Press(virtualKey, character);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier &&
+        m_host.processor().SpaceEndsInput()) {
+        Submit();
+        return true;
+    }
+    // Tab is the watchers' (a jig's orientation, a picking mode): the keyboard stays here.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::Watcher::sysVarChanged(const ACHAR* name, Adesk::Boolean) {
@@ -146,6 +197,41 @@ void MainWindow::Submit() {
         m_lines->Push(line);
 }
 
+void MainWindow::TypeCharacter(wchar_t character) {
+    switch (character) {
+    case L'\b':
+        m_input->backspace();
+        break;
+    case L'\r':
+    case L'\n':
+        Submit();
+        break;
+    case 0x03:
+        Cancel();
+        break;
+    default:
+        m_input->insert(QString(QChar(static_cast<char16_t>(character))));
+        break;
+    }
+}
+
+void MainWindow::Cancel() {
+    m_input->clear();
+    m_lines->Push(CString("::cancel"));
+}
+
+void MainWindow::Echo(const CString& line) {
+    if (line.Left(2) == CString("::"))
+        return;
+    // A command entered at the idle command line starts a line of its own, as the platform's
+    // history shows it.
+    if (m_host.processor().IsIdle() && !m_host.processor().PromptWaiting())
+        Append((m_output->document()->lastBlock().text().isEmpty() ? CString() : CString("\n")) +
+               CString("命令: ") + line);
+    else
+        Append(line);
+}
+
 void MainWindow::Append(const CString& text) {
     QTextCursor end = m_output->textCursor();
     end.movePosition(QTextCursor::End);
@@ -153,9 +239,13 @@ void MainWindow::Append(const CString& text) {
     m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
 }
 
-void MainWindow::BeforeWait() {
+void MainWindow::BeforeWait(bool afterMove) {
     m_input->setPlaceholderText(m_host.processor().IsIdle() ? QStringLiteral("命令:") : QString());
-    m_view->Refresh();
+    // After a cursor move only what the prompt draws over the drawing changed.
+    if (afterMove)
+        m_view->update();
+    else
+        m_view->Refresh();
 }
 
 } // namespace host::app

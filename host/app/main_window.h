@@ -1,9 +1,18 @@
 #pragma once
 // The windowed host's main window: the menu bar (built from the host's menu bar, shown while
-// MENUBAR is 1), the drawing view, and the command line: what the host writes above, the input
-// line below. Entered lines and menu picks go to the command processor through Input(); a pick is
-// the script line "::pulldown GROUP|TITLE|...|LABEL", so a pick and a script do the same thing. Esc on
-// the input line is a cancel. The processor's input thus never holds a line it cannot apply.
+// MENUBAR is 1), the drawing view, and the command line: what the host writes above (each prompt
+// on a line of its own, each command entered as "命令: NAME"), the input line below. Entered lines,
+// menu picks and what the person does in the view go to the command processor through Input(); a
+// pick is the script line "::pulldown GROUP|TITLE|...|LABEL", so a pick and a script do the same
+// thing. Esc on the input line is a cancel. The processor's input thus never holds a line it
+// cannot apply.
+//
+// The input line keeps the keyboard for the window: a command that focuses the drawing view or the
+// window, and keys typed over the view or the history, still type into it. Every key pressed there
+// reaches the key watchers first (WM_KEYDOWN, and WM_CHAR for a character), as on the platform; a
+// character posted to the document window is typed into the input line after the key that caused
+// it. A blank ends the input where the processor takes a blank as the end (a command name, most
+// answers), as Enter does.
 
 #include "host/app/drawing_view.h"
 #include "host/app/window_input.h"
@@ -38,6 +47,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Watcher : public AcEditorReactor {
@@ -56,8 +66,12 @@ private:
     void Pick(const CString& path);
     // An entered line; script directives ("::...") are not taken from the command line.
     void Submit();
+    // A character posted to the document window, typed into the input line.
+    void TypeCharacter(wchar_t character);
+    void Cancel();
     void Append(const CString& text);
-    void BeforeWait();
+    void Echo(const CString& line);
+    void BeforeWait(bool afterMove);
 
     EditorHost& m_host;
     std::shared_ptr<WindowLines> m_lines = std::make_shared<WindowLines>();

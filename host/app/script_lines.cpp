@@ -29,12 +29,18 @@ private:
 // Hands the shared lines to the command processor.
 class SharedInput : public InputSource {
 public:
-    explicit SharedInput(ScriptLines& lines) : m_lines(lines) {}
-    std::optional<CString> ReadLine() override { return m_lines.Next(); }
+    SharedInput(ScriptLines& lines, std::function<bool()> beforeRead)
+        : m_lines(lines), m_beforeRead(std::move(beforeRead)) {}
+    std::optional<CString> ReadLine() override {
+        if (m_beforeRead && m_beforeRead())
+            return std::nullopt;
+        return m_lines.Next();
+    }
     int LineNumber() const override { return m_lines.LineNumber(); }
 
 private:
     ScriptLines& m_lines;
+    std::function<bool()> m_beforeRead;
 };
 
 } // namespace
@@ -85,8 +91,8 @@ std::optional<CString> ScriptLines::Next() {
     return std::nullopt;
 }
 
-std::unique_ptr<InputSource> ScriptLines::AsInput() {
-    return std::make_unique<SharedInput>(*this);
+std::unique_ptr<InputSource> ScriptLines::AsInput(std::function<bool()> beforeRead) {
+    return std::make_unique<SharedInput>(*this, std::move(beforeRead));
 }
 
 } // namespace host::app

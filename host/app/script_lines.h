@@ -8,6 +8,7 @@
 #include "host/ed/input.h"
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -34,8 +35,11 @@ public:
     void Stop() { m_stopped = true; }
     bool Stopped() const { return m_stopped; }
 
-    // The same lines as an input source for the command processor.
-    std::unique_ptr<InputSource> AsInput();
+    // The same lines as an input source for the command processor. Before each line it calls
+    // `beforeRead` (when given), which may make input pending in the processor: it answers true,
+    // and the source then answers nullopt without taking a line, so that the pending input is read
+    // first.
+    std::unique_ptr<InputSource> AsInput(std::function<bool()> beforeRead = {});
 
 private:
     std::unique_ptr<InputSource> m_source;

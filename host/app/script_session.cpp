@@ -4,6 +4,7 @@
 #include "host/app/directive_words.h"
 #include "host/app/modal_hook.h"
 #include "host/ed/editor_host.h"
+#include "host/gui/application.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/main_window.h"
@@ -58,7 +59,13 @@ ScriptSession::~ScriptSession() {
 }
 
 void ScriptSession::Install() {
-    m_host.processor().SetInput(m_lines.AsInput());
+    // The command line, waiting for its next line, dispatches the messages posted meanwhile (a
+    // popup menu's command, a dialog's queued call), as the platform's does; what they queue for
+    // the command line runs before the script's next line.
+    m_host.processor().SetInput(m_lines.AsInput([this]() {
+        host::gui::PumpMessages();
+        return m_host.processor().HasPendingInput();
+    }));
     for (const char* word : {"DIALOG", "MSGBOX", "FILE", "FOLDER", "COLOR", "MENU", "CANCEL"})
         AddDirective(word);
     host::gui::SetScriptAnswers(this);
@@ -87,6 +94,9 @@ void ScriptSession::Finish() {
         Fail("line " + std::to_string(m_colors.front().line) + ": the colour answer was never used");
     else if (!m_menus.empty())
         Fail("line " + std::to_string(m_menus.front().line) + ": the popup-menu answer was never used");
+    else if (!m_boxPictures.empty())
+        Fail("line " + std::to_string(m_boxPictures.front().line) +
+             ": no message box showed for its picture");
 }
 
 void ScriptSession::Fail(const std::string& message) {
@@ -103,6 +113,13 @@ std::string ScriptSession::ApplyOutside(const std::string& word, std::string_vie
     if (word == "DIALOG")
         return ApplyDialogAction(args);
     if (word == "MSGBOX") {
+        std::string_view rest = args;
+        if (Upper(TakeWord(rest)) == "PNG") {
+            if (rest.empty())
+                return "png needs a file name";
+            m_boxPictures.push_back({m_lines.LineNumber(), 0, CString::FromUtf8(rest)});
+            return {};
+        }
         const std::optional<int> button = ParseButton(args);
         if (!button)
             return "\"" + std::string(args) + "\" is not a message-box button";
@@ -202,6 +219,14 @@ std::optional<std::string> ScriptSession::AnswerLine(const std::string& word, co
         return std::nullopt;
     }
     return std::string(directive->second);
+}
+
+std::optional<CString> ScriptSession::TakeMessageBoxPicture() {
+    if (m_boxPictures.empty())
+        return std::nullopt;
+    CString file = m_boxPictures.front().path;
+    m_boxPictures.pop_front();
+    return file;
 }
 
 std::optional<int> ScriptSession::AnswerMessageBox(const host::gui::MessageBoxRequest& box) {

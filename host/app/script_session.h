@@ -47,6 +47,7 @@ public:
     std::optional<CString> AnswerFolderDialog(const CString& title) override;
     std::optional<long long> AnswerColorDialog(COLORREF initial) override;
     std::optional<int> AnswerPopupMenu(const std::vector<CString>& items) override;
+    std::optional<CString> TakeMessageBoxPicture() override;
 
     // The action of the next line when a command runs, no prompt and no modal dialog waits, and the
     // line is "::dialog" or "::key"; else an empty function (the line stays for the command line).
@@ -81,9 +82,10 @@ private:
     std::unique_ptr<ModalHook> m_hook;
     std::deque<Answer> m_boxes;
     std::deque<Answer> m_files;
-    std::deque<Answer> m_folders; // path: the folder, empty for Cancel
-    std::deque<Answer> m_colors;  // button: the COLORREF, -1 for Cancel
-    std::deque<Answer> m_menus;   // path: the id or label as written, empty to dismiss
+    std::deque<Answer> m_folders;     // path: the folder, empty for Cancel
+    std::deque<Answer> m_colors;      // button: the COLORREF, -1 for Cancel
+    std::deque<Answer> m_menus;       // path: the id or label as written, empty to dismiss
+    std::deque<Answer> m_boxPictures; // path: the PNG file of the next message box
     std::string m_error;
 };
 

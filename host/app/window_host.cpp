@@ -7,6 +7,8 @@
 #include "host/gui/message_box.h"
 #include "host/plot/plot_command.h"
 
+#include <QLineEdit>
+
 #include <filesystem>
 
 namespace host::app {
@@ -47,9 +49,14 @@ int RunWindowHost(const ConsoleOptions& options) {
     EditorHost host;
     RegisterModuleCommands(host);
     host::plot::RegisterPlotCommands(host);
+    // The classic workspace: the menu bar shows the host's menus and those the modules load.
+    host.SetSysVar(CString("MENUBAR"), 1);
     MainWindow window(host);
     host::gui::SetLogSink([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
     window.show();
+    // The person types at once: the window has the keyboard, on its input line.
+    host::gui::ActivateWindow(&window);
+    window.CommandInput()->setFocus(Qt::ActiveWindowFocusReason);
     Start(host, options);
     host.processor().SetInput(window.Input());
     host.processor().Run();

@@ -4,23 +4,37 @@
 
 namespace host::app {
 
-std::optional<CString> WindowLines::Next(const std::function<void()>& beforeWait) {
-    if (m_lines.empty() && !m_closed && beforeWait)
+void WindowLines::PushMove(const CString& line) {
+    if (!m_lines.empty() && m_lines.back().move)
+        m_lines.back().line = line;
+    else
+        m_lines.push_back(Entry{line, false, true});
+}
+
+std::optional<WindowLines::Entry> WindowLines::Next(const std::function<void()>& beforeWait,
+                                                    const std::function<bool()>& interrupted) {
+    const auto waiting = [&] { return m_lines.empty() && !m_closed && !(interrupted && interrupted()); };
+    if (waiting() && beforeWait)
         beforeWait();
-    while (m_lines.empty() && !m_closed)
+    while (waiting())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (m_lines.empty())
         return std::nullopt;
-    CString line = m_lines.front();
+    Entry entry = m_lines.front();
     m_lines.pop_front();
-    return line;
+    return entry;
 }
 
 std::optional<CString> WindowInput::ReadLine() {
-    std::optional<CString> line = m_lines->Next(m_beforeWait);
-    if (line && m_echo)
-        m_echo(*line);
-    return line;
+    const bool afterMove = m_lastWasMove;
+    const std::optional<WindowLines::Entry> entry =
+        m_lines->Next([this, afterMove]() { m_beforeWait(afterMove); }, m_interrupted);
+    if (!entry)
+        return std::nullopt;
+    m_lastWasMove = entry->move;
+    if (entry->echo && m_echo)
+        m_echo(entry->line);
+    return entry->line;
 }
 
 } // namespace host::app

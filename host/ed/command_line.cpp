@@ -7,14 +7,20 @@
 namespace host {
 
 void CommandLine::Write(const CString& text) {
+    if (text.IsEmpty())
+        return;
     m_text += text;
+    m_lineOpen = text.GetAt(text.GetLength() - 1) != L'\n';
     if (m_sink)
         m_sink(text);
 }
 
 void CommandLine::WritePrompt(const CString& text) {
-    if (m_promptEcho)
-        Write(text);
+    if (!m_promptEcho)
+        return;
+    if (m_promptsStartLines && m_lineOpen && !text.IsEmpty() && text.GetAt(0) != L'\n')
+        Write(CString("\n"));
+    Write(text);
 }
 
 CommandLine& TheCommandLine() {

@@ -24,11 +24,16 @@ public:
     bool PromptEcho() const { return m_promptEcho; }
     // Writes a prompt, honouring the echo switch.
     void WritePrompt(const CString& text);
+    // While on (the windowed host's history), a prompt whose text does not begin a line of its own
+    // starts one.
+    void SetPromptsStartLines(bool on) { m_promptsStartLines = on; }
 
 private:
     CString m_text;
     Sink m_sink;
     bool m_promptEcho = true;
+    bool m_promptsStartLines = false;
+    bool m_lineOpen = false; // the last piece written did not end its line
 };
 
 // The current host's command line; without a host, a process-wide one that prints to standard output.

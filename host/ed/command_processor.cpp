@@ -128,7 +128,12 @@ InputToken CommandProcessor::NextToken(bool spacesEnd) {
         if (at >= m_pending.size()) {
             m_pending.clear();
             at = 0;
+            m_spacesEnd = spacesEnd;
             const std::optional<CString> line = m_input ? m_input->ReadLine() : std::nullopt;
+            // Text that became pending while the source waited (a queued command, a character
+            // posted to the document window) is read before the source's next line.
+            if (!line && !m_pending.empty() && m_inputError.IsEmpty())
+                continue;
             if (!line || !m_inputError.IsEmpty())
                 return InputToken(InputToken::Kind::End);
             m_lineText = *line;
@@ -270,6 +275,21 @@ int CommandProcessor::RunItems(std::deque<InputToken> items) {
     }
     m_items.pop_back();
     return result;
+}
+
+InputRequest CommandProcessor::Request() const {
+    if (m_promptDepth == 0)
+        return InputRequest{IsIdle() ? InputRequest::Kind::Command : InputRequest::Kind::Text, std::nullopt};
+    return m_requests.empty() ? InputRequest{} : m_requests.back();
+}
+
+CommandProcessor::RequestScope::RequestScope(CommandProcessor& processor, InputRequest request)
+    : m_processor(processor) {
+    m_processor.m_requests.push_back(std::move(request));
+}
+
+CommandProcessor::RequestScope::~RequestScope() {
+    m_processor.m_requests.pop_back();
 }
 
 CString CommandProcessor::ActiveCommandNames() const {

@@ -24,6 +24,20 @@ namespace host {
 
 class EditorHost;
 
+// What a waiting prompt asks for, so that a window can offer the matching picks in its view.
+struct InputRequest {
+    enum class Kind {
+        Command,   // the idle command line
+        Text,      // words, numbers, keywords
+        Point,     // a point; with a base point a rubber-band line follows the cursor
+        Corner,    // the opposite corner of a rectangle from the base point
+        Selection, // picks, and windows or crossings dragged open
+        Drag       // a jig or tracked input: every cursor move is a sample
+    };
+    Kind kind = Kind::Text;
+    std::optional<AcGePoint3d> base; // UCS
+};
+
 class CommandProcessor {
 public:
     explicit CommandProcessor(EditorHost& host) : m_host(host) {}
@@ -70,6 +84,26 @@ public:
 
     bool IsIdle() const { return m_frames.empty(); }
     bool PromptWaiting() const { return m_promptDepth > 0; }
+    // Whether text is pending (typed, queued, or posted to the document window) before the input
+    // source: an input source that waits returns nullopt when this becomes true, and the processor
+    // reads the pending text first.
+    bool HasPendingInput() const { return !m_pending.empty(); }
+    // Whether a blank ends what is read now (the idle command line, most prompts).
+    bool SpaceEndsInput() const { return m_spacesEnd; }
+    // What the waiting prompt asks for: Command at the idle command line, else the request of the
+    // innermost RequestScope (Text without one).
+    InputRequest Request() const;
+    // Names what the prompts asked inside its lifetime want.
+    class RequestScope {
+    public:
+        RequestScope(CommandProcessor& processor, InputRequest request);
+        ~RequestScope();
+        RequestScope(const RequestScope&) = delete;
+        RequestScope& operator=(const RequestScope&) = delete;
+
+    private:
+        CommandProcessor& m_processor;
+    };
     // Global names of the running commands, outermost first, joined by "'" (as CMDNAMES).
     CString ActiveCommandNames() const;
     // The command running now (innermost), or null.
@@ -102,6 +136,8 @@ private:
     std::vector<Frame> m_frames;
     std::vector<std::deque<InputToken>*> m_items;
     int m_promptDepth = 0;
+    bool m_spacesEnd = true;
+    std::vector<InputRequest> m_requests;
     enum class EndKind { Ended, Cancelled, Failed };
     EndKind m_lastEnd = EndKind::Ended;
     CString m_inputError;

@@ -3,6 +3,7 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/line.h"
 #include "host/db/entities/text.h"
 #include "host/db/host_services.h"
 #include "host/db/open.h"
@@ -233,6 +234,74 @@ void CmdCopy() {
     }
 }
 
+// A line from `from` to `to` (UCS) appended to the current space; its id, null when it could not be
+// added.
+AcDbObjectId AppendLine(const AcGePoint3d& from, const AcGePoint3d& to) {
+    AcDbDatabase* db = WorkingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    if (db == nullptr || acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk)
+        return AcDbObjectId();
+    const AcGeMatrix3d toWorld = Host().views().UcsToWorld();
+    auto* line = new AcDbLine(toWorld * from, toWorld * to);
+    line->setDatabaseDefaults(db);
+    AcDbObjectId id;
+    if (space->appendAcDbEntity(id, line) == Acad::eOk)
+        line->close();
+    else
+        delete line;
+    space->close();
+    return id;
+}
+
+// LINE: segments from point to point until Enter; "U" takes the last segment back, "C" closes the
+// figure to its first point after two segments.
+void CmdLine() {
+    ads_point first;
+    if (acedGetPoint(nullptr, L"\n指定第一个点: ", first) != RTNORM)
+        return;
+    std::vector<AcGePoint3d> points{AcGePoint3d(first[0], first[1], first[2])};
+    std::vector<AcDbObjectId> segments;
+    for (;;) {
+        const bool closable = segments.size() >= 2;
+        acedInitGet(0, closable ? L"Close Undo _Close Undo" : L"Undo _Undo");
+        const ads_point base = {points.back().x, points.back().y, points.back().z};
+        ads_point next;
+        const int status = acedGetPoint(
+            base, closable ? L"\n指定下一点或 [闭合(C)/放弃(U)]: " : L"\n指定下一点或 [放弃(U)]: ", next);
+        ACHAR keyword[16] = {};
+        if (status == RTKWORD)
+            acedGetInput(keyword, 16);
+        if (status == RTKWORD && CString(keyword) == CString("Undo")) {
+            if (segments.empty()) {
+                Host().commandLine().Write(CString("\n所有线段都已放弃。"));
+                continue;
+            }
+            AcDbEntity* last = nullptr;
+            if (acdbOpenObject(last, segments.back(), AcDb::kForWrite) == Acad::eOk) {
+                last->erase();
+                last->close();
+            }
+            segments.pop_back();
+            points.pop_back();
+            continue;
+        }
+        const bool closing = status == RTKWORD && CString(keyword) == CString("Close");
+        if (status != RTNORM && !closing)
+            return;
+        const AcGePoint3d to = closing ? points.front() : AcGePoint3d(next[0], next[1], next[2]);
+        const AcDbObjectId id = AppendLine(points.back(), to);
+        if (id.isNull()) {
+            Host().commandLine().Write(CString("\n无法添加直线。"));
+            Host().processor().MarkFailed();
+            return;
+        }
+        if (closing)
+            return;
+        segments.push_back(id);
+        points.push_back(to);
+    }
+}
+
 CString Tag(const AcDbAttributeDefinition& definition) {
     std::unique_ptr<ACHAR[]> tag(definition.tag());
     CString text(tag.get());
@@ -336,7 +405,7 @@ void RegisterEditingCommands(EditorHost& host) {
     const Entry entries[] = {
         {L"ERASE", &CmdErase},     {L"COPY", &CmdCopy},           {L"U", &CmdU},
         {L"UNDO", &CmdUndo},       {L"LIST", &CmdList},           {L"REGEN", &CmdRegen},
-        {L"ATTSYNC", &CmdAttSync}, {L"DRAWORDER", &CmdDrawOrder},
+        {L"ATTSYNC", &CmdAttSync}, {L"DRAWORDER", &CmdDrawOrder}, {L"LINE", &CmdLine},
     };
     host.commands().SetRegisteringModule(nullptr);
     for (const Entry& entry : entries)

@@ -1,5 +1,6 @@
 #pragma once
-// The host's editing commands: ERASE, COPY, U/UNDO (of erasures), LIST, REGEN, ATTSYNC, DRAWORDER.
+// The host's editing commands: LINE, ERASE, COPY, U/UNDO (of erasures), LIST, REGEN, ATTSYNC,
+// DRAWORDER.
 
 #include "host/base/adesk.h"
 

@@ -27,6 +27,8 @@ AcEdJig::DragStatus AcEdJig::drag() {
     if (current == nullptr)
         return kCancel;
     const AcGeMatrix3d ucsToWorld = current->views().UcsToWorld();
+    const host::CommandProcessor::RequestScope scope(current->processor(),
+                                                     host::InputRequest{host::InputRequest::Kind::Drag, {}});
     CString prompt = m_prompt;
     for (;;) {
         host::InputToken answer;

@@ -47,7 +47,10 @@ bool PostInputCharacter(wchar_t character) {
     EditorHost* current = EditorHost::Current();
     if (current == nullptr || character == 0)
         return false;
-    current->processor().Type(CString(character));
+    if (const KeyWatcher::CharacterTarget& target = current->keys().GetCharacterTarget())
+        target(character);
+    else
+        current->processor().Type(CString(character));
     return true;
 }
 

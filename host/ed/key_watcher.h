@@ -7,6 +7,7 @@
 #include "host/base/cstring.h"
 #include "host/gui/window_messages.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -23,15 +24,21 @@ public:
     void Press(UINT virtualKey, wchar_t character);
     void SetHeld(UINT virtualKey, bool held);
     bool Held(UINT virtualKey) const { return m_held.contains(virtualKey); }
+    // Where a character posted to the document window goes: a window's command-line input when one
+    // is set (the windowed host), else the command processor's pending text.
+    using CharacterTarget = std::function<void(wchar_t)>;
+    void SetCharacterTarget(CharacterTarget target) { m_characterTarget = std::move(target); }
+    const CharacterTarget& GetCharacterTarget() const { return m_characterTarget; }
 
 private:
+    CharacterTarget m_characterTarget;
     std::vector<AcedWatchWinMsgFn> m_watchers;
     std::set<UINT> m_held;
 };
 
 // Posts a character into the current command-line input, as a WM_CHAR to the document window does:
-// U+0008 erases the last character not yet ended, "\n" ends the answer. False without a host or for
-// the character 0.
+// U+0008 erases the last character not yet ended, "\n" ends the answer. It goes to the character
+// target when one is set. False without a host or for the character 0.
 bool PostInputCharacter(wchar_t character);
 
 // The virtual key of a name as above, and its character (0 when it has none).

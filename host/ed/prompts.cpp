@@ -112,10 +112,12 @@ void Complain(const char* text) {
 }
 
 // Asks until the answer is accepted. `accept` answers an RT code, or 0 to ask again.
-template <class Accept> int Ask(const ACHAR* prompt, bool spacesEnd, Accept accept) {
+template <class Accept>
+int Ask(const ACHAR* prompt, bool spacesEnd, const host::InputRequest& request, Accept accept) {
     host::CommandProcessor* processor = Processor();
     if (processor == nullptr)
         return RTERROR;
+    const host::CommandProcessor::RequestScope scope(*processor, request);
     const InitGet init = TakeInitGet();
     const CString shown(prompt != nullptr ? prompt : L"");
     for (;;) {
@@ -175,8 +177,15 @@ int acedInitGet(int val, const ACHAR* kwl) {
     return RTNORM;
 }
 
-int acedGetPoint(const ads_point, const ACHAR* prompt, ads_point result) {
-    return Ask(prompt, true, [&](const host::InputToken& answer, int) {
+namespace {
+
+// A point prompt; with a base point the cursor drags a line (Point) or a rectangle (Corner) from it.
+int AskPoint(const ads_point basePoint, const ACHAR* prompt, ads_point result,
+             host::InputRequest::Kind kind) {
+    host::InputRequest request{kind, std::nullopt};
+    if (basePoint != nullptr)
+        request.base = AcGePoint3d(basePoint[0], basePoint[1], basePoint[2]);
+    return Ask(prompt, true, request, [&](const host::InputToken& answer, int) {
         if (answer.kind == host::InputToken::Kind::Point) {
             for (int i = 0; i < 3; ++i)
                 result[i] = answer.point[i];
@@ -193,10 +202,20 @@ int acedGetPoint(const ads_point, const ACHAR* prompt, ads_point result) {
     });
 }
 
+} // namespace
+
+int acedGetPoint(const ads_point basePoint, const ACHAR* prompt, ads_point result) {
+    return AskPoint(basePoint, prompt, result, host::InputRequest::Kind::Point);
+}
+
 int acedGrRead(int track, int* type, resbuf* result) {
     host::CommandProcessor* processor = Processor();
     if (type == nullptr || result == nullptr || processor == nullptr)
         return RTERROR;
+    const host::CommandProcessor::RequestScope scope(
+        *processor, host::InputRequest{(track & 1) != 0 ? host::InputRequest::Kind::Drag
+                                                        : host::InputRequest::Kind::Point,
+                                       std::nullopt});
     host::InputToken answer;
     const int status = processor->GetAnswer(CString(), true, answer, (track & 1) != 0);
     if (status != RTNORM)
@@ -221,12 +240,14 @@ int acedGrRead(int track, int* type, resbuf* result) {
 }
 
 int acedGetCorner(const ads_point basePoint, const ACHAR* prompt, ads_point result) {
-    return acedGetPoint(basePoint, prompt, result);
+    return AskPoint(basePoint, prompt, result,
+                    basePoint != nullptr ? host::InputRequest::Kind::Corner
+                                         : host::InputRequest::Kind::Point);
 }
 
 int acedGetKword(const ACHAR* prompt, ACHAR* result, size_t bufsize) {
     CopyOut(CString(), result, bufsize);
-    const int status = Ask(prompt, true, [](const host::InputToken&, int) {
+    const int status = Ask(prompt, true, host::InputRequest{}, [](const host::InputToken&, int) {
         Complain("\n无效选项关键字。");
         return 0;
     });
@@ -243,6 +264,7 @@ int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result, size_t bufsize
     if (processor == nullptr)
         return RTERROR;
     TakeInitGet();
+    const host::CommandProcessor::RequestScope scope(*processor, host::InputRequest{});
     host::InputToken answer;
     const int status = processor->GetAnswer(CString(prompt != nullptr ? prompt : L""), cronly == 0, answer);
     if (status != RTNORM)
@@ -256,7 +278,7 @@ int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result, size_t bufsize
 }
 
 int acedGetInt(const ACHAR* prompt, int* result) {
-    return Ask(prompt, true, [&](const host::InputToken& answer, int flags) {
+    return Ask(prompt, true, host::InputRequest{}, [&](const host::InputToken& answer, int flags) {
         double value = 0.0;
         if (answer.kind == host::InputToken::Kind::Text && ParseReal(answer.text, value) &&
             value == static_cast<int>(value) && !((flags & RSG_NOZERO) && value == 0.0) &&
@@ -270,7 +292,7 @@ int acedGetInt(const ACHAR* prompt, int* result) {
 }
 
 int acedGetReal(const ACHAR* prompt, ads_real* result) {
-    return Ask(prompt, true, [&](const host::InputToken& answer, int flags) {
+    return Ask(prompt, true, host::InputRequest{}, [&](const host::InputToken& answer, int flags) {
         double value = 0.0;
         if (answer.kind == host::InputToken::Kind::Text && ParseReal(answer.text, value) &&
             !((flags & RSG_NOZERO) && value == 0.0) && !((flags & RSG_NONEG) && value < 0.0)) {

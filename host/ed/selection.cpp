@@ -83,10 +83,17 @@ void Report(int found, int total) {
     host::TheCommandLine().Write(line);
 }
 
-// One corner or fence point from the input; RTNORM, RTNONE (Enter) or RTCAN.
-int AskPoint(const char* prompt, AcGePoint3d& point) {
+// One corner or fence point from the input, a window's second corner from its first (`base`);
+// RTNORM, RTNONE (Enter) or RTCAN.
+int AskPoint(const char* prompt, AcGePoint3d& point, const AcGePoint3d* base = nullptr) {
     ads_point p;
-    const int status = acedGetPoint(nullptr, CString(prompt), p);
+    int status = RTNORM;
+    if (base != nullptr) {
+        const ads_point first = {base->x, base->y, base->z};
+        status = acedGetCorner(first, CString(prompt), p);
+    } else {
+        status = acedGetPoint(nullptr, CString(prompt), p);
+    }
     if (status == RTNORM)
         point.set(p[0], p[1], p[2]);
     return status == RTKWORD ? RTERROR : status;
@@ -95,6 +102,8 @@ int AskPoint(const char* prompt, AcGePoint3d& point) {
 // The prompted selection: answers until Enter (or, single, the first find).
 int Prompted(host::SelectionQuery& query, const ACHAR* prompt, bool single, std::vector<AcDbObjectId>& set) {
     host::CommandProcessor& processor = Host()->processor();
+    const host::CommandProcessor::RequestScope scope(
+        processor, host::InputRequest{host::InputRequest::Kind::Selection, {}});
     bool removing = false;
     const CString shown = prompt != nullptr && prompt[0] != 0 ? CString(prompt) : CString("\n选择对象: ");
     for (;;) {
@@ -129,7 +138,7 @@ int Prompted(host::SelectionQuery& query, const ACHAR* prompt, bool single, std:
                 AcGePoint3d a, b;
                 int st = AskPoint("\n指定第一个角点: ", a);
                 if (st == RTNORM)
-                    st = AskPoint("\n指定对角点: ", b);
+                    st = AskPoint("\n指定对角点: ", b, &a);
                 if (st == RTCAN)
                     return RTCAN;
                 if (st == RTNORM)

@@ -6,6 +6,9 @@
 #include "host/os/process.h"
 
 #include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
 
 #include <clocale>
 #include <cstdlib>
@@ -29,6 +32,27 @@ void EnsureApplication() {
         MSG message{};
         return ::PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
     });
+}
+
+bool OnRealDisplay() {
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QStringLiteral("offscreen") &&
+           platform != QStringLiteral("minimal");
+}
+
+void QuietQtMessages() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "Qt: %s\n", message.toUtf8().constData());
+    });
+}
+
+void ActivateWindow(QWidget* window) {
+    if (window == nullptr)
+        return;
+    if (OnRealDisplay())
+        window->raise();
+    window->activateWindow();
 }
 
 void PumpMessages() {

@@ -1,6 +1,8 @@
 #pragma once
 // The Qt application the dialogs run in, and the pump of long loops.
 
+class QWidget;
+
 namespace host::gui {
 
 // Creates the QApplication when there is none yet: on the offscreen platform when no display is
@@ -10,5 +12,17 @@ void EnsureApplication();
 
 // Dispatches every pending input and paint event and returns without waiting.
 void PumpMessages();
+
+// Whether windows show on a real display (X11, Wayland), not on the offscreen platform.
+bool OnRealDisplay();
+
+// Keeps Qt's own debug, information and warning messages ("QStandardPaths: XDG_RUNTIME_DIR not
+// set", platform notes) off the standard streams; critical and fatal ones still reach standard
+// error. The console host calls it: its output is the command line's.
+void QuietQtMessages();
+
+// Raises a top-level window (where the platform stacks windows: not offscreen, where Qt would only
+// warn) and gives it the keyboard.
+void ActivateWindow(QWidget* window);
 
 } // namespace host::gui

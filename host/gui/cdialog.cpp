@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -46,7 +47,31 @@ void DestroyChildDialogs(HWND parent) {
     }
 }
 
+// A top-level dialog that its OnInitDialog left where the template put it opens centred on its
+// owner (the host's main window); a dialog that placed itself (at the cursor) stays there.
+void CentreIfUnplaced(HWND__* h, const QPoint& templatePosition) {
+    QWidget* w = h != nullptr ? h->widget.data() : nullptr;
+    if (w != nullptr && w->isWindow() && w->pos() == templatePosition)
+        host::gui::detail::CentreOnOwner(w);
+}
+
 } // namespace
+
+namespace host::gui::detail {
+
+void CentreOnOwner(QWidget* window) {
+    const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+    QRect area;
+    if (owner != nullptr && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    else
+        return;
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+} // namespace host::gui::detail
 
 const std::vector<CDialog*>& AfxLiveDialogs() {
     return Modeless();
@@ -84,7 +109,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent) {
     // A WS_CHILD template (a tab page) is a widget inside its parent, not a window of its own.
     const bool child = (tpl->style & WS_CHILD) && parentWidget;
     Qt::WindowFlags flags = Qt::Dialog;
-    if (!(tpl->style & WS_CAPTION))
+    // WS_CAPTION is two bits (WS_BORDER | WS_DLGFRAME): a popup with a thin border alone has none.
+    if ((tpl->style & WS_CAPTION) != WS_CAPTION)
         flags = Qt::Dialog | Qt::FramelessWindowHint;
     if (!child)
         widget->setWindowFlags(flags);
@@ -122,7 +148,10 @@ INT_PTR CDialog::DoModal() {
     m_modal = true;
     m_nModalResult = -1;
     ModalStack().push_back(this);
-    if (OnInitDialog()) {
+    const QPoint templatePosition = m_hWnd->widget->pos();
+    const BOOL focusFirst = OnInitDialog();
+    CentreIfUnplaced(m_hWnd, templatePosition);
+    if (focusFirst) {
         // Win32 focuses the first tab stop when OnInitDialog returns TRUE.
         for (auto& c : m_hWnd->children) {
             if ((c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
@@ -136,8 +165,7 @@ INT_PTR CDialog::DoModal() {
         w->setWindowModality(Qt::ApplicationModal);
         m_hWnd->style |= WS_VISIBLE;
         w->show();
-        w->raise();
-        w->activateWindow();
+        host::gui::ActivateWindow(w);
         QApplication::setActiveWindow(w);
         QEventLoop loop;
         m_loop = &loop;
@@ -171,7 +199,9 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
         return FALSE;
     m_modal = false;
     Modeless().push_back(this);
+    const QPoint templatePosition = m_hWnd->widget->pos();
     OnInitDialog();
+    CentreIfUnplaced(m_hWnd, templatePosition);
     if (m_hWnd && tpl && (tpl->style & WS_VISIBLE))
         ShowWindow(SW_SHOW);
     return m_hWnd ? TRUE : FALSE;

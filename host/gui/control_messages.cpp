@@ -400,6 +400,7 @@ LRESULT ProgressMessage(HWND__* h, QProgressBar* bar, UINT message, WPARAM w, LP
         bar->setRange(h->progressLower, std::max(h->progressLower, h->progressUpper));
         bar->setValue(
             std::clamp(h->progressPos, h->progressLower, std::max(h->progressLower, h->progressUpper)));
+        ReportProgress(h);
     };
     const int oldPos = h->progressPos;
     switch (message) {

@@ -2,6 +2,7 @@
 
 #include "host/gui/cwnd.h"
 
+#include "host/gui/application.h"
 #include "host/gui/dc/gdi_objects.h"
 #include "host/gui/list_view_widget.h"
 #include "host/gui/message_box.h"
@@ -269,8 +270,7 @@ BOOL CWnd::ShowWindow(int command) {
         w->show();
         m_hWnd->style |= WS_VISIBLE;
         if (w->isWindow() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) {
-            w->raise();
-            w->activateWindow();
+            host::gui::ActivateWindow(w);
             QApplication::setActiveWindow(w);
         }
     }

@@ -7,6 +7,7 @@
 #include "host/gui/main_window.h"
 #include "host/gui/window_impl.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,9 +19,38 @@ namespace {
 ScriptAnswers* g_answers = nullptr;
 LogSink g_log;
 
-int RunQtBox(CWnd* owner, const CString& text, const CString& caption, UINT type) {
-    QWidget* parent = owner && owner->m_hWnd ? owner->m_hWnd->widget.data() : nullptr;
-    QMessageBox box(parent);
+struct Button {
+    QMessageBox::StandardButton qt;
+    int id;
+    const char* text;
+};
+
+// The buttons of a box type, in the platform's order.
+std::vector<Button> ButtonsOf(UINT type) {
+    static const Button ok{QMessageBox::Ok, IDOK, "确定"};
+    static const Button cancel{QMessageBox::Cancel, IDCANCEL, "取消"};
+    static const Button yes{QMessageBox::Yes, IDYES, "是(&Y)"};
+    static const Button no{QMessageBox::No, IDNO, "否(&N)"};
+    static const Button retry{QMessageBox::Retry, IDRETRY, "重试(&R)"};
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {ok, cancel};
+    case MB_YESNO:
+        return {yes, no};
+    case MB_YESNOCANCEL:
+        return {yes, no, cancel};
+    case MB_RETRYCANCEL:
+        return {retry, cancel};
+    case MB_ABORTRETRYIGNORE:
+        return {
+            {QMessageBox::Abort, IDABORT, "中止(&A)"}, retry, {QMessageBox::Ignore, IDIGNORE, "忽略(&I)"}};
+    default:
+        return {ok};
+    }
+}
+
+// The box as it shows: caption, icon, text, the buttons with the default one.
+void BuildQtBox(QMessageBox& box, const CString& text, const CString& caption, UINT type) {
     box.setWindowTitle(detail::ToQt(caption));
     box.setText(detail::ToQt(text));
     switch (type & MB_ICONMASK) {
@@ -39,39 +69,28 @@ int RunQtBox(CWnd* owner, const CString& text, const CString& caption, UINT type
     default:
         break;
     }
-    struct Button {
-        QMessageBox::StandardButton qt;
-        int id;
-    };
-    std::vector<Button> buttons;
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case MB_YESNO:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-        break;
-    case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case MB_RETRYCANCEL:
-        buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case MB_ABORTRETRYIGNORE:
-        buttons = {
-            {QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-        break;
-    default:
-        buttons = {{QMessageBox::Ok, IDOK}};
-        break;
+    const std::vector<Button> buttons = ButtonsOf(type);
+    for (const Button& b : buttons) {
+        // Texts only, as the platform's boxes have them (some desktops' themes add icons).
+        QPushButton* button = box.addButton(b.qt);
+        button->setText(QString::fromUtf8(b.text));
+        button->setIcon(QIcon());
     }
-    for (const Button& b : buttons)
-        box.addButton(b.qt);
     const std::size_t defaultIndex = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].qt);
+}
+
+int RunQtBox(CWnd* owner, const CString& text, const CString& caption, UINT type) {
+    QWidget* parent = owner && owner->m_hWnd ? owner->m_hWnd->widget.data() : nullptr;
+    QMessageBox box(parent);
+    BuildQtBox(box, text, caption, type);
+    // Centred on the owner once the box has its size (it takes it as it shows).
+    box.show();
+    detail::CentreOnOwner(&box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
+    const std::vector<Button> buttons = ButtonsOf(type);
     for (const Button& b : buttons) {
         if (b.qt == clicked)
             return b.id;
@@ -80,6 +99,17 @@ int RunQtBox(CWnd* owner, const CString& text, const CString& caption, UINT type
     const bool hasCancel =
         std::any_of(buttons.begin(), buttons.end(), [](const Button& b) { return b.id == IDCANCEL; });
     return hasCancel ? IDCANCEL : (buttons.size() == 1 ? buttons[0].id : 0);
+}
+
+// Draws the box as it would show into a PNG file; says so in the log when it cannot.
+void SaveBoxPicture(const CString& file, const CString& text, const CString& caption, UINT type) {
+    QMessageBox box;
+    BuildQtBox(box, text, caption, type);
+    box.show(); // the box takes its size as it shows
+    const QPixmap picture = box.grab();
+    box.hide();
+    if (!picture.save(detail::ToQt(file), "PNG"))
+        Log(CString("cannot write the picture of the message box to ") + file);
 }
 
 } // namespace
@@ -145,6 +175,10 @@ int ShowMessageBox(CWnd* owner, const CString& text, const CString& caption, UIN
     line.Format(L"[%s] %s", shownCaption, text);
     Log(line);
     if (g_answers) {
+        if (const std::optional<CString> picture = g_answers->TakeMessageBoxPicture()) {
+            EnsureApplication();
+            SaveBoxPicture(*picture, text, shownCaption, type);
+        }
         const MessageBoxRequest request{shownCaption, text, type};
         if (const auto answer = g_answers->AnswerMessageBox(request))
             return *answer;

@@ -4,7 +4,8 @@
 // Every box writes its caption and text to the log sink (the console host prints them on its
 // command line). With a ScriptAnswers provider installed (console mode) the provider answers;
 // when it has no answer the box fails plainly: it logs which box went unanswered and returns 0.
-// Without a provider a real Qt message box runs.
+// Without a provider a real Qt message box runs, centred on its owner, with the Chinese button
+// texts of the platform ("确定", "取消", "是(Y)", "否(N)", "中止(A)", "重试(R)", "忽略(I)").
 
 #include "host/base/cstring.h"
 #include "host/base/win_types.h"
@@ -69,6 +70,9 @@ public:
     // The command id chosen from a popup menu, or 0 to dismiss it. `items` lists the menu's
     // choosable ids and texts ("32786 按A4标准统计纸张数").
     virtual std::optional<int> AnswerPopupMenu(const std::vector<CString>&) { return std::nullopt; }
+    // A PNG file that the box about to be answered is drawn into first (as it would show), taken
+    // once; nullopt when no picture is wanted.
+    virtual std::optional<CString> TakeMessageBoxPicture() { return std::nullopt; }
 };
 
 // A queue of answers given in advance: the simplest provider, for tests and plain scripts.

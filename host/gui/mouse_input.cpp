@@ -197,6 +197,13 @@ UINT CursorResourceId(HCURSOR cursor) {
 BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
+    // On a real display the pointer is where the person put it; offscreen, where the last mouse
+    // event or SetCursorPos left the virtual one.
+    if (QCoreApplication::instance() != nullptr && host::gui::OnRealDisplay()) {
+        const QPoint at = QCursor::pos();
+        *point = POINT{at.x(), at.y()};
+        return TRUE;
+    }
     *point = VirtualCursor();
     return TRUE;
 }

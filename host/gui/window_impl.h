@@ -84,6 +84,12 @@ void ApplyCtlColor(HWND__* control);
 // Hands a control's draw request to its owner: WM_DRAWITEM to the parent, whose default handling
 // reflects it to the control's object (DrawItem); straight to the control when it has no parent.
 void ReflectDrawItem(HWND__* control, DRAWITEMSTRUCT* drawItem);
+// Moves a top-level window so that it is centred on its owner's window (frame included), or on
+// the screen when the owner is not shown.
+void CentreOnOwner(QWidget* window);
+// Tells the progress listener (progress_watch.h) of a change of a progress control, when it and
+// its windows are shown.
+void ReportProgress(const HWND__* bar);
 // Default handling of a control message on the widget (BM_SETCHECK, CB_ADDSTRING ...).
 LRESULT ControlMessage(HWND__* control, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 // Dialog units to pixels (x: 6/4, y: 12/8 with MulDiv rounding).

@@ -31,6 +31,11 @@ CommandLine& Line() {
     return EditorHost::Current()->commandLine();
 }
 
+std::function<void(const CString&)>& PlotFileListener() {
+    static std::function<void(const CString&)> listener;
+    return listener;
+}
+
 // A failure line: shown even while prompts are hidden; the command ends as failed.
 void Refuse(const CString& line) {
     Line().Write(CString("\n") + line);
@@ -512,6 +517,8 @@ private:
         for (const std::string& note : result.notes)
             Line().WritePrompt(CString("\n") + CString::FromUtf8(note));
         Line().WritePrompt(CString("\n已打印到文件 ") + path + CString("。"));
+        if (PlotFileListener())
+            PlotFileListener()(path);
     }
 
     // The page goes to the printer's queue; the command returns once the spooler has it.
@@ -573,6 +580,10 @@ void RegisterPlotCommands(EditorHost& host) {
     host.commands().addCommand(L"ACAD", L"-PLOT", L"-PLOT", ACRX_CMD_MODAL, &CmdPlot);
     host.commands().addCommand(L"ACAD", L"-PLOTSTAMP", L"-PLOTSTAMP", ACRX_CMD_MODAL, &CmdPlotStamp);
     host.commands().SetRegisteringModule(previous);
+}
+
+void SetPlotFileListener(std::function<void(const CString& path)> listener) {
+    PlotFileListener() = std::move(listener);
 }
 
 } // namespace host::plot

@@ -5,6 +5,10 @@
 //   -PLOTSTAMP  switches the plot stamp on or off for the session.
 // The prompts and their order are listed in docs/SCRIPT.md.
 
+#include "host/base/cstring.h"
+
+#include <functional>
+
 namespace host {
 class EditorHost;
 }
@@ -14,5 +18,9 @@ namespace host::plot {
 // Also registers the plot settings validator with the host application services, and the plot's
 // picture decoders as the reader that raster image definitions load with.
 void RegisterPlotCommands(EditorHost& host);
+
+// Hears the path of every file "-plot" has written in full (the console host names it beside a
+// batch's progress). One listener at a time; an empty function stops it.
+void SetPlotFileListener(std::function<void(const CString& path)> listener);
 
 } // namespace host::plot

@@ -2,6 +2,7 @@
 #include "host/base/code_page.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
 #include "host/db/open.h"
 #include "host/ed/aced.h"
@@ -14,15 +15,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +47,42 @@ void Hello() {
 
 void Picked() {
     g_calls.push_back("picked");
+}
+
+// Asks for a point, then a corner from it.
+void Corners() {
+    ads_point first;
+    ads_point second;
+    if (acedGetPoint(nullptr, L"\n第一点: ", first) != RTNORM ||
+        acedGetCorner(first, L"对角点: ", second) != RTNORM) {
+        g_calls.push_back("corners cancelled");
+        return;
+    }
+    CString text;
+    text.Format(CString("corners %.3f,%.3f %.3f,%.3f"), first[0], first[1], second[0], second[1]);
+    g_calls.push_back(text.ToUtf8());
+}
+
+// Counts what a prompted selection finds.
+void Pick() {
+    ads_name set;
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) {
+        g_calls.push_back("nothing selected");
+        return;
+    }
+    Adesk::Int32 length = 0;
+    acedSSLength(set, &length);
+    g_calls.push_back("selected " + std::to_string(length));
+    acedSSFree(set);
+}
+
+std::vector<std::pair<UINT, UINT>> g_keys; // message, wParam
+
+// A key watcher that takes "S" back out of the input, as the plug-in's does.
+void WatchKeys(const MSG* msg) {
+    g_keys.emplace_back(msg->message, static_cast<UINT>(msg->wParam));
+    if (msg->message == WM_KEYDOWN && msg->wParam == 'S')
+        PostMessage(adsw_acadDocWnd(), WM_CHAR, VK_BACK, 0);
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -59,6 +103,9 @@ protected:
         ASSERT_NE(m_host->documents().Open(CString(QUORLIN_FIXTURES "/frames.dxf"), status), nullptr);
         acedRegCmds->addCommand(L"T", L"HELLO", L"HELLO", ACRX_CMD_MODAL, Hello);
         acedRegCmds->addCommand(L"T", L"PICKED", L"PICKED", ACRX_CMD_MODAL, Picked);
+        acedRegCmds->addCommand(L"T", L"CORNERS", L"CORNERS", ACRX_CMD_MODAL, Corners);
+        acedRegCmds->addCommand(L"T", L"PICK", L"PICK", ACRX_CMD_MODAL, Pick);
+        g_keys.clear();
         m_window = std::make_unique<host::app::MainWindow>(*m_host);
         m_window->show();
     }
@@ -78,6 +125,36 @@ protected:
             if (action->text() == text)
                 return action;
         return nullptr;
+    }
+    // Runs the command processor on the window's input while `steps` act, one per turn of the
+    // event loop (each when the processor waits), then closes the window.
+    void RunWhile(std::vector<std::function<void()>> steps) {
+        auto remaining = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+        auto next = std::make_shared<std::function<void()>>();
+        *next = [this, remaining, next]() {
+            if (remaining->empty()) {
+                m_window->close();
+                return;
+            }
+            const std::function<void()> step = remaining->front();
+            remaining->pop_front();
+            step();
+            QTimer::singleShot(0, m_window.get(), *next);
+        };
+        QTimer::singleShot(0, m_window.get(), *next);
+        m_host->processor().SetInput(m_window->Input());
+        m_host->processor().Run();
+    }
+    // A mouse event on the view at a pixel.
+    void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, m_window->View()->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->View(), &event);
+    }
+    void Key(QWidget* target, Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &press);
     }
     // Closes the window and lets the command processor read everything entered.
     void CloseAndRun() {
@@ -219,6 +296,192 @@ TEST_F(MainWindowTest, UpdatingTheDisplayAndFlushingGraphicsRepaintTheView) {
     view.center = AcGePoint2d(-1e6, -1e6);
     acedUpdateDisplay();
     EXPECT_EQ(Drawn(m_window->View()->Image()), 0);
+}
+
+// Makes the current view show `height` drawing units about `center`; answers the view's pixel size.
+QSize Look(host::EditorHost& host, QWidget* view, AcGePoint2d center, double height) {
+    host::ViewState& state = host.views().Current();
+    state.center = center;
+    state.height = height;
+    return view->size();
+}
+
+TEST_F(MainWindowTest, InputQueuedWhileTheCommandLineWaitsRunsWithoutAKey) {
+    RunWhile({[this]() { m_host->processor().Queue(CString("PICKED ")); }});
+    EXPECT_EQ(g_calls, std::vector<std::string>{"picked"});
+}
+
+TEST_F(MainWindowTest, KeysReachTheWatcherFirstAndTypeIntoTheInputLineWhereverTheyArePressed) {
+    ASSERT_TRUE(acedRegisterWatchWinMsg(WatchKeys));
+    QLineEdit* input = m_window->CommandInput();
+    // A command that focuses the window or the view leaves the keyboard with the input line.
+    EXPECT_EQ(m_window->focusProxy(), input);
+    EXPECT_EQ(m_window->View()->focusProxy(), input);
+    Key(input, Qt::Key_H, "h");
+    Key(m_window->View(), Qt::Key_I, "i");
+    Key(m_window->CommandOutput(), Qt::Key_S, "s");
+    Key(input, Qt::Key_Tab, "\t");
+    QCoreApplication::processEvents(); // the posted backspace takes the "s" back
+    EXPECT_EQ(input->text().toStdString(), "hi");
+    EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, UINT>>{{WM_KEYDOWN, 'H'},
+                                                          {WM_CHAR, 'h'},
+                                                          {WM_KEYDOWN, 'I'},
+                                                          {WM_CHAR, 'i'},
+                                                          {WM_KEYDOWN, 'S'},
+                                                          {WM_CHAR, 's'},
+                                                          {WM_KEYDOWN, VK_TAB},
+                                                          {WM_CHAR, '\t'}}));
+    acedRemoveWatchWinMsg(WatchKeys);
+}
+
+TEST_F(MainWindowTest, ABlankEndsACommandNameAndEachPromptStartsALineOfItsOwn) {
+    QLineEdit* input = m_window->CommandInput();
+    RunWhile({[&]() { input->setText("hello"); }, [&]() { Key(input, Qt::Key_Space, " "); },
+              [&]() { input->setText("王五"); }, [&]() { emit input->returnPressed(); },
+              [this]() { m_host->commandLine().Write(CString("\n半行")); },
+              [&]() { input->setText("corners"); }, [&]() { emit input->returnPressed(); },
+              [this]() {
+                  Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+              },
+              [this]() { m_host->processor().Queue(CString("\x03")); }});
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"hello 王五", "corners cancelled"}));
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_NE(output.find("命令: hello\n你的名字: 王五"), std::string::npos) << output;
+    EXPECT_NE(output.find("半行\n命令: corners\n第一点: \n对角点: "), std::string::npos) << output;
+}
+
+TEST_F(MainWindowTest, ClicksInTheViewAnswerPointPromptsWithThePointUnderTheCursor) {
+    const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(500, 300), 400);
+    const AcGePoint3d first = host::app::UcsPointAt(*m_host, size.width(), size.height(), 100, 80);
+    const AcGePoint3d second = host::app::UcsPointAt(*m_host, size.width(), size.height(), 300, 220);
+    // The point of a pixel is its centre, and back.
+    const QPointF back = host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(),
+                                                      m_host->views().UcsToWorld() * first);
+    EXPECT_NEAR(back.x(), 100, 1e-9);
+    EXPECT_NEAR(back.y(), 80, 1e-9);
+    EXPECT_NEAR(second.x - first.x, 200 * 400.0 / size.height(), 1e-9);
+    EXPECT_NEAR(second.y - first.y, -140 * 400.0 / size.height(), 1e-9);
+    RunWhile({[this]() { m_host->processor().Queue(CString("CORNERS ")); },
+              [this]() {
+                  Mouse(QEvent::MouseButtonPress, {100, 80}, Qt::LeftButton);
+              },
+              [this]() {
+                  Mouse(QEvent::MouseMove, {300, 220}, Qt::NoButton);
+              },
+              [&]() {
+                  // The corner prompt drags a rectangle from the first point.
+                  const host::InputRequest request = m_host->processor().Request();
+                  EXPECT_EQ(request.kind, host::InputRequest::Kind::Corner);
+                  ASSERT_TRUE(request.base);
+                  EXPECT_NEAR(request.base->distanceTo(first), 0.0, 1e-9);
+              },
+              [this]() {
+                  Mouse(QEvent::MouseButtonPress, {300, 220}, Qt::LeftButton);
+              }});
+    CString expected;
+    expected.Format(CString("corners %.3f,%.3f %.3f,%.3f"), first.x, first.y, second.x, second.y);
+    EXPECT_EQ(g_calls, std::vector<std::string>{expected.ToUtf8()});
+}
+
+TEST_F(MainWindowTest, TheWheelZoomsAboutTheCursorAndTheMiddleButtonPans) {
+    const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(500, 300), 400);
+    const auto at = [&](double x, double y) {
+        return host::app::UcsPointAt(*m_host, size.width(), size.height(), x, y);
+    };
+    const AcGePoint3d under = at(120, 90);
+    QWheelEvent wheel({120, 90}, m_window->View()->mapToGlobal(QPointF(120, 90)), QPoint(), QPoint(0, 240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_window->View(), &wheel);
+    EXPECT_NEAR(m_host->views().Current().height, 400 / (1.25 * 1.25), 1e-9);
+    EXPECT_NEAR(at(120, 90).distanceTo(under), 0.0, 1e-9);
+
+    const AcGePoint3d grabbed = at(200, 150);
+    Mouse(QEvent::MouseButtonPress, {200, 150}, Qt::MiddleButton);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(230, 110), m_window->View()->mapToGlobal(QPointF(230, 110)),
+                     Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window->View(), &drag);
+    Mouse(QEvent::MouseButtonRelease, {230, 110}, Qt::MiddleButton);
+    EXPECT_NEAR(at(230, 110).distanceTo(grabbed), 0.0, 1e-9);
+}
+
+TEST_F(MainWindowTest, ADragAtSelectObjectsSelectsWhatTheWindowEnclosesOrTheCrossingTouches) {
+    // Line A from (1e6, 1e6) to (1e6 + 10, 1e6), line B upright at x = 1e6 + 20, nothing else near.
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    {
+        AcAxDocLock lock(db);
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        for (auto* line :
+             {new AcDbLine(AcGePoint3d(1e6, 1e6, 0), AcGePoint3d(1e6 + 10, 1e6, 0)),
+              new AcDbLine(AcGePoint3d(1e6 + 20, 1e6 - 5, 0), AcGePoint3d(1e6 + 20, 1e6 + 5, 0))}) {
+            ASSERT_EQ(model->appendAcDbEntity(line), Acad::eOk);
+            line->close();
+        }
+        model->close();
+    }
+    const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(1e6 + 10, 1e6), 40);
+    const auto pixel = [&](double x, double y) {
+        return host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(),
+                                            AcGePoint3d(1e6 + x, 1e6 + y, 0));
+    };
+    struct Case {
+        QPointF from, to;
+        const char* found;
+    };
+    const Case cases[] = {
+        {pixel(-2, -2), pixel(12, 2), "selected 1"},      // a window about A alone
+        {pixel(5, -2), pixel(12, 2), "nothing selected"}, // a window over half of A
+        {pixel(12, 2), pixel(5, -2), "selected 1"},       // the same rectangle as a crossing
+        {pixel(-2, -8), pixel(22, 8), "selected 2"},      // a window about both
+    };
+    std::vector<std::function<void()>> steps;
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        steps.push_back([this]() { m_host->processor().Queue(CString("PICK ")); });
+        steps.push_back([this, c]() { Mouse(QEvent::MouseButtonPress, c.from, Qt::LeftButton); });
+        steps.push_back([this, c]() {
+            QMouseEvent move(QEvent::MouseMove, c.to, m_window->View()->mapToGlobal(c.to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window->View(), &move);
+        });
+        steps.push_back([this, c]() { Mouse(QEvent::MouseButtonRelease, c.to, Qt::LeftButton); });
+        steps.push_back([this]() { m_host->processor().Queue(CString("\n")); });
+        expected.push_back(c.found);
+    }
+    RunWhile(steps);
+    EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(MainWindowTest, APointIsDrawnAtThePixelThatAnswersIt) {
+    // A small circle far from the fixture's entities; the centre of its drawn pixels is the pixel
+    // of its centre, within a tenth of a pixel.
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    const AcGePoint3d centre(-1e6 + 3.3, -1e6 + 1.7, 0);
+    {
+        AcAxDocLock lock(db);
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        auto* circle = new AcDbCircle(centre, AcGeVector3d::kZAxis, 2.0);
+        ASSERT_EQ(model->appendAcDbEntity(circle), Acad::eOk);
+        circle->close();
+        model->close();
+    }
+    host::ViewState& state = m_host->views().Current();
+    state.center = AcGePoint2d(-1e6, -1e6);
+    state.height = 30;
+    const QImage image = host::app::RenderCurrentView(*m_host, 401, 301);
+    double sumX = 0, sumY = 0, weight = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const double ink = 255 - qGray(image.pixel(x, y));
+            sumX += ink * x;
+            sumY += ink * y;
+            weight += ink;
+        }
+    ASSERT_GT(weight, 0);
+    const QPointF at = host::app::PixelOfWorldPoint(*m_host, 401, 301, centre);
+    EXPECT_NEAR(sumX / weight, at.x(), 0.1);
+    EXPECT_NEAR(sumY / weight, at.y(), 0.1);
 }
 
 } // namespace
