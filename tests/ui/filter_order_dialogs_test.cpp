@@ -6,6 +6,7 @@
 #include "host/gui/cdialog.h"
 #include "host/gui/mouse_input.h"
 #include "res/resource.h"
+#include "tests/ui/dialog_pictures.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_filter.h"
 #include "ui/dlg_sort_type.h"
@@ -180,6 +181,28 @@ TEST_F(SmallDialogTest, SortTabStripPreviewsTheOrdersAndTheLastTabIsTheLastOrder
         EXPECT_EQ(orders, (std::vector<int>{5, allowed != 0 ? 9 : 8, allowed != 0 ? 9 : 8})) << allowed;
         EXPECT_EQ(left_cursor, static_cast<UINT>(IDCR_ORDER_PREVIOUS));
         EXPECT_EQ(right_cursor, static_cast<UINT>(IDCR_ORDER_NEXT));
+    }
+}
+
+TEST_F(SmallDialogTest, FilterAndOrderPictures) {
+    Dlg_Filter filter;
+    filter.Percent = 12.5;
+    ui::WhenModalShown([](CDialog& d) {
+        dialog_pictures::Save_Picture(d, "dlg_filter_828.png", {IDC_FILTER_PERCENT, IDOK, IDCANCEL});
+        ui::Click(d, IDCANCEL);
+    });
+    filter.DoModal();
+    for (const int allowed : {0, 1}) {
+        Dlg_SortType order;
+        order.Selection_Order_Allowed = allowed;
+        order.Order = allowed != 0 ? 9 : 5;
+        ui::WhenModalShown([allowed](CDialog& d) {
+            dialog_pictures::Save_Picture(
+                d, allowed != 0 ? "dlg_sort_type_829_selection.png" : "dlg_sort_type_829.png",
+                {IDC_SORT_PICTURE, IDOK, IDCANCEL});
+            ui::Click(d, IDCANCEL);
+        });
+        order.DoModal();
     }
 }
 
