@@ -85,9 +85,7 @@ BOOL Dlg_BPlot3::OnInitDialog() {
                                IDI_ACTION_HOVER};
     const int rest_icons[] = {IDI_OK, IDI_CANCEL, IDI_ACTION, IDI_ACTION, IDI_ACTION};
     for (std::size_t i = 0; i < std::size(m_Buttons); ++i) {
-        m_Buttons[i].Set_Icons(hover_icons[i], rest_icons[i], 32);
-        m_Buttons[i].Set_Cursor(IDCR_HAND);
-        m_Buttons[i].Set_Text_Colour(RGB(255, 0, 0), 0);
+        Dress_Picture_Button(*this, m_Buttons[i], kPic_Buttons[i], hover_icons[i], rest_icons[i]);
         m_Buttons[i].Set_No_Capture(1);
     }
     m_Progress.Set_Font_From(this, IDOK);

@@ -14,6 +14,7 @@
 #include "tests/ranges/ranges_ui_fake.h"
 #include "tests/support/recording_printers.h"
 #include "tests/ui/dialog_pictures.h"
+#include "tests/ui/popup_answers.h"
 #include "ui/dlg_bplot3.h"
 #include "ui/dlg_filter.h"
 #include "ui/dlg_options.h"
@@ -28,39 +29,8 @@ namespace ui = host::gui::automation;
 using quorlin::test::Recording_Printers;
 using quorlin::test::Recording_Printers_Installed;
 
-// What a choice popup showed, and the choice made in it (-1: Escape).
-struct Popup_Seen {
-    std::string Title;
-    std::vector<std::string> Items;
-    int Current = -2;
-    int Extra_Columns = -1;
-};
-
-void Answer_Popup(int choice, Popup_Seen* seen = nullptr) {
-    ui::WhenModalShown([choice, seen](CDialog& d) {
-        auto& popup = static_cast<Dlg_Options&>(d);
-        if (seen != nullptr) {
-            seen->Title = popup.Title.ToUtf8();
-            for (INT_PTR i = 0; i < popup.Items.GetSize(); ++i)
-                seen->Items.push_back(popup.Items[i].ToUtf8());
-            seen->Current = popup.Current;
-            seen->Extra_Columns = popup.Extra_Columns;
-        }
-        if (choice < 0) {
-            ui::PressKey(d, VK_ESCAPE);
-            return;
-        }
-        for (const Popup_Item& cell : popup.Cells) {
-            if (static_cast<int>(cell.Value) != choice)
-                continue;
-            const int x = cell.X + cell.Width / 2, y = cell.Y + cell.Height / 2;
-            ui::MoveMouse(d, 0, x, y);
-            ui::PressMouse(d, 0, x, y, true);
-            ui::PressMouse(d, 0, x, y, false);
-            return;
-        }
-    });
-}
+using popup_answers::Answer_Popup;
+using popup_answers::Popup_Seen;
 
 class DlgBPlot3Test : public RangesTest {
 protected:

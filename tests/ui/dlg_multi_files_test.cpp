@@ -13,6 +13,7 @@
 #include "shell/file_helper.h"
 #include "tests/shell/shell_test_host.h"
 #include "tests/ui/dialog_pictures.h"
+#include "tests/ui/popup_answers.h"
 #include "ui/dlg_filter.h"
 #include "ui/dlg_multi_files.h"
 #include "ui/dlg_new_paper.h"
@@ -33,37 +34,8 @@ std::string Fixture(const std::string& name) {
     return std::string(QUORLIN_FIXTURES) + "/multi/" + name;
 }
 
-struct Popup_Seen {
-    std::string Title;
-    std::vector<std::string> Items;
-    int Current = -2;
-};
-
-// Picks `choice` in the next choice popup (-1: Escape), noting what it showed.
-void Answer_Popup(int choice, Popup_Seen* seen = nullptr) {
-    ui::WhenModalShown([choice, seen](CDialog& d) {
-        auto& popup = static_cast<Dlg_Options&>(d);
-        if (seen != nullptr) {
-            seen->Title = popup.Title.ToUtf8();
-            for (INT_PTR i = 0; i < popup.Items.GetSize(); ++i)
-                seen->Items.push_back(popup.Items[i].ToUtf8());
-            seen->Current = popup.Current;
-        }
-        if (choice < 0) {
-            ui::PressKey(d, VK_ESCAPE);
-            return;
-        }
-        for (const Popup_Item& cell : popup.Cells) {
-            if (static_cast<int>(cell.Value) != choice)
-                continue;
-            const int x = cell.X + cell.Width / 2, y = cell.Y + cell.Height / 2;
-            ui::MoveMouse(d, 0, x, y);
-            ui::PressMouse(d, 0, x, y, true);
-            ui::PressMouse(d, 0, x, y, false);
-            return;
-        }
-    });
-}
+using popup_answers::Answer_Popup;
+using popup_answers::Popup_Seen;
 
 class DlgMultiFilesTest : public ShellTest {
 protected:
@@ -190,17 +162,12 @@ TEST_F(DlgMultiFilesTest, PaperCodesPreselectTheirEntryAndCustomPapersKeepTheTyp
         std::string shown;
         Run_Dialog({Fixture("one_frame.dxf")}, [&](Dlg_MultiFiles& d) {
             ui::WhenModalShown([&](CDialog& popup) {
-                auto& options = static_cast<Dlg_Options&>(popup);
-                const Popup_Item& custom = options.Cells.back();
-                const int x = custom.X + custom.Width / 2, y = custom.Y + custom.Height / 2;
                 ui::WhenModalShown([&](CDialog& paper) {
                     ui::SetText(paper, IDC_NEW_PAPER_WIDTH, typed_width);
                     ui::SetText(paper, IDC_NEW_PAPER_HEIGHT, typed_height);
                     ui::Click(paper, IDOK);
                 });
-                ui::MoveMouse(popup, 0, x, y);
-                ui::PressMouse(popup, 0, x, y, true);
-                ui::PressMouse(popup, 0, x, y, false);
+                popup_answers::Click_Cell(popup, static_cast<Dlg_Options&>(popup).Cells.back());
             });
             ui::ClickListCell(d, IDC_MULTI_LIST, 0, 5);
             shown = Column(d, 5)[0];

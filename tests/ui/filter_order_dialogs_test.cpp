@@ -7,6 +7,7 @@
 #include "host/gui/mouse_input.h"
 #include "res/resource.h"
 #include "tests/ui/dialog_pictures.h"
+#include "tests/ui/order_picture_mouse.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_filter.h"
 #include "ui/dlg_sort_type.h"
@@ -80,14 +81,11 @@ TEST_F(SmallDialogTest, FilterOutOfRangeNamesTheRangeUnderZenkor) {
 // ---- Sheet order (829) ----
 
 CPoint Picture_Point(CDialog& d, double x_fraction, int y_below_top) {
-    const RECT r = Picture_Rect(d, IDC_SORT_PICTURE);
-    return CPoint(r.left + static_cast<LONG>((r.right - r.left) * x_fraction), r.top + y_below_top);
+    return order_picture_mouse::Picture_Point(d, IDC_SORT_PICTURE, x_fraction, y_below_top);
 }
 
 void Click_Picture(CDialog& d, double x_fraction) {
-    const CPoint at = Picture_Point(d, x_fraction, 40);
-    ui::PressMouse(d, 0, at.x, at.y, true);
-    ui::PressMouse(d, 0, at.x, at.y, false);
+    order_picture_mouse::Click_Picture(d, IDC_SORT_PICTURE, x_fraction);
 }
 
 struct Entry_Case {
