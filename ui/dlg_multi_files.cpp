@@ -6,7 +6,9 @@
 #include "host/gui/ddx.h"
 #include "host/gui/message_box.h"
 #include "host/gui/mouse_input.h"
+#include "host/os/path.h"
 #include "plot/multi_drawing.h"
+#include "plot/plot_one_sheet.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "shell/dwg_plot_setting.h"
@@ -155,6 +157,16 @@ void Dlg_MultiFiles::OnOK() {
     g_BPlot_Config.Multi_Drawing_Merge_Mode = Merge_Mode;
     m_Options.Output_Folder_Mode = Folder_Mode;
     m_Options.Other_Output_Folder = Folder_Text;
+    // One PDF for the whole batch: its file is asked for now; Cancel keeps the dialog open.
+    if (Format_Index == 0 && Merge_Mode == 1 && !g_Multi_Drawing_List.empty()) {
+        const Single_Dwg& first = *g_Multi_Drawing_List.front();
+        CString target = host::os::PathJoin(
+            Output_Folder_Path(Folder_Mode, 0, m_Options.Other_Output_Folder, first.Folder()),
+            first.Base_Name() + CString(L".pdf"));
+        if (!g_File_Helper.Save_File_Dialog_At(CString(L"保存合并的PDF文件"), target, CString(L"pdf")))
+            return;
+        Merge_Target = target;
+    }
     EndDialog(IDOK);
 }
 

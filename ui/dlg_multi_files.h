@@ -56,6 +56,8 @@ public:
     int Merge_Mode = 0;
     int Folder_Mode = 1;
     CString Folder_Text;
+    // The file of the batch's one PDF (merge mode 1), asked for at OK.
+    CString Merge_Target;
 
 protected:
     BOOL OnInitDialog() override;

@@ -278,6 +278,29 @@ TEST_F(DlgMultiFilesTest, OkWaitsForTheCountAndAcceptsAnEmptyList) {
               IDOK);
 }
 
+TEST_F(DlgMultiFilesTest, OnePdfForTheBatchAsksForItsFileAtOk) {
+    g_BPlot_Config.Multi_Drawing_Merge_Mode = 1;
+    const std::string target = (m_dir / "全部.pdf").string();
+    // Cancelling the file dialog keeps the dialog open; a file chosen closes it.
+    m_answers.PushFile(CString());
+    m_answers.PushFile(CString::FromUtf8(target));
+    bool open_after_cancel = false;
+    CString chosen;
+    Dlg_MultiFiles dialog(nullptr, m_options, CString::FromUtf8(m_copies.string()));
+    CStringArray listed;
+    listed.Add(CString::FromUtf8(Fixture("one_frame.dxf")));
+    dialog.Add_Drawing_Files(listed);
+    ui::WhenModalShown([&](CDialog& d) {
+        ui::Click(d, IDC_MULTI_COUNT);
+        ui::Click(d, IDOK);
+        open_after_cancel = d.IsWindowVisible() != FALSE && dialog.Merge_Target.IsEmpty();
+        ui::Click(d, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(open_after_cancel);
+    EXPECT_EQ(dialog.Merge_Target.ToUtf8(), target);
+}
+
 TEST_F(DlgMultiFilesTest, PngHidesTheMergeChoiceShowsTheSwatchAndNamesItsSubfolder) {
     m_options.Output_Folder_Mode = 1;
     bool merge_before = false, merge_after = true, swatch_before = true, swatch_after = false, label = true;
