@@ -1,7 +1,7 @@
 #include "app/batch_commands.h"
 
 #include "host/gui/message_box.h"
-#include "plot/internal_commands.h"
+#include "plot/single_plot.h"
 
 #include "host/ed/command_line.h"
 #include "host/ed/profile.h"
@@ -20,6 +20,7 @@
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
 #include "shell/window_placement.h"
+#include "ui/dlg_bplot.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
 #include "ui/dlg_bplot3.h"
@@ -231,5 +232,9 @@ void Cmd_Batch_Plot_To_Paper() {
 }
 
 void Cmd_Batch_Plot_To_Paper_Old() {
-    Print_Not_Available(L"批打到纸张(旧版)");
+    Command_Frame frame;
+    Read_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
+    g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
+    Prepare_Plot(Preparation{.Printer_Folders = false, .Pdf_Shx = false, .Style_Tables = false});
+    Run_Old_Batch_To_Paper();
 }

@@ -10,6 +10,7 @@
 #include "host/ed/command_line.h"
 #include "host/ed/rx_dictionary.h"
 #include "plot/internal_commands.h"
+#include "plot/single_plot.h"
 #include "shell/bplot_config.h"
 #include "shell/command_frame.h"
 
@@ -154,14 +155,4 @@ bool Command_Handler_By_Number(int n, AcRxFunctionPtr& handler) {
 
 bool Command_Uses_Frame(int n) {
     return n >= 1 && n <= Numbered_Command_Count && Numbered_Commands[n - 1].framed;
-}
-
-CString Command_Alias(int n) {
-    const BPlot_Config& config = g_BPlot_Config;
-    for (std::size_t i = 0; i < config.Alias_Numbers.size(); ++i) {
-        if (config.Alias_Numbers[i] == n)
-            return static_cast<INT_PTR>(i) < config.Alias_Texts.GetSize() ? config.Alias_Texts.GetAt(i)
-                                                                          : CString();
-    }
-    return CString();
 }

@@ -23,5 +23,3 @@ void Remove_Commands();
 bool Command_Handler_By_Number(int n, AcRxFunctionPtr& handler);
 // True for the numbered commands that run inside the command prologue and epilogue.
 bool Command_Uses_Frame(int n);
-// The user's alias of command n, or the empty text.
-CString Command_Alias(int n);

@@ -5,10 +5,10 @@
 #include "host/ed/doc_window.h"
 #include "host/ed/key_watcher.h"
 #include "plot/batch_dialog_link.h"
-#include "plot/internal_commands.h"
 #include "shell/bplot_config.h"
 #include "shell/command_queue.h"
 #include "shell/watch_flags.h"
+#include "ui/dlg_single_plot_setting.h"
 
 namespace {
 

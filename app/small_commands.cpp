@@ -1,16 +1,31 @@
 #include "app/small_commands.h"
 
+#include "app/command_table.h"
+#include "app/menu.h"
+#include "host/gui/ac_extension_module.h"
+#include "host/gui/main_window.h"
+
 #include "host/ed/command_line.h"
 #include "host/gui/message_box.h"
 #include "host/os/path.h"
 #include "host/os/shell_execute.h"
+#include "shell/bplot_config.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "ui/dlg_about.h"
+#include "ui/dlg_setting.h"
+#include "ui/dlg_shortcut.h"
 
 #include <cstdint>
 
 void Cmd_Shortcut_Settings() {
-    Print_Not_Available(L"快捷命令设置");
+    CAcModuleResourceOverride resources;
+    Dlg_ShortCut dialog(CWnd::FromHandle(adsw_acadMainWnd()));
+    if (dialog.DoModal() != IDOK)
+        return;
+    Ensure_Menu(true);
+    Save_BPlot_Config(g_BPlot_Config, true);
+    Register_Commands();
 }
 
 // Opens the user guide in the plug-in folder with its program; says so when that cannot be done.
@@ -27,7 +42,9 @@ void Cmd_Help() {
 }
 
 void Cmd_About() {
-    Print_Not_Available(L"关于...");
+    CAcModuleResourceOverride resources;
+    Dlg_About dialog(CWnd::FromHandle(adsw_acadMainWnd()));
+    dialog.DoModal();
 }
 
 void Cmd_Uninstall_Notice() {
@@ -37,7 +54,9 @@ void Cmd_Uninstall_Notice() {
 }
 
 void Cmd_Plot_Settings() {
-    Print_Not_Available(L"打印设置");
+    CAcModuleResourceOverride resources;
+    Dlg_Setting dialog(CWnd::FromHandle(adsw_acadMainWnd()));
+    dialog.DoModal();
 }
 
 void Cmd_Restore_Menu() {}

@@ -47,22 +47,6 @@ void Run_Batch_To_Device() {
     Queue_Command_Again(CString(L"ZK_RudavUriz_5"));
 }
 
-void Single_Plot_By_Window() {
-    Print_Not_Available(L"SinglePlot_SelectP");
-}
-
-void Single_Plot_By_Object() {
-    Print_Not_Available(L"SinglePlot_SelectW");
-}
-
-void Show_Single_Plot_Settings() {
-    Print_Not_Available(L"单张打印设置");
-}
-
-void Single_Plot_Retry() {
-    Print_Not_Available(L"SinglePlot_Plot_Standby");
-}
-
 void Retry_Generic_Sheets() {
     Command_Frame frame;
     Retry_Failed_Sheets(1);

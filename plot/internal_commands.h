@@ -4,10 +4,5 @@
 void Run_Generic_Batch();
 void Run_Frame_Type_Batch();
 void Run_Batch_To_Device();
-void Single_Plot_By_Window();
-void Single_Plot_By_Object();
-void Single_Plot_Retry();
 void Retry_Generic_Sheets();
 void Retry_Frame_Type_Sheets();
-// The single plot's settings dialog, opened by S while the single plot waits for its pick.
-void Show_Single_Plot_Settings();

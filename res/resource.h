@@ -259,6 +259,127 @@
 #define IDB_MERGE_EACH 733
 #define IDB_MERGE_ALL 734
 
+// Old batch to paper: dialog 574, its area-order pictures (order k is bitmap 674 + k) and the
+// cursors of the sheet-order pictures.
+#define IDD_DLG_BPLOT 574
+#define IDC_BP0_ORDER 215
+#define IDC_BP0_MARGIN_LABEL 229
+#define IDC_BP0_COPIES_LABEL 230
+#define IDC_BP0_COPIES 264
+#define IDC_BP0_MARGIN 265
+#define IDC_BP0_AUTO_ROTATE 640
+#define IDC_BP0_KIND_BLOCK 641
+#define IDC_BP0_KIND_LAYER 642
+#define IDC_BP0_KIND_RECTANGLES 643
+#define IDC_BP0_KIND_WINDOWS 644
+#define IDC_BP0_PICK_BLOCKS 647
+#define IDC_BP0_PICK_LAYERS 648
+#define IDC_BP0_PAGE_SETUP 649
+#define IDC_BP0_TO_PLT 650
+#define IDC_BP0_KIND_OBJECTS 651
+#define IDC_BP0_PRINTER 860
+#define IDC_BP0_PAPER 861
+#define IDC_BP0_PRINTER_GROUP 882
+#define IDC_BP0_KIND_GROUP 883
+#define IDC_BP0_ORDER_GROUP 884
+#define IDC_BP0_TARGET_GROUP 885
+#define IDC_BP0_NAMES 1164
+#define IDB_AREA_ORDER_BASE 674
+#define IDB_AREA_ORDER_1 675
+#define IDB_AREA_ORDER_2 676
+#define IDB_AREA_ORDER_3 677
+#define IDB_AREA_ORDER_4 678
+#define IDB_AREA_ORDER_5 679
+#define IDB_AREA_ORDER_6 680
+#define IDB_AREA_ORDER_7 681
+#define IDB_AREA_ORDER_8 682
+#define IDB_AREA_ORDER_9 683
+
+// Single-plot settings.
+#define IDD_DLG_SINGLE_PLOT 715
+#define IDC_SP_STYLE_LABEL 229
+#define IDC_SP_MARGIN_LABEL 230
+#define IDC_SP_COLOUR 399
+#define IDC_SP_STYLE 861
+#define IDC_SP_FORMAT 862
+#define IDC_SP_MARGIN 863
+#define IDC_SP_SCALE 878
+#define IDC_SP_SCALE_LABEL 881
+#define IDC_SP_UNITS 901
+#define IDC_SP_CHOOSE_FILE 913
+#define IDC_SP_AUTO_SCALE 914
+#define IDC_SP_SIGNATURES 915
+#define IDC_SP_SAVE_AS_BLOCK 916
+#define IDC_SP_STYLE_EDITOR 958
+
+// Plot settings: the global plot options, with the pictures of the PDF line modes and of the
+// sheet turnings.
+#define IDD_DLG_SETTING 825
+#define IDC_SET_LINE_PICTURE 215
+#define IDC_SET_TURN_PICTURE_1 216
+#define IDC_SET_TURN_PICTURE_2 217
+#define IDC_SET_PLOT_GROUP 229
+#define IDC_SET_PDF_DPI_GROUP 230
+#define IDC_SET_ORIENTATION_GROUP 231
+#define IDC_SET_OUTPUT_GROUP 901
+#define IDC_SET_FRAMES_GROUP 902
+#define IDC_SET_PDF_GROUP 903
+#define IDC_SET_RASTER_GROUP 904
+#define IDC_SET_LINEWEIGHTS 927
+#define IDC_SET_TRANSPARENCY 928
+#define IDC_SET_PLOT_STAMP 929
+#define IDC_SET_OPEN_FOLDER 930
+#define IDC_SET_VECTOR_DPI 931
+#define IDC_SET_TEXT_AS_GRAPHICS 932
+#define IDC_SET_VECTOR_LABEL 933
+#define IDC_SET_FRAME_POLYLINES 935
+#define IDC_SET_FRAME_LOOSE_LINES 936
+#define IDC_SET_FRAME_ALL_BLOCKS 937
+#define IDC_SET_FRAME_RECT_BLOCKS 938
+#define IDC_SET_OPEN_MERGED 940
+#define IDC_SET_OUTER_LINE 941
+#define IDC_SET_SKIP_EMPTY 942
+#define IDC_SET_RASTER_LABEL 943
+#define IDC_SET_RASTER_DPI 944
+#define IDC_SET_IMAGE_DPI 945
+#define IDC_SET_IMAGE_LABEL 946
+#define IDC_SET_ORIGINAL 960
+#define IDC_SET_ALL_LANDSCAPE 961
+#define IDC_SET_ALL_PORTRAIT 962
+#define IDC_SET_DIRECTION_1 963
+#define IDC_SET_DIRECTION_2 964
+#define IDC_SET_LINES_COVER 965
+#define IDC_SET_LINES_MERGE 966
+#define IDC_SET_PDF_LAYERS 976
+#define IDB_PDF_LINES_COVER 722
+#define IDB_PDF_LINES_MERGE 723
+#define IDB_TURN_CCW_TO_PORTRAIT 742
+#define IDB_TURN_CW_TO_LANDSCAPE 743
+#define IDB_TURN_CCW_TO_LANDSCAPE 744
+#define IDB_TURN_CW_TO_PORTRAIT 745
+
+// Shortcut commands, with the icons of its clear button.
+#define IDD_DLG_SHORTCUT 253
+#define IDC_SC_EDIT 202
+#define IDC_SC_CLEAR 224
+#define IDC_SC_LIST 1164
+#define IDI_CLEAR 631
+#define IDI_CLEAR_HOVER 632
+
+// About box.
+#define IDD_DLG_ABOUT 251
+#define IDC_ABOUT_LOGO 215
+#define IDC_ABOUT_TITLE 364
+#define IDC_ABOUT_WEBSITE 859
+#define IDC_ABOUT_EMAIL 860
+#define IDC_ABOUT_WECHAT 202
+#define IDC_ABOUT_QQ 203
+#define IDC_ABOUT_GROUP_1 204
+#define IDC_ABOUT_GROUP_2 205
+#define IDC_ABOUT_GROUP_3 206
+#define IDC_ABOUT_GROUP_4 207
+#define IDB_ABOUT_LOGO 695
+
 // Signature and stamp management: the two library managers, new signature, previews, code change,
 // signature authorisation, stamp validity and size.
 #define IDD_DLG_CER 701

@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libjpeg-dev zlib1g-dev libharfbuzz-dev
   libcups2-dev libqpdf-dev libsodium-dev libxlsxwriter-dev
   poppler-utils qpdf valgrind
+  cups-daemon cups-client
   xvfb xauth xdotool openbox x11-utils imagemagick python3-pil
 )
 missing=()

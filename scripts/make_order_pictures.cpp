@@ -3,7 +3,7 @@
 // of the shown order red, the others blue). Order 9 carries the words 按选择顺序 instead of a
 // path. Two cursors show which way a click on the picture steps. The "pos" series shows sheets ordered by
 // position only; the "prio" series shows sheets ordered by frame priority and drawing number, the reading
-// order breaking ties.
+// order breaking ties; the "area" series, for the old batch to paper, has its tabs along the bottom edge.
 //
 // Build and run from the repository root:
 //   g++ -std=c++20 -fPIC scripts/make_order_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) \
@@ -65,8 +65,14 @@ std::array<QPoint, 9> Walk(int order) {
     return cells;
 }
 
+enum class Series { Position, Priority, Area };
+
+// The tabs lie along the top edge, or along the bottom edge for the area series.
+bool g_Tabs_At_Bottom = false;
+
 QRectF Cell_Rect(QPoint cell) {
-    const double left = 11, top = Tab_Strip + 18, cell_w = 58, cell_h = 34, gap_x = 12, gap_y = 6;
+    const double left = 11, top = g_Tabs_At_Bottom ? 12 : Tab_Strip + 18, cell_w = 58, cell_h = 34,
+                 gap_x = 12, gap_y = 6;
     return QRectF(left + cell.x() * (cell_w + gap_x), top + cell.y() * (cell_h + gap_y), cell_w, cell_h);
 }
 
@@ -76,7 +82,7 @@ void Draw_Tabs(QPainter& p, int order) {
     font.setPixelSize(8);
     p.setFont(font);
     for (int k = 1; k <= 9; ++k) {
-        const QRectF r(4 + (k - 1) * tab + 1, 0, tab - 2, Tab_Strip);
+        const QRectF r(4 + (k - 1) * tab + 1, g_Tabs_At_Bottom ? Height - Tab_Strip : 0, tab - 2, Tab_Strip);
         p.setPen(Qt::NoPen);
         p.setBrush(k == order ? QColor(220, 0, 0) : QColor(40, 80, 200));
         p.drawRect(r);
@@ -97,7 +103,9 @@ void Draw_Arrow(QPainter& p, QPointF from, QPointF to) {
 }
 
 // The picture of `order`; the priority series marks the top row's frames as the higher priority.
-QImage Picture(int order, bool by_priority) {
+QImage Picture(int order, Series series) {
+    const bool by_priority = series == Series::Priority;
+    g_Tabs_At_Bottom = series == Series::Area;
     QImage image(Width, Height, QImage::Format_RGB32);
     image.fill(QColor(250, 250, 245));
     QPainter p(&image);
@@ -195,8 +203,9 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     for (int order = 1; order <= 9; ++order) {
-        if (!Picture(order, false).save(folder + QString("/order_pos_%1.png").arg(order)) ||
-            !Picture(order, true).save(folder + QString("/order_prio_%1.png").arg(order)))
+        if (!Picture(order, Series::Position).save(folder + QString("/order_pos_%1.png").arg(order)) ||
+            !Picture(order, Series::Priority).save(folder + QString("/order_prio_%1.png").arg(order)) ||
+            !Picture(order, Series::Area).save(folder + QString("/order_area_%1.png").arg(order)))
             return 1;
     }
     return Cursor(false).save(folder + "/order_previous.png") && Cursor(true).save(folder + "/order_next.png")

@@ -292,3 +292,13 @@ void Apply_First_Run_Defaults(BPlot_Config& config, bool settings_file_found) {
         config.Menubar_On_Pending = true;
     Write_Profile_Ini(lists);
 }
+
+CString Command_Alias(int n) {
+    const BPlot_Config& config = g_BPlot_Config;
+    for (std::size_t i = 0; i < config.Alias_Numbers.size(); ++i) {
+        if (config.Alias_Numbers[i] == n)
+            return static_cast<INT_PTR>(i) < config.Alias_Texts.GetSize() ? config.Alias_Texts.GetAt(i)
+                                                                          : CString();
+    }
+    return CString();
+}

@@ -82,6 +82,9 @@ public:
 
 extern BPlot_Config g_BPlot_Config;
 
+// The alias the settings record holds for the numbered command, empty when none.
+CString Command_Alias(int n);
+
 // Most aliases and printer-paper pairs a settings file is read with.
 inline constexpr int Max_Config_Aliases = 1000;
 inline constexpr int Max_Config_Pairs = 10000;

@@ -25,6 +25,14 @@ void Filedia_On() {
     g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), 1);
 }
 
+File_Dialogs_Off::File_Dialogs_Off() {
+    g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), 0);
+}
+
+File_Dialogs_Off::~File_Dialogs_Off() {
+    Filedia_On();
+}
+
 void Run_Command_Handler(AcRxFunctionPtr handler, bool framed) {
     if (handler == nullptr)
         return;

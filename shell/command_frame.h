@@ -26,6 +26,15 @@ private:
     resbuf m_saved{};
 };
 
+// FILEDIA 0 for its lifetime, 1 again at its end, also on an early return.
+class File_Dialogs_Off {
+public:
+    File_Dialogs_Off();
+    ~File_Dialogs_Off();
+    File_Dialogs_Off(const File_Dialogs_Off&) = delete;
+    File_Dialogs_Off& operator=(const File_Dialogs_Off&) = delete;
+};
+
 // Runs the handler, inside the prologue and epilogue when `framed` is set. An exception that
 // escapes the handler ends the command with one command-line line instead of reaching the host.
 void Run_Command_Handler(AcRxFunctionPtr handler, bool framed);

@@ -25,3 +25,7 @@ bool Queue_Command_Again(const CString& name) {
 bool Queue_Cancel() {
     return Send(Cancel_String());
 }
+
+bool Queue_Command_Text(const CString& text) {
+    return Send(text);
+}

@@ -11,3 +11,5 @@ bool Queue_Internal_Command(const CString& name);
 bool Queue_Command_Again(const CString& name);
 // One cancel character: ends the prompt or the plot preview that waits.
 bool Queue_Cancel();
+// The text as it stands, no cancel characters first.
+bool Queue_Command_Text(const CString& text);

@@ -14,6 +14,7 @@
 #include <cmath>
 
 Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting = nullptr;
+Dwg_Plot_Setting g_Dwg_Plot_Setting;
 
 namespace {
 

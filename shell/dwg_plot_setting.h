@@ -108,6 +108,10 @@ void Copy_Dwg_Plot_Setting(Dwg_Plot_Setting& target, const Dwg_Plot_Setting& sou
 // colours, digits, orders, filter percent and a non-finite scale; a scale at or below 1e-5 becomes 1.
 void Sanitize_Dwg_Plot_Setting(Dwg_Plot_Setting& block);
 
+// The block the single plot and the old batch to paper read the drawing's options into and put in
+// force.
+extern Dwg_Plot_Setting g_Dwg_Plot_Setting;
+
 // The block inside the settings file: its format version, then its fields up to that version's.
 void Read_Dwg_Plot_Setting_Block(Dwg_Plot_Setting& block, std::istream& in);
 void Write_Dwg_Plot_Setting_Block(const Dwg_Plot_Setting& block, std::ostream& out);

@@ -1,5 +1,10 @@
 #include "shell/xrecord_chain.h"
 
+#include "host/db/database.h"
+#include "host/db/dictionary.h"
+#include "host/db/open.h"
+#include "host/db/xrecord.h"
+
 #include <string>
 
 namespace {
@@ -117,5 +122,62 @@ bool Resbuf_Chain::Append_Handle(const AcDbHandle& handle) {
     if (item == nullptr)
         return false;
     Start_Or_Append(item);
+    return true;
+}
+
+resbuf* Read_Drawing_Record(AcDbDatabase* db, const CString& name) {
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    AcDbObjectId dictionary_id;
+    const bool found = named->getAt(name.GetString(), dictionary_id) == Acad::eOk;
+    named->close();
+    if (!found)
+        return nullptr;
+    AcDbObjectPointer<AcDbDictionary> dictionary(dictionary_id, AcDb::kForRead);
+    AcDbObjectId record_id;
+    if (dictionary.openStatus() != Acad::eOk || dictionary->getAt(name.GetString(), record_id) != Acad::eOk)
+        return nullptr;
+    AcDbObjectPointer<AcDbXrecord> record(record_id, AcDb::kForRead);
+    resbuf* chain = nullptr;
+    if (record.openStatus() != Acad::eOk || record->rbChain(&chain) != Acad::eOk)
+        return nullptr;
+    return chain;
+}
+
+bool Write_Drawing_Record(AcDbDatabase* db, const CString& name, const resbuf* chain) {
+    AcDbDictionary* named = nullptr;
+    if (db == nullptr || chain == nullptr ||
+        db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    AcDbObjectId dictionary_id;
+    if (named->getAt(name.GetString(), dictionary_id) != Acad::eOk) {
+        auto* dictionary = new AcDbDictionary;
+        if (named->setAt(name.GetString(), dictionary, dictionary_id) != Acad::eOk) {
+            delete dictionary;
+            named->close();
+            return false;
+        }
+        dictionary->close();
+    }
+    named->close();
+    AcDbObjectPointer<AcDbDictionary> dictionary(dictionary_id, AcDb::kForWrite);
+    if (dictionary.openStatus() != Acad::eOk)
+        return false;
+    AcDbObjectId old_id;
+    if (dictionary->getAt(name.GetString(), old_id) == Acad::eOk) {
+        AcDbObjectPointer<AcDbObject> old(old_id, AcDb::kForWrite);
+        if (old.openStatus() == Acad::eOk)
+            old->erase();
+        dictionary->remove(name.GetString());
+    }
+    auto* record = new AcDbXrecord;
+    AcDbObjectId record_id;
+    if (record->setFromRbChain(*chain) != Acad::eOk ||
+        dictionary->setAt(name.GetString(), record, record_id) != Acad::eOk) {
+        delete record;
+        return false;
+    }
+    record->close();
     return true;
 }

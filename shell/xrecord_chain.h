@@ -44,3 +44,13 @@ private:
     resbuf* m_head = nullptr;
     resbuf* m_tail = nullptr;
 };
+
+class AcDbDatabase;
+
+// A drawing record: the dictionary NAME in the named objects dictionary holding one xrecord NAME.
+// The record's chain (the caller releases it with acutRelRb), or null when the dictionary or the
+// xrecord is missing.
+resbuf* Read_Drawing_Record(AcDbDatabase* db, const CString& name);
+// Replaces the record's xrecord by a new one holding a copy of the chain, making the dictionary when
+// missing. True when stored. A document's drawing needs its write lock.
+bool Write_Drawing_Record(AcDbDatabase* db, const CString& name, const resbuf* chain);

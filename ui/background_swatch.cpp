@@ -1,33 +1,49 @@
 #include "ui/background_swatch.h"
 
-#include "host/gui/cwnd.h"
+#include "host/gui/common_dialogs.h"
 #include "host/gui/dc/cdc.h"
-#include "shell/dwg_plot_setting.h"
-#include "shell/gdi_util.h"
 
-void Paint_Background_Swatch(CDC& dc, CWnd& dialog, const RECT& swatch, const Dwg_Plot_Setting& options,
+bool Format_Has_Background_Colour(int format) {
+    return format >= 1 && format <= 3;
+}
+
+void Paint_Background_Swatch(CDC& dc, CDialog& dialog, const RECT& swatch, const Dwg_Plot_Setting& block,
                              bool hovered) {
-    dc.FillSolidRect(&swatch, RGB(options.Background_Red, options.Background_Green, options.Background_Blue));
+    dc.FillSolidRect(&swatch, RGB(block.Background_Red, block.Background_Green, block.Background_Blue));
     if (!hovered)
         return;
-    const BYTE red = static_cast<BYTE>(255 - options.Background_Red);
-    const BYTE green = static_cast<BYTE>(255 - options.Background_Green);
-    const BYTE blue = static_cast<BYTE>(255 - options.Background_Blue);
-    g_Gdi_Util.Draw_Rectangle_Outline(&dc, swatch.left, swatch.right, swatch.top, swatch.bottom, 5, red,
-                                      green, blue);
-    LOGFONT face{};
-    if (dialog.GetFont() != nullptr)
-        dialog.GetFont()->GetLogFont(&face);
-    const LONG height = swatch.bottom - swatch.top;
-    face.lfHeight = static_cast<LONG>(height * 0.7);
-    face.lfWidth = static_cast<LONG>(height * 0.35);
-    face.lfWeight = FW_NORMAL;
-    CFont font;
-    font.CreateFontIndirect(&face);
-    CFont* old = dc.SelectObject(&font);
+    const COLORREF inverse =
+        RGB(255 - block.Background_Red, 255 - block.Background_Green, 255 - block.Background_Blue);
+    CPen pen(PS_SOLID, 5, inverse);
+    CPen* old_pen = dc.SelectObject(&pen);
+    CGdiObject* old_brush = dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(&swatch);
+    LOGFONT font{};
+    dialog.GetFont()->GetLogFont(&font);
+    const int height = swatch.bottom - swatch.top;
+    font.lfHeight = static_cast<LONG>(height * 0.7);
+    font.lfWidth = static_cast<LONG>(height * 0.35);
+    font.lfWeight = FW_NORMAL;
+    CFont text_font;
+    text_font.CreateFontIndirect(&font);
+    CFont* old_font = dc.SelectObject(&text_font);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(red, green, blue));
+    dc.SetTextColor(inverse);
     RECT text = swatch;
     dc.DrawText(CString(L"底 色"), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(old);
+    dc.SelectObject(old_font);
+    dc.SelectObject(old_brush);
+    dc.SelectObject(old_pen);
+}
+
+bool Pick_Background_Colour(CDialog& dialog, Dwg_Plot_Setting& block) {
+    CColorDialog colours(RGB(block.Background_Red, block.Background_Green, block.Background_Blue), 0,
+                         &dialog);
+    if (colours.DoModal() != IDOK)
+        return false;
+    const COLORREF colour = colours.GetColor();
+    block.Background_Red = GetRValue(colour);
+    block.Background_Green = GetGValue(colour);
+    block.Background_Blue = GetBValue(colour);
+    return true;
 }

@@ -1,14 +1,15 @@
 #pragma once
-// The background-colour swatch of the output dialogs (DWF, JPG and PNG output): filled with the
-// options' colour; while hovered, an outline 5 pixels wide and the text "底 色" in the inverse
-// colour, centred in a normal-weight copy of the dialog's font 0.7 (height) and 0.35 (width) of
-// the swatch's height.
+// The background colour swatch of an output dialog (DWF, JPG and PNG output only): filled with the
+// block's background colour and, while the mouse is over it, framed with a 5-pixel outline and
+// labelled "底 色" in the inverse colour; a click opens the colour dialog.
 
-#include "host/gui/dc/gdi_types.h"
+#include "host/gui/cdialog.h"
+#include "shell/dwg_plot_setting.h"
 
-class CDC;
-class CWnd;
-class Dwg_Plot_Setting;
-
-void Paint_Background_Swatch(CDC& dc, CWnd& dialog, const RECT& swatch, const Dwg_Plot_Setting& options,
+// Formats drawn on a background colour: DWF, JPG and PNG.
+bool Format_Has_Background_Colour(int format);
+// Paints the swatch into the rectangle (dialog client coordinates) with the dialog's font.
+void Paint_Background_Swatch(CDC& dc, CDialog& dialog, const RECT& swatch, const Dwg_Plot_Setting& block,
                              bool hovered);
+// The colour dialog owned by the dialog; on OK the block takes the chosen colour and true comes back.
+bool Pick_Background_Colour(CDialog& dialog, Dwg_Plot_Setting& block);

@@ -25,10 +25,6 @@ namespace {
 
 const int kMerge_Pictures[3] = {IDB_MERGE_EACH, IDB_MERGE_ALL, IDB_MERGE_NONE};
 
-bool Has_Background(int format) {
-    return format >= 1 && format <= 3;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(Dlg_MultiFiles, CAcUiDialog)
@@ -106,7 +102,7 @@ BOOL Dlg_MultiFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void Dlg_MultiFiles::Apply_Format(bool refill) {
-    GetDlgItem(IDC_MULTI_COLOUR)->ShowWindow(Has_Background(Format_Index) ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_MULTI_COLOUR)->ShowWindow(Format_Has_Background_Colour(Format_Index) ? SW_SHOW : SW_HIDE);
     const int pdf = Format_Index == 0 ? SW_SHOW : SW_HIDE;
     for (const int id : {IDC_MULTI_MERGE_EACH, IDC_MULTI_MERGE_ALL, IDC_MULTI_MERGE_NONE, IDC_MULTI_PICTURE})
         GetDlgItem(id)->ShowWindow(pdf);
@@ -191,7 +187,7 @@ void Dlg_MultiFiles::OnMouseMove(UINT flags, CPoint point) {
         g_Path_Label_Hover = label;
         GetDlgItem(IDC_MULTI_FOLDER)->Invalidate();
     }
-    const bool swatch = Has_Background(Format_Index) && Point_In(IDC_MULTI_COLOUR, point);
+    const bool swatch = Format_Has_Background_Colour(Format_Index) && Point_In(IDC_MULTI_COLOUR, point);
     if (swatch != m_Swatch_Hover) {
         m_Swatch_Hover = swatch;
         Invalidate(FALSE);
@@ -215,22 +211,16 @@ void Dlg_MultiFiles::OnLButtonDown(UINT flags, CPoint point) {
             Folder_Text = folder;
             SetDlgItemText(IDC_MULTI_FOLDER, Folder_Text.GetString());
         }
-    } else if (Has_Background(Format_Index) && Point_In(IDC_MULTI_COLOUR, point)) {
-        CColorDialog dialog(RGB(0, 0, 0), 0, this);
-        if (dialog.DoModal() == IDOK) {
-            const COLORREF colour = dialog.GetColor();
-            m_Options.Background_Red = GetRValue(colour);
-            m_Options.Background_Green = GetGValue(colour);
-            m_Options.Background_Blue = GetBValue(colour);
+    } else if (Format_Has_Background_Colour(Format_Index) && Point_In(IDC_MULTI_COLOUR, point)) {
+        if (Pick_Background_Colour(*this, m_Options))
             Invalidate(FALSE);
-        }
     }
     CAcUiDialog::OnLButtonDown(flags, point);
 }
 
 void Dlg_MultiFiles::OnPaint() {
     CPaintDC dc(this);
-    if (!Has_Background(Format_Index))
+    if (!Format_Has_Background_Colour(Format_Index))
         return;
     RECT swatch;
     GetDlgItem(IDC_MULTI_COLOUR)->GetWindowRect(&swatch);

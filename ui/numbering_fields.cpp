@@ -101,8 +101,11 @@ RECT Picture_Rect(CDialog& dialog, int id) {
 }
 
 UINT Order_Cursor_At(const RECT& picture, CPoint point, bool button_up) {
-    const LONG top = picture.top + (button_up ? 4 : 12);
-    const LONG bottom = picture.bottom - (button_up ? 12 : 4);
+    return Order_Cursor_In_Band(picture, point, picture.top + (button_up ? 4 : 12),
+                                picture.bottom - (button_up ? 12 : 4));
+}
+
+UINT Order_Cursor_In_Band(const RECT& picture, CPoint point, LONG top, LONG bottom) {
     if (point.y <= top || point.y >= bottom)
         return 0;
     const LONG middle = (picture.left + picture.right) / 2;
@@ -114,7 +117,11 @@ UINT Order_Cursor_At(const RECT& picture, CPoint point, bool button_up) {
 }
 
 int Order_Tab_At(const RECT& picture, CPoint point) {
-    if (point.y < picture.top || point.y > picture.top + 10)
+    return Order_Tab_In_Strip(picture, point, picture.top, picture.top + 10);
+}
+
+int Order_Tab_In_Strip(const RECT& picture, CPoint point, LONG top, LONG bottom) {
+    if (point.y < top || point.y > bottom)
         return 0;
     const LONG span = picture.right - (picture.left + 4) - 4;
     if (span <= 0)

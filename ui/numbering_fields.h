@@ -35,6 +35,11 @@ RECT Picture_Rect(CDialog& dialog, int id);
 UINT Order_Cursor_At(const RECT& picture, CPoint point, bool button_up);
 // The order 1..9 of the tab under the point in the strip, 0 elsewhere.
 int Order_Tab_At(const RECT& picture, CPoint point);
+// The same for a band (exclusive) and a tab strip (inclusive) between the given client rows, as
+// the old batch's picture has its tabs along the bottom edge. A picture at most 8 pixels wide has
+// no tabs.
+UINT Order_Cursor_In_Band(const RECT& picture, CPoint point, LONG top, LONG bottom);
+int Order_Tab_In_Strip(const RECT& picture, CPoint point, LONG top, LONG bottom);
 // The order one step back or forward, wrapping between 1 and `last`.
 int Step_Order(int order, bool forward, int last);
 // Shows the cursor resource; nothing for 0.

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the host's editor offers a plug-in, in one include.
 
+#include "host/ed/acad_automation.h"
 #include "host/ed/command_line.h"
 #include "host/ed/command_stack.h"
 #include "host/ed/display.h"

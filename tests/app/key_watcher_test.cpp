@@ -5,7 +5,11 @@
 #include "app/reactors.h"
 #include "host/ed/input.h"
 #include "host/ed/key_watcher.h"
+#include "host/gui/automation.h"
+#include "host/gui/module_resources.h"
 #include "ranges/plot_range.h"
+#include "res/plugin_resources.h"
+#include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "shell/watch_flags.h"
 #include "tests/shell/shell_test_host.h"
@@ -80,9 +84,21 @@ TEST_F(KeyWatcherTest, CtrlSIsNoTypedLetter) {
 }
 
 TEST_F(KeyWatcherTest, SAtTheSinglePlotPromptOpensItsSettings) {
+    std::string error;
+    ASSERT_TRUE(Attach_Plugin_Resources(host::gui::ProgramInstance(), &error)) << error;
     g_Single_Plot_Prompt = 1;
+    bool settings_shown = false;
+    int prompt_flag_while_open = -1;
+    host::gui::automation::WhenModalShown([&](CDialog& dialog) {
+        settings_shown = host::gui::automation::FindDialog(IDD_DLG_SINGLE_PLOT) == &dialog;
+        prompt_flag_while_open = g_Single_Plot_Prompt;
+        host::gui::automation::Click(dialog, IDOK);
+    });
     EXPECT_EQ(Answer_After("3,4s", 'S'), "3,4");
-    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("单张打印设置"), std::string::npos);
+    host::gui::DetachModuleResources(host::gui::ProgramInstance());
+    EXPECT_TRUE(settings_shown);
+    EXPECT_EQ(prompt_flag_while_open, 0);
+    EXPECT_EQ(g_Single_Plot_Prompt, 1);
 }
 
 TEST_F(KeyWatcherTest, TabSwitchesTheSinglePlotPickingModeAfterCancellingThePrompt) {

@@ -73,31 +73,10 @@ cups_queue_ppd() {
 PPD
 }
 
-cups_queue_start() {
-  cups_dir=$1
-  shift
-  local cupsd=/usr/sbin/cupsd
-  [[ -x $cupsd ]] || { cups_queue_fail "no CUPS server program $cupsd (scripts/deps.sh installs cups-daemon)"; return 1; }
-  command -v lpadmin >/dev/null || { cups_queue_fail "no lpadmin (scripts/deps.sh installs cups-client)"; return 1; }
-  mkdir -p "$cups_dir"/{conf/ppd,spool,cache,state,log,out,bin/backend} || return 1
-  local d
-  for d in filter daemon cgi-bin notifier monitor; do
-    ln -sfn "/usr/lib/cups/$d" "$cups_dir/bin/$d"
-  done
-  # The backend of the queues: keep:FOLDER copies the job's document and options into FOLDER.
-  cat >"$cups_dir/bin/backend/keep" <<'BACKEND'
-#!/bin/sh
-[ $# -eq 0 ] && { echo 'direct keep "Unknown" "Quorlin keeping queue"'; exit 0; }
-dir=${DEVICE_URI#keep:}
-cp "${6:-/dev/stdin}" "$dir/job-$1.pdf" &&
-  printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" >"$dir/job-$1.txt"
-BACKEND
-  chmod 700 "$cups_dir/bin/backend/keep"
-  cups_queue_ppd >"$cups_dir/queue.ppd"
-  local port
-  port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])') || return 1
+# The server's configuration, listening on the port $1.
+cups_queue_config() {
   cat >"$cups_dir/conf/cupsd.conf" <<CONF
-Listen 127.0.0.1:$port
+Listen 127.0.0.1:$1
 LogLevel warn
 Browsing No
 WebInterface No
@@ -128,16 +107,47 @@ AccessLog $cups_dir/log/access_log
 ErrorLog $cups_dir/log/error_log
 PageLog $cups_dir/log/page_log
 CONF
-  "$cupsd" -f -c "$cups_dir/conf/cupsd.conf" -s "$cups_dir/conf/cups-files.conf" >"$cups_dir/log/cupsd.out" 2>&1 &
-  cups_pid=$!
-  export CUPS_SERVER=127.0.0.1:$port
-  local i
-  for ((i = 0; i < 100; i++)); do
-    lpstat -r >/dev/null 2>&1 && break
-    kill -0 "$cups_pid" 2>/dev/null || { cups_queue_fail "the CUPS server ended at start"; return 1; }
-    sleep 0.1
+}
+
+cups_queue_start() {
+  cups_dir=$1
+  shift
+  local cupsd=/usr/sbin/cupsd
+  [[ -x $cupsd ]] || { cups_queue_fail "no CUPS server program $cupsd (scripts/deps.sh installs cups-daemon)"; return 1; }
+  command -v lpadmin >/dev/null || { cups_queue_fail "no lpadmin (scripts/deps.sh installs cups-client)"; return 1; }
+  mkdir -p "$cups_dir"/{conf/ppd,spool,cache,state,log,out,bin/backend} || return 1
+  local d
+  for d in filter daemon cgi-bin notifier monitor; do
+    ln -sfn "/usr/lib/cups/$d" "$cups_dir/bin/$d"
   done
-  lpstat -r >/dev/null 2>&1 || { cups_queue_fail "the CUPS server does not answer at $CUPS_SERVER"; return 1; }
+  # The backend of the queues: keep:FOLDER copies the job's document and options into FOLDER.
+  cat >"$cups_dir/bin/backend/keep" <<'BACKEND'
+#!/bin/sh
+[ $# -eq 0 ] && { echo 'direct keep "Unknown" "Quorlin keeping queue"'; exit 0; }
+dir=${DEVICE_URI#keep:}
+cp "${6:-/dev/stdin}" "$dir/job-$1.pdf" &&
+  printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" >"$dir/job-$1.txt"
+BACKEND
+  chmod 700 "$cups_dir/bin/backend/keep"
+  cups_queue_ppd >"$cups_dir/queue.ppd"
+  # A port another program takes between the choice and cupsd's bind makes cupsd end at start:
+  # another port is tried then.
+  local attempt port i
+  for ((attempt = 0; attempt < 5; attempt++)); do
+    port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])') || return 1
+    cups_queue_config "$port"
+    "$cupsd" -f -c "$cups_dir/conf/cupsd.conf" -s "$cups_dir/conf/cups-files.conf" >"$cups_dir/log/cupsd.out" 2>&1 &
+    cups_pid=$!
+    export CUPS_SERVER=127.0.0.1:$port
+    for ((i = 0; i < 300; i++)); do
+      lpstat -r >/dev/null 2>&1 && break
+      kill -0 "$cups_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    lpstat -r >/dev/null 2>&1 && break
+    cups_queue_stop
+  done
+  lpstat -r >/dev/null 2>&1 || { cups_queue_fail "no CUPS server of the test answers"; return 1; }
   local queue
   for queue in "$@"; do
     mkdir -p "$cups_dir/out/$queue"
@@ -146,14 +156,14 @@ CONF
   done
 }
 
-# Waits until no job of the server is pending or printing (at most 20 seconds).
+# Waits until no job of the server is pending or printing (at most 60 seconds).
 cups_queue_idle() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [[ -z $(lpstat -o 2>/dev/null) ]] && return 0
+  local i jobs
+  for ((i = 0; i < 600; i++)); do
+    jobs=$(lpstat -o 2>/dev/null) && [[ -z $jobs ]] && return 0
     sleep 0.1
   done
-  cups_queue_fail "jobs still wait after 20 seconds: $(lpstat -o)"
+  cups_queue_fail "jobs still wait after 60 seconds: $(lpstat -o 2>&1)"
 }
 
 # The jobs a queue kept, in the order it received them: title, media, copies and the document's

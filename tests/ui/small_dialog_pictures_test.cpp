@@ -1,13 +1,19 @@
-// Pictures of the small shared dialogs as they open (tests/ui/dialog_pictures.h).
+// Pictures of the small shared dialogs and the settings dialogs as they open (tests/ui/dialog_pictures.h).
 
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
+#include "host/plot/plot_command.h"
 #include "res/resource.h"
 #include "tests/ui/dialog_pictures.h"
 #include "tests/ui/small_dialog_test_host.h"
+#include "ui/dlg_about.h"
+#include "ui/dlg_bplot.h"
 #include "ui/dlg_file_name.h"
 #include "ui/dlg_new_paper.h"
 #include "ui/dlg_options_paper.h"
+#include "ui/dlg_setting.h"
+#include "ui/dlg_shortcut.h"
+#include "ui/dlg_single_plot_setting.h"
 #include "ui/dlg_str.h"
 #include "ui/path_dialog.h"
 
@@ -90,6 +96,106 @@ TEST_F(SmallDialogPictureTest, FolderPicker) {
         ui::Click(d, IDCANCEL);
     });
     picker.Browse();
+}
+
+// The settings dialogs, over a new drawing whose layout the plot services read.
+class SettingsDialogPictureTest : public SmallDialogTest {
+protected:
+    void SetUp() override {
+        SmallDialogTest::SetUp();
+        host::plot::RegisterPlotCommands(*m_host);
+        m_host->documents().New();
+    }
+};
+
+TEST_F(SettingsDialogPictureTest, OldBatchToPaper) {
+    Dlg_BPlot dialog;
+    ui::WhenModalShown([](CDialog& d) {
+        ui::SetCheck(d, IDC_BP0_KIND_OBJECTS, true);
+        Save_Picture(d, "dlg_bplot_574.png",
+                     {IDC_BP0_PAGE_SETUP, IDC_BP0_PRINTER, IDC_BP0_PAPER, IDC_BP0_KIND_BLOCK,
+                      IDC_BP0_KIND_LAYER, IDC_BP0_KIND_RECTANGLES, IDC_BP0_KIND_WINDOWS, IDC_BP0_KIND_OBJECTS,
+                      IDC_BP0_MARGIN_LABEL, IDC_BP0_ORDER, IDC_BP0_TO_PLT, IDC_BP0_AUTO_ROTATE,
+                      IDC_BP0_COPIES_LABEL, IDOK, IDCANCEL});
+        ui::Click(d, IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(SettingsDialogPictureTest, SinglePlotSettings) {
+    Dlg_SinglePlot_Setting dialog;
+    ui::WhenModalShown([](CDialog& d) {
+        ui::Choose(d, IDC_SP_FORMAT, 2);
+        Save_Picture(d, "dlg_single_plot_715.png",
+                     {IDC_SP_FORMAT, IDC_SP_COLOUR, IDC_SP_STYLE_LABEL, IDC_SP_MARGIN_LABEL, IDC_SP_MARGIN,
+                      IDC_SP_SCALE_LABEL, IDC_SP_SCALE, IDC_SP_UNITS, IDC_SP_SIGNATURES, IDC_SP_CHOOSE_FILE,
+                      IDOK});
+        ui::Choose(d, IDC_SP_FORMAT, 6);
+        Save_Picture(d, "dlg_single_plot_715_dwg.png",
+                     {IDC_SP_FORMAT, IDC_SP_SAVE_AS_BLOCK, IDC_SP_CHOOSE_FILE});
+        ui::Choose(d, IDC_SP_FORMAT, 0);
+        ui::Click(d, IDOK);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(SettingsDialogPictureTest, PlotSettings) {
+    Dlg_Setting dialog;
+    ui::WhenModalShown([](CDialog& d) {
+        ui::SetCheck(d, IDC_SET_ALL_LANDSCAPE, true);
+        Save_Picture(d, "dlg_setting_825.png",
+                     {IDC_SET_LINEWEIGHTS,
+                      IDC_SET_PLOT_STAMP,
+                      IDC_SET_TEXT_AS_GRAPHICS,
+                      IDC_SET_OUTER_LINE,
+                      IDC_SET_TRANSPARENCY,
+                      IDC_SET_VECTOR_LABEL,
+                      IDC_SET_RASTER_LABEL,
+                      IDC_SET_IMAGE_LABEL,
+                      IDC_SET_LINES_COVER,
+                      IDC_SET_LINES_MERGE,
+                      IDC_SET_LINE_PICTURE,
+                      IDC_SET_PDF_LAYERS,
+                      IDC_SET_ORIGINAL,
+                      IDC_SET_ALL_LANDSCAPE,
+                      IDC_SET_ALL_PORTRAIT,
+                      IDC_SET_TURN_PICTURE_1,
+                      IDC_SET_TURN_PICTURE_2,
+                      IDC_SET_OPEN_FOLDER,
+                      IDC_SET_OPEN_MERGED,
+                      IDC_SET_FRAME_POLYLINES,
+                      IDC_SET_FRAME_LOOSE_LINES,
+                      IDC_SET_FRAME_ALL_BLOCKS,
+                      IDC_SET_FRAME_RECT_BLOCKS,
+                      IDC_SET_SKIP_EMPTY,
+                      IDOK,
+                      IDCANCEL});
+        ui::Click(d, IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(SettingsDialogPictureTest, ShortcutCommands) {
+    Dlg_ShortCut dialog;
+    ui::WhenModalShown([](CDialog& d) {
+        ui::ClickListCell(d, IDC_SC_LIST, 1, 1);
+        ui::SetText(d, IDC_SC_EDIT, CString("BP"));
+        ui::Leave(d, IDC_SC_EDIT);
+        Save_Picture(d, "dlg_shortcut_253.png", {IDC_SC_LIST, IDC_SC_CLEAR, IDOK, IDCANCEL});
+        ui::Click(d, IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+TEST_F(SettingsDialogPictureTest, AboutBox) {
+    Dlg_About dialog;
+    ui::WhenModalShown([](CDialog& d) {
+        Save_Picture(d, "dlg_about_251.png",
+                     {IDC_ABOUT_LOGO, IDC_ABOUT_TITLE, IDC_ABOUT_WEBSITE, IDC_ABOUT_EMAIL, IDC_ABOUT_WECHAT,
+                      IDC_ABOUT_QQ, IDC_ABOUT_GROUP_1, IDC_ABOUT_GROUP_4, IDCANCEL});
+        ui::Click(d, IDCANCEL);
+    });
+    dialog.DoModal();
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The single plot: one window of the current space, picked by two corners ("SinglePlot_SelectP")
+// or as the extents of picked objects ("SinglePlot_SelectW"), plotted at once to a file of the
+// output format in force and opened, or exported to a drawing file. A plot whose file did not come
+// is tried once more by "SinglePlot_Plot_Standby".
+
+#include "host/base/adesk.h"
+#include "host/base/cstring.h"
+#include "host/ge/point3d.h"
+
+// A plot waiting for its retry: its path, signature switch and orientation; and the medium set for
+// the last single plot.
+extern CString g_Single_Plot_Path;
+extern CString g_Single_Plot_Media;
+extern int g_Single_Plot_Signatures;
+extern Adesk::UInt8 g_Single_Plot_Portrait;
+
+// The side beyond which a paper is refused (200 inches), and the one below which the user is asked.
+inline constexpr int Largest_Single_Paper_Side = 5080;
+inline constexpr int Smallest_Single_Paper_Side = 50;
+
+// Handlers of "SinglePlot_SelectP", "SinglePlot_SelectW" and "SinglePlot_Plot_Standby"; the first
+// two are also called directly by the single-plot command.
+void Single_Plot_By_Window();
+void Single_Plot_By_Object();
+void Single_Plot_Retry();
+
+// Plots the window spanned by two opposite corners (UCS, any order) with the options in force.
+void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b);
+// The output path: in the temporary folder under a "BP" name when the user does not choose files
+// (never for PLT and EPS), else by the save dialog; false when the dialog was cancelled.
+bool Single_Plot_File_Name(CString& path);
+// The host's plot stamp switched on or off as the settings say.
+void Apply_Plot_Stamp_Setting();
