@@ -3,7 +3,8 @@
 # own (tests/e2e/cups_queue.sh): on paper_sheets.dxf, whose record remembers three copies of sheet A
 # on A4 and of sheet B on A3, dialog 830 lists both and prints them collated (jobs A B A B A B) and
 # not collated (A A A B B B), each job a one-page PDF of its paper that reached the queue; its
-# paper count is a book that openpyxl reads back; to PLT files the sheets go once each, named after
+# paper count is a book that openpyxl reads back; a sheet whose marker the user erases is not
+# printed; to PLT files the sheets go once each, named after
 # the drawing and numbered (one sheet alone: the drawing's name); Cancel prints nothing.
 # Usage: batch_to_paper.sh HOST MODULE DRIVERS FIXTURES CHECK
 set -euo pipefail
@@ -64,6 +65,10 @@ book=$(sed -n 's/.*打开: \(.*纸张统计.*\.xlsx\).*/\1/p' "$out/collated/tra
 run sheets paper_sheets.dxf '::dialog 830 check 916 0' '::dialog 830 click 1'
 [ "$(papers_after 6)" = 444333 ] || { cat "$out/sheets/transcript.txt"; fail "uncollated jobs: $(papers_after 6)"; }
 
+# Erasing sheet B's marker (picked on its bottom edge) while the dialog is open drops its row.
+run erased paper_sheets.dxf ERASE 900,0 '' '::dialog 830 check 916 1' '::dialog 830 click 1'
+[ "$(papers_after 12)" = 444 ] || { cat "$out/erased/transcript.txt"; fail "after the erase: $(papers_after 12)"; }
+
 mkdir -p "$out/plt_files"
 run plt paper_sheets.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' "::dialog 30002 set 14148 $out/plt_files" \
   '::dialog 30002 click 1'
@@ -71,7 +76,7 @@ run plt paper_sheets.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' "::di
 for file in "$out"/plt_files/*.plt; do
   [ "$(head -c 3 "$file")" = "IN;" ] || fail "$file is no HPGL/2"
 done
-[ "$(papers_after 12)" = "" ] || fail "PLT output printed"
+[ "$(papers_after 15)" = "" ] || fail "PLT output printed"
 
 mkdir -p "$out/one_plt"
 run one multi/one_frame.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' \
