@@ -13,6 +13,7 @@
 #include "signs/sign_library.h"
 #include "signs/stamp_library.h"
 #include "tklib/frame_preview_entity.h"
+#include "tklib/insert_frame_state.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
@@ -93,6 +94,8 @@ void Unload_Plugin() {
     Save_BPlot_Config(g_BPlot_Config, false);
     g_TK_Library.Refresh_TK_Library_File();
     Remove_Commands();
+    Clear_Insert_Frame_Repeat();
+    g_Insert_Frame_State.Reset();
     Detach_Point_Monitor();
     if (g_Editor_Reactor != nullptr) {
         if (AcEditor* editor = Host_Editor())

@@ -16,6 +16,7 @@
 #include "ranges/loose_lines.h"
 #include "ranges/marker_entities.h"
 #include "ranges/point_index.h"
+#include "ranges/polyline_points.h"
 #include "ranges/range_ui_link.h"
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"
@@ -219,45 +220,6 @@ bool Is_Polyline_Entity(const AcDbEntity* entity) {
 }
 
 } // namespace
-
-bool Polyline_World_Points(const AcDbEntity* entity, AcGePoint3dArray& points,
-                           bool repeat_first_when_closed) {
-    points.removeAll();
-    bool closed = false;
-    if (const AcDbPolyline* light = AcDbPolyline::cast(entity)) {
-        for (unsigned int i = 0; i < light->numVerts(); ++i) {
-            AcGePoint3d point;
-            if (light->getPointAt(i, point) == Acad::eOk)
-                points.append(point);
-        }
-        closed = light->isClosed();
-    } else if (const AcDb2dPolyline* old = AcDb2dPolyline::cast(entity)) {
-        std::unique_ptr<AcDbObjectIterator> walk(old->vertexIterator());
-        for (walk->start(); !walk->done(); walk->step()) {
-            AcDb2dVertex* vertex = nullptr;
-            if (old->openVertex(vertex, walk->objectId(), AcDb::kForRead) != Acad::eOk)
-                continue;
-            points.append(old->vertexPosition(*vertex));
-            vertex->close();
-        }
-        closed = old->isClosed();
-    } else if (const AcDb3dPolyline* three = AcDb3dPolyline::cast(entity)) {
-        std::unique_ptr<AcDbObjectIterator> walk(three->vertexIterator());
-        for (walk->start(); !walk->done(); walk->step()) {
-            AcDb3dPolylineVertex* vertex = nullptr;
-            if (three->openVertex(vertex, walk->objectId(), AcDb::kForRead) != Acad::eOk)
-                continue;
-            points.append(vertex->position());
-            vertex->close();
-        }
-        closed = three->isClosed();
-    } else {
-        return false;
-    }
-    if (repeat_first_when_closed && closed && points.length() > 0)
-        points.append(points[0]);
-    return true;
-}
 
 int Select_Frame_Candidates(const CString& prompt, const CStringArray& types, AcDbObjectIdArray& ids) {
     CString list;

@@ -92,6 +92,3 @@ void Compact_Consumed_Entities(Candidate_List& list, INT_PTR first);
 void Remove_Empty_Ranges(Range_List& list);
 // Empty, or only one range marker.
 bool Is_Empty_Selection(const AcDbObjectIdArray& ids);
-// The world points of a light, 2D or 3D polyline; with closed set, the first point is repeated
-// at the end when the polyline is closed. False for other entities.
-bool Polyline_World_Points(const AcDbEntity* entity, AcGePoint3dArray& points, bool repeat_first_when_closed);

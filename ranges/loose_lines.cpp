@@ -3,6 +3,7 @@
 #include "host/db/entities/line.h"
 #include "host/db/open.h"
 #include "ranges/point_index.h"
+#include "ranges/polyline_points.h"
 #include "ranges/range_ui_link.h"
 #include "shell/sorting.h"
 #include "shell/ucs_transform.h"
@@ -138,19 +139,6 @@ void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, 
     Drop_Lines_Inside_Ranges(copy, horizontal);
     copy.Copy(frames);
     Drop_Lines_Inside_Ranges(copy, vertical);
-}
-
-bool Collect_Polyline_Vertices(AcGePoint3dArray& vertices, const AcDbEntity* polyline) {
-    vertices.removeAll();
-    AcGePoint3dArray points;
-    if (!Polyline_World_Points(polyline, points, true))
-        return false;
-    for (int i = 0; i < points.length(); ++i) {
-        if (i + 1 < points.length() && points[i].distanceTo(points[i + 1]) < 1e-5)
-            continue;
-        vertices.append(AcGePoint3d(points[i].x, points[i].y, 0.0));
-    }
-    return vertices.length() > 1;
 }
 
 void Make_Loose_Line(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoint3d& to,

@@ -37,9 +37,6 @@ void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, 
 // within a thousandth of its size.
 void Make_Loose_Line(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoint3d& to,
                      Segment_List& horizontal, Segment_List& vertical);
-// The world vertices (z 0) of a light, 2D or 3D polyline, the first repeated when closed, without
-// vertices within 1e-5 of the next; true when more than one is left.
-bool Collect_Polyline_Vertices(AcGePoint3dArray& vertices, const AcDbEntity* polyline);
 // Consumes (and deletes) the segments lying inside a range's inner box, giving it content. The
 // range list is a working copy and is emptied.
 void Drop_Lines_Inside_Ranges(Range_List& ranges, Segment_List& segments);

@@ -213,6 +213,28 @@ void Paper_Size_By_Type(int type, double width, double height, int& long_side, i
     short_side = paper.Short_Side;
 }
 
+bool Paper_From_Frame_Size(double e, double f, MyPaper& paper) {
+    if (!(e > 1e-5) || !(f > 1e-5) || !std::isfinite(e) || !std::isfinite(f))
+        return false;
+    double long_side = std::max(e, f);
+    double short_side = std::min(e, f);
+    while (short_side < 100.0) {
+        long_side *= 10.0;
+        short_side *= 10.0;
+    }
+    while (short_side > 1000.0) {
+        long_side /= 10.0;
+        short_side /= 10.0;
+    }
+    while (long_side > 5080.0) {
+        long_side /= 10.0;
+        short_side /= 10.0;
+    }
+    paper.Long_Side = std::max(1, Round_Millimetres(long_side));
+    paper.Short_Side = std::max(1, Round_Millimetres(short_side));
+    return true;
+}
+
 MyPaper* Find_Paper_By_Name(const Paper_List& papers, const CString& name) {
     for (INT_PTR i = 0; i < papers.GetSize(); ++i) {
         MyPaper* paper = papers.GetAt(i);

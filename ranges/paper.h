@@ -42,6 +42,11 @@ void Add_Standard_Papers(Paper_List& papers);
 // A4..A0; types 5..9 keep the short side of A4..A0 and take the long side from the range's
 // proportions. Any other type gives A4.
 void Paper_Size_By_Type(int type, double width, double height, int& long_side, int& short_side);
+// The paper of a frame of e x f millimetres (its size divided by the plot scale): the short side
+// brought into 100..1000 and then the long side to at most 5080 by factors of 10, each side rounded
+// to whole millimetres and never below 1. False, with the paper untouched, when a side is not
+// above 1e-5 mm.
+bool Paper_From_Frame_Size(double e, double f, MyPaper& paper);
 // The first paper whose internal name equals the name without regard to case, or null.
 MyPaper* Find_Paper_By_Name(const Paper_List& papers, const CString& name);
 // The list's paper of the snapped size of the two sides (in any order), appended when missing.

@@ -10,18 +10,9 @@
 #include "shell/messages.h"
 #include "shell/selection.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
-
-int Rounded_Side(double value) {
-    const double rounded = std::floor(value + 0.5);
-    if (!(rounded > 0.0))
-        return 0;
-    return rounded >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(rounded);
-}
 
 void Invalid_Range_Message() {
     Show_Message(CString(L"图框图块对应的范围无效 !"), CString(L"Zenkor"), MB_OK | MB_ICONQUESTION);
@@ -63,26 +54,10 @@ bool TK_Customization::Pick_Frame_Block() {
         scale = 100.0;
     const double f = (Outline.maxPoint().x - Outline.minPoint().x) / scale / Sample_Scale;
     const double g = (Outline.maxPoint().y - Outline.minPoint().y) / scale / Sample_Scale;
-    if (!(f > 1e-5) || !(g > 1e-5)) {
+    if (!Paper_From_Frame_Size(f, g, Paper)) {
         Invalid_Range_Message();
         return false;
     }
-    double long_side = std::max(f, g);
-    double short_side = std::min(f, g);
-    while (short_side < 100.0) {
-        long_side *= 10.0;
-        short_side *= 10.0;
-    }
-    while (short_side > 1000.0) {
-        long_side /= 10.0;
-        short_side /= 10.0;
-    }
-    while (long_side > 5080.0) {
-        long_side /= 10.0;
-        short_side /= 10.0;
-    }
-    Paper.Long_Side = Rounded_Side(long_side);
-    Paper.Short_Side = Rounded_Side(short_side);
     Paper.Snap_To_Standard();
     return true;
 }

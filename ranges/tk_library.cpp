@@ -54,6 +54,29 @@ TK_Customization::TK_Customization()
       Plot_Range(Zero_Extents()), Stamp_Registration(Zero_Extents()), Stamp_Issue(Zero_Extents()),
       Stamp_Project(Zero_Extents()), Stamp_As_Built(Zero_Extents()) {}
 
+void TK_Customization::Copy_From(const TK_Customization& other) {
+    Sample_Centre = other.Sample_Centre;
+    Reserved_Text = other.Reserved_Text;
+    Block_Name = other.Block_Name;
+    Sample_Rotation = other.Sample_Rotation;
+    Sample_Scale = other.Sample_Scale;
+    Naming_Rule = other.Naming_Rule;
+    Paper.Long_Side = other.Paper.Long_Side;
+    Paper.Short_Side = other.Paper.Short_Side;
+    Paper.Standard = other.Paper.Standard;
+    Outline = other.Outline;
+    for (int i = 0; i < 6; ++i)
+        Field_Ranges[i] = other.Field_Ranges[i];
+    Plot_Range = other.Plot_Range;
+    Stamp_Registration = other.Stamp_Registration;
+    Stamp_Issue = other.Stamp_Issue;
+    Stamp_Project = other.Stamp_Project;
+    Stamp_As_Built = other.Stamp_As_Built;
+    Frame_Sequence_Digits = other.Frame_Sequence_Digits;
+    Sort_Priority = other.Sort_Priority;
+    Dynamic = other.Dynamic;
+}
+
 const AcDbExtents& TK_Customization::Range_Of_Kind(int kind) const {
     if (kind >= kTk_Field_A && kind <= kTk_Field_F)
         return Field_Ranges[kind - kTk_Field_A];
@@ -84,6 +107,34 @@ TK_Library::~TK_Library() {
     Clear();
 }
 
+void TK_Library::Copy_From(const TK_Library& other) {
+    if (&other == this)
+        return;
+    Clear();
+    for (INT_PTR i = 0; i < other.Records.GetSize(); ++i) {
+        auto* record = new TK_Customization();
+        record->Copy_From(*other.Records.GetAt(i));
+        Records.Add(record);
+    }
+    Catalogue = other.Catalogue;
+    Catalogue_Borders = other.Catalogue_Borders;
+    Catalogue_Row_Height = other.Catalogue_Row_Height;
+    Catalogue_Column_Widths = other.Catalogue_Column_Widths;
+    Catalogue_Column_Kinds = other.Catalogue_Column_Kinds;
+    Sequence_On = other.Sequence_On;
+    Sequence_Prefix = other.Sequence_Prefix;
+    Sequence_Start = other.Sequence_Start;
+    Sequence_Suffix = other.Sequence_Suffix;
+    Sequence_Digits = other.Sequence_Digits;
+    for (int i = 0; i < 6; ++i)
+        Centre_Fields[i] = other.Centre_Fields[i];
+    Default_Naming_Rule = other.Default_Naming_Rule;
+    Title_Separator = other.Title_Separator;
+    Lengthened_Naming = other.Lengthened_Naming;
+    Reserved_Integer = other.Reserved_Integer;
+    Custom_Paper_Names.Copy(other.Custom_Paper_Names);
+}
+
 void TK_Library::Clear() {
     while (!Records.IsEmpty()) {
         TK_Customization* record = Records.GetAt(0);
@@ -108,4 +159,16 @@ TK_Customization* TK_Library::Find_Record(const CString& block_name) const {
             return record;
     }
     return nullptr;
+}
+
+TK_Sequence_Settings::TK_Sequence_Settings(const TK_Library& library)
+    : On(library.Sequence_On), Prefix(library.Sequence_Prefix), Start(library.Sequence_Start),
+      Suffix(library.Sequence_Suffix), Digits(library.Sequence_Digits) {}
+
+void TK_Sequence_Settings::Restore(TK_Library& library) const {
+    library.Sequence_On = On;
+    library.Sequence_Prefix = Prefix;
+    library.Sequence_Start = Start;
+    library.Sequence_Suffix = Suffix;
+    library.Sequence_Digits = Digits;
 }

@@ -39,6 +39,9 @@ public:
     TK_Customization();
     ~TK_Customization() override = default;
 
+    // Every field of the other record.
+    void Copy_From(const TK_Customization& other);
+
     // The range of a kind; any kind not listed above gives the plot range.
     const AcDbExtents& Range_Of_Kind(int kind) const;
     AcDbExtents& Range_Of_Kind(int kind);
@@ -102,6 +105,8 @@ public:
     TK_Library(const TK_Library&) = delete;
     TK_Library& operator=(const TK_Library&) = delete;
 
+    // Everything the other library holds, its records copied.
+    void Copy_From(const TK_Library& other);
     // Deletes every record, empties the catalogue columns and resets the custom paper names; the
     // catalogue style, sequence, rule, separator and naming scheme stay.
     void Clear();
@@ -155,3 +160,16 @@ public:
 };
 
 extern TK_Library g_TK_Library;
+
+// The five sequence-number settings of a library (on, prefix, start, suffix, digits), kept aside
+// and put back around a read of the library file.
+struct TK_Sequence_Settings {
+    explicit TK_Sequence_Settings(const TK_Library& library);
+    void Restore(TK_Library& library) const;
+
+    int On;
+    CString Prefix;
+    int Start;
+    CString Suffix;
+    int Digits;
+};

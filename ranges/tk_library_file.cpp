@@ -357,18 +357,10 @@ bool TK_Library::Write_TK_Library(int report, int choose) {
 }
 
 void TK_Library::Refresh_TK_Library_File() {
-    const int on = Sequence_On;
-    const CString prefix = Sequence_Prefix;
-    const int start = Sequence_Start;
-    const CString suffix = Sequence_Suffix;
-    const int digits = Sequence_Digits;
+    const TK_Sequence_Settings kept(*this);
     bool damaged = false;
     Read_File(Default_File_Path(), false, damaged);
-    Sequence_On = on;
-    Sequence_Prefix = prefix;
-    Sequence_Start = start;
-    Sequence_Suffix = suffix;
-    Sequence_Digits = digits;
+    kept.Restore(*this);
     // Writing back a file that was read only up to its damage would lose the records after it.
     if (!damaged)
         Write_TK_Library(0, 0);

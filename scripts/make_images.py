@@ -123,6 +123,11 @@ LINEWEIGHT = [(rounded(4, 4, 60, 60, 8), (250, 250, 250, 255)), (stroke([(12, 16
               (stroke([(12, 48), (52, 48)], 9), (20, 20, 20, 255))]
 WINDOW = [(rounded(2, 2, 62, 62, 12), (0, 110, 190, 255)), (polygon([(16, 10), (40, 10), (50, 20), (50, 54), (16, 54)]), WHITE),
           (stroke([(23, 24), (41, 24), (23, 44), (41, 44)], 5), (0, 110, 190, 255))]
+ADD = [(disc(32, 32, 29), (30, 150, 60, 255)), (stroke([(32, 16), (32, 48)], 8), WHITE),
+       (stroke([(16, 32), (48, 32)], 8), WHITE)]
+COPY = [(rounded(6, 4, 40, 44, 5), (30, 90, 200, 255)), (rounded(11, 9, 35, 39, 3), WHITE),
+        (rounded(24, 20, 58, 60, 5), (30, 90, 200, 255)), (rounded(29, 25, 53, 55, 3), WHITE),
+        (stroke([(34, 34), (48, 34)], 3), (30, 90, 200, 255)), (stroke([(34, 42), (48, 42)], 3), (30, 90, 200, 255))]
 HAND = [(polygon([(1, 1), (1, 24), (7, 18), (11, 28), (16, 26), (12, 17), (20, 17)]), (0, 0, 0, 255)),
         (polygon([(3, 6), (3, 19), (7, 15), (11, 24), (13, 23), (9, 15), (15, 15)]), WHITE)]
 
@@ -161,6 +166,8 @@ PICTURES = {
     "close_hover.png": (CLOSE, SIZE), "close.png": (pale(CLOSE), SIZE),
     "action_hover.png": (ACTION, SIZE), "action.png": (pale(ACTION), SIZE),
     "lineweight_hover.png": (LINEWEIGHT, SIZE), "lineweight.png": (pale(LINEWEIGHT), SIZE),
+    "add_hover.png": (ADD, SIZE), "add.png": (pale(ADD), SIZE),
+    "copy_hover.png": (COPY, SIZE), "copy.png": (pale(COPY), SIZE),
     "window.png": (WINDOW, SIZE),
 }
 

@@ -6,24 +6,43 @@
 #include "shell/file_helper.h"
 #include "shell/spaces_entities.h"
 #include "shell/text_style_copy.h"
+#include "shell/ucs_transform.h"
 
 #include <memory>
+
+std::unique_ptr<AcDbDatabase> Toolkit_Spaces_Entities::Wblock_About_Centre(const AcDbObjectIdArray& ids,
+                                                                           AcGePoint3d& centre) {
+    AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+    if (working == nullptr)
+        return nullptr;
+    const AcGePoint3d middle = Extents_Centre(Ids_Extents(ids));
+    centre = AcGePoint3d(middle.x, middle.y, 0.0);
+    AcDbDatabase* raw_side = nullptr;
+    if (working->wblock(raw_side, ids, AcGePoint3d::kOrigin) != Acad::eOk || raw_side == nullptr) {
+        delete raw_side;
+        return nullptr;
+    }
+    std::unique_ptr<AcDbDatabase> side(raw_side);
+    // The copies go into the UCS the extents were measured in, about their centre, so that they
+    // reach world coordinates once when they are placed in that UCS again.
+    AcGeMatrix3d to_centre = AcGeMatrix3d::translation(AcGeVector3d(-centre.x, -centre.y, 0.0));
+    if (g_Ucs_Transform.Active)
+        to_centre = to_centre * g_Ucs_Transform.World_To_Ucs;
+    AcDbObjectIdArray copies;
+    Collect_Block_Entity_Ids(copies, side->modelSpaceId());
+    Transform_Entities(copies, to_centre);
+    return side;
+}
 
 bool Toolkit_Spaces_Entities::Export_Selection_To_Dwg(const AcDbObjectIdArray& ids, const CString& path,
                                                       const CString& prefix) {
     AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
     if (working == nullptr || path.IsEmpty())
         return false;
-    const AcDbExtents extents = Ids_Extents(ids);
-    const AcGePoint3d centre = Extents_Centre(extents);
-    const AcGePoint3d base(centre.x, centre.y, 0.0);
-
-    AcDbDatabase* raw_side = nullptr;
-    if (working->wblock(raw_side, ids, base) != Acad::eOk || raw_side == nullptr) {
-        delete raw_side;
+    AcGePoint3d centre;
+    std::unique_ptr<AcDbDatabase> side = Wblock_About_Centre(ids, centre);
+    if (side == nullptr)
         return false;
-    }
-    std::unique_ptr<AcDbDatabase> side(raw_side);
     const auto target = std::make_unique<AcDbDatabase>(true, true);
     target->setLtscale(working->ltscale());
     target->setCeltscale(working->celtscale());
@@ -36,16 +55,7 @@ bool Toolkit_Spaces_Entities::Export_Selection_To_Dwg(const AcDbObjectIdArray& i
     side.reset();
     if (block.isNull())
         return false;
-
-    // Written beside the target and renamed over it, so that a failed write leaves no partial file.
-    const CString temporary = path + CString(".writing");
-    if (target->saveAs(temporary, false, AcDb::kDHL_1800) != Acad::eOk) {
-        g_File_Helper.Delete_File(temporary);
-        return false;
-    }
-    if (!g_File_Helper.Rename_File(temporary, path)) {
-        g_File_Helper.Delete_File(temporary);
-        return false;
-    }
-    return true;
+    // The host's save writes a temporary file beside the target and renames it over an existing
+    // one, so a failed write leaves the old file (or none) in place.
+    return target->saveAs(path, false, AcDb::kDHL_1800) == Acad::eOk;
 }

@@ -6,6 +6,7 @@
 #include "host/db/block_table.h"
 #include "host/db/object_id.h"
 #include "host/ge/matrix3d.h"
+#include "host/ge/point3d.h"
 #include "host/ge/point_arrays.h"
 
 #include <memory>
@@ -71,9 +72,15 @@ public:
     // Deletes the pieces of an explode that were never appended and empties the list.
     static void Delete_Exploded_Entities(AcDbVoidPtrArray& pieces);
 
-    // Writes the entities to a new drawing file as one block definition named from the prefix,
-    // placed about the middle of their extents. True only when the file was written; a failure
-    // leaves no file behind.
+    // A new database whose model space holds copies of the entities about the centre of their
+    // extents (which `centre` receives), in the coordinates of the UCS transform while it is
+    // active; null on failure.
+    static std::unique_ptr<AcDbDatabase> Wblock_About_Centre(const AcDbObjectIdArray& ids,
+                                                             AcGePoint3d& centre);
+    // Writes the entities to a drawing file as one block definition named from the prefix, placed
+    // about the middle of their extents (in UCS coordinates while the UCS transform is active),
+    // replacing a file of that name. True only when the file was written; a failure leaves the old
+    // file, or none, in place.
     static bool Export_Selection_To_Dwg(const AcDbObjectIdArray& ids, const CString& path,
                                         const CString& prefix);
     // A copy of the entity moved from one point to the other, appended beside it; null on failure.

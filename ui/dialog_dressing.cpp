@@ -28,3 +28,13 @@ void Small_Dialog_Dress::Apply(CDialog& dialog) {
     Dress_Picture_Button(dialog, Ok, IDOK, IDI_OK_HOVER, IDI_OK);
     Dress_Picture_Button(dialog, Cancel, IDCANCEL, IDI_CANCEL_HOVER, IDI_CANCEL);
 }
+
+void Attach_List_Tip(CToolTipCtrl& tip, CDialog& dialog, CWnd* list, const CString& text) {
+    if (tip.GetSafeHwnd() == nullptr && !tip.Create(&dialog))
+        return;
+    tip.SetDelayTime(1000);
+    tip.SetTipTextColor(RGB(0, 64, 64));
+    tip.Activate(TRUE);
+    if (list != nullptr)
+        tip.AddTool(list, text);
+}

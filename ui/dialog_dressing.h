@@ -3,7 +3,10 @@
 // buttons (hover icon first, rest icon second, 32 pixels, the hand cursor, red text while hovered).
 
 #include "host/gui/cdialog.h"
+#include "host/gui/dc/cdc.h"
+#include "host/gui/dc/gdi_objects.h"
 #include "host/gui/icons.h"
+#include "host/gui/tooltip.h"
 #include "ui/pic_button.h"
 
 // The small window icon of a dialog, kept alive while the dialog shows it.
@@ -35,3 +38,6 @@ public:
 private:
     Dialog_Icon m_icon;
 };
+
+// The tip of a list: shown after 1000 ms, text colour RGB(0, 64, 64).
+void Attach_List_Tip(CToolTipCtrl& tip, CDialog& dialog, CWnd* list, const CString& text);

@@ -69,12 +69,28 @@ void Dlg_New_Paper::OnOK() {
     EndDialog(IDOK);
 }
 
-bool Ask_Custom_Paper(double& width, double& height) {
-    CAcModuleResourceOverride resources;
-    Dlg_New_Paper dialog;
+namespace {
+
+bool Run_Custom_Paper(Dlg_New_Paper& dialog, double& width, double& height) {
     if (dialog.DoModal() != IDOK)
         return false;
     width = dialog.m_Width;
     height = dialog.m_Height;
     return true;
+}
+
+} // namespace
+
+bool Ask_Custom_Paper(double& width, double& height) {
+    CAcModuleResourceOverride resources;
+    Dlg_New_Paper dialog;
+    return Run_Custom_Paper(dialog, width, height);
+}
+
+bool Ask_Custom_Paper_From(double& width, double& height) {
+    CAcModuleResourceOverride resources;
+    Dlg_New_Paper dialog;
+    dialog.m_Width = width;
+    dialog.m_Height = height;
+    return Run_Custom_Paper(dialog, width, height);
 }

@@ -23,3 +23,5 @@ protected:
 
 // Runs the dialog with the plug-in's resources; true with the size when the user accepted one.
 bool Ask_Custom_Paper(double& width, double& height);
+// The same, opening with the given size instead of the one last accepted.
+bool Ask_Custom_Paper_From(double& width, double& height);

@@ -48,9 +48,7 @@ END_MESSAGE_MAP()
 
 Dlg_Options::Dlg_Options(CWnd* parent) : CDialog(IDD_DLG_OPTIONS, parent) {}
 
-void Dlg_Options::Layout() {
-    Cells.clear();
-    Edge_Cells.clear();
+int Dlg_Options::Make_Fonts() {
     CString face = L"宋体";
     int h = 12;
     if (CWnd* carrier = GetDlgItem(IDC_OPTIONS_FONT); carrier != nullptr && carrier->GetFont() != nullptr) {
@@ -60,14 +58,21 @@ void Dlg_Options::Layout() {
             h = std::max(12, std::abs(static_cast<int>(font.lfHeight)));
         }
     }
-    const double s = h / 12.0;
-    Width = static_cast<int>(Width * s);
-    g_Popup_Item_Height = static_cast<int>(s * 20);
+    g_Popup_Item_Height = static_cast<int>(h / 12.0 * 20);
     for (int k = 0; k < 2; ++k) {
         m_Fonts[k].DeleteObject();
         m_Fonts[k].CreateFont(h, 0, 0, 0, k == 0 ? 400 : 600, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.GetString());
     }
+    return h;
+}
+
+void Dlg_Options::Layout() {
+    Cells.clear();
+    Edge_Cells.clear();
+    const int h = Make_Fonts();
+    const double s = h / 12.0;
+    Width = static_cast<int>(Width * s);
     const int m = g_Popup_Margin, g = g_Popup_Column_Gap, e = Extra_Columns, c = e + 1;
     const int n = static_cast<int>(Items.GetSize());
     if (e >= 1)

@@ -59,6 +59,10 @@ public:
     std::vector<Popup_Edge_Cell> Edge_Cells;
 
 protected:
+    // The two fonts (normal and semibold) from the dialog font that static 229 carries (face
+    // "宋体" and 12 pixels without it, never below 12); sets g_Popup_Item_Height for that height and
+    // returns the height.
+    int Make_Fonts();
     // Moves the window so that the Current cell (or the middle when none) lies under the cursor;
     // row_slots counts the window's rows of cells, caption and extra rows included.
     void Move_Under_Cursor(int row_slots);
@@ -85,6 +89,8 @@ private:
     bool m_Space_Pressed = false;
     bool m_Key_Chosen = false;
     CBrush m_Background;
+
+protected:
     CFont m_Fonts[2];
 };
 

@@ -10,7 +10,9 @@
 #include "host/db/sortents_table.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/prompts.h"
+#include "host/ed/views.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -395,6 +397,58 @@ void CmdAttSync() {
         definition->close();
 }
 
+// Shows the DCS box (grown by 5 percent) in the current view, keeping direction and twist.
+void ShowDcsBox(const AcDbExtents& box) {
+    const double width = box.maxPoint().x - box.minPoint().x;
+    const double height = box.maxPoint().y - box.minPoint().y;
+    ViewState& view = Host().views().Current();
+    view.center.set((box.minPoint().x + box.maxPoint().x) / 2.0, (box.minPoint().y + box.maxPoint().y) / 2.0);
+    const double aspect = view.height > 0.0 ? view.width / view.height : 16.0 / 9.0;
+    view.height = std::max({height, width / aspect, 1e-6}) * 1.05;
+    view.width = view.height * aspect;
+    RedrawDisplay();
+}
+
+// ZOOM: the extents of the current space (E, the default) or a window given by two corners (W).
+void CmdZoom() {
+    acedInitGet(0, L"Extents Window");
+    ACHAR option[16] = {};
+    const int status = acedGetKword(L"\n输入选项 [范围(E)/窗口(W)] <范围>: ", option, 16);
+    if (status != RTNORM && status != RTNONE)
+        return;
+    const AcGeMatrix3d worldToDcs = Host().views().DcsToWorld().inverse();
+    AcDbExtents box;
+    if (status == RTNORM && CString(option) == CString("Window")) {
+        ads_point first;
+        ads_point second;
+        if (acedGetPoint(nullptr, L"\n指定第一个角点: ", first) != RTNORM ||
+            acedGetCorner(first, L"\n指定对角点: ", second) != RTNORM)
+            return;
+        const AcGeMatrix3d ucsToDcs = worldToDcs * Host().views().UcsToWorld();
+        box.addPoint(ucsToDcs * AcGePoint3d(first[0], first[1], first[2]));
+        box.addPoint(ucsToDcs * AcGePoint3d(second[0], second[1], second[2]));
+    } else {
+        AcDbDatabase* db = WorkingDatabase();
+        for (AcDbObjectId id :
+             db != nullptr ? EntitiesOf(db->currentSpaceId()) : std::vector<AcDbObjectId>()) {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            AcDbExtents extents;
+            if (entity->visibility() == AcDb::kVisible && entity->getGeomExtents(extents) == Acad::eOk) {
+                extents.transformBy(worldToDcs);
+                box.addExt(extents);
+            }
+            entity->close();
+        }
+        if (box.minPoint().x > box.maxPoint().x) {
+            Host().commandLine().Write(CString("\n图形中没有可缩放的对象。"));
+            return;
+        }
+    }
+    ShowDcsBox(box);
+}
+
 } // namespace
 
 void RegisterEditingCommands(EditorHost& host) {
@@ -406,6 +460,7 @@ void RegisterEditingCommands(EditorHost& host) {
         {L"ERASE", &CmdErase},     {L"COPY", &CmdCopy},           {L"U", &CmdU},
         {L"UNDO", &CmdUndo},       {L"LIST", &CmdList},           {L"REGEN", &CmdRegen},
         {L"ATTSYNC", &CmdAttSync}, {L"DRAWORDER", &CmdDrawOrder}, {L"LINE", &CmdLine},
+        {L"ZOOM", &CmdZoom},
     };
     host.commands().SetRegisteringModule(nullptr);
     for (const Entry& entry : entries)

@@ -1,6 +1,6 @@
 #pragma once
 // The host's editing commands: LINE, ERASE, COPY, U/UNDO (of erasures), LIST, REGEN, ATTSYNC,
-// DRAWORDER.
+// DRAWORDER, ZOOM (extents or window).
 
 #include "host/base/adesk.h"
 

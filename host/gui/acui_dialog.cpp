@@ -53,7 +53,11 @@ BOOL CAdUiTab::AddTab(int index, LPCTSTR caption, UINT pageTemplateId, CAcUiTabC
         tabDialog->SetAcadTabPointer(this);
     if (!page->m_hWnd && !page->Create(pageTemplateId, main))
         return FALSE;
-    // The page lies in the tab control's area, under the row of tabs.
+    const int at = static_cast<int>(InsertItem(index, caption));
+    if (at < 0)
+        return FALSE;
+    // The page lies in the tab control's area, under the row of tabs (measured with a tab in it,
+    // so that the first page does not cover the row).
     RECT area{};
     GetWindowRect(&area);
     main->ScreenToClient(&area);
@@ -62,9 +66,6 @@ BOOL CAdUiTab::AddTab(int index, LPCTSTR caption, UINT pageTemplateId, CAcUiTabC
     page->GetWindowRect(&pageRect);
     page->MoveWindow(area.left + 2, area.top + tabsHeight + 2, pageRect.right - pageRect.left,
                      pageRect.bottom - pageRect.top);
-    const int at = static_cast<int>(InsertItem(index, caption));
-    if (at < 0)
-        return FALSE;
     m_pages.insert(m_pages.begin() + std::min<std::size_t>(static_cast<std::size_t>(at), m_pages.size()),
                    page);
     ShowActivePage();

@@ -9,18 +9,15 @@
 #include "host/db/entities/polyline.h"
 #include "host/db/host_services.h"
 #include "host/db/open.h"
-#include "host/ed/editor_host.h"
 #include "ranges/frame_recognition.h"
 #include "ranges/marker_entities.h"
 #include "shell/bplot_config.h"
-#include "shell/db_toolkit.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/spaces_entities.h"
+#include "tests/bench/bench_host.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -51,16 +48,9 @@ struct Builder {
     }
 };
 
-// The host with a new drawing open and locked, its user folders in a temporary folder.
+// The drawing of frames in the benchmark's host.
 struct Drawing {
     Drawing() {
-        const auto dir = std::filesystem::temp_directory_path() / "quorlin-bench-frames";
-        std::filesystem::create_directories(dir);
-        setenv("HOME", dir.c_str(), 1);
-        setenv("APPDATA", (dir / "roaming").c_str(), 1);
-        host = std::make_unique<host::EditorHost>();
-        host->documents().New();
-        lock = std::make_unique<Current_Document_Lock>();
         Temp_PlotRec::rxInit();
         g_Active_Dwg_Plot_Setting = &options;
 
@@ -107,8 +97,7 @@ struct Drawing {
         Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(ids, db->modelSpaceId());
         space = db->modelSpaceId();
     }
-    std::unique_ptr<host::EditorHost> host;
-    std::unique_ptr<Current_Document_Lock> lock;
+    Bench_Host host{"quorlin-bench-frames"};
     Dwg_Plot_Setting options;
     AcDbObjectIdArray ids;
     AcDbObjectId space;

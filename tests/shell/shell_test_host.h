@@ -1,12 +1,16 @@
 #pragma once
-// A fresh in-process host per test with the user's folders in a temporary folder, message boxes
-// answered from a queue and their texts collected.
+// A fresh in-process host per test with the user's folders in a temporary folder of its own (named
+// after the test and the process, so that runs of other builds at the same time keep apart),
+// message boxes answered from a queue and their texts collected.
 
 #include "host/ed/editor_host.h"
 #include "host/gui/message_box.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,8 +21,10 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                (std::string("quorlin-shell-") + info->test_suite_name() + "-" + info->name());
+        std::string name = std::string("quorlin-shell-") + info->test_suite_name() + "-" + info->name() +
+                           "-" + std::to_string(getpid());
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_dir = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir / "home");
         setenv("HOME", (m_dir / "home").c_str(), 1);

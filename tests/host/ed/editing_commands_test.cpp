@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,6 +189,39 @@ TEST_F(EditingTest, CopyTypedAsAPersonDoes) {
     const AcDbObjectId line = Line("line", 0, 0, 2, 2);
     Run("COPY\n1,1\n\n2,2\n\x03\n");
     EXPECT_EQ(LastEntity(), line);
+}
+
+} // namespace
+
+namespace {
+
+// The view as VIEWCTR and VIEWSIZE give it.
+std::pair<AcGePoint3d, double> View() {
+    resbuf centre{};
+    resbuf size{};
+    acedGetVar(L"VIEWCTR", &centre);
+    acedGetVar(L"VIEWSIZE", &size);
+    return {AcGePoint3d(centre.resval.rpoint[0], centre.resval.rpoint[1], 0), size.resval.rreal};
+}
+
+TEST_F(EditingTest, ZoomShowsTheExtentsOrAWindowAndWindowsThenReachFarEntities) {
+    Line("far", 10000, 5000, 10400, 5200);
+    Run("ZOOM\n\n");
+    auto [centre, size] = View();
+    EXPECT_NEAR(centre.x, 10200, 1e-6);
+    EXPECT_NEAR(centre.y, 5100, 1e-6);
+    EXPECT_GE(size, 200.0);
+    ads_name ss;
+    const ads_point p1 = {9990, 4990, 0};
+    const ads_point p2 = {10410, 5210, 0};
+    ASSERT_EQ(acedSSGet(L"W", p1, p2, nullptr, ss), RTNORM);
+    EXPECT_EQ(Names(ss), (std::vector<std::string>{"far"}));
+    acedSSFree(ss);
+    Run("ZOOM\nW\n0,0\n40,100\n");
+    std::tie(centre, size) = View();
+    EXPECT_NEAR(centre.x, 20, 1e-6);
+    EXPECT_NEAR(centre.y, 50, 1e-6);
+    EXPECT_NEAR(size, 100 * 1.05, 1e-6);
 }
 
 } // namespace

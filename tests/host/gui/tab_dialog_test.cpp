@@ -86,7 +86,8 @@ TEST_F(TabDialogTest, PagesExistFromInitAndOnlyTheActiveOneShows) {
     RECT tab{}, page{};
     main.GetDlgItem(IDC_TABS)->GetWindowRect(&tab);
     main.m_page1.GetWindowRect(&page);
-    EXPECT_GT(page.top, tab.top);
+    // The row of tabs, at least 16 pixels high with a 12-pixel font, stays uncovered.
+    EXPECT_GE(page.top, tab.top + 16);
     EXPECT_GE(page.left, tab.left);
 }
 

@@ -222,6 +222,46 @@ TEST_F(SpacesEntitiesTest, PointListsGiveTheirBounds) {
 
 class ExportTest : public SpacesEntitiesTest {};
 
+// What an exported file holds: the entities of its model space, and the number and box of the
+// entities of its frame block (-1 entities when the file cannot be read or has no such block).
+struct Exported {
+    int model_entities = -1;
+    int block_entities = -1;
+    AcDbExtents box;
+};
+
+Exported Read_Export(const std::filesystem::path& file) {
+    Exported exported;
+    AcDbDatabase written(false, true);
+    if (written.readDwgFile(CString(file.c_str())) != Acad::eOk)
+        return exported;
+    AcDbObjectIdArray model;
+    Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(model, written.modelSpaceId());
+    exported.model_entities = model.length();
+    AcDbBlockTable* table = nullptr;
+    if (written.getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return exported;
+    AcDbObjectId block;
+    for (const AcDbObjectId& id : table->recordIds()) {
+        CString name;
+        if (Toolkit_Spaces_Entities::Block_Record_Name(id, name) && name.Find(L"Z_TK_BK") == 0)
+            block = id;
+    }
+    table->close();
+    if (block.isNull())
+        return exported;
+    AcDbObjectIdArray contents;
+    Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(contents, block);
+    exported.block_entities = contents.length();
+    for (const AcDbObjectId& id : contents) {
+        AcDbEntityPointer entity(id, AcDb::kForRead);
+        AcDbExtents one;
+        entity->getGeomExtents(one);
+        exported.box.addExt(one);
+    }
+    return exported;
+}
+
 TEST_F(ExportTest, TheExportedBlockIsCentredOnTheOrigin) {
     New_Drawing();
     AcDbObjectIdArray ids;
@@ -234,33 +274,34 @@ TEST_F(ExportTest, TheExportedBlockIsCentredOnTheOrigin) {
         Toolkit_Spaces_Entities::Export_Selection_To_Dwg(ids, CString(out.c_str()), CString("Z_TK_BK")));
     ASSERT_TRUE(std::filesystem::exists(out));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "part.dxf.writing"));
+    const Exported exported = Read_Export(out);
+    EXPECT_EQ(exported.model_entities, 0);
+    ASSERT_EQ(exported.block_entities, 2);
+    Expect_Box(exported.box, -50, -50, 50, 50);
+}
 
-    AcDbDatabase written(false, true);
-    ASSERT_EQ(written.readDwgFile(CString(out.c_str())), Acad::eOk);
-    AcDbObjectIdArray model;
-    Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(model, written.modelSpaceId());
-    EXPECT_TRUE(model.isEmpty());
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(written.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbObjectId block;
-    for (const AcDbObjectId& id : table->recordIds()) {
-        CString name;
-        if (Toolkit_Spaces_Entities::Block_Record_Name(id, name) && name.Find(L"Z_TK_BK") == 0)
-            block = id;
-    }
-    table->close();
-    ASSERT_FALSE(block.isNull());
-    AcDbObjectIdArray contents;
-    Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(contents, block);
-    ASSERT_EQ(contents.length(), 2);
-    AcDbExtents box;
-    for (const AcDbObjectId& id : contents) {
-        AcDbEntityPointer entity(id, AcDb::kForRead);
-        AcDbExtents one;
-        entity->getGeomExtents(one);
-        box.addExt(one);
-    }
-    Expect_Box(box, -50, -50, 50, 50);
+TEST_F(ExportTest, AnExistingFileIsReplacedAndAUcsGivesTheBlockItsAxes) {
+    New_Drawing();
+    const std::filesystem::path out = m_dir / "frame.dxf";
+    AcDbObjectIdArray first;
+    auto wide = Line(0, 0, 200, 0);
+    first.append(Toolkit_Spaces_Entities::Append_Entity(wide, 256, true, AcDbObjectId::kNull));
+    ASSERT_TRUE(
+        Toolkit_Spaces_Entities::Export_Selection_To_Dwg(first, CString(out.c_str()), CString("Z_TK_BK")));
+    Expect_Box(Read_Export(out).box, -100, 0, 100, 0);
+    // The same file again, from a line drawn along world Y under a UCS whose X axis runs along
+    // world Y: the block holds it along its own X axis.
+    g_Ucs_Transform.Active = true;
+    g_Ucs_Transform.Ucs_To_World.setCoordSystem(AcGePoint3d(10, 10, 0), AcGeVector3d(0, 1, 0),
+                                                AcGeVector3d(-1, 0, 0), AcGeVector3d(0, 0, 1));
+    g_Ucs_Transform.World_To_Ucs = g_Ucs_Transform.Ucs_To_World.inverse();
+    AcDbObjectIdArray second;
+    auto tall = Line(50, 0, 50, 60);
+    second.append(Toolkit_Spaces_Entities::Append_Entity(tall, 256, true, AcDbObjectId::kNull));
+    ASSERT_TRUE(
+        Toolkit_Spaces_Entities::Export_Selection_To_Dwg(second, CString(out.c_str()), CString("Z_TK_BK")));
+    Expect_Box(Read_Export(out).box, -30, 0, 30, 0);
+    Reset_Ucs_Transform(g_Ucs_Transform);
 }
 
 TEST_F(ExportTest, AFailedWriteAnswersFalseAndLeavesNoFile) {

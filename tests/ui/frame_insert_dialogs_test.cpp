@@ -1,0 +1,165 @@
+// The frame insertion's dialogs driven as a user would: dialog 832's scale-step combo, names taken
+// and renames in its frame folder, Escape keeping the settings, and the label position picker.
+
+#include "host/ed/documents.h"
+#include "host/ed/input.h"
+#include "host/gui/automation.h"
+#include "host/gui/cdialog.h"
+#include "res/resource.h"
+#include "shell/bplot_config.h"
+#include "tests/tklib/frame_settings_kept.h"
+#include "tests/ui/small_dialog_test_host.h"
+#include "ui/dlg_pos_select.h"
+#include "ui/dlg_put_tk_setting.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace ui = host::gui::automation;
+
+class FrameInsertDialogTest : public SmallDialogTest {
+protected:
+    void SetUp() override {
+        SmallDialogTest::SetUp();
+        m_host->documents().New();
+        m_frames = m_dir / "frames";
+        std::filesystem::create_directories(m_frames);
+        for (const char* name : {"a.dxf", "b.DXF", "c.txt"})
+            std::filesystem::copy_file(
+                std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert" / "library" / name, m_frames / name);
+        m_settings = std::make_unique<Frame_Settings_Kept>();
+        g_BPlot_Config.Frame_Library_Folder = CString::FromUtf8(m_frames.string());
+        Frame_Settings_Kept::Set(0, 1, 0, 2);
+    }
+    void TearDown() override {
+        m_settings.reset();
+        SmallDialogTest::TearDown();
+    }
+    static std::string Combo_Text(CDialog& d) {
+        CString text;
+        d.GetDlgItemText(IDC_PTK_STEP, text);
+        return text.ToUtf8();
+    }
+    static int Combo_Items(CDialog& d) {
+        return static_cast<int>(d.SendDlgItemMessage(IDC_PTK_STEP, CB_GETCOUNT, 0, 0));
+    }
+
+    std::filesystem::path m_frames;
+    std::unique_ptr<Frame_Settings_Kept> m_settings;
+};
+
+TEST_F(FrameInsertDialogTest, TheStepComboTakesTypedPercentsAndEscapeKeepsTheSettings) {
+    Dlg_Put_TK_Setting dialog;
+    struct Seen {
+        std::string text;
+        int items;
+    } typed{}, ten{}, none{};
+    int listed = 0;
+    ui::WhenModalShown([&](CDialog& d) {
+        listed = static_cast<int>(d.SendDlgItemMessage(IDC_PTK_LIST, LVM_GETITEMCOUNT, 0, 0));
+        ui::SetText(d, IDC_PTK_STEP, "12 %");
+        ui::Leave(d, IDC_PTK_STEP);
+        typed = {Combo_Text(d), Combo_Items(d)};
+        ui::SetText(d, IDC_PTK_STEP, "10");
+        ui::Leave(d, IDC_PTK_STEP);
+        ten = {Combo_Text(d), Combo_Items(d)};
+        ui::SetText(d, IDC_PTK_STEP, "12.5");
+        ui::Leave(d, IDC_PTK_STEP);
+        ui::Choose(d, IDC_PTK_STEP, 0);
+        none = {Combo_Text(d), Combo_Items(d)};
+        ui::SetCheck(d, IDC_PTK_MODE_FIT, true);
+        ui::PressKey(d, VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(typed.text, "  12 %");
+    EXPECT_EQ(typed.items, 9);
+    EXPECT_EQ(ten.text, "  10 %");
+    EXPECT_EQ(none.text, "  不缩放");
+    EXPECT_EQ(g_BPlot_Config.Frame_Scale_Modulus, 0);
+    EXPECT_EQ(g_BPlot_Config.Frame_Scale_Percent, 12);
+    EXPECT_EQ(g_BPlot_Config.Frame_Insert_Mode, 2);
+}
+
+TEST_F(FrameInsertDialogTest, NamesTakenAreRefusedAndARenameNeverReplacesAFile) {
+    Dlg_Put_TK_Setting dialog;
+    m_answers.PushMessageBox(IDOK);
+    m_answers.PushMessageBox(IDOK);
+    ui::WhenModalShown([&](CDialog& d) {
+        // Renaming a.dxf to "A" (its own name in another case) does nothing.
+        ui::WhenModalShown([](CDialog& name) {
+            ui::SetText(name, IDC_STR_EDIT, "A");
+            ui::Click(name, IDOK);
+        });
+        ui::ClickListCell(d, IDC_PTK_LIST, 0, 1);
+        // "b" is the unlisted b.DXF: refused.
+        ui::WhenModalShown([](CDialog& name) {
+            ui::SetText(name, IDC_STR_EDIT, "b");
+            ui::Click(name, IDOK);
+        });
+        ui::ClickListCell(d, IDC_PTK_LIST, 0, 1);
+        // "B" is b.DXF too, whatever the case.
+        ui::WhenModalShown([](CDialog& name) {
+            ui::SetText(name, IDC_STR_EDIT, "B");
+            ui::Click(name, IDOK);
+        });
+        ui::ClickListCell(d, IDC_PTK_LIST, 0, 1);
+        ui::Click(d, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(m_boxes.size(), 2u);
+    EXPECT_TRUE(Box_Shown("图框重名 !"));
+    EXPECT_TRUE(std::filesystem::exists(m_frames / "a.dxf"));
+    EXPECT_TRUE(std::filesystem::exists(m_frames / "b.DXF"));
+    EXPECT_EQ(
+        std::filesystem::file_size(m_frames / "b.DXF"),
+        std::filesystem::file_size(std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert/library/b.DXF"));
+}
+
+TEST_F(FrameInsertDialogTest, ThePositionPickerShowsThePositionAndTakesAClickOrEnter) {
+    const struct {
+        int current;
+        int press_x, press_y; // -1: Enter
+        int chosen;
+    } cases[] = {{2, -1, -1, 2}, {2, 46, 67, 0}, {5, 76, 67, 8}};
+    for (const auto& c : cases) {
+        Dlg_Pos_Select picker;
+        picker.Title = L"选择文字位置";
+        picker.Current = c.current;
+        int selected = -1;
+        ui::WhenModalShown([&](CDialog& d) {
+            auto& popup = static_cast<Dlg_Pos_Select&>(d);
+            for (const Popup_Item& cell : popup.Cells)
+                if (cell.Selected)
+                    selected = static_cast<int>(cell.Value);
+            if (c.press_x < 0) {
+                ui::PressKey(d, VK_RETURN);
+                return;
+            }
+            ui::PressMouse(d, 0, c.press_x, c.press_y, true);
+            ui::PressMouse(d, 0, c.press_x, c.press_y, false);
+        });
+        ASSERT_EQ(picker.DoModal(), IDOK) << c.current;
+        EXPECT_EQ(selected, c.current);
+        EXPECT_EQ(picker.Current, c.chosen);
+    }
+}
+
+TEST_F(FrameInsertDialogTest, ThePickerLaysItsCellsOnAThreeByThreeGrid) {
+    const struct {
+        int value, column, row;
+    } cases[] = {{0, 1, 1}, {1, 0, 2}, {2, 0, 0}, {3, 2, 2}, {4, 2, 0},
+                 {5, 1, 0}, {6, 1, 2}, {7, 0, 1}, {8, 2, 1}};
+    for (const auto& c : cases) {
+        int column = -1;
+        int row = -1;
+        Dlg_Pos_Select::Grid_Place(c.value, column, row);
+        EXPECT_EQ(column, c.column) << c.value;
+        EXPECT_EQ(row, c.row) << c.value;
+    }
+}
+
+} // namespace
