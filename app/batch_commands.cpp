@@ -8,6 +8,8 @@
 #include "host/ed/prompts.h"
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/main_window.h"
+#include "plot/multi_drawing.h"
+#include "plot/multi_drawing_batch.h"
 #include "plot/plot_style_tables.h"
 #include "plot/saved_layout_plot_config.h"
 #include "res/resource.h"
@@ -17,6 +19,7 @@
 #include "shell/extension_module.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/private_folder.h"
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
 #include "shell/window_placement.h"
@@ -24,8 +27,11 @@
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
 #include "ui/dlg_bplot3.h"
+#include "ui/dlg_multi_files.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -237,4 +243,46 @@ void Cmd_Batch_Plot_To_Paper_Old() {
     g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
     Prepare_Plot(Preparation{.Printer_Folders = false, .Pdf_Shx = false, .Style_Tables = false});
     Run_Old_Batch_To_Paper();
+}
+
+void Cmd_Multi_Drawing_Batch() {
+    Command_Frame frame;
+    Prepare_Plot(Preparation{.Record_Layout = true});
+    Read_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
+    g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
+    // The copies of the drawings read for their frames go in a folder of this run's own.
+    const Private_Folder copies(CString(L"multi-"));
+    if (copies.Path.IsEmpty()) {
+        Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                     CString(L"Zenkor多文件打印"), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    g_Multi_Drawing_List.clear();
+    CStringArray paths;
+    Read_Drawing_List_File(paths);
+    int merge_mode = 0;
+    CString merge_target;
+    {
+        CAcModuleResourceOverride resources;
+        Dlg_MultiFiles dialog(CWnd::FromHandle(adsw_acadMainWnd()), g_Dwg_Plot_Setting, copies.Path);
+        dialog.Add_Drawing_Files(paths);
+        if (dialog.DoModal() != IDOK) {
+            g_Multi_Drawing_List.clear();
+            g_Remembered_Drawing_List.clear();
+            return;
+        }
+        merge_mode = dialog.Merge_Mode;
+        merge_target = dialog.Merge_Target;
+    }
+    Write_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
+    Save_BPlot_Config(g_BPlot_Config, true);
+    Apply_Plot_Stamp();
+    g_Saved_Layout_Plot_Config.Record_Current();
+    const std::unique_ptr<Multi_Drawing_Run> run =
+        Make_Multi_Drawing_Run(g_Multi_Drawing_List, g_Dwg_Plot_Setting,
+                               static_cast<Multi_Merge_Mode>(std::clamp(merge_mode, 0, 2)), merge_target);
+    Plot_Multi_Drawing_Run(*run);
+    Write_Drawing_List_File(g_Multi_Drawing_List);
+    g_Multi_Drawing_List.clear();
+    g_Remembered_Drawing_List.clear();
 }

@@ -1,0 +1,14 @@
+#include "shell/private_folder.h"
+
+#include "host/os/files.h"
+#include "shell/file_helper.h"
+
+Private_Folder::Private_Folder(const CString& prefix)
+    : Path(host::os::CreatePrivateFolder(g_File_Helper.Temp_Folder(), prefix)) {}
+
+Private_Folder::~Private_Folder() {
+    if (Path.IsEmpty())
+        return;
+    g_File_Helper.Delete_Folder_Files(Path);
+    RemoveDirectory(Path.GetString());
+}
