@@ -29,7 +29,6 @@
 #include "ui/dlg_bplot3.h"
 #include "ui/dlg_multi_files.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -260,27 +259,22 @@ void Cmd_Multi_Drawing_Batch() {
     g_Multi_Drawing_List.clear();
     CStringArray paths;
     Read_Drawing_List_File(paths);
-    int merge_mode = 0;
-    CString merge_target;
+    std::unique_ptr<Multi_Drawing_Run> run;
     {
         CAcModuleResourceOverride resources;
         Dlg_MultiFiles dialog(CWnd::FromHandle(adsw_acadMainWnd()), g_Dwg_Plot_Setting, copies.Path);
         dialog.Add_Drawing_Files(paths);
-        if (dialog.DoModal() != IDOK) {
+        if (dialog.DoModal() != IDOK || dialog.Run == nullptr) {
             g_Multi_Drawing_List.clear();
             g_Remembered_Drawing_List.clear();
             return;
         }
-        merge_mode = dialog.Merge_Mode;
-        merge_target = dialog.Merge_Target;
+        run = std::move(dialog.Run);
     }
     Write_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
     Save_BPlot_Config(g_BPlot_Config, true);
     Apply_Plot_Stamp();
     g_Saved_Layout_Plot_Config.Record_Current();
-    const std::unique_ptr<Multi_Drawing_Run> run =
-        Make_Multi_Drawing_Run(g_Multi_Drawing_List, g_Dwg_Plot_Setting,
-                               static_cast<Multi_Merge_Mode>(std::clamp(merge_mode, 0, 2)), merge_target);
     Plot_Multi_Drawing_Run(*run);
     Write_Drawing_List_File(g_Multi_Drawing_List);
     g_Multi_Drawing_List.clear();

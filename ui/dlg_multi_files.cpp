@@ -8,6 +8,7 @@
 #include "host/gui/mouse_input.h"
 #include "host/os/path.h"
 #include "plot/multi_drawing.h"
+#include "plot/multi_drawing_batch.h"
 #include "plot/plot_one_sheet.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
@@ -48,6 +49,8 @@ END_MESSAGE_MAP()
 
 Dlg_MultiFiles::Dlg_MultiFiles(CWnd* parent, Dwg_Plot_Setting& options, const CString& copy_folder)
     : CAcUiDialog(IDD_DLG_MULTI_FILES, parent), m_Options(options), m_Copy_Folder(copy_folder) {}
+
+Dlg_MultiFiles::~Dlg_MultiFiles() = default;
 
 void Dlg_MultiFiles::DoDataExchange(CDataExchange* dx) {
     CAcUiDialog::DoDataExchange(dx);
@@ -163,6 +166,8 @@ void Dlg_MultiFiles::OnOK() {
             return;
         Merge_Target = target;
     }
+    const Multi_Merge_Mode merge = static_cast<Multi_Merge_Mode>(Merge_Mode >= 0 && Merge_Mode <= 2 ? Merge_Mode : 0);
+    Run = Make_Multi_Drawing_Run(g_Multi_Drawing_List, m_Options, merge, Merge_Target);
     EndDialog(IDOK);
 }
 

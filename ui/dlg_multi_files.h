@@ -17,8 +17,10 @@
 #include "ui/pic_ctrl.h"
 
 #include <array>
+#include <memory>
 
 class Dwg_Plot_Setting;
+class Multi_Drawing_Run;
 class Single_Dwg;
 
 // One byte per list column: whether the next header click sorts that column ascending.
@@ -36,6 +38,7 @@ public:
     // The block in force holds the batch's options; copies of the drawings are made in
     // `copy_folder` when their frames are counted.
     Dlg_MultiFiles(CWnd* parent, Dwg_Plot_Setting& options, const CString& copy_folder);
+    ~Dlg_MultiFiles() override;
 
     // Appends a record for each drawing file not listed yet (paths compared without regard to
     // case; other files are skipped), with the defaults and the options remembered for its path.
@@ -58,6 +61,9 @@ public:
     CString Folder_Text;
     // The file of the batch's one PDF (merge mode 1), asked for at OK.
     CString Merge_Target;
+    // The batch as OK hands it over: the kept frames of the listed drawings and a copy of the
+    // options, for the driver.
+    std::unique_ptr<Multi_Drawing_Run> Run;
 
 protected:
     BOOL OnInitDialog() override;
