@@ -93,15 +93,18 @@ run one_file '::dialog 827 click 899' '::dialog 827 click 957' '::dialog 827 cli
 [ "$(pages "$out/all/全部图纸.pdf")" = 6 ] || fail "the batch's PDF is not six pages"
 
 # A folder with its subfolders (the text file beside the drawings left out), one PDF per drawing
-# in a folder of the user's choice; a second "north" drawing takes the name "North (2).pdf".
+# in a folder of the user's choice; a second "north" drawing takes the name "North (2).pdf". The
+# list file keeps paths in the system code page (GB18030), a blank written "*?*".
 cp "$d/folder/north.dxf" "$d/folder/sub/North.dxf"
+cp "$d/one_frame.dxf" "$d/folder/图纸 甲.dxf"
 mkdir -p "$out/fixed"
 run folder '::dialog 827 click 898' "::folder $d/folder" '::dialog 827 click 899' '::dialog 827 choose 864 2' \
   '::dialog 827 mouse 877 down 3,3' "::dialog 30002 set 14148 $out/fixed" '::dialog 30002 click 1' \
   '::dialog 827 click 956' '::dialog 827 click 1'
-[ "$(files "$out/fixed")" = "North (2).pdf east.pdf north.pdf one_frame.pdf south.pdf spaces.pdf " ] ||
+[ "$(files "$out/fixed")" = "North (2).pdf east.pdf north.pdf one_frame.pdf south.pdf spaces.pdf 图纸 甲.pdf " ] ||
   { cat "$out/folder.out"; fail "files of the folder: $(files "$out/fixed")"; }
-check_list 6 6 "$d/spaces.dxf" "$d/one_frame.dxf"
+check_list 7 7 "$d/spaces.dxf" "$d/one_frame.dxf"
+iconv -f GB18030 -t UTF-8 "$list" | tr -d '\r' | grep -qxF "$d/folder/图纸*?*甲.dxf" || fail "the Chinese path in the list file"
 tr -d '\r' <"$list" | grep -qx "$d/folder/sub/south.DXF" || fail "south.DXF is not listed"
 ! grep -q notes.txt "$list" || fail "the text file was listed"
 echo "multi-drawing batch: files and a folder plotted per frame, per drawing and into one PDF; a clash numbered; MutiFiels.tmp checked; Cancel plotted nothing"
