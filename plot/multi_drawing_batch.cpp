@@ -5,8 +5,8 @@
 #include "host/gui/message_box.h"
 #include "host/gui/window_messages.h"
 #include "host/os/files.h"
-#include "host/os/shell_execute.h"
 #include "host/os/path.h"
+#include "host/os/shell_execute.h"
 #include "plot/pdf_merge.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
@@ -120,7 +120,8 @@ void Note_Failed(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, const 
 }
 
 // Plots the drawing's frames: to their own files, or as pages of `pages` (`merge` receives them).
-void Plot_Drawing(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, Page_Folder* pages, Merge_Job& merge) {
+void Plot_Drawing(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, Page_Folder* pages,
+                  Merge_Job& merge) {
     Side_Database side(drawing.Copy_Path);
     if (!side.Is_Open()) {
         for (const Drawing_Frame& frame : drawing.Frames)
@@ -133,9 +134,9 @@ void Plot_Drawing(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, Page_
     Layout_Space_Ids(*side.Database(), &layouts);
     const CString extension = Output_Extension(run.Options.Output_Format);
     for (const Drawing_Frame& frame : drawing.Frames) {
-        const CString path = pages != nullptr ? pages->Next_Page()
-                                              : Unused_Output_Path(run.Written, folder, frame.Sheet.Output_Name,
-                                                                   extension);
+        const CString path =
+            pages != nullptr ? pages->Next_Page()
+                             : Unused_Output_Path(run.Written, folder, frame.Sheet.Output_Name, extension);
         if (!Plot_Frame(run, drawing, frame, *side.Database(), layouts, path)) {
             Note_Failed(run, drawing, frame);
             continue;
@@ -182,8 +183,10 @@ CString Unused_Output_Path(std::vector<CString>& used, const CString& folder, co
     return path;
 }
 
-std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings, const Dwg_Plot_Setting& options,
-                                                          Multi_Merge_Mode merge, const CString& merge_target) {
+std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings,
+                                                          const Dwg_Plot_Setting& options,
+                                                          Multi_Merge_Mode merge,
+                                                          const CString& merge_target) {
     auto run = std::make_unique<Multi_Drawing_Run>();
     run->Options = options;
     run->Merge = merge;
@@ -226,8 +229,8 @@ bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
     if (run.Merges()) {
         pages = std::make_unique<Page_Folder>();
         if (pages->Path.IsEmpty()) {
-            Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(), Caption,
-                         MB_OK | MB_ICONINFORMATION);
+            Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                         Caption, MB_OK | MB_ICONINFORMATION);
             Restore_Plot_State(g_Saved_Layout_Plot_Config);
             return false;
         }

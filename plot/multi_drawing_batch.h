@@ -60,8 +60,10 @@ public:
 // The run of the listed drawings: each filtered, ordered and given papers from one paper list for
 // the batch, then its kept frames copied with their file names (the base name for one frame, else
 // "<base>_<n>"); the options are copied. The drawings' sequence numbers are set 1, 2 ...
-std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings, const Dwg_Plot_Setting& options,
-                                                          Multi_Merge_Mode merge, const CString& merge_target);
+std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings,
+                                                          const Dwg_Plot_Setting& options,
+                                                          Multi_Merge_Mode merge,
+                                                          const CString& merge_target);
 
 // Plots the run: the plotter configuration for its format and papers, every frame of every
 // drawing, the merge, then the layout's device and media put back. Frames that failed and a merge

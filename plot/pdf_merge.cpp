@@ -257,7 +257,8 @@ bool Merge_Into(const Merge_Job& job, const CString& target) {
     if (rc == -1)
         Write_Merge_List_File(job);
     if ((rc != 1 && rc != -1) || !Output_Exists(job)) {
-        Show_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
+        Show_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"),
+                     MB_OK | MB_ICONINFORMATION);
         return false;
     }
     if (!CopyFile(job.Output.GetString(), target.GetString(), FALSE)) {

@@ -166,7 +166,8 @@ void Dlg_MultiFiles::OnOK() {
             return;
         Merge_Target = target;
     }
-    const Multi_Merge_Mode merge = static_cast<Multi_Merge_Mode>(Merge_Mode >= 0 && Merge_Mode <= 2 ? Merge_Mode : 0);
+    const Multi_Merge_Mode merge =
+        static_cast<Multi_Merge_Mode>(Merge_Mode >= 0 && Merge_Mode <= 2 ? Merge_Mode : 0);
     Run = Make_Multi_Drawing_Run(g_Multi_Drawing_List, m_Options, merge, Merge_Target);
     EndDialog(IDOK);
 }

@@ -3,10 +3,10 @@
 // reported as drawings and sheets per second.
 
 #include "host/db/database.h"
-#include "host/db/host_services.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/polyline.h"
+#include "host/db/host_services.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/plot_command.h"
 #include "plot/multi_drawing.h"
@@ -16,10 +16,10 @@
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
 #include "shell/spaces_entities.h"
+#include "tests/bench/bench_host.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -39,19 +39,8 @@ class Multi_Fixture {
 public:
     Multi_Fixture() {
         m_dir = fs::temp_directory_path() / "quorlin-bench-multi";
-        fs::remove_all(m_dir);
-        for (const char* folder : {"home", "plotters", "desc", "styles", "out", "drawings", "copies"})
-            fs::create_directories(m_dir / folder);
-        setenv("HOME", (m_dir / "home").c_str(), 1);
-        setenv("APPDATA", (m_dir / "roaming").c_str(), 1);
-        setenv("LOCALAPPDATA", (m_dir / "local").c_str(), 1);
-        m_host = std::make_unique<host::EditorHost>();
-        host::Profile& profile = m_host->profile();
-        profile.Set(CString(L"PrinterConfigDir"), CString::FromUtf8((m_dir / "plotters").string()));
-        profile.Set(CString(L"PrinterDescDir"), CString::FromUtf8((m_dir / "desc").string()));
-        profile.Set(CString(L"PrinterStyleSheetDir"), CString::FromUtf8((m_dir / "styles").string()));
-        profile.Set(CString(L"ACADDRV"), CString::FromUtf8(std::string(QUORLIN_SOURCE_DIR) + "/host/data/drv"));
-        g_File_Helper.Read_Host_Environment();
+        m_host = Plot_Bench_Host(m_dir, std::string(QUORLIN_SOURCE_DIR) + "/host/data/drv",
+                                 {"out", "drawings", "copies"});
         host::plot::RegisterPlotCommands(*m_host);
         g_BPlot_Config.Frame_Loose_Lines = 1;
         g_BPlot_Config.Frame_All_Blocks = 1;
@@ -88,7 +77,8 @@ public:
             }
         }
         const fs::path first = m_dir / "drawings" / "d00.dxf";
-        acdbHostApplicationServices()->workingDatabase()->saveAs(CString::FromUtf8(first.string()).GetString());
+        acdbHostApplicationServices()->workingDatabase()->saveAs(
+            CString::FromUtf8(first.string()).GetString());
         m_paths.Add(CString::FromUtf8(first.string()));
         for (int i = 1; i < Drawings; ++i) {
             char name[16];
@@ -116,7 +106,8 @@ public:
 
     bool Plot(Drawing_List& list) {
         const auto run = Make_Multi_Drawing_Run(list, m_options, Multi_Merge_Mode::None, CString());
-        return Plot_Multi_Drawing_Run(*run) && run->Written.size() == static_cast<std::size_t>(Drawings * Frames);
+        return Plot_Multi_Drawing_Run(*run) &&
+               run->Written.size() == static_cast<std::size_t>(Drawings * Frames);
     }
 
 private:
@@ -129,8 +120,8 @@ private:
 void Report(benchmark::State& state) {
     state.counters["drawings_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations() * Drawings), benchmark::Counter::kIsRate);
-    state.counters["sheets_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * Drawings * Frames), benchmark::Counter::kIsRate);
+    state.counters["sheets_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * Drawings * Frames), benchmark::Counter::kIsRate);
 }
 
 void BM_Multi_Count_50x10(benchmark::State& state) {

@@ -35,7 +35,8 @@ protected:
     // A counted record of a copy of the fixture drawing, kept as `name`.
     Single_Dwg& Add_Drawing(const char* fixture, const std::string& name, int space_kind) {
         const fs::path path = m_dir / "drawings" / name;
-        fs::copy_file(std::string(QUORLIN_FIXTURES) + "/multi/" + fixture, path, fs::copy_options::overwrite_existing);
+        fs::copy_file(std::string(QUORLIN_FIXTURES) + "/multi/" + fixture, path,
+                      fs::copy_options::overwrite_existing);
         auto record = std::make_unique<Single_Dwg>(CString::FromUtf8(path.string()), &m_options);
         record->Space_Kind = space_kind;
         EXPECT_TRUE(record->Count_Frames(CString::FromUtf8((m_dir / "copies").string())));
@@ -103,13 +104,13 @@ TEST_P(UnusedOutputPathTest, ALaterFileOfATakenPathIsNumbered) {
     EXPECT_EQ(paths, std::vector<std::string>(GetParam().paths.begin(), GetParam().paths.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, UnusedOutputPathTest,
-    ::testing::Values(Clash_Case{{{"/o", "a"}, {"/o", "b"}}, {"/o/a.pdf", "/o/b.pdf"}},
-                      Clash_Case{{{"/o", "a"}, {"/o", "A"}, {"/o", "a"}}, {"/o/a.pdf", "/o/A (2).pdf", "/o/a (3).pdf"}},
-                      Clash_Case{{{"/o", "a"}, {"/p", "a"}}, {"/o/a.pdf", "/p/a.pdf"}},
-                      Clash_Case{{{"/o", "a (2)"}, {"/o", "a"}, {"/o", "a"}},
-                                 {"/o/a (2).pdf", "/o/a.pdf", "/o/a (3).pdf"}}));
+INSTANTIATE_TEST_SUITE_P(Paths, UnusedOutputPathTest,
+                         ::testing::Values(Clash_Case{{{"/o", "a"}, {"/o", "b"}}, {"/o/a.pdf", "/o/b.pdf"}},
+                                           Clash_Case{{{"/o", "a"}, {"/o", "A"}, {"/o", "a"}},
+                                                      {"/o/a.pdf", "/o/A (2).pdf", "/o/a (3).pdf"}},
+                                           Clash_Case{{{"/o", "a"}, {"/p", "a"}}, {"/o/a.pdf", "/p/a.pdf"}},
+                                           Clash_Case{{{"/o", "a (2)"}, {"/o", "a"}, {"/o", "a"}},
+                                                      {"/o/a (2).pdf", "/o/a.pdf", "/o/a (3).pdf"}}));
 
 TEST_F(MultiDrawingBatchTest, EachFrameIsPlottedFromItsCopyAndTheOpenDrawingStaysAsItWas) {
     Add_Drawing("spaces.dxf", "spaces.dxf", 1);
