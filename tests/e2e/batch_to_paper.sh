@@ -5,7 +5,8 @@
 # not collated (A A A B B B), each job a one-page PDF of its paper that reached the queue; its
 # paper count is a book that openpyxl reads back; a sheet whose marker the user erases is not
 # printed; to PLT files the sheets go once each, named after
-# the drawing and numbered (one sheet alone: the drawing's name); Cancel prints nothing.
+# the drawing and numbered (one sheet alone: the drawing's name); Esc while the batch plots asks to
+# stop and Yes stops it; Cancel prints nothing.
 # Usage: batch_to_paper.sh HOST MODULE DRIVERS FIXTURES CHECK
 set -euo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4 check=$5
@@ -77,6 +78,13 @@ for file in "$out"/plt_files/*.plt; do
   [ "$(head -c 3 "$file")" = "IN;" ] || fail "$file is no HPGL/2"
 done
 [ "$(papers_after 15)" = "" ] || fail "PLT output printed"
+
+# While the batch plots, Esc asks to stop as the abort button does: Yes leaves the first file alone.
+mkdir -p "$out/esc_plt"
+run esc paper_sheets.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' "::dialog 30002 set 14148 $out/esc_plt" \
+  '::dialog 30002 click 1' '::dialog 830 key Esc' '::msgbox YES'
+grep -q '\[Zenkor\] 是否中断打印 ？' "$out/esc/transcript.txt" || { cat "$out/esc/transcript.txt"; fail "Esc did not ask"; }
+[ "$(ls "$out/esc_plt")" = sheets_1.plt ] || { cat "$out/esc/transcript.txt"; fail "after Esc: $(ls "$out/esc_plt")"; }
 
 mkdir -p "$out/one_plt"
 run one multi/one_frame.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' \
