@@ -18,29 +18,13 @@
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/output_format.h"
 #include "shell/private_folder.h"
 #include "shell/side_database.h"
 
 namespace {
 
-constexpr int Pdf = 0;
-
 const CString Caption(L"Zenkor多文件打印");
-
-// The run's copy of the options is the block in force while it plots: the plot of one sheet reads
-// the format from it.
-class Run_Options_In_Force {
-public:
-    explicit Run_Options_In_Force(Dwg_Plot_Setting& options) : m_previous(g_Active_Dwg_Plot_Setting) {
-        g_Active_Dwg_Plot_Setting = &options;
-    }
-    ~Run_Options_In_Force() { g_Active_Dwg_Plot_Setting = m_previous; }
-    Run_Options_In_Force(const Run_Options_In_Force&) = delete;
-    Run_Options_In_Force& operator=(const Run_Options_In_Force&) = delete;
-
-private:
-    Dwg_Plot_Setting* m_previous;
-};
 
 // The private folder of the run's PDF pages, removed with its files when the run ends; the pages
 // are numbered in the order they are plotted.
@@ -62,8 +46,8 @@ private:
 // with the drawing's own folder as base. A missing other folder gives the drawing's folder, for
 // this drawing only.
 CString Drawing_Output_Folder(const Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, int format) {
-    CString other = run.Options.Other_Output_Folder;
-    const CString folder = Output_Folder_Path(run.Options.Output_Folder_Mode, format, other, drawing.Folder);
+    const CString folder = Output_Folder_Path(run.Options.Output_Folder_Mode, format,
+                                              run.Options.Other_Output_Folder, drawing.Folder);
     g_File_Helper.Create_Folder(folder);
     return folder;
 }
@@ -74,20 +58,6 @@ const Config_Paper* Find_Config_Paper(const std::vector<Config_Paper>& papers, c
             return &paper;
     }
     return nullptr;
-}
-
-Batch_Sheet Sheet_Of_Frame(const Plot_Drawing1& frame, const CString& name) {
-    Batch_Sheet sheet;
-    sheet.Min_Corner = AcGePoint3d(frame.Min_X, frame.Min_Y, 0);
-    sheet.Max_Corner = AcGePoint3d(frame.Max_X, frame.Max_Y, 0);
-    sheet.Width = frame.Width;
-    sheet.Height = frame.Height;
-    sheet.Portrait = frame.Portrait;
-    sheet.Paper_Name = frame.Paper_Name;
-    sheet.Plot_Scale = frame.Plot_Scale;
-    sheet.Output_Name = name;
-    sheet.Title = name;
-    return sheet;
 }
 
 // Prepares the layout of the frame's space in the side database and plots the frame to `path`;
@@ -132,7 +102,7 @@ void Plot_Drawing(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, Page_
         pages == nullptr ? Drawing_Output_Folder(run, drawing, run.Options.Output_Format) : CString();
     CStringArray layouts;
     Layout_Space_Ids(*side.Database(), &layouts);
-    const CString extension = Output_Extension(run.Options.Output_Format);
+    const CString extension = Format_Extension(run.Options.Format());
     for (const Drawing_Frame& frame : drawing.Frames) {
         const CString path =
             pages != nullptr ? pages->Next_Page()
@@ -161,7 +131,7 @@ bool Merge_Pages(Merge_Job& job, const Page_Folder& pages, const CString& target
 } // namespace
 
 bool Multi_Drawing_Run::Merges() const {
-    return Options.Output_Format == Pdf && Merge != Multi_Merge_Mode::None;
+    return Options.Format() == Plot_Format::Pdf && Merge != Multi_Merge_Mode::None;
 }
 
 CString Unused_Output_Path(std::vector<CString>& used, const CString& folder, const CString& name,
@@ -211,7 +181,12 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
             CString name = drawing.Base_Name;
             if (count >= 2)
                 name.Format(L"%s_%d", drawing.Base_Name.GetString(), frame.Selection_Order);
-            drawing.Frames.push_back({frame.Working_Integer, Sheet_Of_Frame(frame, name)});
+            Batch_Sheet sheet = Sheet_Of(frame);
+            // The frame's space belongs to the copy read on the side: its index names it.
+            sheet.Space = AcDbObjectId::kNull;
+            sheet.Output_Name = name;
+            sheet.Title = name;
+            drawing.Frames.push_back({frame.Working_Integer, sheet});
         }
         run->Drawings.push_back(std::move(drawing));
     }
@@ -221,7 +196,7 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
 }
 
 bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
-    Run_Options_In_Force in_force(run.Options);
+    Options_In_Force_Scope in_force(run.Options);
     File_Dialogs_Off file_dialogs;
     Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
     std::unique_ptr<Page_Folder> pages;
@@ -240,7 +215,7 @@ bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
         Plot_Drawing(run, drawing, pages.get(), job);
         if (run.Merge != Multi_Merge_Mode::Per_Drawing || pages == nullptr || job.Pages.empty())
             continue;
-        const CString folder = Drawing_Output_Folder(run, drawing, Pdf);
+        const CString folder = Drawing_Output_Folder(run, drawing, static_cast<int>(Plot_Format::Pdf));
         const CString target = Unused_Output_Path(run.Written, folder, drawing.Base_Name, CString(L".pdf"));
         merged = Merge_Pages(job, *pages, target) && merged;
     }

@@ -13,8 +13,7 @@
 #include "host/os/process.h"
 #include "host/os/safe_file.h"
 #include "host/os/shell_execute.h"
-#include "plot/batch_dialog_services.h"
-#include "plot/batch_sheets.h"
+#include "plot/batch_run.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/program_wait.h"
@@ -269,20 +268,18 @@ bool Merge_Into(const Merge_Job& job, const CString& target) {
     return true;
 }
 
-bool Merge_Plotted_Pdfs(int kind, const CString& page_folder) {
-    const Batch_Sheet_List list = Batch_Sheets(kind);
+bool Merge_Plotted_Pdfs(const Batch_Run& run) {
     Merge_Job job;
-    for (std::size_t k = 0; k < list.Sheets.size(); ++k) {
+    for (std::size_t k = 0; k < run.Sheets.size(); ++k) {
         CString name;
         name.Format(L"%d.pdf", static_cast<int>(k + 1));
-        job.Pages.push_back({host::os::PathJoin(page_folder, name), list.Sheets[k].Title});
+        job.Pages.push_back({host::os::PathJoin(run.Page_Folder, name), run.Sheets[k].Title});
     }
     // A name no page file takes: the merged file is made in the page folder, beside its pages.
-    job.Output = host::os::PathJoin(page_folder, CString(L"merged.pdf"));
-    g_File_Helper.Delete_File(job.Output);
-    if (!Merge_Into(job, g_Merge_Target_Path))
+    job.Output = host::os::PathJoin(run.Page_Folder, CString(L"merged.pdf"));
+    if (!Merge_Into(job, run.Merge_Target))
         return false;
-    if (g_Open_Merged_Pdf != 0)
-        Open_With_Program(g_Merge_Target_Path);
+    if (run.Open_Merged)
+        Open_With_Program(run.Merge_Target);
     return true;
 }

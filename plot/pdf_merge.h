@@ -12,6 +12,7 @@
 #include <vector>
 
 class AcDbXrecord;
+class Batch_Run;
 
 // Set while the add-in's commands are seen to start.
 extern bool g_Pdf_Merge_Seen;
@@ -27,10 +28,9 @@ struct Merge_Job {
     CString Output;
 };
 
-// Merges the pages of batch kind 1 (generic) or 2 (frame-type) into the target the dialog asked for
-// and opens it when the settings ask; true when the target holds the merged pages. A batch without
-// pages, or a merge that wrote nothing, is reported.
-bool Merge_Plotted_Pdfs(int kind, const CString& page_folder);
+// Merges the run's pages into its target and opens it when the run asks; true when the target
+// holds the merged pages. A run without pages, or a merge that wrote nothing, is reported.
+bool Merge_Plotted_Pdfs(const Batch_Run& run);
 // Runs the job (the add-in, else the fallback program) and copies its output over the target; a
 // merge that wrote nothing, or a target that cannot be written, is told. True when the target holds
 // the merged pages.

@@ -3,8 +3,7 @@
 #include "host/os/files.h"
 #include "shell/file_helper.h"
 
-Private_Folder::Private_Folder(const CString& prefix)
-    : Path(host::os::CreatePrivateFolder(g_File_Helper.Temp_Folder(), prefix)) {}
+Private_Folder::Private_Folder(const CString& prefix) : Path(g_File_Helper.Private_Temp_Folder(prefix)) {}
 
 Private_Folder::~Private_Folder() {
     if (Path.IsEmpty())

@@ -4,11 +4,12 @@
 // printer and its drawing size, lets the user choose the printer, the papers and copies, the plot
 // style, printing or PLT files, collation and signatures, filter small frames out and change the
 // order, previews single sheets and counts the papers in a spreadsheet. OK hands the batch over
-// to "Plot_Temp3", whose progress it then shows. The dialog stays allocated (hidden) until the
+// as a run to "Plot_Temp3", whose progress it then shows. The dialog stays allocated (hidden) until the
 // next run of the command.
 
 #include "host/base/cstring_array.h"
 #include "host/gui/acui_dialog.h"
+#include "plot/batch_run.h"
 #include "ranges/plot_range.h"
 #include "ranges/remembered_papers.h"
 #include "shell/dwg_plot_setting.h"
@@ -19,7 +20,7 @@
 #include "ui/output_option_controls.h"
 #include "ui/pic_button.h"
 
-class Dlg_BPlot3 : public CAcUiDialog, public Batch_Dialog_Hooks {
+class Dlg_BPlot3 : public CAcUiDialog, public Batch_Dialog_Hooks, public Batch_Progress {
 public:
     Dlg_BPlot3();
     // The block in force, the range set and the dialog pointer are cleared first when they are
@@ -84,6 +85,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL PreTranslateMessage(MSG* message) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnKeepFocus(WPARAM, LPARAM);
     void OnListClick(NMHDR* header, LRESULT* result);

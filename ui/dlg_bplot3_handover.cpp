@@ -1,14 +1,14 @@
 // Dialog 830 hands its batch over: OK with its checks (a printer chosen, the PLT folder asked for)
-// hands the batch to "Plot_Temp3", Cancel keeps the switches in the drawing, and the progress of
-// the run is shown here.
+// hands the batch to "Plot_Temp3" as one run of the kept ranges and a copy of the options, Cancel
+// keeps the switches in the drawing, and the progress of the run is shown here.
 #include "host/gui/message_box.h"
 #include "plot/batch_dialog_services.h"
 #include "plot/plot_one_sheet.h"
 #include "res/resource.h"
-#include "shell/command_queue.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "ui/batch_hand_over.h"
 #include "ui/dlg_bplot3.h"
 #include "ui/dlg_progress.h"
 #include "ui/path_dialog.h"
@@ -53,9 +53,16 @@ void Dlg_BPlot3::OnOK() {
     Take_Switches();
     if (Output_Kind == 1 && !Ask_Plt_Folder(this, Options.Plt_Folder))
         return;
-    Queue_Internal_Command(CString(L"Plot_Temp3"));
     Store_And_Erase_Markers(true);
-    Plotted = true;
+    auto run = std::make_unique<Batch_Run>(Paper_Batch_Commands, Snapshot_Sheets(Range_Set), Options);
+    run->Progress = this;
+    Plotted = Hand_Over_Batch(std::move(run));
+}
+
+BOOL Dlg_BPlot3::PreTranslateMessage(MSG* message) {
+    if (Plotted && Take_Key_While_Plotting(*this, *message, IDC_BP3_ABORT, *this))
+        return TRUE;
+    return CAcUiDialog::PreTranslateMessage(message);
 }
 
 void Dlg_BPlot3::Show_Progress(int low, int high) {

@@ -105,7 +105,8 @@ BOOL Dlg_MultiFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void Dlg_MultiFiles::Apply_Format(bool refill) {
-    GetDlgItem(IDC_MULTI_COLOUR)->ShowWindow(Format_Has_Background_Colour(Format_Index) ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_MULTI_COLOUR)
+        ->ShowWindow(Format_Has_Background(Format_Of(Format_Index)) ? SW_SHOW : SW_HIDE);
     const int pdf = Format_Index == 0 ? SW_SHOW : SW_HIDE;
     for (const int id : {IDC_MULTI_MERGE_EACH, IDC_MULTI_MERGE_ALL, IDC_MULTI_MERGE_NONE, IDC_MULTI_PICTURE})
         GetDlgItem(id)->ShowWindow(pdf);
@@ -193,7 +194,7 @@ void Dlg_MultiFiles::OnMouseMove(UINT flags, CPoint point) {
         g_Path_Label_Hover = label;
         GetDlgItem(IDC_MULTI_FOLDER)->Invalidate();
     }
-    const bool swatch = Format_Has_Background_Colour(Format_Index) && Point_In(IDC_MULTI_COLOUR, point);
+    const bool swatch = Format_Has_Background(Format_Of(Format_Index)) && Point_In(IDC_MULTI_COLOUR, point);
     if (swatch != m_Swatch_Hover) {
         m_Swatch_Hover = swatch;
         Invalidate(FALSE);
@@ -217,7 +218,7 @@ void Dlg_MultiFiles::OnLButtonDown(UINT flags, CPoint point) {
             Folder_Text = folder;
             SetDlgItemText(IDC_MULTI_FOLDER, Folder_Text.GetString());
         }
-    } else if (Format_Has_Background_Colour(Format_Index) && Point_In(IDC_MULTI_COLOUR, point)) {
+    } else if (Format_Has_Background(Format_Of(Format_Index)) && Point_In(IDC_MULTI_COLOUR, point)) {
         if (Pick_Background_Colour(*this, m_Options))
             Invalidate(FALSE);
     }
@@ -226,7 +227,7 @@ void Dlg_MultiFiles::OnLButtonDown(UINT flags, CPoint point) {
 
 void Dlg_MultiFiles::OnPaint() {
     CPaintDC dc(this);
-    if (!Format_Has_Background_Colour(Format_Index))
+    if (!Format_Has_Background(Format_Of(Format_Index)))
         return;
     RECT swatch;
     GetDlgItem(IDC_MULTI_COLOUR)->GetWindowRect(&swatch);

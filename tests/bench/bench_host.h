@@ -5,8 +5,8 @@
 #include "host/ed/editor_host.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
+#include "tests/support/scratch_home.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -14,10 +14,7 @@
 
 struct Bench_Host {
     explicit Bench_Host(const char* name) {
-        const auto dir = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(dir);
-        setenv("HOME", dir.c_str(), 1);
-        setenv("APPDATA", (dir / "roaming").c_str(), 1);
+        quorlin::test::Use_Scratch_Home(std::filesystem::temp_directory_path() / name);
         host = std::make_unique<host::EditorHost>();
         host->documents().New();
         lock = std::make_unique<Current_Document_Lock>();
@@ -34,13 +31,11 @@ inline std::unique_ptr<host::EditorHost> Plot_Bench_Host(const std::filesystem::
                                                          const std::string& drivers,
                                                          std::initializer_list<const char*> folders) {
     std::filesystem::remove_all(dir);
-    for (const char* folder : {"home", "plotters", "desc", "styles"})
+    for (const char* folder : {"plotters", "desc", "styles"})
         std::filesystem::create_directories(dir / folder);
     for (const char* folder : folders)
         std::filesystem::create_directories(dir / folder);
-    setenv("HOME", (dir / "home").c_str(), 1);
-    setenv("APPDATA", (dir / "roaming").c_str(), 1);
-    setenv("LOCALAPPDATA", (dir / "local").c_str(), 1);
+    quorlin::test::Use_Scratch_Home(dir);
     auto host = std::make_unique<host::EditorHost>();
     host::Profile& profile = host->profile();
     profile.Set(CString(L"PrinterConfigDir"), CString::FromUtf8((dir / "plotters").string()));

@@ -1,14 +1,14 @@
 #pragma once
-// Pictures of dialogs as the offscreen platform draws them, saved as PNG. They go to the folder
-// QUORLIN_PICTURES_DIR names (docs/pictures when the committed pictures are remade), else to the
-// test's temporary folder. Each picture must show ink inside every control that has a text.
+// Pictures of dialogs saved as PNG on the offscreen platform, into the folder QUORLIN_PICTURES_DIR
+// names (docs/pictures when the pictures are remade), else into the test's temporary folder; each
+// picture must show ink inside every control that has a text.
 
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 
-#include <gtest/gtest.h>
-
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,15 +16,13 @@
 #include <initializer_list>
 #include <string>
 
-namespace dialog_pictures {
-
 inline std::string Picture_Path(const char* name) {
     const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
     return (std::filesystem::path(folder != nullptr && *folder ? folder : ::testing::TempDir()) / name)
         .string();
 }
 
-// Pixels inside the control that differ from the colour near its top-left corner.
+// Pixels inside the control that differ from the colour at its top-left corner.
 inline int Ink_In(const QImage& picture, CDialog& d, int id) {
     CWnd* control = d.GetDlgItem(id);
     if (control == nullptr)
@@ -49,5 +47,3 @@ inline void Save_Picture(CDialog& d, const char* name, std::initializer_list<int
     for (const int id : texts)
         EXPECT_GT(Ink_In(picture, d, id), 20) << name << " control " << id;
 }
-
-} // namespace dialog_pictures

@@ -340,15 +340,14 @@ TEST_F(DlgBPlot3Test, Pictures) {
     ui::ClickListCell(*m_dialog, IDC_BP3_LIST, 4, 4);
     const auto texts = {IDC_BP3_DEVICE,     IDC_BP3_STYLE,  IDC_BP3_TO_PAPER, IDC_BP3_TO_PLT, IDC_BP3_COLLATE,
                         IDC_BP3_SIGNATURES, IDC_BP3_FILTER, IDC_BP3_ORDER,    IDOK,           IDCANCEL};
-    dialog_pictures::Save_Picture(*m_dialog, "dlg_bplot3_830.png", texts);
+    Save_Picture(*m_dialog, "dlg_bplot3_830.png", texts);
     ui::Click(*m_dialog, IDC_BP3_TO_PLT);
-    dialog_pictures::Save_Picture(*m_dialog, "dlg_bplot3_830_plt.png", {IDC_BP3_TO_PLT, IDOK});
+    Save_Picture(*m_dialog, "dlg_bplot3_830_plt.png", {IDC_BP3_TO_PLT, IDOK});
     ui::Click(*m_dialog, IDC_BP3_TO_PAPER);
     m_dialog->Show_Progress(0, 9);
     for (int i = 0; i < 4; ++i)
         m_dialog->Step_Progress();
-    dialog_pictures::Save_Picture(*m_dialog, "dlg_bplot3_830_plotting.png",
-                                  {IDC_BP3_PROGRESS, IDC_BP3_ABORT});
+    Save_Picture(*m_dialog, "dlg_bplot3_830_plotting.png", {IDC_BP3_PROGRESS, IDC_BP3_ABORT});
     m_dialog->Hide_Progress();
 }
 

@@ -372,14 +372,13 @@ TEST_F(DlgMultiFilesTest, Pictures) {
     Run_Dialog({Fixture("spaces.dxf"), Fixture("one_frame.dxf"), Fixture("no_frames.dxf")},
                [](Dlg_MultiFiles& d) {
                    ui::Click(d, IDC_MULTI_COUNT);
-                   dialog_pictures::Save_Picture(d, "dlg_multi_files_827.png",
-                                                 {IDC_MULTI_LIST, IDC_MULTI_MERGE_EACH, IDC_MULTI_MERGE_ALL,
-                                                  IDC_MULTI_MERGE_NONE, IDC_MULTI_PICTURE, IDC_MULTI_FORMAT,
-                                                  IDC_MULTI_MARGIN, IDC_MULTI_FOLDER_MODE, IDC_MULTI_FOLDER,
-                                                  IDC_MULTI_ADD_FILES, IDC_MULTI_ADD_FOLDER, IDC_MULTI_COUNT,
-                                                  IDOK, IDCANCEL});
+                   Save_Picture(d, "dlg_multi_files_827.png",
+                                {IDC_MULTI_LIST, IDC_MULTI_MERGE_EACH, IDC_MULTI_MERGE_ALL,
+                                 IDC_MULTI_MERGE_NONE, IDC_MULTI_PICTURE, IDC_MULTI_FORMAT, IDC_MULTI_MARGIN,
+                                 IDC_MULTI_FOLDER_MODE, IDC_MULTI_FOLDER, IDC_MULTI_ADD_FILES,
+                                 IDC_MULTI_ADD_FOLDER, IDC_MULTI_COUNT, IDOK, IDCANCEL});
                    ui::Choose(d, IDC_MULTI_FORMAT, 2);
-                   dialog_pictures::Save_Picture(d, "dlg_multi_files_827_jpg.png", {IDC_MULTI_FORMAT});
+                   Save_Picture(d, "dlg_multi_files_827_jpg.png", {IDC_MULTI_FORMAT});
                });
 }
 

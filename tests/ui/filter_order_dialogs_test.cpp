@@ -186,7 +186,7 @@ TEST_F(SmallDialogTest, FilterAndOrderPictures) {
     Dlg_Filter filter;
     filter.Percent = 12.5;
     ui::WhenModalShown([](CDialog& d) {
-        dialog_pictures::Save_Picture(d, "dlg_filter_828.png", {IDC_FILTER_PERCENT, IDOK, IDCANCEL});
+        Save_Picture(d, "dlg_filter_828.png", {IDC_FILTER_PERCENT, IDOK, IDCANCEL});
         ui::Click(d, IDCANCEL);
     });
     filter.DoModal();
@@ -195,9 +195,8 @@ TEST_F(SmallDialogTest, FilterAndOrderPictures) {
         order.Selection_Order_Allowed = allowed;
         order.Order = allowed != 0 ? 9 : 5;
         ui::WhenModalShown([allowed](CDialog& d) {
-            dialog_pictures::Save_Picture(
-                d, allowed != 0 ? "dlg_sort_type_829_selection.png" : "dlg_sort_type_829.png",
-                {IDC_SORT_PICTURE, IDOK, IDCANCEL});
+            Save_Picture(d, allowed != 0 ? "dlg_sort_type_829_selection.png" : "dlg_sort_type_829.png",
+                         {IDC_SORT_PICTURE, IDOK, IDCANCEL});
             ui::Click(d, IDCANCEL);
         });
         order.DoModal();

@@ -17,16 +17,11 @@
 #include "ui/dlg_str.h"
 #include "ui/path_dialog.h"
 
-#include <QImage>
-
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 namespace ui = host::gui::automation;
-
-using dialog_pictures::Save_Picture;
 
 class SmallDialogPictureTest : public SmallDialogTest {};
 
