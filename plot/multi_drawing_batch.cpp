@@ -4,18 +4,16 @@
 #include "host/db/layout.h"
 #include "host/gui/message_box.h"
 #include "host/gui/window_messages.h"
-#include "host/os/files.h"
 #include "host/os/path.h"
 #include "host/os/shell_execute.h"
+#include "plot/batch_drivers.h"
 #include "plot/pdf_merge.h"
 #include "plot/plot_one_sheet.h"
-#include "plot/plot_settings_context.h"
 #include "plot/plotter_config_files.h"
 #include "plot/saved_layout_plot_config.h"
 #include "ranges/paper.h"
 #include "shell/bplot_config.h"
 #include "shell/command_frame.h"
-#include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/output_format.h"
@@ -52,14 +50,6 @@ CString Drawing_Output_Folder(const Multi_Drawing_Run& run, const Drawing_Snapsh
     return folder;
 }
 
-const Config_Paper* Find_Config_Paper(const std::vector<Config_Paper>& papers, const CString& name) {
-    for (const Config_Paper& paper : papers) {
-        if (paper.Name.CompareNoCase(name) == 0)
-            return &paper;
-    }
-    return nullptr;
-}
-
 // Prepares the layout of the frame's space in the side database and plots the frame to `path`;
 // false when the layout, the device or the medium could not be set, or no file came.
 bool Plot_Frame(const Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, const Drawing_Frame& frame,
@@ -67,22 +57,8 @@ bool Plot_Frame(const Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, c
     if (frame.Space_Index < 0 || frame.Space_Index >= layouts.GetSize() ||
         acdbLayoutManager()->setCurrentLayout(layouts[frame.Space_Index].GetString(), &db) != Acad::eOk)
         return false;
-    const Batch_Sheet& sheet = frame.Sheet;
-    Current_Document_Lock lock;
-    Plot_Settings_Context context;
-    const bool device = context.Set_Device(Pc3_File_Name(run.Options.Output_Format));
-    const CString media = context.Set_Media(sheet.Paper_Name, sheet.Portrait);
-    const bool media_set = context.Media_Set;
-    context.Set_Style_By_Index(drawing.Style_Index);
-    context.Set_Window(sheet.Min_Corner, sheet.Max_Corner, sheet.Plot_Scale);
-    context.Reset_Rotation();
-    context.Close_Layout();
-    g_File_Helper.Delete_File(path);
-    if (!device || !media_set)
-        return false;
-    const CString offset =
-        Plot_Offset_Text(Find_Config_Paper(run.Papers, sheet.Paper_Name), sheet.Width, sheet.Height);
-    return Plot_One_Sheet(frame.Space_Index > 0, path, drawing.Signatures, sheet.Portrait, media, offset);
+    return Plot_Sheet_To_File(frame.Sheet, Sheet_Plot{run.Options, run.Papers, drawing.Style_Index,
+                                                      drawing.Signatures, frame.Space_Index > 0, path});
 }
 
 void Note_Failed(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, const Drawing_Frame& frame) {
