@@ -6,6 +6,7 @@
 #include "plot/plot_style_tables.h"
 #include "shell/bplot_config.h"
 #include "shell/file_helper.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,9 +114,8 @@ print("ok")
 class StyleFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / (std::string("quorlin-plot-styles-") +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
+        m_dir = quorlin::test::MakeScratchFolder("quorlin-plot-styles-");
+        ASSERT_FALSE(m_dir.empty());
         m_saved_dirs = g_Printer_Style_Dirs;
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "shell/bplot_config.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -140,12 +141,14 @@ TEST_F(PlotterConfigTest, ALineOverTheLimitIsRefusedAndNothingIsWritten) {
     const CString long_name(std::string(300, 'x').c_str());
     std::string error;
     CString message;
-    const std::string path = (std::filesystem::temp_directory_path() / "quorlin-plot-long.pmp").string();
-    std::filesystem::remove(path);
+    const std::filesystem::path dir = quorlin::test::MakeScratchFolder("quorlin-plot-long-");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = (dir / "long.pmp").string();
     EXPECT_FALSE(Write_Pmp(0, {{420, 297, long_name}}, CString::FromUtf8(path),
                            CString(L"/drv/pdfplot25.hdi"), message));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(message.IsEmpty());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ranges/paper.h"
 #include "ranges/plot_range.h"
 #include "shell/file_helper.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -152,8 +153,8 @@ TEST(PaperTest, LengthenedNamesAreTheFortySevenTaggedSizes) {
 }
 
 TEST(PaperTest, PrinterFoldersTakeTheFirstUsableFolder) {
-    const auto dir = std::filesystem::temp_directory_path() / "quorlin-ranges-printer-folders";
-    std::filesystem::remove_all(dir);
+    const auto dir = quorlin::test::MakeScratchFolder("quorlin-ranges-printer-folders-");
+    ASSERT_FALSE(dir.empty());
     std::filesystem::create_directories(dir / "desc");
     const CString saved_config = g_Printer_Config_Dirs;
     const CString saved_desc = g_Printer_Desc_Dirs;

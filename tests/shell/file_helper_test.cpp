@@ -1,5 +1,6 @@
 #include "host/os/clock.h"
 #include "shell/file_helper.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,8 @@ namespace {
 class FileHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / (std::string("quorlin-files-") + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_dir = quorlin::test::MakeScratchFolder("quorlin-files-");
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override {
         host::os::SetClock(nullptr);

@@ -1,10 +1,10 @@
 #pragma once
-// A fresh in-process host per test with the user's folders in a temporary folder of its own (named
-// after the test and the process, so that runs of other builds at the same time keep apart),
+// A fresh in-process host per test with the user's folders in a scratch folder of its own,
 // message boxes answered from a queue and their texts collected.
 
 #include "host/ed/editor_host.h"
 #include "host/gui/message_box.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,8 @@
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("quorlin-shell-") + info->test_suite_name() + "-" + info->name() +
-                           "-" + std::to_string(getpid());
-        std::replace(name.begin(), name.end(), '/', '_');
-        m_dir = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_dir);
+        m_dir = quorlin::test::MakeScratchFolder("quorlin-shell-");
+        ASSERT_FALSE(m_dir.empty());
         std::filesystem::create_directories(m_dir / "home");
         setenv("HOME", (m_dir / "home").c_str(), 1);
         setenv("APPDATA", (m_dir / "roaming").c_str(), 1);

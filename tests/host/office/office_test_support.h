@@ -4,6 +4,7 @@
 
 #include "host/base/cstring.h"
 #include "host/os/shell_execute.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,8 @@
 class Office_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("quorlin-office-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = quorlin::test::MakeScratchFolder("quorlin-office-");
+        ASSERT_FALSE(dir_.empty());
         const char* old = std::getenv("TMPDIR");
         old_tmpdir_ = old ? std::optional<std::string>(old) : std::nullopt;
         setenv("TMPDIR", dir_.c_str(), 1);
