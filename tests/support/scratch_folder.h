@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace quorlin::test {
 
@@ -25,5 +26,23 @@ inline std::filesystem::path MakeScratchFolder(const std::string& prefix) {
         return {};
     return pattern;
 }
+
+// A scratch folder (as above) removed with everything in it when it goes out of scope.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix) : m_path(MakeScratchFolder(prefix)) {}
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 } // namespace quorlin::test

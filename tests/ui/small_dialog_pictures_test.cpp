@@ -1,11 +1,13 @@
 // Pictures of the small shared dialogs and the settings dialogs as they open, saved as PNG on the offscreen
 // platform. They go to the folder QUORLIN_PICTURES_DIR names (docs/pictures when the pictures are remade),
-// else to the test's temporary folder. Each picture must show ink inside every control that has a text.
+// else to a scratch folder of the test's own. Each picture must show ink inside every control that has a
+// text.
 
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "host/plot/plot_command.h"
 #include "res/resource.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_about.h"
 #include "ui/dlg_bplot.h"
@@ -27,10 +29,9 @@ namespace {
 
 namespace ui = host::gui::automation;
 
-std::string Picture_Path(const char* name) {
+std::string Picture_Path(const std::filesystem::path& scratch, const char* name) {
     const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
-    return (std::filesystem::path(folder != nullptr && *folder ? folder : ::testing::TempDir()) / name)
-        .string();
+    return ((folder != nullptr && *folder ? std::filesystem::path(folder) : scratch) / name).string();
 }
 
 // Pixels inside the control that differ from the colour at its top-left corner.
@@ -51,7 +52,9 @@ int Ink_In(const QImage& picture, CDialog& d, int id) {
 
 // Saves the dialog and checks that each listed control shows something.
 void Save_Picture(CDialog& d, const char* name, std::initializer_list<int> texts) {
-    const std::string path = Picture_Path(name);
+    const quorlin::test::ScratchFolder scratch("quorlin-pictures-");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string path = Picture_Path(scratch.path(), name);
     ASSERT_EQ(ui::SavePng(d, path), "");
     const QImage picture(QString::fromStdString(path));
     ASSERT_FALSE(picture.isNull()) << path;
