@@ -8,8 +8,10 @@
 #include "host/ed/prompts.h"
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/main_window.h"
+#include "plot/plot_one_sheet.h"
 #include "plot/plot_style_tables.h"
 #include "plot/saved_layout_plot_config.h"
+#include "ranges/frame_recognition.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "shell/command_frame.h"
@@ -80,10 +82,40 @@ void Focus_Drawing_View() {
         frame->SetFocus();
 }
 
-// The host's plot stamp as the settings want it, before a found batch is shown.
-void Apply_Plot_Stamp() {
-    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
-                 RTNONE);
+// The batch dialog's switches from the settings and its options: merge PDF, save DWG sheets as
+// blocks, print signatures.
+template <class Dialog> void Show_Switches(Dialog& dialog) {
+    dialog.Merge_Pdf = g_BPlot_Config.Merge_Pdf;
+    dialog.Save_As_Block = g_BPlot_Config.Dwg_Save_As_Block;
+    dialog.Print_Signatures = dialog.Options.Print_Signatures;
+    dialog.UpdateData(FALSE);
+}
+
+// A modeless batch command after its preparation: the command's dialog made again (the one open
+// closed first) and created hidden, the drawing's options read into it and put in force, then
+// `find` publishes its set, closes the other batch dialog and finds the sheets. With sheets found
+// the plot stamp is applied, `fill` sets the dialog up, and it is placed and shown; without, the
+// search leaves no marker layer behind.
+template <class Dialog, class Find, class Fill>
+void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double height, Find find, Fill fill) {
+    Close_Dialog(owner);
+    CAcModuleResourceOverride resources;
+    auto* dialog = new Dialog();
+    owner = dialog;
+    if (!dialog->Create(resource, CWnd::FromHandle(adsw_acadMainWnd()))) {
+        acutPrintf(L"\n无法打开批打印对话框。");
+        return;
+    }
+    Put_Drawing_Options_In_Force(dialog->Options);
+    if (!find(*dialog)) {
+        if (dialog->IsWindowVisible())
+            dialog->ShowWindow(SW_HIDE);
+        Remove_Unused_Marker_Layer();
+        return;
+    }
+    Apply_Plot_Stamp_Setting();
+    fill(*dialog);
+    Place_Dialog(*dialog, width, height);
 }
 
 } // namespace
@@ -121,82 +153,56 @@ void Cmd_Single_Plot_To_File() {
 void Cmd_Batch_Plot_To_File_Generic() {
     Command_Frame frame;
     Prepare_Plot(Preparation{.Record_Layout = true});
-    Close_Dialog(g_Dlg_BPlot1);
-    CAcModuleResourceOverride resources;
-    auto* dialog = new Dlg_BPlot1();
-    g_Dlg_BPlot1 = dialog;
-    if (!dialog->Create(IDD_DLG_BPLOT1, CWnd::FromHandle(adsw_acadMainWnd()))) {
-        acutPrintf(L"\n无法打开批打印对话框。");
-        return;
-    }
-    Read_Dwg_Plot_Setting(dialog->Options);
-    g_Active_Dwg_Plot_Setting = &dialog->Options;
-    g_Plot_Range_Set = &dialog->Range_Set;
-    Close_Dialog(g_Dlg_BPlot2);
-    Focus_Drawing_View();
-    if (!dialog->Range_Set.Find_Ranges()) {
-        if (dialog->IsWindowVisible())
-            dialog->ShowWindow(SW_HIDE);
-        return;
-    }
-    Apply_Plot_Stamp();
-    dialog->Range_Set.Filter_Small_Ranges();
-    dialog->Range_Set.Propose_Common_Scale(true);
-    dialog->Merge_Pdf = g_BPlot_Config.Merge_Pdf;
-    dialog->Save_As_Block = g_BPlot_Config.Dwg_Save_As_Block;
-    dialog->Print_Signatures = dialog->Options.Print_Signatures;
-    dialog->UpdateData(FALSE);
-    dialog->Init_Plot_Style_Combo();
-    dialog->Fill_List(true);
-    dialog->Init_Path_Mode();
-    dialog->Init_Format();
-    dialog->Init_Margin_Combo();
-    dialog->Restore_Row_Papers();
-    Place_Dialog(*dialog, 660, 470);
+    Open_Batch_Dialog(
+        g_Dlg_BPlot1, IDD_DLG_BPLOT1, 660, 470,
+        [](Dlg_BPlot1& dialog) {
+            g_Plot_Range_Set = &dialog.Range_Set;
+            Close_Dialog(g_Dlg_BPlot2);
+            Focus_Drawing_View();
+            return dialog.Range_Set.Find_Ranges();
+        },
+        [](Dlg_BPlot1& dialog) {
+            dialog.Range_Set.Filter_Small_Ranges();
+            dialog.Range_Set.Propose_Common_Scale(true);
+            Show_Switches(dialog);
+            dialog.Init_Plot_Style_Combo();
+            dialog.Fill_List(true);
+            dialog.Init_Path_Mode();
+            dialog.Init_Format();
+            dialog.Init_Margin_Combo();
+            dialog.Restore_Row_Papers();
+        });
 }
 
 void Open_Frame_Type_Batch_Dialog() {
-    CAcModuleResourceOverride resources;
-    auto* dialog = new Dlg_BPlot2(CWnd::FromHandle(adsw_acadMainWnd()));
-    g_Dlg_BPlot2 = dialog;
-    if (!dialog->Create(IDD_DLG_BPLOT2, CWnd::FromHandle(adsw_acadMainWnd()))) {
-        acutPrintf(L"\n无法打开批打印对话框。");
-        return;
-    }
-    Read_Dwg_Plot_Setting(dialog->Options);
-    g_Active_Dwg_Plot_Setting = &dialog->Options;
-    g_Frame_Sheet_Set = &dialog->Sheet_Set;
-    Close_Dialog(g_Dlg_BPlot1);
-    Focus_Drawing_View();
-    if (!dialog->Sheet_Set.Find_Sheets()) {
-        if (dialog->IsWindowVisible())
-            dialog->ShowWindow(SW_HIDE);
-        return;
-    }
-    Apply_Plot_Stamp();
-    dialog->Merge_Pdf = g_BPlot_Config.Merge_Pdf;
-    dialog->Save_As_Block = g_BPlot_Config.Dwg_Save_As_Block;
-    dialog->Print_Signatures = dialog->Options.Print_Signatures;
-    dialog->Print_Stamps = dialog->Options.Print_Stamps;
-    dialog->UpdateData(FALSE);
-    bool present[4] = {false, false, false, false};
-    dialog->Sheet_Set.Stamp_Ranges_Present(present[0], present[1], present[2], present[3]);
-    dialog->Stamp_Ranges = present[0] || present[1] || present[2] || present[3];
-    if (!dialog->Stamp_Ranges)
-        dialog->Print_Stamps = 0;
-    dialog->UpdateData(FALSE);
-    dialog->Init_Plot_Style_Combo();
-    dialog->Fill_List();
-    dialog->Init_Path_Mode();
-    dialog->Init_Format();
-    dialog->Init_Margin_Combo();
-    Place_Dialog(*dialog, 825, 471);
+    Open_Batch_Dialog(
+        g_Dlg_BPlot2, IDD_DLG_BPLOT2, 825, 471,
+        [](Dlg_BPlot2& dialog) {
+            g_Frame_Sheet_Set = &dialog.Sheet_Set;
+            Close_Dialog(g_Dlg_BPlot1);
+            Focus_Drawing_View();
+            return dialog.Sheet_Set.Find_Sheets();
+        },
+        [](Dlg_BPlot2& dialog) {
+            dialog.Print_Stamps = dialog.Options.Print_Stamps;
+            Show_Switches(dialog);
+            bool present[4] = {false, false, false, false};
+            dialog.Sheet_Set.Stamp_Ranges_Present(present[0], present[1], present[2], present[3]);
+            dialog.Stamp_Ranges = present[0] || present[1] || present[2] || present[3];
+            if (!dialog.Stamp_Ranges)
+                dialog.Print_Stamps = 0;
+            dialog.UpdateData(FALSE);
+            dialog.Init_Plot_Style_Combo();
+            dialog.Fill_List();
+            dialog.Init_Path_Mode();
+            dialog.Init_Format();
+            dialog.Init_Margin_Combo();
+        });
 }
 
 void Cmd_Batch_Plot_To_File_Frame_Type() {
     Command_Frame frame;
     Prepare_Plot(Preparation{.Record_Layout = true});
-    Close_Dialog(g_Dlg_BPlot2);
     Open_Frame_Type_Batch_Dialog();
 }
 
@@ -208,8 +214,7 @@ void Cmd_Batch_Plot_To_Paper() {
 
 void Cmd_Batch_Plot_To_Paper_Old() {
     Command_Frame frame;
-    Read_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
-    g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
+    Put_Drawing_Options_In_Force(g_Dwg_Plot_Setting);
     Prepare_Plot(Preparation{.Printer_Folders = false, .Pdf_Shx = false, .Style_Tables = false});
     Run_Old_Batch_To_Paper();
 }

@@ -4,6 +4,7 @@
 #include "app/menu.h"
 #include "app/reactors.h"
 #include "host/ed/command_line.h"
+#include "plot/batch_run.h"
 #include "ranges/marker_entities.h"
 #include "ranges/tk_library.h"
 #include "shell/bplot_config.h"
@@ -88,6 +89,8 @@ void Load_Plugin() {
 void Unload_Plugin() {
     Destroy_Window(g_Dlg_BPlot1);
     Destroy_Window(g_Dlg_BPlot2);
+    // A run still waiting for its retry goes with its page files.
+    End_Batch();
     Destroy_Window(g_Progress_Window);
     Save_BPlot_Config(g_BPlot_Config, false);
     g_TK_Library.Refresh_TK_Library_File();

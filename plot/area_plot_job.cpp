@@ -23,6 +23,7 @@
 #include "shell/extents.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/output_format.h"
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
@@ -554,14 +555,9 @@ void Area_Plot_Job::Write_Settings(int area_kind) {
 
 CString Area_Plot_Job::Plt_File_Name(int k) const {
     const CString base = host::os::PathJoin(Output_Folder, Toolkit_Spaces_Entities::Current_Drawing_Name());
-    CString name;
-    if (k <= 9)
-        name.Format(L"%s-00%d.%s", base.GetString(), k, L"plt");
-    else if (k <= 99)
-        name.Format(L"%s-0%d.%s", base.GetString(), k, L"plt");
-    else
-        name.Format(L"%s-%d.%s", base.GetString(), k, L"plt");
-    return name;
+    CString number;
+    number.Format(L"-%03d", k);
+    return base + number + Format_Extension(Plot_Format::Plt);
 }
 
 bool Area_Plot_Job::Run() {

@@ -9,9 +9,6 @@ int No_Choice(const CString&, const CStringArray&, int, int, const CString&, int
 Options_Popup g_Options_Popup = No_Choice;
 
 int g_Plot_Style_Index = 0;
-bool g_Merge_Pdf = false;
-CString g_Merge_Target_Path;
-int g_Open_Merged_Pdf = 1;
 
 int Slider_To_Dpi(int position) {
     if (position <= 0)

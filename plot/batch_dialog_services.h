@@ -1,8 +1,8 @@
 #pragma once
 // What the plot code needs of the batch user interface besides the dialogs' own hooks
-// (plot/batch_dialog_link.h): the choice popup, the resolution slider's scale and the options the dialogs
-// set before they queue a run. The dialogs replace the popup when they load; until then (and in
-// tests) the default stands in.
+// (plot/batch_dialog_link.h, plot/batch_run.h): the choice popup, the resolution slider's scale and
+// the plot style the dialogs accepted last. The dialogs replace the popup when they load; until
+// then (and in tests) the default stands in.
 
 #include "host/base/cstring.h"
 #include "host/base/cstring_array.h"
@@ -17,8 +17,6 @@ extern Options_Popup g_Options_Popup;
 // Dots per inch of a resolution slider position.
 int Slider_To_Dpi(int position);
 
-// Batch globals set by the dialogs before they queue a run.
+// The style-list index of the plot style table the output dialogs accepted last; a batch run takes
+// it when it is handed over.
 extern int g_Plot_Style_Index;
-extern bool g_Merge_Pdf;
-extern CString g_Merge_Target_Path;
-extern int g_Open_Merged_Pdf;

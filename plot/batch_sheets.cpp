@@ -19,87 +19,24 @@ CString Joined(const CString& name) {
     return text;
 }
 
-// The output names of the sheets of a kind, as references into the set.
-std::vector<CString*> Output_Names(int kind) {
-    std::vector<CString*> names;
-    if (kind == 2 && g_Frame_Sheet_Set != nullptr) {
-        for (int i = 0; i < g_Frame_Sheet_Set->Sheets.GetSize(); ++i)
-            names.push_back(&g_Frame_Sheet_Set->Sheets[i]->Output_Name);
-    } else if (kind != 2 && g_Plot_Range_Set != nullptr) {
-        for (int i = 0; i < g_Plot_Range_Set->Kept_Ranges.GetSize(); ++i)
-            names.push_back(&g_Plot_Range_Set->Kept_Ranges[i]->Output_Name);
-    }
-    return names;
-}
-
-} // namespace
-
-Batch_Sheet_List Batch_Sheets(int kind) {
-    Batch_Sheet_List list;
-    if (kind == 2) {
-        if (g_Frame_Sheet_Set == nullptr)
-            return list;
-        for (int i = 0; i < g_Frame_Sheet_Set->Sheets.GetSize(); ++i) {
-            const Plot_Drawing2& s = *g_Frame_Sheet_Set->Sheets[i];
-            Batch_Sheet b;
-            b.Space = s.Space;
-            b.Min_Corner = AcGePoint3d(s.Min_X, s.Min_Y, 0);
-            b.Max_Corner = AcGePoint3d(s.Max_X, s.Max_Y, 0);
-            b.Width = s.Window_Width();
-            b.Height = s.Window_Height();
-            b.Portrait = s.Portrait;
-            b.Paper_Name = s.Paper_Name;
-            b.Plot_Scale = s.Plot_Scale;
-            b.Output_Name = Joined(s.Output_Name);
-            b.Title = Joined(s.File_Name_By_Rule.IsEmpty() ? s.Output_Name : s.File_Name_By_Rule);
-            for (int k = 0; k < 4; ++k)
-                b.Stamp_Centres[k] = AcGePoint3d(s.Stamp_Centres[k].x, s.Stamp_Centres[k].y, 0);
-            b.Rotation = s.Rotation;
-            list.Sheets.push_back(b);
-        }
-        list.Papers = Config_Papers(g_Frame_Sheet_Set->Papers);
-        return list;
-    }
-    if (g_Plot_Range_Set == nullptr)
-        return list;
-    for (int i = 0; i < g_Plot_Range_Set->Kept_Ranges.GetSize(); ++i) {
-        const Plot_Drawing1& r = *g_Plot_Range_Set->Kept_Ranges[i];
-        Batch_Sheet b;
-        b.Space = r.Owner_Space;
-        b.Min_Corner = AcGePoint3d(r.Min_X, r.Min_Y, 0);
-        b.Max_Corner = AcGePoint3d(r.Max_X, r.Max_Y, 0);
-        b.Width = r.Width;
-        b.Height = r.Height;
-        b.Portrait = r.Portrait;
-        b.Paper_Name = r.Paper_Name;
-        b.Plot_Scale = r.Plot_Scale;
-        b.Output_Name = r.Output_Name;
-        b.Title = r.Output_Name;
-        b.Copies = r.Copies;
-        list.Sheets.push_back(b);
-    }
-    list.Papers = Config_Papers(g_Plot_Range_Set->Papers);
-    return list;
-}
-
-int Make_Output_Names_Unique(int kind) {
+// Gives later names that equal an earlier one a number. Names are compared as the file names they
+// give (joined, without regard to case); a name cut to the file-name limit keeps its number after
+// the cut.
+void Make_Names_Unique(const std::vector<CString*>& names) {
     const CString separator(L"_");
     std::set<std::u16string> used;
-    // Names are compared as the file names they give.
     const auto key = [&](const CString& name) {
         CString lower = Sheet_File_Name(Joined(name), separator);
         lower.MakeLower();
         return lower.Utf16();
     };
-    int changed = 0;
-    for (CString* name : Output_Names(kind)) {
+    for (CString* name : names) {
         if (used.insert(key(*name)).second)
             continue;
         for (int n = 2;; ++n) {
             CString number;
             number.Format(L" (%d)", n);
             CString candidate = *name + number;
-            // A name cut to the file-name limit would lose its number: the number goes after the cut.
             CString file = Sheet_File_Name(Joined(candidate), separator);
             if (file.Right(number.GetLength()) != number) {
                 file = Sheet_File_Name(Joined(*name), separator);
@@ -108,12 +45,71 @@ int Make_Output_Names_Unique(int kind) {
             }
             if (used.insert(key(candidate)).second) {
                 *name = candidate;
-                ++changed;
                 break;
             }
         }
     }
-    return changed;
+}
+
+} // namespace
+
+Batch_Sheet Sheet_Of(const Plot_Drawing1& range) {
+    Batch_Sheet b;
+    b.Space = range.Owner_Space;
+    b.Min_Corner = AcGePoint3d(range.Min_X, range.Min_Y, 0);
+    b.Max_Corner = AcGePoint3d(range.Max_X, range.Max_Y, 0);
+    b.Width = range.Width;
+    b.Height = range.Height;
+    b.Portrait = range.Portrait;
+    b.Paper_Name = range.Paper_Name;
+    b.Plot_Scale = range.Plot_Scale;
+    b.Output_Name = range.Output_Name;
+    b.Title = range.Output_Name;
+    b.Copies = range.Copies;
+    return b;
+}
+
+Batch_Sheet Sheet_Of(const Plot_Drawing2& sheet) {
+    Batch_Sheet b;
+    b.Space = sheet.Space;
+    b.Min_Corner = AcGePoint3d(sheet.Min_X, sheet.Min_Y, 0);
+    b.Max_Corner = AcGePoint3d(sheet.Max_X, sheet.Max_Y, 0);
+    b.Width = sheet.Window_Width();
+    b.Height = sheet.Window_Height();
+    b.Portrait = sheet.Portrait;
+    b.Paper_Name = sheet.Paper_Name;
+    b.Plot_Scale = sheet.Plot_Scale;
+    b.Output_Name = Joined(sheet.Output_Name);
+    b.Title = Joined(sheet.File_Name_By_Rule.IsEmpty() ? sheet.Output_Name : sheet.File_Name_By_Rule);
+    for (int k = 0; k < 4; ++k)
+        b.Stamp_Centres[k] = AcGePoint3d(sheet.Stamp_Centres[k].x, sheet.Stamp_Centres[k].y, 0);
+    b.Rotation = sheet.Rotation;
+    return b;
+}
+
+namespace {
+
+// The sheets of a list in order, the names made unique in the list first.
+template <class Sheets> Batch_Sheet_List Snapshot(Sheets& sheets, const Paper_List& papers) {
+    std::vector<CString*> names;
+    for (int i = 0; i < sheets.GetSize(); ++i)
+        names.push_back(&sheets[i]->Output_Name);
+    Make_Names_Unique(names);
+    Batch_Sheet_List list;
+    for (int i = 0; i < sheets.GetSize(); ++i)
+        list.Sheets.push_back(Sheet_Of(*sheets[i]));
+    list.Papers = Config_Papers(papers);
+    return list;
+}
+
+} // namespace
+
+Batch_Sheet_List Snapshot_Sheets(Plot_Range_Set& set) {
+    return Snapshot(set.Kept_Ranges, set.Papers);
+}
+
+Batch_Sheet_List Snapshot_Sheets(Frame_Sheet_Set& set) {
+    return Snapshot(set.Sheets, set.Papers);
 }
 
 AcDbObjectId Current_Space_Id() {

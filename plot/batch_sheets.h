@@ -1,7 +1,7 @@
 #pragma once
-// The sheets a batch driver plots, read from the batch's sheet set: the kept ranges of the generic
-// batch and the batch to paper (kind 1, g_Plot_Range_Set) or the sheets of the frame-type batch
-// (kind 2, g_Frame_Sheet_Set), in list order.
+// The sheets of a batch as a run takes them when the user presses OK: a copy of what the drivers,
+// the merge and the preview need of each kept range of a generic batch (Plot_Drawing1) or each
+// sheet of a frame-type batch (Plot_Drawing2), in list order, with the set's papers.
 
 #include "host/base/cstring.h"
 #include "host/db/object_id.h"
@@ -9,6 +9,11 @@
 #include "plot/plotter_config_files.h"
 
 #include <vector>
+
+class Plot_Drawing1;
+class Plot_Drawing2;
+class Plot_Range_Set;
+class Frame_Sheet_Set;
 
 struct Batch_Sheet {
     AcDbObjectId Space; // owning block table record; null: the current space
@@ -39,13 +44,15 @@ struct Batch_Sheet_List {
 // The line joiner of field texts.
 inline const wchar_t* const Line_Joiner = L"[++}";
 
-Batch_Sheet_List Batch_Sheets(int kind);
+Batch_Sheet Sheet_Of(const Plot_Drawing1& range);
+Batch_Sheet Sheet_Of(const Plot_Drawing2& sheet);
+
+// The kept ranges of a generic batch, or the sheets of a frame-type batch. Later sheets whose file
+// names equal an earlier one's (without regard to case) are named again first, with the suffix
+// " (2)", " (3)" ..., in the set itself, so the dialog's list shows the names used; a name cut to
+// the file-name limit keeps its number after the cut.
+Batch_Sheet_List Snapshot_Sheets(Plot_Range_Set& set);
+Batch_Sheet_List Snapshot_Sheets(Frame_Sheet_Set& set);
 
 // The block table record of the space that is current now.
 AcDbObjectId Current_Space_Id();
-
-// Gives later sheets whose file names equal an earlier one's (without regard to case) the suffix
-// " (2)", " (3)" ... in the sheet set itself, so the dialog's list shows the names used; a name cut
-// to the file-name limit keeps its number after the cut.
-// Returns how many names were changed.
-int Make_Output_Names_Unique(int kind);

@@ -28,8 +28,7 @@ std::vector<CString> Policy_Style_Candidates(const CString& layout_style) {
 }
 
 int Resolve_Default_Plot_Style(const Plot_Settings_Context& context) {
-    std::vector<CString> candidates{
-        g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Plot_Style_Name : CString()};
+    std::vector<CString> candidates{Options_In_Force().Plot_Style_Name};
     for (const CString& candidate : Policy_Style_Candidates(context.Style))
         candidates.push_back(candidate);
     const int found = Find_First_Style(context.Styles, candidates);

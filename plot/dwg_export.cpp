@@ -17,8 +17,7 @@
 #include "host/gui/message_box.h"
 #include "host/os/files.h"
 #include "host/os/path.h"
-#include "plot/batch_dialog_link.h"
-#include "plot/batch_sheets.h"
+#include "plot/batch_run.h"
 #include "plot/plot_one_sheet.h"
 #include "ranges/marker_entities.h"
 #include "shell/bplot_config.h"
@@ -240,18 +239,10 @@ void Rebuild_Viewports(AcDbDatabase* target, AcDbBlockTableRecord* space, const 
     }
 }
 
-// Writes beside the target and renames over it, so that a failed write leaves no partial file.
+// The host's save writes beside the target and renames over it: a failed write leaves the earlier
+// file as it was.
 bool Save_Drawing(AcDbDatabase* db, const CString& path) {
-    const CString temporary = path + CString(L".writing");
-    if (db->saveAs(temporary.GetString(), false, AcDb::kDHL_1800) != Acad::eOk) {
-        g_File_Helper.Delete_File(temporary);
-        return false;
-    }
-    if (!g_File_Helper.Rename_File(temporary, path)) {
-        g_File_Helper.Delete_File(temporary);
-        return false;
-    }
-    return true;
+    return db->saveAs(path.GetString(), false, AcDb::kDHL_1800) == Acad::eOk;
 }
 
 void Report_Export_Error() {
@@ -503,55 +494,59 @@ bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_
     return Collect_Window_Entities(min_corner, max_corner, path, open, rename);
 }
 
-bool Export_Batch_To_Dwg(int kind, CString& folder) {
+bool Export_Batch_To_Dwg(Batch_Run& run) {
+    Options_In_Force_Scope in_force(run.Options);
+    run.Failed.clear();
+    run.Folder = Output_Folder_Path(run.Options.Output_Folder_Mode, static_cast<int>(Plot_Format::Dwg),
+                                    run.Options.Other_Output_Folder, CString());
+    if (!g_File_Helper.Create_Folder(run.Folder)) {
+        for (int i = 0; i < static_cast<int>(run.Sheets.size()); ++i)
+            run.Failed.push_back(i);
+        return false;
+    }
     CString saved;
     Rename_Standard_Styles(saved);
-    Dwg_Plot_Setting& options =
-        g_Active_Dwg_Plot_Setting != nullptr ? *g_Active_Dwg_Plot_Setting : g_BPlot_Config.Plot_Defaults;
-    folder = Output_Folder_Path(options.Output_Folder_Mode, 6, options.Other_Output_Folder, CString());
-    CreateDirectory(folder.GetString());
     const AcDbObjectId remembered = Current_Space_Id();
-    Make_Output_Names_Unique(kind);
-    const Batch_Sheet_List list = Batch_Sheets(kind);
-    Batch_Dialog_Hooks* dialog = Open_Batch_Dialog(kind == 2 ? 2 : 1);
-    if (dialog != nullptr)
-        dialog->Show_Progress(0, static_cast<int>(list.Sheets.size()));
-    bool all_written = true;
-    for (const Batch_Sheet& sheet : list.Sheets) {
+    if (run.Progress != nullptr)
+        run.Progress->Show_Progress(0, static_cast<int>(run.Sheets.size()));
+    for (int i = 0; i < static_cast<int>(run.Sheets.size()); ++i) {
+        const Batch_Sheet& sheet = run.Sheets[static_cast<std::size_t>(i)];
         if (!sheet.Space.isNull())
             Toolkit_Spaces_Entities::Activate_Block_Layout(sheet.Space);
         const CString path =
-            host::os::PathJoin(folder, Sheet_File_Name(sheet.Output_Name, CString(L"_")) + CString(L".dxf"));
-        g_File_Helper.Delete_File(path);
-        if (g_File_Helper.Path_Kind(path) != 0) {
+            host::os::PathJoin(run.Folder, Sheet_File_Name(sheet.Output_Name, CString(L"_")) +
+                                               Format_Extension(Plot_Format::Dwg));
+        if (g_File_Helper.Path_Kind(path) == 2) {
             CString text;
             text.Format(L"文件 < %s >\n\n可能处于打开状态，无法覆盖 ！", path.GetString());
             Show_Message(text, CString(L"Zenkor打印"), MB_OK | MB_ICONQUESTION);
-            all_written = false;
+            run.Failed.push_back(i);
             continue;
         }
-        if (dialog != nullptr)
-            dialog->Step_Progress();
-        all_written =
-            Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true) && all_written;
-        if (dialog != nullptr && dialog->Abort_Requested) {
-            dialog->Abort_Requested = false;
+        if (run.Progress != nullptr)
+            run.Progress->Step_Progress();
+        if (!Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true))
+            run.Failed.push_back(i);
+        if (run.Progress != nullptr && run.Progress->Abort_Requested) {
+            run.Progress->Abort_Requested = false;
             if (Show_Message(CString(L"是否中断 ？"), CString(L"Zenkor"), MB_YESNO | MB_ICONINFORMATION) ==
                 IDYES)
                 break;
         }
     }
     Toolkit_Spaces_Entities::Activate_Block_Layout(remembered);
-    if (dialog != nullptr)
-        dialog->Hide_Progress();
+    if (run.Progress != nullptr)
+        run.Progress->Hide_Progress();
     Restore_Standard_Styles(saved);
-    return all_written;
+    return run.Failed.empty();
 }
 
-bool Export_Ranges_To_Dwg(CString& folder) {
-    return Export_Batch_To_Dwg(1, folder);
-}
-
-bool Export_Sheets_To_Dwg(CString& folder) {
-    return Export_Batch_To_Dwg(2, folder);
+void Report_Unwritten_Dwg_Sheets(const Batch_Run& run) {
+    if (run.Failed.empty())
+        return;
+    CString text = CString(L"DWG文件输出失败，以下图纸未能写出 !\n");
+    for (const int index : run.Failed)
+        text += CString(L"\n") + run.Sheets[static_cast<std::size_t>(index)].Title;
+    text += CString(L"\n\n输出文件夹：") + run.Folder;
+    Show_Message(text, CString(L"Zenkor打印"), MB_OK | MB_ICONEXCLAMATION);
 }

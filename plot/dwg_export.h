@@ -10,12 +10,15 @@
 #include "host/ge/point3d.h"
 
 class AcDbDatabase;
+class Batch_Run;
 
-// Every kept range (kind 1) or frame-type sheet (kind 2) to its own file in the output folder;
-// false when a file could not be written.
-bool Export_Ranges_To_Dwg(CString& folder);
-bool Export_Sheets_To_Dwg(CString& folder);
-bool Export_Batch_To_Dwg(int kind, CString& folder);
+// Every sheet of the run to its own file in the output folder (made when missing; the run's
+// folder), with the run's progress and abort. False when a file could not be written: the run's
+// Failed lists those sheets. An earlier file of a sheet's name is replaced only by a complete new
+// one.
+bool Export_Batch_To_Dwg(Batch_Run& run);
+// The message that names the sheets the export could not write.
+void Report_Unwritten_Dwg_Sheets(const Batch_Run& run);
 
 // False when the file could not be written.
 bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, const CString& path,

@@ -1,5 +1,6 @@
 #pragma once
-// The internal plot commands that the batch dialogs and the plot drivers queue for themselves.
+// The internal plot commands that the batch dialogs and the plot drivers queue for themselves. The
+// batch commands plot the run handed over (plot/batch_run.h); without one they do nothing.
 
 void Run_Generic_Batch();
 void Run_Frame_Type_Batch();

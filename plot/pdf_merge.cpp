@@ -13,8 +13,7 @@
 #include "host/os/process.h"
 #include "host/os/safe_file.h"
 #include "host/os/shell_execute.h"
-#include "plot/batch_dialog_services.h"
-#include "plot/batch_sheets.h"
+#include "plot/batch_run.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/program_wait.h"
@@ -41,24 +40,8 @@ public:
     }
 };
 
-struct Merge_Page {
-    CString Path;
-    CString Title;
-};
-
-std::vector<Merge_Page> Merge_Pages(int kind, const CString& page_folder) {
-    const Batch_Sheet_List list = Batch_Sheets(kind);
-    std::vector<Merge_Page> pages;
-    for (std::size_t k = 0; k < list.Sheets.size(); ++k) {
-        CString name;
-        name.Format(L"%d.pdf", static_cast<int>(k + 1));
-        pages.push_back({host::os::PathJoin(page_folder, name), list.Sheets[k].Title});
-    }
-    return pages;
-}
-
-bool Target_Exists() {
-    return g_File_Helper.Path_Kind(g_Merge_Target_Path) == 1;
+bool Output_Exists(const Merge_Job& job) {
+    return g_File_Helper.Path_Kind(job.Output) == 1;
 }
 
 void Open_With_Program(const CString& path) {
@@ -116,16 +99,16 @@ AcDbXrecord* Get_Named_Xrecord(const CString& name) {
     return record;
 }
 
-bool Write_Merge_Infor(int kind, int count, const CString& page_folder) {
+bool Write_Merge_Infor(const Merge_Job& job) {
     AcDbXrecord* record = Get_Named_Xrecord(CString(L"Merge_Infor"));
     if (record == nullptr) {
         acutPrintf(L"\n 写入 Merge_Infor 出错 !");
         return false;
     }
     Resbuf_Chain chain;
-    chain.Append_Int(count);
-    chain.Append_Text(g_Merge_Target_Path);
-    for (const Merge_Page& page : Merge_Pages(kind, page_folder)) {
+    chain.Append_Int(static_cast<int>(job.Pages.size()));
+    chain.Append_Text(job.Output);
+    for (const Merge_Page& page : job.Pages) {
         chain.Append_Text(page.Path);
         chain.Append_Text(page.Title);
     }
@@ -175,14 +158,11 @@ bool Run_Pdf_Addin_Command(const CString& command, const CString& assembly) {
     return Seen(command);
 }
 
-int Merge_Pdfs_By_Helper(int kind, const CString& page_folder) {
-    const int count = static_cast<int>(Batch_Sheets(kind).Sheets.size());
-    if (count <= 0)
+int Merge_Pdfs_By_Helper(const Merge_Job& job) {
+    if (job.Pages.empty())
         return 1;
-    g_File_Helper.Delete_File(g_Merge_Target_Path);
-    if (count == 1) {
-        CopyFile(host::os::PathJoin(page_folder, CString(L"1.pdf")).GetString(),
-                 g_Merge_Target_Path.GetString(), FALSE);
+    if (job.Pages.size() == 1) {
+        CopyFile(job.Pages.front().Path.GetString(), job.Output.GetString(), FALSE);
         return 1;
     }
     if (!g_File_Helper.Check_File_Exists(host::os::PathJoin(g_Plugin_Folder, CString(L"itextsharp.dll")),
@@ -193,7 +173,7 @@ int Merge_Pdfs_By_Helper(int kind, const CString& page_folder) {
                      MB_OK | MB_ICONINFORMATION);
         return 0;
     }
-    if (!Write_Merge_Infor(kind, count, page_folder))
+    if (!Write_Merge_Infor(job))
         return -1;
     CString name, assembly;
     if (!Find_Pdf_Helper_Assembly(name, assembly, true)) {
@@ -212,11 +192,11 @@ int Merge_Pdfs_By_Helper(int kind, const CString& page_folder) {
         Show_Message(text, CString(L"DLL合并命令调用报错"), MB_OK | MB_ICONINFORMATION);
         return -1;
     }
-    return Target_Exists() ? 1 : -1;
+    return Output_Exists(job) ? 1 : -1;
 }
 
-bool Write_Merge_List_File(int kind, const CString& page_folder) {
-    const std::vector<Merge_Page> pages = Merge_Pages(kind, page_folder);
+bool Write_Merge_List_File(const Merge_Job& job) {
+    const std::vector<Merge_Page>& pages = job.Pages;
     if (pages.empty())
         return false;
     std::string text = "\xEF\xBB\xBF";
@@ -224,7 +204,7 @@ bool Write_Merge_List_File(int kind, const CString& page_folder) {
         text += value.ToUtf8();
         text += "\r\n";
     };
-    line(g_Merge_Target_Path);
+    line(job.Output);
     line(CString(std::to_string(pages.size()).c_str()));
     for (const Merge_Page& page : pages) {
         line(page.Path);
@@ -239,7 +219,7 @@ bool Write_Merge_List_File(int kind, const CString& page_folder) {
     }
     CopyFile(list.GetString(), host::os::PathJoin(g_User_Data_Folder, CString(L"plot3.tm")).GetString(),
              FALSE);
-    return Run_Merge_Program();
+    return Run_Merge_Program(job);
 }
 
 bool Run_And_Wait_For_File(const CString& program, const CString& folder, const CString& expected) {
@@ -262,23 +242,35 @@ bool Run_And_Wait_For_File(const CString& program, const CString& folder, const 
     return g_File_Helper.Path_Kind(expected) == 1;
 }
 
-bool Run_Merge_Program() {
-    g_File_Helper.Delete_File(g_Merge_Target_Path);
+bool Run_Merge_Program(const Merge_Job& job) {
     g_File_Helper.Check_File_Exists(host::os::PathJoin(g_Plugin_Folder, CString(L"itextsharp.dll")), true);
     const CString program = host::os::PathJoin(g_Plugin_Folder, CString(L"Kolder.exe"));
     // A program reported missing is not started.
     if (!g_File_Helper.Check_File_Exists(program, true))
         return false;
-    return Run_And_Wait_For_File(program, g_Plugin_Folder, g_Merge_Target_Path);
+    return Run_And_Wait_For_File(program, g_Plugin_Folder, job.Output);
 }
 
-bool Merge_Plotted_Pdfs(int kind, const CString& page_folder) {
-    const int rc = Merge_Pdfs_By_Helper(kind, page_folder);
+bool Merge_Plotted_Pdfs(const Batch_Run& run) {
+    Merge_Job job;
+    for (std::size_t k = 0; k < run.Sheets.size(); ++k) {
+        CString name;
+        name.Format(L"%d.pdf", static_cast<int>(k + 1));
+        job.Pages.push_back({host::os::PathJoin(run.Page_Folder, name), run.Sheets[k].Title});
+    }
+    // A name no page file takes: the merged file is made in the page folder, beside its pages.
+    job.Output = host::os::PathJoin(run.Page_Folder, CString(L"merged.pdf"));
+    const int rc = Merge_Pdfs_By_Helper(job);
     if (rc == -1)
-        Write_Merge_List_File(kind, page_folder);
-    if ((rc == 1 || rc == -1) && Target_Exists()) {
-        if (g_Open_Merged_Pdf != 0)
-            Open_With_Program(g_Merge_Target_Path);
+        Write_Merge_List_File(job);
+    if ((rc == 1 || rc == -1) && Output_Exists(job)) {
+        if (!CopyFile(job.Output.GetString(), run.Merge_Target.GetString(), FALSE)) {
+            Show_Message(CString(L"合并后的PDF文件无法写入 !\n\n") + run.Merge_Target,
+                         CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
+            return false;
+        }
+        if (run.Open_Merged)
+            Open_With_Program(run.Merge_Target);
         return true;
     }
     Show_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);

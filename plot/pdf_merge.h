@@ -1,26 +1,42 @@
 #pragma once
-// Joining the page files of a merged PDF batch (page k is "k.pdf" in the page folder) into the
-// target the batch dialog asked for. The work is done by one of two outside components, and
-// success is judged by the target existing afterwards: the PDF add-in's command "Z_PDF_Merge" (job
-// in the drawing record "Merge_Infor"), or the fallback program Kolder.exe in the plug-in folder
-// (job in the list files plot2.tm and plot3.tm in the user-data folder).
+// Joining the page files of a merged PDF run (page k is "k.pdf" in the run's page folder) into the
+// target the batch dialog asked for. The work is done by one of two outside components: the PDF
+// add-in's command "Z_PDF_Merge" (job in the drawing record "Merge_Infor"), or the fallback program
+// Kolder.exe in the plug-in folder (job in the list files plot2.tm and plot3.tm in the user-data
+// folder). They write a new file in the page folder, and success is judged by that file existing
+// afterwards; only then is the target replaced, so an earlier merged file is never lost to a merge
+// that failed, nor taken for a new one.
 
 #include "host/base/cstring.h"
 
+#include <vector>
+
 class AcDbXrecord;
+class Batch_Run;
 
 // Set while the add-in's commands are seen to start.
 extern bool g_Pdf_Merge_Seen;
 extern bool g_Pdf_Rotate_Seen;
 
-// Merges the pages of batch kind 1 (generic) or 2 (frame-type); true when the target exists.
-bool Merge_Plotted_Pdfs(int kind, const CString& page_folder);
+// One merge: the page files with their titles, in order, and the file the components write.
+struct Merge_Page {
+    CString Path;
+    CString Title;
+};
+struct Merge_Job {
+    std::vector<Merge_Page> Pages;
+    CString Output;
+};
+
+// Merges the run's pages into its target and opens it when the run asks; true when the target
+// holds the merged pages. A run without pages, or a merge that wrote nothing, is reported.
+bool Merge_Plotted_Pdfs(const Batch_Run& run);
 // 1 done, 0 failed for good, -1 try the fallback program.
-int Merge_Pdfs_By_Helper(int kind, const CString& page_folder);
-bool Write_Merge_Infor(int kind, int count, const CString& page_folder);
+int Merge_Pdfs_By_Helper(const Merge_Job& job);
+bool Write_Merge_Infor(const Merge_Job& job);
 bool Find_Pdf_Helper_Assembly(CString& name, CString& path, bool warn);
-bool Write_Merge_List_File(int kind, const CString& page_folder);
-bool Run_Merge_Program();
+bool Write_Merge_List_File(const Merge_Job& job);
+bool Run_Merge_Program(const Merge_Job& job);
 bool Run_And_Wait_For_File(const CString& program, const CString& folder, const CString& expected);
 
 // The record "PDF_Rotate_Flag": angle and file path for the add-in's "Z_PDF_Rotate".

@@ -20,12 +20,6 @@
 
 namespace {
 
-const Dwg_Plot_Setting& Options() {
-    return g_Active_Dwg_Plot_Setting != nullptr ? *g_Active_Dwg_Plot_Setting : g_BPlot_Config.Plot_Defaults;
-}
-
-constexpr int Pdf = 0, Plt = 4, Eps = 5;
-
 // Watches the nested plot command: a failure (not a cancel) marks the sheet failed.
 class Plot_Command_Watch : public AcEditorReactor {
 public:
@@ -52,6 +46,11 @@ int Call_Items(const std::array<int, Max_Items>& types, const std::array<const A
 }
 
 } // namespace
+
+void Apply_Plot_Stamp_Setting() {
+    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
+                 RTNONE);
+}
 
 bool Run_Plot_Command(const std::vector<CString>& answers) {
     std::array<int, Max_Items> types{};
@@ -90,7 +89,7 @@ std::vector<CString> Plot_Answers_File(bool paper_space, int format, const CStri
     } else {
         a.emplace_back(L"A");
     }
-    if (format == Plt || format == Eps)
+    if (Format_Of(format) == Plot_Format::Plt || Format_Of(format) == Plot_Format::Eps)
         a.emplace_back(L"Y");
     a.push_back(path);
     a.emplace_back(L"N");
@@ -138,7 +137,7 @@ bool Plot_One_Sheet(bool paper_space, const CString& path, int signatures, bool 
     }
     g_Show_Signatures = signatures;
     g_Plot_Running = 1;
-    const int format = Options().Output_Format;
+    const int format = Options_In_Force().Output_Format;
     const bool ran = Run_Plot_Command(Plot_Answers_File(paper_space, format, path, offset));
     g_Show_Signatures = 1;
     g_Plot_Running = 0;
@@ -146,7 +145,8 @@ bool Plot_One_Sheet(bool paper_space, const CString& path, int signatures, bool 
     if (!ran || g_File_Helper.Path_Kind(path) != 1)
         return false;
     const int mode = g_BPlot_Config.Pdf_Page_Orientation;
-    if (format == Pdf && (mode == 1 || mode == 2) && ((portrait && mode == 1) || (!portrait && mode == 2)))
+    if (Format_Of(format) == Plot_Format::Pdf && (mode == 1 || mode == 2) &&
+        ((portrait && mode == 1) || (!portrait && mode == 2)))
         Rotate_Pdf_Pages(path, g_BPlot_Config.Pdf_Rotate_270 != 0 ? 270 : 90);
     return true;
 }
@@ -154,7 +154,8 @@ bool Plot_One_Sheet(bool paper_space, const CString& path, int signatures, bool 
 void Plot_To_Device(bool paper_space, const CString& path, int signatures, bool portrait) {
     g_Show_Signatures = signatures;
     g_Plot_Running = 1;
-    Run_Plot_Command(Plot_Answers_Device(paper_space, portrait, Options().Paper_To_Plt_Files != 0, path));
+    Run_Plot_Command(
+        Plot_Answers_Device(paper_space, portrait, Options_In_Force().Paper_To_Plt_Files != 0, path));
     g_Show_Signatures = 1;
     g_Plot_Running = 0;
 }
@@ -173,23 +174,15 @@ CString Drawing_Folder() {
     return g_Documents_Folder;
 }
 
-CString Output_Folder_Path(int mode, int format, CString& other_folder, const CString& base_folder) {
+CString Output_Folder_Path(int mode, int format, const CString& other_folder, const CString& base_folder) {
     const CString base = base_folder.IsEmpty() ? Drawing_Folder() : base_folder;
     if (mode == 0)
         return base;
-    if (mode == 1) {
-        static const wchar_t* const Subfolders[] = {L"PDF", L"DWF", L"JPG", L"PNG", L"PLT", L"EPS", L"DWG"};
-        return format >= 0 && format <= 6 ? host::os::PathJoin(base, CString(Subfolders[format])) : base;
-    }
-    if (g_File_Helper.Path_Kind(other_folder) == 0)
-        other_folder = base;
-    return other_folder;
-}
-
-CString Output_Extension(int format) {
-    static const wchar_t* const Extensions[] = {L".pdf", L".dwf", L".jpg", L".png",
-                                                L".plt", L".eps", L".dwg"};
-    return format >= 0 && format <= 6 ? CString(Extensions[format]) : CString();
+    if (mode == 1)
+        return format >= 0 && format < Plot_Format_Count
+                   ? host::os::PathJoin(base, Format_Name(Format_Of(format)))
+                   : base;
+    return host::os::IsAbsolutePath(other_folder) ? other_folder : base;
 }
 
 CString Sheet_File_Name(const CString& name, const CString& separator) {
@@ -216,7 +209,7 @@ bool Fit_Scale_And_Offset(const Config_Paper& paper, double w, double h, double&
     const bool portrait = h > w;
     const double horizontal = portrait ? paper.Short_Side : paper.Long_Side;
     const double vertical = portrait ? paper.Long_Side : paper.Short_Side;
-    const Dwg_Plot_Setting& o = Options();
+    const Dwg_Plot_Setting& o = Options_In_Force();
     double top, bottom, left, right;
     bool grow;
     if (o.Unequal_Margins != 0) {
@@ -244,7 +237,7 @@ bool Fit_Scale_And_Offset(const Config_Paper& paper, double w, double h, double&
 }
 
 CString Plot_Offset_Text(const Config_Paper* paper, double width, double height) {
-    if (g_Host_Year != 2007 || Options().Output_Format != Pdf || paper == nullptr)
+    if (g_Host_Year != 2007 || Options_In_Force().Format() != Plot_Format::Pdf || paper == nullptr)
         return CString();
     double scale = 1, x = 0, y = 0;
     if (!Fit_Scale_And_Offset(*paper, width, height, scale, x, y))

@@ -19,17 +19,19 @@ std::vector<CString> Plot_Answers_File(bool paper_space, int format, const CStri
                                        const CString& offset);
 std::vector<CString> Plot_Answers_Device(bool paper_space, bool portrait, bool to_file, const CString& path);
 
+// The host's plot stamp switched on or off as the settings say, before a plot or a batch.
+void Apply_Plot_Stamp_Setting();
+
 // Runs the answers through acedCommandS; true unless the nested command failed or was cancelled.
 bool Run_Plot_Command(const std::vector<CString>& answers);
 
-// The folder the outputs of a batch go to (mode 0 the drawing's folder, 1 a subfolder per format,
-// 2 the other folder, which falls back to the base when it does not exist).
-CString Output_Folder_Path(int mode, int format, CString& other_folder, const CString& base);
+// The folder the outputs of a batch go to: mode 0 the base (the drawing's folder when empty), 1 a
+// subfolder of the base named by the format, 2 the other folder, as the user chose it, whether or
+// not it exists (the base while none is chosen).
+CString Output_Folder_Path(int mode, int format, const CString& other_folder, const CString& base);
 // The current drawing's folder; for a drawing never saved, the user's profile folder (else the
 // documents folder).
 CString Drawing_Folder();
-// ".pdf", ".dwf", ".jpg", ".png", ".plt", ".eps" or ".dwg".
-CString Output_Extension(int format);
 // A file name holds at most 255 bytes (UTF-8, as the file system counts them); a sheet's name keeps
 // room for its extension (".pdf" ... ".dxf", four bytes).
 inline constexpr int Max_File_Name_Bytes = 255;

@@ -110,12 +110,9 @@ void Plot_Settings_Context::Set_Window(const AcGePoint3d& min_corner, const AcGe
                                        double plot_scale) {
     if (m_layout == nullptr)
         return;
-    double edge = 0;
-    if (g_Active_Dwg_Plot_Setting != nullptr) {
-        const Dwg_Plot_Setting& o = *g_Active_Dwg_Plot_Setting;
-        const bool grow = o.Unequal_Margins != 0 || o.Margin_Mm != 0 || g_BPlot_Config.Plot_Outer_Edge != 0;
-        edge = plot_scale * (grow ? 0.1 : -0.1);
-    }
+    const Dwg_Plot_Setting& o = Options_In_Force();
+    const bool grow = o.Unequal_Margins != 0 || o.Margin_Mm != 0 || g_BPlot_Config.Plot_Outer_Edge != 0;
+    const double edge = plot_scale * (grow ? 0.1 : -0.1);
     double tx = 0, ty = 0, tz = 0;
     g_Db_Toolkit.Get_Point_Sysvar(CString(L"TARGET"), tx, ty, tz);
     m_validator->setPlotWindowArea(m_layout, min_corner.x - tx - edge, min_corner.y - ty - edge,
@@ -209,9 +206,9 @@ void Plot_Settings_Context::Read_Styles() {
             Styles.Add(ordered[i]);
     }
     if (m_layout != nullptr) {
-        const int format =
-            g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
-        const bool raster_or_eps = format == 2 || format == 3 || format == 5;
+        const Plot_Format format = Options_In_Force().Format();
+        const bool raster_or_eps =
+            format == Plot_Format::Jpg || format == Plot_Format::Png || format == Plot_Format::Eps;
         m_layout->setPrintLineweights(g_BPlot_Config.Plot_Lineweights != 0);
         m_layout->setPlotTransparency(g_BPlot_Config.Plot_Transparency != 0 && !raster_or_eps);
         m_layout->setPlotPlotStyles(true);

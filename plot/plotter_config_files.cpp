@@ -17,18 +17,9 @@
 
 namespace {
 
-enum Kind { Pdf = 0, Dwf = 1, Jpg = 2, Png = 3, Plt = 4, Eps = 5 };
-
+// The formats that plot through a generated device (all but DWG).
 bool Known_Kind(int kind) {
-    return kind >= Pdf && kind <= Eps;
-}
-
-const Dwg_Plot_Setting& Options() {
-    return g_Active_Dwg_Plot_Setting != nullptr ? *g_Active_Dwg_Plot_Setting : g_BPlot_Config.Plot_Defaults;
-}
-
-int Output_Kind() {
-    return Options().Output_Format;
+    return !Generated_Config_Base(kind).IsEmpty();
 }
 
 // The driver identity lines of one kind; null marks a line not written.
@@ -126,7 +117,7 @@ private:
 };
 
 long Background_Colour() {
-    const Dwg_Plot_Setting& o = Options();
+    const Dwg_Plot_Setting& o = Options_In_Force();
     return static_cast<long>(o.Background_Red) + 256L * o.Background_Green + 65536L * o.Background_Blue;
 }
 
@@ -139,8 +130,8 @@ void Write_Custom_Entries(Config_Text& out, int kind, const CString& driver_path
     const std::string colour = std::to_string(Background_Colour());
     const bool text_as_graphics = g_BPlot_Config.Pdf_Text_As_Graphics != 0;
     Custom_Block c(out);
-    switch (kind) {
-    case Pdf: {
+    switch (Format_Of(kind)) {
+    case Plot_Format::Pdf: {
         c.Flag("Custom_Raster_Resolution", true);
         c.Flag("Custom_DWF_Resolution", true);
         c.Flag("Custom_Monochrome_Resolution", true);
@@ -174,7 +165,7 @@ void Write_Custom_Entries(Config_Text& out, int kind, const CString& driver_path
         }
         break;
     }
-    case Dwf:
+    case Plot_Format::Dwf:
         c.Flag("Custom_Monochrome_Resolution", true);
         c.Flag("Custom_Gradient_Resolution", true);
         c.Flag("Custom_Raster_Resolution", true);
@@ -202,12 +193,12 @@ void Write_Custom_Entries(Config_Text& out, int kind, const CString& driver_path
         c.Number("Format", "2");
         c.Number("Resolution", "18");
         break;
-    case Jpg:
+    case Plot_Format::Jpg:
         c.Flag("RASTER_CALS_Twist", false);
         c.Flag("RASTER_CALS_Twist_Ability", false);
         c.Number("RASTER_RGB_Back_Color", colour);
         break;
-    case Png:
+    case Plot_Format::Png:
         if (g_Host_Version < 24.3) {
             c.Flag("RASTER_CALS_Twist", false);
             c.Flag("RASTER_CALS_Twist_Ability", false);
@@ -216,7 +207,7 @@ void Write_Custom_Entries(Config_Text& out, int kind, const CString& driver_path
             c.Text("RASTER_IE_Compression_Type", "PNG");
             c.Text("RASTER_IE_File_Type", "PNG");
         } else {
-            const Dwg_Plot_Setting& o = Options();
+            const Dwg_Plot_Setting& o = Options_In_Force();
             const bool transparent =
                 o.Background_Red == 255 && o.Background_Green == 255 && o.Background_Blue == 255;
             c.Flag("RASTER_Transparent_Background", transparent);
@@ -228,7 +219,7 @@ void Write_Custom_Entries(Config_Text& out, int kind, const CString& driver_path
             c.Text("RASTER_Compression_Type", "PNG");
         }
         break;
-    case Plt:
+    case Plot_Format::Plt:
         c.Flag("Override_Front_Panel", false);
         c.Number("Gamma_Correction", "1.0");
         c.Number("Print_Quality", "100");
@@ -237,7 +228,7 @@ void Write_Custom_Entries(Config_Text& out, int kind, const CString& driver_path
         c.Number("Optional_RTL_Cmds_Supported", "0");
         c.Number("Optional_HPGL2_Cmds_Supported", "125");
         break;
-    case Eps:
+    case Plot_Format::Eps:
         c.Text("Override_File_Extension", "EPS");
         c.Text("PS_Error_File", "Built In Handler");
         c.Flag("Tokenize_Postscipt_Code", true);
@@ -273,7 +264,7 @@ struct Margin_Set {
 };
 
 Margin_Set Current_Margins() {
-    const Dwg_Plot_Setting& o = Options();
+    const Dwg_Plot_Setting& o = Options_In_Force();
     Margin_Set set;
     if (o.Unequal_Margins != 0) {
         const auto& m = o.Unequal_Margins_Mm;
@@ -301,7 +292,7 @@ std::string F2(double v) {
 }
 
 Geometry Media_Geometry(int kind, double w, double h, bool grow, Margins m) {
-    if (kind == Jpg || kind == Png) {
+    if (Format_Of(kind) == Plot_Format::Jpg || Format_Of(kind) == Plot_Format::Png) {
         const double factor = g_BPlot_Config.Raster_Dpi / 100.0;
         w *= factor;
         h *= factor;
@@ -392,14 +383,15 @@ void Write_Media_Caps(Config_Text& out, int kind) {
     out.Text_Line("abilities=", Abilities[kind]);
     out.Text_Line("caps_state=", Caps_Zeros);
     out.Text_Line("ui_owner=", "11111111111111111111110");
-    if (kind == Pdf) {
-        out.Line("size_max_x=5080.0");
-        out.Line("size_max_y=5080.0");
+    if (Format_Of(kind) == Plot_Format::Pdf) {
+        const std::string largest = std::to_string(Largest_Paper_Side) + ".0";
+        out.Line("size_max_x=" + largest);
+        out.Line("size_max_y=" + largest);
         return;
     }
     out.Line("size_max_x=320000.00000");
     out.Line("size_max_y=320000.00000");
-    if (kind == Jpg || kind == Png)
+    if (Format_Of(kind) == Plot_Format::Jpg || Format_Of(kind) == Plot_Format::Png)
         out.Line("max_roll_height=320000.00000");
 }
 
@@ -424,11 +416,6 @@ void Report_Write_Failure(const CString& error) {
 }
 
 } // namespace
-
-CString Generated_Config_Base(int kind) {
-    static const wchar_t* const Names[] = {L"Z_PDF", L"Z_DWF", L"Z_JPG", L"Z_PNG", L"Z_PLT", L"Z_EPS"};
-    return Known_Kind(kind) ? CString(Names[kind]) : CString();
-}
 
 namespace {
 
@@ -485,12 +472,12 @@ Config_Text Build_Pmp(int kind, const std::vector<Config_Paper>& papers, const C
     for (std::size_t i = 0; i < entries.size(); ++i)
         Write_Description_Entry(out, static_cast<int>(i), entries[i]);
     out.Line("}");
-    if (kind == Plt || kind == Eps) {
+    if (Format_Of(kind) == Plot_Format::Plt || Format_Of(kind) == Plot_Format::Eps) {
         out.Line("source{");
-        out.Line(kind == Plt ? "Manual_Source{" : "SheetSrc{");
+        out.Line(Format_Of(kind) == Plot_Format::Plt ? "Manual_Source{" : "SheetSrc{");
         out.Line("caps_type=0");
         out.Line("entry{");
-        out.Line(kind == Plt ? "Manual_Feed{" : "Standard_Tray{");
+        out.Line(Format_Of(kind) == Plot_Format::Plt ? "Manual_Feed{" : "Standard_Tray{");
         out.Line("size_names{");
         for (std::size_t i = 0; i < entries.size(); ++i)
             Write_Size_Name_Entry(out, static_cast<int>(i), entries[i]);
@@ -527,8 +514,8 @@ CString Find_Host_Driver(int kind) {
     static const wchar_t* const Stems[] = {L"pdfplot", L"dwfplot", L"raster", L"raster", L"hpgl", L"ps"};
     if (!Known_Kind(kind))
         return CString();
-    const int high = kind == Plt ? 250 : 25;
-    const int low = kind == Plt ? 29 : 8;
+    const int high = Format_Of(kind) == Plot_Format::Plt ? 250 : 25;
+    const int low = Format_Of(kind) == Plot_Format::Plt ? 29 : 8;
     for (const CString& folder : Folder_Items(g_Driver_Folders)) {
         for (int n = high; n >= low; --n) {
             CString name;
@@ -591,7 +578,7 @@ std::vector<Config_Paper> Config_Papers(const Paper_List& papers) {
 }
 
 bool Make_Plotter_Config(const Paper_List& papers) {
-    return Write_Plotter_Config_Files(Output_Kind(), Config_Papers(papers));
+    return Write_Plotter_Config_Files(Options_In_Force().Output_Format, Config_Papers(papers));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "host/base/cstring.h"
 #include "ranges/paper.h"
+#include "shell/output_format.h"
 
 #include <string>
 #include <vector>
@@ -17,10 +18,6 @@ struct Config_Paper {
     int Short_Side = 0;
     CString Name;
 };
-
-// The generated device's base name of an output kind ("Z_PDF" ... "Z_EPS"); empty for DWG and
-// unknown kinds.
-CString Generated_Config_Base(int kind);
 
 // The papers of a sheet set's paper list under their standard names.
 std::vector<Config_Paper> Config_Papers(const Paper_List& papers);

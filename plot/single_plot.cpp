@@ -11,6 +11,7 @@
 #include "plot/plot_settings_context.h"
 #include "plot/plotter_config_files.h"
 #include "plot/saved_layout_plot_config.h"
+#include "ranges/paper.h"
 #include "ranges/paper_fitting.h"
 #include "ranges/plot_range.h"
 #include "shell/bplot_config.h"
@@ -35,19 +36,15 @@ Adesk::UInt8 g_Single_Plot_Portrait = 0;
 
 namespace {
 
-constexpr int Dwf = 1, Plt = 4, Eps = 5, Dwg = 6;
-
 const CString Caption(L"Zenkor打印");
 
 // The drawing's options read into the single plot's block, which is put in force.
 Dwg_Plot_Setting& Read_Options() {
-    Read_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
-    g_Active_Dwg_Plot_Setting = &g_Dwg_Plot_Setting;
-    return g_Dwg_Plot_Setting;
+    return Put_Drawing_Options_In_Force(g_Dwg_Plot_Setting);
 }
 
 bool File_Only_Format(int format) {
-    return format == Plt || format == Eps;
+    return Format_Of(format) == Plot_Format::Plt || Format_Of(format) == Plot_Format::Eps;
 }
 
 void Open_With_Program(const CString& path) {
@@ -105,19 +102,19 @@ int Ask_First_Point(ads_point point) {
 }
 
 // Checks the paper's size; false when the plot must not go on.
-bool Paper_Size_Accepted(int long_side, int short_side, int format) {
-    if ((long_side > Largest_Single_Paper_Side || short_side > Largest_Single_Paper_Side) && format != Dwf) {
+bool Paper_Size_Accepted(const MyPaper& paper, int format) {
+    if (Format_Of(format) != Plot_Format::Dwf && Paper_Too_Large(paper)) {
         CString text;
         text.Format(L"输出纸张尺寸 %d x %d mm 过大\n\n已超过 5080 mm "
                     L"(即200英寸)\n\n请检查是否打印比例有误\n\n打印退出 !",
-                    long_side, short_side);
+                    paper.Long_Side, paper.Short_Side);
         Show_Message(text, Caption, MB_OK | MB_ICONQUESTION);
         return false;
     }
-    if (long_side < Smallest_Single_Paper_Side || short_side < Smallest_Single_Paper_Side) {
+    if (Paper_Too_Small(paper)) {
         CString text;
         text.Format(L"输出纸张尺寸 %d x %d mm 过小\n\n可能打印比例有误，或者选择的打印范围有误\n\n是否继续 ?",
-                    long_side, short_side);
+                    paper.Long_Side, paper.Short_Side);
         return Show_Message(text, Caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     return true;
@@ -131,11 +128,6 @@ void Report_Missing_File(const CString& path) {
 }
 
 } // namespace
-
-void Apply_Plot_Stamp_Setting() {
-    acedCommandS(RTSTR, L"-plotstamp", RTSTR, g_BPlot_Config.Plot_Stamp_On != 0 ? L"O" : L"OFF", RTSTR, L"",
-                 RTNONE);
-}
 
 void Single_Plot_By_Window() {
     Command_Frame frame;
@@ -152,7 +144,7 @@ void Single_Plot_By_Window() {
         return;
     const AcGePoint3d a(first[0], first[1], first[2]);
     const AcGePoint3d b(second[0], second[1], second[2]);
-    if (Read_Options().Output_Format == Dwg)
+    if (Read_Options().Format() == Plot_Format::Dwg)
         Export_Window(a, b, nullptr);
     else
         Single_Plot(a, b);
@@ -172,14 +164,14 @@ void Single_Plot_By_Object() {
     const AcGePoint3d b = window.maxPoint();
     if (!(a.x <= b.x && a.y <= b.y))
         return;
-    if (Read_Options().Output_Format == Dwg)
+    if (Read_Options().Format() == Plot_Format::Dwg)
         Export_Window(a, b, &ids);
     else
         Single_Plot(a, b);
 }
 
 void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
-    Dwg_Plot_Setting& options = *g_Active_Dwg_Plot_Setting;
+    const Dwg_Plot_Setting& options = Options_In_Force();
     Apply_Plot_Stamp_Setting();
     Plot_Range_Set set;
     auto* range = new Plot_Drawing1();
@@ -197,7 +189,7 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
     range->Plot_Scale = scale;
     MyPaper paper;
     if (range->Fit_Paper(paper, scale, false)) {
-        if (!Paper_Size_Accepted(paper.Long_Side, paper.Short_Side, options.Output_Format))
+        if (!Paper_Size_Accepted(paper, options.Output_Format))
             return;
         const double long_side = paper.Long_Side;
         const double short_side = paper.Short_Side;
@@ -250,9 +242,8 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
 }
 
 bool Single_Plot_File_Name(CString& path) {
-    static const wchar_t* const Extensions[] = {L"pdf", L"dwf", L"jpg", L"png", L"plt", L"EPS", L"dxf"};
-    const int format = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
-    const CString extension(Extensions[format >= 0 && format <= Dwg ? format : 0]);
+    const int format = Options_In_Force().Output_Format;
+    const CString extension = Format_Extension(Format_Of(format)).Mid(1);
     if (g_BPlot_Config.Choose_Output_File == 0 && !File_Only_Format(format)) {
         const CString folder = g_File_Helper.Temp_Folder();
         g_File_Helper.Delete_Folder_Files(folder);
@@ -264,7 +255,8 @@ bool Single_Plot_File_Name(CString& path) {
         g_Last_File_Folder = Drawing_Folder();
     for (;;) {
         const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name() +
-                             (format == Dwg ? CString(L"_单页.") : CString(L".")) + extension;
+                             (Format_Of(format) == Plot_Format::Dwg ? CString(L"_单页.") : CString(L".")) +
+                             extension;
         if (!g_File_Helper.Save_File_Dialog(CString(L"文件保存为..."), name, extension, path))
             return false;
         if (g_File_Helper.Delete_File(path))
@@ -278,7 +270,7 @@ bool Single_Plot_File_Name(CString& path) {
 void Single_Plot_Retry() {
     Command_Frame frame;
     const File_Dialogs_Off file_dialogs;
-    const int format = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
+    const int format = Options_In_Force().Output_Format;
     Plot_One_Sheet(Toolkit_Spaces_Entities::Is_Paper_Space_Active(), g_Single_Plot_Path,
                    g_Single_Plot_Signatures, g_Single_Plot_Portrait != 0, g_Single_Plot_Media, CString());
     if (g_File_Helper.Path_Kind(g_Single_Plot_Path) != 1)

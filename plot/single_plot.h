@@ -15,10 +15,6 @@ extern CString g_Single_Plot_Media;
 extern int g_Single_Plot_Signatures;
 extern Adesk::UInt8 g_Single_Plot_Portrait;
 
-// The side beyond which a paper is refused (200 inches), and the one below which the user is asked.
-inline constexpr int Largest_Single_Paper_Side = 5080;
-inline constexpr int Smallest_Single_Paper_Side = 50;
-
 // Handlers of "SinglePlot_SelectP", "SinglePlot_SelectW" and "SinglePlot_Plot_Standby"; the first
 // two are also called directly by the single-plot command.
 void Single_Plot_By_Window();
@@ -30,5 +26,3 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b);
 // The output path: in the temporary folder under a "BP" name when the user does not choose files
 // (never for PLT and EPS), else by the save dialog; false when the dialog was cancelled.
 bool Single_Plot_File_Name(CString& path);
-// The host's plot stamp switched on or off as the settings say.
-void Apply_Plot_Stamp_Setting();

@@ -21,6 +21,7 @@
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"
 #include "shell/extents.h"
+#include "shell/layers_styles.h"
 #include "shell/sorting.h"
 #include "shell/ucs_transform.h"
 #include "shell/viewport_zoom.h"
@@ -721,4 +722,8 @@ void Remove_Empty_Ranges(Range_List& list) {
             range->Marked_For_Removal = true;
     }
     Delete_Marked(list);
+}
+
+void Remove_Unused_Marker_Layer() {
+    Toolkit_Layers::Erase_Layer_If_Unused(CString(Marker_Layer_Name));
 }

@@ -45,6 +45,9 @@ using Candidate_List = CTypedPtrArray<CObArray, Temp_Id*>;
 using Transform_Stack = std::vector<AcGeMatrix3d>;
 
 inline constexpr const wchar_t* Marker_Layer_Name = L"Temp_PlotLayer";
+// Erases the marker layer once no entity lies on it: a batch leaves no empty layer of its own in
+// the user's drawing.
+void Remove_Unused_Marker_Layer();
 
 // The host selection with the prompt, filtered to the entity types: 1 objects selected (ids in
 // selection order), 2 Enter without selection, 0 cancelled.

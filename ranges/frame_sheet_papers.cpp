@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kDwg_Output = 6;
 constexpr int kOrder_Of_Discovery = 9;
 
 // A size in millimetres rounded half up, kept inside the int range.
@@ -139,20 +138,13 @@ void Frame_Sheet_Set::Assign_Papers(bool recompute) {
         }
         Remove_Duplicate_Papers(Papers);
     }
-    const int kind = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
-    if (kind == kDwg_Output)
-        return;
-    Plotter_Config().Make_Plotter_Config(kind, Papers);
-    Plotter_Config().Set_Layout_Device(Pc3_File_Name(kind));
+    Regenerate_Plotter_Config(Papers, true);
 }
 
 MyPaper* Frame_Sheet_Set::Find_Or_Add_Paper(int long_side, int short_side, bool regenerate, bool& added) {
     MyPaper* paper = ::Find_Or_Add_Paper(Papers, long_side, short_side, added);
-    if (added && regenerate) {
-        const int kind = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
-        if (kind != kDwg_Output)
-            Plotter_Config().Make_Plotter_Config(kind, Papers);
-    }
+    if (added && regenerate)
+        Regenerate_Plotter_Config(Papers, false);
     return paper;
 }
 

@@ -13,6 +13,7 @@
 #include "host/ed/aced.h"
 #include "host/gui/message_box.h"
 #include "ranges/field_texts.h"
+#include "ranges/frame_recognition.h"
 #include "ranges/marker_entities.h"
 #include "ranges/range_ui_link.h"
 #include "ranges/tk_library.h"
@@ -85,7 +86,7 @@ bool Window_Contains(const Plot_Drawing2& outer, const Plot_Drawing2& inner) {
 
 AcDbObjectId Marker_Layer() {
     int existed = 0;
-    const AcDbObjectId layer = Toolkit_Layers::Find_Or_Create_Layer(CString(L"Temp_PlotLayer"), existed);
+    const AcDbObjectId layer = Toolkit_Layers::Find_Or_Create_Layer(CString(Marker_Layer_Name), existed);
     if (!layer.isNull()) {
         Toolkit_Layers::Set_Layer_State(layer, kLayer_Off, false);
         Toolkit_Layers::Set_Layer_State(layer, kLayer_Frozen, false);
@@ -189,6 +190,7 @@ void Frame_Sheet_Set::Erase_Markers() {
             Toolkit_Spaces_Entities::Erase_Entity_Unlocked(sheet->Marker);
         sheet->Marker = AcDbObjectId::kNull;
     }
+    Remove_Unused_Marker_Layer();
 }
 
 int Select_Frames_Or_Traverse(const CString& prompt, const CString& type_filter, AcDbObjectIdArray& ids) {

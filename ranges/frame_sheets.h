@@ -84,7 +84,7 @@ public:
     // Deletes every sheet (erasing its marker).
     void Remove_All_Sheets();
     // Erases every sheet's marker, without the erase notice reaching the open dialog, and forgets
-    // it; the sheets stay.
+    // it (the marker layer too once it is empty); the sheets stay.
     void Erase_Markers();
 
     // With recompute, rebuilds the paper list and every sheet's paper name; then, unless the output

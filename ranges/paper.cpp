@@ -4,6 +4,7 @@
 #include "host/os/find.h"
 #include "host/os/path.h"
 #include "shell/file_helper.h"
+#include "shell/output_format.h"
 
 #include <algorithm>
 #include <array>
@@ -226,7 +227,7 @@ bool Paper_From_Frame_Size(double e, double f, MyPaper& paper) {
         long_side /= 10.0;
         short_side /= 10.0;
     }
-    while (long_side > 5080.0) {
+    while (long_side > Largest_Paper_Side) {
         long_side /= 10.0;
         short_side /= 10.0;
     }
@@ -299,10 +300,17 @@ const CString& Lengthened_Internal_Name(int index) {
     return index >= 0 && index < Lengthened_Name_Count ? names[static_cast<std::size_t>(index)] : none;
 }
 
+bool Paper_Too_Large(const MyPaper& paper) {
+    return paper.Long_Side > Largest_Paper_Side || paper.Short_Side > Largest_Paper_Side;
+}
+
+bool Paper_Too_Small(const MyPaper& paper) {
+    return paper.Long_Side < Smallest_Paper_Side || paper.Short_Side < Smallest_Paper_Side;
+}
+
 CString Pc3_File_Name(int output_kind) {
-    static const wchar_t* const names[] = {L"Z_PDF.pc3", L"Z_DWF.pc3", L"Z_JPG.pc3",
-                                           L"Z_PNG.pc3", L"Z_PLT.pc3", L"Z_EPS.pc3"};
-    return output_kind >= 0 && output_kind <= 5 ? CString(names[output_kind]) : CString();
+    const CString base = Generated_Config_Base(output_kind);
+    return base.IsEmpty() ? base : base + CString(L".pc3");
 }
 
 void Printer_Folders(CString& config_folder, CString& desc_folder) {

@@ -29,6 +29,14 @@ public:
     bool Standard = false;
 };
 
+// The longest paper side the plot devices take: 200 inches. Plots and previews of a larger paper
+// are refused (DWF output excepted).
+inline constexpr int Largest_Paper_Side = 5080;
+// Papers with a side under this many millimetres are questioned before a plot.
+inline constexpr int Smallest_Paper_Side = 50;
+bool Paper_Too_Large(const MyPaper& paper);
+bool Paper_Too_Small(const MyPaper& paper);
+
 // A paper list owns its papers: whoever removes a paper deletes it; Delete_Array_Elements clears
 // the list.
 using Paper_List = CTypedPtrArray<CObArray, MyPaper*>;

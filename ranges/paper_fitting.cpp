@@ -26,7 +26,7 @@ bool Whole(double value) {
 }
 
 double Default_Scale() {
-    const double scale = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Plot_Scale : 1.0;
+    const double scale = Options_In_Force().Plot_Scale;
     return std::isfinite(scale) && scale > 1e-5 ? scale : 1.0;
 }
 
@@ -128,11 +128,7 @@ void Plot_Range_Set::Assign_Papers(double plot_scale, bool rebuild, bool find_st
         }
         Remove_Duplicate_Papers(Papers);
     }
-    const int kind = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
-    if (kind == 6)
-        return;
-    Plotter_Config().Make_Plotter_Config(kind, Papers);
-    Plotter_Config().Set_Layout_Device(Pc3_File_Name(kind));
+    Regenerate_Plotter_Config(Papers, true);
 }
 
 double Propose_Plot_Scale(const Plot_Drawing1& range, bool ask) {
@@ -181,11 +177,8 @@ double Plot_Range_Set::Propose_Common_Scale(bool ask) {
 
 MyPaper* Plot_Range_Set::Find_Or_Add_Paper(int first_side, int second_side, bool regenerate, bool& added) {
     MyPaper* paper = ::Find_Or_Add_Paper(Papers, first_side, second_side, added);
-    if (added && regenerate) {
-        const int kind = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Output_Format : 0;
-        if (kind != 6)
-            Plotter_Config().Make_Plotter_Config(kind, Papers);
-    }
+    if (added && regenerate)
+        Regenerate_Plotter_Config(Papers, false);
     return paper;
 }
 

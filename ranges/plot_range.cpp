@@ -2,6 +2,7 @@
 
 #include "host/db/entities/block_reference.h"
 #include "host/db/open.h"
+#include "ranges/frame_recognition.h"
 #include "ranges/marker_entities.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/extents.h"
@@ -93,6 +94,7 @@ Plot_Range_Set::~Plot_Range_Set() {
 void Plot_Range_Set::Erase_All_Markers() {
     for (int i = 0; i < All_Ranges.GetSize(); ++i)
         Erase_Marker(All_Ranges.GetAt(i)->Marker);
+    Remove_Unused_Marker_Layer();
 }
 
 void Plot_Range_Set::Clear_Ranges() {
@@ -106,7 +108,7 @@ void Plot_Range_Set::Clear_Ranges() {
 
 int Plot_Range_Set::Filter_Small_Ranges() {
     Kept_Ranges.RemoveAll();
-    double percent = g_Active_Dwg_Plot_Setting != nullptr ? g_Active_Dwg_Plot_Setting->Filter_Percent : 0.0;
+    double percent = Options_In_Force().Filter_Percent;
     if (!(percent >= 0.0))
         percent = 0.0;
     percent = std::min(percent, 100.0);

@@ -91,7 +91,8 @@ public:
     // Forgets the last search: reference size, every range with its marker, the kept list and
     // both block caches. The papers stay.
     void Clear_Ranges();
-    // Erases the marker of every range (kept or not) without notifying the open dialog.
+    // Erases the marker of every range (kept or not) without notifying the open dialog, and the
+    // marker layer once it is empty.
     void Erase_All_Markers();
 
     // Frame recognition (frame_recognition.cpp): asks for a selection or a traversal and fills

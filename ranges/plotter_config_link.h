@@ -19,3 +19,7 @@ public:
 Plotter_Config_Link& Plotter_Config();
 // Installs a link (not owned); null puts the default back.
 void Set_Plotter_Config(Plotter_Config_Link* link);
+
+// The generated device of the output format in force written again for the papers, and with
+// `set_device` made the current layout's plot device; nothing for DWG output.
+void Regenerate_Plotter_Config(const Paper_List& papers, bool set_device);

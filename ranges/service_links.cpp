@@ -1,5 +1,6 @@
 #include "ranges/plotter_config_link.h"
 #include "ranges/range_ui_link.h"
+#include "shell/dwg_plot_setting.h"
 #include "shell/messages.h"
 
 namespace {
@@ -45,6 +46,15 @@ Plotter_Config_Link& Plotter_Config() {
 
 void Set_Plotter_Config(Plotter_Config_Link* link) {
     g_Plotter_Config = link != nullptr ? link : &g_Default_Plotter_Config;
+}
+
+void Regenerate_Plotter_Config(const Paper_List& papers, bool set_device) {
+    const Dwg_Plot_Setting& options = Options_In_Force();
+    if (options.Format() == Plot_Format::Dwg)
+        return;
+    Plotter_Config().Make_Plotter_Config(options.Output_Format, papers);
+    if (set_device)
+        Plotter_Config().Set_Layout_Device(Pc3_File_Name(options.Output_Format));
 }
 
 int Choose_Traversal(bool paper) {

@@ -475,3 +475,26 @@
 #define IDC_PTK_MODE_FIT 930
 #define IDC_PTK_STEP 978
 #define IDC_PTK_LIST 1164
+
+// Drawing tools: the attribute brush (833) with its write button's brush icons, the font check
+// (835) and the outer-frame settings (831).
+#define IDD_DLG_PROP_REVISE 833
+#define IDC_PROP_REVISE_WRITE 965
+#define IDC_PROP_REVISE_LIST 1164
+#define IDI_BRUSH 757
+#define IDI_BRUSH_HOVER 758
+#define IDD_DLG_FONT 835
+#define IDC_FONT_OK_NO_REGEN 3
+#define IDC_FONT_MISSING_LABEL 881
+#define IDC_FONT_SHOW_ALL 942
+#define IDC_FONT_REPLACE_FONTS 974
+#define IDC_FONT_REPLACE_BIG_FONTS 975
+#define IDC_FONT_LIST 1164
+#define IDD_DLG_REC_SETTING 831
+#define IDC_REC_DISTANCE 202
+#define IDC_REC_PERCENT 203
+#define IDC_REC_PERCENT_LABEL 230
+#define IDC_REC_NO_MARGIN 928
+#define IDC_REC_FIXED_MARGIN 929
+#define IDC_REC_PERCENT_MARGIN 930
+#define IDC_REC_NORMALISE 942

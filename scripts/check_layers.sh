@@ -12,7 +12,8 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 # platform: everything above it may include it, and it includes nothing of the plug-in.
 #   1. shell/  the toolkit layer
 #   2. ranges/ plot/ signs/ tklib/ tools/  the work, free of dialogs; plot/ lies above ranges/ and
-#      signs/, tklib/ above ranges/ (the title-block library's data); no other edges
+#      signs/, tklib/ and tools/ above ranges/ (the title-block library's data; the text helpers); no
+#      other edges
 #   3. ui/     the dialogs and owner-drawn controls
 #   4. app/    the command table, commands, plug-in load, reactors, key watcher, menu
 #   res/ holds the resources: only the dialogs and the app layer use their ids.
@@ -23,7 +24,7 @@ shell: host
 ranges: host shell
 signs: host shell
 tklib: host shell ranges
-tools: host shell
+tools: host shell ranges
 plot: host shell ranges signs
 ui: host res shell ranges signs plot tklib tools
 app: host res shell ranges signs plot tklib tools ui

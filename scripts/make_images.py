@@ -128,6 +128,8 @@ ADD = [(disc(32, 32, 29), (30, 150, 60, 255)), (stroke([(32, 16), (32, 48)], 8),
 COPY = [(rounded(6, 4, 40, 44, 5), (30, 90, 200, 255)), (rounded(11, 9, 35, 39, 3), WHITE),
         (rounded(24, 20, 58, 60, 5), (30, 90, 200, 255)), (rounded(29, 25, 53, 55, 3), WHITE),
         (stroke([(34, 34), (48, 34)], 3), (30, 90, 200, 255)), (stroke([(34, 42), (48, 42)], 3), (30, 90, 200, 255))]
+BRUSH = [(disc(32, 32, 29), (200, 120, 20, 255)), (stroke([(44, 14), (30, 32)], 7), WHITE),
+         (polygon([(24, 30), (34, 38), (26, 50), (14, 50)]), WHITE)]
 HAND = [(polygon([(1, 1), (1, 24), (7, 18), (11, 28), (16, 26), (12, 17), (20, 17)]), (0, 0, 0, 255)),
         (polygon([(3, 6), (3, 19), (7, 15), (11, 24), (13, 23), (9, 15), (15, 15)]), WHITE)]
 
@@ -139,6 +141,7 @@ PICTURES = {
     "lineweight_hover.png": (LINEWEIGHT, SIZE), "lineweight.png": (pale(LINEWEIGHT), SIZE),
     "add_hover.png": (ADD, SIZE), "add.png": (pale(ADD), SIZE),
     "copy_hover.png": (COPY, SIZE), "copy.png": (pale(COPY), SIZE),
+    "brush_hover.png": (BRUSH, SIZE), "brush.png": (pale(BRUSH), SIZE),
     "window.png": (WINDOW, SIZE),
 }
 

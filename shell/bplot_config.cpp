@@ -69,22 +69,7 @@ template <class Config, class Visitor> void Visit_Config_Fields(Config& c, Visit
     v.Int(20251102, c.Frame_Scale_Text_Position);
 }
 
-struct Config_Reader {
-    std::istream& in;
-    int version;
-
-    void Int(int date, int& field) {
-        if (version >= date)
-            Read_Int_Value(in, field);
-    }
-    void Real(int date, double& field) {
-        if (version >= date)
-            Read_Real_Value(in, field);
-    }
-    void Text(int date, CString& field) {
-        if (version >= date)
-            Read_Text_Value(in, field);
-    }
+struct Config_Reader : Versioned_Stream_Reader {
     // A pair is kept only when both texts are non-empty; a count beyond the cap is damage.
     void Pairs(int date, CStringArray& keys, CStringArray& values) {
         int count = 0;
@@ -107,12 +92,7 @@ struct Config_Reader {
     }
 };
 
-struct Config_Writer {
-    std::ostream& out;
-
-    void Int(int, int field) { Write_Int_Value(out, field); }
-    void Real(int, double field) { Write_Real_Value(out, field); }
-    void Text(int, const CString& field) { Write_Text_Value(out, field); }
+struct Config_Writer : Versioned_Stream_Writer {
     void Pairs(int, const CStringArray& keys, const CStringArray& values) {
         const INT_PTR count = std::min(keys.GetSize(), values.GetSize());
         Write_Int_Value(out, static_cast<int>(count));

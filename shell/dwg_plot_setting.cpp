@@ -16,6 +16,16 @@
 Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting = nullptr;
 Dwg_Plot_Setting g_Dwg_Plot_Setting;
 
+const Dwg_Plot_Setting& Options_In_Force() {
+    return g_Active_Dwg_Plot_Setting != nullptr ? *g_Active_Dwg_Plot_Setting : g_BPlot_Config.Plot_Defaults;
+}
+
+Dwg_Plot_Setting& Put_Drawing_Options_In_Force(Dwg_Plot_Setting& block) {
+    Read_Dwg_Plot_Setting(block);
+    g_Active_Dwg_Plot_Setting = &block;
+    return block;
+}
+
 namespace {
 
 constexpr std::array<int, 8> Default_Unequal_Margins = {2, 2, 10, 2, 10, 2, 2, 2};
@@ -31,22 +41,7 @@ bool Is_Existing_Absolute_Folder(const CString& path) {
     return host::os::IsAbsolutePath(path) && g_File_Helper.Path_Kind(path) == 2;
 }
 
-struct Stream_Reader {
-    std::istream& in;
-    int version;
-
-    void Int(int date, int& field) {
-        if (version >= date)
-            Read_Int_Value(in, field);
-    }
-    void Real(int date, double& field) {
-        if (version >= date)
-            Read_Real_Value(in, field);
-    }
-    void Text(int date, CString& field) {
-        if (version >= date)
-            Read_Text_Value(in, field);
-    }
+struct Stream_Reader : Versioned_Stream_Reader {
     void Skipped_Int(int date, int& field) {
         int ignored = 0;
         Int(date, ignored);
@@ -54,12 +49,7 @@ struct Stream_Reader {
     }
 };
 
-struct Stream_Writer {
-    std::ostream& out;
-
-    void Int(int, int field) { Write_Int_Value(out, field); }
-    void Real(int, double field) { Write_Real_Value(out, field); }
-    void Text(int, const CString& field) { Write_Text_Value(out, field); }
+struct Stream_Writer : Versioned_Stream_Writer {
     void Skipped_Int(int, int field) { Write_Int_Value(out, field); }
 };
 
@@ -248,7 +238,8 @@ void Read_Dwg_Plot_Setting(Dwg_Plot_Setting& block) {
     }
     acutRelRb(chain);
     Sanitize_Dwg_Plot_Setting(block);
-    if (!Is_Existing_Absolute_Folder(block.Other_Output_Folder))
+    // The other output folder is the user's choice even when it is gone: a run makes it again.
+    if (!host::os::IsAbsolutePath(block.Other_Output_Folder))
         block.Other_Output_Folder = Default_Other_Folder;
     if (!Is_Existing_Absolute_Folder(block.Plt_Folder))
         block.Plt_Folder.Empty();

@@ -4,6 +4,7 @@
 // Exactly one block is in force at a time, named by g_Active_Dwg_Plot_Setting.
 
 #include "host/base/cstring.h"
+#include "shell/output_format.h"
 
 #include <array>
 #include <istream>
@@ -52,6 +53,7 @@ public:
     // Landscape top, bottom, left, right, then portrait top, bottom, left, right.
     std::array<int, 8> Unequal_Margins_Mm;
 
+    Plot_Format Format() const { return Format_Of(Output_Format); }
     bool operator==(const Dwg_Plot_Setting&) const = default;
 };
 
@@ -120,8 +122,9 @@ inline constexpr const wchar_t* Dwg_Plot_Setting_Record_Name = L"DWG_PLOT_SETTIN
 
 // Fills the block from the working drawing's record. Without the record the block gets the global
 // defaults (naming fields, notice and style name keep the table's defaults); a short, older or
-// damaged record gives the fields it holds and the defaults for the rest. Folders are taken only
-// when they are absolute paths of existing folders.
+// damaged record gives the fields it holds and the defaults for the rest. The other output folder
+// is taken when it is an absolute path (a batch makes it when it is missing), the PLT folder only
+// when it is an existing folder.
 void Read_Dwg_Plot_Setting(Dwg_Plot_Setting& block);
 // Stores the block as the working drawing's record (replacing the old record's data) and copies it
 // into the global defaults. True when the record was stored.
@@ -129,3 +132,23 @@ bool Write_Dwg_Plot_Setting(const Dwg_Plot_Setting& block);
 
 // The block in force; plot code reads the options only through it.
 extern Dwg_Plot_Setting* g_Active_Dwg_Plot_Setting;
+
+// The block in force, or the global defaults while none is.
+const Dwg_Plot_Setting& Options_In_Force();
+// Reads the working drawing's options into the block and puts it in force, until another block is.
+Dwg_Plot_Setting& Put_Drawing_Options_In_Force(Dwg_Plot_Setting& block);
+
+// Puts a block in force for the scope's life and the previous one back at its end: a batch run
+// plots with its own copy of the options.
+class Options_In_Force_Scope {
+public:
+    explicit Options_In_Force_Scope(Dwg_Plot_Setting& block) : m_previous(g_Active_Dwg_Plot_Setting) {
+        g_Active_Dwg_Plot_Setting = &block;
+    }
+    ~Options_In_Force_Scope() { g_Active_Dwg_Plot_Setting = m_previous; }
+    Options_In_Force_Scope(const Options_In_Force_Scope&) = delete;
+    Options_In_Force_Scope& operator=(const Options_In_Force_Scope&) = delete;
+
+private:
+    Dwg_Plot_Setting* m_previous;
+};

@@ -7,6 +7,8 @@
 #include "host/base/cstring.h"
 #include "host/base/cstring_array.h"
 
+#include <vector>
+
 class CNavDataArray;
 class CWnd;
 
@@ -38,6 +40,9 @@ extern int g_Unique_Name_Counter;
 inline constexpr int Max_Walk_Depth = 8;
 inline constexpr int Max_Walk_Entries = 20000;
 
+// The items of a ";" list as they stand, empty ones included.
+std::vector<CString> Split_Folder_List(const CString& folders);
+
 // The release year of a host version (17.0 gives 2007 ... 26.0 gives 2027), or 0 when the version
 // is not a known release.
 int Host_Year_Of_Version(double version);
@@ -58,8 +63,13 @@ public:
     // Removes one trailing separator unless it is the whole text.
     void Drop_Trailing_Separator(CString& path) const;
 
-    // A writable temporary folder of this load, created if missing.
+    // A writable temporary folder of this load, created if missing: "Zenkor_Temp" in the documents,
+    // plug-in or user-data folder, else a folder of this load's own in the system's temporary
+    // folder that only this user may use.
     CString Temp_Folder() const;
+    // A new folder in the temporary folder that only this user may use, for the files of one job
+    // (its name the prefix and six random characters); empty when it cannot be made.
+    CString Private_Temp_Folder(const CString& prefix) const;
     // Writes a number to a probe file in the candidate folder (0 documents, 1 plug-in, 2 user
     // data, 3 system temporary), reads it back and deletes the file; true when it read back.
     bool Probe_Temp_Folder(int candidate) const;

@@ -86,19 +86,6 @@ void Expand_Root(CString& folders, const CString& token, const CString& prefix) 
     Replace_No_Case(folders, token, root);
 }
 
-std::vector<CString> Split_List(const CString& folders) {
-    std::vector<CString> items;
-    int start = 0;
-    while (start <= folders.GetLength()) {
-        int end = folders.Find(L';', start);
-        if (end < 0)
-            end = folders.GetLength();
-        items.push_back(folders.Mid(start, end - start));
-        start = end + 1;
-    }
-    return items;
-}
-
 void Warn_Settings(const wchar_t* text) {
     Show_Message(CString(text), CString(Settings_Caption), MB_OK | MB_ICONINFORMATION);
 }
@@ -112,6 +99,19 @@ bool Existing_Printer_Folders(const wchar_t* name, CString& expanded, CString& k
 }
 
 } // namespace
+
+std::vector<CString> Split_Folder_List(const CString& folders) {
+    std::vector<CString> items;
+    int start = 0;
+    while (start <= folders.GetLength()) {
+        int end = folders.Find(L';', start);
+        if (end < 0)
+            end = folders.GetLength();
+        items.push_back(folders.Mid(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
 
 int Host_Year_Of_Version(double version) {
     for (const Release& release : Releases) {
@@ -190,7 +190,7 @@ void File_Helper::Expand_Root_Folders(CString& folders) const {
 
 bool File_Helper::Keep_Existing_Folders(CString& folders) const {
     CString kept;
-    for (CString item : Split_List(folders)) {
+    for (CString item : Split_Folder_List(folders)) {
         if (item.IsEmpty())
             continue;
         Drop_Trailing_Separator(item);
@@ -206,7 +206,7 @@ bool File_Helper::Keep_Existing_Folders(CString& folders) const {
 
 bool File_Helper::Create_First_Folder(CString& folders) const {
     CString first;
-    for (const CString& item : Split_List(folders)) {
+    for (const CString& item : Split_Folder_List(folders)) {
         if (!item.IsEmpty()) {
             first = item;
             break;

@@ -10,6 +10,7 @@
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
+#include "shell/spaces_entities.h"
 
 #include <memory>
 
@@ -79,6 +80,18 @@ AcDbObjectId Toolkit_Layers::Get_Layer(const CString& name) {
     return Find_Or_Create_Layer(name, existed);
 }
 
+bool Toolkit_Layers::Erase_Layer_If_Unused(const CString& name) {
+    AcDbDatabase* db = Working_Database();
+    const AcDbObjectId layer = Record_Id<AcDbLayerTable>(name);
+    if (db == nullptr || layer.isNull() || db->clayer() == layer)
+        return false;
+    if (Toolkit_Spaces_Entities::Any_Entity(
+            db, [layer](const AcDbEntity& entity) { return entity.layerId() == layer; }, true))
+        return false;
+    AcDbObjectPointer<AcDbLayerTableRecord> record(layer, AcDb::kForWrite);
+    return record.openStatus() == Acad::eOk && record->erase() == Acad::eOk;
+}
+
 AcDbObjectId Toolkit_Layers::Get_Layer_With_Colour(const CString& name, int colour) {
     const AcDbObjectId layer = Get_Layer(name);
     Set_Layer_Colour(layer, colour);
@@ -130,6 +143,30 @@ bool Toolkit_Layers::Get_Layer_State(AcDbObjectId layer, int kind) {
     default:
         return true;
     }
+}
+
+AcDbObjectIdArray Toolkit_Layers::Layers_In_State(int kind) {
+    AcDbObjectIdArray layers;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbLayerTable* table = nullptr;
+    if (db == nullptr || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
+        return layers;
+    AcDbLayerTableIterator* raw = nullptr;
+    table->newIterator(raw);
+    const std::unique_ptr<AcDbLayerTableIterator> walk(raw);
+    for (walk->start(); !walk->done(); walk->step()) {
+        AcDbLayerTableRecord* record = nullptr;
+        if (walk->getRecord(record, AcDb::kForRead) != Acad::eOk)
+            continue;
+        const bool in_state = (kind == kLayer_Off && record->isOff()) ||
+                              (kind == kLayer_Frozen && record->isFrozen()) ||
+                              (kind == kLayer_Locked && record->isLocked());
+        if (in_state)
+            layers.append(record->objectId());
+        record->close();
+    }
+    table->close();
+    return layers;
 }
 
 bool Toolkit_Layers::Get_Layer_State_By_Name(const CString& name, int kind) {

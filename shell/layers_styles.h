@@ -14,6 +14,9 @@ public:
     // when missing; existed is 1 when it was there, 0 when it was made. Null without a drawing.
     static AcDbObjectId Find_Or_Create_Layer(const CString& name, int& existed);
     static AcDbObjectId Get_Layer(const CString& name);
+    // Erases the layer of that name when no entity of any block or space lies on it and it is not
+    // the current layer; true when it was erased.
+    static bool Erase_Layer_If_Unused(const CString& name);
     // Get_Layer, then its colour set to the index, also on a layer that existed.
     static AcDbObjectId Get_Layer_With_Colour(const CString& name, int colour);
     static void Set_Layer_Colour(AcDbObjectId layer, int colour);
@@ -27,6 +30,8 @@ public:
     static bool Get_Layer_State(AcDbObjectId layer, int kind);
     // True when no such layer exists.
     static bool Get_Layer_State_By_Name(const CString& name, int kind);
+    // The working drawing's layers that are off (1), frozen (2) or locked (3) now, in table order.
+    static AcDbObjectIdArray Layers_In_State(int kind);
     // Off (1), frozen (2), locked (3) or plottable (4); other kinds change nothing.
     static void Set_Layer_State(AcDbObjectId layer, int kind, bool value);
     static void Set_Layer_State_By_Name(const CString& name, int kind, bool value);

@@ -119,6 +119,35 @@ void Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(AcDbObjectIdArray& ids, A
     }
 }
 
+bool Toolkit_Spaces_Entities::Any_Entity(AcDbDatabase* db, const std::function<bool(const AcDbEntity&)>& test,
+                                         bool unreadable) {
+    AcDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return unreadable;
+    AcDbBlockTableIterator* raw_records = nullptr;
+    table->newIterator(raw_records);
+    const std::unique_ptr<AcDbBlockTableIterator> records(raw_records);
+    bool found = false;
+    for (records->start(); records != nullptr && !found && !records->done(); records->step()) {
+        AcDbBlockTableRecord* record = nullptr;
+        if (records->getRecord(record, AcDb::kForRead) != Acad::eOk)
+            continue;
+        AcDbBlockTableRecordIterator* raw_entities = nullptr;
+        record->newIterator(raw_entities);
+        const std::unique_ptr<AcDbBlockTableRecordIterator> entities(raw_entities);
+        for (entities->start(); !found && !entities->done(); entities->step()) {
+            AcDbEntity* entity = nullptr;
+            if (entities->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+                continue;
+            found = test(*entity);
+            entity->close();
+        }
+        record->close();
+    }
+    table->close();
+    return found;
+}
+
 AcDbObjectId Toolkit_Spaces_Entities::Append_Entity(std::unique_ptr<AcDbEntity>& entity, Adesk::UInt32 colour,
                                                     bool close, AcDbObjectId layer, AcDbObjectId owner) {
     if (!entity)
@@ -291,24 +320,6 @@ AcGePoint3dArray Toolkit_Spaces_Entities::Points2d_To_3d(const AcGePoint2dArray&
 }
 
 void Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers() {
-    Frozen_Layer_Ids.removeAll();
-    Off_Layer_Ids.removeAll();
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbLayerTable* table = nullptr;
-    if (db == nullptr || db->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
-        return;
-    AcDbLayerTableIterator* raw = nullptr;
-    table->newIterator(raw);
-    const std::unique_ptr<AcDbLayerTableIterator> walk(raw);
-    for (walk->start(); !walk->done(); walk->step()) {
-        AcDbLayerTableRecord* record = nullptr;
-        if (walk->getRecord(record, AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (record->isFrozen())
-            Frozen_Layer_Ids.append(record->objectId());
-        if (record->isOff())
-            Off_Layer_Ids.append(record->objectId());
-        record->close();
-    }
-    table->close();
+    Frozen_Layer_Ids = Toolkit_Layers::Layers_In_State(kLayer_Frozen);
+    Off_Layer_Ids = Toolkit_Layers::Layers_In_State(kLayer_Off);
 }

@@ -9,6 +9,7 @@
 #include "host/ge/point3d.h"
 #include "host/ge/point_arrays.h"
 
+#include <functional>
 #include <memory>
 
 class AcDbDatabase;
@@ -35,6 +36,10 @@ public:
     static bool Block_Reference_Name(AcDbObjectId entity, CString& name);
     // Appends the ids of the block's live entities, in order (the list is not cleared).
     static void Collect_Block_Entity_Ids(AcDbObjectIdArray& ids, AcDbObjectId block);
+    // True when some live entity of the drawing, in a space or a block definition, passes the test;
+    // the walk stops at the first. A drawing whose block table cannot be read answers `unreadable`.
+    static bool Any_Entity(AcDbDatabase* db, const std::function<bool(const AcDbEntity&)>& test,
+                           bool unreadable);
 
     // Appends the entity to the owner (the current space of the working drawing for a null owner).
     // A colour index up to 256 is set (pass -1 to keep the entity's own), a layer when not null.

@@ -30,32 +30,13 @@ AcDbObjectId Fail(const wchar_t* message) {
 
 // True when some raster image of the drawing shows the definition.
 bool Definition_In_Use(AcDbDatabase* db, AcDbObjectId definition) {
-    AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return true;
-    AcDbBlockTableIterator* records = nullptr;
-    table->newIterator(records);
-    bool used = false;
-    for (records->start(); records != nullptr && !used && !records->done(); records->step()) {
-        AcDbBlockTableRecord* record = nullptr;
-        if (records->getRecord(record, AcDb::kForRead) != Acad::eOk)
-            continue;
-        AcDbBlockTableRecordIterator* entities = nullptr;
-        record->newIterator(entities);
-        for (entities->start(); !used && !entities->done(); entities->step()) {
-            AcDbEntity* entity = nullptr;
-            if (entities->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (const AcDbRasterImage* image = AcDbRasterImage::cast(entity))
-                used = image->imageDefId() == definition;
-            entity->close();
-        }
-        delete entities;
-        record->close();
-    }
-    delete records;
-    table->close();
-    return used;
+    return Toolkit_Spaces_Entities::Any_Entity(
+        db,
+        [definition](const AcDbEntity& entity) {
+            const AcDbRasterImage* image = AcDbRasterImage::cast(&entity);
+            return image != nullptr && image->imageDefId() == definition;
+        },
+        true);
 }
 
 } // namespace

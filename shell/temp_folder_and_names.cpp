@@ -19,6 +19,20 @@ namespace {
 
 constexpr int System_Temp_Candidate = 3;
 
+// The private folder this load made in the system's temporary folder.
+CString g_System_Temp_Folder;
+
+// The last resort lies in the system's temporary folder, which every user may write to: there the
+// folder is one made afresh for this load that only this user may use (so never one that another
+// user made, or a link planted in its place), and made again when it is no longer such a folder.
+CString System_Temp_Folder() {
+    const CString system = host::os::TempFolder();
+    if (g_System_Temp_Folder.IsEmpty() || host::os::FolderOf(g_System_Temp_Folder) != system ||
+        !host::os::IsPrivateFolder(g_System_Temp_Folder))
+        g_System_Temp_Folder = host::os::CreatePrivateFolder(system, CString(L"Zenkor_Temp-"));
+    return g_System_Temp_Folder;
+}
+
 CString Candidate_Folder(int candidate) {
     CString base;
     switch (candidate) {
@@ -32,8 +46,7 @@ CString Candidate_Folder(int candidate) {
         base = g_User_Data_Folder;
         break;
     default:
-        base = host::os::TempFolder();
-        break;
+        return System_Temp_Folder();
     }
     return host::os::PathJoin(base, CString(L"Zenkor_Temp"));
 }
@@ -71,11 +84,15 @@ CString File_Helper::Temp_Folder() const {
         }
         if (!found)
             acutPrintf(L"\n没有可写入的临时文件夹，临时文件将无法保存到 %s。",
-                       Candidate_Folder(System_Temp_Candidate));
+                       host::os::PathJoin(host::os::TempFolder(), CString(L"Zenkor_Temp")));
     }
     const CString folder = Candidate_Folder(g_Temp_Folder_Choice);
     Create_Folder(folder);
     return folder;
+}
+
+CString File_Helper::Private_Temp_Folder(const CString& prefix) const {
+    return host::os::CreatePrivateFolder(Temp_Folder(), prefix);
 }
 
 CString File_Helper::Unique_Name(const CString& prefix) const {

@@ -56,3 +56,33 @@ bool Read_Int_Value(std::istream& in, int& value);
 bool Read_Real_Value(std::istream& in, double& value);
 // Reads a token and unescapes it; nothing read leaves `text` unchanged.
 bool Read_Text_Value(std::istream& in, CString& text);
+
+// The fields of a versioned block read from a stream, for a visitor that walks them in their stored
+// order with the format version that added each: a field is taken only when the stored version
+// reaches its date.
+struct Versioned_Stream_Reader {
+    std::istream& in;
+    int version;
+
+    void Int(int date, int& field) {
+        if (version >= date)
+            Read_Int_Value(in, field);
+    }
+    void Real(int date, double& field) {
+        if (version >= date)
+            Read_Real_Value(in, field);
+    }
+    void Text(int date, CString& field) {
+        if (version >= date)
+            Read_Text_Value(in, field);
+    }
+};
+
+// Every field of such a block written to a stream, whatever its date.
+struct Versioned_Stream_Writer {
+    std::ostream& out;
+
+    void Int(int, int field) { Write_Int_Value(out, field); }
+    void Real(int, double field) { Write_Real_Value(out, field); }
+    void Text(int, const CString& field) { Write_Text_Value(out, field); }
+};

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int Plt_Format = 4;
-
 constexpr const wchar_t* Kind_Names[] = {L"注册章", L"出图章", L"项目章", L"竣工章"};
 
 bool Kind_On(const Dwg_Plot_Setting& options, int kind) {
@@ -28,7 +26,7 @@ const CString& Kind_Name(const Dwg_Plot_Setting& options, int kind) {
 
 Frame_Stamp_Run::Frame_Stamp_Run(Dwg_Plot_Setting& options, bool first_pass) : m_options(options) {
     Remove_Stamp_Image_Defs();
-    if (options.Output_Format == Plt_Format)
+    if (options.Format() == Plot_Format::Plt)
         return;
     Make_Stamp_Temp_Folder(m_set.temp_folder);
     if (options.Print_Stamps == 0)

@@ -81,7 +81,7 @@ bool Paper_From_Range(double width, double height, double plot_scale, MyPaper& p
 }
 
 bool Paper_Out_Of_Range(const MyPaper& paper) {
-    return paper.Long_Side < 50 || paper.Long_Side > 5080 || paper.Short_Side < 50 || paper.Short_Side > 5080;
+    return Paper_Too_Small(paper) || Paper_Too_Large(paper);
 }
 
 int Paper_Popup_Row(const MyPaper& paper) {

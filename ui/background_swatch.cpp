@@ -3,10 +3,6 @@
 #include "host/gui/common_dialogs.h"
 #include "host/gui/dc/cdc.h"
 
-bool Format_Has_Background_Colour(int format) {
-    return format >= 1 && format <= 3;
-}
-
 void Paint_Background_Swatch(CDC& dc, CDialog& dialog, const RECT& swatch, const Dwg_Plot_Setting& block,
                              bool hovered) {
     dc.FillSolidRect(&swatch, RGB(block.Background_Red, block.Background_Green, block.Background_Blue));
@@ -19,7 +15,8 @@ void Paint_Background_Swatch(CDC& dc, CDialog& dialog, const RECT& swatch, const
     CGdiObject* old_brush = dc.SelectStockObject(NULL_BRUSH);
     dc.Rectangle(&swatch);
     LOGFONT font{};
-    dialog.GetFont()->GetLogFont(&font);
+    if (dialog.GetFont() != nullptr)
+        dialog.GetFont()->GetLogFont(&font);
     const int height = swatch.bottom - swatch.top;
     font.lfHeight = static_cast<LONG>(height * 0.7);
     font.lfWidth = static_cast<LONG>(height * 0.35);

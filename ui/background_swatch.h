@@ -6,8 +6,6 @@
 #include "host/gui/cdialog.h"
 #include "shell/dwg_plot_setting.h"
 
-// Formats drawn on a background colour: DWF, JPG and PNG.
-bool Format_Has_Background_Colour(int format);
 // Paints the swatch into the rectangle (dialog client coordinates) with the dialog's font.
 void Paint_Background_Swatch(CDC& dc, CDialog& dialog, const RECT& swatch, const Dwg_Plot_Setting& block,
                              bool hovered);

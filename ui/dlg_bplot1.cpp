@@ -16,7 +16,6 @@ namespace {
 
 const wchar_t* const kColumns[] = {L"序 号",    L"预 览",    L"  文 件 名  ", L"删 除",
                                    L"纸张尺寸", L"打印比例", L"图面尺寸",     L"备 注"};
-const wchar_t* const kFolder_Modes[] = {L" 源文件路径", L" 源文件路径\\PDF", L" 其他路径"};
 const int kPic_Buttons[] = {IDOK, IDCANCEL, IDC_BP1_NAMING, IDC_BP1_SCALE_FILTER, IDC_BP1_ABORT};
 
 } // namespace
@@ -51,11 +50,11 @@ CString Plot_Scale_Text(double scale) {
 }
 
 CString Paper_Remark(int format, const MyPaper& paper) {
-    if (format == 6)
+    if (Format_Of(format) == Plot_Format::Dwg)
         return CString();
-    if (format != 1 && (paper.Long_Side > 5080 || paper.Short_Side > 5080))
+    if (Format_Of(format) != Plot_Format::Dwf && Paper_Too_Large(paper))
         return CString(L"提示：纸张尺寸过大");
-    if (paper.Long_Side < 50 || paper.Short_Side < 50)
+    if (Paper_Too_Small(paper))
         return CString(L"提示：纸张尺寸过小");
     return CString();
 }
@@ -163,10 +162,7 @@ BOOL Dlg_BPlot1::OnInitDialog() {
     for (int column = 0; column < 8; ++column)
         m_List.InsertColumn(column, kColumns[column], LVCFMT_CENTER, 1);
     Fill_Format_Combo(*static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FORMAT)), true);
-    auto* modes = static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FOLDER_MODE));
-    modes->ResetContent();
-    for (const wchar_t* mode : kFolder_Modes)
-        modes->AddString(mode);
+    Fill_Folder_Mode_Combo(*static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FOLDER_MODE)));
     GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_BP1_ABORT)->ShowWindow(SW_HIDE);
     Merge_Pdf = g_BPlot_Config.Merge_Pdf;

@@ -2,13 +2,14 @@
 // The modeless dialog of the generic batch to files (dialog 712 "批打印至文件"): it lists the
 // ranges that frame recognition found, one row per kept range with its file name, paper, plot
 // scale and drawing size, lets the user change papers, scales, names and the output options, and
-// on OK exports DWG files at once or queues "Plot_Temp1" for the plot driver, whose progress it
-// then shows. The dialog stays allocated (hidden) until the next run of the command.
+// on OK exports DWG files at once or hands the batch over to "Plot_Temp1" as one run, whose
+// progress it then shows. The dialog stays allocated (hidden) until the next run of the command.
 
 #include "host/gui/acui_dialog.h"
 #include "host/gui/controls.h"
 #include "host/gui/icons.h"
 #include "host/gui/list_ctrl.h"
+#include "plot/batch_run.h"
 #include "ranges/plot_range.h"
 #include "ranges/remembered_papers.h"
 #include "shell/dwg_plot_setting.h"
@@ -21,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-class Dlg_BPlot1 : public CAcUiDialog, public Batch_Dialog_Hooks {
+class Dlg_BPlot1 : public CAcUiDialog, public Batch_Dialog_Hooks, public Batch_Progress {
 public:
     Dlg_BPlot1();
     // The block in force, the range set and the dialog pointer are cleared first when they are
@@ -80,6 +81,7 @@ public:
     int Merge_Pdf = 0;
     int Save_As_Block = 1;
     int Print_Signatures = 1;
+    // From OK, which handed a batch over, until the run has closed the dialog.
     bool Plotted = false;
 
 protected:
@@ -87,6 +89,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL PreTranslateMessage(MSG* message) override;
     LRESULT OnKeepFocus(WPARAM, LPARAM);
     void OnListClick(NMHDR* header, LRESULT* result);
     void OnListRightClick(NMHDR* header, LRESULT* result);
@@ -109,6 +112,8 @@ protected:
 private:
     // The format, folder mode and signatures switch into the options block.
     void Take_Controls();
+    // The papers of the kept ranges, in list order (null where a paper is not listed).
+    std::vector<const MyPaper*> Row_Papers() const;
     void Show_Folder();
     void Set_Column_Sets();
     // One row and its range deleted (the marker erased too with `erase`).
@@ -124,8 +129,6 @@ private:
     void Select_Rows(const AcArray<int>& rows);
     void Deselect_All();
     bool Point_In_Control(int id, CPoint point) const;
-    // Previews one row; returns the next row to preview, or -1.
-    int Preview_One(int row);
     // The folder picker for the other folder (folder mode 2).
     void Pick_Folder();
 

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int Dwg = 6;
-
 const NMITEMACTIVATE& Activation(NMHDR* header) {
     return *reinterpret_cast<NMITEMACTIVATE*>(header);
 }
@@ -42,7 +40,7 @@ void Dlg_BPlot1::OnListClick(NMHDR* header, LRESULT* result) {
     if (row < 0 || column < 0 || row >= Range_Set.Kept_Ranges.GetSize())
         return;
     AcArray<int> rows = m_List.Hover_Rows(column, row);
-    if (Options.Output_Format == Dwg && column != 2 && column != 3)
+    if (Options.Format() == Plot_Format::Dwg && column != 2 && column != 3)
         return;
     switch (column) {
     case 1:
@@ -69,7 +67,7 @@ void Dlg_BPlot1::OnColumnClick(NMHDR* header, LRESULT* result) {
     *result = 0;
     const int column = reinterpret_cast<NMLISTVIEW*>(header)->iSubItem;
     const int count = static_cast<int>(Range_Set.Kept_Ranges.GetSize());
-    if (Options.Output_Format == Dwg || (column != 4 && column != 5) || count < 1)
+    if (Options.Format() == Plot_Format::Dwg || (column != 4 && column != 5) || count < 1)
         return;
     ReleaseCapture();
     AcArray<int> rows;
@@ -100,7 +98,7 @@ void Dlg_BPlot1::OnItemChanged(NMHDR*, LRESULT* result) {
 
 void Dlg_BPlot1::OnListRightClick(NMHDR*, LRESULT* result) {
     *result = 0;
-    if (Options.Output_Format == Dwg)
+    if (Options.Format() == Plot_Format::Dwg)
         return;
     CAcModuleResourceOverride resources;
     CMenu menu;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int Dwg = 6;
-
 CString Base_Name(const Dwg_Plot_Setting& options) {
     if (options.Name_Prefix.CompareNoCase(L"???") == 0)
         return Toolkit_Spaces_Entities::Current_Drawing_Name();
@@ -27,7 +25,7 @@ void Set_Array(AcArray<int>& array, std::initializer_list<int> values) {
 } // namespace
 
 void Dlg_BPlot1::Set_Column_Sets() {
-    if (Options.Output_Format == Dwg) {
+    if (Options.Format() == Plot_Format::Dwg) {
         Set_Array(m_List.Clickable_Columns, {2, 3});
         Set_Array(m_List.Multi_Row_Columns, {3});
         Set_Array(m_List.Grey_Columns, {1, 4, 5, 7});

@@ -1,22 +1,15 @@
 // The output side of dialog 712: format, folder, background colour swatch and the switches, and
 // which controls each format shows.
-#include "host/gui/common_dialogs.h"
 #include "host/gui/dc/cdc.h"
 #include "plot/plot_one_sheet.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
+#include "ui/background_swatch.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/output_option_combos.h"
 #include "ui/path_label.h"
 
 namespace {
-
-constexpr int Dwf = 1, Jpg = 2, Png = 3, Plt = 4, Eps = 5, Dwg = 6;
-
-const wchar_t* const kFormat_Names[] = {L"PDF", L"DWF", L"JPG", L"PNG", L"PLT", L"EPS", L"DWG"};
-
-bool Has_Background(int format) {
-    return format == Dwf || format == Jpg || format == Png;
-}
 
 void Move_To(CWnd* control, const RECT& place) {
     control->MoveWindow(place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
@@ -30,25 +23,22 @@ void Dlg_BPlot1::Apply_Format(bool regenerate, bool refit) {
     if (refit)
         Range_Set.Assign_Papers(Options.Plot_Scale, regenerate, true);
     auto* modes = static_cast<CComboBox*>(GetDlgItem(IDC_BP1_FOLDER_MODE));
-    const int selected = modes->GetCurSel();
-    CString entry;
-    entry.Format(L" 源文件路径\\%s", kFormat_Names[std::clamp(Format_Choice, 0, Dwg)]);
-    modes->DeleteString(1);
-    modes->InsertString(1, entry.GetString());
-    modes->SetCurSel(selected);
-    if (selected == 1)
+    Show_Format_In_Folder_Modes(*modes, Format_Choice);
+    if (modes->GetCurSel() == 1)
         Show_Folder();
-    GetDlgItem(IDC_BP1_COLOUR)->ShowWindow(Has_Background(Format_Choice) ? SW_SHOW : SW_HIDE);
-    const bool dwg = Format_Choice == Dwg;
+    GetDlgItem(IDC_BP1_COLOUR)
+        ->ShowWindow(Format_Has_Background(Format_Of(Format_Choice)) ? SW_SHOW : SW_HIDE);
+    const Plot_Format format = Format_Of(Format_Choice);
+    const bool dwg = format == Plot_Format::Dwg;
     for (const int id :
          {IDC_BP1_MARGIN_LABEL, IDC_BP1_MARGIN, IDC_BP1_STYLE_LABEL, IDC_BP1_STYLE, IDC_BP1_STYLE_EDITOR})
         GetDlgItem(id)->EnableWindow(dwg ? FALSE : TRUE);
     GetDlgItem(IDC_BP1_SIGNATURES)->ShowWindow(dwg ? SW_HIDE : SW_SHOW);
     GetDlgItem(IDC_BP1_SAVE_AS_BLOCK)->ShowWindow(dwg ? SW_SHOW : SW_HIDE);
-    GetDlgItem(IDC_BP1_MERGE_PDF)->ShowWindow(Format_Choice == 0 ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_BP1_MERGE_PDF)->ShowWindow(format == Plot_Format::Pdf ? SW_SHOW : SW_HIDE);
     Move_To(GetDlgItem(IDC_BP1_MERGE_PDF), m_Merge_Place);
     Move_To(GetDlgItem(IDC_BP1_SIGNATURES),
-            Format_Choice == Plt || Format_Choice == Eps ? m_Merge_Place : m_Signatures_Place);
+            format == Plot_Format::Plt || format == Plot_Format::Eps ? m_Merge_Place : m_Signatures_Place);
 }
 
 void Dlg_BPlot1::OnFormatChange() {
@@ -96,7 +86,7 @@ void Dlg_BPlot1::OnMouseMove(UINT flags, CPoint point) {
         m_Folder_Hovered = folder;
         GetDlgItem(IDC_BP1_FOLDER)->Invalidate();
     }
-    const bool swatch = Has_Background(Options.Output_Format) && Point_In_Control(IDC_BP1_COLOUR, point);
+    const bool swatch = Format_Has_Background(Options.Format()) && Point_In_Control(IDC_BP1_COLOUR, point);
     if (swatch != m_Swatch_Hovered) {
         m_Swatch_Hovered = swatch;
         GetDlgItem(IDC_BP1_COLOUR)->Invalidate();
@@ -108,14 +98,8 @@ void Dlg_BPlot1::OnMouseMove(UINT flags, CPoint point) {
 void Dlg_BPlot1::OnLButtonDown(UINT flags, CPoint point) {
     if (Folder_Mode_Choice == 2 && Point_In_Control(IDC_BP1_FOLDER, point)) {
         Pick_Folder();
-    } else if (Has_Background(Options.Output_Format) && Point_In_Control(IDC_BP1_COLOUR, point)) {
-        CColorDialog dialog(RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue), 0,
-                            this);
-        if (dialog.DoModal() == IDOK) {
-            const COLORREF colour = dialog.GetColor();
-            Options.Background_Red = GetRValue(colour);
-            Options.Background_Green = GetGValue(colour);
-            Options.Background_Blue = GetBValue(colour);
+    } else if (Format_Has_Background(Options.Format()) && Point_In_Control(IDC_BP1_COLOUR, point)) {
+        if (Pick_Background_Colour(*this, Options)) {
             Invalidate(FALSE);
             Apply_Format(false, true);
         }
@@ -125,35 +109,12 @@ void Dlg_BPlot1::OnLButtonDown(UINT flags, CPoint point) {
 
 void Dlg_BPlot1::OnPaint() {
     CPaintDC dc(this);
-    if (!Has_Background(Options.Output_Format))
+    if (!Format_Has_Background(Options.Format()))
         return;
     RECT swatch;
     GetDlgItem(IDC_BP1_COLOUR)->GetWindowRect(&swatch);
     ScreenToClient(&swatch);
-    dc.FillSolidRect(&swatch, RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue));
-    if (!m_Swatch_Hovered)
-        return;
-    const COLORREF inverse =
-        RGB(255 - Options.Background_Red, 255 - Options.Background_Green, 255 - Options.Background_Blue);
-    CPen pen(PS_SOLID, 5, inverse);
-    CPen* old_pen = dc.SelectObject(&pen);
-    CGdiObject* old_brush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(&swatch);
-    LOGFONT font{};
-    GetFont()->GetLogFont(&font);
-    const int height = swatch.bottom - swatch.top;
-    font.lfHeight = static_cast<LONG>(height * 0.7);
-    font.lfWidth = static_cast<LONG>(height * 0.35);
-    font.lfWeight = FW_NORMAL;
-    CFont text_font;
-    text_font.CreateFontIndirect(&font);
-    CFont* old_font = dc.SelectObject(&text_font);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(inverse);
-    dc.DrawText(CString(L"底 色"), &swatch, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(old_font);
-    dc.SelectObject(old_brush);
-    dc.SelectObject(old_pen);
+    Paint_Background_Swatch(dc, *this, swatch, Options, m_Swatch_Hovered);
 }
 
 HBRUSH Dlg_BPlot1::OnCtlColor(CDC* dc, CWnd* control, UINT type) {

@@ -8,27 +8,20 @@
 #include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
 #include "host/gui/module_instance.h"
-#include "host/os/files.h"
-#include "host/os/path.h"
-#include "host/os/shell_execute.h"
-#include "plot/batch_dialog_services.h"
-#include "plot/dwg_export.h"
-#include "plot/plot_one_sheet.h"
-#include "plot/plot_settings_context.h"
+#include "plot/batch_run.h"
 #include "plot/saved_layout_plot_config.h"
 #include "ranges/marker_entities.h"
 #include "ranges/sheet_names.h"
 #include "ranges/tk_library.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
-#include "shell/command_queue.h"
 #include "shell/db_toolkit.h"
-#include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/spaces_entities.h"
 #include "shell/string_utils.h"
 #include "shell/zero_padded_number.h"
 #include "signs/sign_authorisation.h"
+#include "ui/batch_hand_over.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_progress.h"
 #include "ui/frame_sheet_checks.h"
@@ -37,10 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int Pdf = 0;
-constexpr int Dwg = 6;
-constexpr int Largest_Paper_Side = 5080;
 
 const wchar_t* const kColumns[Dlg_BPlot2::Column_Count] = {L"序 号", L"预 览",    L"  文 件 名  ", L"删 除",
                                                            L"纸 张", L"打印比例", L"图 号",        L"版 次",
@@ -160,9 +149,7 @@ BOOL Dlg_BPlot2::OnInitDialog() {
             Assign_Papers_To_List(true);
     };
     Fill_Format_Combo(*static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FORMAT)), true);
-    auto* modes = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FOLDER_MODE));
-    for (const wchar_t* mode : {L" 源文件路径", L" 源文件路径\\PDF", L" 其他路径"})
-        modes->AddString(mode);
+    Fill_Folder_Mode_Combo(*static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FOLDER_MODE)));
     m_Progress.ShowWindow(SW_HIDE);
     m_Abort.ShowWindow(SW_HIDE);
     Merge_Pdf = g_BPlot_Config.Merge_Pdf;
@@ -211,7 +198,7 @@ void Dlg_BPlot2::Set_Column_Sets() {
     m_List.Clickable_Columns.removeAll();
     m_List.Multi_Row_Columns.removeAll();
     m_List.Grey_Columns.removeAll();
-    if (Options.Output_Format == Dwg) {
+    if (Options.Format() == Plot_Format::Dwg) {
         for (const int c : {2, 3, 6, 7, 8})
             m_List.Clickable_Columns.append(c);
         for (const int c : {3, 6, 7, 8})
@@ -412,7 +399,7 @@ void Dlg_BPlot2::Take_Options() {
 }
 
 bool Dlg_BPlot2::Check_Before_Plot() {
-    const bool merged = Format_Choice == Pdf && g_BPlot_Config.Merge_Pdf != 0;
+    const bool merged = Format_Of(Format_Choice) == Plot_Format::Pdf && g_BPlot_Config.Merge_Pdf != 0;
     if (!merged) {
         for (int i = 0; i < Row_Count(); ++i) {
             CString name = Sheet(i)->Output_Name;
@@ -425,19 +412,15 @@ bool Dlg_BPlot2::Check_Before_Plot() {
             return false;
         }
     }
-    if (Format_Choice != Dwg) {
-        for (int i = 0; i < Row_Count(); ++i) {
-            const MyPaper* paper = Find_Paper_By_Name(Sheet_Set.Papers, Sheet(i)->Paper_Name);
-            if (paper == nullptr ||
-                (paper->Long_Side <= Largest_Paper_Side && paper->Short_Side <= Largest_Paper_Side))
-                continue;
-            Show_Message(CString(L"有纸张尺寸过大，已超过 5080 mm "
-                                 L"(即200英寸)。\n\n请检查是否打印比例有误。\n\n打印退出 !"),
-                         CString(L"Zenkor打印"), MB_OK | MB_ICONQUESTION);
+    if (Format_Of(Format_Choice) != Plot_Format::Dwg) {
+        std::vector<const MyPaper*> papers;
+        for (int i = 0; i < Row_Count(); ++i)
+            papers.push_back(Find_Paper_By_Name(Sheet_Set.Papers, Sheet(i)->Paper_Name));
+        if (Refuse_Too_Large_Papers(papers))
             return false;
-        }
     }
-    if (Print_Signatures != 0 && Format_Choice != Dwg && Drawing_Has_Unauthorised_Signature() &&
+    if (Print_Signatures != 0 && Format_Of(Format_Choice) != Plot_Format::Dwg &&
+        Drawing_Has_Unauthorised_Signature() &&
         Show_Message(CString(L"文件中存在未授权的签名 !\n\n未经授权的签名将无法打印，是否继续打印 ?"),
                      CString(L"Zenkor打印"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
@@ -446,42 +429,38 @@ bool Dlg_BPlot2::Check_Before_Plot() {
 }
 
 void Dlg_BPlot2::OnOK() {
-    if (!UpdateData(TRUE))
+    // The batch handed over plots on: Enter does not hand it over twice.
+    if (Plotted || !UpdateData(TRUE))
         return;
     if (!Check_Before_Plot())
         return;
     Take_Options();
     m_Output.Accept();
-    if (Format_Choice == Dwg) {
-        Current_Document_Lock lock;
-        CString folder;
-        if (Export_Sheets_To_Dwg(folder) && g_BPlot_Config.Open_Output_Folder != 0)
-            ShellExecute(nullptr, L"open", folder.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
-        Write_Dwg_Plot_Setting(Options);
-        Sheet_Set.Erase_Markers();
-        Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    if (Options.Format() == Plot_Format::Dwg) {
+        std::unique_ptr<Batch_Run> run = Frame_Type_Batch_Run(Sheet_Set, Options);
+        run->Progress = this;
+        {
+            Current_Document_Lock lock;
+            Export_Run_To_Dwg(*run);
+            Write_Dwg_Plot_Setting(Options);
+            Sheet_Set.Erase_Markers();
+            Restore_Plot_State(g_Saved_Layout_Plot_Config);
+        }
         CAcUiDialog::OnOK();
         return;
     }
-    g_Merge_Target_Path.Empty();
-    g_Merge_Pdf = Format_Choice == Pdf && g_BPlot_Config.Merge_Pdf != 0;
-    if (g_Merge_Pdf) {
-        CString other = Options.Other_Output_Folder;
-        const CString folder = Output_Folder_Path(Options.Output_Folder_Mode, Pdf, other, CString());
-        CreateDirectory(folder.GetString());
-        CString target =
-            host::os::PathJoin(folder, Toolkit_Spaces_Entities::Current_Drawing_Name() + CString(L".pdf"));
-        if (!g_File_Helper.Save_File_Dialog_At(CString(L"合并后的PDF文件保存为..."), target, CString(L"pdf")))
-            return;
-        g_Merge_Target_Path = target;
-    }
+    CString merge_target;
+    if (Merges_Pdf(Options) && !Ask_Merge_Target(Options, merge_target))
+        return;
     {
         Current_Document_Lock lock;
         Write_Dwg_Plot_Setting(Options);
         Sheet_Set.Erase_Markers();
-        Plotted = true;
     }
-    Queue_Internal_Command(CString(L"Plot_Temp2"));
+    std::unique_ptr<Batch_Run> run = Frame_Type_Batch_Run(Sheet_Set, Options);
+    run->Merge_Target = merge_target;
+    run->Progress = this;
+    Plotted = Hand_Over_Batch(std::move(run));
 }
 
 void Dlg_BPlot2::Close_Without_Plot() {
@@ -492,11 +471,22 @@ void Dlg_BPlot2::Close_Without_Plot() {
 }
 
 void Dlg_BPlot2::OnCancel() {
+    // While the batch plots, Esc and the close box ask to stop it, as the abort button does.
+    if (Plotted) {
+        Abort_Requested = true;
+        return;
+    }
     UpdateData(TRUE);
     Take_Options();
     Options.Print_Stamps = Print_Stamps;
     Close_Without_Plot();
     CAcUiDialog::OnCancel();
+}
+
+BOOL Dlg_BPlot2::PreTranslateMessage(MSG* message) {
+    if (Plotted && Take_Key_While_Plotting(*this, *message, IDC_BP2_ABORT, *this))
+        return TRUE;
+    return CAcUiDialog::PreTranslateMessage(message);
 }
 
 void Dlg_BPlot2::OnAbort() {

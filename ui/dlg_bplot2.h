@@ -4,12 +4,13 @@
 // the drawing number, revision and date; duplicate numbers, file names and titles are marked red.
 // The rows are edited in place (texts written back into the title blocks), the output options are
 // chosen below the list, a catalogue table can be drawn into the drawing, and OK hands the sheets
-// to "Plot_Temp2" (DWG output is exported by the dialog itself).
+// to "Plot_Temp2" as one run (DWG output is exported by the dialog itself).
 
 #include "host/base/acarray.h"
 #include "host/gui/acui_dialog.h"
 #include "host/gui/controls.h"
 #include "host/gui/list_ctrl.h"
+#include "plot/batch_run.h"
 #include "ranges/frame_sheets.h"
 #include "shell/dwg_plot_setting.h"
 #include "ui/batch_windows.h"
@@ -20,7 +21,7 @@
 
 #include <vector>
 
-class Dlg_BPlot2 : public CAcUiDialog, public Batch_Dialog_Hooks {
+class Dlg_BPlot2 : public CAcUiDialog, public Batch_Dialog_Hooks, public Batch_Progress {
 public:
     // Columns of the sheet list.
     enum Column {
@@ -118,6 +119,7 @@ public:
     int Print_Signatures = 1;
     int Print_Stamps = 1;
     bool Stamp_Ranges = false;
+    // From OK, which handed a batch over, until the run has closed the dialog.
     bool Plotted = false;
 
 protected:
@@ -125,6 +127,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL PreTranslateMessage(MSG* message) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     void OnListClick(NMHDR* header, LRESULT* result);
@@ -163,8 +166,6 @@ private:
     void Close_Without_Plot();
     bool Check_Before_Plot();
     bool Choose_Stamps();
-    // Previews one row; returns the row the user stepped to, or -1.
-    int Preview_One(int row);
     // A field editor of revision (field 1) or date (field 3).
     void Edit_Field(int field, int row, const AcArray<int>& rows);
     CRect Control_Rect(int id) const;

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int Dwg = 6;
-
 // The list column and the naming-rule letter of field texts A (0), B (1) and D (3).
 int Field_Column(int field) {
     return field == 0 ? Dlg_BPlot2::Col_Drawing_Number
@@ -75,7 +73,7 @@ void Dlg_BPlot2::OnListClick(NMHDR* header, LRESULT*) {
     if (row < 0 || column < 0 || row >= Row_Count() || !m_List.Clickable_Columns.contains(column))
         return;
     AcArray<int> rows = m_List.Hover_Rows(column, row);
-    const bool dwg = Options.Output_Format == Dwg;
+    const bool dwg = Options.Format() == Plot_Format::Dwg;
     switch (column) {
     case Col_Preview:
         if (!dwg)
@@ -114,7 +112,7 @@ void Dlg_BPlot2::OnListClick(NMHDR* header, LRESULT*) {
 
 void Dlg_BPlot2::OnHeaderClick(NMHDR* header, LRESULT*) {
     const int column = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
-    const int first = Options.Output_Format == Dwg ? Col_Drawing_Number : Col_Paper;
+    const int first = Options.Format() == Plot_Format::Dwg ? Col_Drawing_Number : Col_Paper;
     if (column < first || column > Col_Date || Row_Count() == 0)
         return;
     ReleaseCapture();

@@ -4,7 +4,6 @@
 #include "ui/dlg_bplot2.h"
 
 #include "host/gui/ac_extension_module.h"
-#include "host/gui/common_dialogs.h"
 #include "host/gui/dc/cdc.h"
 #include "host/gui/menu.h"
 #include "host/gui/message_box.h"
@@ -17,25 +16,15 @@
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
-#include "shell/gdi_util.h"
 #include "shell/messages.h"
 #include "signs/stamp_library.h"
+#include "ui/background_swatch.h"
 #include "ui/file_list_reports.h"
+#include "ui/output_option_combos.h"
 #include "ui/paper_statistics.h"
 #include "ui/path_dialog.h"
 #include "ui/path_label.h"
 #include "ui/stamp_select_dialog.h"
-
-namespace {
-
-constexpr int Dwg = 6;
-constexpr int Plt = 4;
-
-bool Shows_Swatch(int format) {
-    return format >= 1 && format <= 3;
-}
-
-} // namespace
 
 void Dlg_BPlot2::Init_Path_Mode() {
     Folder_Mode_Choice = Options.Output_Folder_Mode;
@@ -58,15 +47,17 @@ void Dlg_BPlot2::Show_Folder_Text() {
 }
 
 void Dlg_BPlot2::Enable_Options_By_Format() {
-    const int format = Options.Output_Format;
-    const BOOL not_dwg = format != Dwg ? TRUE : FALSE;
-    GetDlgItem(IDC_BP2_COLOUR)->ShowWindow(Shows_Swatch(format) ? SW_SHOW : SW_HIDE);
-    GetDlgItem(IDC_BP2_MERGE_PDF)->ShowWindow(format == 0 ? SW_SHOW : SW_HIDE);
-    GetDlgItem(IDC_BP2_SAVE_AS_BLOCK)->ShowWindow(format == Dwg ? SW_SHOW : SW_HIDE);
+    const Plot_Format format = Options.Format();
+    const BOOL not_dwg = format != Plot_Format::Dwg ? TRUE : FALSE;
+    GetDlgItem(IDC_BP2_COLOUR)->ShowWindow(Format_Has_Background(format) ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_BP2_MERGE_PDF)->ShowWindow(format == Plot_Format::Pdf ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_BP2_SAVE_AS_BLOCK)->ShowWindow(format == Plot_Format::Dwg ? SW_SHOW : SW_HIDE);
     for (const int id : {IDC_BP2_MARGIN_LABEL, IDC_BP2_MARGIN, IDC_BP2_STYLE_LABEL, IDC_BP2_STYLE,
                          IDC_BP2_SIGNATURES, IDC_BP2_STYLE_EDITOR})
         GetDlgItem(id)->EnableWindow(not_dwg);
-    GetDlgItem(IDC_BP2_STAMPS)->EnableWindow(Stamp_Ranges && format != Plt && format != Dwg ? TRUE : FALSE);
+    GetDlgItem(IDC_BP2_STAMPS)
+        ->EnableWindow(Stamp_Ranges && format != Plot_Format::Plt && format != Plot_Format::Dwg ? TRUE
+                                                                                                : FALSE);
 }
 
 void Dlg_BPlot2::Apply_Format(bool recompute, bool refresh) {
@@ -74,12 +65,7 @@ void Dlg_BPlot2::Apply_Format(bool recompute, bool refresh) {
     Options.Output_Format = Format_Choice;
     if (refresh)
         Sheet_Set.Assign_Papers(recompute);
-    const wchar_t* const folders[] = {L"PDF", L"DWF", L"JPG", L"PNG", L"PLT", L"EPS", L"DWG"};
-    auto* modes = static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FOLDER_MODE));
-    const int mode = modes->GetCurSel();
-    modes->DeleteString(1);
-    modes->InsertString(1, (CString(L" 源文件路径\\") + folders[Format_Choice]).GetString());
-    modes->SetCurSel(mode);
+    Show_Format_In_Folder_Modes(*static_cast<CComboBox*>(GetDlgItem(IDC_BP2_FOLDER_MODE)), Format_Choice);
     if (Folder_Mode_Choice == 1)
         Show_Folder_Text();
     Enable_Options_By_Format();
@@ -91,7 +77,8 @@ void Dlg_BPlot2::OnFormatChange() {
     UpdateData(TRUE);
     if (Format_Choice == Options.Output_Format)
         return;
-    const bool crossed = (Format_Choice == Dwg) != (Options.Output_Format == Dwg);
+    const bool crossed =
+        (Format_Of(Format_Choice) == Plot_Format::Dwg) != (Options.Format() == Plot_Format::Dwg);
     Apply_Format(false, true);
     if (crossed) {
         Set_Column_Sets();
@@ -130,18 +117,13 @@ void Dlg_BPlot2::OnLButtonDown(UINT, CPoint point) {
             return;
         }
     }
-    if (!Shows_Swatch(Options.Output_Format))
+    if (!Format_Has_Background(Options.Format()))
         return;
     const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
     if (!swatch.PtInRect(point))
         return;
-    CColorDialog colours(RGB(0, 0, 0));
-    if (colours.DoModal() != IDOK)
+    if (!Pick_Background_Colour(*this, Options))
         return;
-    const COLORREF colour = colours.GetColor();
-    Options.Background_Red = GetRValue(colour);
-    Options.Background_Green = GetGValue(colour);
-    Options.Background_Blue = GetBValue(colour);
     InvalidateRect(&swatch);
     Apply_Format(false, true);
 }
@@ -163,7 +145,7 @@ void Dlg_BPlot2::OnMouseMove(UINT, CPoint point) {
         GetDlgItem(IDC_BP2_FOLDER)->Invalidate();
     }
     const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
-    const bool over_swatch = Shows_Swatch(Options.Output_Format) && swatch.PtInRect(point);
+    const bool over_swatch = Format_Has_Background(Options.Format()) && swatch.PtInRect(point);
     if (over_swatch != m_Swatch_Hover) {
         m_Swatch_Hover = over_swatch;
         InvalidateRect(&swatch);
@@ -172,31 +154,10 @@ void Dlg_BPlot2::OnMouseMove(UINT, CPoint point) {
 
 void Dlg_BPlot2::OnPaint() {
     CPaintDC dc(this);
-    if (!Shows_Swatch(Options.Output_Format))
+    if (!Format_Has_Background(Options.Format()))
         return;
     const CRect swatch = Control_Rect(IDC_BP2_COLOUR);
-    dc.FillSolidRect(&swatch, RGB(Options.Background_Red, Options.Background_Green, Options.Background_Blue));
-    if (!m_Swatch_Hover)
-        return;
-    const BYTE red = static_cast<BYTE>(255 - Options.Background_Red);
-    const BYTE green = static_cast<BYTE>(255 - Options.Background_Green);
-    const BYTE blue = static_cast<BYTE>(255 - Options.Background_Blue);
-    g_Gdi_Util.Draw_Rectangle_Outline(&dc, swatch.left, swatch.right, swatch.top, swatch.bottom, 5, red,
-                                      green, blue);
-    LOGFONT face{};
-    if (GetFont() != nullptr)
-        GetFont()->GetLogFont(&face);
-    face.lfHeight = static_cast<LONG>(swatch.Height() * 0.7);
-    face.lfWidth = static_cast<LONG>(swatch.Height() * 0.35);
-    face.lfWeight = FW_NORMAL;
-    CFont font;
-    font.CreateFontIndirect(&face);
-    CFont* old = dc.SelectObject(&font);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(red, green, blue));
-    CRect text = swatch;
-    dc.DrawText(CString(L"底 色"), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(old);
+    Paint_Background_Swatch(dc, *this, swatch, Options, m_Swatch_Hover);
 }
 
 HBRUSH Dlg_BPlot2::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
@@ -208,7 +169,7 @@ HBRUSH Dlg_BPlot2::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
 }
 
 void Dlg_BPlot2::OnListRightClick(NMHDR*, LRESULT*) {
-    if (Options.Output_Format == Dwg)
+    if (Options.Format() == Plot_Format::Dwg)
         return;
     CMenu menu;
     if (!menu.LoadMenu(IDR_BP2_SHEET_MENU))
@@ -251,8 +212,8 @@ void Dlg_BPlot2::Count_Papers(int standard) {
 }
 
 bool Dlg_BPlot2::Choose_Stamps() {
-    const int format = Format_Choice;
-    if (format == Plt || format == Dwg || Options.Print_Stamps == 0)
+    const Plot_Format format = Format_Of(Format_Choice);
+    if (format == Plot_Format::Plt || format == Plot_Format::Dwg || Options.Print_Stamps == 0)
         return true;
     if (g_Stamp_Library.entries.IsEmpty()) {
         if (Show_Message(CString(L"印章库为空，无法打印印章，是否继续打印 ?"), CString(L"Zenkor打印"),

@@ -3,15 +3,15 @@
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/ddx.h"
 #include "host/gui/message_box.h"
+#include "ranges/paper.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "ui/dialog_helpers.h"
 
 namespace {
 
-// The largest paper a plotter takes: 200 inches.
-constexpr double Largest_Side = 5080.0;
-constexpr double Small_Side = 50.0;
+constexpr double Largest_Side = Largest_Paper_Side;
+constexpr double Small_Side = Smallest_Paper_Side;
 
 } // namespace
 

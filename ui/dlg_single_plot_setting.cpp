@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int Plt = 4, Eps = 5, Dwg = 6;
-
 // The controls a DWG export has no use for.
 constexpr int Plot_Only_Controls[] = {IDC_SP_STYLE_LABEL, IDC_SP_MARGIN_LABEL, IDC_SP_SCALE_LABEL,
                                       IDC_SP_UNITS,       IDC_SP_STYLE,        IDC_SP_MARGIN,
@@ -49,8 +47,7 @@ BOOL Dlg_SinglePlot_Setting::OnInitDialog() {
     Dress_Picture_Button(*this, m_Ok, IDOK, IDI_CLOSE_HOVER, IDI_CLOSE);
     m_Output.Attach(*this, {IDC_SP_FORMAT, IDC_SP_MARGIN, IDC_SP_STYLE, IDC_SP_STYLE_EDITOR}, Options);
     Read_Dwg_Plot_Setting(Options);
-    m_Previous_Block = g_Active_Dwg_Plot_Setting;
-    g_Active_Dwg_Plot_Setting = &Options;
+    m_In_Force.emplace(Options);
     m_Output.Init_Format(true);
     m_Output.Init_Plot_Style();
     Format_Index = Options.Output_Format;
@@ -67,8 +64,7 @@ BOOL Dlg_SinglePlot_Setting::OnInitDialog() {
 }
 
 void Dlg_SinglePlot_Setting::OnDestroy() {
-    if (g_Active_Dwg_Plot_Setting == &Options)
-        g_Active_Dwg_Plot_Setting = m_Previous_Block;
+    m_In_Force.reset();
 }
 
 BOOL Dlg_SinglePlot_Setting::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -79,18 +75,20 @@ BOOL Dlg_SinglePlot_Setting::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void Dlg_SinglePlot_Setting::Apply_Format_State() {
     UpdateData(TRUE);
-    const bool dwg = Format_Index == Dwg;
+    const Plot_Format format = Format_Of(Format_Index);
+    const bool dwg = format == Plot_Format::Dwg;
     for (int id : Plot_Only_Controls)
         GetDlgItem(id)->EnableWindow(!dwg);
     GetDlgItem(IDC_SP_SIGNATURES)->ShowWindow(dwg ? SW_HIDE : SW_SHOW);
     GetDlgItem(IDC_SP_SAVE_AS_BLOCK)->ShowWindow(dwg ? SW_SHOW : SW_HIDE);
-    GetDlgItem(IDC_SP_CHOOSE_FILE)->EnableWindow(dwg || (Format_Index != Plt && Format_Index != Eps));
+    GetDlgItem(IDC_SP_CHOOSE_FILE)
+        ->EnableWindow(dwg || (format != Plot_Format::Plt && format != Plot_Format::Eps));
     GetDlgItem(IDC_SP_STYLE_EDITOR)->EnableWindow(!dwg);
     if (dwg && Plot_Scale <= 0)
         Plot_Scale = 1.0;
     if (!dwg)
         GetDlgItem(IDC_SP_SCALE)->EnableWindow(Auto_Scale == 0);
-    GetDlgItem(IDC_SP_COLOUR)->ShowWindow(Format_Has_Background_Colour(Format_Index) ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_SP_COLOUR)->ShowWindow(Format_Has_Background(format) ? SW_SHOW : SW_HIDE);
     UpdateData(FALSE);
     const RECT swatch = Swatch_Rect();
     InvalidateRect(&swatch);
@@ -120,7 +118,7 @@ bool Dlg_SinglePlot_Setting::Over_Swatch(CPoint point) const {
 void Dlg_SinglePlot_Setting::OnMouseMove(UINT flags, CPoint point) {
     m_Ok.Track_Hover();
     m_Output.Track_Hover();
-    if (Format_Has_Background_Colour(Format_Index)) {
+    if (Format_Has_Background(Format_Of(Format_Index))) {
         const bool hovered = Over_Swatch(point);
         if (hovered != m_Swatch_Hovered) {
             m_Swatch_Hovered = hovered;
@@ -132,7 +130,7 @@ void Dlg_SinglePlot_Setting::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void Dlg_SinglePlot_Setting::OnLButtonDown(UINT flags, CPoint point) {
-    if (Format_Has_Background_Colour(Format_Index) && Over_Swatch(point) &&
+    if (Format_Has_Background(Format_Of(Format_Index)) && Over_Swatch(point) &&
         Pick_Background_Colour(*this, Options)) {
         const RECT swatch = Swatch_Rect();
         InvalidateRect(&swatch);
@@ -142,7 +140,7 @@ void Dlg_SinglePlot_Setting::OnLButtonDown(UINT flags, CPoint point) {
 
 void Dlg_SinglePlot_Setting::OnPaint() {
     CPaintDC dc(this);
-    if (Format_Has_Background_Colour(Format_Index))
+    if (Format_Has_Background(Format_Of(Format_Index)))
         Paint_Background_Swatch(dc, *this, Swatch_Rect(), Options, m_Swatch_Hovered);
 }
 

@@ -9,6 +9,8 @@
 #include "ui/dialog_dressing.h"
 #include "ui/output_option_controls.h"
 
+#include <optional>
+
 class Dlg_SinglePlot_Setting : public CAcUiDialog {
 public:
     explicit Dlg_SinglePlot_Setting(CWnd* parent = nullptr);
@@ -46,8 +48,8 @@ private:
     Pic_Button m_Ok;
     Output_Option_Controls m_Output;
     bool m_Swatch_Hovered = false;
-    // The block in force when the dialog opened, put back when it closes.
-    Dwg_Plot_Setting* m_Previous_Block = nullptr;
+    // Options in force while the dialog is open; the block in force before goes back when it closes.
+    std::optional<Options_In_Force_Scope> m_In_Force;
 };
 
 // Runs the dialog modally with the plug-in's resources, the single plot's prompt flag down while it

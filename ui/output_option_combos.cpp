@@ -1,22 +1,41 @@
 #include "ui/output_option_combos.h"
 
+#include "shell/output_format.h"
 #include "shell/string_utils.h"
 
 #include <cstdlib>
 
 namespace {
 
-const wchar_t* const Format_Entries[] = {L"  PDF", L"  DWF", L"  JPG", L"  PNG",
-                                         L"  PLT", L"  EPS", L"  DWG"};
 constexpr int Step_Entries = 10;
 constexpr int Other_Margin_Entry = 2 * Step_Entries + 2;
+
+CString Folder_Mode_Entry(int format) {
+    return CString(L" 源文件路径\\") + Format_Name(Format_Of(format));
+}
 
 } // namespace
 
 void Fill_Format_Combo(CComboBox& combo, bool with_dwg) {
     combo.ResetContent();
-    for (int format = 0; format < (with_dwg ? 7 : 6); ++format)
-        combo.AddString(Format_Entries[format]);
+    for (int format = 0; format < Plot_Format_Count; ++format) {
+        if (with_dwg || Format_Of(format) != Plot_Format::Dwg)
+            combo.AddString((CString(L"  ") + Format_Name(Format_Of(format))).GetString());
+    }
+}
+
+void Fill_Folder_Mode_Combo(CComboBox& combo) {
+    combo.ResetContent();
+    combo.AddString(L" 源文件路径");
+    combo.AddString(Folder_Mode_Entry(0).GetString());
+    combo.AddString(L" 其他路径");
+}
+
+void Show_Format_In_Folder_Modes(CComboBox& combo, int format) {
+    const int selected = combo.GetCurSel();
+    combo.DeleteString(1);
+    combo.InsertString(1, Folder_Mode_Entry(format).GetString());
+    combo.SetCurSel(selected);
 }
 
 CString Margin_Entry_Text(int margin) {

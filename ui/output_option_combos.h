@@ -12,6 +12,10 @@
 inline constexpr int Max_Margin_Mm = 100;
 
 void Fill_Format_Combo(CComboBox& combo, bool with_dwg);
+// The folder modes " 源文件路径", " 源文件路径\PDF" and " 其他路径".
+void Fill_Folder_Mode_Combo(CComboBox& combo);
+// Entry 1 names the format's subfolder (" 源文件路径\DWG"); the selection is kept.
+void Show_Format_In_Folder_Modes(CComboBox& combo, int format);
 // The text of the entry that shows the margin: " 不留白", " + 05 mm", " - 10 mm", " + 15 mm".
 CString Margin_Entry_Text(int margin);
 // Refills the margin entries; index = the entry showing the margin (entry 22 is added when none

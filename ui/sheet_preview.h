@@ -6,6 +6,11 @@
 #include "host/ge/point3d.h"
 #include "shell/dwg_plot_setting.h"
 
+#include <functional>
+
+class CWnd;
+class MyPaper;
+
 // Where a sheet lies and how it is plotted.
 struct Preview_Sheet_Window {
     AcDbObjectId Space;
@@ -23,3 +28,19 @@ struct Preview_Sheet_Window {
 // background is put back afterwards. dialog_kind and row tell the key watcher which list steps.
 void Preview_Batch_Sheet(const Preview_Sheet_Window& sheet, const Dwg_Plot_Setting& options, int style_index,
                          int print_signatures, int dialog_kind, int row);
+
+// A row of a batch dialog as its preview takes it: where the sheet lies and its paper (null when
+// the paper is not listed).
+struct Preview_Row_Sheet {
+    Preview_Sheet_Window Window;
+    const MyPaper* Paper = nullptr;
+};
+
+// Previews row `row` of the batch dialog of `dialog_kind`, then each row the user steps to in the
+// preview, until the user leaves it; the dialog hides meanwhile and shows again at the end. A
+// sheet on a paper larger than the plot devices take is refused with a message. `row_at` gives a
+// row (false past the list); `shown` is told of each row previewed, to draw its marker again.
+void Preview_Batch_Rows(CWnd& dialog, int dialog_kind, int row, const Dwg_Plot_Setting& options,
+                        int style_index, int print_signatures,
+                        const std::function<bool(int row, Preview_Row_Sheet& sheet)>& row_at,
+                        const std::function<void(int row)>& shown);

@@ -5,6 +5,7 @@
 #include "host/db/write_check.h"
 #include "host/ed/builtin_commands.h"
 #include "host/ed/editing_commands.h"
+#include "host/os/path.h"
 
 #include <filesystem>
 
@@ -31,7 +32,6 @@ EditorHost::EditorHost() {
     m_registry.atPut(ACRX_T("AcEditor"), &m_editor);
     m_sysVars.SetInternal(CString("LOCALROOTPREFIX"), m_profile.LocalRoot());
     m_sysVars.SetInternal(CString("ROAMABLEROOTPREFIX"), m_profile.RoamableRoot());
-    m_sysVars.SetInternal(CString("ACADPREFIX"), m_profile.RoamableRoot() + "support/;");
     BindSysVars();
     m_views.BindSysVars();
     AddScriptDirectives();
@@ -61,6 +61,26 @@ void EditorHost::BindSysVars() {
     m_sysVars.Bind(CString("DWGPREFIX"), [this]() -> SysVarValue {
         const AcApDocument* doc = m_documents.curDocument();
         return doc != nullptr ? FolderOf(CString(doc->fileName())) : CString();
+    });
+    // The support file search path: the profile's "ACAD" list (folders separated by ";", root
+    // folder names allowed), by default the roamable root's "support" folder; each folder is given
+    // with its trailing separator and followed by ";", as the platform gives it.
+    m_sysVars.Bind(CString("ACADPREFIX"), [this]() -> SysVarValue {
+        const CString list =
+            m_profile.Expand(m_profile.Get(CString("ACAD")).value_or(CString("%RoamableRootFolder%support")));
+        CString prefix;
+        int start = 0;
+        while (start <= list.GetLength()) {
+            int end = list.Find(L';', start);
+            if (end < 0)
+                end = list.GetLength();
+            CString folder = list.Mid(start, end - start);
+            folder.Trim();
+            if (!folder.IsEmpty())
+                prefix += host::os::HasTrailingSeparator(folder) ? folder + ";" : folder + "/;";
+            start = end + 1;
+        }
+        return prefix;
     });
     m_sysVars.Bind(CString("CMDNAMES"), [this]() -> SysVarValue { return m_processor.ActiveCommandNames(); });
     m_sysVars.Bind(CString("CMDACTIVE"), [this]() -> SysVarValue { return m_processor.IsIdle() ? 0 : 1; });

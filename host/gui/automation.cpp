@@ -22,6 +22,9 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <optional>
+
 namespace host::gui::automation {
 namespace {
 
@@ -331,6 +334,20 @@ std::string Close(CDialog& dialog) {
     return {};
 }
 
+namespace {
+
+// The middle of the part of a cell (or header) that the list shows, where a person clicks a column
+// wider than the list; none when the cell lies wholly beyond the list's width.
+std::optional<QPoint> Visible_Centre(const detail::ReportView* view, const QRect& cell, int y) {
+    const int left = std::max(cell.left(), 0);
+    const int right = std::min(cell.left() + cell.width(), view->ClientWidth());
+    if (right <= left)
+        return std::nullopt;
+    return QPoint((left + right - 1) / 2, y);
+}
+
+} // namespace
+
 std::string ClickListCell(CDialog& dialog, int controlId, int row, int column, Mouse action, unsigned keys) {
     std::string error;
     detail::ReportView* view = ListOf(dialog, controlId, error);
@@ -351,7 +368,10 @@ std::string ClickListCell(CDialog& dialog, int controlId, int row, int column, M
         if (cell.bottom() >= view->ClientHeight())
             return "list " + std::to_string(controlId) + " has no empty space to click";
     }
-    const QPoint at = cell.center();
+    const std::optional<QPoint> visible = Visible_Centre(view, cell, cell.center().y());
+    if (!visible)
+        return "list " + std::to_string(controlId) + " does not show column " + std::to_string(column);
+    const QPoint at = *visible;
     const Qt::KeyboardModifiers m = Keys(keys);
     const Qt::MouseButton button = action == Mouse::RightClick ? Qt::RightButton : Qt::LeftButton;
     SendMouseAt(view, QEvent::MouseMove, Qt::NoButton, at, m);
@@ -392,10 +412,12 @@ std::string ClickListHeader(CDialog& dialog, int controlId, int column) {
         return error;
     if (column < 0 || column >= static_cast<int>(view->columns.size()) || view->HeaderHeight() == 0)
         return "list " + std::to_string(controlId) + " has no header " + std::to_string(column);
-    const QRect cell = view->CellRect(view->TopIndex(), column);
-    const QPoint at(cell.center().x(), view->HeaderHeight() / 2);
-    SendMouseAt(view, QEvent::MouseButtonPress, Qt::LeftButton, at, Qt::NoModifier);
-    SendMouseAt(view, QEvent::MouseButtonRelease, Qt::LeftButton, at, Qt::NoModifier);
+    const std::optional<QPoint> at =
+        Visible_Centre(view, view->CellRect(view->TopIndex(), column), view->HeaderHeight() / 2);
+    if (!at)
+        return "list " + std::to_string(controlId) + " does not show column " + std::to_string(column);
+    SendMouseAt(view, QEvent::MouseButtonPress, Qt::LeftButton, *at, Qt::NoModifier);
+    SendMouseAt(view, QEvent::MouseButtonRelease, Qt::LeftButton, *at, Qt::NoModifier);
     return {};
 }
 

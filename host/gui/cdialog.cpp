@@ -55,6 +55,22 @@ void CentreIfUnplaced(HWND__* h, const QPoint& templatePosition) {
         host::gui::detail::CentreOnOwner(w);
 }
 
+// When a modal dialog ends, Win32 activates the window beneath it, which gives the focus back to
+// the control that had it, so that later typing, Tab and clicks elsewhere reach that control. Qt
+// leaves no window active once the active one hides unless a window manager picks one (offscreen,
+// nothing does), so the host activates it: the modal dialog still running, else the owner.
+void ActivateWindowBeneath(CWnd* owner) {
+    QWidget* beneath = nullptr;
+    if (const CDialog* top = CDialog::TopModal(); top != nullptr && top->m_hWnd != nullptr)
+        beneath = top->m_hWnd->widget;
+    else if (owner != nullptr && owner->m_hWnd != nullptr && owner->m_hWnd->widget != nullptr)
+        beneath = owner->m_hWnd->widget->window();
+    if (beneath == nullptr || !beneath->isVisible() || QApplication::activeWindow() != nullptr)
+        return;
+    host::gui::ActivateWindow(beneath);
+    QApplication::setActiveWindow(beneath);
+}
+
 } // namespace
 
 namespace host::gui::detail {
@@ -177,6 +193,7 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd)
         CWnd::DestroyWindow();
     m_modal = false;
+    ActivateWindowBeneath(m_pParentWnd);
     return m_nModalResult;
 }
 

@@ -6,6 +6,7 @@
 #include "host/ed/input.h"
 #include "host/ed/key_watcher.h"
 #include "host/gui/automation.h"
+#include "host/gui/cdialog.h"
 #include "host/gui/module_resources.h"
 #include "ranges/plot_range.h"
 #include "res/plugin_resources.h"
@@ -61,9 +62,17 @@ protected:
 };
 
 TEST_F(KeyWatcherTest, STheSKeyOpensTheOuterFrameSettingsAndErasesTheTypedLetter) {
+    std::string error;
+    ASSERT_TRUE(Attach_Plugin_Resources(host::gui::ProgramInstance(), &error)) << error;
     g_Outer_Frame_Picking = 1;
+    int shown = 0;
+    host::gui::automation::WhenModalShown([&shown](CDialog& dialog) {
+        shown = dialog.GetTemplateId();
+        host::gui::automation::Click(dialog, IDCANCEL);
+    });
     EXPECT_EQ(Answer_After("100,200S", 'S'), "100,200");
-    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("外框设置"), std::string::npos);
+    EXPECT_EQ(shown, IDD_DLG_REC_SETTING);
+    host::gui::DetachModuleResources(host::gui::ProgramInstance());
 }
 
 TEST_F(KeyWatcherTest, OtherKeysReachThePromptUntouched) {

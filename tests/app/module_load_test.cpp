@@ -27,7 +27,7 @@ TEST_F(ModuleLoadTest, TheModuleLoadsRunsAndUnloads) {
               std::string::npos);
     EXPECT_EQ(m_host->commands().GroupCommandNames(CString("ZK_Soft_RudavUriz")).size(), 32u);
     EXPECT_NE(host::FindRxClass(L"ZK_Sign_Class"), nullptr);
-    EXPECT_EQ(Run("zk_rudavuriz_20"), "\n“当前图形的字体文件检查”功能暂不可用。");
+    EXPECT_EQ(Run("zk_rudavuriz_15"), "\n选择源字符：");
     EXPECT_TRUE(m_host->modules().Find(CString(QUORLIN_MODULE))->mdiAware);
 
     ASSERT_EQ(m_host->modules().Unload(CString(QUORLIN_MODULE)), Acad::eOk);

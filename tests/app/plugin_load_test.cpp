@@ -182,8 +182,8 @@ TEST_F(PluginLoadTest, AnAliasRunsTheSameHandler) {
     ASSERT_NE(alias, nullptr);
     EXPECT_EQ(alias->functionAddr(), numbered->functionAddr());
     EXPECT_EQ(alias->commandFlags(), ACRX_CMD_USEPICKSET);
-    EXPECT_EQ(Run("TB"), "\n“刷字符内容”功能暂不可用。");
-    EXPECT_EQ(Run("ZK_RudavUriz_15"), "\n“刷字符内容”功能暂不可用。");
+    EXPECT_EQ(Run("TB"), "\n选择源字符：");
+    EXPECT_EQ(Run("ZK_RudavUriz_15"), "\n选择源字符：");
 
     // A changed alias replaces the old one.
     g_BPlot_Config.Alias_Texts.SetAt(0, CString("TB2"));
@@ -269,7 +269,7 @@ void Queue_Text_Brush() {
 TEST_F(PluginLoadTest, AQueuedCommandRunsAfterTheCommandThatQueuedIt) {
     Load();
     m_host->commands().addCommand(L"SHELL_TEST", L"QueueIt", L"QueueIt", ACRX_CMD_MODAL, Queue_Text_Brush);
-    EXPECT_EQ(Run("QueueIt"), "\nqueued\n“刷字符内容”功能暂不可用。");
+    EXPECT_EQ(Run("QueueIt"), "\nqueued\n选择源字符：");
     m_host->commands().removeGroup(L"SHELL_TEST");
 }
 

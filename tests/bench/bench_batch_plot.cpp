@@ -8,12 +8,14 @@
 #include "host/ed/input.h"
 #include "host/plot/plot_command.h"
 #include "plot/batch_dialog_services.h"
+#include "plot/batch_run.h"
 #include "plot/internal_commands.h"
 #include "ranges/plot_range.h"
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
+#include "tests/support/scratch_home.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,11 +41,9 @@ public:
     Batch_Fixture() {
         m_dir = fs::temp_directory_path() / "quorlin-bench-batch";
         fs::remove_all(m_dir);
-        for (const char* folder : {"home", "plotters", "desc", "styles", "out"})
+        for (const char* folder : {"plotters", "desc", "styles", "out"})
             fs::create_directories(m_dir / folder);
-        setenv("HOME", (m_dir / "home").c_str(), 1);
-        setenv("APPDATA", (m_dir / "roaming").c_str(), 1);
-        setenv("LOCALAPPDATA", (m_dir / "local").c_str(), 1);
+        quorlin::test::Use_Scratch_Home(m_dir);
         m_host = std::make_unique<host::EditorHost>();
         host::Profile& profile = m_host->profile();
         profile.Set(CString(L"PrinterConfigDir"), CString::FromUtf8((m_dir / "plotters").string()));
@@ -63,8 +63,7 @@ public:
         m_options.Other_Output_Folder = CString::FromUtf8((m_dir / "out").string());
         g_Active_Dwg_Plot_Setting = &m_options;
         g_BPlot_Config.Open_Output_Folder = 0;
-        g_Open_Merged_Pdf = 0;
-        g_Merge_Target_Path = CString::FromUtf8((m_dir / "out" / "merged.pdf").string());
+        g_BPlot_Config.Open_Merged_Pdf = 0;
         m_set.Papers.Add(new MyPaper(420, 297));
         Current_Document_Lock lock;
         for (int i = 0; i < Sheets; ++i) {
@@ -99,8 +98,12 @@ public:
         m_host.reset();
         fs::remove_all(m_dir);
     }
+    // One run handed over as dialog 712's OK does, and plotted.
     void Run_Batch() {
-        m_host->processor().SetInput(std::make_unique<host::ScriptInput>(CString(L"Plot_Temp1\n")));
+        std::unique_ptr<Batch_Run> run = Generic_Batch_Run(m_set, m_options);
+        run->Merge_Target = CString::FromUtf8((m_dir / "out" / "merged.pdf").string());
+        Hand_Over_Batch(std::move(run));
+        m_host->processor().SetInput(std::make_unique<host::ScriptInput>(CString()));
         m_host->processor().Run();
     }
 
@@ -113,7 +116,7 @@ private:
 
 void Batch(benchmark::State& state, bool merge) {
     Batch_Fixture fixture;
-    g_Merge_Pdf = merge;
+    g_BPlot_Config.Merge_Pdf = merge ? 1 : 0;
     for (auto _ : state)
         fixture.Run_Batch();
     state.SetItemsProcessed(state.iterations() * Sheets);

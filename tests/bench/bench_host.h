@@ -4,17 +4,14 @@
 
 #include "host/ed/editor_host.h"
 #include "shell/db_toolkit.h"
+#include "tests/support/scratch_home.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 struct Bench_Host {
     explicit Bench_Host(const char* name) {
-        const auto dir = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(dir);
-        setenv("HOME", dir.c_str(), 1);
-        setenv("APPDATA", (dir / "roaming").c_str(), 1);
+        quorlin::test::Use_Scratch_Home(std::filesystem::temp_directory_path() / name);
         host = std::make_unique<host::EditorHost>();
         host->documents().New();
         lock = std::make_unique<Current_Document_Lock>();

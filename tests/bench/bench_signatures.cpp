@@ -23,6 +23,7 @@
 #include "signs/sign_code_hash.h"
 #include "signs/sign_entities.h"
 #include "signs/sign_library.h"
+#include "tests/bench/bench_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,15 +44,10 @@ public:
 
 // The host with a new drawing open and locked, its user folders in a temporary folder, the
 // signature classes registered and the clock at 2026-01-01.
-struct Host {
-    Host() {
-        dir = std::filesystem::temp_directory_path() / "quorlin-bench-signatures";
-        std::filesystem::create_directories(dir);
-        setenv("HOME", dir.c_str(), 1);
-        setenv("APPDATA", (dir / "roaming").c_str(), 1);
-        editor = std::make_unique<host::EditorHost>();
-        editor->documents().New();
-        lock = std::make_unique<Current_Document_Lock>();
+struct Host : Bench_Host {
+    Host()
+        : Bench_Host("quorlin-bench-signatures"),
+          dir(std::filesystem::temp_directory_path() / "quorlin-bench-signatures") {
         Sign_Base::rxInit();
         ZK_Sign_Class::rxInit();
         Temp_Sign::rxInit();
@@ -63,8 +59,6 @@ struct Host {
     }
 
     std::filesystem::path dir;
-    std::unique_ptr<host::EditorHost> editor;
-    std::unique_ptr<Current_Document_Lock> lock;
 };
 
 Host& The_Host() {

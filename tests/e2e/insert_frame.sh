@@ -177,13 +177,13 @@ PY
 
 # The frame library: listing, add (refused twice, then written), rename, delete, the step typed.
 run library "$(settings "$out/library/frames" 928 1 2 | sed '/::dialog 832 click 1$/d')" \
-  "::dialog 832 png $pictures/dlg_put_tk_setting_832.png" '::dialog 832 set 978 12 %' '::dialog 832 leave 978' \
+  "::dialog 832 png $pictures/dlg_put_tk_setting_832.png" \
   '::dialog 832 click 200' "::dialog 605 png $pictures/dlg_pos_select.png" "$(click 605 "$(cell 2)")" \
   '::dialog 832 click 897' 'W 500,150 1500,850' '' '::dialog 809 set 202 A' '::dialog 809 click 1' '::msgbox OK' \
   '::dialog 832 click 897' 'W 500,150 1500,850' '' '::dialog 809 set 202 b' '::dialog 809 click 1' '::msgbox OK' \
   '::dialog 832 click 897' 'W 500,150 1500,850' '' '::dialog 809 set 202 新图框' '::dialog 809 click 1' \
   '::dialog 832 click 1164 1 1' '::dialog 809 set 202 外框' '::dialog 809 click 1' \
-  '::dialog 832 click 1164 0 2' \
+  '::dialog 832 click 1164 0 2' '::dialog 832 set 978 12 %' '::dialog 832 leave 978' \
   "::dialog 832 png $pictures/dlg_put_tk_setting_832_edited.png" '::dialog 832 key Esc' \
   "$(click 605 "$(row 0)")" '::dialog 832 click 1' \
   '::dialog 605 key Esc'

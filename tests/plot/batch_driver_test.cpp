@@ -3,10 +3,10 @@
 // turning, abort between sheets, one retry of a failed sheet, and names that collide.
 
 #include "plot/batch_drivers.h"
+#include "plot/batch_run.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plotter_config_files.h"
 #include "tests/plot/plot_batch_test_host.h"
-#include "ui/dlg_bplot1.h"
 
 #include <fstream>
 #include <iterator>
@@ -48,7 +48,7 @@ std::string Head(const fs::path& file, std::size_t n) {
 }
 
 // A dialog whose abort button is pressed while the given sheet (1-based) is stepped to.
-class Scripted_Dialog : public Dlg_BPlot1 {
+class Scripted_Dialog : public Batch_Progress {
 public:
     void Show_Progress(int, int high) override {
         ++shows;
@@ -69,7 +69,7 @@ TEST_F(PlotBatchTest, AGenericBatchGivesOneFileOfItsPaperPerSheetInTheOutputFold
     Add_Sheet("图纸-01", 0);
     Add_Sheet("图纸-02", 500);
     Add_Sheet("图纸-03", 1000, true);
-    const std::string text = Run("Plot_Temp1\n");
+    const std::string text = Plot_Ranges();
     for (const auto& [name, size] :
          {std::pair{"图纸-01.pdf", "420 x 297"}, std::pair{"图纸-02.pdf", "420 x 297"},
           std::pair{"图纸-03.pdf", "297 x 420"}}) {
@@ -77,7 +77,7 @@ TEST_F(PlotBatchTest, AGenericBatchGivesOneFileOfItsPaperPerSheetInTheOutputFold
         EXPECT_EQ(Page_Size_Mm(Out(name)), size) << name;
         EXPECT_TRUE(Qpdf_Check(Out(name))) << name;
     }
-    EXPECT_TRUE(g_Retry_Sheet_Indices.empty());
+    EXPECT_EQ(Pending_Batch(), nullptr);
 }
 
 TEST_F(PlotBatchTest, EveryFileKindIsWritten) {
@@ -93,7 +93,7 @@ TEST_F(PlotBatchTest, EveryFileKindIsWritten) {
             Add_Sheet("A", 0);
             Add_Sheet("B", 500);
         }
-        const std::string text = Run("Plot_Temp1\n");
+        const std::string text = Plot_Ranges();
         for (const char* name : {"A", "B"}) {
             const fs::path file = Out(std::string(name) + c.extension);
             ASSERT_TRUE(fs::exists(file)) << file << "\n" << text;
@@ -106,9 +106,9 @@ TEST_F(PlotBatchTest, MergedPagesFollowTheListThroughTheAddIn) {
     Add_Sheet("一", 0);
     Add_Sheet("二", 500, true);
     Add_Sheet("三", 1000);
-    g_Merge_Pdf = true;
-    g_Merge_Target_Path = CString::FromUtf8((m_dir / "out" / "合并.pdf").string());
-    const std::string text = Run("Plot_Temp1\n");
+    g_BPlot_Config.Merge_Pdf = 1;
+    m_merge_target = CString::FromUtf8((m_dir / "out" / "合并.pdf").string());
+    const std::string text = Plot_Ranges();
     const fs::path merged = m_dir / "out" / "合并.pdf";
     ASSERT_TRUE(fs::exists(merged)) << text;
     EXPECT_TRUE(Qpdf_Check(merged));
@@ -125,11 +125,11 @@ TEST_F(PlotBatchTest, WithoutTheAddInTheFallbackProgramMerges) {
     g_Host_Exe_Folder = CString::FromUtf8((m_dir / "no-addin").string());
     Add_Sheet("一", 0);
     Add_Sheet("二", 500, true);
-    g_Merge_Pdf = true;
-    g_Merge_Target_Path = CString::FromUtf8((m_dir / "out" / "合并.pdf").string());
+    g_BPlot_Config.Merge_Pdf = 1;
+    m_merge_target = CString::FromUtf8((m_dir / "out" / "合并.pdf").string());
     m_answers.PushMessageBox(IDOK);
     m_answers.PushMessageBox(IDOK);
-    const std::string text = Run("Plot_Temp1\n");
+    const std::string text = Plot_Ranges();
     const fs::path merged = m_dir / "out" / "合并.pdf";
     ASSERT_TRUE(fs::exists(merged)) << text;
     EXPECT_TRUE(Box_Shown("目前改用备用应用程序Kolder.exe进行合并"));
@@ -148,7 +148,7 @@ TEST_F(PlotBatchTest, APortraitSheetIsTurnedWhenAskedAndStaysSound) {
     g_BPlot_Config.Pdf_Page_Orientation = 1;
     Add_Sheet("横", 0);
     Add_Sheet("竖", 500, true);
-    Run("Plot_Temp1\n");
+    Plot_Ranges();
     std::string info;
     Run_Tool("pdfinfo '" + Out("竖.pdf").string() + "'", info);
     EXPECT_NE(info.find("Page rot:        90"), std::string::npos) << info;
@@ -166,9 +166,8 @@ TEST_F(PlotBatchTest, AnAbortBetweenSheetsStopsTheBatch) {
         if (step == 1)
             dialog.Abort_Requested = true;
     };
-    g_Dlg_BPlot1 = &dialog;
     m_answers.PushMessageBox(IDYES);
-    Run("Plot_Temp1\n");
+    Plot_Ranges(&dialog);
     EXPECT_TRUE(Box_Shown("是否中断打印 ？"));
     EXPECT_TRUE(fs::exists(Out("S1.pdf")));
     EXPECT_FALSE(fs::exists(Out("S2.pdf")));
@@ -191,14 +190,13 @@ TEST_F(PlotBatchTest, AFailedSheetIsRetriedOnceAndTheDialogClosesAfterTheRetry) 
         if (dialog.shows == 2)
             fs::remove_all(Out("S2.pdf"));
     };
-    g_Dlg_BPlot1 = &dialog;
-    const std::string text = Run("Plot_Temp1\n");
+    const std::string text = Plot_Ranges(&dialog);
     EXPECT_EQ(dialog.shows, 2) << text;
     EXPECT_EQ(dialog.last_high, 1);
     EXPECT_EQ(dialog.closes, 1);
     EXPECT_TRUE(fs::is_regular_file(Out("S2.pdf"))) << text;
     EXPECT_TRUE(fs::exists(Out("S3.pdf")));
-    EXPECT_TRUE(g_Retry_Sheet_Indices.empty());
+    EXPECT_EQ(Pending_Batch(), nullptr);
 }
 
 TEST_F(PlotBatchTest, ASheetThatFailsTheRetryIsListedToTheUser) {
@@ -206,7 +204,7 @@ TEST_F(PlotBatchTest, ASheetThatFailsTheRetryIsListedToTheUser) {
     Add_Sheet("S2", 500);
     fs::create_directories(Out("S2.pdf"));
     m_answers.PushMessageBox(IDOK);
-    Run("Plot_Temp1\n");
+    Plot_Ranges();
     EXPECT_TRUE(Box_Shown("以下图纸重试后仍未打印成功"));
     EXPECT_TRUE(Box_Shown("S2"));
 }
@@ -215,7 +213,7 @@ TEST_F(PlotBatchTest, CollidingNamesGetANumberAndTheListShowsIt) {
     Add_Sheet("同名", 0);
     Add_Sheet("同名", 500);
     Add_Sheet("同名", 1000);
-    Run("Plot_Temp1\n");
+    Plot_Ranges();
     EXPECT_TRUE(fs::exists(Out("同名.pdf")));
     EXPECT_TRUE(fs::exists(Out("同名 (2).pdf")));
     EXPECT_TRUE(fs::exists(Out("同名 (3).pdf")));
@@ -224,7 +222,7 @@ TEST_F(PlotBatchTest, CollidingNamesGetANumberAndTheListShowsIt) {
 
 TEST_F(PlotBatchTest, SeparatorsInNamesNeverMakeFolders) {
     Add_Sheet("A/B[++}C", 0);
-    Run("Plot_Temp1\n");
+    Plot_Ranges();
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(m_dir / "out")) {
         EXPECT_TRUE(entry.is_regular_file()) << entry.path();
@@ -246,7 +244,7 @@ TEST_F(PlotBatchTest, LongNamesAreCutToTheFileNameLimitAndStayUnique) {
     Add_Sheet(title.c_str(), 0);
     Add_Sheet((title + "B").c_str(), 500);
     Add_Sheet((std::string(250, 'a') + "\U00020000\U00020000").c_str(), 1000);
-    const std::string text = Run("Plot_Temp1\n");
+    const std::string text = Plot_Ranges();
     EXPECT_TRUE(fs::exists(Out(cut + ".pdf"))) << text;
     EXPECT_TRUE(fs::exists(Out(cut.substr(0, cut.size() - 3) + " (2).pdf"))) << text;
     EXPECT_TRUE(fs::exists(Out(std::string(250, 'a') + ".pdf"))) << text;
@@ -268,7 +266,7 @@ TEST_F(PlotBatchTest, ANeverSavedDrawingPlotsIntoTheProfileFolder) {
     EXPECT_EQ(Drawing_Folder(), CString::FromUtf8(profile.string()));
     m_options.Output_Folder_Mode = 1;
     Add_Sheet("S1", 0);
-    Run("Plot_Temp1\n");
+    Plot_Ranges();
     EXPECT_TRUE(fs::exists(profile / "PDF" / "S1.pdf"));
 }
 
@@ -288,7 +286,8 @@ TEST_F(PlotBatchTest, TheBatchToPaperWritesPltFilesNamedAfterTheDrawing) {
     m_options.Paper_Printer_Name = L"Z_PLT.pc3";
     m_options.Paper_To_Plt_Files = 1;
     m_options.Plt_Folder = CString::FromUtf8((m_dir / "plt").string());
-    const std::string text = Run("Plot_Temp3\n");
+    const std::string text = Plot(std::make_unique<Batch_Run>(
+        Batch_Commands{L"Plot_Temp3", nullptr, L"ZK_RudavUriz_5"}, Snapshot_Sheets(*m_set), m_options));
     const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name();
     // One file per range (copies do not apply to files), numbered after the drawing's name.
     for (const char* suffix : {"_1.plt", "_2.plt"}) {

@@ -67,8 +67,7 @@ TEST_F(PlotBatchTest, EachSheetBecomesADrawingOfItsOwnContentThatTheHostAndEzdxf
     m_options.Output_Format = 6;
     for (const int as_block : {0, 1}) {
         g_BPlot_Config.Dwg_Save_As_Block = as_block;
-        CString folder;
-        ASSERT_TRUE(Export_Ranges_To_Dwg(folder));
+        ASSERT_TRUE(Export_Batch_To_Dwg(*Generic_Batch_Run(*m_set, m_options)));
         for (const char* name : {"D1.dxf", "D2.dxf"}) {
             const fs::path file = Out(name);
             ASSERT_TRUE(fs::exists(file)) << name;
@@ -142,8 +141,7 @@ TEST_F(PlotBatchTest, ALayoutSheetKeepsItsViewportOverACopyOfTheModelSpace) {
     m_set->Kept_Ranges.Add(range);
     m_options.Output_Format = 6;
     g_BPlot_Config.Dwg_Save_As_Block = 0;
-    CString folder;
-    ASSERT_TRUE(Export_Ranges_To_Dwg(folder));
+    ASSERT_TRUE(Export_Batch_To_Dwg(*Generic_Batch_Run(*m_set, m_options)));
     const fs::path file = Out("P1.dxf");
     ASSERT_TRUE(fs::exists(file));
     bool clean = false;

@@ -50,7 +50,7 @@ TEST_F(FrameTypeBatchTest, TheLineJoinerBecomesTheSanitisedSeparator) {
     g_TK_Library.Title_Separator = L"/";
     Add_Frame_Sheet("总图[++}一层", 0);
     Add_Frame_Sheet("总图[++}二层", 500);
-    Run("Plot_Temp2\n");
+    Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_dir / "out")) {
         EXPECT_TRUE(entry.is_regular_file()) << entry.path();
@@ -64,11 +64,11 @@ TEST_F(FrameTypeBatchTest, MergedPagesCarryTheJoinedTitles) {
     g_Host_Exe_Folder = CString::FromUtf8((m_dir / "no-addin").string());
     Add_Frame_Sheet("A[++}1", 0);
     Add_Frame_Sheet("A[++}2", 500);
-    g_Merge_Pdf = true;
-    g_Merge_Target_Path = CString::FromUtf8((m_dir / "out" / "all.pdf").string());
+    g_BPlot_Config.Merge_Pdf = 1;
+    m_merge_target = CString::FromUtf8((m_dir / "out" / "all.pdf").string());
     m_answers.PushMessageBox(IDOK);
     m_answers.PushMessageBox(IDOK);
-    Run("Plot_Temp2\n");
+    Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
     ASSERT_TRUE(fs::exists(m_dir / "out" / "all.pdf"));
     std::ifstream in(m_dir / "roaming" / "Zenkor" / "plot2.tm", std::ios::binary);
     const std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -82,7 +82,7 @@ TEST_F(FrameTypeBatchTest, AConfigurationThatCannotBeWrittenIsReported) {
     Add_Frame_Sheet("S", 0);
     m_answers.PushMessageBox(IDOK);
     m_answers.PushMessageBox(IDOK);
-    Run("Plot_Temp2\n");
+    Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
     EXPECT_TRUE(Box_Shown("文件执行报错"));
     EXPECT_TRUE(fs::is_directory(m_dir / "desc" / "Z_PDF.pmp"));
 }

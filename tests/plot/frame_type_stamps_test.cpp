@@ -143,7 +143,7 @@ protected:
 TEST_F(FrameTypeStampsTest, ThePlottedPageShowsTheStampAtItsPositionAndSize) {
     Plot_Drawing2* sheet = Add_Frame_Sheet("S1");
     sheet->Stamp_Centres[0] = AcGePoint2d(300, 60);
-    Run("Plot_Temp2\n");
+    Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
     ASSERT_TRUE(fs::exists(Out("S1.png")));
     const Colour_Box red = Find_Colour(Out("S1.png"), RGB(255, 0, 0));
     ASSERT_TRUE(red.Found());
@@ -158,13 +158,13 @@ TEST_F(FrameTypeStampsTest, ThePlottedPageShowsTheStampAtItsPositionAndSize) {
 
 TEST_F(FrameTypeStampsTest, AnUnsetPositionOrStampsSwitchedOffPlaceNothing) {
     Add_Frame_Sheet("S2");
-    Run("Plot_Temp2\n");
+    Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
     ASSERT_TRUE(fs::exists(Out("S2.png")));
     EXPECT_FALSE(Find_Colour(Out("S2.png"), RGB(255, 0, 0)).Found());
 
     m_sheets->Sheets[0]->Stamp_Centres[1] = AcGePoint2d(100, 100);
     m_options.Print_Stamps = 0;
-    Run("Plot_Temp2\n");
+    Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
     EXPECT_FALSE(Find_Colour(Out("S2.png"), RGB(255, 0, 0)).Found());
     EXPECT_EQ(Images_Left(), 0);
     EXPECT_EQ(Definitions_Left(), 0);
@@ -195,7 +195,7 @@ TEST_F(FrameTypeStampsTest, OnlyAuthorisedSignaturesArePlotted) {
         entry->code = library_code;
         g_Sign_Library.entries.Add(entry);
         ++g_Sign_Library_Generation;
-        Run("Plot_Temp2\n");
+        Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
         const Colour_Box red = Find_Colour(Out("SIGNED.png"), RGB(255, 0, 0));
         EXPECT_EQ(red.Found(), library_code == 0) << library_code;
         if (red.Found())
@@ -228,12 +228,12 @@ TEST_F(FrameTypeStampsTest, AStampWhosePictureCannotBeReadIsNamedAndTheUserChoos
         fs::remove(Out("S3.png"));
         m_boxes.clear();
         m_answers.PushMessageBox(IDNO);
-        Run("Plot_Temp2\n");
+        Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
         EXPECT_TRUE(Box_Shown("出图章“出图章B”")) << picture.size();
         EXPECT_FALSE(fs::exists(Out("S3.png"))) << picture.size();
 
         m_answers.PushMessageBox(IDYES);
-        Run("Plot_Temp2\n");
+        Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
         ASSERT_TRUE(fs::exists(Out("S3.png"))) << picture.size();
         const Colour_Box red = Find_Colour(Out("S3.png"), RGB(255, 0, 0));
         ASSERT_TRUE(red.Found());
@@ -244,8 +244,9 @@ TEST_F(FrameTypeStampsTest, AStampWhosePictureCannotBeReadIsNamedAndTheUserChoos
 }
 
 // Before the first sheet of a run with stamps the drawing's image frames are switched off once
-// (IMAGEFRAME 1 then 0), and the options in force and the drawing remember it; a run without
-// stamps, or to PLT files, leaves IMAGEFRAME alone.
+// (IMAGEFRAME 1 then 0), and the options in force (the run's, as its window sees them when the run
+// closes it) and the drawing remember it; a run without stamps, or to PLT files, leaves IMAGEFRAME
+// alone.
 TEST_F(FrameTypeStampsTest, ARunWithStampsSwitchesTheImageFramesOffAndRemembersIt) {
     const auto frame = [] {
         short value = -1;
@@ -253,6 +254,13 @@ TEST_F(FrameTypeStampsTest, ARunWithStampsSwitchesTheImageFramesOffAndRemembersI
         return value;
     };
     Add_Frame_Sheet("S4");
+    struct In_Force_At_Close : Batch_Progress {
+        void Show_Progress(int, int) override {}
+        void Step_Progress() override {}
+        void Hide_Progress() override {}
+        void Close_After_Plot() override { cleared = Options_In_Force().Image_Frame_Cleared; }
+        int cleared = -1;
+    };
     const struct {
         const char* name;
         int format;
@@ -270,11 +278,12 @@ TEST_F(FrameTypeStampsTest, ARunWithStampsSwitchesTheImageFramesOffAndRemembersI
         m_options.Output_Format = c.format;
         m_options.Print_Stamps = c.print_stamps;
         ASSERT_TRUE(g_Db_Toolkit.Set_Int_Sysvar(CString(L"IMAGEFRAME"), c.before));
-        Run("Plot_Temp2\n");
+        In_Force_At_Close window;
+        Plot(Frame_Type_Batch_Run(*m_sheets, m_options), &window);
         EXPECT_EQ(frame(), c.after);
         Dwg_Plot_Setting stored;
         Read_Dwg_Plot_Setting(stored);
-        EXPECT_EQ(m_options.Image_Frame_Cleared, c.after == 0 ? 1 : 0);
+        EXPECT_EQ(window.cleared, c.after == 0 ? 1 : 0);
         EXPECT_EQ(stored.Image_Frame_Cleared, c.after == 0 ? 1 : 0);
     }
 }

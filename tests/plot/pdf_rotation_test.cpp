@@ -5,7 +5,7 @@
 #include "host/plot/backends/backend.h"
 #include "plot/pdf_rotation.h"
 #include "tests/plot/plot_batch_test_host.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <filesystem>
 #include <fstream>
@@ -46,14 +46,15 @@ const std::string Roomy_Page = "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 595
 class PdfRotationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = quorlin::test::MakeScratchFolder("quorlin-rotate-");
-        ASSERT_FALSE(m_dir.empty());
-        m_path = m_dir / "sheet.pdf";
+        m_folder = quorlin::test::New_Scratch_Folder(
+            std::string("quorlin-rotate-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_FALSE(m_folder.empty());
+        m_path = m_folder / "sheet.pdf";
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override { fs::remove_all(m_folder); }
     void Write(const std::string& bytes) { std::ofstream(m_path, std::ios::binary) << bytes; }
     std::string Read() const { return Read_Whole_File(CString::FromUtf8(m_path.string())); }
-    fs::path m_dir;
+    fs::path m_folder;
     fs::path m_path;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // A host per test with a drawing of A3 sheets, the plot folders of a scratch profile, the built PDF
-// helpers, the internal plot commands registered, and the sheets as a generic batch's kept ranges.
+// helpers, the internal plot commands registered, and the sheets as a generic batch's kept ranges,
+// handed over as dialog 712's OK does.
 
 #include "host/ed/aced.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/plot_command.h"
 #include "plot/batch_dialog_services.h"
+#include "plot/batch_run.h"
 #include "plot/internal_commands.h"
 #include "plot/saved_layout_plot_config.h"
 #include "ranges/plot_range.h"
@@ -73,17 +75,31 @@ protected:
         m_options.Other_Output_Folder = CString::FromUtf8((m_dir / "out").string());
         g_BPlot_Config.Open_Output_Folder = 0;
         g_BPlot_Config.Pdf_Page_Orientation = 0;
-        g_Open_Merged_Pdf = 0;
-        g_Merge_Pdf = false;
+        g_BPlot_Config.Open_Merged_Pdf = 0;
+        g_BPlot_Config.Merge_Pdf = 0;
         m_set = std::make_unique<Plot_Range_Set>();
         m_set->Papers.Add(new MyPaper(420, 297));
         g_Plot_Range_Set = m_set.get();
     }
     void TearDown() override {
+        End_Batch();
         g_Plot_Range_Set = nullptr;
         m_set.reset();
         g_Dlg_BPlot1 = nullptr;
         RangesTest::TearDown();
+    }
+
+    // Hands the run over with the window that shows its progress and the merged file's path, and
+    // runs the commands it queues; the command line's text.
+    std::string Plot(std::unique_ptr<Batch_Run> run, Batch_Progress* progress = nullptr) {
+        run->Progress = progress;
+        run->Merge_Target = m_merge_target;
+        Hand_Over_Batch(std::move(run));
+        return Run("");
+    }
+    // The kept ranges as a generic batch.
+    std::string Plot_Ranges(Batch_Progress* progress = nullptr) {
+        return Plot(Generic_Batch_Run(*m_set, m_options), progress);
     }
 
     // An A3 sheet (landscape, or portrait when asked) framed by a rectangle with a diagonal inside,
@@ -110,4 +126,5 @@ protected:
     std::filesystem::path Out(const std::string& name) const { return m_dir / "out" / name; }
 
     std::unique_ptr<Plot_Range_Set> m_set;
+    CString m_merge_target;
 };

@@ -51,7 +51,7 @@ TEST_F(PlotBatchTest, RestoreDeletesExactlyTheGeneratedFilesAndPutsTheTemplateBa
     g_Saved_Layout_Plot_Config.Record_Current();
     const std::string before = Device_Of_Layout();
     Add_Sheet("S1", 0);
-    Run("Plot_Temp1\n");
+    Plot_Ranges();
     ASSERT_TRUE(fs::exists(m_dir / "desc" / "Z_PDF.pmp"));
     EXPECT_EQ(Device_Of_Layout(), "Z_PDF.pc3");
     Restore_Plot_State(g_Saved_Layout_Plot_Config);
@@ -76,7 +76,7 @@ TEST_F(PlotBatchTest, AfterABatchTheShippedTemplateIsTheDeviceAndPlots) {
     };
     g_Saved_Layout_Plot_Config.Record_Current();
     Add_Sheet("S1", 0);
-    Run("Plot_Temp1\n");
+    Plot_Ranges();
     Restore_Plot_State(g_Saved_Layout_Plot_Config);
     EXPECT_FALSE(fs::exists(m_dir / "desc" / "Z_PDF.pmp"));
     EXPECT_EQ(bytes(m_dir / "plotters" / "Z_PDF.pc3"), bytes(shipped));

@@ -6,7 +6,7 @@
 #include "plot/plot_style_tables.h"
 #include "shell/bplot_config.h"
 #include "shell/file_helper.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,9 @@ print("ok")
 class StyleFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = quorlin::test::MakeScratchFolder("quorlin-plot-styles-");
+        m_dir = quorlin::test::New_Scratch_Folder(
+            std::string("quorlin-plot-styles-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_FALSE(m_dir.empty());
         m_saved_dirs = g_Printer_Style_Dirs;
     }

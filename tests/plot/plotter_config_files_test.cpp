@@ -8,7 +8,7 @@
 #include "shell/bplot_config.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -141,14 +141,14 @@ TEST_F(PlotterConfigTest, ALineOverTheLimitIsRefusedAndNothingIsWritten) {
     const CString long_name(std::string(300, 'x').c_str());
     std::string error;
     CString message;
-    const std::filesystem::path dir = quorlin::test::MakeScratchFolder("quorlin-plot-long-");
-    ASSERT_FALSE(dir.empty());
-    const std::string path = (dir / "long.pmp").string();
+    const std::filesystem::path folder = quorlin::test::New_Scratch_Folder("quorlin-plot-long");
+    ASSERT_FALSE(folder.empty());
+    const std::string path = (folder / "long.pmp").string();
     EXPECT_FALSE(Write_Pmp(0, {{420, 297, long_name}}, CString::FromUtf8(path),
                            CString(L"/drv/pdfplot25.hdi"), message));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(message.IsEmpty());
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
         fs::create_directories(m_dir / "plugin");
         g_Plugin_Folder = CString::FromUtf8((m_dir / "plugin").string());
         std::ofstream(m_dir / "plugin" / "itextsharp.dll") << "merge library";
-        g_Merge_Target_Path = CString::FromUtf8(Out("合并.pdf").string());
+        m_job.Output = CString::FromUtf8(Out("合并.pdf").string());
     }
     void TearDown() override {
         host::gui::SetPendingInput({});
@@ -52,6 +52,8 @@ protected:
     }
 
     DWORD m_saved_limit = 0;
+    // The merge the fallback program is asked for; it writes the merged file.
+    Merge_Job m_job;
 };
 
 TEST_F(ProgramWaitTest, AMergeProgramThatHangsIsStoppedAndItsPartialFileRemoved) {
@@ -60,7 +62,7 @@ TEST_F(ProgramWaitTest, AMergeProgramThatHangsIsStoppedAndItsPartialFileRemoved)
                                                  "'\nexec sleep 600\n");
     m_answers.PushMessageBox(IDNO);
     m_host->commandLine().Clear();
-    EXPECT_FALSE(Run_Merge_Program());
+    EXPECT_FALSE(Run_Merge_Program(m_job));
     EXPECT_TRUE(Box_Shown("程序 Kolder.exe 已运行"));
     EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("程序 Kolder.exe 未能结束，已被停止。"),
               std::string::npos);
@@ -86,14 +88,14 @@ TEST_F(ProgramWaitTest, WhileTheProgramRunsTheHostPumpsItsMessages) {
             std::ofstream(go) << "go";
         };
     });
-    EXPECT_TRUE(Run_Merge_Program());
+    EXPECT_TRUE(Run_Merge_Program(m_job));
     EXPECT_TRUE(pumped);
     EXPECT_FALSE(Box_Shown("已运行"));
 }
 
 TEST_F(ProgramWaitTest, AMissingMergeProgramIsReportedAndNotStarted) {
     m_answers.PushMessageBox(IDOK);
-    EXPECT_FALSE(Run_Merge_Program());
+    EXPECT_FALSE(Run_Merge_Program(m_job));
     EXPECT_TRUE(Box_Shown("Kolder.exe > 缺失"));
     EXPECT_EQ(m_boxes.size(), 1u) << ::testing::PrintToString(m_boxes);
 }

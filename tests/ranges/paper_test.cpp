@@ -3,7 +3,7 @@
 #include "ranges/paper.h"
 #include "ranges/plot_range.h"
 #include "shell/file_helper.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ TEST(PaperTest, LengthenedNamesAreTheFortySevenTaggedSizes) {
 }
 
 TEST(PaperTest, PrinterFoldersTakeTheFirstUsableFolder) {
-    const auto dir = quorlin::test::MakeScratchFolder("quorlin-ranges-printer-folders-");
+    const std::filesystem::path dir = quorlin::test::New_Scratch_Folder("quorlin-ranges-printer-folders");
     ASSERT_FALSE(dir.empty());
     std::filesystem::create_directories(dir / "desc");
     const CString saved_config = g_Printer_Config_Dirs;

@@ -14,18 +14,7 @@ class TkLibraryTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        m_data = m_dir / "user data";
-        std::filesystem::create_directories(m_data);
-        g_User_Data_Folder = CString::FromUtf8(m_data.string());
-        m_host->documents().New();
-    }
-
-    static std::string Read_Bytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        Use_Scratch_User_Data();
     }
     static std::filesystem::path Fixture(const char* name) {
         return std::filesystem::path(QUORLIN_FIXTURES) / "tk" / name;
@@ -37,6 +26,4 @@ protected:
         return target;
     }
     std::filesystem::path Default_File() const { return m_data / "BPlot_TK.tk"; }
-
-    std::filesystem::path m_data;
 };

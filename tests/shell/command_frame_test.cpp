@@ -92,7 +92,7 @@ TEST_F(CommandFrameTest, UnframedHandlersLeaveEchoAlone) {
 TEST_F(CommandFrameTest, NumberedCommandsOfTheDrawingRunFramed) {
     acrxEntryPoint(AcRx::kInitAppMsg, nullptr);
     m_host->SetSysVar(CString("CMDECHO"), 1);
-    EXPECT_EQ(Run("ZK_RudavUriz_17"), "\n“生成外框”功能暂不可用。");
+    EXPECT_EQ(Run("ZK_RudavUriz_17"), "\n选择图形：( 按S键设置 )");
     EXPECT_EQ(Echo(), 1);
     acrxEntryPoint(AcRx::kUnloadAppMsg, nullptr);
 }

@@ -1,9 +1,12 @@
 #include "host/os/clock.h"
+#include "host/os/files.h"
+#include "host/os/path.h"
 #include "shell/file_helper.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,7 +18,8 @@ namespace {
 class FileHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = quorlin::test::MakeScratchFolder("quorlin-files-");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = quorlin::test::New_Scratch_Folder(std::string("quorlin-files-") + info->name());
         ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override {
@@ -74,6 +78,34 @@ TEST_F(FileHelperTest, TempFolderProbeLeavesNoProbeFileAndFallsBackInOrder) {
     EXPECT_EQ(g_Temp_Folder_Choice, 2);
     EXPECT_TRUE(fs::is_directory(m_dir / "user/Zenkor_Temp"));
     EXPECT_FALSE(fs::exists(m_dir / "user/Zenkor_Temp/test.txt"));
+}
+
+// When no folder of the user's takes temporary files, they go to a folder made afresh in the
+// system's temporary folder that only this user may use: a "Zenkor_Temp" there, which anybody may
+// have made or planted as a link, is never used.
+TEST_F(FileHelperTest, TheLastResortTemporaryFolderIsPrivateAndMadeAfresh) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::string saved_tmpdir = saved != nullptr ? saved : "";
+    fs::create_directories(m_dir / "tmp");
+    fs::create_directories(m_dir / "elsewhere");
+    fs::create_directory_symlink(m_dir / "elsewhere", m_dir / "tmp" / "Zenkor_Temp");
+    setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
+    Write("blocker");
+    g_Documents_Folder = Path("blocker/documents");
+    g_Plugin_Folder = Path("blocker/plugin");
+    g_User_Data_Folder = Path("blocker/data");
+    g_Temp_Folder_Choice = -1;
+    const CString folder = g_File_Helper.Temp_Folder();
+    EXPECT_EQ(g_Temp_Folder_Choice, 3);
+    EXPECT_EQ(host::os::FolderOf(folder), Path("tmp"));
+    EXPECT_NE(folder, Path("tmp/Zenkor_Temp"));
+    EXPECT_TRUE(host::os::IsPrivateFolder(folder));
+    EXPECT_EQ(g_File_Helper.Temp_Folder(), folder);
+    EXPECT_TRUE(fs::is_empty(m_dir / "elsewhere"));
+    if (saved != nullptr)
+        setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST_F(FileHelperTest, FolderListsKeepExistingItemsAndSkipEmptyOnes) {

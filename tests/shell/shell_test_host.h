@@ -1,18 +1,20 @@
 #pragma once
-// A fresh in-process host per test with the user's folders in a scratch folder of its own,
-// message boxes answered from a queue and their texts collected.
+// A fresh in-process host per test with the user's folders in a temporary folder of its own (named
+// after the test, made afresh, so that runs of other builds at the same time keep apart), message
+// boxes answered from a queue and their texts collected.
 
+#include "host/ed/documents.h"
 #include "host/ed/editor_host.h"
 #include "host/gui/message_box.h"
-#include "tests/support/scratch_folder.h"
+#include "shell/file_helper.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,15 +22,11 @@
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = quorlin::test::MakeScratchFolder("quorlin-shell-");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = quorlin::test::New_Scratch_Folder(std::string("quorlin-shell-") + info->test_suite_name() +
+                                                  "-" + info->name());
         ASSERT_FALSE(m_dir.empty());
-        std::filesystem::create_directories(m_dir / "home");
-        setenv("HOME", (m_dir / "home").c_str(), 1);
-        setenv("APPDATA", (m_dir / "roaming").c_str(), 1);
-        setenv("LOCALAPPDATA", (m_dir / "local").c_str(), 1);
-        setenv("XDG_DOCUMENTS_DIR", (m_dir / "documents").c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("USERPROFILE");
+        quorlin::test::Use_Scratch_Home(m_dir);
         host::gui::SetScriptAnswers(&m_answers);
         host::gui::SetLogSink([this](const CString& line) { m_boxes.push_back(line.ToUtf8()); });
         m_host = std::make_unique<host::EditorHost>();
@@ -48,6 +46,23 @@ protected:
         return m_host->commandLine().Text().ToUtf8();
     }
 
+    // The per-user data folder in the test's folder ("user data": a blank in its name), and a new
+    // drawing open.
+    void Use_Scratch_User_Data() {
+        m_data = m_dir / "user data";
+        std::filesystem::create_directories(m_data);
+        g_User_Data_Folder = CString::FromUtf8(m_data.string());
+        m_host->documents().New();
+    }
+
+    static std::string Read_Bytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
     bool Box_Shown(const std::string& text) const {
         for (const std::string& line : m_boxes) {
             if (line.find(text) != std::string::npos)
@@ -57,6 +72,8 @@ protected:
     }
 
     std::filesystem::path m_dir;
+    // The per-user data folder, once Use_Scratch_User_Data made it.
+    std::filesystem::path m_data;
     host::gui::QueuedAnswers m_answers;
     std::vector<std::string> m_boxes;
     std::unique_ptr<host::EditorHost> m_host;

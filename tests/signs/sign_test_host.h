@@ -20,10 +20,7 @@ class SignTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        m_data = m_dir / "user data";
-        std::filesystem::create_directories(m_data);
-        g_User_Data_Folder = CString::FromUtf8(m_data.string());
-        m_host->documents().New();
+        Use_Scratch_User_Data();
         Sign_Base::rxInit();
         ZK_Sign_Class::rxInit();
         Temp_Sign::rxInit();
@@ -68,5 +65,4 @@ protected:
     }
 
     std::unique_ptr<AcAxDocLock> m_lock;
-    std::filesystem::path m_data;
 };

@@ -4,6 +4,7 @@
 
 #include "host/gui/automation.h"
 #include "host/gui/module_resources.h"
+#include "plot/batch_run.h"
 #include "res/plugin_resources.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
@@ -207,6 +208,61 @@ TEST_F(DlgBPlot1Test, PapersSavedForTheFramesComeBackOnTheirRows) {
     m_dialog->Restore_Row_Papers();
     EXPECT_EQ(List().GetItemText(0, 4).ToUtf8(), shown);
     EXPECT_EQ(List().GetItemText(1, 4).ToUtf8(), List().GetItemText(2, 4).ToUtf8());
+}
+
+// With "合并PDF" on, OK proposes the drawing's name in the output folder, a path the host's save
+// dialog shows as it is (no separator of another platform in it), and makes no folder before the
+// user has chosen: a file chosen elsewhere leaves no "PDF" folder beside the drawing. A bare name
+// typed in the dialog lands in the proposed folder.
+TEST_F(DlgBPlot1Test, TheMergedFileIsProposedInTheOutputFolderAndLandsWhereChosen) {
+    namespace fs = std::filesystem;
+    const fs::path drawing_folder = fs::path(QUORLIN_FIXTURES);
+    g_BPlot_Config.Merge_Pdf = 1;
+    m_answers.PushFile(CString::FromUtf8((m_dir / "elsewhere" / "all.pdf").string()));
+    EXPECT_EQ(ui::Click(*m_dialog, IDOK), "");
+    EXPECT_TRUE(Box_Shown("起始位置：" + (drawing_folder / "PDF" / "range_grid.pdf").string()))
+        << ::testing::PrintToString(m_boxes);
+    ASSERT_NE(Pending_Batch(), nullptr);
+    EXPECT_EQ(Pending_Batch()->Merge_Target, CString::FromUtf8((m_dir / "elsewhere" / "all.pdf").string()));
+    EXPECT_TRUE(fs::is_directory(m_dir / "elsewhere"));
+    EXPECT_FALSE(fs::exists(drawing_folder / "PDF"));
+    End_Batch();
+
+    m_dialog->Close_After_Plot();
+    m_dialog->Options.Output_Folder_Mode = 2;
+    m_dialog->Options.Other_Output_Folder = CString::FromUtf8((m_dir / "out").string());
+    m_dialog->Init_Path_Mode();
+    m_dialog->ShowWindow(SW_SHOW);
+    m_answers.PushFile(CString(L"合并.pdf"));
+    EXPECT_EQ(ui::Click(*m_dialog, IDOK), "");
+    EXPECT_TRUE(Box_Shown("起始位置：" + (m_dir / "out" / "range_grid.pdf").string()));
+    ASSERT_NE(Pending_Batch(), nullptr);
+    EXPECT_EQ(Pending_Batch()->Merge_Target, CString::FromUtf8((m_dir / "out" / "合并.pdf").string()));
+    End_Batch();
+}
+
+// Once OK handed the batch over, the dialog hears only its abort button: Esc and the close box ask
+// the run to stop (as the button does), and Enter neither hands the batch over again nor reaches
+// the hidden buttons.
+TEST_F(DlgBPlot1Test, WhileTheBatchIsHandedOverEscAndCloseAskToStopAndEnterDoesNothing) {
+    EXPECT_EQ(ui::Click(*m_dialog, IDOK), "");
+    ASSERT_TRUE(m_dialog->Plotted);
+    Batch_Run* run = Pending_Batch();
+    ASSERT_NE(run, nullptr);
+    m_dialog->Show_Progress(0, 9);
+    EXPECT_EQ(ui::PressKey(*m_dialog, VK_RETURN), "");
+    EXPECT_EQ(Pending_Batch(), run);
+    EXPECT_FALSE(m_dialog->Abort_Requested);
+    EXPECT_EQ(ui::PressKey(*m_dialog, VK_ESCAPE), "");
+    EXPECT_TRUE(m_dialog->Abort_Requested);
+    EXPECT_TRUE(m_dialog->IsWindowVisible());
+    m_dialog->Abort_Requested = false;
+    EXPECT_EQ(ui::Close(*m_dialog), "");
+    EXPECT_TRUE(m_dialog->Abort_Requested);
+    EXPECT_TRUE(m_dialog->IsWindowVisible());
+    for (const std::string& box : m_boxes)
+        ADD_FAILURE() << box;
+    End_Batch();
 }
 
 TEST(DuplicateNameRows, EveryRowWithATwinIgnoringCase) {

@@ -2,9 +2,11 @@
 // drawing numbers and titles, deletions that renumber the rows and markers, and serial numbers
 // that follow the rows.
 
+#include "host/gui/automation.h"
 #include "host/gui/dc/cdc.h"
 #include "host/gui/module_resources.h"
 #include "host/gui/sys_colors.h"
+#include "host/os/safe_file.h"
 #include "ranges/sheet_names.h"
 #include "res/plugin_resources.h"
 #include "res/resource.h"
@@ -17,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -188,6 +192,29 @@ TEST_F(FrameBatchDialogTest, SerialNumbersFollowTheRowsAfterADeletion) {
     m_dialog->Delete_Rows(0, true, none);
     EXPECT_EQ(Row(0).Output_Name.ToUtf8(), "P007_" + second);
     EXPECT_EQ(Cell(0, Dlg_BPlot2::Col_File_Name), "  " + Shown(Row(0).Output_Name));
+}
+
+// DWG output that cannot be written (the disk is full) is not silent: OK names every sheet that was
+// not written, as the generic batch does, and opens no folder.
+TEST_F(FrameBatchDialogTest, SheetsTheDwgExportCouldNotWriteAreNamed) {
+    m_dialog->Fill_List();
+    m_dialog->Options.Output_Folder_Mode = 2;
+    m_dialog->Options.Other_Output_Folder = CString::FromUtf8((m_dir / "dwg").string());
+    m_dialog->Init_Path_Mode();
+    m_dialog->Init_Format();
+    m_dialog->ShowWindow(SW_SHOW);
+    std::vector<std::string> titles;
+    for (int i = 0; i < Rows(); ++i)
+        titles.push_back(Shown(Row(i).File_Name_By_Rule));
+    host::os::LimitSafeWriteSpace(0);
+    m_answers.PushMessageBox(IDOK);
+    const std::string error = host::gui::automation::Click(*m_dialog, IDOK);
+    host::os::LimitSafeWriteSpace(std::nullopt);
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(Box_Shown("DWG文件输出失败，以下图纸未能写出 !")) << ::testing::PrintToString(m_boxes);
+    for (const std::string& title : titles)
+        EXPECT_TRUE(Box_Shown("\n" + title + "\n")) << title;
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir / "dwg"));
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "host/gui/ddx.h"
 #include "host/gui/mouse_input.h"
 #include "host/gui/sys_colors.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 #include "ui/list_ctrl_rudav_uriz.h"
 #include "ui/list_sort.h"
 
@@ -365,7 +365,7 @@ TEST_F(SheetListTest, SampleSheetListPicture) {
     list().Grey_Rows.append(4);
     Select({0, 3});
     Hover(3, kDelete);
-    const quorlin::test::ScratchFolder scratch("quorlin-pictures-");
+    const quorlin::test::Scratch_Folder scratch("quorlin-pictures");
     ASSERT_FALSE(scratch.path().empty());
     const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
     const std::string path =

@@ -5,7 +5,7 @@
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/mouse_input.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_options.h"
 
@@ -210,7 +210,7 @@ int First_Text_Column(const QImage& picture, const Popup_Item& cell) {
 }
 
 TEST_F(OptionPopupKeysTest, LeftAlignedTextsStartAtTheCellsLeftEdge) {
-    const quorlin::test::ScratchFolder scratch("quorlin-option-popup-align-");
+    const quorlin::test::Scratch_Folder scratch("quorlin-option-popup-align");
     ASSERT_FALSE(scratch.path().empty());
     const std::filesystem::path& folder = scratch.path();
     int offsets[2] = {-1, -1};

@@ -9,7 +9,7 @@
 #include "host/gui/mouse_input.h"
 #include "host/gui/sys_colors.h"
 #include "res/resource.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 #include "ui/color_list_box.h"
 #include "ui/pic_button.h"
 #include "ui/pic_ctrl.h"
@@ -230,7 +230,7 @@ TEST_F(ButtonsTest, TheIconButtonShowsItsHoverIconWhileLit) {
 }
 
 TEST_F(ButtonsTest, APictureStretchesItsBitmapOverTheControl) {
-    const quorlin::test::ScratchFolder scratch("quorlin-quadrants-");
+    const quorlin::test::Scratch_Folder scratch("quorlin-quadrants");
     ASSERT_FALSE(scratch.path().empty());
     const QString path = QString::fromStdString((scratch.path() / "quadrants.png").string());
     QImage quadrants(2, 2, QImage::Format_RGB32);

@@ -7,7 +7,7 @@
 #include "host/gui/main_window.h"
 #include "host/gui/sys_colors.h"
 #include "res/resource.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 #include "ui/dlg_progress.h"
 
 namespace {
@@ -169,7 +169,7 @@ TEST_F(ProgressWindowTest, ProgressWindowPicture) {
     Open_Progress_Window_Max(CString(L"计算图框............"), 8, kProgress_Text_Sheets);
     for (int i = 0; i < 5; ++i)
         Step_Progress_Window();
-    const quorlin::test::ScratchFolder scratch("quorlin-pictures-");
+    const quorlin::test::Scratch_Folder scratch("quorlin-pictures");
     ASSERT_FALSE(scratch.path().empty());
     const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
     const std::string path =

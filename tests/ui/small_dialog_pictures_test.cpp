@@ -1,13 +1,12 @@
 // Pictures of the small shared dialogs and the settings dialogs as they open, saved as PNG on the offscreen
 // platform. They go to the folder QUORLIN_PICTURES_DIR names (docs/pictures when the pictures are remade),
-// else to a scratch folder of the test's own. Each picture must show ink inside every control that has a
-// text.
+// else to the test's temporary folder. Each picture must show ink inside every control that has a text.
 
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "host/plot/plot_command.h"
 #include "res/resource.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/ui/dialog_pictures.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_about.h"
 #include "ui/dlg_bplot.h"
@@ -20,47 +19,11 @@
 #include "ui/dlg_str.h"
 #include "ui/path_dialog.h"
 
-#include <QImage>
-
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 namespace ui = host::gui::automation;
-
-std::string Picture_Path(const std::filesystem::path& scratch, const char* name) {
-    const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
-    return ((folder != nullptr && *folder ? std::filesystem::path(folder) : scratch) / name).string();
-}
-
-// Pixels inside the control that differ from the colour at its top-left corner.
-int Ink_In(const QImage& picture, CDialog& d, int id) {
-    CWnd* control = d.GetDlgItem(id);
-    if (control == nullptr)
-        return 0;
-    RECT r{};
-    control->GetWindowRect(&r);
-    d.ScreenToClient(&r);
-    const QRgb background = picture.pixel(std::max<LONG>(0, r.left + 3), std::max<LONG>(0, r.top + 3));
-    int ink = 0;
-    for (LONG y = std::max<LONG>(0, r.top); y < std::min<LONG>(picture.height(), r.bottom); ++y)
-        for (LONG x = std::max<LONG>(0, r.left); x < std::min<LONG>(picture.width(), r.right); ++x)
-            ink += picture.pixel(static_cast<int>(x), static_cast<int>(y)) != background ? 1 : 0;
-    return ink;
-}
-
-// Saves the dialog and checks that each listed control shows something.
-void Save_Picture(CDialog& d, const char* name, std::initializer_list<int> texts) {
-    const quorlin::test::ScratchFolder scratch("quorlin-pictures-");
-    ASSERT_FALSE(scratch.path().empty());
-    const std::string path = Picture_Path(scratch.path(), name);
-    ASSERT_EQ(ui::SavePng(d, path), "");
-    const QImage picture(QString::fromStdString(path));
-    ASSERT_FALSE(picture.isNull()) << path;
-    for (const int id : texts)
-        EXPECT_GT(Ink_In(picture, d, id), 20) << name << " control " << id;
-}
 
 class SmallDialogPictureTest : public SmallDialogTest {};
 

@@ -147,6 +147,7 @@ void AcDbBlockReference::adoptPendingAttributes() const {
         AcDbObjectId id;
         if (db->addAcDbObject(id, attribute.get()) == Acad::eOk) {
             attribute->setOwnerId(objectId()); // the database adds objects without an owner
+            attribute->bindProperties(*db);
             mAttributeIds.push_back(id);
             attribute.release()->close(); // added open for write
         }
@@ -175,13 +176,14 @@ Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttr
     const Acad::ErrorStatus es = db->addAcDbObject(id, attribute);
     if (es == Acad::eOk) {
         attribute->setOwnerId(objectId()); // the database adds objects without an owner
+        attribute->bindProperties(*db);    // the layer and line type it carries by name
         mAttributeIds.push_back(id);       // open for write: the caller closes it, as on the platform
     }
     return es;
 }
 
 Acad::ErrorStatus AcDbBlockReference::attachAddedAttribute(AcDbObjectId id) {
-    const AcDbObject* attribute = host::ObjectOf(id);
+    AcDbObject* attribute = host::ObjectOf(id);
     if (attribute == nullptr || database() == nullptr || id.database() != database() ||
         attribute->ownerId() != objectId())
         return Acad::eWrongDatabase;
@@ -189,6 +191,8 @@ Acad::ErrorStatus AcDbBlockReference::attachAddedAttribute(AcDbObjectId id) {
         return Acad::eWrongObjectType;
     assertWriteEnabled();
     adoptPendingAttributes();
+    // An attribute read from a file names its layer and line type; they are looked up now.
+    AcDbAttribute::cast(attribute)->bindProperties(*database());
     mAttributeIds.push_back(id);
     return Acad::eOk;
 }

@@ -12,7 +12,7 @@
 #include "host/gui/main_window.h"
 #include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        m_dir = quorlin::test::MakeScratchFolder("quorlin-window-");
+        m_dir = quorlin::test::New_Scratch_Folder("quorlin-window");
         ASSERT_FALSE(m_dir.empty());
         setenv("APPDATA", (m_dir / "roaming").c_str(), 1);
         setenv("LOCALAPPDATA", (m_dir / "local").c_str(), 1);

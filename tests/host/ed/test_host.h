@@ -2,7 +2,7 @@
 // A fresh in-process host per test, with its per-user folders in a temporary folder.
 
 #include "host/ed/editor_host.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = quorlin::test::MakeScratchFolder("quorlin-ed-");
+        m_dir = quorlin::test::New_Scratch_Folder("quorlin-ed");
         ASSERT_FALSE(m_dir.empty());
         setenv("APPDATA", (m_dir / "roaming").c_str(), 1);
         setenv("LOCALAPPDATA", (m_dir / "local").c_str(), 1);

@@ -7,7 +7,7 @@
 #include "host/gui/automation.h"
 #include "host/gui/dc/gdi_objects.h"
 #include "host/gui/dialog_units.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <QImage>
 
@@ -100,6 +100,34 @@ TEST_F(DialogTest, ModalRunDrivenByIdReturnsOkAndExchangesMembers) {
                              "STN_CLICKED link"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(dialog.m_events.back(), "OnOK");
+}
+
+TEST_F(DialogTest, LeaveAfterANestedModalDialogClosedReachesTheControl) {
+    // Once a dialog opened from this one has closed, this one is active again: typing focuses the
+    // edit and leaving it runs the kill-focus handler, whoever owns the nested dialog.
+    for (const bool owned : {true, false}) {
+        SampleDialog dialog;
+        Events seen;
+        bool focused = false;
+        ui::WhenModalShown([&](CDialog& d) {
+            auto& outer = static_cast<SampleDialog&>(d);
+            EXPECT_EQ(ui::SetText(outer, IDC_NAME, "甲"), "");
+            SampleDialog nested(owned ? &outer : nullptr);
+            ui::WhenModalShown([](CDialog& inner) { EXPECT_EQ(ui::Click(inner, IDCANCEL), ""); });
+            EXPECT_EQ(nested.DoModal(), IDCANCEL);
+            EXPECT_EQ(CDialog::TopModal(), &outer);
+            outer.m_events.clear();
+            EXPECT_EQ(ui::SetText(outer, IDC_NAME, "乙"), "");
+            focused = CWnd::GetFocus() == outer.GetDlgItem(IDC_NAME);
+            EXPECT_EQ(ui::Leave(outer, IDC_NAME), "");
+            seen = outer.m_events;
+            EXPECT_EQ(ui::Click(outer, IDOK), "");
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK) << "owned " << owned;
+        EXPECT_TRUE(focused) << "owned " << owned;
+        EXPECT_EQ(seen, (Events{"EN_CHANGE name", "EN_KILLFOCUS name"})) << "owned " << owned;
+        EXPECT_EQ(dialog.m_name, "乙");
+    }
 }
 
 TEST_F(DialogTest, FailedValidationKeepsTheDialogOpenWithFocusOnTheField) {
@@ -244,7 +272,7 @@ TEST_F(DialogTest, SavedPictureShowsTheChineseLabels) {
     SampleDialog dialog;
     ASSERT_TRUE(dialog.Create(IDD_SAMPLE));
     dialog.ShowWindow(SW_SHOW);
-    const quorlin::test::ScratchFolder scratch("quorlin-sample-dialog-");
+    const quorlin::test::Scratch_Folder scratch("quorlin-sample-dialog");
     ASSERT_FALSE(scratch.path().empty());
     const std::string path = (scratch.path() / "sample_dialog.png").string();
     ASSERT_EQ(ui::SavePng(dialog, path), "");

@@ -102,6 +102,24 @@ TEST_F(ListCtrlTest, MouseSelectionWithCtrlAndShift) {
     }
 }
 
+TEST_F(ListCtrlTest, AColumnWiderThanTheListIsClickedWhereItShows) {
+    RECT client{};
+    list().GetClientRect(&client);
+    list().SetColumnWidth(2, 4 * (client.right - client.left));
+    ASSERT_EQ(automation::ClickListHeader(dialog, IDC_LIST, 2), "");
+    ASSERT_EQ(automation::ClickListCell(dialog, IDC_LIST, 1, 2), "");
+    std::vector<std::string> cells;
+    for (const auto& e : dialog.m_events) {
+        if (e.rfind("LVN_ITEMCHANGED", 0) != 0)
+            cells.push_back(e);
+    }
+    EXPECT_EQ(cells, (std::vector<std::string>{"LVN_COLUMNCLICK 2", "NM_CLICK 1,2"}));
+    // A column pushed wholly out of sight by the one before it cannot be clicked.
+    list().InsertColumn(3, L"备注", LVCFMT_LEFT, 40);
+    EXPECT_EQ(automation::ClickListHeader(dialog, IDC_LIST, 3),
+              "list " + std::to_string(IDC_LIST) + " does not show column 3");
+}
+
 TEST_F(ListCtrlTest, ClicksNotifyTheCellOrMinusOne) {
     ASSERT_EQ(automation::ClickListCell(dialog, IDC_LIST, 2, 1, automation::Mouse::DoubleClick), "");
     ASSERT_EQ(automation::ClickListCell(dialog, IDC_LIST, -1, 0, automation::Mouse::DoubleClick), "");

@@ -4,7 +4,7 @@
 
 #include "host/base/cstring.h"
 #include "host/os/shell_execute.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 class Office_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = quorlin::test::MakeScratchFolder("quorlin-office-");
+        dir_ = quorlin::test::New_Scratch_Folder("quorlin-office");
         ASSERT_FALSE(dir_.empty());
         const char* old = std::getenv("TMPDIR");
         old_tmpdir_ = old ? std::optional<std::string>(old) : std::nullopt;

@@ -2,7 +2,7 @@
 // A fresh temporary folder per test, and environment variables set for one test and put back.
 
 #include "host/base/cstring.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 class OsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = quorlin::test::MakeScratchFolder("quorlin-os-");
+        m_dir = quorlin::test::New_Scratch_Folder("quorlin-os");
         ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override {

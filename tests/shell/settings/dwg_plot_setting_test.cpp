@@ -286,6 +286,19 @@ TEST_F(DwgPlotSettingTest, OutOfRangeValuesAndForeignFoldersFallBack) {
     EXPECT_EQ(read, Dwg_Plot_Setting());
 }
 
+// The other output folder the user chose stays chosen when it no longer exists: the dialog shows it
+// and a batch makes it again, rather than plotting into the drawing's folder.
+TEST_F(DwgPlotSettingTest, AnOtherFolderThatIsGoneStaysTheUsersChoice) {
+    Dwg_Plot_Setting block;
+    block.Output_Folder_Mode = 2;
+    block.Other_Output_Folder = CString::FromUtf8((m_dir / "gone" / "出图").string());
+    ASSERT_TRUE(Write_Dwg_Plot_Setting(block));
+    Dwg_Plot_Setting read;
+    Read_Dwg_Plot_Setting(read);
+    EXPECT_EQ(read.Other_Output_Folder, block.Other_Output_Folder);
+    EXPECT_EQ(read.Output_Folder_Mode, 2);
+}
+
 TEST(XrecordChain, ReadersCheckTheCodeAndTheEnd) {
     Resbuf_Chain chain;
     chain.Append_Int(2);

@@ -15,13 +15,10 @@ class SettingsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        m_data = m_dir / "user data";
-        std::filesystem::create_directories(m_data);
-        g_User_Data_Folder = CString::FromUtf8(m_data.string());
         g_Plugin_Folder = CString::FromUtf8((m_dir / "plugin").string());
         g_Host_Year = 2026;
         Set_Profile("My Profile");
-        m_host->documents().New();
+        Use_Scratch_User_Data();
     }
     void TearDown() override {
         g_TK_Library.Clear();
@@ -30,13 +27,6 @@ protected:
 
     void Set_Profile(const char* name) { m_host->sysVars().SetInternal(CString("CPROFILE"), CString(name)); }
 
-    static std::string Read_Bytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     // The lines joined with carriage return and line feed after each.
     static std::string Crlf_Lines(std::initializer_list<std::string> lines) {
         std::string text;
@@ -47,6 +37,4 @@ protected:
 
     std::filesystem::path Settings_File() const { return m_data / "BPlot_Cfg_ACAD.cfg"; }
     std::filesystem::path Profile_File() const { return m_data / "Zenkor.Ini"; }
-
-    std::filesystem::path m_data;
 };

@@ -11,7 +11,7 @@
 #include "host/db/entities/proxy_entity.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +196,7 @@ TEST_F(ProxyFixture, SavedRecordsStayAsReadAndDecodeAgain) {
     }
 
     if (EzdxfAvailable()) {
-        const fs::path dir = quorlin::test::MakeScratchFolder("quorlin-proxy-");
+        const fs::path dir = quorlin::test::New_Scratch_Folder("quorlin-proxy");
         ASSERT_FALSE(dir.empty());
         const fs::path saved = dir / "proxy_texts_saved.dxf";
         std::ofstream(saved, std::ios::binary) << written;

@@ -4,11 +4,13 @@
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/text.h"
+#include "host/db/layer_table.h"
 #include "host/db/open.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -111,6 +113,36 @@ TEST_F(BlockReferenceTest, AttributesKeepTheirOrderAndOpenByIdInTheDatabase) {
     }
     delete it;
     EXPECT_EQ(tags, (std::vector<CString>{CString("NO"), CString("TITLE")}));
+    ref->close();
+}
+
+TEST_F(BlockReferenceTest, AttributesFindTheLayersTheyNameWhenTheyEnterTheDrawing) {
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(mDb.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* walls = new AcDbLayerTableRecord();
+    walls->setName(L"WALLS");
+    AcDbObjectId wallsId;
+    ASSERT_EQ(layers->add(wallsId, walls), Acad::eOk);
+    walls->close();
+    layers->close();
+    auto* ref = new AcDbBlockReference({0, 0, 0}, mOuter);
+    // Named before they are in a drawing, as a file names them: one appended before the reference
+    // is in the drawing, one after.
+    auto* before = new AcDbAttribute({0, 0, 0}, L"1", L"A");
+    before->setLayer(L"WALLS");
+    ASSERT_EQ(ref->appendAttribute(before), Acad::eOk);
+    append(ref);
+    auto* after = new AcDbAttribute({0, 0, 0}, L"2", L"B");
+    after->setLayer(L"WALLS");
+    ASSERT_EQ(ref->appendAttribute(after), Acad::eOk);
+    after->close();
+    std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
+    int count = 0;
+    for (; !it->done(); it->step(), ++count) {
+        AcDbObjectPointer<AcDbAttribute> attribute(it->objectId(), AcDb::kForRead);
+        EXPECT_EQ(attribute->layerId(), wallsId) << CString(attribute->tagConst()).ToUtf8();
+    }
+    EXPECT_EQ(count, 2);
     ref->close();
 }
 

@@ -1,7 +1,7 @@
 #include "host/db/entities/hatch_pattern.h"
 #include "host/db/entities/image_probe.h"
 #include "host/db/entities/region_boundary.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST(HatchPattern, IslandsAreLeftEmpty) {
 class ImageProbe : public ::testing::Test {
 protected:
     void SetUp() override {
-        mDir = quorlin::test::MakeScratchFolder("quorlin-probe-");
+        mDir = quorlin::test::New_Scratch_Folder("quorlin-probe");
         ASSERT_FALSE(mDir.empty());
     }
     std::string write(const std::string& name, const std::vector<unsigned char>& bytes) {
