@@ -79,15 +79,9 @@ std::vector<Field_Candidate> In_Reading_Order(std::vector<Field_Candidate> candi
         seconds.append(box.maxPoint());
     }
     std::vector<Field_Candidate> ordered;
-    while (!candidates.empty()) {
-        int next = Order_By_Reading_Direction(firsts, seconds, 1);
-        if (next < 0 || next >= static_cast<int>(candidates.size()))
-            next = 0;
-        ordered.push_back(candidates[static_cast<std::size_t>(next)]);
-        candidates.erase(candidates.begin() + next);
-        firsts.removeAt(next);
-        seconds.removeAt(next);
-    }
+    const AcArray<int> read = Reading_Order_Of(firsts, seconds, 1);
+    for (int i = 0; i < read.length(); ++i)
+        ordered.push_back(candidates[static_cast<std::size_t>(read[i])]);
     return ordered;
 }
 

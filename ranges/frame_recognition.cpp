@@ -295,15 +295,19 @@ bool Plot_Range_Set::Find_Ranges() {
         return false;
     }
 
+    // The first place in the order list of each range's first source entity: the list (every
+    // entity of the spaces traversed) is scanned once against the few ids asked for.
     std::unordered_map<AcDbObjectId, int> positions;
-    positions.reserve(static_cast<std::size_t>(order.length()));
-    for (int i = order.length() - 1; i >= 0; --i)
-        positions[order[i]] = i;
+    positions.reserve(static_cast<std::size_t>(All_Ranges.GetSize()));
+    for (INT_PTR i = 0; i < All_Ranges.GetSize(); ++i)
+        positions.emplace(All_Ranges[i]->Source_Ids[0], -1);
+    for (int i = 0; i < order.length(); ++i)
+        if (const auto found = positions.find(order[i]); found != positions.end() && found->second < 0)
+            found->second = i;
     double largest = -1.0;
     for (INT_PTR i = 0; i < All_Ranges.GetSize(); ++i) {
         Plot_Drawing1* range = All_Ranges[i];
-        const auto found = positions.find(range->Source_Ids[0]);
-        range->Selection_Order = found != positions.end() ? found->second : -1;
+        range->Selection_Order = positions[range->Source_Ids[0]];
         const double area = range->Width * range->Height;
         if (area > largest) {
             largest = area;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -212,41 +213,62 @@ void Sort_Sheets_By_Position(CTypedPtrArray<CObArray, Plot_Drawing2*>& sheets, i
             firsts.append(AcGePoint3d(sheet->Min_X, sheet->Min_Y, 0));
             seconds.append(AcGePoint3d(sheet->Max_X, sheet->Max_Y, 0));
         }
-        while (!group.empty()) {
-            int next = order >= 1 && order <= 8 ? Order_By_Reading_Direction(firsts, seconds, order) : 0;
-            if (next < 0 || next >= static_cast<int>(group.size()))
-                next = 0;
-            Plot_Drawing2* sheet = group[static_cast<std::size_t>(next)];
+        const AcArray<int> read = Reading_Order_Of(firsts, seconds, order);
+        for (int i = 0; i < read.length(); ++i) {
+            Plot_Drawing2* sheet = group[static_cast<std::size_t>(read[i])];
             sheets.Add(sheet);
             sheet->Set_Marker_State(static_cast<int>(sheets.GetSize()), -1);
-            group.erase(group.begin() + next);
-            firsts.removeAt(next);
-            seconds.removeAt(next);
         }
     }
 }
 
+namespace {
+
+// A drawing number split once into the text before its trailing number and that number.
+struct Number_Key {
+    explicit Number_Key(const CString& number) : text(number), value(Split_Trailing_Number(number, rest)) {}
+    CString text;
+    CString rest;
+    int value;
+};
+
+bool Key_After(const Number_Key& a, const Number_Key& b) {
+    if (a.value < 0 || b.value < 0 || a.rest.Compare(b.rest) != 0)
+        return a.text.Compare(b.text) > 0;
+    return a.value > b.value;
+}
+
+} // namespace
+
 bool Drawing_Number_After(const CString& a, const CString& b) {
-    CString a_rest;
-    CString b_rest;
-    const int a_number = Split_Trailing_Number(a, a_rest);
-    const int b_number = Split_Trailing_Number(b, b_rest);
-    if (a_number < 0 || b_number < 0 || a_rest.Compare(b_rest) != 0)
-        return a.Compare(b) > 0;
-    return a_number > b_number;
+    return Key_After(Number_Key(a), Number_Key(b));
 }
 
 void Sort_Sheets_By_Drawing_Number(CTypedPtrArray<CObArray, Plot_Drawing2*>& sheets) {
-    std::vector<Plot_Drawing2*> numbered;
+    std::vector<std::pair<Number_Key, Plot_Drawing2*>> keyed;
     std::vector<Plot_Drawing2*> unnumbered;
-    for (INT_PTR i = 0; i < sheets.GetSize(); ++i)
-        (sheets.GetAt(i)->Texts[0].IsEmpty() ? unnumbered : numbered).push_back(sheets.GetAt(i));
-    for (std::size_t pass = 0; pass + 1 < numbered.size(); ++pass) {
-        for (std::size_t i = 0; i + 1 < numbered.size(); ++i) {
-            if (Drawing_Number_After(numbered[i]->Texts[0], numbered[i + 1]->Texts[0]))
-                std::swap(numbered[i], numbered[i + 1]);
+    for (INT_PTR i = 0; i < sheets.GetSize(); ++i) {
+        Plot_Drawing2* sheet = sheets.GetAt(i);
+        if (sheet->Texts[0].IsEmpty())
+            unnumbered.push_back(sheet);
+        else
+            keyed.emplace_back(Number_Key(sheet->Texts[0]), sheet);
+    }
+    // Adjacent swaps, pass after pass, each number split once; a pass without a swap leaves
+    // nothing for the passes after it.
+    bool swapped = true;
+    for (std::size_t pass = 0; swapped && pass + 1 < keyed.size(); ++pass) {
+        swapped = false;
+        for (std::size_t i = 0; i + 1 < keyed.size(); ++i) {
+            if (Key_After(keyed[i].first, keyed[i + 1].first)) {
+                std::swap(keyed[i], keyed[i + 1]);
+                swapped = true;
+            }
         }
     }
+    std::vector<Plot_Drawing2*> numbered;
+    for (const auto& [key, sheet] : keyed)
+        numbered.push_back(sheet);
     numbered.insert(numbered.end(), unnumbered.begin(), unnumbered.end());
     sheets.RemoveAll();
     for (int priority = 0; priority <= 8; ++priority) {

@@ -30,16 +30,11 @@ void Order_By_Groups(Range_List& list, int sort_type) {
             minima.append(AcGePoint3d(group[i]->Min_X, group[i]->Min_Y, 0.0));
             maxima.append(AcGePoint3d(group[i]->Max_X, group[i]->Max_Y, 0.0));
         }
-        while (group.GetSize() > 0) {
-            int first = Order_By_Reading_Direction(minima, maxima, sort_type);
-            if (first < 0 || first >= group.GetSize())
-                first = 0;
-            Plot_Drawing1* range = group[first];
+        const AcArray<int> order = Reading_Order_Of(minima, maxima, sort_type);
+        for (int i = 0; i < order.length(); ++i) {
+            Plot_Drawing1* range = group[order[i]];
             list.Add(range);
             range->Set_Marker_State(static_cast<int>(list.GetSize()), -1);
-            group.RemoveAt(first);
-            minima.removeAt(first);
-            maxima.removeAt(first);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -13,11 +14,24 @@ struct Edges {
     double High; // top or right
 };
 
-Edges Edges_Of(const AcGePoint3d& first, const AcGePoint3d& second, int selection) {
-    const bool rows = selection == kBand_Top_Row || selection == kBand_Bottom_Row;
-    const double a = rows ? first.y : first.x;
-    const double b = rows ? second.y : second.x;
-    return {std::min(a, b), std::max(a, b)};
+// A box's edges across rows (y) and across columns (x), taken once.
+struct Box_Edges {
+    Edges Rows;
+    Edges Columns;
+};
+
+const Edges& Edges_Of(const Box_Edges& box, int selection) {
+    return selection == kBand_Top_Row || selection == kBand_Bottom_Row ? box.Rows : box.Columns;
+}
+
+std::vector<Box_Edges> Edges_Of_Boxes(const AcGePoint3dArray& first, const AcGePoint3dArray& second,
+                                      int count) {
+    std::vector<Box_Edges> boxes;
+    boxes.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        boxes.push_back({{std::min(first[i].y, second[i].y), std::max(first[i].y, second[i].y)},
+                         {std::min(first[i].x, second[i].x), std::max(first[i].x, second[i].x)}});
+    return boxes;
 }
 
 // The seed looks for the greatest high edge (top row, right column) or the least low edge.
@@ -29,49 +43,37 @@ bool Growable(double edge) {
     return std::isfinite(edge) && std::fabs(edge) < Largest_Exact;
 }
 
-} // namespace
-
-int Extreme_Item(const AcGePoint3dArray& first_corners, const AcGePoint3dArray& second_corners,
-                 int selection) {
-    const int count = std::min(first_corners.length(), second_corners.length());
-    if (count < 2)
-        return 0;
-    int best = 0;
-    for (int i = 1; i < count; ++i) {
-        const Edges item = Edges_Of(first_corners[i], second_corners[i], selection);
-        const Edges lead = Edges_Of(first_corners[best], second_corners[best], selection);
+// The place in `items` (boxes by number) of the box with the extreme edge; the first on a tie.
+std::size_t Extreme(const std::vector<Box_Edges>& boxes, const std::vector<int>& items, int selection) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const Edges& item = Edges_Of(boxes[static_cast<std::size_t>(items[i])], selection);
+        const Edges& lead = Edges_Of(boxes[static_cast<std::size_t>(items[best])], selection);
         if (Seeks_High(selection) ? item.High > lead.High : item.Low < lead.Low)
             best = i;
     }
     return best;
 }
 
-int Select_Band(const AcGePoint3dArray& first_corners, const AcGePoint3dArray& second_corners,
-                const AcArray<int>& indices, int selection, AcGePoint3dArray& kept_first,
-                AcGePoint3dArray& kept_second, AcArray<int>& kept_indices) {
-    kept_first.removeAll();
-    kept_second.removeAll();
-    kept_indices.removeAll();
-    const int count = std::min({first_corners.length(), second_corners.length(), indices.length()});
-    if (count == 0)
-        return 0;
-    int seed = 0;
-    for (int i = 1; i < count; ++i) {
-        const Edges item = Edges_Of(first_corners[i], second_corners[i], selection);
-        const Edges lead = Edges_Of(first_corners[seed], second_corners[seed], selection);
-        if (Seeks_High(selection) ? item.High > lead.High : item.Low < lead.Low)
-            seed = i;
-    }
-    const Edges seed_edges = Edges_Of(first_corners[seed], second_corners[seed], selection);
-    double low = seed_edges.Low;
-    double high = seed_edges.High;
+// The items lying inside the band grown from the extreme one, in their order.
+void Band(const std::vector<Box_Edges>& boxes, const std::vector<int>& items, int selection,
+          std::vector<int>& kept) {
+    kept.clear();
+    if (items.empty())
+        return;
+    const auto edges = [&](int item) -> const Edges& {
+        return Edges_Of(boxes[static_cast<std::size_t>(item)], selection);
+    };
+    const Edges& seed = edges(items[Extreme(boxes, items, selection)]);
+    double low = seed.Low;
+    double high = seed.High;
     // The band grows away from the seed's extreme edge through every box more than a quarter inside.
     if (Seeks_High(selection)) {
         bool changed = Growable(low);
         while (changed) {
             changed = false;
-            for (int i = 0; i < count; ++i) {
-                const Edges item = Edges_Of(first_corners[i], second_corners[i], selection);
+            for (const int i : items) {
+                const Edges& item = edges(i);
                 if (item.Low < low && item.High - low > Overlap_Fraction * (item.High - item.Low)) {
                     low = item.Low;
                     changed = Growable(low);
@@ -82,8 +84,8 @@ int Select_Band(const AcGePoint3dArray& first_corners, const AcGePoint3dArray& s
         bool changed = Growable(high);
         while (changed) {
             changed = false;
-            for (int i = 0; i < count; ++i) {
-                const Edges item = Edges_Of(first_corners[i], second_corners[i], selection);
+            for (const int i : items) {
+                const Edges& item = edges(i);
                 if (item.High > high && high - item.Low > Overlap_Fraction * (item.High - item.Low)) {
                     high = item.High;
                     changed = Growable(high);
@@ -91,68 +93,97 @@ int Select_Band(const AcGePoint3dArray& first_corners, const AcGePoint3dArray& s
             }
         }
     }
-    for (int i = 0; i < count; ++i) {
-        const Edges item = Edges_Of(first_corners[i], second_corners[i], selection);
-        if (low <= item.Low && item.High <= high) {
-            kept_first.append(first_corners[i]);
-            kept_second.append(second_corners[i]);
-            kept_indices.append(indices[i]);
-        }
+    for (const int i : items) {
+        const Edges& item = edges(i);
+        if (low <= item.Low && item.High <= high)
+            kept.push_back(i);
     }
-    return kept_indices.length();
 }
 
-int Order_By_Reading_Direction(AcGePoint3dArray first_corners, AcGePoint3dArray second_corners, int order) {
+// The box read first among at least two items in the order 1..8; -1 when a step keeps none.
+int First_Read(const std::vector<Box_Edges>& boxes, const std::vector<int>& items, int order,
+               std::vector<int>& current, std::vector<int>& kept) {
     static constexpr int Primary[] = {kBand_Top_Row,     kBand_Top_Row,     kBand_Bottom_Row,
                                       kBand_Bottom_Row,  kBand_Left_Column, kBand_Right_Column,
                                       kBand_Left_Column, kBand_Right_Column};
     static constexpr int Secondary[] = {kBand_Left_Column,  kBand_Right_Column, kBand_Left_Column,
                                         kBand_Right_Column, kBand_Bottom_Row,   kBand_Bottom_Row,
                                         kBand_Top_Row,      kBand_Top_Row};
-    const int count = std::min(first_corners.length(), second_corners.length());
-    if (order < 1 || order > 8 || count == 0)
-        return 0;
-    if (count == 1)
-        return 0;
-    AcArray<int> indices;
-    for (int i = 0; i < count; ++i)
-        indices.append(i);
     const int primary = Primary[order - 1];
     const int secondary = Secondary[order - 1];
+    current = items;
     for (int step = 1; step <= 10; ++step) {
-        AcGePoint3dArray kept_first;
-        AcGePoint3dArray kept_second;
-        AcArray<int> kept_indices;
-        const int kept =
-            Select_Band(first_corners, second_corners, indices, step % 2 == 1 ? primary : secondary,
-                        kept_first, kept_second, kept_indices);
-        if (kept == 0)
+        Band(boxes, current, step % 2 == 1 ? primary : secondary, kept);
+        if (kept.empty())
             return -1;
-        if (kept == 1)
-            return kept_indices[0];
-        first_corners = kept_first;
-        second_corners = kept_second;
-        indices = kept_indices;
+        if (kept.size() == 1)
+            return kept.front();
+        current.swap(kept);
     }
-    return indices[Extreme_Item(first_corners, second_corners, secondary)];
+    return current[Extreme(boxes, current, secondary)];
+}
+
+std::vector<int> Numbers(int count) {
+    std::vector<int> items(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        items[static_cast<std::size_t>(i)] = i;
+    return items;
+}
+
+} // namespace
+
+int Extreme_Item(const AcGePoint3dArray& first_corners, const AcGePoint3dArray& second_corners,
+                 int selection) {
+    const int count = std::min(first_corners.length(), second_corners.length());
+    if (count < 2)
+        return 0;
+    return static_cast<int>(
+        Extreme(Edges_Of_Boxes(first_corners, second_corners, count), Numbers(count), selection));
+}
+
+int Select_Band(const AcGePoint3dArray& first_corners, const AcGePoint3dArray& second_corners,
+                const AcArray<int>& indices, int selection, AcGePoint3dArray& kept_first,
+                AcGePoint3dArray& kept_second, AcArray<int>& kept_indices) {
+    kept_first.removeAll();
+    kept_second.removeAll();
+    kept_indices.removeAll();
+    const int count = std::min({first_corners.length(), second_corners.length(), indices.length()});
+    std::vector<int> kept;
+    Band(Edges_Of_Boxes(first_corners, second_corners, count), Numbers(count), selection, kept);
+    for (const int i : kept) {
+        kept_first.append(first_corners[i]);
+        kept_second.append(second_corners[i]);
+        kept_indices.append(indices[i]);
+    }
+    return kept_indices.length();
+}
+
+int Order_By_Reading_Direction(AcGePoint3dArray first_corners, AcGePoint3dArray second_corners, int order) {
+    const int count = std::min(first_corners.length(), second_corners.length());
+    if (order < 1 || order > 8 || count < 2)
+        return 0;
+    std::vector<int> current, kept;
+    return First_Read(Edges_Of_Boxes(first_corners, second_corners, count), Numbers(count), order, current,
+                      kept);
 }
 
 AcArray<int> Reading_Order_Of(const AcGePoint3dArray& first_corners, const AcGePoint3dArray& second_corners,
                               int order) {
-    AcGePoint3dArray first = first_corners;
-    AcGePoint3dArray second = second_corners;
-    AcArray<int> positions;
-    for (int i = 0; i < std::min(first.length(), second.length()); ++i)
-        positions.append(i);
+    const int count = std::min(first_corners.length(), second_corners.length());
+    // The boxes' edges are taken once; each turn reads the first of those left and takes it out.
+    const std::vector<Box_Edges> boxes = Edges_Of_Boxes(first_corners, second_corners, count);
+    std::vector<int> left = Numbers(count);
+    std::vector<int> current, kept;
     AcArray<int> result;
-    while (positions.length() > 0) {
-        int chosen = Order_By_Reading_Direction(first, second, order);
-        if (chosen < 0 || chosen >= positions.length())
-            chosen = 0;
-        result.append(positions[chosen]);
-        positions.removeAt(chosen);
-        first.removeAt(chosen);
-        second.removeAt(chosen);
+    while (!left.empty()) {
+        auto chosen = left.begin();
+        if (order >= 1 && order <= 8 && left.size() > 1) {
+            const int first = First_Read(boxes, left, order, current, kept);
+            if (first >= 0)
+                chosen = std::lower_bound(left.begin(), left.end(), first);
+        }
+        result.append(*chosen);
+        left.erase(chosen);
     }
     return result;
 }

@@ -3,11 +3,21 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 bool Is_Digit(wchar_t ch) {
     return ch >= L'0' && ch <= L'9';
+}
+
+// Texts that CompareNoCase finds equal have equal keys: it compares unit by unit after the same
+// lower-case mapping.
+CString No_Case_Key(const CString& text) {
+    CString key(text);
+    key.MakeLower();
+    return key;
 }
 
 } // namespace
@@ -21,16 +31,28 @@ int Find_In_String_Array(const CStringArray& list, const CString& text) {
 }
 
 void Remove_Duplicate_Strings(CStringArray& list) {
-    INT_PTR i = 0;
-    while (i + 1 < list.GetSize()) {
-        bool later_copy = false;
-        for (INT_PTR j = i + 1; j < list.GetSize() && !later_copy; ++j)
-            later_copy = list.GetAt(j).CompareNoCase(list.GetAt(i)) == 0;
-        if (later_copy)
-            list.RemoveAt(i);
-        else
-            ++i;
+    // From the end: a text whose key was seen later in the list goes.
+    std::unordered_set<CString> later;
+    std::vector<bool> drop(static_cast<std::size_t>(list.GetSize()), false);
+    for (INT_PTR i = list.GetSize() - 1; i >= 0; --i)
+        drop[static_cast<std::size_t>(i)] = !later.insert(No_Case_Key(list.GetAt(i))).second;
+    CStringArray kept;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (!drop[static_cast<std::size_t>(i)])
+            kept.Add(list.GetAt(i));
+    list.Copy(kept);
+}
+
+std::vector<bool> Duplicate_Rows(const std::vector<CString>& texts) {
+    std::vector<bool> marked(texts.size(), false);
+    std::unordered_map<CString, std::size_t> first_row;
+    first_row.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto [found, added] = first_row.emplace(No_Case_Key(texts[i]), i);
+        if (!added)
+            marked[found->second] = marked[i] = true;
     }
+    return marked;
 }
 
 void Remove_Spaces(CString& text) {

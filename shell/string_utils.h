@@ -7,10 +7,15 @@
 #include "host/base/cstring.h"
 #include "host/base/cstring_array.h"
 
+#include <vector>
+
 // Index of the first element equal to the text without regard to case, or -1.
 int Find_In_String_Array(const CStringArray& list, const CString& text);
 // Of every group of texts equal without regard to case only the last stays, at its own place.
 void Remove_Duplicate_Strings(CStringArray& list);
+// Per text, whether another text of the list equals it without regard to case (empty texts are
+// equal too). Hashed, so a list of thousands of rows is checked in one pass.
+std::vector<bool> Duplicate_Rows(const std::vector<CString>& texts);
 
 void Remove_Spaces(CString& text);
 void Trim_Right_Spaces(CString& text);

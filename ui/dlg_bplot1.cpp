@@ -65,19 +65,6 @@ double Range_Scale_On(const Plot_Drawing1& range, const MyPaper& paper) {
     return std::max(range.Width / across, range.Height / up);
 }
 
-std::vector<int> Duplicate_Name_Rows(const std::vector<CString>& names) {
-    std::vector<int> rows;
-    const int count = static_cast<int>(names.size());
-    for (int i = 0; i < count; ++i)
-        for (int j = 0; j < count; ++j)
-            if (i != j &&
-                names[static_cast<std::size_t>(i)].CompareNoCase(names[static_cast<std::size_t>(j)]) == 0) {
-                rows.push_back(i);
-                break;
-            }
-    return rows;
-}
-
 BEGIN_MESSAGE_MAP(Dlg_BPlot1, CAcUiDialog)
 ON_MESSAGE(WM_ACAD_KEEPFOCUS, &Dlg_BPlot1::OnKeepFocus)
 ON_NOTIFY(NM_CLICK, IDC_BP1_LIST, &Dlg_BPlot1::OnListClick)

@@ -161,5 +161,3 @@ CString Plot_Scale_Text(double scale);
 CString Paper_Remark(int format, const MyPaper& paper);
 // The plot scale that fits a range onto a paper (portrait ranges have the short side across).
 double Range_Scale_On(const Plot_Drawing1& range, const MyPaper& paper);
-// The rows whose name equals another row's name without regard to case, ascending.
-std::vector<int> Duplicate_Name_Rows(const std::vector<CString>& names);

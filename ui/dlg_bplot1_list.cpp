@@ -136,12 +136,15 @@ void Dlg_BPlot1::Build_Row_Name(Plot_Drawing1& range, int row, CString base, boo
 void Dlg_BPlot1::Mark_Duplicate_Names() {
     const int count = static_cast<int>(Range_Set.Kept_Ranges.GetSize());
     std::vector<CString> names;
-    for (int i = 0; i < count; ++i) {
-        m_List.Remove_Red_Cell(i, 2);
+    for (int i = 0; i < count; ++i)
         names.push_back(Range_Set.Kept_Ranges.GetAt(i)->Output_Name);
+    const std::vector<bool> marked = Duplicate_Rows(names);
+    for (int i = 0; i < count; ++i) {
+        if (marked[static_cast<std::size_t>(i)])
+            m_List.Add_Red_Cell(i, 2);
+        else
+            m_List.Remove_Red_Cell(i, 2);
     }
-    for (const int row : Duplicate_Name_Rows(names))
-        m_List.Add_Red_Cell(row, 2);
     m_List.Invalidate();
 }
 

@@ -64,6 +64,7 @@ void Open_Progress_Window_Max(const CString& title, int maximum, int text_mode) 
     g_Progress_Window = window;
     window->ShowWindow(SW_SHOW);
     window->Bar.Text_Mode = text_mode;
+    window->Bar.Show_Interval_Ms = kProgress_Show_Interval_Ms;
     window->SetWindowText(title);
     Dlg_Progress::Set_Range(window, 0, maximum);
     Dlg_Progress::Set_Position(window, 0);
@@ -72,7 +73,12 @@ void Open_Progress_Window_Max(const CString& title, int maximum, int text_mode) 
 void Step_Progress_Window() {
     if (g_Progress_Window == nullptr)
         return;
-    Pump_Messages();
+    const ULONGLONG tick = GetTickCount64();
+    if (!g_Progress_Window->Pumped || tick - g_Progress_Window->Pumped_At >= kProgress_Show_Interval_Ms) {
+        g_Progress_Window->Pumped = true;
+        g_Progress_Window->Pumped_At = tick;
+        Pump_Messages();
+    }
     // A message handled while pumping may have closed the window.
     if (g_Progress_Window != nullptr)
         g_Progress_Window->Bar.Step_Bar();

@@ -18,6 +18,9 @@ public:
     static void Set_Position(Dlg_Progress* window, int position);
 
     CGradientProgressCtrl Bar;
+    // When stepping last let the messages through (none yet: the first step does).
+    bool Pumped = false;
+    ULONGLONG Pumped_At = 0;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -33,7 +36,8 @@ extern Dlg_Progress* g_Progress_Window;
 // Replaces any open progress window by a new one owned by the host's main window: caption `title`,
 // range 0..maximum at position 0, the bar's text mode (kProgress_Text_...).
 void Open_Progress_Window_Max(const CString& title, int maximum, int text_mode);
-// With a window open: lets the pending window messages through, then steps the bar.
+// With a window open: lets the pending window messages through (at most once in
+// kProgress_Show_Interval_Ms, the first step always), then steps the bar.
 void Step_Progress_Window();
 // Destroys and frees the open progress window, if any.
 void Close_Progress_Window();

@@ -4,16 +4,8 @@
 #include "ranges/sheet_names.h"
 #include "shell/string_utils.h"
 
-std::vector<bool> Duplicate_Rows(const std::vector<CString>& texts) {
-    std::vector<bool> marked(texts.size(), false);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        for (std::size_t j = i + 1; j < texts.size(); ++j) {
-            if (texts[i].CompareNoCase(texts[j]) == 0)
-                marked[i] = marked[j] = true;
-        }
-    }
-    return marked;
-}
+#include <string_view>
+#include <unordered_map>
 
 std::vector<CString> Split_Title_Lines(const CString& title) {
     std::vector<CString> lines;
@@ -31,16 +23,6 @@ std::vector<CString> Split_Title_Lines(const CString& title) {
     return lines;
 }
 
-bool Title_Lines_Overlap(const std::vector<CString>& a, const std::vector<CString>& b) {
-    for (const CString& line : a) {
-        for (const CString& other : b) {
-            if (line == other)
-                return true;
-        }
-    }
-    return false;
-}
-
 std::vector<Title_Remark> Title_Remarks(const Sheet_Array& sheets) {
     const INT_PTR count = sheets.GetSize();
     std::vector<Title_Remark> remarks(static_cast<std::size_t>(count), Title_Remark::None);
@@ -56,12 +38,14 @@ std::vector<Title_Remark> Title_Remarks(const Sheet_Array& sheets) {
         if (lines[k].empty())
             remarks[k] = Title_Remark::Blank;
     }
+    // Sheets sharing a line (compared exactly) with another sheet: every sheet that holds a line
+    // some earlier sheet held is repeated, and so is that earlier sheet.
+    std::unordered_map<std::u16string_view, std::size_t> first_sheet;
     for (std::size_t i = 0; i < remarks.size(); ++i) {
-        for (std::size_t j = i + 1; j < remarks.size(); ++j) {
-            if (!taking_part[i] || !taking_part[j] || lines[i].empty() || lines[j].empty())
-                continue;
-            if (Title_Lines_Overlap(lines[i], lines[j]))
-                remarks[i] = remarks[j] = Title_Remark::Repeated;
+        for (const CString& line : lines[i]) {
+            const auto [found, added] = first_sheet.emplace(line.View(), i);
+            if (!added && found->second != i)
+                remarks[found->second] = remarks[i] = Title_Remark::Repeated;
         }
     }
     return remarks;

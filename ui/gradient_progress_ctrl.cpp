@@ -3,7 +3,9 @@
 #include "host/gui/sys_colors.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CGradientProgressCtrl, CProgressCtrl)
 ON_WM_ERASEBKGND()
@@ -23,13 +25,14 @@ void CGradientProgressCtrl::Set_Range(int lower, int upper) {
     Upper = upper;
     Position = lower;
     SetRange32(lower, upper);
-    Invalidate(FALSE);
+    Show(Shown_Now(), GetTickCount64());
+    m_Step_Shown = false;
 }
 
 void CGradientProgressCtrl::Set_Position(int position) {
     Position = position;
-    SetPos(position);
-    Invalidate(FALSE);
+    Show(Shown_Now(), GetTickCount64());
+    m_Step_Shown = false;
 }
 
 void CGradientProgressCtrl::Set_Step(int step) {
@@ -38,10 +41,41 @@ void CGradientProgressCtrl::Set_Step(int step) {
 }
 
 void CGradientProgressCtrl::Step_Bar() {
-    int next = GetPos() + Step;
-    if (next > Upper)
-        next = Lower;
-    Set_Position(next);
+    // The bar's own copy of the position: the control's is handed over only when shown.
+    Position = Position + Step > Upper ? Lower : Position + Step;
+    // The clock first: most steps of a fast loop end here without composing the bar's text.
+    const ULONGLONG tick = GetTickCount64();
+    if (m_Step_Shown && tick - m_Shown_At < Show_Interval_Ms)
+        return;
+    const Shown shown = Shown_Now();
+    if (m_Shown_Known && shown == m_Shown)
+        return;
+    Show(shown, tick);
+    m_Step_Shown = true;
+}
+
+CGradientProgressCtrl::Shown CGradientProgressCtrl::Shown_Now() const {
+    Shown shown;
+    shown.in_range = Position >= Lower && Position <= Upper;
+    if (!shown.in_range)
+        return shown;
+    CRect client;
+    GetClientRect(&client);
+    shown.filled = Filled_Width(client.Width());
+    if (Show_Text)
+        shown.text = Bar_Text();
+    return shown;
+}
+
+void CGradientProgressCtrl::Show(const Shown& shown, ULONGLONG tick) {
+    m_Shown = shown;
+    m_Shown_Known = true;
+    m_Shown_At = tick;
+    // A new position repaints the control by itself; otherwise (a new range, text or a position
+    // outside the range) it is asked to.
+    const int old = SetPos(Position);
+    if (old == GetPos())
+        Invalidate(FALSE);
 }
 
 void CGradientProgressCtrl::Set_Font_From(CWnd* dialog, int control) {
@@ -87,27 +121,49 @@ BOOL CGradientProgressCtrl::OnEraseBkgnd(CDC*) {
 }
 
 void CGradientProgressCtrl::Paint_Gradient(CDC& dc, const CRect& client) const {
-    const int filled = Filled_Width(client.Width());
+    const int width = client.Width();
+    const int height = client.Height() + 1;
+    if (width <= 0 || height <= 0)
+        return;
+    const int filled = Filled_Width(width);
     const int r0 = GetRValue(Start_Colour), g0 = GetGValue(Start_Colour), b0 = GetBValue(Start_Colour);
     const int dr = GetRValue(End_Colour) - r0;
     const int dg = GetGValue(End_Colour) - g0;
     const int db = GetBValue(End_Colour) - b0;
-    // One strip per colour step; a single strip when both ends have the same colour.
+    const auto pixel = [](int r, int g, int b) {
+        return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
+    };
+    // One row of the picture: strips of one colour step each (a single strip when both ends have
+    // the same colour) up to the first strip that passes the filled width, then the background.
+    // Columns no strip reaches keep the black of a new bitmap.
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width), 0);
     const int steps = std::max({std::abs(dr), std::abs(dg), std::abs(db), 1});
-    const float strip = static_cast<float>(client.Width()) / static_cast<float>(steps);
+    const float strip = static_cast<float>(width) / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
-        const CRect band(client.left + static_cast<int>(i * strip), client.top,
-                         client.left + static_cast<int>((i + 1) * strip), client.bottom + 1);
-        const auto channel = [&](int start, int delta) {
-            return static_cast<BYTE>((start + i * delta / steps) % 256);
-        };
-        dc.FillSolidRect(&band, RGB(channel(r0, dr), channel(g0, dg), channel(b0, db)));
-        if (band.right > client.left + filled) {
-            const CRect rest(band.right, client.top, client.right, client.bottom);
-            dc.FillSolidRect(&rest, Background_Colour);
+        const int left = static_cast<int>(i * strip);
+        const int right = static_cast<int>((i + 1) * strip);
+        const auto channel = [&](int start, int delta) { return (start + i * delta / steps) % 256; };
+        std::fill(row.begin() + std::clamp(left, 0, width), row.begin() + std::clamp(right, 0, width),
+                  pixel(channel(r0, dr), channel(g0, dg), channel(b0, db)));
+        if (right > filled) {
+            std::fill(row.begin() + std::clamp(right, 0, width), row.end(),
+                      pixel(GetRValue(Background_Colour), GetGValue(Background_Colour),
+                            GetBValue(Background_Colour)));
             break;
         }
     }
+    // Every row is the same: the whole picture goes onto the context in one copy.
+    std::vector<std::uint32_t> bits;
+    bits.reserve(row.size() * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        bits.insert(bits.end(), row.begin(), row.end());
+    CBitmap picture;
+    CDC source;
+    if (!picture.CreateBitmap(width, height, 1, 32, bits.data()) || !source.CreateCompatibleDC(&dc))
+        return;
+    CBitmap* old = source.SelectObject(&picture);
+    dc.BitBlt(client.left, client.top, width, height, &source, 0, 0, SRCCOPY);
+    source.SelectObject(old);
 }
 
 void CGradientProgressCtrl::OnPaint() {

@@ -7,11 +7,16 @@
 // bar full: there is nothing left to do.
 
 #include "host/gui/controls.h"
+#include "host/os/clock.h"
 
 // Text modes.
 inline constexpr int kProgress_Text_Sheets = 0;
 inline constexpr int kProgress_Text_Percent = 1;
 inline constexpr int kProgress_Text_Files = 2;
+
+// The progress window's bar repaints (and the window lets messages through) at most once in this
+// many milliseconds: a loop stepping per entity of a big drawing spends its time working.
+inline constexpr ULONGLONG kProgress_Show_Interval_Ms = 15;
 
 class CGradientProgressCtrl : public CProgressCtrl {
 public:
@@ -22,7 +27,10 @@ public:
     void Set_Range(int lower, int upper);
     void Set_Position(int position);
     void Set_Step(int step);
-    // Advances by the step; past the upper bound the bar starts again at the lower one.
+    // Advances by the step; past the upper bound the bar starts again at the lower one. The bar
+    // shows the step (hands the position to the control, which repaints) only when what it shows
+    // (filled width, text) changes, and no sooner than Show_Interval_Ms after the step last shown
+    // (the first step after Set_Range or Set_Position, which show at once, is not held back).
     void Step_Bar();
     // Once only: a normal-weight font of the face and height (at least 12 pixels) of the dialog's
     // control, "宋体" 12 when the control has no font.
@@ -44,6 +52,9 @@ public:
     COLORREF Background_Colour;
     COLORREF Text_Colour = 0;
     BOOL Show_Text = TRUE;
+    // 0: every step that changes the bar shows (a batch steps once per sheet); the progress
+    // window sets kProgress_Show_Interval_Ms.
+    ULONGLONG Show_Interval_Ms = 0;
 
 protected:
     BOOL OnEraseBkgnd(CDC* dc);
@@ -51,7 +62,23 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What the bar shows at its position: the filled width and the text.
+    struct Shown {
+        bool in_range = false;
+        int filled = 0;
+        CString text;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Shown_Now() const;
+    // Hands the position to the control and repaints.
+    void Show(const Shown& shown, ULONGLONG tick);
+    // The gradient up to the filled width and the background after it, as one picture.
     void Paint_Gradient(CDC& dc, const CRect& client) const;
+
+    Shown m_Shown;
+    bool m_Shown_Known = false;
+    bool m_Step_Shown = false; // a step showed since the last Set_Range or Set_Position
+    ULONGLONG m_Shown_At = 0;
 };
 
 // A device context that draws into an off-screen bitmap of the target's clip box and copies it to

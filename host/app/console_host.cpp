@@ -121,6 +121,8 @@ int RunConsoleHost(const ConsoleOptions& options) {
     host::gui::SetLogSink(nullptr);
     host::gui::SetProgressListener(nullptr);
     host::plot::SetPlotFileListener(nullptr);
+    // Nobody reads the drawings again: the process gives their memory back at once.
+    host.documents().KeepDrawingsAtExit();
     return error.empty() ? 0 : Fail(error);
 }
 

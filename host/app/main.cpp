@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -84,7 +85,10 @@ int main(int argc, char** argv) {
         return Usage("wrong number of arguments for " + std::string(command));
 
     const std::string input = argv[2];
-    AcDbDatabase db(false, true);
+    // The drawing is read once and left to the end of the process, not torn down.
+    auto owned = std::make_unique<AcDbDatabase>(false, true);
+    AcDbDatabase& db = *owned;
+    host::KeepUntilExit(std::move(owned));
     if (const Acad::ErrorStatus es = db.readDwgFile(CString(input.c_str())); es != Acad::eOk)
         return Fail("读取", input, es);
 

@@ -62,6 +62,7 @@ int RunWindowHost(const ConsoleOptions& options) {
     host.processor().Run();
     host.modules().UnloadAll();
     host::gui::SetLogSink(nullptr);
+    host.documents().KeepDrawingsAtExit();
     return 0;
 }
 

@@ -189,6 +189,14 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
         host::BuildDefaultDrawing(*this);
 }
 
+namespace host {
+void KeepUntilExit(std::unique_ptr<AcDbDatabase> db) {
+    // Held from a static, so that leak checkers see the databases still reachable.
+    static auto* kept = new std::vector<AcDbDatabase*>;
+    kept->push_back(db.release());
+}
+} // namespace host
+
 AcDbDatabase::~AcDbDatabase() {
     mImpl->notify([&](AcDbDatabaseReactor& r) { r.goodbye(this); });
     for (auto& slot : mImpl->slots) {

@@ -303,4 +303,8 @@ AcDbObject* ObjectOf(AcDbObjectId id);
 void SetFilename(AcDbDatabase& db, const std::wstring& fileName);
 // The last entity appended to model or paper space, or null.
 AcDbObjectId LastEntity(const AcDbDatabase& db);
+// For a process about to end: the database is never destroyed, its memory goes back with the
+// process instead of object by object (tearing a big drawing down takes a good part of the time
+// it took to read). Nothing may use it afterwards; it sends no goodbye to its reactors.
+void KeepUntilExit(std::unique_ptr<AcDbDatabase> db);
 } // namespace host

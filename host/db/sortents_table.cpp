@@ -81,6 +81,7 @@ Acad::ErrorStatus AcDbSortentsTable::Move(const AcDbObjectIdArray& ids, bool toT
     std::stable_partition(order.begin(), order.end(),
                           [&](AcDbObjectId id) { return moving.contains(id) != toTop; });
     mOrder = std::move(order);
+    mPlacesKnown = false;
     return Acad::eOk;
 }
 
@@ -115,7 +116,24 @@ Acad::ErrorStatus AcDbSortentsTable::setRecordedOrder(std::vector<AcDbObjectId> 
         return Acad::eNotOpenForWrite;
     assertWriteEnabled();
     mOrder = std::move(order);
+    mPlacesKnown = false;
     return Acad::eOk;
+}
+
+void AcDbSortentsTable::sortIntoDrawOrder(std::vector<AcDbObjectId>& ids) const {
+    if (!mPlacesKnown) {
+        mPlaces.clear();
+        mPlaces.reserve(mOrder.size());
+        for (std::size_t i = 0; i < mOrder.size(); ++i)
+            mPlaces.emplace(mOrder[i].slot(), i);
+        mPlacesKnown = true;
+    }
+    // The recorded ones first in their recorded order, then the others in append order.
+    const auto rank = [&](AcDbObjectId id) {
+        const auto found = mPlaces.find(id.slot());
+        return found != mPlaces.end() ? found->second : mOrder.size() + id.slot()->order;
+    };
+    std::sort(ids.begin(), ids.end(), [&](AcDbObjectId a, AcDbObjectId b) { return rank(a) < rank(b); });
 }
 
 namespace host {
@@ -167,6 +185,16 @@ std::vector<AcDbObjectId> EntitiesInDrawOrder(AcDbObjectId blockId) {
     AcDbObjectIdArray ids;
     table->getFullDrawOrder(ids);
     return std::vector<AcDbObjectId>(ids.begin(), ids.end());
+}
+
+void SortIntoDrawOrder(AcDbObjectId blockId, std::vector<AcDbObjectId>& ids) {
+    const AcDbBlockTableRecord* block = BlockOf(blockId);
+    if (const AcDbSortentsTable* table = block != nullptr ? TableOf(*block) : nullptr) {
+        table->sortIntoDrawOrder(ids);
+        return;
+    }
+    std::sort(ids.begin(), ids.end(),
+              [](AcDbObjectId a, AcDbObjectId b) { return a.slot()->order < b.slot()->order; });
 }
 
 } // namespace host

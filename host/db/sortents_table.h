@@ -6,6 +6,7 @@
 
 #include "host/db/object.h"
 
+#include <unordered_map>
 #include <vector>
 
 class AcDbSortentsTable : public AcDbObject {
@@ -33,12 +34,19 @@ public:
     const std::vector<AcDbObjectId>& recordedOrder() const { return mOrder; }
     Acad::ErrorStatus setRecordedOrder(std::vector<AcDbObjectId> order);
 
+    // This host's: puts some live entities of the block into draw order, as getFullDrawOrder
+    // would list them, without listing the whole block.
+    void sortIntoDrawOrder(std::vector<AcDbObjectId>& ids) const;
+
 private:
     std::vector<AcDbObjectId> FullOrder() const;
     Acad::ErrorStatus Move(const AcDbObjectIdArray& ids, bool toTop);
 
     AcDbObjectId mBlockId;
     std::vector<AcDbObjectId> mOrder;
+    // Place of each entity in mOrder (its first place), made when first needed after a change.
+    mutable std::unordered_map<const host::ObjectSlot*, std::size_t> mPlaces;
+    mutable bool mPlacesKnown = false;
 };
 
 namespace host {
@@ -49,4 +57,6 @@ Acad::ErrorStatus OpenSortentsTable(AcDbObjectId blockId, AcDbSortentsTable*& ta
 // The block's entities that are not erased, in draw order (append order without a table). Reads
 // the objects without opening them, so it also works while they are open.
 std::vector<AcDbObjectId> EntitiesInDrawOrder(AcDbObjectId blockId);
+// Puts some live entities of the block into its draw order (see EntitiesInDrawOrder).
+void SortIntoDrawOrder(AcDbObjectId blockId, std::vector<AcDbObjectId>& ids);
 } // namespace host

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace host {
 
 namespace {
 constexpr std::uint32_t kNodeSize = 16;
+constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 bool Meets(double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbExtents& w) {
     return aMinX <= w.maxPoint().x && aMaxX >= w.minPoint().x && aMinY <= w.maxPoint().y &&
@@ -20,6 +23,20 @@ bool Inside(double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbEx
     return aMinX >= w.minPoint().x && aMaxX <= w.maxPoint().x && aMinY >= w.minPoint().y &&
            aMaxY <= w.maxPoint().y;
 }
+
+AcDbExtents Grown(const AcDbExtents& box, double by) {
+    return AcDbExtents(box.minPoint() - AcGeVector3d(by, by, 0), box.maxPoint() + AcGeVector3d(by, by, 0));
+}
+
+// A float never below the value (overhangs are bounds).
+float RoundedUp(double value) {
+    if (!(value >= 0) || !std::isfinite(value))
+        return std::isnan(value) || value > 0 ? static_cast<float>(kUnbounded) : 0.0f;
+    auto f = static_cast<float>(value);
+    if (static_cast<double>(f) < value)
+        f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
 } // namespace
 
 bool SpatialIndex::boxOf(const ObjectSlot* slot, Entry& entry) {
@@ -27,23 +44,46 @@ bool SpatialIndex::boxOf(const ObjectSlot* slot, Entry& entry) {
     AcDbExtents box;
     if (entity == nullptr || slot->erased || entity->getGeomExtents(box) != Acad::eOk || !box.isValid())
         return false;
-    entry = {box.minPoint().x, box.minPoint().y, box.maxPoint().x,
-             box.maxPoint().y, slot->order,      const_cast<ObjectSlot*>(slot)};
+    entry = {box.minPoint().x,
+             box.minPoint().y,
+             box.maxPoint().x,
+             box.maxPoint().y,
+             slot->order,
+             kUnknown,
+             const_cast<ObjectSlot*>(slot)};
     return std::isfinite(entry.minX) && std::isfinite(entry.minY) && std::isfinite(entry.maxX) &&
            std::isfinite(entry.maxY);
 }
 
+bool SpatialIndex::owns(const ObjectSlot* slot) const {
+    return slot->object != nullptr && !slot->erased && slot->object->ownerId() == mBlock.objectId();
+}
+
 void SpatialIndex::build() {
-    mEntries.clear();
-    mNodes.clear();
-    mDirty.clear();
+    std::vector<Entry> entries;
+    mUnboxed.clear();
     const auto& ids = mBlock.entityIds();
-    mEntries.reserve(ids.size());
+    entries.reserve(ids.size());
     for (const AcDbObjectId& id : ids) {
         Entry entry{};
-        if (id.isValid() && boxOf(id.slot(), entry))
-            mEntries.push_back(entry);
+        if (!id.isValid() || id.isErased())
+            continue;
+        if (boxOf(id.slot(), entry))
+            entries.push_back(entry);
+        else if (AcDbEntity::cast(id.slot()->object) != nullptr)
+            mUnboxed.push_back(id.slot());
     }
+    pack(std::move(entries));
+}
+
+void SpatialIndex::pack(std::vector<Entry> entries) {
+    mEntries = std::move(entries);
+    mNodes.clear();
+    mChanged.clear();
+    mChangedAt.clear();
+    mReachKnown = false;
+    // Overhangs carried over from before the packing stay; the rest are found when asked for.
+    mOverhangsKnown = false;
     // Sort-tile-recursive packing: slices by x centre, each sorted by y centre, cut into leaves.
     const std::size_t n = mEntries.size();
     const std::size_t leafCount = (n + kNodeSize - 1) / kNodeSize;
@@ -106,26 +146,101 @@ void SpatialIndex::build() {
 }
 
 void SpatialIndex::invalidate(AcDbObjectId id) {
+    mReachKnown = false;
     if (!mBuilt || id.isNull())
         return;
-    mDirty.insert(id.slot());
-    if (mDirty.size() > 1024 && mDirty.size() * 8 > mEntries.size())
-        mBuilt = false;
+    const auto [at, added] = mChangedAt.emplace(id.slot(), mChanged.size());
+    if (added)
+        mChanged.push_back({Entry{0, 0, 0, 0, 0, kUnknown, id.slot()}});
+    else
+        mChanged[at->second].measured = false;
 }
 
-void SpatialIndex::query(const AcDbExtents& window, WindowMode mode, AcDbObjectIdArray& ids) {
-    if (!mBuilt)
+void SpatialIndex::refresh() {
+    if (!mBuilt) {
         build();
-    const auto selects = [&](double x0, double y0, double x1, double y1) {
-        return mode == WindowMode::kInside ? Inside(x0, y0, x1, y1, window) : Meets(x0, y0, x1, y1, window);
+        return;
+    }
+    for (Changed& changed : mChanged) {
+        if (changed.measured)
+            continue;
+        changed.boxed = owns(changed.entry.slot) && boxOf(changed.entry.slot, changed.entry);
+        // One open for write may change further without a new notice until it closes.
+        changed.measured = !changed.entry.slot->writer;
+    }
+    if (mChanged.size() <= 1024 || mChanged.size() * 8 <= mEntries.size())
+        return;
+    // Pack again from the boxes known: the tree's entries that did not change, and the changed ones.
+    std::vector<Entry> entries;
+    entries.reserve(mEntries.size() + mChanged.size());
+    for (const Entry& e : mEntries)
+        if (!mChangedAt.contains(e.slot) && !e.slot->erased)
+            entries.push_back(e);
+    std::vector<ObjectSlot*> unboxed;
+    for (ObjectSlot* slot : mUnboxed)
+        if (!mChangedAt.contains(slot) && !slot->erased)
+            unboxed.push_back(slot);
+    for (const Changed& changed : mChanged) {
+        if (changed.boxed)
+            entries.push_back(changed.entry);
+        else if (owns(changed.entry.slot) && AcDbEntity::cast(changed.entry.slot->object) != nullptr)
+            unboxed.push_back(changed.entry.slot);
+    }
+    mUnboxed = std::move(unboxed);
+    pack(std::move(entries));
+}
+
+void SpatialIndex::measureOverhang(Entry& entry) const {
+    const auto* entity = AcDbEntity::cast(entry.slot->object);
+    const AcDbExtents box(AcGePoint3d(entry.minX, entry.minY, 0), AcGePoint3d(entry.maxX, entry.maxY, 0));
+    entry.overhang = entity != nullptr ? RoundedUp(mOverhang(*entity, box)) : static_cast<float>(kUnbounded);
+}
+
+void SpatialIndex::useOverhang(Overhang overhang) {
+    if (overhang != mOverhang) {
+        mOverhang = overhang;
+        mOverhangsKnown = false;
+        mReachKnown = false;
+        for (Entry& e : mEntries)
+            e.overhang = kUnknown;
+        for (Changed& changed : mChanged)
+            changed.entry.overhang = kUnknown;
+    }
+    if (!mOverhangsKnown) {
+        mMaxOverhang = 0;
+        mUnbounded.clear();
+        for (Entry& e : mEntries) {
+            if (std::isnan(e.overhang))
+                measureOverhang(e);
+            if (std::isinf(e.overhang))
+                mUnbounded.push_back(e.slot);
+            else
+                mMaxOverhang = std::max(mMaxOverhang, static_cast<double>(e.overhang));
+        }
+        mOverhangsKnown = true;
+    }
+    for (Changed& changed : mChanged)
+        if (changed.boxed && std::isnan(changed.entry.overhang))
+            measureOverhang(changed.entry);
+}
+
+template <class Found>
+void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unboxed, Found found) {
+    // With overhangs (unboxed set) a box counts grown by its entity's overhang.
+    const auto selects = [&](const Entry& e) {
+        const double by = unboxed ? static_cast<double>(e.overhang) : 0.0;
+        return mode == WindowMode::kInside
+                   ? Inside(e.minX - by, e.minY - by, e.maxX + by, e.maxY + by, window)
+                   : Meets(e.minX - by, e.minY - by, e.maxX + by, e.maxY + by, window);
     };
-    std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
+    const bool anyChanged = !mChanged.empty();
+    const AcDbExtents reached = unboxed ? Grown(window, mMaxOverhang) : window;
     if (!mNodes.empty()) {
         std::vector<std::uint32_t> stack{mRoot};
         while (!stack.empty()) {
             const Node& node = mNodes[stack.back()];
             stack.pop_back();
-            if (!Meets(node.minX, node.minY, node.maxX, node.maxY, window))
+            if (!Meets(node.minX, node.minY, node.maxX, node.maxY, reached))
                 continue;
             for (std::uint32_t i = 0; i < node.count; ++i) {
                 if (!node.leaf) {
@@ -133,20 +248,95 @@ void SpatialIndex::query(const AcDbExtents& window, WindowMode mode, AcDbObjectI
                     continue;
                 }
                 const Entry& e = mEntries[node.first + i];
-                if (mDirty.count(e.slot) == 0 && !e.slot->erased && selects(e.minX, e.minY, e.maxX, e.maxY))
-                    found.emplace_back(e.order, e.slot);
+                // Unbounded ones come from their own list.
+                if (!e.slot->erased && !(unboxed && std::isinf(e.overhang)) && selects(e) &&
+                    !(anyChanged && mChangedAt.contains(e.slot)))
+                    found(e.order, e.slot);
             }
         }
     }
-    for (ObjectSlot* slot : mDirty) {
-        Entry e{};
-        if (slot->object != nullptr && slot->object->ownerId() == mBlock.objectId() && boxOf(slot, e) &&
-            selects(e.minX, e.minY, e.maxX, e.maxY))
-            found.emplace_back(e.order, slot);
+    for (const Changed& changed : mChanged) {
+        if (changed.boxed ? selects(changed.entry)
+                          : unboxed && owns(changed.entry.slot) &&
+                                AcDbEntity::cast(changed.entry.slot->object) != nullptr)
+            found(changed.entry.slot->order, changed.entry.slot);
     }
+    if (!unboxed)
+        return;
+    for (const std::vector<ObjectSlot*>* list : {&mUnboxed, &mUnbounded})
+        for (ObjectSlot* slot : *list)
+            if (!slot->erased && !(anyChanged && mChangedAt.contains(slot)))
+                found(slot->order, slot);
+}
+
+void SpatialIndex::query(const AcDbExtents& window, WindowMode mode, AcDbObjectIdArray& ids) {
+    refresh();
+    std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
+    search(window, mode, false,
+           [&](std::uint32_t order, ObjectSlot* slot) { found.emplace_back(order, slot); });
     std::sort(found.begin(), found.end());
     for (const auto& [order, slot] : found)
         ids.append(AcDbObjectId(slot));
+}
+
+void SpatialIndex::candidates(const AcDbExtents& window, Overhang overhang, std::vector<AcDbObjectId>& ids) {
+    refresh();
+    mBusy = true;
+    useOverhang(overhang);
+    mBusy = false;
+    std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
+    search(window, WindowMode::kCrossing, true,
+           [&](std::uint32_t order, ObjectSlot* slot) { found.emplace_back(order, slot); });
+    std::sort(found.begin(), found.end());
+    ids.reserve(ids.size() + found.size());
+    for (const auto& [order, slot] : found)
+        ids.emplace_back(slot);
+}
+
+AcDbExtents SpatialIndex::reach(Overhang overhang, bool& empty) {
+    empty = false;
+    if (mBusy)
+        return AcDbExtents();
+    if (mReachKnown && overhang == mOverhang) {
+        empty = mReachEmpty;
+        return mReach;
+    }
+    mBusy = true;
+    refresh();
+    useOverhang(overhang);
+    mBusy = false;
+    AcDbExtents box;
+    bool bounded = true, any = false;
+    const auto add = [&](const Entry& e) {
+        any = true;
+        if (std::isinf(e.overhang)) {
+            bounded = false;
+            return;
+        }
+        box.addExt(
+            Grown(AcDbExtents(AcGePoint3d(e.minX, e.minY, 0), AcGePoint3d(e.maxX, e.maxY, 0)), e.overhang));
+    };
+    for (const Entry& e : mEntries)
+        if (!e.slot->erased && !mChangedAt.contains(e.slot))
+            add(e);
+    for (const Changed& changed : mChanged) {
+        if (changed.boxed) {
+            add(changed.entry);
+        } else if (owns(changed.entry.slot) && AcDbEntity::cast(changed.entry.slot->object) != nullptr) {
+            any = true;
+            bounded = false;
+        }
+    }
+    for (ObjectSlot* slot : mUnboxed)
+        if (!slot->erased && !mChangedAt.contains(slot)) {
+            any = true;
+            bounded = false;
+        }
+    mReachKnown = true;
+    mReachEmpty = !any;
+    mReach = bounded ? box : AcDbExtents();
+    empty = mReachEmpty;
+    return mReach;
 }
 
 void EntityChanged(ObjectSlot* slot) {

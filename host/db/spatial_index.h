@@ -5,34 +5,51 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class AcDbBlockTableRecord;
+class AcDbEntity;
 
 namespace host {
 
 // How a window selects boxes: every box that meets it, or only boxes wholly inside it.
 enum class WindowMode { kCrossing, kInside };
 
+// How far beyond its box (its geometric extents, in the block's coordinates) what an entity draws
+// may reach; +infinity when that is not known. A drawing client (the plot) supplies its own.
+using Overhang = double (*)(const AcDbEntity& entity, const AcDbExtents& box);
+
 // A bounding-box index (2D, x and y) of the entities of one block table record: a packed R-tree
 // built in bulk (sort-tile-recursive, O(n log n)) on the first query. Appended, modified and erased
-// entities are kept in a small side set and checked directly until the side set grows past an
-// eighth of the tree, when the tree is rebuilt. Entities without extents are never found.
+// entities go to a side list; each is measured once, at the first query after its change (again
+// only when it changes again), and the side list is checked box by box until it grows past an
+// eighth of the tree, when the tree is packed again from the boxes already measured.
 class SpatialIndex {
 public:
     explicit SpatialIndex(const AcDbBlockTableRecord& block) : mBlock(block) {}
 
     // The entities (not erased) whose boxes meet or lie inside the window, in append order.
+    // Entities without extents are never found.
     void query(const AcDbExtents& window, WindowMode mode, AcDbObjectIdArray& ids);
+    // What may draw inside the window: the entities (not erased) whose boxes, grown by their
+    // overhang, meet it, and those without a box or with an unbounded overhang; in append order.
+    // Overhangs are found once per entity (again after it changes).
+    void candidates(const AcDbExtents& window, Overhang overhang, std::vector<AcDbObjectId>& ids);
+    // The box of everything the entities may draw (their boxes grown by their overhangs); invalid
+    // when that is unbounded (an entity without a box or with an unbounded overhang), empty
+    // (`empty` set) when the block has no entities.
+    AcDbExtents reach(Overhang overhang, bool& empty);
     // An entity was appended, changed or erased/unerased.
     void invalidate(AcDbObjectId id);
+    // Everything is measured again at the next query.
     void invalidateAll() { mBuilt = false; }
 
 private:
     struct Entry {
         double minX, minY, maxX, maxY;
         std::uint32_t order;
+        float overhang; // not a number while unknown; +infinity when unbounded
         host::ObjectSlot* slot;
     };
     struct Node {
@@ -41,15 +58,47 @@ private:
         std::uint32_t count;
         bool leaf;
     };
+    // An entity changed since the tree was packed.
+    struct Changed {
+        Entry entry;
+        bool measured = false; // entry holds its box (and overhang) as it is now
+        bool boxed = false;    // it has a box (else only `candidates` finds it)
+    };
     void build();
+    // Packs the tree from entries whose boxes are known.
+    void pack(std::vector<Entry> entries);
+    // Measures the changed entities not measured since their change; repacks a long side list.
+    void refresh();
+    // Finds the overhangs of the packed entries with this function, unless known already.
+    void useOverhang(Overhang overhang);
+    void measureOverhang(Entry& entry) const;
+    template <class Found> void search(const AcDbExtents& window, WindowMode mode, bool unboxed, Found found);
+    // The entity is live and still an entity of this block.
+    bool owns(const host::ObjectSlot* slot) const;
     static bool boxOf(const host::ObjectSlot* slot, Entry& entry);
 
     const AcDbBlockTableRecord& mBlock;
     std::vector<Entry> mEntries;
     std::vector<Node> mNodes;
     std::uint32_t mRoot = 0;
-    std::unordered_set<host::ObjectSlot*> mDirty;
+    // Entities without a box when the tree was packed.
+    std::vector<host::ObjectSlot*> mUnboxed;
+    std::vector<Changed> mChanged;
+    std::unordered_map<host::ObjectSlot*, std::size_t> mChangedAt; // index into mChanged
     bool mBuilt = false;
+    // The overhang function the entries' overhangs come from (null: none yet), the largest bounded
+    // overhang of the packed entries and the packed entries whose overhang is unbounded.
+    Overhang mOverhang = nullptr;
+    bool mOverhangsKnown = false;
+    double mMaxOverhang = 0;
+    std::vector<host::ObjectSlot*> mUnbounded;
+    // The last reach() answer while nothing changed since.
+    bool mReachKnown = false;
+    bool mReachEmpty = false;
+    AcDbExtents mReach;
+    // Overhangs are being found: an entity of this block that reaches back into it (a block that
+    // holds itself) is told its reach is unbounded instead of starting over.
+    bool mBusy = false;
 };
 
 // The ids of the block's entities selected by the window (see SpatialIndex::query).

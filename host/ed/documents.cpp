@@ -175,6 +175,8 @@ Acad::ErrorStatus AcApDocManager::closeDocument(AcApDocument* doc) {
         MakeCurrent(m_documents.empty() ? nullptr : m_documents.back().get());
     m_host.sysVars().ForgetDocument(closing.get());
     m_host.ForgetDocument(closing.get());
+    if (m_exiting)
+        host::KeepUntilExit(std::move(closing->m_database));
     closing.reset();
     Notify([&](AcApDocManagerReactor& r) { r.documentDestroyed(fileName); });
     return Acad::eOk;

@@ -140,6 +140,9 @@ public:
     AcApDocument* Open(const CString& fileName, Acad::ErrorStatus& status);
     AcApDocument* New();
     void CloseAll();
+    // For the host's exit: documents closed from now on leave their drawings to the end of the
+    // process (host::KeepUntilExit) instead of destroying them.
+    void KeepDrawingsAtExit() { m_exiting = true; }
     bool IsOpen(const AcApDocument* doc) const;
 
 private:
@@ -152,6 +155,7 @@ private:
     std::vector<AcApDocManagerReactor*> m_reactors;
     AcApDocument* m_current = nullptr;
     int m_untitled = 0;
+    bool m_exiting = false;
 };
 
 // The current host's document manager (null without a host).

@@ -6,6 +6,7 @@
 #include "host/gui/sys_colors.h"
 #include "host/gui/window_impl.h"
 
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -170,30 +171,52 @@ void ReportView::HitTest(QPoint at, int& row, int& column, bool& header) const {
     row = r;
 }
 
-int ReportView::TextWidth(const QString& text) const {
-    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-    CDC dc;
-    dc.AttachToImage(&image);
-    CFont font;
-    const LOGFONT lf = ListLogFont(Window());
-    font.CreateFontIndirect(&lf);
-    CFont* old = dc.SelectObject(&font);
-    const CSize size = dc.GetTextExtent(FromQt(text));
-    dc.SelectObject(old);
-    dc.DeleteDC();
-    return size.cx;
-}
+namespace {
+// Widths of texts in the list's font on one context; each distinct text is measured once (a
+// column of a thousand rows holds few different texts).
+class TextMeter {
+public:
+    explicit TextMeter(const LOGFONT& lf) : mImage(1, 1, QImage::Format_ARGB32_Premultiplied) {
+        mDc.AttachToImage(&mImage);
+        mFont.CreateFontIndirect(&lf);
+        mOld = mDc.SelectObject(&mFont);
+    }
+    ~TextMeter() {
+        mDc.SelectObject(mOld);
+        mDc.DeleteDC();
+    }
+    TextMeter(const TextMeter&) = delete;
+    TextMeter& operator=(const TextMeter&) = delete;
+
+    int Width(const QString& text) {
+        const auto known = mWidths.constFind(text);
+        if (known != mWidths.constEnd())
+            return *known;
+        const int width = static_cast<int>(mDc.GetTextExtent(FromQt(text)).cx);
+        mWidths.insert(text, width);
+        return width;
+    }
+
+private:
+    QImage mImage;
+    CDC mDc;
+    CFont mFont;
+    CFont* mOld = nullptr;
+    QHash<QString, int> mWidths;
+};
+} // namespace
 
 int ReportView::AutoWidth(int column, bool useHeader) const {
     const auto c = static_cast<std::size_t>(column);
+    TextMeter meter(ListLogFont(Window()));
     int widest = 0;
     for (const Row& r : rows) {
         if (c < r.texts.size())
-            widest = std::max(widest, TextWidth(r.texts[c]));
+            widest = std::max(widest, meter.Width(r.texts[c]));
     }
     int width = widest + 2 * kCellMargin;
     if (useHeader) {
-        width = std::max(width, TextWidth(columns[c].text) + 2 * kCellMargin);
+        width = std::max(width, meter.Width(columns[c].text) + 2 * kCellMargin);
         if (c + 1 == columns.size()) {
             int left = 0;
             for (std::size_t i = 0; i < c; ++i)

@@ -47,8 +47,8 @@ public:
     QRect CellRect(int row, int column) const;
     // Row and column under a client point, -1 each when none; `header` tells a header hit.
     void HitTest(QPoint at, int& row, int& column, bool& header) const;
-    // Width of a text in the list font, as a device context measures it.
-    int TextWidth(const QString& text) const;
+    // The width that shows every text of the column (and its header when asked), in the list font
+    // as a device context measures it.
     int AutoWidth(int column, bool useHeader) const;
 
     // Changes a row's state bits under `mask`; sends LVN_ITEMCHANGED when they change.

@@ -11,6 +11,7 @@ namespace {
 struct Sources {
     std::mutex mutex;
     host::os::Clock clock;
+    host::os::TickSource ticks;
     host::os::RandomSource random;
     std::mt19937 engine{std::random_device{}()};
 };
@@ -43,11 +44,6 @@ void Fill(LPSYSTEMTIME time, bool local) {
 }
 
 } // namespace
-
-ULONGLONG GetTickCount64() {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
 
 void GetLocalTime(LPSYSTEMTIME time) {
     Fill(time, true);
@@ -90,7 +86,25 @@ CString CTime::Format(LPCTSTR format) const {
     return CString::FromUtf8(text);
 }
 
+ULONGLONG GetTickCount64() {
+    host::os::TickSource ticks;
+    {
+        std::lock_guard lock(TheSources().mutex);
+        ticks = TheSources().ticks;
+    }
+    if (ticks)
+        return ticks();
+    return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count());
+}
+
 namespace host::os {
+
+void SetTickSource(TickSource source) {
+    std::lock_guard lock(TheSources().mutex);
+    TheSources().ticks = std::move(source);
+}
 
 std::chrono::system_clock::time_point Now() {
     Clock clock;

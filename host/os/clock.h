@@ -22,8 +22,8 @@ struct SYSTEMTIME {
 };
 using LPSYSTEMTIME = SYSTEMTIME*;
 
-// Milliseconds on a steady clock that never goes back (the time since the system started). Not
-// the replaceable clock: it measures durations.
+// Milliseconds on a steady clock that never goes back (the time since the system started), from
+// the tick source (tests replace it). Not the replaceable wall clock: it measures durations.
 ULONGLONG GetTickCount64();
 
 // The clock's time in the local time zone, and in UTC.
@@ -72,6 +72,10 @@ std::chrono::system_clock::time_point Now();
 void SetClock(Clock clock);
 // A clock that always answers the given moment.
 Clock FixedClock(const CTime& time);
+
+using TickSource = std::function<ULONGLONG()>;
+// Replaces the tick source of GetTickCount64; an empty function puts the steady clock back.
+void SetTickSource(TickSource source);
 
 using RandomSource = std::function<int()>;
 // A non-negative pseudo-random integer from the random source.

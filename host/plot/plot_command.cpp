@@ -540,7 +540,7 @@ private:
     CString mLayoutName;
     bool mModel = true;
     AcDbPlotSettings mWorking;
-    std::optional<PlotDevice> mDevice;
+    std::shared_ptr<const PlotDevice> mDevice;
     bool mToFile = true;
 };
 

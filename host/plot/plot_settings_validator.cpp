@@ -92,13 +92,19 @@ Acad::ErrorStatus AcDbPlotSettingsValidator::canonicalMediaNameList(AcDbPlotSett
                                                                     AcArray<const ACHAR*>& media) {
     if (settings == nullptr)
         return Acad::eInvalidInput;
-    mCanonical.clear();
-    mLocal.clear();
-    if (PlotDeviceResult found = DeviceOf(*settings); found.device) {
-        for (const host::plot::Medium& m : found.device->media) {
-            mCanonical.push_back(Wide(m.canonicalName));
-            mLocal.push_back(Wide(m.localizedName));
+    // The lists are made again only for another device or a device read again: asking for the
+    // local name of each medium in turn stays one pass over the media.
+    PlotDeviceResult found = DeviceOf(*settings);
+    if (!found.device || found.device != mListed) {
+        mCanonical.clear();
+        mLocal.clear();
+        if (found.device) {
+            for (const host::plot::Medium& m : found.device->media) {
+                mCanonical.push_back(Wide(m.canonicalName));
+                mLocal.push_back(Wide(m.localizedName));
+            }
         }
+        mListed = std::move(found.device);
     }
     Publish(mCanonical, media);
     return Acad::eOk;

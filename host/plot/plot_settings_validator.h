@@ -1,15 +1,20 @@
 #pragma once
 // AcDbPlotSettingsValidator: sets the checked fields of a layout's plot settings (device, medium,
-// style table, area, scale, rotation). Devices, media and style tables are read from the plot
-// folders at every call, so files rewritten between calls are seen at once. A refused call
-// answers an error status and changes nothing.
+// style table, area, scale, rotation). Devices, media and style tables are looked up in the plot
+// folders at every call (a device is read again when its files changed), so files rewritten
+// between calls are seen at once. A refused call answers an error status and changes nothing.
 
 #include "host/base/acarray.h"
 #include "host/base/status.h"
 #include "host/db/layout.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace host::plot {
+struct PlotDevice;
+}
 
 class AcDbPlotSettingsValidator {
 public:
@@ -54,6 +59,9 @@ private:
     std::vector<std::wstring> mCanonical;
     std::vector<std::wstring> mLocal;
     std::vector<std::wstring> mStyles;
+    // The device whose media mCanonical and mLocal list (devices are kept while their files stay
+    // as they were, so the same device means the same media).
+    std::shared_ptr<const host::plot::PlotDevice> mListed;
 };
 
 namespace host::plot {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Loads a generated drawing of 200,000 entities with the host (quorlin-host --info) and with ezdxf
-# (python3 -m ezdxf info) and prints wall time and peak memory (maximum resident set size) of each.
+# (ezdxf.readfile, which reads the file as the host does) and prints wall time and peak memory
+# (maximum resident set size) of each.
 # The host is built first (build/ or $QUORLIN_BUILD_DIR); the drawing goes to build/bench/big.dxf.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -38,5 +39,5 @@ echo "drawing: $big ($(du -m "$big" | cut -f1) MB), best of $runs runs"
 printf '%-28s %10s %14s\n' "program" "time (s)" "peak RSS (MB)"
 measure "quorlin-host --info" "$host" --info "$big"
 host_seconds=$seconds_best
-measure "python3 -m ezdxf info" /usr/bin/python3 -m ezdxf info "$big"
+measure "ezdxf.readfile" /usr/bin/python3 -c 'import sys, ezdxf; ezdxf.readfile(sys.argv[1])' "$big"
 awk -v h="$host_seconds" -v e="$seconds_best" 'BEGIN { printf "host is %.1f times faster\n", e / h }'

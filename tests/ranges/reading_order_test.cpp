@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -83,6 +85,38 @@ TEST(ReadingOrderTest, TiesAndEdgeCases) {
     EXPECT_EQ(Order_By_Reading_Direction(first, second, 0), 0);
     EXPECT_EQ(Order_By_Reading_Direction(first, second, 9), 0);
     EXPECT_EQ(As_Vector(Order(Grid, 9)), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(ReadingOrderTest, TheFullOrderIsTheFirstBoxReadAgainAndAgain) {
+    // Jittered grids with tall, wide and overlapping frames: the whole order at once equals
+    // reading the first box of those left, taking it out and reading again.
+    std::mt19937 rng(2026);
+    std::uniform_real_distribution<double> jitter(-60, 60), size(150, 700);
+    for (int trial = 0; trial < 6; ++trial) {
+        AcGePoint3dArray first;
+        AcGePoint3dArray second;
+        for (int i = 0; i < 90; ++i) {
+            const double x = (i % 9) * 500 + jitter(rng), y = (i / 9) * 400 + jitter(rng);
+            first.append(AcGePoint3d(x, y, 0));
+            second.append(AcGePoint3d(x + size(rng), y + size(rng) * 0.6, 0));
+        }
+        for (int order = 1; order <= 8; ++order) {
+            AcGePoint3dArray left_first = first, left_second = second;
+            std::vector<int> left(static_cast<std::size_t>(first.length()));
+            std::iota(left.begin(), left.end(), 0);
+            std::vector<int> expected;
+            while (!left.empty()) {
+                int next = Order_By_Reading_Direction(left_first, left_second, order);
+                if (next < 0 || next >= static_cast<int>(left.size()))
+                    next = 0;
+                expected.push_back(left[static_cast<std::size_t>(next)]);
+                left.erase(left.begin() + next);
+                left_first.removeAt(next);
+                left_second.removeAt(next);
+            }
+            EXPECT_EQ(As_Vector(Reading_Order_Of(first, second, order)), expected) << trial << " " << order;
+        }
+    }
 }
 
 TEST(ReadingOrderTest, CoordinatesThatDoNotCompareGiveNoIndex) {

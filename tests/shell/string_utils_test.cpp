@@ -155,6 +155,27 @@ TEST(StringUtils, StringListLookupAndDeduplicationIgnoreCase) {
     }
 }
 
+TEST(StringUtils, DuplicateRowsAreEqualIgnoringCase) {
+    const struct {
+        std::vector<const char*> texts;
+        std::vector<bool> marked;
+    } cases[] = {
+        {{"a", "B", "A", "c", "b"}, {true, true, true, false, true}},
+        {{"S-01", "s-01", "S-02", "", "S-03", ""}, {true, true, false, true, false, true}},
+        {{"x", "x", "x"}, {true, true, true}},
+        // Case folds beyond ASCII (full-width Latin, Greek); different Chinese texts stay apart.
+        {{"ＡＢ-1", "ａｂ-1", "Σ图", "σ图", "图一", "图二"}, {true, true, true, true, false, false}},
+        {{"a", "b"}, {false, false}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<CString> texts;
+        for (const char* text : c.texts)
+            texts.push_back(CString::FromUtf8(text));
+        EXPECT_EQ(Duplicate_Rows(texts), c.marked) << (c.texts.empty() ? "" : c.texts.front());
+    }
+}
+
 TEST(StringUtils, BlanksAreSpacesOnly) {
     const struct {
         const char* text;

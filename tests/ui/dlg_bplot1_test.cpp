@@ -265,13 +265,6 @@ TEST_F(DlgBPlot1Test, WhileTheBatchIsHandedOverEscAndCloseAskToStopAndEnterDoesN
     End_Batch();
 }
 
-TEST(DuplicateNameRows, EveryRowWithATwinIgnoringCase) {
-    EXPECT_EQ(
-        Duplicate_Name_Rows({CString(L"a"), CString(L"B"), CString(L"A"), CString(L"c"), CString(L"b")}),
-        (std::vector<int>{0, 1, 2, 4}));
-    EXPECT_TRUE(Duplicate_Name_Rows({CString(L"a"), CString(L"b")}).empty());
-}
-
 TEST(PaperRemark, TooLargeExceptForDwfTooSmallAlwaysNothingForDwg) {
     const MyPaper huge(6000, 900), tiny(297, 40), a3(420, 297);
     EXPECT_EQ(Paper_Remark(0, huge).ToUtf8(), "提示：纸张尺寸过大");

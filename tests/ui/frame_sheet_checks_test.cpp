@@ -1,5 +1,5 @@
-// The red marks of the frame-type sheet list: duplicate numbers and names, blank and repeated
-// titles, and which sheets take part in the title check.
+// The red marks of the frame-type sheet list: blank and repeated titles, and which sheets take
+// part in the title check.
 
 #include "ranges/frame_sheets.h"
 #include "ranges/tk_library.h"
@@ -11,12 +11,6 @@
 #include <vector>
 
 namespace {
-
-TEST(FrameSheetChecks, DuplicatesIgnoreCaseAndEmptyTextsAreEqual) {
-    const std::vector<CString> texts = {CString(L"S-01"), CString(L"s-01"), CString(L"S-02"),
-                                        CString(),        CString(L"S-03"), CString()};
-    EXPECT_EQ(Duplicate_Rows(texts), (std::vector<bool>{true, true, false, true, false, true}));
-}
 
 struct Title_Case {
     const char* title;
@@ -72,6 +66,18 @@ TEST_F(TitleRemarks, SharedLinesAreRepeatedAndEmptyTitlesBlank) {
                                          Title_Remark::None, Title_Remark::Blank}));
     EXPECT_EQ(Title_Remark_Text(Title_Remark::Repeated).ToUtf8(), "图名重复");
     EXPECT_EQ(Title_Remark_Text(Title_Remark::Blank).ToUtf8(), "图名空白");
+}
+
+TEST_F(TitleRemarks, ALineCountsOnceInItsOwnSheetAndAnyLaterLineLinksSheets) {
+    TK_Customization* record = Record(L"A_C", true);
+    Add(record, L"详图[++}详图"); // its own line twice: not repeated
+    Add(record, L"甲[++}乙");
+    Add(record, L"丙");
+    Add(record, L"丁[++}乙");       // shares its second line with the second sheet
+    Add(Record(L"A", true), L"丙"); // takes no part, so the third sheet stays unmarked
+    EXPECT_EQ(Title_Remarks(m_sheets),
+              (std::vector<Title_Remark>{Title_Remark::None, Title_Remark::Repeated, Title_Remark::None,
+                                         Title_Remark::Repeated, Title_Remark::None}));
 }
 
 TEST_F(TitleRemarks, OnlySheetsNamedByTheirTitleRangeTakePart) {

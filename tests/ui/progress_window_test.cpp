@@ -1,14 +1,18 @@
-// The gradient bar (its range, steps, texts and painted colours, an empty range) and the progress
-// window (opening, stepping with the message pump, closing).
+// The gradient bar (its range, steps, texts and painted colours, an empty range, how often it
+// repaints) and the progress window (opening, stepping with the message pump, closing).
 
 #include "controls_test_env.h"
 
 #include "host/gui/automation.h"
 #include "host/gui/main_window.h"
 #include "host/gui/sys_colors.h"
+#include "host/os/clock.h"
 #include "res/resource.h"
 #include "tests/support/scratch_home.h"
 #include "ui/dlg_progress.h"
+
+#include <QEvent>
+#include <QObject>
 
 namespace {
 
@@ -18,10 +22,28 @@ class ProgressWindowTest : public ControlsTest {
 protected:
     void TearDown() override {
         Close_Progress_Window();
+        host::os::SetTickSource(nullptr);
         ControlsTest::TearDown();
+    }
+    // Stepping reads the clock set here.
+    void Fix_Clock() {
+        host::os::SetTickSource([this] { return m_Now; });
     }
     CGradientProgressCtrl& bar() { return g_Progress_Window->Bar; }
     QImage Bar_Picture() { return Picture(bar()); }
+    ULONGLONG m_Now = 1000;
+};
+
+// Counts the paint events of a widget.
+class Paint_Counter : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
 };
 
 // A window that counts the messages posted to it.
@@ -88,6 +110,91 @@ TEST_F(ProgressWindowTest, SteppingPumpsMessagesOnlyWhileAWindowIsOpen) {
     Step_Progress_Window();
     EXPECT_EQ(target.Heard, 1);
     EXPECT_EQ(bar().Position, 1);
+    target.DestroyWindow();
+}
+
+TEST_F(ProgressWindowTest, SteppingRepaintsAtMostOncePerIntervalAndOnlyWhenTheBarChanges) {
+    Fix_Clock();
+    Open_Progress_Window_Max(CString(L"计算图框............"), 100000, kProgress_Text_Percent);
+    Pump_Messages();
+    Paint_Counter counter;
+    bar().m_hWnd->widget->installEventFilter(&counter);
+    // Thousands of steps within one moment: one repaint at most, the position still counted.
+    for (int i = 0; i < 5000; ++i)
+        Step_Progress_Window();
+    Pump_Messages();
+    EXPECT_LE(counter.Paints, 1);
+    EXPECT_EQ(bar().Position, 5000);
+
+    // Time passes between steps, but most steps leave the percentage and the filled width as
+    // they were: a repaint only for each step that changes what the bar shows.
+    CRect client;
+    bar().GetClientRect(&client);
+    int changes = 0;
+    for (int position = 5001; position <= 9000; ++position) {
+        bar().Position = position - 1;
+        const int filled = bar().Filled_Width(client.Width());
+        const CString text = bar().Bar_Text();
+        bar().Position = position;
+        changes += bar().Filled_Width(client.Width()) != filled || bar().Bar_Text() != text ? 1 : 0;
+    }
+    bar().Position = 5000;
+    counter.Paints = 0;
+    for (int i = 0; i < 4000; ++i) {
+        m_Now += 20;
+        Step_Progress_Window();
+    }
+    Pump_Messages();
+    EXPECT_GE(counter.Paints, 2);
+    EXPECT_LE(counter.Paints, changes + 1); // the first step leaves the opening picture
+    EXPECT_EQ(bar().Bar_Text(), CString(L"9%"));
+
+    // Every step changes the sheet count: one repaint per interval.
+    bar().Text_Mode = kProgress_Text_Sheets;
+    counter.Paints = 0;
+    for (int i = 0; i < 1500; ++i) {
+        m_Now += 1;
+        Step_Progress_Window();
+    }
+    Pump_Messages();
+    const int intervals = 1500 / static_cast<int>(kProgress_Show_Interval_Ms);
+    EXPECT_GE(counter.Paints, intervals - 1);
+    EXPECT_LE(counter.Paints, intervals + 1);
+
+    // A batch dialog's bar (no interval) shows each sheet's step at once, and only a change.
+    bar().Show_Interval_Ms = 0;
+    Dlg_Progress::Set_Range(g_Progress_Window, 0, 12);
+    Pump_Messages();
+    counter.Paints = 0;
+    for (int i = 0; i < 12; ++i) {
+        Step_Progress_Window();
+        Pump_Messages();
+    }
+    EXPECT_EQ(counter.Paints, 12);
+    bar().Show_Text = FALSE;
+    Dlg_Progress::Set_Range(g_Progress_Window, 0, 100000);
+    Pump_Messages();
+    counter.Paints = 0;
+    for (int i = 0; i < 20; ++i)
+        Step_Progress_Window();
+    Pump_Messages();
+    EXPECT_EQ(counter.Paints, 0) << "twenty steps of a hundred thousand fill no pixel";
+    bar().m_hWnd->widget->removeEventFilter(&counter);
+}
+
+TEST_F(ProgressWindowTest, SteppingLetsMessagesThroughOncePerInterval) {
+    Fix_Clock();
+    Counting_Window target;
+    ASSERT_TRUE(target.Create(IDD_DLG_PROGRESS));
+    Open_Progress_Window_Max(CString(L"进度"), 10, kProgress_Text_Sheets);
+    Step_Progress_Window();
+    target.PostMessage(kPing);
+    for (int i = 0; i < 100; ++i)
+        Step_Progress_Window();
+    EXPECT_EQ(target.Heard, 0);
+    m_Now += kProgress_Show_Interval_Ms;
+    Step_Progress_Window();
+    EXPECT_EQ(target.Heard, 1);
     target.DestroyWindow();
 }
 

@@ -1,6 +1,7 @@
 #include "host/db/dxf/dxf_file.h"
 
 #include "host/db/database.h"
+#include "host/db/database_impl.h"
 #include "host/db/dxf/block_plan.h"
 #include "host/db/dxf/custom_entities.h"
 #include "host/db/dxf/entities_section.h"
@@ -95,6 +96,10 @@ const std::string& LastDxfWarnings() {
 Acad::ErrorStatus ReadDxfFromMemory(AcDbDatabase& db, std::string_view text) {
     gLastError.clear();
     gLastWarnings.clear();
+    // The handle map sized once from the file's length (an object's record takes about this many
+    // bytes or more), so that a big drawing's map does not grow step by step while it is read.
+    constexpr std::size_t kBytesPerObject = 96;
+    db.impl().byHandle.reserve(db.impl().byHandle.size() + text.size() / kBytesPerObject);
     TagReader tags(text);
     RecordReader records(tags);
     ReadContext ctx(db);

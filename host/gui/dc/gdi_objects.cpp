@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace host::gui::dc {
@@ -381,6 +382,27 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
     if (image.isNull())
         return FALSE;
     image.fill(Qt::black);
+    Own(MakeBitmap(std::move(image)));
+    return TRUE;
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+    if (width <= 0 || height <= 0 || planes != 1 || bitsPerPixel != 32 || m_hObject)
+        return FALSE;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return FALSE;
+    image.fill(Qt::black);
+    if (bits != nullptr) {
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                row[x] =
+                    0xFF000000u |
+                    (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x] & 0xFFFFFFu);
+        }
+    }
     Own(MakeBitmap(std::move(image)));
     return TRUE;
 }

@@ -217,6 +217,10 @@ public:
     BOOL LoadBitmap(UINT resourceId);
     // A bitmap of the size, filled black, to select into a memory device context.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+    // A bitmap of the size from `bits`: rows top first, 32 bits per pixel (one plane), each pixel
+    // the 32-bit value 0x00RRGGBB (bytes blue, green, red, unused); null bits leave it black.
+    // Other formats are refused.
+    BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
     int GetBitmap(BITMAP* bitmap) const;
     CSize GetBitmapDimension() const;
     operator HBITMAP() const;

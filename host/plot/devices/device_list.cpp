@@ -2,9 +2,14 @@
 
 #include "host/base/cstring.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <utility>
 
 namespace host::plot {
 namespace {
@@ -128,7 +133,43 @@ std::optional<std::string> ResolveDriverFile(const std::string& driverPath,
     return FindFileInFolders(driverFolders, FileName(driverPath));
 }
 
-PlotDeviceResult LoadPlotDevice(const std::string& configPath, const std::vector<std::string>& descFolders) {
+namespace {
+
+// What tells a file changed: it was replaced (another file), resized or written.
+struct FileStamp {
+    bool exists = false;
+    std::uintmax_t device = 0, inode = 0, size = 0;
+    std::int64_t seconds = 0, nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+    FileStamp stamp;
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = static_cast<std::uintmax_t>(info.st_size);
+    stamp.seconds = info.st_mtim.tv_sec;
+    stamp.nanoseconds = info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+struct KeptDevice {
+    FileStamp config, media;
+    std::shared_ptr<const PlotDevice> device;
+};
+
+// Devices read, by configuration path and description folders.
+std::map<std::pair<std::string, std::vector<std::string>>, KeptDevice>& KeptDevices() {
+    static std::map<std::pair<std::string, std::vector<std::string>>, KeptDevice> kept;
+    return kept;
+}
+constexpr std::size_t kMaxKeptDevices = 64;
+
+PlotDeviceResult ReadPlotDevice(const std::string& configPath, const std::vector<std::string>& descFolders) {
     PlotDeviceResult result;
     PlotterConfigResult loaded = LoadPlotterConfig(configPath);
     if (!loaded.config) {
@@ -164,7 +205,29 @@ PlotDeviceResult LoadPlotDevice(const std::string& configPath, const std::vector
         }
         device.media.push_back(*device.config.defaultMedium);
     }
-    result.device = std::move(device);
+    result.device = std::make_shared<const PlotDevice>(std::move(device));
+    return result;
+}
+
+} // namespace
+
+PlotDeviceResult LoadPlotDevice(const std::string& configPath, const std::vector<std::string>& descFolders) {
+    auto& kept = KeptDevices();
+    const auto key = std::make_pair(configPath, descFolders);
+    const FileStamp config = StampOf(configPath);
+    if (const auto found = kept.find(key); found != kept.end() && found->second.config == config &&
+                                           found->second.media == StampOf(found->second.device->mediaPath))
+        return {found->second.device, {}};
+    PlotDeviceResult result = ReadPlotDevice(configPath, descFolders);
+    // A device on its default medium is not kept: its media file may turn up any time.
+    if (!result.device || result.device->mediaPath.empty()) {
+        kept.erase(key);
+        return result;
+    }
+    if (kept.size() >= kMaxKeptDevices)
+        kept.clear();
+    // The configuration was stamped before it was read: one written meanwhile is read again.
+    kept[key] = {config, StampOf(result.device->mediaPath), result.device};
     return result;
 }
 
@@ -195,7 +258,7 @@ PlotDeviceResult LoadPrinterDevice(std::string_view name, PrinterSource& source)
     device.config.localizedModelName = CString::FromUtf8(listed).Utf16();
     device.config.defaultMedium = media.front();
     device.media = std::move(media);
-    result.device = std::move(device);
+    result.device = std::make_shared<const PlotDevice>(std::move(device));
     return result;
 }
 

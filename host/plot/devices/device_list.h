@@ -7,6 +7,7 @@
 #include "host/plot/devices/plotter_config.h"
 #include "host/plot/devices/printer_source.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,13 +54,16 @@ struct PlotDevice {
 };
 
 struct PlotDeviceResult {
-    std::optional<PlotDevice> device;
+    std::shared_ptr<const PlotDevice> device;
     std::string error;
 };
 
 // Loads a configuration and its media. The media file is the path the configuration names, else
 // a file of that name in the description folders. A configuration whose media file is missing or
 // damaged still loads with its own default medium; one with neither is refused.
+// A device is read once and kept while its two files stay as they were (same size, modification
+// time and file): a batch that asks for its device and media for every sheet and paper reads
+// them once, and a file rewritten since (between two runs) is read again.
 PlotDeviceResult LoadPlotDevice(const std::string& configPath, const std::vector<std::string>& descFolders);
 
 // A printer of the source by name (ASCII case not counting) with its papers as media, the

@@ -13,16 +13,23 @@
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/db/sortents_table.h"
+#include "host/db/spatial_index.h"
 #include "host/db/text_style_table.h"
+#include "host/plot/frontend/drawn_reach.h"
 #include "host/plot/frontend/image_file.h"
 #include "host/plot/frontend/page_recorder.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace host::plot {
 
 namespace {
+
+std::atomic<bool> gWindowCulling{true};
 
 class SpaceWalker {
 public:
@@ -43,10 +50,18 @@ public:
                 layout->close();
             }
         }
-        block->close();
         // The space's draw order (its sort-entities table, else append order) decides what
         // covers what on the page.
-        for (const AcDbObjectId& id : host::EntitiesInDrawOrder(blockId)) {
+        std::vector<AcDbObjectId> ids;
+        if (const std::optional<AcDbExtents> window =
+                mOptions.cullToWindow ? sourceWindow(context) : std::nullopt) {
+            block->spatialIndex().candidates(*window, &DrawnOverhang, ids);
+            host::SortIntoDrawOrder(blockId, ids);
+        } else {
+            ids = host::EntitiesInDrawOrder(blockId);
+        }
+        block->close();
+        for (const AcDbObjectId& id : ids) {
             if (mRecorder.full())
                 break;
             AcDbEntity* entity = nullptr;
@@ -65,6 +80,57 @@ public:
     std::vector<std::string> notes;
 
 private:
+    // The box, in the coordinates the context draws from, of everything that lands inside the
+    // box of its clip regions on the page (grown a little); none when nothing clips it or when the
+    // way to the page mixes in z or cannot be turned back.
+    std::optional<AcDbExtents> sourceWindow(const DrawContext& context) const {
+        bool clipped = false;
+        double x0 = -1e300, y0 = -1e300, x1 = 1e300, y1 = 1e300;
+        for (const ClipRegion& region : context.clips) {
+            if (region.inverted || region.polygon.empty())
+                continue;
+            clipped = true;
+            double rx0 = 1e300, ry0 = 1e300, rx1 = -1e300, ry1 = -1e300;
+            for (const PagePoint& p : region.polygon) {
+                rx0 = std::min(rx0, p.x), ry0 = std::min(ry0, p.y);
+                rx1 = std::max(rx1, p.x), ry1 = std::max(ry1, p.y);
+            }
+            x0 = std::max(x0, rx0), y0 = std::max(y0, ry0);
+            x1 = std::min(x1, rx1), y1 = std::min(y1, ry1);
+        }
+        if (!clipped)
+            return std::nullopt;
+        // Page millimetres: beyond the clip tolerance and any rounding of the way back.
+        constexpr double kMarginMm = 0.1;
+        x0 -= kMarginMm, y0 -= kMarginMm, x1 += kMarginMm, y1 += kMarginMm;
+        if (!(x0 <= x1) || !(y0 <= y1))
+            x1 = x0, y1 = y0; // nothing lands inside: an empty window still finds the unbounded
+        // Source (x, y) to page: an affine map c + a x + b y, when z plays no part.
+        const AcGeVector3d z = context.toPlot * AcGeVector3d::kZAxis;
+        const AcGeVector3d ux = context.toPlot * AcGeVector3d::kXAxis;
+        const AcGeVector3d uy = context.toPlot * AcGeVector3d::kYAxis;
+        if (std::hypot(z.x, z.y) > 1e-12 * (std::hypot(ux.x, ux.y) + std::hypot(uy.x, uy.y)))
+            return std::nullopt;
+        const auto page = [&](double x, double y) {
+            const AcGePoint3d q = context.toPlot * AcGePoint3d(x, y, 0);
+            return mOptions.mapping.map(q.x, q.y);
+        };
+        const PagePoint c = page(0, 0), pa = page(1, 0), pb = page(0, 1);
+        const double ax = pa.x - c.x, ay = pa.y - c.y, bx = pb.x - c.x, by = pb.y - c.y;
+        const double det = ax * by - ay * bx;
+        if (!std::isfinite(det) || std::abs(det) < 1e-300)
+            return std::nullopt;
+        AcDbExtents window;
+        for (const auto& [px, py] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+            const double dx = px - c.x, dy = py - c.y;
+            window.addPoint(AcGePoint3d((dx * by - dy * bx) / det, (ax * dy - ay * dx) / det, 0));
+        }
+        if (!std::isfinite(window.minPoint().x) || !std::isfinite(window.minPoint().y) ||
+            !std::isfinite(window.maxPoint().x) || !std::isfinite(window.maxPoint().y))
+            return std::nullopt;
+        return window;
+    }
+
     void drawEntity(AcDbEntity& entity, const DrawContext& context) {
         if (entity.visibility() != AcDb::kVisible || !mRecorder.layerPlotted(entity.layerId(), context))
             return;
@@ -89,16 +155,7 @@ private:
     }
 
     void drawMText(const AcDbMText& mtext) {
-        MTextFormat base;
-        base.font = host::ent::FontOfStyle(mtext.textStyle());
-        base.height = mtext.textHeight();
-        AcDbTextStyleTableRecord* style = nullptr;
-        if (acdbOpenObject(style, mtext.textStyle(), AcDb::kForRead) == Acad::eOk) {
-            if (style->xScale() > 0 && std::isfinite(style->xScale()))
-                base.widthFactor = style->xScale();
-            base.oblique = style->obliquingAngle();
-            style->close();
-        }
+        const MTextFormat base = MTextBaseFormat(mtext);
         const AcGeVector3d normal = mtext.normal();
         const AcGeVector3d x = mtext.direction().normal();
         const AcGeVector3d y = normal.crossProduct(x);
@@ -326,6 +383,14 @@ private:
 };
 
 } // namespace
+
+bool WindowCulling() {
+    return gWindowCulling;
+}
+
+void SetWindowCulling(bool on) {
+    gWindowCulling = on;
+}
 
 std::vector<std::string> DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout,
                                    const FrontendOptions& options, Page& page) {

@@ -17,6 +17,13 @@
 
 namespace host::plot {
 
+// Whether plots walk only what can reach their window: the spatial index of each space and block
+// picks the entities whose boxes, grown by what they draw beyond them (drawn_reach.h), meet the
+// window, in draw order. On unless turned off; the page is the same either way, only slower
+// without (a switch for tests that compare the two).
+bool WindowCulling();
+void SetWindowCulling(bool on);
+
 struct FrontendOptions {
     PageMapping mapping;
     // World coordinates of the plotted space to the plot plane (the window's coordinates).
@@ -28,6 +35,8 @@ struct FrontendOptions {
     bool printLineweights = true;
     // Draws entities with their transparency; when clear everything is opaque.
     bool plotTransparency = false;
+    // Walks only the entities that can reach the window (see WindowCulling).
+    bool cullToWindow = WindowCulling();
 };
 
 // Nested block references deeper than this are not drawn.

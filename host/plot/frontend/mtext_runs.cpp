@@ -2,6 +2,9 @@
 
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/text_codes.h"
+#include "host/db/entities/text_font.h"
+#include "host/db/open.h"
+#include "host/db/text_style_table.h"
 
 #include <algorithm>
 #include <charconv>
@@ -243,6 +246,20 @@ void WrapParagraph(const MTextParagraph& paragraph, double width, double emptyHe
 
 std::vector<MTextParagraph> ParseMTextRuns(std::u16string_view contents, const MTextFormat& base) {
     return Reader(base).read(host::ent::MTextTokens(contents));
+}
+
+MTextFormat MTextBaseFormat(const AcDbMText& mtext) {
+    MTextFormat base;
+    base.font = host::ent::FontOfStyle(mtext.textStyle());
+    base.height = mtext.textHeight();
+    AcDbTextStyleTableRecord* style = nullptr;
+    if (acdbOpenObject(style, mtext.textStyle(), AcDb::kForRead) == Acad::eOk) {
+        if (style->xScale() > 0 && std::isfinite(style->xScale()))
+            base.widthFactor = style->xScale();
+        base.oblique = style->obliquingAngle();
+        style->close();
+    }
+    return base;
 }
 
 std::vector<PlacedSpan> LayOutMText(const AcDbMText& mtext, const MTextFormat& base) {

@@ -48,6 +48,9 @@ struct PlacedSpan {
     double y = 0;
 };
 
+// The format the text starts with: its style's font, width factor and oblique angle, its height.
+MTextFormat MTextBaseFormat(const AcDbMText& mtext);
+
 // The spans of the text placed by its width (wrapping), line spacing and attachment.
 std::vector<PlacedSpan> LayOutMText(const AcDbMText& mtext, const MTextFormat& base);
 

@@ -8,6 +8,9 @@
 #include "host/ed/aced.h"
 #include "host/ed/selection_query.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 class DrawOrderTest : public DrawingTest {
@@ -109,6 +112,36 @@ TEST_F(DrawOrderTest, MovesKeepTheMovedEntitiesInTheirOrder) {
     EXPECT_EQ(DrawOrder(), (Order{"c", "b", "a", "e"}));
     EXPECT_LT(host::DrawRank(a), host::DrawRank(e));
     EXPECT_LT(host::DrawRank(c), host::DrawRank(b));
+}
+
+TEST_F(DrawOrderTest, SomeEntitiesSortIntoTheFullDrawOrder) {
+    const AcDbObjectId e = Circle("e", 5.0);
+    const auto check = [&](const std::vector<std::vector<AcDbObjectId>>& subsets) {
+        const std::vector<AcDbObjectId> full = host::EntitiesInDrawOrder(db->modelSpaceId());
+        for (std::vector<AcDbObjectId> some : subsets) {
+            if (some.empty())
+                some = full;
+            std::vector<AcDbObjectId> sorted(some.rbegin(), some.rend());
+            host::SortIntoDrawOrder(db->modelSpaceId(), sorted);
+            std::vector<AcDbObjectId> expected;
+            std::copy_if(full.begin(), full.end(), std::back_inserter(expected), [&](AcDbObjectId id) {
+                return std::find(some.begin(), some.end(), id) != some.end();
+            });
+            EXPECT_EQ(NamesOf(sorted), NamesOf(expected));
+        }
+    };
+    const struct {
+        std::vector<AcDbObjectId> moved;
+        bool toTop;
+    } steps[] = {{{}, false}, {{c, e}, false}, {{a}, true}, {{e, b}, true}};
+    for (const auto& step : steps) {
+        if (!step.moved.empty())
+            ASSERT_EQ(Move(step.moved, step.toTop), Acad::eOk);
+        check({{e, d, a}, {b, e}, {}});
+    }
+    // Appended after the table was last changed: after the recorded ones.
+    const AcDbObjectId f = Circle("f", 6.0);
+    check({{f, e, d}, {f, a}, {}});
 }
 
 TEST_F(DrawOrderTest, RefusesEntitiesOfAnotherSpaceAndClosedTables) {

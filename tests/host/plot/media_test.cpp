@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 using namespace host::plot;
 namespace fs = std::filesystem;
@@ -97,6 +99,46 @@ TEST_F(DeviceFolders, ConfigurationWithoutItsMediaFileLoadsWithItsDefaultMedium)
     const auto broken = LoadPlotDevice(plot_test::Fixture("damaged/unclosed.pc3"), {});
     EXPECT_FALSE(broken.device);
     EXPECT_FALSE(broken.error.empty());
+}
+
+// Rewrites a file in place with `from` replaced by `to` and gives it a later modification time.
+void Rewrite(const std::string& path, const std::string& from, const std::string& to) {
+    std::string bytes = plot_test::ReadBytes(path);
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+        bytes.replace(at, from.size(), to);
+    const auto written = fs::last_write_time(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    fs::last_write_time(path, written + std::chrono::seconds(1));
+}
+
+TEST_F(DeviceFolders, ADeviceIsReadOnceAndAgainWhenOneOfItsFilesChanged) {
+    const std::string config = dir.file("cfg1/Z_PDF.pc3");
+    const auto first = LoadPlotDevice(config, {dir.file("desc")});
+    ASSERT_TRUE(first.device) << first.error;
+    EXPECT_EQ(first.device->media[0].localizedName, u"ZK_A4");
+    // Unchanged files: the device read before.
+    EXPECT_EQ(LoadPlotDevice(config, {dir.file("desc")}).device, first.device);
+    // Other description folders may find another media file: read on its own.
+    EXPECT_NE(LoadPlotDevice(config, {dir.file("desc"), dir.file("cfg2")}).device, first.device);
+
+    // The media file rewritten (between two runs of a batch): read again.
+    Rewrite(dir.file("desc/Z_PDF.pmp"), "ZK_A4", "ZK_B4");
+    const auto media = LoadPlotDevice(config, {dir.file("desc")});
+    ASSERT_TRUE(media.device);
+    EXPECT_NE(media.device, first.device);
+    EXPECT_EQ(media.device->media[0].localizedName, u"ZK_B4");
+    EXPECT_EQ(LoadPlotDevice(config, {dir.file("desc")}).device, media.device);
+
+    // The configuration replaced by another file of its name: read again.
+    fs::remove(config);
+    fs::copy_file(plot_test::Fixture("pc3/Z_JPG.pc3"), config);
+    const auto replaced = LoadPlotDevice(config, {dir.file("desc")});
+    ASSERT_TRUE(replaced.device);
+    EXPECT_TRUE(replaced.device->media[0].inPixels);
+
+    // A configuration that no longer loads is refused, not answered from before.
+    std::ofstream(config, std::ios::trunc) << "damaged";
+    EXPECT_FALSE(LoadPlotDevice(config, {dir.file("desc")}).device);
 }
 
 TEST(DriverFiles, DriversNamedByConfigurationsAreFoundInTheDriverFolders) {

@@ -8,6 +8,7 @@
 #include "host/db/open.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/profile.h"
+#include "host/plot/frontend/frontend.h"
 #include "host/plot/plot_layout.h"
 #include "host/plot/plot_settings_validator.h"
 #include "plot_test_support.h"
@@ -244,6 +245,95 @@ TEST_F(RenderFixtureTest, ViewportClippedByACircleShowsItsContentOnlyInsideTheCi
     };
     for (const auto& point : points)
         EXPECT_EQ(p.at(fit.x(point.x), fit.y(point.y)) == 0x00FF00u, point.green) << point.where;
+}
+
+// window_culling.dxf (tests/fixtures/make_culling_fixture.py): a window crossed from outside by
+// texts, hatches, pictures, a wipeout, multiline text, a ray and block references (nested, an
+// array, attributes), with a draw-order table; plotted at 2 pixels per unit in the middle of the
+// page so that what reaches beyond the window shows.
+class WindowCullingTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        const std::string path = std::string(QUORLIN_FIXTURES) + "/window_culling.dxf";
+        ASSERT_EQ(mFixture.readDwgFile(CString::FromUtf8(path).GetString()), Acad::eOk);
+    }
+    void TearDown() override { host::plot::SetWindowCulling(true); }
+
+    Pixels plotted(const ACHAR* layoutName, Window w, AcDbPlotSettings::PlotRotation rotation, bool culling) {
+        const AcDbObjectId layoutId = acdbLayoutManager()->findLayoutNamed(layoutName, &mFixture);
+        AcDbLayout* layout = nullptr;
+        EXPECT_EQ(acdbOpenObject(layout, layoutId, AcDb::kForWrite), Acad::eOk);
+        if (layout == nullptr)
+            return {};
+        AcDbPlotSettingsValidator* v = host::plot::PlotSettingsValidator();
+        v->setPlotCfgName(layout, L"Z_PNG.pc3");
+        v->setPlotWindowArea(layout, w.minX, w.minY, w.maxX, w.maxY);
+        v->setPlotType(layout, AcDbPlotSettings::kWindow);
+        v->setPlotCentered(layout, true);
+        v->setUseStandardScale(layout, false);
+        v->setCustomPrintScale(layout, 2 * 25.4, 96); // 2 pixels per unit at 96 pixels per inch
+        v->setPlotRotation(layout, rotation);
+        layout->close();
+        host::plot::SetWindowCulling(culling);
+        const std::string png = mOut.file(culling ? "culled.png" : "all.png");
+        const host::plot::PlotLayoutResult result = host::plot::PlotLayout(mFixture, layoutId, png);
+        EXPECT_TRUE(result.ok) << result.message;
+        return ReadPng(png);
+    }
+
+    AcDbDatabase mFixture{false, true};
+};
+
+// Pixels of a colour on the model window's page (window (0, 0)-(200, 140), unturned, 2 pixels per
+// unit, centred) in a box of drawing units: dark ones, or pure red.
+int CountIn(const Pixels& p, double x0, double y0, double x1, double y1, bool red) {
+    int count = 0;
+    for (int y = static_cast<int>(210 - (y1 - 70) * 2); y <= static_cast<int>(210 - (y0 - 70) * 2); ++y)
+        for (int x = static_cast<int>(297 + (x0 - 100) * 2); x <= static_cast<int>(297 + (x1 - 100) * 2); ++x)
+            if (x >= 0 && y >= 0 && x < p.width && y < p.height)
+                count += (red ? p.at(x, y) == 0xFF0000u : p.dark(x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST_F(WindowCullingTest, ThePageIsTheSamePixelForPixelAsWithoutCulling) {
+    const struct {
+        const ACHAR* layout;
+        Window window;
+        AcDbPlotSettings::PlotRotation rotation;
+    } cases[] = {
+        {L"Model", {0, 0, 200, 140}, AcDbPlotSettings::k0degrees},
+        {L"Model", {0, 0, 200, 140}, AcDbPlotSettings::k90degrees},
+        {L"SHEET", {60, 40, 240, 170}, AcDbPlotSettings::k0degrees},
+    };
+    for (const auto& c : cases) {
+        const Pixels all = plotted(c.layout, c.window, c.rotation, false);
+        const Pixels culled = plotted(c.layout, c.window, c.rotation, true);
+        ASSERT_EQ(all.width, 594);
+        ASSERT_EQ(all.height, 420);
+        ASSERT_EQ(culled.rgb.size(), all.rgb.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < all.rgb.size(); ++i)
+            differing += all.rgb[i] != culled.rgb[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << CString(c.layout).ToUtf8() << ", rotation "
+                                 << static_cast<int>(c.rotation);
+    }
+    // What each tricky case puts on the model page, so that the comparison covers it.
+    const Pixels page = plotted(L"Model", {0, 0, 200, 140}, AcDbPlotSettings::k0degrees, true);
+    const struct {
+        const char* what;
+        double x0, y0, x1, y1;
+        bool red;
+    } inked[] = {
+        {"the ink of a text whose baseline is inside, above the window", 100, 141, 110, 146, false},
+        {"the underline of a text above the window", 50, 139, 60, 140, false},
+        {"the attribute inside the window of a block drawn outside it", 5, 100, 20, 105, false},
+        {"the circle of a block inserted left of the window", 0, 55, 8, 85, false},
+        {"the long line of a multiline text attached beyond the right edge", 160, 89, 195, 96, false},
+        {"the picture whose middle is inside", 171, 101, 175, 105, true},
+    };
+    for (const auto& i : inked)
+        EXPECT_GT(CountIn(page, i.x0, i.y0, i.x1, i.y1, i.red), 0) << i.what;
 }
 
 } // namespace

@@ -6,19 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
 namespace {
 
-AcDbObjectIdArray BruteForce(AcDbDatabase& db, const AcDbExtents& w, host::WindowMode mode) {
-    AcDbObjectIdArray ids;
+// The boxes of model space not erased, in append order.
+std::vector<std::pair<AcDbObjectId, AcDbExtents>> LiveBoxes(AcDbDatabase& db) {
+    std::vector<std::pair<AcDbObjectId, AcDbExtents>> boxes;
     AcDbBlockTableRecord* space = nullptr;
     EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId()), Acad::eOk);
-    for (const AcDbObjectId& id : space->entityIds()) {
-        if (id.isErased())
-            continue;
-        const AcDbExtents b = TestBox::cast(host::ObjectOf(id))->box();
+    for (const AcDbObjectId& id : space->entityIds())
+        if (!id.isErased())
+            boxes.emplace_back(id, TestBox::cast(host::ObjectOf(id))->box());
+    space->close();
+    return boxes;
+}
+
+AcDbObjectIdArray BruteForce(AcDbDatabase& db, const AcDbExtents& w, host::WindowMode mode) {
+    AcDbObjectIdArray ids;
+    for (const auto& [id, b] : LiveBoxes(db)) {
         const bool meets = b.minPoint().x <= w.maxPoint().x && b.maxPoint().x >= w.minPoint().x &&
                            b.minPoint().y <= w.maxPoint().y && b.maxPoint().y >= w.minPoint().y;
         const bool inside = b.minPoint().x >= w.minPoint().x && b.maxPoint().x <= w.maxPoint().x &&
@@ -26,7 +34,6 @@ AcDbObjectIdArray BruteForce(AcDbDatabase& db, const AcDbExtents& w, host::Windo
         if (mode == host::WindowMode::kInside ? inside : meets)
             ids.append(id);
     }
-    space->close();
     return ids;
 }
 
@@ -54,31 +61,153 @@ void ExpectSameAsBruteForce(AcDbDatabase& db, std::mt19937& rng) {
     }
 }
 
-TEST(SpatialIndex, MatchesBruteForceThroughChanges) {
-    AcDbDatabase db;
-    std::mt19937 rng(12345);
+// Appends random boxes and answers their ids.
+std::vector<AcDbObjectId> AppendRandomBoxes(AcDbDatabase& db, std::mt19937& rng, int count, double maxSize) {
     std::vector<AcDbObjectId> ids;
-    for (int i = 0; i < 3000; ++i) {
-        const AcDbExtents box = RandomBox(rng, 1000.0, 40.0);
+    for (int i = 0; i < count; ++i) {
+        const AcDbExtents box = RandomBox(rng, 1000.0, maxSize);
         ids.push_back(AppendBox(db, box.minPoint(), box.maxPoint()));
     }
-    ExpectSameAsBruteForce(db, rng);
+    return ids;
+}
 
-    // Move, erase and append after the build: the index answers the current state.
+// Moves 200 of the boxes and erases 100 (every seventh from the first), then appends 200.
+void ChangeBoxes(AcDbDatabase& db, const std::vector<AcDbObjectId>& ids, std::mt19937& rng, double maxSize) {
     for (int i = 0; i < 300; ++i) {
         TestBox* box = nullptr;
         ASSERT_EQ(acdbOpenObject(box, ids[static_cast<std::size_t>(i * 7)], AcDb::kForWrite), Acad::eOk);
         if (i % 3 == 0)
             box->erase();
         else
-            box->setBox(RandomBox(rng, 1000.0, 40.0));
+            box->setBox(RandomBox(rng, 1000.0, maxSize));
         box->close();
     }
-    for (int i = 0; i < 200; ++i) {
-        const AcDbExtents box = RandomBox(rng, 1000.0, 40.0);
-        AppendBox(db, box.minPoint(), box.maxPoint());
+    AppendRandomBoxes(db, rng, 200, maxSize);
+}
+
+TEST(SpatialIndex, MatchesBruteForceThroughChanges) {
+    AcDbDatabase db;
+    std::mt19937 rng(12345);
+    const std::vector<AcDbObjectId> ids = AppendRandomBoxes(db, rng, 3000, 40.0);
+    ExpectSameAsBruteForce(db, rng);
+
+    // Move, erase and append after the build: the index answers the current state.
+    ChangeBoxes(db, ids, rng, 40.0);
+    ExpectSameAsBruteForce(db, rng);
+}
+
+int MeasuredSoFar(AcDbDatabase& db) {
+    int calls = 0;
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId()), Acad::eOk);
+    for (const AcDbObjectId& id : space->entityIds())
+        calls += TestBox::cast(host::ObjectOf(id))->extentsCalls;
+    space->close();
+    return calls;
+}
+
+TEST(SpatialIndex, MeasuresEachBoxOnceAfterItsChangeAndRepacksFromKnownBoxes) {
+    AcDbDatabase db;
+    std::mt19937 rng(777);
+    AppendRandomBoxes(db, rng, 3000, 40.0);
+    AcDbObjectIdArray found;
+    const AcDbExtents everything(AcGePoint3d(-1, -1, 0), AcGePoint3d(1100, 1100, 0));
+    ASSERT_EQ(host::QueryEntities(db.modelSpaceId(), everything, host::WindowMode::kCrossing, found),
+              Acad::eOk);
+    const int built = MeasuredSoFar(db);
+    EXPECT_EQ(built, 3000);
+    // Entities appended one by one while queries keep coming (markers placed during a search):
+    // each new box is measured at the query after it, and never again.
+    for (int i = 0; i < 50; ++i) {
+        AppendRandomBoxes(db, rng, 40, 40.0);
+        ExpectSameAsBruteForce(db, rng);
     }
     ExpectSameAsBruteForce(db, rng);
+    // The side list passed an eighth of the tree and was packed in: nothing was measured twice.
+    EXPECT_EQ(MeasuredSoFar(db), built + 2000);
+}
+
+// Test overhangs: narrow boxes draw 25 units beyond themselves, the widest an unknown amount.
+double TestOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
+    const double width = box.maxPoint().x - box.minPoint().x;
+    return width < 2 ? 25.0 : width > 39 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+std::vector<AcDbObjectId> CandidatesByBruteForce(AcDbDatabase& db, const AcDbExtents& w) {
+    std::vector<AcDbObjectId> ids;
+    for (const auto& [id, b] : LiveBoxes(db)) {
+        if (!b.isValid()) {
+            ids.push_back(id);
+            continue;
+        }
+        const double by = TestOverhang(*AcDbEntity::cast(host::ObjectOf(id)), b);
+        if (b.minPoint().x - by <= w.maxPoint().x && b.maxPoint().x + by >= w.minPoint().x &&
+            b.minPoint().y - by <= w.maxPoint().y && b.maxPoint().y + by >= w.minPoint().y)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+AcDbObjectId AppendUnboxed(AcDbDatabase& db) {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* box = new TestBox();
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, box), Acad::eOk);
+    box->close();
+    space->close();
+    return id;
+}
+
+TEST(SpatialIndex, CandidatesAreBoxesGrownByTheirOverhangAndEverythingUnbounded) {
+    AcDbDatabase db;
+    std::mt19937 rng(4242);
+    std::vector<AcDbObjectId> ids;
+    for (int part = 0; part < 5; ++part) {
+        AppendUnboxed(db);
+        const std::vector<AcDbObjectId> added = AppendRandomBoxes(db, rng, 500, 41.0);
+        ids.insert(ids.end(), added.begin(), added.end());
+    }
+    const auto check = [&] {
+        for (int q = 0; q < 40; ++q) {
+            const AcDbExtents window = RandomBox(rng, 1000.0, 100.0);
+            std::vector<AcDbObjectId> found;
+            AcDbBlockTableRecord* space = nullptr;
+            ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId()), Acad::eOk);
+            space->spatialIndex().candidates(window, &TestOverhang, found);
+            space->close();
+            EXPECT_EQ(found, CandidatesByBruteForce(db, window));
+        }
+    };
+    check();
+    // Changes after the overhangs were found: moved, erased, new ones with and without boxes.
+    ChangeBoxes(db, ids, rng, 41.0);
+    AppendUnboxed(db);
+    check();
+}
+
+TEST(SpatialIndex, ReachIsTheUnionOfGrownBoxesUnboundedWithAnUnboxedEntity) {
+    AcDbDatabase db;
+    bool empty = false;
+    const auto reach = [&] {
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId()), Acad::eOk);
+        const AcDbExtents box = space->spatialIndex().reach(&TestOverhang, empty);
+        space->close();
+        return box;
+    };
+    EXPECT_FALSE(reach().isValid());
+    EXPECT_TRUE(empty);
+    AppendBox(db, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0));   // no overhang
+    AppendBox(db, AcGePoint3d(50, 50, 0), AcGePoint3d(51, 60, 0)); // narrow: 25 beyond
+    const AcDbExtents box = reach();
+    EXPECT_FALSE(empty);
+    ASSERT_TRUE(box.isValid());
+    EXPECT_EQ(box.minPoint(), AcGePoint3d(0, 0, 0));
+    EXPECT_EQ(box.maxPoint(), AcGePoint3d(76, 85, 0));
+    AppendUnboxed(db);
+    EXPECT_FALSE(reach().isValid());
+    EXPECT_FALSE(empty);
 }
 
 TEST(SpatialIndex, RefusesBadWindowAndNonBlock) {

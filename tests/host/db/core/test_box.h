@@ -17,10 +17,13 @@ public:
     }
     // Counts subErase calls; a set refusal makes subErase fail.
     int eraseCalls = 0;
+    // Counts the times the box was measured (getGeomExtents).
+    mutable int extentsCalls = 0;
     Acad::ErrorStatus refuseErase = Acad::eOk;
 
 protected:
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override {
+        ++extentsCalls;
         extents = mBox;
         return Acad::eOk;
     }

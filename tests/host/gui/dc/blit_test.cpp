@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdint>
+
 namespace {
 
 TEST(BitBlt, CopiesFromAMemoryContext) {
@@ -44,6 +46,29 @@ TEST(StretchBlt, ScalesTheSource) {
     EXPECT_EQ(screen.Count(kBlue), 400);
     EXPECT_EQ(screen.At(29, 29), kRed);
     EXPECT_EQ(screen.At(30, 10), kBlue);
+}
+
+TEST(CBitmap, IsMadeFromPixelsRowByRowAndRefusesOtherFormats) {
+    // 0x00RRGGBB per pixel, the top row first.
+    const std::uint32_t pixels[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x0000FF, 0xFF0000, 0x00FF00};
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(3, 2, 1, 32, pixels));
+    EXPECT_EQ(bitmap.GetBitmapDimension(), CSize(3, 2));
+    Canvas screen;
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&screen.dc));
+    CBitmap* old = memory.SelectObject(&bitmap);
+    ASSERT_TRUE(screen.dc.BitBlt(10, 20, 3, 2, &memory, 0, 0, SRCCOPY));
+    memory.SelectObject(old);
+    EXPECT_EQ(screen.At(10, 20), kRed);
+    EXPECT_EQ(screen.At(11, 20), kGreen);
+    EXPECT_EQ(screen.At(12, 20), kBlue);
+    EXPECT_EQ(screen.At(10, 21), kBlue);
+    EXPECT_EQ(screen.At(12, 21), kGreen);
+    CBitmap wrong;
+    EXPECT_FALSE(wrong.CreateBitmap(3, 2, 1, 24, pixels));
+    EXPECT_FALSE(wrong.CreateBitmap(0, 2, 1, 32, pixels));
+    EXPECT_FALSE(bitmap.CreateBitmap(3, 2, 1, 32, pixels)) << "made already";
 }
 
 TEST(CBitmap, LoadsAnImageFileAndReportsItsSize) {

@@ -1,0 +1,230 @@
+#include "host/plot/frontend/drawn_reach.h"
+
+#include "host/db/block_table.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/mtext.h"
+#include "host/db/entities/raster_image.h"
+#include "host/db/entities/text.h"
+#include "host/db/entities/text_codes.h"
+#include "host/db/entities/text_font.h"
+#include "host/db/entities/viewport.h"
+#include "host/db/gi.h"
+#include "host/db/open.h"
+#include "host/db/spatial_index.h"
+#include "host/plot/frontend/mtext_runs.h"
+#include "host/plot/frontend/page_recorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace host::plot {
+
+namespace {
+
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+// The area a piece of text can mark: its start and every later start along the baseline up to
+// `advance`, and the under- and overlines over that length.
+void AddTextReach(AcDbExtents& reach, const AcGePoint3d& position, const AcGeVector3d& normal,
+                  const AcGeVector3d& direction, double height, double advance) {
+    const AcGeVector3d along = direction.length() > 0 ? direction.normal() : AcGeVector3d::kXAxis;
+    const AcGeVector3d up =
+        (normal.length() > 0 ? normal.normal() : AcGeVector3d::kZAxis).crossProduct(along);
+    const double length = std::isfinite(advance) ? std::max(advance, 0.0) : 0.0;
+    const double h = std::isfinite(height) ? std::abs(height) : 0.0;
+    for (const double u : {0.0, length})
+        for (const double v : {-kUnderlineDepth * h, 0.0, kOverlineHeight * h})
+            reach.addPoint(position + along * u + up * v);
+}
+
+// Collects the box of what an entity's worldDraw gives the frontend: the points of its lines and
+// areas, the squares around its circles, and for texts the reach of their pieces as the page
+// recorder places them.
+class ReachRecorder : public AcGiWorldDraw, public AcGiWorldGeometry, public AcGiSubEntityTraits {
+public:
+    explicit ReachRecorder(host::text::FontSpec font) : mFont(std::move(font)) {}
+
+    AcDbExtents reach;
+
+    AcGiWorldGeometry& geometry() const override { return const_cast<ReachRecorder&>(*this); }
+    AcGiSubEntityTraits& subEntityTraits() const override { return const_cast<ReachRecorder&>(*this); }
+
+    Adesk::Boolean polyline(Adesk::UInt32 count, const AcGePoint3d* points, const AcGeVector3d*,
+                            Adesk::LongPtr) override {
+        return addPoints(count, points);
+    }
+    Adesk::Boolean polygon(Adesk::UInt32 count, const AcGePoint3d* points) override {
+        return addPoints(count, points);
+    }
+    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d&) override {
+        addRound(center, radius);
+        return true;
+    }
+    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d&,
+                               const AcGeVector3d&, double, AcGiArcType) override {
+        addRound(center, radius);
+        return true;
+    }
+    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                        const AcGeVector3d& direction, double height, double width, double,
+                        const ACHAR* message) override {
+        if (message == nullptr)
+            return false;
+        const double widthFactor = width > 0 && std::isfinite(width) ? width : 1.0;
+        double advance = 0;
+        for (const host::ent::TextToken& token : host::ent::SingleLineTokens(CString(message).View()))
+            if (token.code == host::ent::TextCode::Text)
+                advance += host::text::MeasureText(mFont, token.text).advance * height * widthFactor;
+        AddTextReach(reach, position, normal, direction, height, advance);
+        return true;
+    }
+    Adesk::Boolean draw(AcGiDrawable* drawable) override {
+        return drawable != nullptr && drawable->worldDraw(this);
+    }
+
+    void setColor(Adesk::UInt16) override {}
+    void setTrueColor(const AcCmEntityColor&) override {}
+    void setLayer(AcDbObjectId) override {}
+    void setLineType(AcDbObjectId) override {}
+    void setLineWeight(AcDb::LineWeight) override {}
+    void setFillType(AcGiFillType) override {}
+    Adesk::UInt16 color() const override { return 0; }
+    AcCmEntityColor trueColor() const override { return {}; }
+    AcDbObjectId layerId() const override { return {}; }
+    AcDbObjectId lineTypeId() const override { return {}; }
+    AcDb::LineWeight lineWeight() const override { return AcDb::kLnWtByLayer; }
+    AcGiFillType fillType() const override { return kAcGiFillNever; }
+
+private:
+    Adesk::Boolean addPoints(Adesk::UInt32 count, const AcGePoint3d* points) {
+        if (points == nullptr)
+            return false;
+        for (Adesk::UInt32 i = 0; i < count; ++i)
+            reach.addPoint(points[i]);
+        return true;
+    }
+    void addRound(const AcGePoint3d& center, double radius) {
+        const double r = std::isfinite(radius) ? std::abs(radius) : 0.0;
+        reach.addPoint(center - AcGeVector3d(r, r, r));
+        reach.addPoint(center + AcGeVector3d(r, r, r));
+    }
+
+    host::text::FontSpec mFont;
+};
+
+// The box around a box transformed; invalid when the transform makes x or y depend on z (the
+// index knows x and y only).
+AcDbExtents Transformed(const AcDbExtents& box, const AcGeMatrix3d& xform) {
+    const AcGeVector3d z = xform * AcGeVector3d::kZAxis;
+    if (std::abs(z.x) > 1e-12 || std::abs(z.y) > 1e-12)
+        return AcDbExtents();
+    AcDbExtents out;
+    for (const double x : {box.minPoint().x, box.maxPoint().x})
+        for (const double y : {box.minPoint().y, box.maxPoint().y})
+            out.addPoint(xform * AcGePoint3d(x, y, 0));
+    return out;
+}
+
+// Block definitions nested deeper than the frontend draws are not looked into.
+thread_local int tNesting = 0;
+
+// What a block reference draws: its block (each copy of an array) and its attributes.
+bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
+    if (tNesting >= kMaxBlockNesting)
+        return false;
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, reference.blockTableRecord(), AcDb::kForRead) != Acad::eOk)
+        return false;
+    ++tNesting;
+    bool empty = false;
+    const AcDbExtents inside = block->spatialIndex().reach(&DrawnOverhang, empty);
+    --tNesting;
+    block->close();
+    if (!empty) {
+        if (!inside.isValid())
+            return false;
+        const auto* array = AcDbMInsertBlock::cast(&reference);
+        const int columns = array != nullptr ? array->columns() : 1;
+        const int rows = array != nullptr ? array->rows() : 1;
+        // The copies of an array are translations of the first: its corner copies bound them all.
+        for (const int column : {0, columns - 1})
+            for (const int row : {0, rows - 1}) {
+                const AcDbExtents copy =
+                    Transformed(inside, array != nullptr ? array->copyTransform(column, row)
+                                                         : reference.blockTransform());
+                if (!copy.isValid())
+                    return false;
+                reach.addExt(copy);
+            }
+    }
+    bool bounded = true;
+    AcDbObjectIterator* it = reference.attributeIterator();
+    for (; !it->done() && bounded; it->step()) {
+        AcDbAttribute* attribute = nullptr;
+        const bool opened =
+            it->entity() == nullptr && acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) == Acad::eOk;
+        if (!opened)
+            attribute = AcDbAttribute::cast(it->entity());
+        AcDbExtents box;
+        if (attribute != nullptr && attribute->getGeomExtents(box) == Acad::eOk && box.isValid()) {
+            const double by = DrawnOverhang(*attribute, box);
+            bounded = std::isfinite(by);
+            reach.addExt(AcDbExtents(box.minPoint() - AcGeVector3d(by, by, 0),
+                                     box.maxPoint() + AcGeVector3d(by, by, 0)));
+        }
+        if (opened)
+            attribute->close();
+    }
+    delete it;
+    return bounded;
+}
+
+void MTextReach(const AcDbMText& mtext, AcDbExtents& reach) {
+    const AcGeVector3d normal = mtext.normal();
+    const AcGeVector3d x = mtext.direction().normal();
+    const AcGeVector3d y = normal.crossProduct(x);
+    for (const PlacedSpan& placed : LayOutMText(mtext, MTextBaseFormat(mtext))) {
+        const MTextFormat& format = placed.span.format;
+        const double advance = host::text::MeasureText(format.font, placed.span.text).advance *
+                               format.height * format.widthFactor;
+        AddTextReach(reach, mtext.location() + x * placed.x + y * placed.y, normal, x, format.height,
+                     advance);
+    }
+}
+
+} // namespace
+
+double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
+    if (!box.isValid() || AcDbViewport::cast(&entity) != nullptr)
+        return kUnbounded;
+    AcDbExtents reach;
+    if (const auto* reference = AcDbBlockReference::cast(&entity)) {
+        if (!ReferenceReach(*reference, reach))
+            return kUnbounded;
+    } else if (const auto* mtext = AcDbMText::cast(&entity)) {
+        MTextReach(*mtext, reach);
+    } else if (const auto* image = AcDbRasterImage::cast(&entity)) {
+        // The whole picture is drawn when its middle is inside, whatever its clip boundary.
+        AcGePoint3d origin;
+        AcGeVector3d u, v;
+        image->getOrientation(origin, u, v);
+        for (const AcGePoint3d& p : {origin, origin + u, origin + v, origin + u + v})
+            reach.addPoint(p);
+    } else {
+        // Texts are drawn in the font of their style, everything else in the default font.
+        const auto* text = AcDbText::cast(&entity);
+        ReachRecorder recorder(text != nullptr ? host::ent::FontOfStyle(text->textStyle())
+                                               : host::text::FontSpec{});
+        const_cast<AcDbEntity&>(entity).worldDraw(&recorder);
+        reach = recorder.reach;
+    }
+    if (!reach.isValid())
+        return 0;
+    const double overhang =
+        std::max({box.minPoint().x - reach.minPoint().x, box.minPoint().y - reach.minPoint().y,
+                  reach.maxPoint().x - box.maxPoint().x, reach.maxPoint().y - box.maxPoint().y, 0.0});
+    return std::isfinite(overhang) ? overhang : kUnbounded;
+}
+
+} // namespace host::plot
