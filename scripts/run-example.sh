@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, then plots every sheet of examples/sample.dxf with
-# the host and the plug-in's generic batch into out/PDF (out/ or $QUORLIN_OUT) and lists the files.
+# The main job: installs what is missing, builds the host and the plug-in (not the tests), then plots
+# every sheet of examples/sample.dxf with the host and the plug-in's generic batch into out/PDF
+# (out/ or $QUORLIN_OUT) and lists the files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORLIN_BUILD_DIR:-$root/build}
 out=${QUORLIN_OUT:-$root/out}
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" --target quorlin_main_job
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 "$root/examples/plot-sample.sh" "$build/host/app/quorlin-host" "$build/Quorlin.so" "$out"

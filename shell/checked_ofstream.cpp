@@ -3,24 +3,13 @@
 #include "host/gui/message_box.h"
 #include "shell/messages.h"
 #include "shell/stored_files.h"
+#include "shell/token_file.h"
 
 #include "host/os/path.h"
 #include "host/os/temporary_file.h"
 
 #include <locale>
 #include <string>
-
-// Text-mode line ends: every "\n" becomes "\r\n".
-std::string With_Crlf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const char ch : text) {
-        if (ch == '\n')
-            out += '\r';
-        out += ch;
-    }
-    return out;
-}
 
 Checked_Ofstream::Checked_Ofstream(const CString& path) : m_path(path) {
     m_buffer.imbue(std::locale::classic());

@@ -28,9 +28,6 @@ private:
     std::ostringstream m_buffer;
 };
 
-// Text-mode line ends: every "\n" becomes "\r\n", as a text-mode file stores it.
-std::string With_Crlf(const std::string& text);
-
 // The message shown when a file could not be written, with the file's path.
 CString Write_Failed_Message(const CString& path);
 // The message shown when a held damaged file was not replaced.

@@ -142,3 +142,14 @@ bool Read_Text_Value(std::istream& in, CString& text) {
     text = read;
     return true;
 }
+
+std::string With_Crlf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char ch : text) {
+        if (ch == '\n')
+            out += '\r';
+        out += ch;
+    }
+    return out;
+}

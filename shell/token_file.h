@@ -57,6 +57,9 @@ bool Read_Real_Value(std::istream& in, double& value);
 // Reads a token and unescapes it; nothing read leaves `text` unchanged.
 bool Read_Text_Value(std::istream& in, CString& text);
 
+// Text-mode line ends: every "\n" becomes "\r\n", as a text-mode file stores it.
+std::string With_Crlf(const std::string& text);
+
 // The fields of a versioned block read from a stream, for a visitor that walks them in their stored
 // order with the format version that added each: a field is taken only when the stored version
 // reaches its date.

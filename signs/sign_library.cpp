@@ -1,24 +1,12 @@
 #include "signs/sign_library.h"
 
-#include "host/gui/dc/cdc.h"
-#include "host/gui/dc/gdi_objects.h"
-#include "host/gui/message_box.h"
-#include "shell/checked_ofstream.h"
-#include "shell/messages.h"
 #include "shell/token_file.h"
 #include "signs/library_entries.h"
-#include "signs/library_files.h"
 #include "signs/stored_code.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <locale>
 #include <sstream>
-#include <vector>
-
-Sign_Library g_Sign_Library;
-int g_Sign_Library_Generation = 0;
 
 namespace {
 
@@ -84,54 +72,6 @@ void ZK_Sign::Get_Entity_Geometry(AcArray<int>& sizes, AcGePoint3dArray& vertice
         for (int k = 0; k < count; ++k)
             vertices.append(AcGePoint3d(loop->xs[k], loop->ys[k], 0.0));
     }
-}
-
-void ZK_Sign::Paint_Preview(CDC& dc, const RECT& rect) const {
-    if (loops.IsEmpty())
-        return;
-    const COLORREF ground = RGB(192, 192, 192);
-    dc.FillSolidRect(&rect, ground);
-    double largest_x = 0.0;
-    double largest_y = 0.0;
-    for (INT_PTR i = 0; i < loops.GetSize(); ++i) {
-        const MyShape* loop = loops.GetAt(i);
-        for (int k = 0; k < loop->xs.length(); ++k)
-            largest_x = std::max(largest_x, std::fabs(loop->xs[k]));
-        for (int k = 0; k < loop->ys.length(); ++k)
-            largest_y = std::max(largest_y, std::fabs(loop->ys[k]));
-    }
-    if (largest_x == 0.0 && largest_y == 0.0)
-        return;
-    const double width = rect.right - rect.left;
-    const double height = rect.bottom - rect.top;
-    const double unbounded = std::numeric_limits<double>::infinity();
-    const double scale = std::min(largest_x > 0.0 ? width / largest_x / 2.2 : unbounded,
-                                  largest_y > 0.0 ? height / largest_y / 2.2 : unbounded);
-    const int cx = static_cast<int>(rect.left + width * 0.5);
-    const int cy = static_cast<int>(rect.top + height * 0.5);
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    CPen* old_pen = dc.SelectObject(&pen);
-    for (INT_PTR i = 0; i < loops.GetSize(); ++i) {
-        const MyShape* loop = loops.GetAt(i);
-        const int count = std::min(loop->xs.length(), loop->ys.length());
-        if (count < 1)
-            continue;
-        std::vector<POINT> points(static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k)
-            points[static_cast<std::size_t>(k)] = {static_cast<LONG>(cx + scale * loop->xs[k]),
-                                                   static_cast<LONG>(cy - scale * loop->ys[k])};
-        for (int k = 0; k < count; ++k) {
-            const POINT& from = points[static_cast<std::size_t>(k)];
-            const POINT& to = points[static_cast<std::size_t>((k + 1) % count)];
-            dc.MoveTo(from.x, from.y);
-            dc.LineTo(to.x, to.y);
-        }
-        CBrush brush(loop->kind != 0 ? RGB(0, 76, 0) : ground);
-        CBrush* old_brush = dc.SelectObject(&brush);
-        dc.Polygon(points.data(), count);
-        dc.SelectObject(old_brush);
-    }
-    dc.SelectObject(old_pen);
 }
 
 bool ZK_Sign::Read(std::istream& in, std::streamoff data_end) {
@@ -205,18 +145,6 @@ ZK_Sign* Sign_Library::Find_By_Person(int person_number) const {
     return nullptr;
 }
 
-void Sign_Library::Read(const CString& path, bool ask) {
-    if (!ask) {
-        Clear();
-    } else if (!entries.IsEmpty()) {
-        if (Show_Message(CString(L"原签名库信息是否保留 ？"), CString(L"Zenkor"),
-                         MB_YESNO | MB_ICONQUESTION) != IDYES)
-            Clear();
-    }
-    Read_Library(path, CString(L"签名库文件"),
-                 [this](const std::string& content) { return Read_Content(content); });
-}
-
 bool Sign_Library::Read_Content(const std::string& content) {
     std::istringstream in(content);
     in.imbue(std::locale::classic());
@@ -257,11 +185,6 @@ std::string Sign_Library::Content() const {
     for (INT_PTR i = 0; i < entries.GetSize(); ++i)
         entries.GetAt(i)->Write(out);
     return With_Crlf(out.str());
-}
-
-bool Sign_Library::Write(const CString& path) {
-    Sort_By_Name();
-    return Write_Library_File(path, Content(), true);
 }
 
 void Sign_Library::Sort_By_Name() {

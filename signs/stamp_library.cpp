@@ -1,17 +1,12 @@
 #include "signs/stamp_library.h"
 
-#include "host/gui/message_box.h"
-#include "shell/messages.h"
 #include "shell/token_file.h"
 #include "signs/library_entries.h"
-#include "signs/library_files.h"
 #include "signs/stored_code.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-
-Stamp_Library g_Stamp_Library;
 
 bool Is_Stamp_Picture(const std::string& bytes) {
     return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || bytes.rfind("\xFF\xD8\xFF", 0) == 0 ||
@@ -55,21 +50,6 @@ bool Take_Real(const std::string& data, std::size_t& at, double& value) {
 }
 
 } // namespace
-
-bool ZK_Stamp::Load_Picture(const CString& path) {
-    picture.clear();
-    const std::optional<std::string> bytes = Read_Library_File(path);
-    if (!bytes || bytes->empty())
-        return false;
-    picture = *bytes;
-    return true;
-}
-
-bool ZK_Stamp::Save_Picture(const CString& path) const {
-    if (picture.empty())
-        return false;
-    return Write_Library_File(path, picture, false);
-}
 
 bool ZK_Stamp::Read(const std::string& data, std::size_t& at) {
     int version = 0;
@@ -146,18 +126,6 @@ bool Stamp_Library::Append(ZK_Stamp* stamp) {
     return true;
 }
 
-void Stamp_Library::Read(const CString& path, bool ask) {
-    if (!ask) {
-        Clear();
-    } else if (!entries.IsEmpty()) {
-        if (Show_Message(CString(L"原印章库信息是否保留 ？"), CString(L"Zenkor"),
-                         MB_YESNO | MB_ICONQUESTION) != IDYES)
-            Clear();
-    }
-    Read_Library(path, CString(L"印章库文件"),
-                 [this](const std::string& content) { return Read_Content(content); });
-}
-
 bool Stamp_Library::Read_Content(const std::string& content) {
     std::size_t at = 0;
     int version = 0;
@@ -193,11 +161,6 @@ std::string Stamp_Library::Content() const {
     for (INT_PTR i = 0; i < entries.GetSize(); ++i)
         entries.GetAt(i)->Write(out);
     return out;
-}
-
-bool Stamp_Library::Write(const CString& path) {
-    Sort_By_Name();
-    return Write_Library_File(path, Content(), true);
 }
 
 void Stamp_Library::Sort_By_Name() {

@@ -142,7 +142,6 @@ void Dlg_TK_Name_Define::OnReset() {
 }
 
 void Dlg_TK_Name_Define::OnOK() {
-    OnEditKillFocus();
     g_TK_Library.Custom_Paper_Names.Copy(Working_Names);
     EndDialog(IDOK);
 }

@@ -117,6 +117,23 @@ Qt::KeyboardModifiers Keys(unsigned keys) {
     return m;
 }
 
+// A mouse click gives a button the focus on the press, as the platform's buttons take it (a
+// control that takes no focus on a click keeps it where it is): the control that had the focus
+// hears its kill-focus first. Its handler may disable or destroy the clicked control or end the
+// dialog: the control is looked up again, and an error says why the click cannot follow.
+QAbstractButton* FocusForClick(CDialog& dialog, int id, QAbstractButton* button, std::string& error) {
+    if (!(button->focusPolicy() & Qt::ClickFocus) || button->hasFocus())
+        return button;
+    button->setFocus(Qt::MouseFocusReason);
+    HWND__* h = Control(dialog, id, error);
+    if (!h)
+        return nullptr;
+    button = qobject_cast<QAbstractButton*>(h->widget.data());
+    if (!button)
+        error = "control " + std::to_string(id) + " of " + Describe(dialog) + " is no longer a button";
+    return button;
+}
+
 detail::ReportView* ListOf(CDialog& dialog, int controlId, std::string& error) {
     HWND__* h = Control(dialog, controlId, error);
     if (!h)
@@ -210,6 +227,11 @@ std::string SetCheck(CDialog& dialog, int controlId, bool checked) {
     auto* b = qobject_cast<QAbstractButton*>(h->widget.data());
     if (!b || !b->isCheckable())
         return "control " + std::to_string(controlId) + " is not a check box or radio button";
+    if (b->isChecked() == checked)
+        return {};
+    b = FocusForClick(dialog, controlId, b, error);
+    if (!b)
+        return error;
     if (b->isChecked() != checked)
         b->click();
     return {};
@@ -256,6 +278,9 @@ std::string Click(CDialog& dialog, int controlId) {
     if (!h)
         return error;
     if (auto* b = qobject_cast<QAbstractButton*>(h->widget.data())) {
+        b = FocusForClick(dialog, controlId, b, error);
+        if (!b)
+            return error;
         b->click();
         return {};
     }

@@ -27,12 +27,14 @@ void WhenModalShown(std::function<void(CDialog&)> action);
 std::string SetText(CDialog& dialog, int controlId, const CString& text);
 // Moves the focus away from the control (EN_KILLFOCUS, CBN_KILLFOCUS).
 std::string Leave(CDialog& dialog, int controlId);
-// Clicks a check box or radio button until it shows `checked` (BN_CLICKED per click).
+// Clicks a check box or radio button until it shows `checked` (the focus first, as a click gives
+// it, then BN_CLICKED per click).
 std::string SetCheck(CDialog& dialog, int controlId, bool checked);
 // Chooses an item of a combo box (CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP) or a list box
 // (LBN_SELCHANGE), a tab of a tab control, a position of a trackbar.
 std::string Choose(CDialog& dialog, int controlId, int index);
-// Clicks a button or an SS_NOTIFY static.
+// Clicks a button (the focus first, as a click gives it: the control that had it hears its
+// kill-focus before BN_CLICKED) or an SS_NOTIFY static.
 std::string Click(CDialog& dialog, int controlId);
 std::string DoubleClick(CDialog& dialog, int controlId);
 // Presses a key in the dialog (VK_RETURN, VK_ESCAPE, VK_SPACE, VK_TAB, the arrows, VK_HOME,

@@ -109,6 +109,11 @@ PageLog $cups_dir/log/page_log
 CONF
 }
 
+# Whether this test's own server runs and answers.
+cups_queue_answers() {
+  kill -0 "$cups_pid" 2>/dev/null && lpstat -r >/dev/null 2>&1
+}
+
 cups_queue_start() {
   cups_dir=$1
   shift
@@ -139,20 +144,21 @@ BACKEND
     "$cupsd" -f -c "$cups_dir/conf/cupsd.conf" -s "$cups_dir/conf/cups-files.conf" >"$cups_dir/log/cupsd.out" 2>&1 &
     cups_pid=$!
     export CUPS_SERVER=127.0.0.1:$port
+    # Only an answer while this server runs counts: another test's server may hold the port.
     for ((i = 0; i < 300; i++)); do
-      lpstat -r >/dev/null 2>&1 && break
+      cups_queue_answers && break
       kill -0 "$cups_pid" 2>/dev/null || break
       sleep 0.1
     done
-    lpstat -r >/dev/null 2>&1 && break
+    cups_queue_answers && break
     cups_queue_stop
   done
-  lpstat -r >/dev/null 2>&1 || { cups_queue_fail "no CUPS server of the test answers"; return 1; }
-  local queue
+  cups_queue_answers || { cups_queue_fail "no CUPS server of the test answers"; return 1; }
+  local queue error
   for queue in "$@"; do
     mkdir -p "$cups_dir/out/$queue"
-    lpadmin -p "$queue" -E -v "keep:$cups_dir/out/$queue" -P "$cups_dir/queue.ppd" 2>/dev/null ||
-      { cups_queue_fail "lpadmin cannot add the queue $queue"; return 1; }
+    error=$(lpadmin -p "$queue" -E -v "keep:$cups_dir/out/$queue" -P "$cups_dir/queue.ppd" 2>&1) ||
+      { cups_queue_fail "lpadmin cannot add the queue $queue: $error"; return 1; }
   done
 }
 

@@ -116,6 +116,19 @@ TEST_F(TkLibraryDialogTest, ANameIsEditedInItsCellAndResetAsksFirst) {
     EXPECT_EQ(dialog.Working_Names[7].ToUtf8(), "A2+1∕8");
 }
 
+TEST_F(TkLibraryDialogTest, OkCommitsTheNameBeingEdited) {
+    // Clicking OK takes the focus from the open edit, so the typed name is committed first.
+    Dlg_TK_Name_Define dialog;
+    ui::WhenModalShown([&](CDialog& d) {
+        ui::ClickListCell(d, IDC_TKND_LIST, 1, 1);
+        ui::SetText(d, IDC_TKND_EDIT, "A3 加 半");
+        ui::Click(d, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(g_TK_Library.Custom_Paper_Names[0].ToUtf8(), "A3加半");
+    EXPECT_EQ(g_TK_Library.Custom_Paper_Names[1].ToUtf8(), "A3+1");
+}
+
 // A record picked from a frame 420 x 297 about the origin.
 TK_Customization* New_Record(const char* name) {
     auto* record = new TK_Customization;

@@ -27,6 +27,20 @@ RECT ClientRectOf(CWnd* dialog, int id) {
     return r;
 }
 
+// Leaving the name disables the apply button, as a dialog whose edit settles what may be applied.
+class SettlingDialog : public SampleDialog {
+protected:
+    void OnNameSettled() {
+        m_events.push_back("EN_KILLFOCUS name");
+        GetDlgItem(IDC_APPLY)->EnableWindow(FALSE);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SettlingDialog, SampleDialog)
+ON_EN_KILLFOCUS(IDC_NAME, &SettlingDialog::OnNameSettled)
+END_MESSAGE_MAP()
+
 } // namespace
 
 using DialogTest = GuiTest;
@@ -100,6 +114,52 @@ TEST_F(DialogTest, ModalRunDrivenByIdReturnsOkAndExchangesMembers) {
                              "STN_CLICKED link"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(dialog.m_events.back(), "OnOK");
+}
+
+TEST_F(DialogTest, AClickTakesTheFocusSoTheEditHearsItsKillFocusFirst) {
+    // A button, check box or radio button clicked takes the focus as the mouse gives it: the edit
+    // typed into loses it before the click's notification goes out.
+    const struct {
+        const char* action;
+        int control;
+        std::string clicked;
+    } cases[] = {{"click", IDC_APPLY, "BN_CLICKED apply"},
+                 {"check", IDC_CHECK, "BN_CLICKED check"},
+                 {"click", IDC_RADIO3, "BN_CLICKED radio 1009"}};
+    for (const auto& c : cases) {
+        SampleDialog dialog;
+        Events seen;
+        bool focused = false;
+        ui::WhenModalShown([&](CDialog& d) {
+            auto& sample = static_cast<SampleDialog&>(d);
+            EXPECT_EQ(ui::SetText(sample, IDC_NAME, "图号-02"), "");
+            const std::string done = std::string(c.action) == "check" ? ui::SetCheck(sample, c.control, true)
+                                                                      : ui::Click(sample, c.control);
+            EXPECT_EQ(done, "");
+            seen = sample.m_events;
+            focused = CWnd::GetFocus() == sample.GetDlgItem(c.control);
+            EXPECT_EQ(ui::Click(sample, IDCANCEL), "");
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.clicked;
+        EXPECT_EQ(seen, (Events{"EN_CHANGE name", "EN_KILLFOCUS name", c.clicked}));
+        EXPECT_TRUE(focused) << c.clicked;
+    }
+}
+
+TEST_F(DialogTest, AButtonDisabledByTheKillFocusIsNotClicked) {
+    SettlingDialog dialog;
+    Events seen;
+    std::string clicked;
+    ui::WhenModalShown([&](CDialog& d) {
+        auto& sample = static_cast<SampleDialog&>(d);
+        EXPECT_EQ(ui::SetText(sample, IDC_NAME, "图号-03"), "");
+        clicked = ui::Click(sample, IDC_APPLY);
+        seen = sample.m_events;
+        EXPECT_EQ(ui::Click(sample, IDCANCEL), "");
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(clicked, "control 1022 of dialog 700 is disabled");
+    EXPECT_EQ(seen, (Events{"EN_CHANGE name", "EN_KILLFOCUS name"}));
 }
 
 TEST_F(DialogTest, LeaveAfterANestedModalDialogClosedReachesTheControl) {
