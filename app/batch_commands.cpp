@@ -8,6 +8,8 @@
 #include "host/ed/prompts.h"
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/main_window.h"
+#include "plot/multi_drawing.h"
+#include "plot/multi_drawing_batch.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_style_tables.h"
 #include "plot/saved_layout_plot_config.h"
@@ -19,14 +21,18 @@
 #include "shell/extension_module.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/private_folder.h"
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
 #include "shell/window_placement.h"
 #include "ui/dlg_bplot.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
+#include "ui/dlg_bplot3.h"
+#include "ui/dlg_multi_files.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -158,6 +164,7 @@ void Cmd_Batch_Plot_To_File_Generic() {
         [](Dlg_BPlot1& dialog) {
             g_Plot_Range_Set = &dialog.Range_Set;
             Close_Dialog(g_Dlg_BPlot2);
+            Close_Dialog(g_Dlg_BPlot3);
             Focus_Drawing_View();
             return dialog.Range_Set.Find_Ranges();
         },
@@ -180,6 +187,7 @@ void Open_Frame_Type_Batch_Dialog() {
         [](Dlg_BPlot2& dialog) {
             g_Frame_Sheet_Set = &dialog.Sheet_Set;
             Close_Dialog(g_Dlg_BPlot1);
+            Close_Dialog(g_Dlg_BPlot3);
             Focus_Drawing_View();
             return dialog.Sheet_Set.Find_Sheets();
         },
@@ -209,7 +217,19 @@ void Cmd_Batch_Plot_To_File_Frame_Type() {
 void Cmd_Batch_Plot_To_Paper() {
     Command_Frame frame;
     Prepare_Plot(Preparation{.Pdf_Shx = false});
-    Print_Not_Available(L"批打到纸张(新版)");
+    Open_Batch_Dialog(
+        g_Dlg_BPlot3, IDD_DLG_BPLOT3, 549, 509,
+        [](Dlg_BPlot3& dialog) {
+            g_Plot_Range_Set = &dialog.Range_Set;
+            Close_Dialog(g_Dlg_BPlot1);
+            Close_Dialog(g_Dlg_BPlot2);
+            Focus_Drawing_View();
+            return dialog.Range_Set.Find_Ranges();
+        },
+        [](Dlg_BPlot3& dialog) {
+            dialog.Range_Set.Filter_Small_Ranges();
+            dialog.Set_Up();
+        });
 }
 
 void Cmd_Batch_Plot_To_Paper_Old() {
@@ -217,4 +237,40 @@ void Cmd_Batch_Plot_To_Paper_Old() {
     Put_Drawing_Options_In_Force(g_Dwg_Plot_Setting);
     Prepare_Plot(Preparation{.Printer_Folders = false, .Pdf_Shx = false, .Style_Tables = false});
     Run_Old_Batch_To_Paper();
+}
+
+void Cmd_Multi_Drawing_Batch() {
+    Command_Frame frame;
+    Prepare_Plot(Preparation{.Record_Layout = true});
+    Put_Drawing_Options_In_Force(g_Dwg_Plot_Setting);
+    // The copies of the drawings read for their frames go in a folder of this run's own.
+    const Private_Folder copies(CString(L"multi-"));
+    if (copies.Path.IsEmpty()) {
+        Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                     CString(L"Zenkor多文件打印"), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    g_Multi_Drawing_List.clear();
+    CStringArray paths;
+    Read_Drawing_List_File(paths);
+    std::unique_ptr<Multi_Drawing_Run> run;
+    {
+        CAcModuleResourceOverride resources;
+        Dlg_MultiFiles dialog(CWnd::FromHandle(adsw_acadMainWnd()), g_Dwg_Plot_Setting, copies.Path);
+        dialog.Add_Drawing_Files(paths);
+        if (dialog.DoModal() != IDOK || dialog.Run == nullptr) {
+            g_Multi_Drawing_List.clear();
+            g_Remembered_Drawing_List.clear();
+            return;
+        }
+        run = std::move(dialog.Run);
+    }
+    Write_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
+    Save_BPlot_Config(g_BPlot_Config, true);
+    Apply_Plot_Stamp_Setting();
+    g_Saved_Layout_Plot_Config.Record_Current();
+    Plot_Multi_Drawing_Run(*run);
+    Write_Drawing_List_File(g_Multi_Drawing_List);
+    g_Multi_Drawing_List.clear();
+    g_Remembered_Drawing_List.clear();
 }

@@ -84,12 +84,20 @@ template <std::size_t... I> constexpr auto Make_Entries(std::index_sequence<I...
 
 constexpr auto Numbered_Entries = Make_Entries(std::make_index_sequence<Numbered_Command_Count>{});
 
+// The multi-drawing batch (it runs its own prologue and epilogue); an exception that escapes it ends
+// the command with a line instead of reaching the host.
+void Multi_Drawing_Entry() {
+    Run_Command_Handler(Cmd_Multi_Drawing_Batch, false);
+}
+
 AcEdCommandStack* Command_Stack() {
     return AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
 }
 
 // A fixed or numbered name of the group, registered now or later in the same pass.
 bool Is_Own_Command_Name(const CString& name) {
+    if (name.CompareNoCase(CString(Multi_Drawing_Command_Name)) == 0)
+        return true;
     for (const Fixed_Command& command : Fixed_Commands) {
         if (name.CompareNoCase(CString(command.name)) == 0)
             return true;
@@ -128,6 +136,9 @@ void Register_Commands() {
     Remove_Commands();
     for (const Fixed_Command& command : Fixed_Commands)
         Register_Command(ACRX_CMD_USEPICKSET, CString(command.name), command.handler);
+    if (AcEdCommandStack* stack = Command_Stack())
+        stack->addCommand(Multi_Drawing_Group_Name, Multi_Drawing_Command_Name, Multi_Drawing_Command_Name,
+                          ACRX_CMD_USEPICKSET, Multi_Drawing_Entry, nullptr, -1, nullptr);
     for (int n = 1; n <= Numbered_Command_Count; ++n) {
         AcRxFunctionPtr handler = nullptr;
         if (!Command_Handler_By_Number(n, handler))
@@ -142,8 +153,10 @@ void Register_Commands() {
 }
 
 void Remove_Commands() {
-    if (AcEdCommandStack* stack = Command_Stack())
+    if (AcEdCommandStack* stack = Command_Stack()) {
         stack->removeGroup(Command_Group_Name);
+        stack->removeGroup(Multi_Drawing_Group_Name);
+    }
 }
 
 bool Command_Handler_By_Number(int n, AcRxFunctionPtr& handler) {

@@ -11,12 +11,17 @@
 
 inline constexpr const wchar_t* Command_Group_Name = L"ZK_Soft_RudavUriz";
 inline constexpr int Numbered_Command_Count = 22;
+// The multi-drawing batch is a group of its own, beside the numbered commands, the menu and the
+// shortcut rows.
+inline constexpr const wchar_t* Multi_Drawing_Group_Name = L"ZK_Soft_RudavUriz_Multi";
+inline constexpr const wchar_t* Multi_Drawing_Command_Name = L"ZK_RudavUriz_Multi";
 
 // Adds the command to the group under one global and local name; true when the host took it.
 bool Register_Command(Adesk::Int32 flags, const CString& name, AcRxFunctionPtr handler);
-// Removes the group, then registers the fixed commands, the numbered commands and their aliases.
+// Removes the groups, then registers the fixed commands, the numbered commands, the multi-drawing
+// batch's group and the aliases.
 void Register_Commands();
-// Removes the whole group from the host.
+// Removes both groups from the host.
 void Remove_Commands();
 
 // The handler of command n (1..22); false and nothing stored for any other number.

@@ -18,6 +18,7 @@
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
+#include "ui/dlg_bplot3.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void Load_Plugin() {
 void Unload_Plugin() {
     Destroy_Window(g_Dlg_BPlot1);
     Destroy_Window(g_Dlg_BPlot2);
+    Destroy_Window(g_Dlg_BPlot3);
     // A run still waiting for its retry goes with its page files.
     End_Batch();
     Destroy_Window(g_Progress_Window);

@@ -12,6 +12,7 @@
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
+#include "ui/dlg_bplot3.h"
 
 #include <algorithm>
 #include <memory>
@@ -60,9 +61,11 @@ void MyAcEditorReactor::sysVarChanged(const ACHAR* name, Adesk::Boolean) {
 Erased_Marker_Row Find_Erased_Marker_Row(AcDbObjectId marker) {
     Erased_Marker_Row found;
     if (g_Plot_Range_Set != nullptr) {
-        if (g_Dlg_BPlot1 != nullptr) {
-            found.Dialog = g_Dlg_BPlot1;
-            found.Row = Marker_Row(*g_Plot_Range_Set, marker, Batch_Dialog_Row_Count(1));
+        // The range set in force is the batch to paper's or the generic batch's.
+        const int kind = g_Dlg_BPlot3 != nullptr && g_Plot_Range_Set == &g_Dlg_BPlot3->Range_Set ? 3 : 1;
+        if (Batch_Dialog_Hooks* dialog = Open_Batch_Dialog(kind)) {
+            found.Dialog = dialog;
+            found.Row = Marker_Row(*g_Plot_Range_Set, marker, Batch_Dialog_Row_Count(kind));
         }
     } else if (g_Frame_Sheet_Set != nullptr && g_Dlg_BPlot2 != nullptr) {
         found.Dialog = g_Dlg_BPlot2;

@@ -35,14 +35,6 @@ bool Abort_Confirmed(Batch_Progress* progress) {
            IDYES;
 }
 
-const Config_Paper* Find_Config_Paper(const std::vector<Config_Paper>& papers, const CString& name) {
-    for (const Config_Paper& paper : papers) {
-        if (paper.Name.CompareNoCase(name) == 0)
-            return &paper;
-    }
-    return nullptr;
-}
-
 // The output path of the sheet at `index` (0-based): the page number when merging.
 CString Sheet_Path(const Batch_Run& run, int index) {
     CString name = Sheet_File_Name(run.Sheets[static_cast<std::size_t>(index)].Output_Name, CString(L"_"));
@@ -51,31 +43,14 @@ CString Sheet_Path(const Batch_Run& run, int index) {
     return host::os::PathJoin(run.Folder, name + Format_Extension(run.Options.Format()));
 }
 
-// Prepares the layout for the sheet, places its stamps when the run has them, and plots it; false
-// when the device or the medium could not be set, the nested plot command failed or the file is
-// missing afterwards. An earlier file of the sheet's name is replaced only by a complete new one.
+// Prepares the layout for the sheet, places its stamps when the run has them, and plots it.
 bool Plot_Sheet(const Batch_Run& run, int index, Frame_Stamp_Run* stamps) {
     const Batch_Sheet& sheet = run.Sheets[static_cast<std::size_t>(index)];
     if (!sheet.Space.isNull())
         Toolkit_Spaces_Entities::Activate_Block_Layout(sheet.Space);
-    const bool paper_space = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
-    Current_Document_Lock lock;
-    Plot_Settings_Context context;
-    const bool device = context.Set_Device(Pc3_File_Name(run.Options.Output_Format));
-    const CString media = context.Set_Media(sheet.Paper_Name, sheet.Portrait);
-    const bool media_set = context.Media_Set;
-    context.Set_Style_By_Index(run.Style_Index);
-    context.Set_Window(sheet.Min_Corner, sheet.Max_Corner, sheet.Plot_Scale);
-    context.Reset_Rotation();
-    const CString path = Sheet_Path(run, index);
-    context.Close_Layout();
-    if (stamps != nullptr)
-        stamps->Place(sheet.Stamp_Centres, sheet.Plot_Scale, sheet.Rotation);
-    if (!device || !media_set)
-        return false;
-    const CString offset =
-        Plot_Offset_Text(Find_Config_Paper(run.Papers, sheet.Paper_Name), sheet.Width, sheet.Height);
-    return Plot_One_Sheet(paper_space, path, run.Options.Print_Signatures, sheet.Portrait, media, offset);
+    return Plot_Sheet_To_File(
+        sheet, Sheet_Plot{run.Options, run.Papers, run.Style_Index, run.Options.Print_Signatures,
+                          Toolkit_Spaces_Entities::Is_Paper_Space_Active(), Sheet_Path(run, index), stamps});
 }
 
 void Finish_Run(Batch_Progress* progress) {
@@ -108,6 +83,31 @@ bool Prepare_Folder(Batch_Run& run) {
 }
 
 } // namespace
+
+bool Plot_Sheet_To_File(const Batch_Sheet& sheet, const Sheet_Plot& plot) {
+    Current_Document_Lock lock;
+    Plot_Settings_Context context;
+    const bool device = context.Set_Device(Pc3_File_Name(plot.Options.Output_Format));
+    const CString media = context.Set_Media(sheet.Paper_Name, sheet.Portrait);
+    const bool media_set = context.Media_Set;
+    context.Set_Style_By_Index(plot.Style_Index);
+    context.Set_Window(sheet.Min_Corner, sheet.Max_Corner, sheet.Plot_Scale);
+    context.Reset_Rotation();
+    context.Close_Layout();
+    if (plot.Stamps != nullptr)
+        plot.Stamps->Place(sheet.Stamp_Centres, sheet.Plot_Scale, sheet.Rotation);
+    if (!device || !media_set)
+        return false;
+    const Config_Paper* paper = nullptr;
+    for (const Config_Paper& listed : plot.Papers) {
+        if (listed.Name.CompareNoCase(sheet.Paper_Name) == 0) {
+            paper = &listed;
+            break;
+        }
+    }
+    const CString offset = Plot_Offset_Text(paper, sheet.Width, sheet.Height);
+    return Plot_One_Sheet(plot.Paper_Space, plot.Path, plot.Signatures, sheet.Portrait, media, offset);
+}
 
 bool Plot_Batch_To_Files(Batch_Run& run) {
     if (!Prepare_Folder(run)) {

@@ -3,7 +3,34 @@
 // files, or every range of a batch to paper plotted to the printer, with the run's progress and
 // abort, one retry of the failed sheets and the merge of the PDF pages.
 
+#include "host/base/cstring.h"
+
+#include <vector>
+
 class Batch_Run;
+class Dwg_Plot_Setting;
+class Frame_Stamp_Run;
+struct Batch_Sheet;
+struct Config_Paper;
+
+// How one sheet is plotted to a file: with the options' output format and the run's papers, the
+// plot style and signature switch, in paper space or model space, to the path; the stamps of a
+// frame-type run placed once the layout is set.
+struct Sheet_Plot {
+    const Dwg_Plot_Setting& Options;
+    const std::vector<Config_Paper>& Papers;
+    int Style_Index = 0;
+    int Signatures = 0;
+    bool Paper_Space = false;
+    CString Path;
+    Frame_Stamp_Run* Stamps = nullptr;
+};
+
+// Sets the sheet on the current layout (the generated device of the format, the sheet's paper, the
+// plot style, its window and scale, no rotation) and plots it to the path. False when the device
+// or the medium could not be set, the nested plot command failed or the file is missing
+// afterwards; an earlier file of that name is replaced only by a complete new one.
+bool Plot_Sheet_To_File(const Batch_Sheet& sheet, const Sheet_Plot& plot);
 
 // Plots the run's sheets to files. False when the user aborted or the output folder could not be
 // made. Sheets that failed are in run.Failed, and their retry is queued.

@@ -49,6 +49,8 @@ inline constexpr Batch_Commands Generic_Batch_Commands{L"Plot_Temp1", L"Plot_Bas
                                                        L"ZK_RudavUriz_2"};
 inline constexpr Batch_Commands Frame_Type_Batch_Commands{L"Plot_Temp2", L"Plot_BaseFun2_Standby",
                                                           L"ZK_RudavUriz_4"};
+// The batch to paper has no retry: a printer takes its jobs or reports them itself.
+inline constexpr Batch_Commands Paper_Batch_Commands{L"Plot_Temp3", nullptr, L"ZK_RudavUriz_5"};
 
 // Whether a run with these options joins its PDF pages into one file ("合并PDF" of the settings).
 bool Merges_Pdf(const Dwg_Plot_Setting& options);

@@ -251,6 +251,23 @@ bool Run_Merge_Program(const Merge_Job& job) {
     return Run_And_Wait_For_File(program, g_Plugin_Folder, job.Output);
 }
 
+bool Merge_Into(const Merge_Job& job, const CString& target) {
+    const int rc = Merge_Pdfs_By_Helper(job);
+    if (rc == -1)
+        Write_Merge_List_File(job);
+    if ((rc != 1 && rc != -1) || !Output_Exists(job)) {
+        Show_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"),
+                     MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (!CopyFile(job.Output.GetString(), target.GetString(), FALSE)) {
+        Show_Message(CString(L"合并后的PDF文件无法写入 !\n\n") + target, CString(L"文件合并报错"),
+                     MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
+}
+
 bool Merge_Plotted_Pdfs(const Batch_Run& run) {
     Merge_Job job;
     for (std::size_t k = 0; k < run.Sheets.size(); ++k) {
@@ -260,19 +277,9 @@ bool Merge_Plotted_Pdfs(const Batch_Run& run) {
     }
     // A name no page file takes: the merged file is made in the page folder, beside its pages.
     job.Output = host::os::PathJoin(run.Page_Folder, CString(L"merged.pdf"));
-    const int rc = Merge_Pdfs_By_Helper(job);
-    if (rc == -1)
-        Write_Merge_List_File(job);
-    if ((rc == 1 || rc == -1) && Output_Exists(job)) {
-        if (!CopyFile(job.Output.GetString(), run.Merge_Target.GetString(), FALSE)) {
-            Show_Message(CString(L"合并后的PDF文件无法写入 !\n\n") + run.Merge_Target,
-                         CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
-            return false;
-        }
-        if (run.Open_Merged)
-            Open_With_Program(run.Merge_Target);
-        return true;
-    }
-    Show_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
-    return false;
+    if (!Merge_Into(job, run.Merge_Target))
+        return false;
+    if (run.Open_Merged)
+        Open_With_Program(run.Merge_Target);
+    return true;
 }

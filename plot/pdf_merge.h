@@ -31,6 +31,10 @@ struct Merge_Job {
 // Merges the run's pages into its target and opens it when the run asks; true when the target
 // holds the merged pages. A run without pages, or a merge that wrote nothing, is reported.
 bool Merge_Plotted_Pdfs(const Batch_Run& run);
+// Runs the job (the add-in, else the fallback program) and copies its output over the target; a
+// merge that wrote nothing, or a target that cannot be written, is told. True when the target holds
+// the merged pages.
+bool Merge_Into(const Merge_Job& job, const CString& target);
 // 1 done, 0 failed for good, -1 try the fallback program.
 int Merge_Pdfs_By_Helper(const Merge_Job& job);
 bool Write_Merge_Infor(const Merge_Job& job);

@@ -128,6 +128,12 @@ void Plot_Settings_Context::Reset_Rotation() {
         m_validator->setPlotRotation(m_layout, AcDbPlotSettings::k0degrees);
 }
 
+void Plot_Settings_Context::Set_Rotation(bool quarter_turn) {
+    if (m_layout != nullptr)
+        m_validator->setPlotRotation(m_layout, quarter_turn ? AcDbPlotSettings::k90degrees
+                                                            : AcDbPlotSettings::k0degrees);
+}
+
 void Plot_Settings_Context::Read_Device() {
     const ACHAR* name = nullptr;
     if (m_layout != nullptr && m_layout->getPlotCfgName(name) == Acad::eOk)

@@ -30,6 +30,8 @@ public:
     CString Set_Style_By_Index(int index);
     void Set_Window(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, double plot_scale);
     void Reset_Rotation();
+    // 90 degrees when `quarter_turn`, else 0.
+    void Set_Rotation(bool quarter_turn);
 
     void Read_Device();
     void Read_Media_Lists();

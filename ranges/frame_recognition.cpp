@@ -326,22 +326,34 @@ void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObj
     if (!space.isNull())
         Toolkit_Spaces_Entities::Activate_Block_Layout(space);
     Align_View_To_Ucs(g_Ucs_Transform, true);
-    AcDbObjectId layer;
-    Prepare_Marker_Layer(layer);
+    Recognition_Steps steps;
+    Prepare_Marker_Layer(steps.Marker_Layer);
+    Range_List found;
+    Recognise_Frames_Into(found, ids, space, set.Frame_Blocks, set.Non_Frame_Blocks, steps);
+    set.All_Ranges.Append(found);
+}
 
-    Range_Ui().Step_Progress_Window();
+void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDbObjectId space,
+                           AcDbObjectIdArray& frame_blocks, AcDbObjectIdArray& non_frame_blocks,
+                           const Recognition_Steps& steps) {
+    const AcDbObjectId layer = steps.Marker_Layer;
+    const auto step = [&steps] {
+        if (steps.Progress)
+            Range_Ui().Step_Progress_Window();
+    };
+    step();
     Candidate_List candidates;
     Candidate_List lines;
     Classify_Selected_Entities(ids, candidates, lines);
     Sort_By_Area(candidates, &Temp_Id::Area);
 
-    Range_Ui().Step_Progress_Window();
+    step();
     const Point_Index index = Candidate_Index(candidates);
     Range_List pending;
     Range_List result;
     for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
         if (pending.GetSize() >= Pending_Batch) {
-            Range_Ui().Step_Progress_Window();
+            step();
             Remove_Tiny_And_Nested_Ranges(pending);
             Mark_Contents_With(pending, candidates, i, index);
             Move_All(pending, result);
@@ -356,8 +368,7 @@ void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObj
             Range_From_Block(candidate, pending, space, layer);
             candidate.Consumed = true;
         } else if (candidate.Kind == kCandidate_Block && g_BPlot_Config.Frame_Rect_Blocks != 0) {
-            Range_From_Bordered_Block(candidate, result, space, layer, set.Frame_Blocks,
-                                      set.Non_Frame_Blocks);
+            Range_From_Bordered_Block(candidate, result, space, layer, frame_blocks, non_frame_blocks);
             candidate.Consumed = true;
         }
     }
@@ -365,7 +376,7 @@ void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObj
     Move_All(pending, result);
 
     if (g_BPlot_Config.Frame_Loose_Lines != 0) {
-        Range_Ui().Step_Progress_Window();
+        step();
         Remove_Tiny_And_Nested_Ranges(result);
         candidates.Append(lines);
         lines.RemoveAll();
@@ -374,18 +385,18 @@ void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObj
         Range_List frames;
         frames.Copy(result);
         Classify_Loose_Lines(frames, candidates, horizontal, vertical);
-        Range_Ui().Step_Progress_Window();
+        step();
         Find_Frames_In_Lines(horizontal, vertical, space, layer, result);
         Delete_Array_Elements(horizontal);
         Delete_Array_Elements(vertical);
     }
-    Range_Ui().Step_Progress_Window();
+    step();
     Remove_Tiny_And_Nested_Ranges(result);
-    if (g_BPlot_Config.Frame_Exclude_Blank != 0) {
-        Range_Ui().Step_Progress_Window();
+    if (steps.Remove_Empty && g_BPlot_Config.Frame_Exclude_Blank != 0) {
+        step();
         Remove_Empty_Ranges(result);
     }
-    set.All_Ranges.Append(result);
+    found.Append(result);
     Delete_Array_Elements(candidates);
     Delete_Array_Elements(lines);
 }

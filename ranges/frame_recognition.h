@@ -53,8 +53,21 @@ void Remove_Unused_Marker_Layer();
 // selection order), 2 Enter without selection, 0 cancelled.
 int Select_Frame_Candidates(const CString& prompt, const CStringArray& types, AcDbObjectIdArray& ids);
 // Finds the frames among the ids of one space (or a selection when the space is null) and appends
-// them to the set's ranges.
+// them to the set's ranges, each with its marker; the space's layout is made current first.
 void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObjectId space);
+// What a recognition does besides finding the frames: the layer of the markers it makes (null: no
+// markers), whether it steps the progress window and whether it drops frames with nothing inside
+// (when the settings ask).
+struct Recognition_Steps {
+    AcDbObjectId Marker_Layer;
+    bool Progress = true;
+    bool Remove_Empty = true;
+};
+// The recognition itself over the ids of the working database: appends the frames found to
+// `found`; the caches of block definitions known to draw (or not to draw) a border are the caller's.
+void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDbObjectId space,
+                           AcDbObjectIdArray& frame_blocks, AcDbObjectIdArray& non_frame_blocks,
+                           const Recognition_Steps& steps);
 void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& candidates,
                                 Candidate_List& lines);
 // Appends a candidate of the extents measured in the UCS; a line neither horizontal nor vertical

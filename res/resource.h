@@ -215,6 +215,50 @@
 #define ID_BP2_EXPORT_FILE_LIST 32797
 #define ID_BP2_EXPORT_CATALOGUE 32798
 
+// Batch to paper (dialog 830 and its sheet list's right-click menu), the small-frame filter (828),
+// the sheet order (829, with the order pictures above) and the multi-file dialog (827, with its
+// merge pictures).
+#define IDD_DLG_BPLOT3 830
+#define IDC_BP3_PROGRESS 488
+#define IDC_BP3_AUTO_ROTATE 640
+#define IDC_BP3_STYLE 861
+#define IDC_BP3_TO_PAPER 873
+#define IDC_BP3_TO_PLT 874
+#define IDC_BP3_SIGNATURES 915
+#define IDC_BP3_COLLATE 916
+#define IDC_BP3_ABORT 934
+#define IDC_BP3_STYLE_EDITOR 958
+#define IDC_BP3_DEVICE 961
+#define IDC_BP3_FILTER 962
+#define IDC_BP3_ORDER 963
+#define IDC_BP3_LIST 1164
+#define IDR_BP3_SHEET_MENU 723
+#define ID_BP3_COUNT_PAPERS 32786
+#define IDD_DLG_FILTER 828
+#define IDC_FILTER_PERCENT 879
+#define IDD_DLG_SORT_TYPE 829
+#define IDC_SORT_PICTURE 215
+#define IDD_DLG_MULTI_FILES 827
+#define IDC_MULTI_PICTURE 215
+#define IDC_MULTI_COLOUR 399
+#define IDC_MULTI_PROGRESS 488
+#define IDC_MULTI_FORMAT 862
+#define IDC_MULTI_MARGIN 863
+#define IDC_MULTI_FOLDER_MODE 864
+#define IDC_MULTI_FOLDER 877
+#define IDC_MULTI_ADD_FILES 897
+#define IDC_MULTI_ADD_FOLDER 898
+#define IDC_MULTI_COUNT 899
+#define IDC_MULTI_FOLDER_LABEL 905
+#define IDC_MULTI_MARGIN_LABEL 955
+#define IDC_MULTI_MERGE_EACH 956
+#define IDC_MULTI_MERGE_ALL 957
+#define IDC_MULTI_MERGE_NONE 958
+#define IDC_MULTI_LIST 1164
+#define IDB_MERGE_NONE 732
+#define IDB_MERGE_EACH 733
+#define IDB_MERGE_ALL 734
+
 // Old batch to paper: dialog 574, its area-order pictures (order k is bitmap 674 + k) and the
 // cursors of the sheet-order pictures.
 #define IDD_DLG_BPLOT 574

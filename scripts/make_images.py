@@ -58,12 +58,12 @@ def rounded(left, top, right, bottom, r):
     return inside
 
 
-def render(layers, size=SIZE, units=SIZE):
+def render(layers, size=SIZE, units=SIZE, height=None):
     """layers: (shape, (r, g, b, a)) painted in order, drawn in a square of `units` on `size`
-    pixels; returns rows of RGBA bytes."""
+    pixels (or on `size` x `height` pixels at one unit a pixel); returns rows of RGBA bytes."""
     scale = units / size
     rows = []
-    for py in range(size):
+    for py in range(size if height is None else height):
         row = bytearray()
         for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
@@ -133,6 +133,35 @@ BRUSH = [(disc(32, 32, 29), (200, 120, 20, 255)), (stroke([(44, 14), (30, 32)], 
 HAND = [(polygon([(1, 1), (1, 24), (7, 18), (11, 28), (16, 26), (12, 17), (20, 17)]), (0, 0, 0, 255)),
         (polygon([(3, 6), (3, 19), (7, 15), (11, 24), (13, 23), (9, 15), (15, 15)]), WHITE)]
 
+
+def sheet(x, y):
+    """A drawing sheet of the merge pictures: a white page with a blue border, 14 x 18 units."""
+    return [(rounded(x, y, x + 14, y + 18, 2), (40, 90, 170, 255)), (rounded(x + 2, y + 2, x + 12, y + 16, 1), WHITE)]
+
+
+def pdf(x, y, w, h):
+    """A PDF file of the merge pictures: a red page of w x h units with a folded corner and two lines."""
+    fold = w / 3
+    return [(polygon([(x, y), (x + w - fold, y), (x + w, y + fold), (x + w, y + h), (x, y + h)]), (200, 40, 40, 255)),
+            (polygon([(x + w - fold, y), (x + w, y + fold), (x + w - fold, y + fold)]), (250, 190, 190, 255)),
+            (stroke([(x + 2, y + h / 2), (x + w - 2, y + h / 2)], 1.5), WHITE),
+            (stroke([(x + 2, y + h * 0.7), (x + w - 2, y + h * 0.7)], 1.5), WHITE)]
+
+
+def arrow(x, y):
+    return [(stroke([(x, y), (x + 10, y)], 2.5), (60, 60, 60, 255)),
+            (polygon([(x + 9, y - 4), (x + 14, y), (x + 9, y + 4)]), (60, 60, 60, 255))]
+
+
+# The pictures of the multi-file dialog's merge modes, 96 x 40 pixels: two drawings of two sheets
+# each (top row and bottom row) become one PDF per drawing, one PDF in all, or one file per sheet.
+MERGE_W, MERGE_H = 96, 40
+SHEETS = [(rounded(0, 0, MERGE_W, MERGE_H, 0), (250, 250, 250, 255))] + sheet(2, 1) + sheet(18, 1) + sheet(2, 21) \
+    + sheet(18, 21) + arrow(38, 10) + arrow(38, 30)
+MERGE_EACH = SHEETS + pdf(60, 1, 13, 18) + pdf(60, 21, 13, 18)
+MERGE_ALL = SHEETS + pdf(60, 6, 22, 28)
+MERGE_NONE = SHEETS + [layer for x in (58, 74) for y in (1, 21) for layer in pdf(x, y, 12, 18)]
+
 PICTURES = {
     "ok_hover.png": (OK, SIZE), "ok.png": (pale(OK), SIZE),
     "cancel_hover.png": (CANCEL, SIZE), "cancel.png": (pale(CANCEL), SIZE),
@@ -148,5 +177,7 @@ PICTURES = {
 if __name__ == "__main__":
     for name, (layers, size) in PICTURES.items():
         write_png(os.path.join(HERE, name), render(layers, size))
+    for name, layers in (("merge_each.png", MERGE_EACH), ("merge_all.png", MERGE_ALL), ("merge_none.png", MERGE_NONE)):
+        write_png(os.path.join(HERE, name), render(layers, MERGE_W, MERGE_W, MERGE_H))
     # The cursor keeps its drawing's pixel size: 32 x 32 with the tip at the top-left pixel.
     write_png(os.path.join(HERE, "hand_cursor.png"), render(HAND, 32, 32))

@@ -2,6 +2,7 @@
 
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
+#include "ui/dlg_bplot3.h"
 
 Dlg_BPlot1* g_Dlg_BPlot1 = nullptr;
 
@@ -12,6 +13,8 @@ Batch_Dialog_Hooks* Find_Open_Batch_Dialog(int kind) {
         return g_Dlg_BPlot1;
     if (kind == 2)
         return g_Dlg_BPlot2;
+    if (kind == 3)
+        return g_Dlg_BPlot3;
     return nullptr;
 }
 

@@ -116,8 +116,6 @@ private:
     std::vector<const MyPaper*> Row_Papers() const;
     void Show_Folder();
     void Set_Column_Sets();
-    // One row and its range deleted (the marker erased too with `erase`).
-    void Remove_Row(int row, bool erase);
     // Numbers and names again after deletions from `first_row` on.
     void Renumber_After_Deletion(int first_row);
     // The deletions that the reactor asked for while the batch plotted.

@@ -1,10 +1,9 @@
 // Row deletion of dialog 712: from the delete column, or from the database reactor when the user
 // erased a sheet marker in the drawing. A deletion asked for while a batch plots waits until the
 // run ends, since the driver walks the kept ranges meanwhile.
-#include "ranges/marker_entities.h"
 #include "shell/db_toolkit.h"
-#include "shell/spaces_entities.h"
 #include "ui/dlg_bplot1.h"
+#include "ui/range_rows.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,17 +13,7 @@ int Dlg_BPlot1::Row_Count() const {
 }
 
 void Dlg_BPlot1::Delete_Rows(int row, bool erase, AcArray<int>& rows) {
-    std::vector<int> chosen;
-    if (rows.length() >= 2)
-        for (int i = 0; i < rows.length(); ++i)
-            chosen.push_back(rows[i]);
-    else
-        chosen.push_back(row);
-    rows.setLogicalLength(0);
-    std::sort(chosen.begin(), chosen.end());
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-    const int count = static_cast<int>(Range_Set.Kept_Ranges.GetSize());
-    std::erase_if(chosen, [count](int r) { return r < 0 || r >= count; });
+    const std::vector<int> chosen = Rows_To_Delete(row, rows, Row_Count());
     if (chosen.empty())
         return;
     if (m_Plot_Running) {
@@ -34,43 +23,16 @@ void Dlg_BPlot1::Delete_Rows(int row, bool erase, AcArray<int>& rows) {
     }
     UpdateData(TRUE);
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
-        Remove_Row(*it, erase);
+        Remove_Range_Row(m_List, Range_Set, *it, erase);
     Renumber_After_Deletion(chosen.front());
 }
 
-void Dlg_BPlot1::Remove_Row(int row, bool erase) {
-    Plot_Drawing1* range = Range_Set.Kept_Ranges.GetAt(row);
-    m_List.DeleteItem(row);
-    m_List.Shift_Red_Cells(row);
-    Range_Set.Kept_Ranges.RemoveAt(row);
-    if (erase && !range->Marker.isNull()) {
-        Current_Document_Lock lock;
-        Marker_Erase_Quiet quiet;
-        Toolkit_Spaces_Entities::Erase_Entity_Unlocked(range->Marker);
-        range->Marker = AcDbObjectId::kNull;
-    }
-    Range_Set.Remove_Range(range);
-}
-
 void Dlg_BPlot1::Renumber_After_Deletion(int first_row) {
-    const int count = static_cast<int>(Range_Set.Kept_Ranges.GetSize());
-    std::vector<Plot_Drawing1*> before;
-    for (int i = 0; i < count; ++i)
-        before.push_back(Range_Set.Kept_Ranges.GetAt(i));
-    Range_Set.Sort_And_Number(Options.Sheet_Order);
-    bool reordered = false;
-    for (int i = 0; i < count; ++i)
-        reordered = reordered || before[static_cast<std::size_t>(i)] != Range_Set.Kept_Ranges.GetAt(i);
-    if (reordered || count <= 1) {
+    const int count = Row_Count();
+    if (Sort_Changed_Order(Range_Set, Options.Sheet_Order) || count <= 1) {
         Fill_List(false);
     } else {
-        Current_Document_Lock lock;
-        for (int i = first_row; i < count; ++i) {
-            Range_Set.Kept_Ranges.GetAt(i)->Set_Marker_State(i + 1, -1);
-            CString number;
-            number.Format(L"%4d", i + 1);
-            m_List.SetItemText(i, 0, number);
-        }
+        Renumber_Range_Rows(m_List, Range_Set, first_row);
         Rename_All_Rows();
         Fit_Column(2);
         m_List.Invalidate();

@@ -40,10 +40,7 @@ CString Dlg_Name_Rule::Example(const CString& prefix, int start, const CString& 
 }
 
 UINT Dlg_Name_Rule::Sort_Picture(int order) {
-    static constexpr UINT pictures[9] = {IDB_ORDER_1, IDB_ORDER_2, IDB_ORDER_3,
-                                         IDB_ORDER_4, IDB_ORDER_5, IDB_ORDER_6,
-                                         IDB_ORDER_7, IDB_ORDER_8, IDB_ORDER_SELECTION};
-    return pictures[order < 1 ? 0 : order > 9 ? 8 : order - 1];
+    return Position_Order_Picture(order);
 }
 
 void Dlg_Name_Rule::DoDataExchange(CDataExchange* dx) {
@@ -83,28 +80,25 @@ void Dlg_Name_Rule::Show_Sort_Picture() {
 }
 
 void Dlg_Name_Rule::OnMouseMove(UINT flags, CPoint point) {
-    const RECT picture = Picture_Rect(*this, IDC_NAMING_PICTURE);
-    Show_Order_Cursor(Order_Cursor_At(picture, point, false));
-    const int tab = Order_Tab_At(picture, point);
-    if (tab != 0 && tab != m_sort_order) {
-        m_sort_order = tab;
+    const int order = Order_After_Mouse_Move(*this, IDC_NAMING_PICTURE, point, m_sort_order, 9);
+    if (order != m_sort_order) {
+        m_sort_order = order;
         Show_Sort_Picture();
     }
     CDialog::OnMouseMove(flags, point);
 }
 
 void Dlg_Name_Rule::OnLButtonDown(UINT flags, CPoint point) {
-    const UINT cursor = Order_Cursor_At(Picture_Rect(*this, IDC_NAMING_PICTURE), point, false);
-    if (cursor != 0) {
-        Show_Order_Cursor(cursor);
-        m_sort_order = Step_Order(m_sort_order, cursor == IDCR_ORDER_NEXT, 9);
+    const int order = Order_After_Click(*this, IDC_NAMING_PICTURE, point, m_sort_order, 9);
+    if (order != m_sort_order) {
+        m_sort_order = order;
         Show_Sort_Picture();
     }
     CDialog::OnLButtonDown(flags, point);
 }
 
 void Dlg_Name_Rule::OnLButtonUp(UINT flags, CPoint point) {
-    Show_Order_Cursor(Order_Cursor_At(Picture_Rect(*this, IDC_NAMING_PICTURE), point, true));
+    Order_Button_Released(*this, IDC_NAMING_PICTURE, point);
     CDialog::OnLButtonUp(flags, point);
 }
 

@@ -51,14 +51,11 @@ bool Dlg_No_Set::Store_Serial(TK_Library& library) const {
 }
 
 UINT Dlg_No_Set::Order_Picture(int method, int order) {
-    static constexpr UINT by_position[9] = {IDB_ORDER_1, IDB_ORDER_2, IDB_ORDER_3,
-                                            IDB_ORDER_4, IDB_ORDER_5, IDB_ORDER_6,
-                                            IDB_ORDER_7, IDB_ORDER_8, IDB_ORDER_SELECTION};
     static constexpr UINT by_priority[9] = {IDB_PRIORITY_ORDER_1, IDB_PRIORITY_ORDER_2, IDB_PRIORITY_ORDER_3,
                                             IDB_PRIORITY_ORDER_4, IDB_PRIORITY_ORDER_5, IDB_PRIORITY_ORDER_6,
                                             IDB_PRIORITY_ORDER_7, IDB_PRIORITY_ORDER_8, IDB_PRIORITY_ORDER_9};
     const int index = order < 1 ? 0 : order > 9 ? 8 : order - 1;
-    return method == 1 ? by_position[index] : by_priority[index];
+    return method == 1 ? Position_Order_Picture(order) : by_priority[index];
 }
 
 CString Dlg_No_Set::Example(int insert_serial, const CString& prefix, int start, const CString& suffix,
@@ -129,11 +126,9 @@ void Dlg_No_Set::OnMethodClicked() {
 
 void Dlg_No_Set::OnMouseMove(UINT flags, CPoint point) {
     if (m_method == 1) {
-        const RECT picture = Picture_Rect(*this, IDC_NAMING_PICTURE);
-        Show_Order_Cursor(Order_Cursor_At(picture, point, false));
-        const int tab = Order_Tab_At(picture, point);
-        if (tab != 0 && tab != m_order) {
-            m_order = tab;
+        const int order = Order_After_Mouse_Move(*this, IDC_NAMING_PICTURE, point, m_order, 9);
+        if (order != m_order) {
+            m_order = order;
             Show_Order_Picture();
         }
     }
@@ -142,10 +137,9 @@ void Dlg_No_Set::OnMouseMove(UINT flags, CPoint point) {
 
 void Dlg_No_Set::OnLButtonDown(UINT flags, CPoint point) {
     if (m_method == 1) {
-        const UINT cursor = Order_Cursor_At(Picture_Rect(*this, IDC_NAMING_PICTURE), point, false);
-        if (cursor != 0) {
-            Show_Order_Cursor(cursor);
-            m_order = Step_Order(m_order, cursor == IDCR_ORDER_NEXT, 9);
+        const int order = Order_After_Click(*this, IDC_NAMING_PICTURE, point, m_order, 9);
+        if (order != m_order) {
+            m_order = order;
             Show_Order_Picture();
         }
     }
@@ -153,7 +147,7 @@ void Dlg_No_Set::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void Dlg_No_Set::OnLButtonUp(UINT flags, CPoint point) {
-    Show_Order_Cursor(Order_Cursor_At(Picture_Rect(*this, IDC_NAMING_PICTURE), point, true));
+    Order_Button_Released(*this, IDC_NAMING_PICTURE, point);
     CDialog::OnLButtonUp(flags, point);
 }
 

@@ -79,7 +79,7 @@ int Batch_Paper_Extra_Columns(int count) {
 }
 
 int Choose_Paper_From_Popup(const CString& title, const CStringArray& entries, int extra_columns, int width,
-                            int current) {
+                            int current, bool rearrange) {
     CAcModuleResourceOverride resources;
     Dlg_Options_Paper popup(CWnd::FromHandle(adsw_acadMainWnd()));
     popup.Title = title;
@@ -88,8 +88,9 @@ int Choose_Paper_From_Popup(const CString& title, const CStringArray& entries, i
     popup.Items.Copy(entries);
     popup.Current = current;
     int rows = 0;
-    popup.Move_Extended_Papers(rows);
+    if (rearrange)
+        popup.Move_Extended_Papers(rows);
     if (popup.DoModal() != IDOK)
         return -1;
-    return popup.Source_Index(rows);
+    return rearrange ? popup.Source_Index(rows) : popup.Current;
 }

@@ -27,7 +27,7 @@ void Add_Standard_Paper_Entries(CStringArray& entries);
 // two up to 16, three up to 24, four above.
 int Batch_Paper_Extra_Columns(int count);
 // Runs the paper popup at the cursor with the plug-in's resources (the entries rearranged while
-// it shows): the chosen index in the caller's order, the number of entries for the custom-paper
-// row, or -1 when cancelled.
+// it shows, unless `rearrange` is false): the chosen index in the caller's order, the number of
+// entries for the custom-paper row, or -1 when cancelled.
 int Choose_Paper_From_Popup(const CString& title, const CStringArray& entries, int extra_columns, int width,
-                            int current);
+                            int current, bool rearrange = true);

@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "shell/string_utils.h"
 #include "ui/dialog_helpers.h"
+#include "ui/dlg_filter.h"
 
 BEGIN_MESSAGE_MAP(Dlg_Sc_SetW, CDialog)
 ON_BN_CLICKED(IDC_SCALE_AUTO, &Dlg_Sc_SetW::OnAutoClicked)
@@ -44,9 +45,7 @@ void Dlg_Sc_SetW::OnOK() {
         Refuse_Edit_Value(*this, IDC_SCALE_VALUE, CString(L"打印比例应大于 0 !"));
         return;
     }
-    if (m_filter_percent < 0.0 || m_filter_percent > 30.0) {
-        Refuse_Edit_Value(*this, IDC_SCALE_FILTER_PERCENT, CString(L"过滤比例应在 0 ~ 30 % 之间 !"));
+    if (Refuse_Filter_Percent(*this, IDC_SCALE_FILTER_PERCENT, m_filter_percent))
         return;
-    }
     CDialog::OnOK();
 }

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "shell/zero_padded_number.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -138,4 +139,30 @@ int Step_Order(int order, bool forward, int last) {
 void Show_Order_Cursor(UINT cursor) {
     if (cursor != 0)
         SetCursor(LoadCursorResource(cursor));
+}
+
+int Order_After_Mouse_Move(CDialog& dialog, int id, CPoint point, int order, int last) {
+    const RECT picture = Picture_Rect(dialog, id);
+    Show_Order_Cursor(Order_Cursor_At(picture, point, false));
+    const int tab = Order_Tab_At(picture, point);
+    return tab == 0 ? order : std::min(tab, last);
+}
+
+int Order_After_Click(CDialog& dialog, int id, CPoint point, int order, int last) {
+    const UINT cursor = Order_Cursor_At(Picture_Rect(dialog, id), point, false);
+    if (cursor == 0)
+        return order;
+    Show_Order_Cursor(cursor);
+    return Step_Order(order, cursor == IDCR_ORDER_NEXT, last);
+}
+
+void Order_Button_Released(CDialog& dialog, int id, CPoint point) {
+    Show_Order_Cursor(Order_Cursor_At(Picture_Rect(dialog, id), point, true));
+}
+
+UINT Position_Order_Picture(int order) {
+    static constexpr UINT pictures[9] = {IDB_ORDER_1, IDB_ORDER_2, IDB_ORDER_3,
+                                         IDB_ORDER_4, IDB_ORDER_5, IDB_ORDER_6,
+                                         IDB_ORDER_7, IDB_ORDER_8, IDB_ORDER_SELECTION};
+    return pictures[order < 1 ? 0 : order > 9 ? 8 : order - 1];
 }

@@ -44,3 +44,12 @@ int Order_Tab_In_Strip(const RECT& picture, CPoint point, LONG top, LONG bottom)
 int Step_Order(int order, bool forward, int last);
 // Shows the cursor resource; nothing for 0.
 void Show_Order_Cursor(UINT cursor);
+// The mouse over a dialog's order picture (control `id`) showing `order` of 1..`last`: the cursor
+// for the point, and the order it leaves. Moving over the tab strip shows that tab's order (the
+// ninth tab gives `last`); a click in the body steps back on the left half and forward on the
+// right half, wrapping; a release only shows the cursor.
+int Order_After_Mouse_Move(CDialog& dialog, int id, CPoint point, int order, int last);
+int Order_After_Click(CDialog& dialog, int id, CPoint point, int order, int last);
+void Order_Button_Released(CDialog& dialog, int id, CPoint point);
+// The picture of a reading order 1..8, or of the selection order 9; out of range is brought in.
+UINT Position_Order_Picture(int order);

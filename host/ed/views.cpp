@@ -18,6 +18,22 @@ AcDbDatabase* WorkingDatabase() {
     return acdbHostApplicationServices()->workingDatabase();
 }
 
+// The view target of a database read on the side (working, but no document's): its active model
+// viewport's while its model is current, the origin in a paper layout or without that record.
+AcGePoint3d SideDatabaseTarget(AcDbDatabase& db) {
+    AcGePoint3d target(0.0, 0.0, 0.0);
+    AcDbViewportTable* table = nullptr;
+    if (!db.tilemode() || db.getViewportTable(table, AcDb::kForRead) != Acad::eOk)
+        return target;
+    AcDbViewportTableRecord* active = nullptr;
+    if (table->getAt(L"*Active", active, AcDb::kForRead) == Acad::eOk) {
+        target = active->target();
+        active->close();
+    }
+    table->close();
+    return target;
+}
+
 double NormalAngle(double angle) {
     angle = std::fmod(angle, 2.0 * std::numbers::pi);
     return angle < 0.0 ? angle + 2.0 * std::numbers::pi : angle;
@@ -135,7 +151,15 @@ void Views::BindSysVars() {
         const AcGeVector3d dir = toUcs() * Current().direction;
         return AcGePoint3d(dir.x, dir.y, dir.z);
     });
-    vars.Bind(CString("TARGET"), [this, toUcs]() -> SysVarValue { return toUcs() * Current().target; });
+    // A plot of a database read on the side takes the target from that database, not from the
+    // view of the drawing open in the editor.
+    vars.Bind(CString("TARGET"), [this, toUcs]() -> SysVarValue {
+        const AcApDocument* doc = m_host.documents().curDocument();
+        AcDbDatabase* working = WorkingDatabase();
+        if (working != nullptr && (doc == nullptr || doc->database() != working))
+            return toUcs() * SideDatabaseTarget(*working);
+        return toUcs() * Current().target;
+    });
     vars.Bind(CString("UCSXDIR"), []() -> SysVarValue {
         const AcDbDatabase* db = WorkingDatabase();
         const AcGeVector3d x = db != nullptr ? db->ucsxdir() : AcGeVector3d(1.0, 0.0, 0.0);

@@ -152,6 +152,23 @@ TEST_F(PluginLoadTest, UnloadRemovesTheGroupClassesAndReactors) {
     EXPECT_NE(Run("ZK_RudavUriz_1").find("未知命令"), std::string::npos);
 }
 
+// The multi-drawing batch is a group of its own: the numbered group keeps its 32 commands, an
+// alias may not take the batch's name, and unloading removes both groups.
+TEST_F(PluginLoadTest, TheMultiDrawingBatchIsAGroupOfItsOwn) {
+    Store_Alias(5, "zk_rudavuriz_multi");
+    Load();
+    EXPECT_EQ(Group(), Expected_Group());
+    std::vector<std::string> multi;
+    for (const CString& name : m_host->commands().GroupCommandNames(CString(Multi_Drawing_Group_Name)))
+        multi.push_back(name.ToUtf8());
+    EXPECT_EQ(multi, std::vector<std::string>{"ZK_RudavUriz_Multi"});
+    const auto command = m_host->commands().Find(CString(L"ZK_RudavUriz_Multi"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->Group().ToUtf8(), "ZK_Soft_RudavUriz_Multi");
+    Unload();
+    EXPECT_FALSE(m_host->commands().HasGroup(CString(Multi_Drawing_Group_Name)));
+}
+
 TEST_F(PluginLoadTest, ASecondInitDoublesNothing) {
     Store_Alias(5, "PP");
     Load();

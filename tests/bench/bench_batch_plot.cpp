@@ -15,11 +15,10 @@
 #include "shell/db_toolkit.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
-#include "tests/support/scratch_home.h"
+#include "tests/bench/bench_host.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -40,18 +39,7 @@ class Batch_Fixture {
 public:
     Batch_Fixture() {
         m_dir = fs::temp_directory_path() / "quorlin-bench-batch";
-        fs::remove_all(m_dir);
-        for (const char* folder : {"plotters", "desc", "styles", "out"})
-            fs::create_directories(m_dir / folder);
-        quorlin::test::Use_Scratch_Home(m_dir);
-        m_host = std::make_unique<host::EditorHost>();
-        host::Profile& profile = m_host->profile();
-        profile.Set(CString(L"PrinterConfigDir"), CString::FromUtf8((m_dir / "plotters").string()));
-        profile.Set(CString(L"PrinterDescDir"), CString::FromUtf8((m_dir / "desc").string()));
-        profile.Set(CString(L"PrinterStyleSheetDir"), CString::FromUtf8((m_dir / "styles").string()));
-        profile.Set(CString(L"ACADDRV"),
-                    CString::FromUtf8(std::string(QUORLIN_SOURCE_DIR) + "/host/data/drv"));
-        g_File_Helper.Read_Host_Environment();
+        m_host = Plot_Bench_Host(m_dir, std::string(QUORLIN_SOURCE_DIR) + "/host/data/drv", {"out"});
         g_Plugin_Folder = CString::FromUtf8(QUORLIN_BUILD_DIR);
         g_Host_Exe_Folder = CString::FromUtf8(std::string(QUORLIN_BUILD_DIR) + "/host/app");
         m_host->documents().New();

@@ -4,10 +4,13 @@
 
 #include "host/ed/editor_host.h"
 #include "shell/db_toolkit.h"
+#include "shell/file_helper.h"
 #include "tests/support/scratch_home.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 struct Bench_Host {
     explicit Bench_Host(const char* name) {
@@ -20,3 +23,25 @@ struct Bench_Host {
     std::unique_ptr<host::EditorHost> host;
     std::unique_ptr<Current_Document_Lock> lock;
 };
+
+// A host for plotting benchmarks: the user's folders in `dir` (made afresh with the named
+// subfolders), and a profile whose plotter and style folders lie there and whose driver folder is
+// `drivers`, read by the plug-in.
+inline std::unique_ptr<host::EditorHost> Plot_Bench_Host(const std::filesystem::path& dir,
+                                                         const std::string& drivers,
+                                                         std::initializer_list<const char*> folders) {
+    std::filesystem::remove_all(dir);
+    for (const char* folder : {"plotters", "desc", "styles"})
+        std::filesystem::create_directories(dir / folder);
+    for (const char* folder : folders)
+        std::filesystem::create_directories(dir / folder);
+    quorlin::test::Use_Scratch_Home(dir);
+    auto host = std::make_unique<host::EditorHost>();
+    host::Profile& profile = host->profile();
+    profile.Set(CString(L"PrinterConfigDir"), CString::FromUtf8((dir / "plotters").string()));
+    profile.Set(CString(L"PrinterDescDir"), CString::FromUtf8((dir / "desc").string()));
+    profile.Set(CString(L"PrinterStyleSheetDir"), CString::FromUtf8((dir / "styles").string()));
+    profile.Set(CString(L"ACADDRV"), CString::FromUtf8(drivers));
+    g_File_Helper.Read_Host_Environment();
+    return host;
+}

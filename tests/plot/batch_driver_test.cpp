@@ -7,6 +7,7 @@
 #include "plot/plot_one_sheet.h"
 #include "plot/plotter_config_files.h"
 #include "tests/plot/plot_batch_test_host.h"
+#include "tests/support/recording_printers.h"
 
 #include <fstream>
 #include <iterator>
@@ -286,8 +287,8 @@ TEST_F(PlotBatchTest, TheBatchToPaperWritesPltFilesNamedAfterTheDrawing) {
     m_options.Paper_Printer_Name = L"Z_PLT.pc3";
     m_options.Paper_To_Plt_Files = 1;
     m_options.Plt_Folder = CString::FromUtf8((m_dir / "plt").string());
-    const std::string text = Plot(std::make_unique<Batch_Run>(
-        Batch_Commands{L"Plot_Temp3", nullptr, L"ZK_RudavUriz_5"}, Snapshot_Sheets(*m_set), m_options));
+    const std::string text =
+        Plot(std::make_unique<Batch_Run>(Paper_Batch_Commands, Snapshot_Sheets(*m_set), m_options));
     const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name();
     // One file per range (copies do not apply to files), numbered after the drawing's name.
     for (const char* suffix : {"_1.plt", "_2.plt"}) {
@@ -296,6 +297,64 @@ TEST_F(PlotBatchTest, TheBatchToPaperWritesPltFilesNamedAfterTheDrawing) {
         EXPECT_EQ(Head(file, 3), "IN;");
     }
     EXPECT_FALSE(fs::exists(m_dir / "plt" / (name.ToUtf8() + "_3.plt")));
+}
+
+} // namespace
+
+namespace {
+
+struct Collate_Case {
+    int collate;
+    const char* papers; // one letter per job: 4 for A4, 3 for A3
+};
+
+class BatchToPaperCopiesTest : public PlotBatchTest, public ::testing::WithParamInterface<Collate_Case> {};
+
+// Two sheets of three copies each, the first on A4 and the second on A3: every copy is a job that
+// reaches the printer, collated or sheet by sheet, on its paper.
+TEST_P(BatchToPaperCopiesTest, EveryCopyIsAJobInTheOrderOfTheCollation) {
+    const Collate_Case& c = GetParam();
+    quorlin::test::Recording_Printers_Installed printers(m_dir / "jobs");
+    Add_Sheet("A", 0, true);
+    Add_Sheet("B", 500);
+    const char* const media[2] = {"iso_a4_210x297mm", "iso_a3_297x420mm"};
+    for (int i = 0; i < 2; ++i) {
+        m_set->Kept_Ranges[i]->Paper_Name = CString(media[i]);
+        m_set->Kept_Ranges[i]->Copies = 3;
+    }
+    m_options.Paper_Printer_Name = CString(quorlin::test::Recording_Printers::Office);
+    m_options.Paper_To_Plt_Files = 0;
+    m_options.Paper_Collate = c.collate;
+    const std::string text =
+        Plot(std::make_unique<Batch_Run>(Paper_Batch_Commands, Snapshot_Sheets(*m_set), m_options));
+    std::string papers;
+    for (const auto& job : printers.Printers->Jobs) {
+        EXPECT_EQ(job.Printer, quorlin::test::Recording_Printers::Office);
+        const bool a4 = job.Paper == media[0];
+        papers += a4 ? "4" : job.Paper == media[1] ? "3" : "?";
+        const auto sizes = quorlin::test::Pdf_Page_Sizes_Mm(job.Pdf);
+        ASSERT_EQ(sizes.size(), 1u) << job.Pdf;
+        EXPECT_NEAR(std::min(sizes[0].first, sizes[0].second), a4 ? 210 : 297, 1) << job.Pdf;
+        EXPECT_NEAR(std::max(sizes[0].first, sizes[0].second), a4 ? 297 : 420, 1) << job.Pdf;
+    }
+    EXPECT_EQ(papers, c.papers) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Collation, BatchToPaperCopiesTest,
+                         ::testing::Values(Collate_Case{1, "434343"}, Collate_Case{0, "444333"}));
+
+TEST_F(PlotBatchTest, TheBatchToPaperPrintsNoSheetOfNoCopies) {
+    quorlin::test::Recording_Printers_Installed printers(m_dir / "jobs");
+    Add_Sheet("A", 0);
+    Add_Sheet("B", 500);
+    m_set->Kept_Ranges[0]->Copies = 0;
+    m_set->Kept_Ranges[1]->Copies = 2;
+    for (int i = 0; i < 2; ++i)
+        m_set->Kept_Ranges[i]->Paper_Name = L"iso_a3_297x420mm";
+    m_options.Paper_Printer_Name = CString(quorlin::test::Recording_Printers::Office);
+    m_options.Paper_Collate = 1;
+    Plot(std::make_unique<Batch_Run>(Paper_Batch_Commands, Snapshot_Sheets(*m_set), m_options));
+    EXPECT_EQ(printers.Printers->Jobs.size(), 2u);
 }
 
 } // namespace

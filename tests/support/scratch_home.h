@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace quorlin::test {
 
@@ -24,6 +25,24 @@ inline std::filesystem::path New_Scratch_Folder(std::string prefix) {
     chmod(pattern.c_str(), 0755);
     return pattern;
 }
+
+// A new scratch folder (as above) removed with everything in it when it goes out of scope.
+class Scratch_Folder {
+public:
+    explicit Scratch_Folder(const std::string& prefix) : m_path(New_Scratch_Folder(prefix)) {}
+    ~Scratch_Folder() {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    Scratch_Folder(const Scratch_Folder&) = delete;
+    Scratch_Folder& operator=(const Scratch_Folder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 inline void Use_Scratch_Home(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "home");

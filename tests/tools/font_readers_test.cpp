@@ -1,6 +1,7 @@
 // The bounded readers of font files: the full names of a TrueType collection's fonts, damaged
 // collections passed over, and the big-font mark of an SHX file's first line.
 
+#include "tests/support/scratch_home.h"
 #include "tests/tools/font_fixture_files.h"
 #include "tools/font_readers.h"
 
@@ -135,14 +136,14 @@ TEST(ShxHeaderTest, TheFirstLineSaysWhetherItIsABigFont) {
 }
 
 TEST(ShxHeaderTest, FilesAreReadByTheirFirstLine) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "quorlin-shx-header";
-    std::filesystem::remove_all(folder);
+    const quorlin::test::Scratch_Folder scratch("quorlin-shx-header");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::filesystem::path& folder = scratch.path();
     Write_File(folder / "big.shx", Shx_Big_Font());
     Write_File(folder / "long.shx", "bigfont" + std::string(1000, 'x'));
     EXPECT_TRUE(Shx_File_Is_Big_Font(CString::FromUtf8((folder / "big.shx").string())));
     EXPECT_FALSE(Shx_File_Is_Big_Font(CString::FromUtf8((folder / "long.shx").string())));
     EXPECT_FALSE(Shx_File_Is_Big_Font(CString::FromUtf8((folder / "missing.shx").string())));
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -5,7 +5,8 @@ check_reports.py stats FILE NAME... (the papers' display names, smallest area fi
 check_reports.py filelist FILE PAPER... (the sheets' paper names, in row order)
 check_reports.py filelist-empty FILE
 check_reports.py catalogue-1-3-8 FILE
-check_reports.py catalogue-0-7-9 FILE PAPER..."""
+check_reports.py catalogue-0-7-9 FILE PAPER...
+check_reports.py papercount FILE PAPER=SHEETS... (the batch to paper's count, in row order)"""
 import sys
 
 import openpyxl
@@ -176,8 +177,50 @@ def catalogue_0_7_9(path, papers):
     check_fitted_widths(sheet, "ABC")
 
 
+def paper_count(path, rows):
+    values = openpyxl.load_workbook(path, data_only=True).active
+    formulas = openpyxl.load_workbook(path).active
+    check_title(values, "纸张统计", "E", "Zenkor批量打印---纸张统计")
+    widths = {"A": 8, "B": 20, "C": 15, "D": 15, "E": 15}
+    for column, width in widths.items():
+        check(shown_width(values.column_dimensions[column].width) == width, (column, width))
+    headers = ["序 号", "纸张规格", "张 数", "单 价", "小 计"]
+    for column, text in zip("ABCDE", headers):
+        cell = values[f"{column}2"]
+        check(cell.value == text and cell.font.b and cell.fill.fgColor.rgb == HEADER_FILL, (column, cell.value))
+        check(cell.alignment.horizontal == "center", column)
+    check(values.row_dimensions[2].height == 19, "header height")
+    total = 0
+    for i, entry in enumerate(rows):
+        name, sheets = entry.rsplit("=", 1)
+        sheets = int(sheets)
+        total += sheets
+        row = i + 3
+        check(values[f"A{row}"].value == i + 1 and values[f"A{row}"].number_format == "00", row)
+        check((values[f"B{row}"].value or "") == name, (row, values[f"B{row}"].value, name))
+        check(values[f"C{row}"].value == sheets and values[f"C{row}"].number_format == "0", row)
+        check(values[f"D{row}"].value == 5 and values[f"D{row}"].number_format == "0.00", row)
+        check(values[f"D{row}"].font.color.rgb == "FFFF0000" and not values[f"D{row}"].font.b, row)
+        check(formulas[f"E{row}"].value == f"=C{row}*D{row}", formulas[f"E{row}"].value)
+        check(values[f"E{row}"].value == 5 * sheets and values[f"E{row}"].number_format == "0.00", row)
+        check(values.row_dimensions[row].height == 19, row)
+        check(sides(values[f"B{row}"])[1] == "thin" or row == 3, sides(values[f"B{row}"]))
+    last = 2 + len(rows)
+    summary = last + 1
+    check(values[f"A{summary}"].value == "汇 总 ", values[f"A{summary}"].value)
+    check(formulas[f"C{summary}"].value == f"=SUM(C3:C{last})", formulas[f"C{summary}"].value)
+    check(formulas[f"E{summary}"].value == f"=SUM(E3:E{last})", formulas[f"E{summary}"].value)
+    check(values[f"C{summary}"].value == total, values[f"C{summary}"].value)
+    check(values[f"E{summary}"].value == 5 * total, values[f"E{summary}"].value)
+    for column in "ABCDE":
+        cell = values[f"{column}{summary}"]
+        check(cell.fill.fgColor.rgb == SUMMARY_FILL and cell.font.b, column)
+        check(sides(cell)[1] == "medium" and sides(cell)[3] == "medium", (column, sides(cell)))
+    check(values.row_dimensions[summary].height == 19, "summary height")
+
+
 mode, path, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
 {"stats": lambda: stats(path, rest), "filelist": lambda: file_list(path, rest),
  "filelist-empty": lambda: file_list_empty(path), "catalogue-1-3-8": lambda: catalogue_1_3_8(path),
- "catalogue-0-7-9": lambda: catalogue_0_7_9(path, rest)}[mode]()
+ "catalogue-0-7-9": lambda: catalogue_0_7_9(path, rest), "papercount": lambda: paper_count(path, rest)}[mode]()
 print("report checked:", mode, path)

@@ -1,10 +1,11 @@
 #pragma once
 // Pictures of dialogs saved as PNG on the offscreen platform, into the folder QUORLIN_PICTURES_DIR
-// names (docs/pictures when the pictures are remade), else into the test's temporary folder; each
+// names (docs/pictures when the pictures are remade), else into a scratch folder of their own; each
 // picture must show ink inside every control that has a text.
 
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
+#include "tests/support/scratch_home.h"
 
 #include <QImage>
 
@@ -16,10 +17,9 @@
 #include <initializer_list>
 #include <string>
 
-inline std::string Picture_Path(const char* name) {
+inline std::string Picture_Path(const std::filesystem::path& scratch, const char* name) {
     const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
-    return (std::filesystem::path(folder != nullptr && *folder ? folder : ::testing::TempDir()) / name)
-        .string();
+    return ((folder != nullptr && *folder ? std::filesystem::path(folder) : scratch) / name).string();
 }
 
 // Pixels inside the control that differ from the colour at its top-left corner.
@@ -40,7 +40,9 @@ inline int Ink_In(const QImage& picture, CDialog& d, int id) {
 
 // Saves the dialog and checks that each listed control shows something.
 inline void Save_Picture(CDialog& d, const char* name, std::initializer_list<int> texts) {
-    const std::string path = Picture_Path(name);
+    const quorlin::test::Scratch_Folder scratch("quorlin-pictures");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string path = Picture_Path(scratch.path(), name);
     ASSERT_EQ(host::gui::automation::SavePng(d, path), "");
     const QImage picture(QString::fromStdString(path));
     ASSERT_FALSE(picture.isNull()) << path;

@@ -10,10 +10,9 @@
 #include "host/gui/ddx.h"
 #include "host/gui/mouse_input.h"
 #include "host/gui/sys_colors.h"
+#include "tests/support/scratch_home.h"
 #include "ui/list_ctrl_rudav_uriz.h"
 #include "ui/list_sort.h"
-
-#include <QDir>
 
 #include <vector>
 
@@ -366,9 +365,11 @@ TEST_F(SheetListTest, SampleSheetListPicture) {
     list().Grey_Rows.append(4);
     Select({0, 3});
     Hover(3, kDelete);
+    const quorlin::test::Scratch_Folder scratch("quorlin-pictures");
+    ASSERT_FALSE(scratch.path().empty());
     const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
     const std::string path =
-        (folder != nullptr ? std::string(folder) : QDir::tempPath().toStdString()) + "/sheet_list.png";
+        (folder != nullptr ? std::string(folder) : scratch.path().string()) + "/sheet_list.png";
     ASSERT_EQ(ui::SavePng(dialog, path), "");
     const QImage saved(QString::fromStdString(path));
     ASSERT_FALSE(saved.isNull());

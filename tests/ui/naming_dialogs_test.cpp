@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "shell/spaces_entities.h"
 #include "tests/shell/shell_test_host.h"
+#include "tests/ui/order_picture_mouse.h"
 #include "ui/dlg_name_rule.h"
 #include "ui/dlg_no_set.h"
 #include "ui/dlg_sc_set.h"
@@ -39,17 +40,12 @@ bool Enabled(CDialog& dialog, int id) {
     return dialog.GetDlgItem(id)->IsWindowEnabled() != FALSE;
 }
 
-// A point of the order picture in the dialog's client coordinates: x as a fraction of its width,
-// y in pixels below its top edge.
 CPoint Picture_Point(CDialog& dialog, double x_fraction, int y_below_top) {
-    const RECT r = Picture_Rect(dialog, IDC_NAMING_PICTURE);
-    return CPoint(r.left + static_cast<LONG>((r.right - r.left) * x_fraction), r.top + y_below_top);
+    return order_picture_mouse::Picture_Point(dialog, IDC_NAMING_PICTURE, x_fraction, y_below_top);
 }
 
 void Click_Picture(CDialog& dialog, double x_fraction) {
-    const CPoint at = Picture_Point(dialog, x_fraction, 40);
-    ui::PressMouse(dialog, 0, at.x, at.y, true);
-    ui::PressMouse(dialog, 0, at.x, at.y, false);
+    order_picture_mouse::Click_Picture(dialog, IDC_NAMING_PICTURE, x_fraction);
 }
 
 // The dialog, opened with the prefix "???", shows the drawing's name; the name typed in upper case

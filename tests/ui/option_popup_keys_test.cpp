@@ -5,6 +5,7 @@
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/mouse_input.h"
+#include "tests/support/scratch_home.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_options.h"
 
@@ -209,8 +210,9 @@ int First_Text_Column(const QImage& picture, const Popup_Item& cell) {
 }
 
 TEST_F(OptionPopupKeysTest, LeftAlignedTextsStartAtTheCellsLeftEdge) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "option_popup_align";
-    std::filesystem::create_directories(folder);
+    const quorlin::test::Scratch_Folder scratch("quorlin-option-popup-align");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::filesystem::path& folder = scratch.path();
     int offsets[2] = {-1, -1};
     int cell_width = 0;
     for (int aligned = 0; aligned <= 1; ++aligned) {

@@ -9,11 +9,10 @@
 #include "host/gui/mouse_input.h"
 #include "host/gui/sys_colors.h"
 #include "res/resource.h"
+#include "tests/support/scratch_home.h"
 #include "ui/color_list_box.h"
 #include "ui/pic_button.h"
 #include "ui/pic_ctrl.h"
-
-#include <QDir>
 
 namespace {
 
@@ -231,7 +230,9 @@ TEST_F(ButtonsTest, TheIconButtonShowsItsHoverIconWhileLit) {
 }
 
 TEST_F(ButtonsTest, APictureStretchesItsBitmapOverTheControl) {
-    const QString path = QDir::tempPath() + "/quorlin_quadrants.png";
+    const quorlin::test::Scratch_Folder scratch("quorlin-quadrants");
+    ASSERT_FALSE(scratch.path().empty());
+    const QString path = QString::fromStdString((scratch.path() / "quadrants.png").string());
     QImage quadrants(2, 2, QImage::Format_RGB32);
     quadrants.setPixelColor(0, 0, QColor(255, 0, 0));
     quadrants.setPixelColor(1, 0, QColor(0, 255, 0));

@@ -8,9 +8,9 @@
 #include "host/gui/sys_colors.h"
 #include "host/os/clock.h"
 #include "res/resource.h"
+#include "tests/support/scratch_home.h"
 #include "ui/dlg_progress.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QObject>
 
@@ -276,9 +276,11 @@ TEST_F(ProgressWindowTest, ProgressWindowPicture) {
     Open_Progress_Window_Max(CString(L"计算图框............"), 8, kProgress_Text_Sheets);
     for (int i = 0; i < 5; ++i)
         Step_Progress_Window();
+    const quorlin::test::Scratch_Folder scratch("quorlin-pictures");
+    ASSERT_FALSE(scratch.path().empty());
     const char* folder = std::getenv("QUORLIN_PICTURES_DIR");
     const std::string path =
-        (folder != nullptr ? std::string(folder) : QDir::tempPath().toStdString()) + "/progress_window.png";
+        (folder != nullptr ? std::string(folder) : scratch.path().string()) + "/progress_window.png";
     ASSERT_EQ(ui::SavePng(*g_Progress_Window, path), "");
     EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
 }

@@ -1,6 +1,4 @@
-// Pictures of the small shared dialogs and the settings dialogs as they open, saved as PNG on the offscreen
-// platform. They go to the folder QUORLIN_PICTURES_DIR names (docs/pictures when the pictures are remade),
-// else to the test's temporary folder. Each picture must show ink inside every control that has a text.
+// Pictures of the small shared dialogs and the settings dialogs as they open (tests/ui/dialog_pictures.h).
 
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"

@@ -4,6 +4,7 @@
 #include "ranges/plot_range.h"
 #include "ranges/tk_library.h"
 #include "ui/file_list_reports.h"
+#include "ui/paper_count_report.h"
 #include "ui/paper_statistics.h"
 #include "ui/spreadsheet_writer.h"
 
@@ -56,6 +57,26 @@ TEST(PaperStatistics, FactorsSnapToTheStandardsStepWithTheDecimalsTheyNeed) {
          {std::pair{0.0625, "0.0000"}, std::pair{0.25, "0.00"}, std::pair{0.03, "0.00"},
           std::pair{1.00000001, "0"}, std::pair{0.3333, "0.0000"}})
         EXPECT_EQ(Decimals_Format(x).ToUtf8(), format) << x;
+}
+
+TEST(PaperCount, SheetsAreSummedPerPaperWhateverItsCaseAndSortedByName) {
+    const std::vector<Sheet_Paper> sheets = {{CString("iso_a3"), 2},
+                                             {CString("ISO_A4"), 1},
+                                             {CString("iso_A3"), 3},
+                                             {CString("iso_a4"), 4},
+                                             {CString("custom"), 1}};
+    const auto shown = [](const CString& name) {
+        if (name.CompareNoCase(CString("iso_a3")) == 0)
+            return CString("A3");
+        if (name.CompareNoCase(CString("iso_a4")) == 0)
+            return CString("A4");
+        return CString();
+    };
+    std::vector<std::string> rows;
+    for (const Paper_Count& row : Count_Sheets_Per_Paper(sheets, shown))
+        rows.push_back(row.Paper.ToUtf8() + "=" + std::to_string(row.Sheets));
+    // A paper the printer does not offer has an empty name and sorts first.
+    EXPECT_EQ(rows, (std::vector<std::string>{"=1", "A3=5", "A4=5"}));
 }
 
 class SpreadsheetReports : public Office_Test {
@@ -190,6 +211,18 @@ TEST_F(SpreadsheetReports, TemporaryFolderThatCannotBeWrittenIsReportedInChinese
     chmod(dir_.c_str(), 0755);
     EXPECT_TRUE(reported);
     EXPECT_TRUE(Books().empty());
+}
+
+TEST_F(SpreadsheetReports, PaperCountOfTheBatchToPaperWithPricesAndTotals) {
+    Write_Paper_Count_Report({{CString("A3"), 5}, {CString("A4"), 2}, {CString(), 1}});
+    EXPECT_EQ(Check("papercount", {"A3=5", "A4=2", "=1"}), 0);
+}
+
+TEST_F(SpreadsheetReports, PaperCountWithoutSheetsSaysSoAndMakesNoBook) {
+    answers_.PushMessageBox(IDOK);
+    Write_Paper_Count_Report({});
+    EXPECT_TRUE(Books().empty());
+    EXPECT_TRUE(Box_Shown("无纸张可统计 !"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "host/gui/main_window.h"
 #include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -89,11 +90,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        m_dir = std::filesystem::temp_directory_path() /
-                (std::string("quorlin-window-") +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
+        m_dir = quorlin::test::New_Scratch_Folder("quorlin-window");
+        ASSERT_FALSE(m_dir.empty());
         setenv("APPDATA", (m_dir / "roaming").c_str(), 1);
         setenv("LOCALAPPDATA", (m_dir / "local").c_str(), 1);
         host::gui::EnsureApplication();

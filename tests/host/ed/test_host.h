@@ -2,6 +2,7 @@
 // A fresh in-process host per test, with its per-user folders in a temporary folder.
 
 #include "host/ed/editor_host.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,8 @@
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                (std::string("quorlin-ed-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
+        m_dir = quorlin::test::New_Scratch_Folder("quorlin-ed");
+        ASSERT_FALSE(m_dir.empty());
         setenv("APPDATA", (m_dir / "roaming").c_str(), 1);
         setenv("LOCALAPPDATA", (m_dir / "local").c_str(), 1);
         m_host = std::make_unique<host::EditorHost>();

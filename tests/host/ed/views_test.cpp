@@ -1,5 +1,7 @@
 #include "drawing_fixture.h"
 
+#include "host/db/database.h"
+#include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/view_tables.h"
 #include "host/ed/aced.h"
@@ -95,6 +97,39 @@ TEST_F(ViewTest, SetCurrentViewMovesWhatWindowSelectionSees) {
     view.setHeight(0);
     EXPECT_EQ(acedSetCurrentView(&view, nullptr), Acad::eInvalidInput);
     EXPECT_EQ(acedSetCurrentView(nullptr, nullptr), Acad::eInvalidInput);
+}
+
+TEST_F(ViewTest, TargetOfADatabaseReadOnTheSideIsItsOwn) {
+    AcDbViewTableRecord view;
+    view.setCenterPoint(AcGePoint2d(0, 0));
+    view.setHeight(50);
+    view.setWidth(50);
+    view.setTarget(AcGePoint3d(300, 200, 0));
+    ASSERT_EQ(acedSetCurrentView(&view, nullptr), Acad::eOk);
+    EXPECT_NEAR(Var("TARGET").x, 300, 1e-9);
+
+    AcDbDatabase side(true, true);
+    AcDbViewportTable* table = nullptr;
+    ASSERT_EQ(side.getViewportTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* active = new AcDbViewportTableRecord();
+    active->setName(L"*Active");
+    active->setTarget(AcGePoint3d(7, 8, 0));
+    if (table->add(active) != Acad::eOk) {
+        delete active;
+        AcDbViewportTableRecord* existing = nullptr;
+        ASSERT_EQ(table->getAt(L"*Active", existing, AcDb::kForWrite), Acad::eOk);
+        existing->setTarget(AcGePoint3d(7, 8, 0));
+        existing->close();
+    } else {
+        active->close();
+    }
+    table->close();
+    AcDbDatabase* open = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(&side);
+    EXPECT_NEAR(Var("TARGET").x, 7, 1e-9);
+    EXPECT_NEAR(Var("TARGET").y, 8, 1e-9);
+    acdbHostApplicationServices()->setWorkingDatabase(open);
+    EXPECT_NEAR(Var("TARGET").x, 300, 1e-9);
 }
 
 CString TextVar(const char* name) {

@@ -7,6 +7,7 @@
 #include "host/gui/automation.h"
 #include "host/gui/dc/gdi_objects.h"
 #include "host/gui/dialog_units.h"
+#include "tests/support/scratch_home.h"
 
 #include <QImage>
 
@@ -331,7 +332,9 @@ TEST_F(DialogTest, SavedPictureShowsTheChineseLabels) {
     SampleDialog dialog;
     ASSERT_TRUE(dialog.Create(IDD_SAMPLE));
     dialog.ShowWindow(SW_SHOW);
-    const std::string path = ::testing::TempDir() + "sample_dialog.png";
+    const quorlin::test::Scratch_Folder scratch("quorlin-sample-dialog");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string path = (scratch.path() / "sample_dialog.png").string();
     ASSERT_EQ(ui::SavePng(dialog, path), "");
     QImage picture(QString::fromStdString(path));
     ASSERT_FALSE(picture.isNull());

@@ -1,14 +1,12 @@
 #pragma once
-// A fresh temporary folder per test that is also the user's temporary folder (TMPDIR; named after
-// the test and the process, so that runs of other builds at the same time keep apart), console
+// A fresh temporary folder per test that is also the user's temporary folder (TMPDIR), console
 // mode with the open log kept, and a run of an outside checker on a saved book.
 
 #include "host/base/cstring.h"
 #include "host/os/shell_execute.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,12 +17,8 @@
 class Office_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("quorlin-office-") + info->test_suite_name() + "-" + info->name() + "-" +
-                std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = quorlin::test::New_Scratch_Folder("quorlin-office");
+        ASSERT_FALSE(dir_.empty());
         const char* old = std::getenv("TMPDIR");
         old_tmpdir_ = old ? std::optional<std::string>(old) : std::nullopt;
         setenv("TMPDIR", dir_.c_str(), 1);

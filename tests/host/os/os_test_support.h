@@ -2,6 +2,7 @@
 // A fresh temporary folder per test, and environment variables set for one test and put back.
 
 #include "host/base/cstring.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,8 @@
 class OsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                (std::string("quorlin-os-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
+        m_dir = quorlin::test::New_Scratch_Folder("quorlin-os");
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override {
         for (const auto& [name, value] : m_saved) {

@@ -11,6 +11,7 @@
 #include "host/db/entities/proxy_entity.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -195,12 +196,14 @@ TEST_F(ProxyFixture, SavedRecordsStayAsReadAndDecodeAgain) {
     }
 
     if (EzdxfAvailable()) {
-        const fs::path saved = fs::temp_directory_path() / "proxy_texts_saved.dxf";
+        const fs::path dir = quorlin::test::New_Scratch_Folder("quorlin-proxy");
+        ASSERT_FALSE(dir.empty());
+        const fs::path saved = dir / "proxy_texts_saved.dxf";
         std::ofstream(saved, std::ios::binary) << written;
         bool clean = false;
         const std::string report = EzdxfAudit(saved.string(), clean);
         EXPECT_TRUE(clean) << report;
-        fs::remove(saved);
+        fs::remove_all(dir);
     }
 }
 

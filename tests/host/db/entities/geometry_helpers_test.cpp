@@ -1,6 +1,7 @@
 #include "host/db/entities/hatch_pattern.h"
 #include "host/db/entities/image_probe.h"
 #include "host/db/entities/region_boundary.h"
+#include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -85,18 +86,18 @@ TEST(HatchPattern, IslandsAreLeftEmpty) {
 
 class ImageProbe : public ::testing::Test {
 protected:
+    void SetUp() override {
+        mDir = quorlin::test::New_Scratch_Folder("quorlin-probe");
+        ASSERT_FALSE(mDir.empty());
+    }
     std::string write(const std::string& name, const std::vector<unsigned char>& bytes) {
-        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        const std::string path = (mDir / name).string();
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        mFiles.push_back(path);
         return path;
     }
-    void TearDown() override {
-        for (const std::string& f : mFiles)
-            std::remove(f.c_str());
-    }
-    std::vector<std::string> mFiles;
+    void TearDown() override { std::filesystem::remove_all(mDir); }
+    std::filesystem::path mDir;
 };
 
 TEST_F(ImageProbe, RecognisesFormatsByContentNotName) {

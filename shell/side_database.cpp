@@ -1,0 +1,38 @@
+#include "shell/side_database.h"
+
+#include "host/db/database.h"
+#include "host/db/host_services.h"
+#include "host/db/layout.h"
+#include "host/db/open.h"
+
+Side_Database::Side_Database(const CString& path) {
+    auto database = std::make_unique<AcDbDatabase>(false, true);
+    if (database->readDwgFile(path.GetString(), AcDbDatabase::kForReadAndReadShare) != Acad::eOk)
+        return;
+    m_database = std::move(database);
+    m_previous = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(m_database.get());
+}
+
+Side_Database::~Side_Database() {
+    if (m_database != nullptr)
+        acdbHostApplicationServices()->setWorkingDatabase(m_previous);
+}
+
+std::vector<AcDbObjectId> Layout_Space_Ids(AcDbDatabase& db, CStringArray* names) {
+    std::vector<AcDbObjectId> spaces;
+    if (names != nullptr)
+        names->RemoveAll();
+    for (const AcDbObjectId& layout_id : host::LayoutsInTabOrder(db)) {
+        AcDbObjectPointer<AcDbLayout> layout(layout_id, AcDb::kForRead);
+        if (layout.openStatus() != Acad::eOk || layout->getBlockTableRecordId().isNull())
+            continue;
+        spaces.push_back(layout->getBlockTableRecordId());
+        if (names != nullptr) {
+            const ACHAR* name = nullptr;
+            layout->getLayoutName(name);
+            names->Add(CString(name != nullptr ? name : L""));
+        }
+    }
+    return spaces;
+}

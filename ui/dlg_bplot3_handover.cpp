@@ -1,0 +1,102 @@
+// Dialog 830 hands its batch over: OK with its checks (a printer chosen, the PLT folder asked for)
+// hands the batch to "Plot_Temp3" as one run of the kept ranges and a copy of the options, Cancel
+// keeps the switches in the drawing, and the progress of the run is shown here.
+#include "host/gui/message_box.h"
+#include "plot/batch_dialog_services.h"
+#include "plot/plot_one_sheet.h"
+#include "res/resource.h"
+#include "shell/db_toolkit.h"
+#include "shell/file_helper.h"
+#include "shell/messages.h"
+#include "ui/batch_hand_over.h"
+#include "ui/dlg_bplot3.h"
+#include "ui/dlg_progress.h"
+#include "ui/path_dialog.h"
+
+namespace {
+
+// The buttons the abort button and the bar replace.
+const int kHidden_While_Plotting[] = {IDOK, IDCANCEL, IDC_BP3_FILTER, IDC_BP3_ORDER};
+
+// The controls that sleep while a batch plots: only the abort button and painting stay live.
+const int kLive_While_Idle[] = {IDC_BP3_LIST,     IDC_BP3_DEVICE, IDC_BP3_STYLE,   IDC_BP3_STYLE_EDITOR,
+                                IDC_BP3_TO_PAPER, IDC_BP3_TO_PLT, IDC_BP3_COLLATE, IDC_BP3_SIGNATURES};
+
+// The folder the PLT files go to; false when the user cancelled or chose no folder.
+bool Ask_Plt_Folder(CWnd* owner, CString& folder) {
+    if (g_File_Helper.Path_Kind(folder) != 2)
+        folder = Drawing_Folder();
+    CPathDialog dialog(L"Zenkor批打印软件", L"请选择放置PLT文件的目录：", folder.GetString(), owner);
+    if (dialog.Browse() != 1)
+        return false;
+    const CString chosen = dialog.Get_Path();
+    if (g_File_Helper.Path_Kind(chosen) != 2) {
+        Show_Message(CString(L"所选文件夹有误 !"), CString(L"Zenkor打印"), MB_OK | MB_ICONQUESTION);
+        return false;
+    }
+    folder = chosen;
+    return true;
+}
+
+} // namespace
+
+void Dlg_BPlot3::OnOK() {
+    // The batch handed over plots on: Enter does not hand it over twice.
+    if (Plotted || !UpdateData(TRUE))
+        return;
+    if (Device_Index < 0 || Device_Name.IsEmpty()) {
+        Show_Message(CString(L"没有可用的打印机，无法打印 !"), CString(L"Zenkor打印"),
+                     MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    m_Output.Accept();
+    Take_Switches();
+    if (Output_Kind == 1 && !Ask_Plt_Folder(this, Options.Plt_Folder))
+        return;
+    Store_And_Erase_Markers(true);
+    auto run = std::make_unique<Batch_Run>(Paper_Batch_Commands, Snapshot_Sheets(Range_Set), Options);
+    run->Progress = this;
+    Plotted = Hand_Over_Batch(std::move(run));
+}
+
+BOOL Dlg_BPlot3::PreTranslateMessage(MSG* message) {
+    if (Plotted && Take_Key_While_Plotting(*this, *message, IDC_BP3_ABORT, *this))
+        return TRUE;
+    return CAcUiDialog::PreTranslateMessage(message);
+}
+
+void Dlg_BPlot3::Show_Progress(int low, int high) {
+    for (const int id : kLive_While_Idle)
+        GetDlgItem(id)->EnableWindow(FALSE);
+    for (const int id : kHidden_While_Plotting)
+        GetDlgItem(id)->ShowWindow(SW_HIDE);
+    GetDlgItem(IDC_BP3_PROGRESS)->ShowWindow(SW_SHOW);
+    GetDlgItem(IDC_BP3_ABORT)->ShowWindow(SW_SHOW);
+    m_Progress.Set_Range(low, high);
+    m_Progress.Set_Step(1);
+    m_Progress.Set_Position(0);
+}
+
+void Dlg_BPlot3::Step_Progress() {
+    Pump_Messages();
+    m_Progress.Step_Bar();
+}
+
+void Dlg_BPlot3::Hide_Progress() {
+    GetDlgItem(IDC_BP3_PROGRESS)->ShowWindow(SW_HIDE);
+    GetDlgItem(IDC_BP3_ABORT)->ShowWindow(SW_HIDE);
+    for (const int id : kHidden_While_Plotting)
+        GetDlgItem(id)->ShowWindow(SW_SHOW);
+    for (const int id : kLive_While_Idle)
+        GetDlgItem(id)->EnableWindow(TRUE);
+    Set_Output_Columns();
+}
+
+void Dlg_BPlot3::Close_After_Plot() {
+    if (!Plotted)
+        return;
+    Plotted = false;
+    Display_Papers.RemoveAll();
+    Canonical_Papers.RemoveAll();
+    ShowWindow(SW_HIDE);
+}
