@@ -419,14 +419,15 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         } else if (AcDbLine::cast(entity) != nullptr && g_BPlot_Config.Frame_Loose_Lines != 0) {
             kind = kCandidate_Line;
         }
+        // Measured while it is open rather than opened again.
+        const AcDbExtents extents = kind >= 0 ? Entity_Extents(entity) : AcDbExtents();
         entity->close();
         if (kind >= 0)
-            Make_Candidate(kind, id, kind == kCandidate_Line ? lines : candidates);
+            Make_Candidate(kind, id, extents, kind == kCandidate_Line ? lines : candidates);
     }
 }
 
-void Make_Candidate(int kind, AcDbObjectId entity, Candidate_List& list) {
-    const AcDbExtents extents = Id_Extents(entity);
+void Make_Candidate(int kind, AcDbObjectId entity, const AcDbExtents& extents, Candidate_List& list) {
     const double dx = extents.maxPoint().x - extents.minPoint().x;
     const double dy = extents.maxPoint().y - extents.minPoint().y;
     // An entity with nothing to measure has the empty (inverted) box.

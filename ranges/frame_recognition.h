@@ -70,8 +70,9 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
                            const Recognition_Steps& steps);
 void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& candidates,
                                 Candidate_List& lines);
-// Appends a candidate measured in the UCS; a line neither horizontal nor vertical is dropped.
-void Make_Candidate(int kind, AcDbObjectId entity, Candidate_List& list);
+// Appends a candidate of the extents measured in the UCS; a line neither horizontal nor vertical
+// is dropped.
+void Make_Candidate(int kind, AcDbObjectId entity, const AcDbExtents& extents, Candidate_List& list);
 bool Range_From_Polyline(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer);
 void Range_From_Block(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer);
 void Range_From_Bordered_Block(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer,

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace host::gui::detail {
 namespace {
@@ -171,12 +172,12 @@ void ReportView::HitTest(QPoint at, int& row, int& column, bool& header) const {
     row = r;
 }
 
-namespace {
 // Widths of texts in the list's font on one context; each distinct text is measured once (a
-// column of a thousand rows holds few different texts).
+// column of a thousand rows holds few different texts), and the widths are kept for the next
+// column fit while the font stays.
 class TextMeter {
 public:
-    explicit TextMeter(const LOGFONT& lf) : mImage(1, 1, QImage::Format_ARGB32_Premultiplied) {
+    explicit TextMeter(const LOGFONT& lf) : mLogFont(lf), mImage(1, 1, QImage::Format_ARGB32_Premultiplied) {
         mDc.AttachToImage(&mImage);
         mFont.CreateFontIndirect(&lf);
         mOld = mDc.SelectObject(&mFont);
@@ -188,6 +189,9 @@ public:
     TextMeter(const TextMeter&) = delete;
     TextMeter& operator=(const TextMeter&) = delete;
 
+    // Byte for byte: a font that differs only in unused name bytes is measured anew, never wrongly.
+    bool Measures(const LOGFONT& lf) const { return std::memcmp(&lf, &mLogFont, sizeof lf) == 0; }
+
     int Width(const QString& text) {
         const auto known = mWidths.constFind(text);
         if (known != mWidths.constEnd())
@@ -198,17 +202,26 @@ public:
     }
 
 private:
+    LOGFONT mLogFont;
     QImage mImage;
     CDC mDc;
     CFont mFont;
     CFont* mOld = nullptr;
     QHash<QString, int> mWidths;
 };
-} // namespace
+
+ReportView::~ReportView() = default;
+
+TextMeter& ReportView::Meter() const {
+    const LOGFONT lf = ListLogFont(Window());
+    if (!m_meter || !m_meter->Measures(lf))
+        m_meter = std::make_unique<TextMeter>(lf);
+    return *m_meter;
+}
 
 int ReportView::AutoWidth(int column, bool useHeader) const {
     const auto c = static_cast<std::size_t>(column);
-    TextMeter meter(ListLogFont(Window()));
+    TextMeter& meter = Meter();
     int widest = 0;
     for (const Row& r : rows) {
         if (c < r.texts.size())

@@ -8,12 +8,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QScrollBar;
 struct HWND__;
 
 namespace host::gui::detail {
+
+class TextMeter;
 
 class ReportView : public QWidget {
 public:
@@ -29,6 +32,7 @@ public:
     };
 
     explicit ReportView(QWidget* parent);
+    ~ReportView() override;
 
     std::vector<Column> columns;
     std::vector<Row> rows;
@@ -73,6 +77,8 @@ protected:
 
 private:
     HWND__* Window() const;
+    // The meter of the list's font, kept with the widths it measured while the font stays.
+    TextMeter& Meter() const;
     void SelectByClick(int row, Qt::KeyboardModifiers modifiers);
     // The row a navigation key moves the focus to, -1 for a key that does not navigate.
     int KeyTarget(int key) const;
@@ -83,6 +89,7 @@ private:
     int m_anchor = -1;
     int m_pressedColumnHeader = -1;
     bool m_afterDoubleClick = false; // the release that ends a double click is no click
+    mutable std::unique_ptr<TextMeter> m_meter;
 };
 
 // Default handling of the LVM_ messages on the widget.

@@ -26,19 +26,53 @@ bool Finite(const PagePoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-void DrawPolyline(cairo_t* cr, const PagePolyline& line, const CairoPageSetup& setup) {
-    if (line.points.size() < 2 || !std::ranges::all_of(line.points, Finite))
-        return;
-    cairo_new_path(cr);
+bool Drawable(const PagePolyline& line) {
+    return line.points.size() >= 2 && std::ranges::all_of(line.points, Finite);
+}
+
+double StrokeWidth(const PagePolyline& line, const CairoPageSetup& setup) {
+    const double width = std::isfinite(line.widthMm) ? line.widthMm : 0.0;
+    return std::max(width, setup.thinnestLineMm);
+}
+
+// Two opaque lines of one colour and width look the same stroked together or one after the other.
+bool StrokeTogether(const PagePolyline& a, const PagePolyline& b, const CairoPageSetup& setup) {
+    return a.alpha == kOpaque && b.alpha == kOpaque && a.color == b.color &&
+           StrokeWidth(a, setup) == StrokeWidth(b, setup);
+}
+
+void AppendPolyline(cairo_t* cr, const PagePolyline& line) {
     cairo_move_to(cr, line.points.front().x, line.points.front().y);
     for (std::size_t i = 1; i < line.points.size(); ++i)
         cairo_line_to(cr, line.points[i].x, line.points[i].y);
     if (line.closed)
         cairo_close_path(cr);
-    const double width = std::isfinite(line.widthMm) ? line.widthMm : 0.0;
-    cairo_set_line_width(cr, std::max(width, setup.thinnestLineMm));
+}
+
+// Strokes the polyline at `first` and, when the setup joins strokes, the polylines right after
+// it that stroke alike, as one path; returns the index after the last item drawn.
+std::size_t DrawPolylines(cairo_t* cr, const Page& page, std::size_t first, std::size_t last,
+                          const CairoPageSetup& setup) {
+    const auto& line = std::get<PagePolyline>(page.items[first]);
+    std::size_t next = first + 1;
+    if (!Drawable(line))
+        return next;
+    cairo_new_path(cr);
+    AppendPolyline(cr, line);
+    for (; setup.joinStrokes && next < last; ++next) {
+        const auto* more = std::get_if<PagePolyline>(&page.items[next]);
+        if (more == nullptr)
+            break;
+        if (!Drawable(*more))
+            continue;
+        if (!StrokeTogether(line, *more, setup))
+            break;
+        AppendPolyline(cr, *more);
+    }
+    cairo_set_line_width(cr, StrokeWidth(line, setup));
     SetColor(cr, line.color, line.alpha);
     cairo_stroke(cr);
+    return next;
 }
 
 void DrawFill(cairo_t* cr, const PageFill& fill) {
@@ -178,11 +212,14 @@ void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, s
     cairo_scale(cr, setup.unitsPerMmX, -setup.unitsPerMmY);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (std::size_t i = first; i < last; ++i) {
+    for (std::size_t i = first; i < last;) {
         const PagePrimitive& item = page.items[i];
-        if (const auto* line = std::get_if<PagePolyline>(&item))
-            DrawPolyline(cr, *line, setup);
-        else if (const auto* fill = std::get_if<PageFill>(&item))
+        if (std::holds_alternative<PagePolyline>(item)) {
+            i = DrawPolylines(cr, page, i, last, setup);
+            continue;
+        }
+        ++i;
+        if (const auto* fill = std::get_if<PageFill>(&item))
             DrawFill(cr, *fill);
         else if (const auto* text = std::get_if<PageText>(&item))
             DrawText(cr, *text, setup);

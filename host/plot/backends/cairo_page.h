@@ -16,6 +16,10 @@ struct CairoPageSetup {
     double thinnestLineMm = 0; // lines are never drawn thinner
     bool paintBackground = false;
     bool textAsGeometry = false;
+    // Consecutive opaque polylines of one colour and width are stroked as one path: the same
+    // picture in far fewer drawing operations (vector outputs; a rasteriser would blend their
+    // antialiased crossings differently).
+    bool joinStrokes = false;
     // The document's cut-down fonts (vector outputs); null: the shared faces.
     const DocumentFonts* fonts = nullptr;
 };

@@ -80,6 +80,7 @@ std::string DrawRuns(const Page& page, const std::vector<LayerRun>& runs, const 
     setup.thinnestLineMm = kThinnestVectorLineMm;
     setup.textAsGeometry = options.textAsGeometry;
     setup.fonts = &fonts;
+    setup.joinStrokes = true;
     for (const LayerRun& run : runs) {
         if (run.hasLayer)
             cairo_tag_begin(cr, kRunTag, "");
@@ -187,15 +188,9 @@ private:
 // reader that finds the page by " /Type /Page " and patches the entries behind it in place (the
 // plug-in turning pages by dropping the spaces before names) needs it first. Moving it to the
 // front of the page dictionary only permutes the dictionary's bytes: every offset stays right.
-void PutPageTypeFirst(std::string& bytes) {
-    QPDF written;
-    written.setSuppressWarnings(true);
-    written.processMemoryFile("page", bytes.data(), bytes.size());
-    const std::vector<QPDFObjectHandle> pages = written.getAllPages();
-    if (pages.size() != 1)
-        return;
-    const std::map<QPDFObjGen, QPDFXRefEntry> table = written.getXRefTable();
-    const auto entry = table.find(pages.front().getObjGen());
+// `table` is the written file's cross-reference table, `page` the page's number in it.
+void PutPageTypeFirst(std::string& bytes, const std::map<QPDFObjGen, QPDFXRefEntry>& table, QPDFObjGen page) {
+    const auto entry = table.find(page);
     if (entry == table.end() || entry->second.getType() != 1)
         return;
     const auto offset = static_cast<std::size_t>(entry->second.getOffset());
@@ -258,6 +253,12 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
             return {false, PlotFailure(utf8Path, "分层 PDF 的图层标记不全")};
         QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
         QPDFObjectHandle groups = QPDFObjectHandle::newArray();
+        // The groups take numbers after the file's own: QPDF::makeIndirectObject would first read
+        // every object of the file, cairo's structure tree of the tags too, which is dropped below.
+        QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
+        if (!size.isInteger() || size.getIntValue() < 1 || size.getIntValue() > (1 << 22))
+            return {false, PlotFailure(utf8Path, "分层 PDF 的对象表不对")};
+        int nextObject = size.getIntValueAsInt();
         std::map<std::string, std::string> tags; // layer name -> its property name
         std::string marked;
         std::size_t copied = 0;
@@ -267,9 +268,12 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
             const std::string& layer = layered[static_cast<std::size_t>(mark.id)]->layer;
             auto [tag, added] = tags.try_emplace(layer, "/L" + std::to_string(tags.size()));
             if (added) {
-                QPDFObjectHandle group = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-                group.replaceKey("/Type", QPDFObjectHandle::newName("/OCG"));
-                group.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(layer));
+                QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+                dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/OCG"));
+                dictionary.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(layer));
+                const QPDFObjGen number(nextObject++, 0);
+                pdf.replaceObject(number, dictionary);
+                QPDFObjectHandle group = pdf.getObject(number);
                 groups.appendItem(group);
                 properties.replaceKey(tag->second, group);
             }
@@ -278,7 +282,13 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
             copied = mark.end;
         }
         marked.append(content, copied);
-        sheet.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, marked));
+        // cairo writes a page's content as one stream: its data is replaced in place (a new
+        // stream object, like a new group, would have qpdf read every object first).
+        QPDFObjectHandle contents = sheet.getObjectHandle().getKey("/Contents");
+        if (contents.isStream())
+            contents.replaceStreamData(marked, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        else
+            sheet.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, marked));
         QPDFObjectHandle resources = sheet.getAttribute("/Resources", true);
         resources.replaceKey("/Properties", properties);
         sheet.getObjectHandle().replaceKey("/Resources", resources);
@@ -300,7 +310,8 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
         writer.write();
         std::unique_ptr<Buffer> output(writer.getBuffer());
         written.assign(reinterpret_cast<const char*>(output->getBuffer()), output->getSize());
-        PutPageTypeFirst(written);
+        PutPageTypeFirst(written, writer.getWrittenXRefTable(),
+                         writer.getRenumberedObjGen(sheet.getObjectHandle().getObjGen()));
     } catch (const std::exception& e) {
         return {false, PlotFailure(utf8Path, std::string("生成分层 PDF 时出错（") + e.what() + "）")};
     }

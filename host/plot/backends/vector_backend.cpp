@@ -58,6 +58,7 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
         paper.background = 0xFFFFFF;
     setup.textAsGeometry = options.textAsGeometry;
     setup.fonts = &fonts;
+    setup.joinStrokes = true;
     DrawPage(cr, paper, setup);
     if (const cairo_status_t status = FinishPage(cr, surface); status != CAIRO_STATUS_SUCCESS) {
         if (file.Error() != host::os::SafeWriteError::None)
