@@ -123,8 +123,8 @@ awk -v th="$th" -v te="$te" -v mh="$mh" -v me="$me" -v n="$entities" -v l="$avg"
   printf "| load big.dxf, peak memory MB | %.0f | %.0f | %.2f (quorlin / anchor) | %s |\n", mh / 1024, me / 1024, mh / me, l }'
 
 # A batch sheet: the batch that plots every sheet against the same batch cancelled at its dialog.
-for spec in hundred:100 thousand:1000; do
-  drawing=${spec%:*} sheets=${spec#*:}
+for pair in hundred:100 thousand:1000; do
+  drawing=${pair%:*} sheets=${pair#*:}
   rm -rf "$work/$drawing" && mkdir -p "$work/$drawing"
   cp "$drawings/$drawing.dxf" "$work/$drawing/$drawing.dxf"
   a_command=("$host" --console --load "$module" --script "$work/batch.txt" "$work/$drawing/$drawing.dxf")

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Attribute_Spec {
+struct Wanted_Attribute {
     const char* tag;
     std::string text;
     const char* layer = "0";
@@ -41,20 +41,20 @@ protected:
         table->close();
     }
 
-    AcDbObjectId Reference(const std::vector<Attribute_Spec>& attributes) {
+    AcDbObjectId Reference(const std::vector<Wanted_Attribute>& attributes) {
         auto reference = std::make_unique<AcDbBlockReference>(AcGePoint3d(0, 0, 0), m_block);
         AcDbObjectId id;
         AcDbBlockTableRecord* space = Toolkit_Spaces_Entities::Open_Model_Space(Db(), true);
         EXPECT_EQ(space->appendAcDbEntity(id, reference.get()), Acad::eOk);
         space->close();
-        for (const Attribute_Spec& spec : attributes) {
+        for (const Wanted_Attribute& wanted : attributes) {
             auto* attribute =
-                new AcDbAttribute(AcGePoint3d(0, 0, 0), CString::FromUtf8(spec.text), CString(spec.tag));
-            attribute->setLayer(Layer(spec.layer));
-            attribute->setInvisible(spec.invisible);
-            if (spec.multiline) {
+                new AcDbAttribute(AcGePoint3d(0, 0, 0), CString::FromUtf8(wanted.text), CString(wanted.tag));
+            attribute->setLayer(Layer(wanted.layer));
+            attribute->setInvisible(wanted.invisible);
+            if (wanted.multiline) {
                 attribute->convertIntoMTextAttribute();
-                attribute->setTextString(CString::FromUtf8(spec.text));
+                attribute->setTextString(CString::FromUtf8(wanted.text));
                 attribute->updateMTextAttribute();
             }
             reference->appendAttribute(attribute);
