@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -100,27 +101,162 @@ void Band(const std::vector<Box_Edges>& boxes, const std::vector<int>& items, in
     }
 }
 
-// The box read first among at least two items in the order 1..8; -1 when a step keeps none.
-int First_Read(const std::vector<Box_Edges>& boxes, const std::vector<int>& items, int order,
-               std::vector<int>& current, std::vector<int>& kept) {
-    static constexpr int Primary[] = {kBand_Top_Row,     kBand_Top_Row,     kBand_Bottom_Row,
-                                      kBand_Bottom_Row,  kBand_Left_Column, kBand_Right_Column,
-                                      kBand_Left_Column, kBand_Right_Column};
-    static constexpr int Secondary[] = {kBand_Left_Column,  kBand_Right_Column, kBand_Left_Column,
-                                        kBand_Right_Column, kBand_Bottom_Row,   kBand_Bottom_Row,
-                                        kBand_Top_Row,      kBand_Top_Row};
+constexpr int Primary[] = {kBand_Top_Row,     kBand_Top_Row,      kBand_Bottom_Row,  kBand_Bottom_Row,
+                           kBand_Left_Column, kBand_Right_Column, kBand_Left_Column, kBand_Right_Column};
+constexpr int Secondary[] = {kBand_Left_Column, kBand_Right_Column, kBand_Left_Column, kBand_Right_Column,
+                             kBand_Bottom_Row,  kBand_Bottom_Row,   kBand_Top_Row,     kBand_Top_Row};
+
+// The box read first given the first (primary) band of the items; -1 when a step keeps none.
+int First_Read_In_Band(const std::vector<Box_Edges>& boxes, int order, std::vector<int>& current,
+                       std::vector<int>& kept) {
     const int primary = Primary[order - 1];
     const int secondary = Secondary[order - 1];
-    current = items;
-    for (int step = 1; step <= 10; ++step) {
-        Band(boxes, current, step % 2 == 1 ? primary : secondary, kept);
-        if (kept.empty())
+    for (int step = 2; step <= 11; ++step) {
+        if (current.empty())
             return -1;
-        if (kept.size() == 1)
-            return kept.front();
+        if (current.size() == 1)
+            return current.front();
+        if (step == 11)
+            break;
+        Band(boxes, current, step % 2 == 1 ? primary : secondary, kept);
         current.swap(kept);
     }
     return current[Extreme(boxes, current, secondary)];
+}
+
+// The box read first among at least two items in the order 1..8; -1 when a step keeps none.
+int First_Read(const std::vector<Box_Edges>& boxes, const std::vector<int>& items, int order,
+               std::vector<int>& current, std::vector<int>& kept) {
+    Band(boxes, items, Primary[order - 1], current);
+    return First_Read_In_Band(boxes, order, current, kept);
+}
+
+// The primary band of the boxes left, turn after turn, without scanning every box left. The edges
+// are turned so that the seed is the box of the greatest high edge (for the bottom row and the
+// left column by negating them, which keeps every comparison and difference the same); the band
+// then grows downwards, and holds exactly the boxes whose low edge is at or above where it stops.
+// So the boxes are kept sorted by their low edge, highest first, and the growth walks them in that
+// order: a box passed over can never join later, since the band only moves below its low edge,
+// and the walk ends where no box further down reaches above the band's low edge (a tree of the
+// greatest high edge over the sorted boxes answers that, and gives the seed).
+// Only for edges the growth never stops on (finite, below 2^53).
+class Primary_Bands {
+public:
+    Primary_Bands(const std::vector<Box_Edges>& boxes, int selection) {
+        const std::size_t count = boxes.size();
+        items_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Edges& edges = Edges_Of(boxes[i], selection);
+            if (Seeks_High(selection))
+                items_.push_back({edges.Low, edges.High, static_cast<int>(i)});
+            else
+                items_.push_back({-edges.High, -edges.Low, static_cast<int>(i)});
+        }
+        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            return a.Low > b.Low || (a.Low == b.Low && a.Box < b.Box);
+        });
+        place_.resize(count);
+        next_.resize(count);
+        previous_.resize(count);
+        for (std::size_t p = 0; p < count; ++p) {
+            place_[static_cast<std::size_t>(items_[p].Box)] = static_cast<int>(p);
+            next_[p] = static_cast<int>(p + 1);
+            previous_[p] = static_cast<int>(p) - 1;
+        }
+        leaves_ = 1;
+        while (leaves_ < count)
+            leaves_ *= 2;
+        best_.assign(2 * leaves_, -1);
+        for (std::size_t p = 0; p < count; ++p)
+            best_[leaves_ + p] = static_cast<int>(p);
+        for (std::size_t node = leaves_ - 1; node >= 1; --node)
+            best_[node] = Better(best_[2 * node], best_[2 * node + 1]);
+    }
+
+    // The boxes of the band grown from the extreme box left, by number.
+    void Band(std::vector<int>& band) const {
+        band.clear();
+        const int seed = best_[1];
+        if (seed < 0)
+            return;
+        double low = items_[static_cast<std::size_t>(seed)].Low;
+        const int end = static_cast<int>(items_.size());
+        for (int p = head_; p != end; p = next_[static_cast<std::size_t>(p)]) {
+            const Item& item = items_[static_cast<std::size_t>(p)];
+            if (item.Low < low) {
+                if (Highest_From(p) <= low)
+                    break;
+                if (item.High - low > Overlap_Fraction * (item.High - item.Low))
+                    low = item.Low;
+            }
+            band.push_back(p);
+        }
+        // The places walked are in the order of their low edges: the band is those down to its low.
+        while (!band.empty() && items_[static_cast<std::size_t>(band.back())].Low < low)
+            band.pop_back();
+        for (int& p : band)
+            p = items_[static_cast<std::size_t>(p)].Box;
+        std::sort(band.begin(), band.end());
+    }
+
+    void Remove(int box) {
+        const std::size_t p = static_cast<std::size_t>(place_[static_cast<std::size_t>(box)]);
+        if (previous_[p] >= 0)
+            next_[static_cast<std::size_t>(previous_[p])] = next_[p];
+        else
+            head_ = next_[p];
+        if (next_[p] < static_cast<int>(items_.size()))
+            previous_[static_cast<std::size_t>(next_[p])] = previous_[p];
+        std::size_t node = leaves_ + p;
+        best_[node] = -1;
+        for (node /= 2; node >= 1; node /= 2)
+            best_[node] = Better(best_[2 * node], best_[2 * node + 1]);
+    }
+
+private:
+    struct Item {
+        double Low;
+        double High;
+        int Box;
+    };
+
+    // The place of the greater high edge; the lower box number on a tie; -1 for none.
+    int Better(int a, int b) const {
+        if (a < 0 || b < 0)
+            return a < 0 ? b : a;
+        const Item& first = items_[static_cast<std::size_t>(a)];
+        const Item& second = items_[static_cast<std::size_t>(b)];
+        return first.High > second.High || (first.High == second.High && first.Box < second.Box) ? a : b;
+    }
+
+    // The greatest high edge of the boxes left from the place on.
+    double Highest_From(int place) const {
+        int best = -1;
+        for (std::size_t l = leaves_ + static_cast<std::size_t>(place), r = leaves_ + items_.size(); l < r;
+             l /= 2, r /= 2) {
+            if (l % 2 == 1)
+                best = Better(best, best_[l++]);
+            if (r % 2 == 1)
+                best = Better(best, best_[--r]);
+        }
+        return best < 0 ? -std::numeric_limits<double>::infinity()
+                        : items_[static_cast<std::size_t>(best)].High;
+    }
+
+    std::vector<Item> items_; // by low edge, highest first
+    std::vector<int> place_;  // each box's place in items_
+    std::vector<int> next_;   // the next place left (items_.size() at the end)
+    std::vector<int> previous_;
+    int head_ = 0;
+    std::size_t leaves_ = 1;
+    std::vector<int> best_; // a tree over the places: the place of the greatest high edge left below
+};
+
+bool Every_Edge_Growable(const std::vector<Box_Edges>& boxes) {
+    return std::all_of(boxes.begin(), boxes.end(), [](const Box_Edges& box) {
+        return Growable(box.Rows.Low) && Growable(box.Rows.High) && Growable(box.Columns.Low) &&
+               Growable(box.Columns.High);
+    });
 }
 
 std::vector<int> Numbers(int count) {
@@ -172,9 +308,19 @@ AcArray<int> Reading_Order_Of(const AcGePoint3dArray& first_corners, const AcGeP
     const int count = std::min(first_corners.length(), second_corners.length());
     // The boxes' edges are taken once; each turn reads the first of those left and takes it out.
     const std::vector<Box_Edges> boxes = Edges_Of_Boxes(first_corners, second_corners, count);
-    std::vector<int> left = Numbers(count);
     std::vector<int> current, kept;
     AcArray<int> result;
+    if (order >= 1 && order <= 8 && Every_Edge_Growable(boxes)) {
+        Primary_Bands bands(boxes, Primary[order - 1]);
+        for (int turn = 0; turn < count; ++turn) {
+            bands.Band(current);
+            const int first = First_Read_In_Band(boxes, order, current, kept);
+            result.append(first);
+            bands.Remove(first);
+        }
+        return result;
+    }
+    std::vector<int> left = Numbers(count);
     while (!left.empty()) {
         auto chosen = left.begin();
         if (order >= 1 && order <= 8 && left.size() > 1) {
