@@ -19,6 +19,7 @@
 #include "ranges/polyline_points.h"
 #include "ranges/range_ui_link.h"
 #include "shell/bplot_config.h"
+#include "shell/class_kinds.h"
 #include "shell/db_toolkit.h"
 #include "shell/extents.h"
 #include "shell/layers_styles.h"
@@ -215,6 +216,20 @@ void Move_All(Range_List& from, Range_List& to) {
     from.RemoveAll();
 }
 
+// What an entity's class makes it to the recognition.
+enum class Frame_Class { Block, Polyline, Line, Other };
+
+Frame_Class Frame_Class_Of(const AcRxClass* type) {
+    if (type == nullptr)
+        return Frame_Class::Other;
+    if (type->isDerivedFrom(AcDbBlockReference::desc()))
+        return Frame_Class::Block;
+    if (type->isDerivedFrom(AcDbPolyline::desc()) || type->isDerivedFrom(AcDb2dPolyline::desc()) ||
+        type->isDerivedFrom(AcDb3dPolyline::desc()))
+        return Frame_Class::Polyline;
+    return type->isDerivedFrom(AcDbLine::desc()) ? Frame_Class::Line : Frame_Class::Other;
+}
+
 bool Is_Polyline_Entity(const AcDbEntity* entity) {
     return AcDbPolyline::cast(entity) != nullptr || AcDb2dPolyline::cast(entity) != nullptr ||
            AcDb3dPolyline::cast(entity) != nullptr;
@@ -405,18 +420,21 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
                                 Candidate_List& lines) {
     const Id_Set hidden = Hidden_Layers();
     const bool blocks = g_BPlot_Config.Frame_All_Blocks != 0 || g_BPlot_Config.Frame_Rect_Blocks != 0;
+    Class_Kinds<Frame_Class> classes(Frame_Class_Of);
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
+        const Frame_Class type = classes.Of(*entity);
         int kind = -1;
-        if (AcDbBlockReference::cast(entity) != nullptr) {
+        if (type == Frame_Class::Block) {
             kind = blocks ? kCandidate_Block : -1;
-        } else if (entity->visibility() != AcDb::kVisible || hidden.count(entity->layerId()) != 0) {
+        } else if (type == Frame_Class::Other || entity->visibility() != AcDb::kVisible ||
+                   hidden.count(entity->layerId()) != 0) {
             kind = -1;
-        } else if (Is_Polyline_Entity(entity)) {
+        } else if (type == Frame_Class::Polyline) {
             kind = kCandidate_Polyline;
-        } else if (AcDbLine::cast(entity) != nullptr && g_BPlot_Config.Frame_Loose_Lines != 0) {
+        } else if (g_BPlot_Config.Frame_Loose_Lines != 0) {
             kind = kCandidate_Line;
         }
         // Measured while it is open rather than opened again.
