@@ -6,6 +6,7 @@
 #include "host/gui/sys_colors.h"
 #include "host/gui/window_impl.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace host::gui::detail {
@@ -182,6 +184,9 @@ public:
         mDc.AttachToImage(&mImage);
         mFont.CreateFontIndirect(&lf);
         mOld = mDc.SelectObject(&mFont);
+        // The context's font resolved once: GetTextExtent resolves it again for every text.
+        if (mDc.GetSafeHdc() != nullptr)
+            mMetrics.emplace(host::gui::dc::CurrentFont(*mDc.GetSafeHdc()).font);
     }
     ~TextMeter() {
         mDc.SelectObject(mOld);
@@ -197,7 +202,7 @@ public:
         const auto known = mWidths.find(text);
         if (known != mWidths.end())
             return known->second;
-        const int width = static_cast<int>(mDc.GetTextExtent(FromQt(text)).cx);
+        const int width = mMetrics ? mMetrics->horizontalAdvance(text) : 0;
         mWidths.emplace(text, width);
         return width;
     }
@@ -208,6 +213,7 @@ private:
     CDC mDc;
     CFont mFont;
     CFont* mOld = nullptr;
+    std::optional<QFontMetrics> mMetrics;
     // A column fit looks up every row's text: a plain FNV-1a of the UTF-16 units is far cheaper for
     // the short texts of cells than Qt's seeded string hash.
     struct Text_Hash {
