@@ -4,15 +4,22 @@
 #include "host/plot/backends/pdf_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host::plot {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
+// A coordinate held to 1/256 point, rounded to nearest (ties to even), as cairo holds its paths.
+double Snap(double value) {
+    return std::nearbyint(value * 256) / 256;
+}
+
 } // namespace
 
-PdfContent::PdfContent(double thinnestLineMm) : mThinnest(thinnestLineMm) {
+PdfContent::PdfContent(double thinnestLineMm, double pageHeightPt)
+    : mThinnest(thinnestLineMm), mHeight(pageHeightPt) {
     // Round ends and corners, as the drawing's lines have.
     mOut = "1 J 1 j\n";
 }
@@ -44,10 +51,17 @@ void PdfContent::setAlpha(PageAlpha alpha) {
     mOut += "/Qa" + std::to_string(index) + " gs\n";
 }
 
+void PdfContent::begin() {
+    // y counts down from the top of the page (negated here: the same device point, the same sums).
+    mOut += "q 1 0 0 1 0 ";
+    AppendPdfNumber(mOut, mHeight, 6);
+    mOut += " cm\n";
+}
+
 void PdfContent::point(const PagePoint& p, char op) {
-    AppendPdfNumber(mOut, p.x * kPointsPerMm);
+    AppendPdfNumber(mOut, Snap(p.x * kPointsPerMm));
     mOut += ' ';
-    AppendPdfNumber(mOut, p.y * kPointsPerMm);
+    AppendPdfNumber(mOut, -Snap(-p.y * kPointsPerMm + mHeight));
     mOut += ' ';
     mOut += op;
     mOut += ' ';
@@ -71,7 +85,7 @@ std::size_t PdfContent::stroke(const Page& page, std::size_t first, std::size_t 
     const double width = StrokeWidth(line, mThinnest) * kPointsPerMm;
     if (width != mWidth) {
         mWidth = width;
-        AppendPdfNumber(mOut, width);
+        AppendPdfNumber(mOut, width, 6);
         mOut += " w\n";
     }
     path(line.points, line.closed);

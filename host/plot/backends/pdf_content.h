@@ -1,7 +1,9 @@
 #pragma once
-// A page's lines and areas written as PDF content operators, in points with y up (the page's own
-// space). The graphics state is tracked, so colour, line width and opacity are set only when they
-// change; consecutive opaque lines of one colour and width are stroked as one path.
+// A page's lines and areas written as PDF content operators. Coordinates go the way cairo's PDF
+// surface writes them (points from the top of the page, held to 1/256 point, three decimals), so
+// the page looks as cairo's own drawing of it, down to the pixel. The graphics state is tracked, so colour,
+// line width and opacity are set only when they change; consecutive opaque lines of one colour and width are
+// stroked as one path.
 
 #include "host/plot/backends/page.h"
 
@@ -12,14 +14,14 @@ namespace host::plot {
 
 class PdfContent {
 public:
-    explicit PdfContent(double thinnestLineMm);
+    PdfContent(double thinnestLineMm, double pageHeightPt);
 
     // True for the items this writer draws (lines and areas); the rest need a font or an image.
     static bool Draws(const PagePrimitive& item);
     // Draws the items [first, last) of the page, all of a kind `Draws` accepts.
     void draw(const Page& page, std::size_t first, std::size_t last);
     // A group of items kept to itself: the state it sets ends with it ("q" ... "Q").
-    void begin() { mOut += "q\n"; }
+    void begin();
     void end();
     // Operators of the caller's own (marks, forms), written between the items as they stand.
     void append(std::string_view operators) { mOut += operators; }
@@ -37,6 +39,7 @@ private:
     void fill(const PageFill& fill);
 
     double mThinnest;
+    double mHeight;
     std::string mOut;
     std::vector<PageAlpha> mOpacities;
     // The state as PDF starts a page: black, width 1, opaque.

@@ -71,7 +71,7 @@ std::string Deflate(std::string_view data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+                  static_cast<uLong>(data.size()), Z_BEST_SPEED) != Z_OK)
         throw std::runtime_error("deflate failed");
     out.resize(size);
     return out;

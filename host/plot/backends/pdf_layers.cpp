@@ -255,8 +255,9 @@ std::string WriteLayered(const Page& page, const std::vector<LayerRun>& runs, co
         forms += " /X" + std::to_string(k) + " " + Reference(number);
     }
 
-    // The content: each run kept to itself (q ... Q), marked with its layer's group.
-    PdfContent content(kThinnestVectorLineMm);
+    // The content: each run marked with its layer's group, each stretch of lines and areas kept
+    // to itself (q ... Q) and the forms shown in the page's own space.
+    PdfContent content(kThinnestVectorLineMm, page.heightMm * kPointsPerMm);
     std::map<std::string, std::size_t> groupOf; // layer name -> its group's index
     std::vector<const std::string*> layers;     // by group index
     std::size_t form = 0;
@@ -267,14 +268,15 @@ std::string WriteLayered(const Page& page, const std::vector<LayerRun>& runs, co
                 layers.push_back(&runs[r].layer);
             content.append("/OC /L" + std::to_string(at->second) + " BDC\n");
         }
-        content.begin();
         for (const Piece& piece : pieces[r]) {
-            if (piece.byCairo)
+            if (piece.byCairo) {
                 content.append("/X" + std::to_string(form++) + " Do\n");
-            else
-                content.draw(page, piece.first, piece.last);
+                continue;
+            }
+            content.begin();
+            content.draw(page, piece.first, piece.last);
+            content.end();
         }
-        content.end();
         if (runs[r].hasLayer)
             content.append("EMC\n");
     }
