@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -241,6 +242,15 @@ host::plot::Page EveryKindOfItem() {
     picture.v = {0, 12};
     page.items.emplace_back(picture);
     page.items.emplace_back(PagePolyline{{{8, 82}, {40, 82}}, false, 0.35, 0x808000});
+    // Texts that cannot be drawn (no font, no place) draw nothing, on a layer of their own too.
+    page.layerRuns.push_back({page.items.size(), "空"});
+    PageText lost;
+    lost.position = {50, 10};
+    lost.emSizeMm = 3;
+    lost.text = u"无字体";
+    page.items.emplace_back(lost);
+    page.items.emplace_back(PagePolyline{{{8, 12}, {40, 12}}, false, 0.35, 0x808000});
+    text({std::numeric_limits<double>::quiet_NaN(), 10}, 3, 0, 0, u"无处", 0);
     return page;
 }
 
@@ -262,7 +272,7 @@ TEST_F(PdfLayersTest, TheLayeredPageLooksAsThePlainPagePixelForPixel) {
         EXPECT_EQ(plot_test::RunTool("qpdf --check '" + mHome.file("layered.pdf") + "'").status, 0);
         bool hasGroups = false;
         EXPECT_EQ(GroupNames(mHome.file("layered.pdf"), hasGroups),
-                  (std::vector<std::string>{"墙", "填充", "文字"}));
+                  (std::vector<std::string>{"墙", "填充", "文字", "空"}));
         for (const char* name : {"layered", "plain"})
             ASSERT_EQ(plot_test::RunTool("pdftoppm -r 150 -singlefile '" +
                                          mHome.file(std::string(name) + ".pdf") + "' '" + mHome.file(name) +
