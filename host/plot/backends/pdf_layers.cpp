@@ -190,6 +190,8 @@ public:
                 continue;
             }
             const auto offset = static_cast<std::size_t>(entry->second.getOffset());
+            if (offset >= mBytes.size())
+                throw std::runtime_error("object " + number.unparse(' '));
             const auto next = std::ranges::upper_bound(starts, offset);
             const std::string_view stored(mBytes.data() + offset,
                                           (next == starts.end() ? mBytes.size() : *next) - offset);
