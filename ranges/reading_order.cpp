@@ -144,45 +144,45 @@ class Primary_Bands {
 public:
     Primary_Bands(const std::vector<Box_Edges>& boxes, int selection) {
         const std::size_t count = boxes.size();
-        items_.reserve(count);
+        m_items.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             const Edges& edges = Edges_Of(boxes[i], selection);
             if (Seeks_High(selection))
-                items_.push_back({edges.Low, edges.High, static_cast<int>(i)});
+                m_items.push_back({edges.Low, edges.High, static_cast<int>(i)});
             else
-                items_.push_back({-edges.High, -edges.Low, static_cast<int>(i)});
+                m_items.push_back({-edges.High, -edges.Low, static_cast<int>(i)});
         }
-        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
             return a.Low > b.Low || (a.Low == b.Low && a.Box < b.Box);
         });
-        place_.resize(count);
-        next_.resize(count);
-        previous_.resize(count);
+        m_place.resize(count);
+        m_next.resize(count);
+        m_previous.resize(count);
         for (std::size_t p = 0; p < count; ++p) {
-            place_[static_cast<std::size_t>(items_[p].Box)] = static_cast<int>(p);
-            next_[p] = static_cast<int>(p + 1);
-            previous_[p] = static_cast<int>(p) - 1;
+            m_place[static_cast<std::size_t>(m_items[p].Box)] = static_cast<int>(p);
+            m_next[p] = static_cast<int>(p + 1);
+            m_previous[p] = static_cast<int>(p) - 1;
         }
-        leaves_ = 1;
-        while (leaves_ < count)
-            leaves_ *= 2;
-        best_.assign(2 * leaves_, -1);
+        m_leaves = 1;
+        while (m_leaves < count)
+            m_leaves *= 2;
+        m_best.assign(2 * m_leaves, -1);
         for (std::size_t p = 0; p < count; ++p)
-            best_[leaves_ + p] = static_cast<int>(p);
-        for (std::size_t node = leaves_ - 1; node >= 1; --node)
-            best_[node] = Better(best_[2 * node], best_[2 * node + 1]);
+            m_best[m_leaves + p] = static_cast<int>(p);
+        for (std::size_t node = m_leaves - 1; node >= 1; --node)
+            m_best[node] = Better(m_best[2 * node], m_best[2 * node + 1]);
     }
 
     // The boxes of the band grown from the extreme box left, by number.
     void Band(std::vector<int>& band) const {
         band.clear();
-        const int seed = best_[1];
+        const int seed = m_best[1];
         if (seed < 0)
             return;
-        double low = items_[static_cast<std::size_t>(seed)].Low;
-        const int end = static_cast<int>(items_.size());
-        for (int p = head_; p != end; p = next_[static_cast<std::size_t>(p)]) {
-            const Item& item = items_[static_cast<std::size_t>(p)];
+        double low = m_items[static_cast<std::size_t>(seed)].Low;
+        const int end = static_cast<int>(m_items.size());
+        for (int p = m_head; p != end; p = m_next[static_cast<std::size_t>(p)]) {
+            const Item& item = m_items[static_cast<std::size_t>(p)];
             if (item.Low < low) {
                 if (Highest_From(p) <= low)
                     break;
@@ -192,25 +192,25 @@ public:
             band.push_back(p);
         }
         // The places walked are in the order of their low edges: the band is those down to its low.
-        while (!band.empty() && items_[static_cast<std::size_t>(band.back())].Low < low)
+        while (!band.empty() && m_items[static_cast<std::size_t>(band.back())].Low < low)
             band.pop_back();
         for (int& p : band)
-            p = items_[static_cast<std::size_t>(p)].Box;
+            p = m_items[static_cast<std::size_t>(p)].Box;
         std::sort(band.begin(), band.end());
     }
 
     void Remove(int box) {
-        const std::size_t p = static_cast<std::size_t>(place_[static_cast<std::size_t>(box)]);
-        if (previous_[p] >= 0)
-            next_[static_cast<std::size_t>(previous_[p])] = next_[p];
+        const std::size_t p = static_cast<std::size_t>(m_place[static_cast<std::size_t>(box)]);
+        if (m_previous[p] >= 0)
+            m_next[static_cast<std::size_t>(m_previous[p])] = m_next[p];
         else
-            head_ = next_[p];
-        if (next_[p] < static_cast<int>(items_.size()))
-            previous_[static_cast<std::size_t>(next_[p])] = previous_[p];
-        std::size_t node = leaves_ + p;
-        best_[node] = -1;
+            m_head = m_next[p];
+        if (m_next[p] < static_cast<int>(m_items.size()))
+            m_previous[static_cast<std::size_t>(m_next[p])] = m_previous[p];
+        std::size_t node = m_leaves + p;
+        m_best[node] = -1;
         for (node /= 2; node >= 1; node /= 2)
-            best_[node] = Better(best_[2 * node], best_[2 * node + 1]);
+            m_best[node] = Better(m_best[2 * node], m_best[2 * node + 1]);
     }
 
 private:
@@ -224,32 +224,32 @@ private:
     int Better(int a, int b) const {
         if (a < 0 || b < 0)
             return a < 0 ? b : a;
-        const Item& first = items_[static_cast<std::size_t>(a)];
-        const Item& second = items_[static_cast<std::size_t>(b)];
+        const Item& first = m_items[static_cast<std::size_t>(a)];
+        const Item& second = m_items[static_cast<std::size_t>(b)];
         return first.High > second.High || (first.High == second.High && first.Box < second.Box) ? a : b;
     }
 
     // The greatest high edge of the boxes left from the place on.
     double Highest_From(int place) const {
         int best = -1;
-        for (std::size_t l = leaves_ + static_cast<std::size_t>(place), r = leaves_ + items_.size(); l < r;
+        for (std::size_t l = m_leaves + static_cast<std::size_t>(place), r = m_leaves + m_items.size(); l < r;
              l /= 2, r /= 2) {
             if (l % 2 == 1)
-                best = Better(best, best_[l++]);
+                best = Better(best, m_best[l++]);
             if (r % 2 == 1)
-                best = Better(best, best_[--r]);
+                best = Better(best, m_best[--r]);
         }
         return best < 0 ? -std::numeric_limits<double>::infinity()
-                        : items_[static_cast<std::size_t>(best)].High;
+                        : m_items[static_cast<std::size_t>(best)].High;
     }
 
-    std::vector<Item> items_; // by low edge, highest first
-    std::vector<int> place_;  // each box's place in items_
-    std::vector<int> next_;   // the next place left (items_.size() at the end)
-    std::vector<int> previous_;
-    int head_ = 0;
-    std::size_t leaves_ = 1;
-    std::vector<int> best_; // a tree over the places: the place of the greatest high edge left below
+    std::vector<Item> m_items; // by low edge, highest first
+    std::vector<int> m_place;  // each box's place in m_items
+    std::vector<int> m_next;   // the next place left (m_items.size() at the end)
+    std::vector<int> m_previous;
+    int m_head = 0;
+    std::size_t m_leaves = 1;
+    std::vector<int> m_best; // a tree over the places: the place of the greatest high edge left below
 };
 
 bool Every_Edge_Growable(const std::vector<Box_Edges>& boxes) {

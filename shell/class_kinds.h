@@ -12,19 +12,19 @@ template <typename Kind> class Class_Kinds {
 public:
     using Classify = Kind (*)(const AcRxClass*);
 
-    explicit Class_Kinds(Classify classify) : Classify_(classify) {}
+    explicit Class_Kinds(Classify classify) : m_classify(classify) {}
 
     Kind Of(const AcRxObject& object) {
         const AcRxClass* type = object.isA();
-        for (const auto& [known, kind] : Known_) {
+        for (const auto& [known, kind] : m_known) {
             if (known == type)
                 return kind;
         }
-        Known_.emplace_back(type, Classify_(type));
-        return Known_.back().second;
+        m_known.emplace_back(type, m_classify(type));
+        return m_known.back().second;
     }
 
 private:
-    Classify Classify_;
-    std::vector<std::pair<const AcRxClass*, Kind>> Known_;
+    Classify m_classify;
+    std::vector<std::pair<const AcRxClass*, Kind>> m_known;
 };
