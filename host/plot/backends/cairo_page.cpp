@@ -1,6 +1,7 @@
 #include "host/plot/backends/cairo_page.h"
 
 #include "host/base/code_page.h"
+#include "host/plot/backends/page_strokes.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -20,25 +21,6 @@ constexpr double kMaxOblique = 1.4835298641951802;
 void SetColor(cairo_t* cr, PageRgb rgb, PageAlpha alpha = kOpaque) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
                           alpha / 255.0);
-}
-
-bool Finite(const PagePoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-bool Drawable(const PagePolyline& line) {
-    return line.points.size() >= 2 && std::ranges::all_of(line.points, Finite);
-}
-
-double StrokeWidth(const PagePolyline& line, const CairoPageSetup& setup) {
-    const double width = std::isfinite(line.widthMm) ? line.widthMm : 0.0;
-    return std::max(width, setup.thinnestLineMm);
-}
-
-// Two opaque lines of one colour and width look the same stroked together or one after the other.
-bool StrokeTogether(const PagePolyline& a, const PagePolyline& b, const CairoPageSetup& setup) {
-    return a.alpha == kOpaque && b.alpha == kOpaque && a.color == b.color &&
-           StrokeWidth(a, setup) == StrokeWidth(b, setup);
 }
 
 void AppendPolyline(cairo_t* cr, const PagePolyline& line) {
@@ -65,11 +47,11 @@ std::size_t DrawPolylines(cairo_t* cr, const Page& page, std::size_t first, std:
             break;
         if (!Drawable(*more))
             continue;
-        if (!StrokeTogether(line, *more, setup))
+        if (!StrokeTogether(line, *more, setup.thinnestLineMm))
             break;
         AppendPolyline(cr, *more);
     }
-    cairo_set_line_width(cr, StrokeWidth(line, setup));
+    cairo_set_line_width(cr, StrokeWidth(line, setup.thinnestLineMm));
     SetColor(cr, line.color, line.alpha);
     cairo_stroke(cr);
     return next;
@@ -78,7 +60,7 @@ std::size_t DrawPolylines(cairo_t* cr, const Page& page, std::size_t first, std:
 void DrawFill(cairo_t* cr, const PageFill& fill) {
     cairo_new_path(cr);
     for (const auto& loop : fill.loops) {
-        if (loop.size() < 3 || !std::ranges::all_of(loop, Finite))
+        if (!Fillable(loop))
             continue;
         cairo_move_to(cr, loop.front().x, loop.front().y);
         for (std::size_t i = 1; i < loop.size(); ++i)

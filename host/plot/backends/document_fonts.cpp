@@ -43,8 +43,9 @@ void ReleaseCutFont(void* data) {
     delete cut;
 }
 
-// The font cut down to the code points (glyph numbers kept); null when it is small already or
-// cannot be cut.
+// The font cut down to the code points, its glyphs numbered anew (with the old numbers kept, the
+// copy would still hold an empty slot for every glyph of the font, and cairo walks them all for
+// every file); null when it is small already or cannot be cut.
 cairo_font_face_t* CutDown(const host::text::FontFile& font, const std::set<char32_t>& codePoints) {
     FT_Library library = Library();
     if (library == nullptr)
@@ -69,7 +70,6 @@ cairo_font_face_t* CutDown(const host::text::FontFile& font, const std::set<char
     hb_set_t* unicodes = hb_subset_input_unicode_set(input);
     for (char32_t cp : codePoints)
         hb_set_add(unicodes, cp);
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
     hb_face_t* cut = hb_subset_or_fail(face, input);
     hb_subset_input_destroy(input);
     hb_face_destroy(face);

@@ -2,8 +2,9 @@
 // The fonts of one vector document. cairo's PDF writer reads a font's whole outline table for
 // every file it subsets the font into: for a CJK font of compact outlines (Noto CJK, 15 MB of
 // outlines) that is most of the time a sheet takes. A font whose outline table is large is
-// therefore cut down to the glyphs the pages use (glyph numbers kept, so every glyph stays where
-// the layout put it), and cairo subsets that small copy instead. The copy is kept for the next
+// therefore cut down to the glyphs the pages use, and cairo subsets that small copy instead (its
+// glyphs numbered anew: an empty slot kept for every other glyph of the font would be walked for
+// every file). The copy is kept for the next
 // documents and cut again only when a page needs characters it lacks. The file shows the same
 // fonts with the same glyphs.
 

@@ -2,27 +2,30 @@
 
 #include "host/os/safe_file.h"
 #include "host/plot/backends/cairo_page.h"
+#include "host/plot/backends/pdf_content.h"
+#include "host/plot/backends/pdf_file.h"
 
 #include <cairo-pdf.h>
 #include <qpdf/Buffer.hh>
-#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
-#include <optional>
+#include <set>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace host::plot {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-// The structure tag cairo wraps each run in; its marks become optional-content marks.
-constexpr const char* kRunTag = "Span";
 
 // Items [first, last) drawn on one layer; no layer for the items before the page's first run and
 // for runs of no name (the plot stamp).
@@ -56,22 +59,44 @@ std::vector<LayerRun> CutIntoRuns(const Page& page) {
     return runs;
 }
 
+// A stretch of a run's items one writer draws: lines and areas by the content writer, texts and
+// images by cairo.
+struct Piece {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool byCairo = false;
+};
+
+std::vector<Piece> CutIntoPieces(const Page& page, const LayerRun& run) {
+    std::vector<Piece> pieces;
+    for (std::size_t i = run.first; i < run.last; ++i) {
+        const bool byCairo = !PdfContent::Draws(page.items[i]);
+        if (!pieces.empty() && pieces.back().byCairo == byCairo)
+            pieces.back().last = i + 1;
+        else
+            pieces.push_back({i, i + 1, byCairo});
+    }
+    return pieces;
+}
+
+// cairo could not draw the page's texts or images.
+struct DrawFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
 
-// The page drawn by cairo in one document, each run on a layer wrapped in a marked-content
-// sequence of its own (cairo numbers them 0, 1, ... in drawing order); empty with `error` set when
-// cairo fails.
-std::string DrawRuns(const Page& page, const std::vector<LayerRun>& runs, const RenderOptions& options,
-                     std::string& error) {
+// The pieces cairo draws, one page each, in one document.
+std::string DrawCairoPieces(const Page& page, const std::vector<Piece>& pieces,
+                            const RenderOptions& options) {
     std::string bytes;
     const DocumentFonts fonts(page);
     const double widthPt = page.widthMm * kPointsPerMm;
     const double heightPt = page.heightMm * kPointsPerMm;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &bytes, widthPt, heightPt);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Quorlin host plot");
     cairo_t* cr = cairo_create(surface);
     CairoPageSetup setup;
     setup.unitsPerMmX = kPointsPerMm;
@@ -80,133 +105,225 @@ std::string DrawRuns(const Page& page, const std::vector<LayerRun>& runs, const 
     setup.thinnestLineMm = kThinnestVectorLineMm;
     setup.textAsGeometry = options.textAsGeometry;
     setup.fonts = &fonts;
-    setup.joinStrokes = true;
-    for (const LayerRun& run : runs) {
-        if (run.hasLayer)
-            cairo_tag_begin(cr, kRunTag, "");
-        DrawPageItems(cr, page, setup, run.first, run.last);
-        if (run.hasLayer)
-            cairo_tag_end(cr, kRunTag);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        DrawPageItems(cr, page, setup, pieces[k].first, pieces[k].last);
+        if (k + 1 < pieces.size())
+            cairo_show_page(cr);
     }
-    if (const cairo_status_t status = FinishPage(cr, surface); status != CAIRO_STATUS_SUCCESS) {
-        error = cairo_status_to_string(status);
-        return {};
-    }
+    if (const cairo_status_t status = FinishPage(cr, surface); status != CAIRO_STATUS_SUCCESS)
+        throw DrawFailure(cairo_status_to_string(status));
     return bytes;
 }
 
-// A marked-content start cairo wrote for a run ("/Span << /MCID n >> BDC"): its bytes and n.
-struct RunMark {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    long long id = 0;
-};
-
-bool Delimiter(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0' || c == '(' ||
-           c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
-           c == '%';
+// Every object reached from `object`, by number.
+void Reach(QPDFObjectHandle object, std::set<QPDFObjGen>& reached) {
+    if (object.isIndirect() && !reached.insert(object.getObjGen()).second)
+        return;
+    if (object.isStream())
+        object = object.getDict();
+    if (object.isDictionary()) {
+        for (const std::string& key : object.getKeys())
+            Reach(object.getKey(key), reached);
+    } else if (object.isArray()) {
+        for (QPDFObjectHandle& item : object.getArrayAsVector())
+            Reach(item, reached);
+    }
 }
 
-// The marks found by a quick scan that steps over strings and comments, in cairo's spelling of
-// them; empty when the content holds an inline image (its bytes are no tokens), which the full
-// parser then reads.
-std::optional<std::vector<RunMark>> ScanMarks(std::string_view content) {
-    const std::string_view start = "/Span << /MCID ";
-    const std::string_view finish = " >> BDC";
-    std::vector<RunMark> marks;
-    for (std::size_t i = 0; i < content.size();) {
-        const char c = content[i];
-        if (c == '%') {
-            while (i < content.size() && content[i] != '\n' && content[i] != '\r')
-                ++i;
-        } else if (c == '(') {
-            int depth = 0;
-            for (; i < content.size(); ++i) {
-                if (content[i] == '\\')
-                    ++i;
-                else if (content[i] == '(')
-                    ++depth;
-                else if (content[i] == ')' && --depth == 0)
-                    break;
+// cairo's document of the texts and images, read for its pages' content and resources; the
+// objects the resources need are copied into the file whole, under their own numbers.
+class CairoPieces {
+public:
+    explicit CairoPieces(std::string bytes) : mBytes(std::move(bytes)) {
+        mPdf.setSuppressWarnings(true);
+        mPdf.processMemoryFile("cairo", mBytes.data(), mBytes.size());
+        mPages = QPDFPageDocumentHelper(mPdf).getAllPages();
+    }
+
+    std::size_t pages() const { return mPages.size(); }
+    // The numbers from 1 up to this one are cairo's.
+    int size() {
+        QPDFObjectHandle size = mPdf.getTrailer().getKey("/Size");
+        if (!size.isInteger() || size.getIntValue() < 1 || size.getIntValue() > (1 << 22))
+            throw std::runtime_error("cross-reference table");
+        return size.getIntValueAsInt();
+    }
+
+    // Page k as a form: its dictionary's entries (without /Length) and its data as stored.
+    std::pair<std::string, std::string> form(std::size_t k, const std::string& box) {
+        QPDFObjectHandle sheet = mPages.at(k).getObjectHandle();
+        QPDFObjectHandle contents = sheet.getKey("/Contents");
+        if (!contents.isStream())
+            throw std::runtime_error("page content");
+        QPDFObjectHandle resources = sheet.getKey("/Resources");
+        Reach(resources, mReached);
+        std::string entries = "/Type /XObject /Subtype /Form /BBox " + box;
+        if (!resources.isNull())
+            entries += " /Resources " + resources.unparse();
+        for (const char* key : {"/Filter", "/DecodeParms"}) {
+            QPDFObjectHandle value = contents.getDict().getKey(key);
+            if (!value.isNull())
+                entries += std::string(" ") + key + " " + value.unparseResolved();
+        }
+        std::shared_ptr<Buffer> data = contents.getRawStreamData();
+        return {std::move(entries),
+                std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize())};
+    }
+
+    // Copies every object the forms' resources reach.
+    void copyInto(PdfFileWriter& file) {
+        std::vector<std::size_t> starts;
+        const std::map<QPDFObjGen, QPDFXRefEntry> table = mPdf.getXRefTable();
+        for (const auto& [number, entry] : table)
+            if (entry.getType() == 1)
+                starts.push_back(static_cast<std::size_t>(entry.getOffset()));
+        starts.push_back(mBytes.size());
+        if (const std::size_t at = mBytes.rfind("startxref"); at != std::string::npos)
+            starts.push_back(std::strtoull(mBytes.c_str() + at + 9, nullptr, 10));
+        std::ranges::sort(starts);
+        for (const QPDFObjGen& number : mReached) {
+            const auto entry = table.find(number);
+            if (entry == table.end() || number.getGen() != 0)
+                throw std::runtime_error("object " + number.unparse(' '));
+            if (entry->second.getType() == 2) {
+                file.put(number.getObj(), mPdf.getObject(number).unparseResolved());
+                continue;
             }
-            ++i;
-        } else if (c == '<' && i + 1 < content.size() && content[i + 1] == '<') {
-            i += 2;
-        } else if (c == '<') {
-            i = content.find('>', i);
-            i = i == std::string_view::npos ? content.size() : i + 1;
-        } else if (c == '/' && content.substr(i, start.size()) == start) {
-            std::size_t j = i + start.size();
-            long long id = 0;
-            const std::size_t digits = j;
-            while (j < content.size() && content[j] >= '0' && content[j] <= '9' && j - digits < 9)
-                id = id * 10 + (content[j++] - '0');
-            if (j > digits && content.substr(j, finish.size()) == finish &&
-                (j + finish.size() == content.size() || Delimiter(content[j + finish.size()]))) {
-                marks.push_back({i, j + finish.size(), id});
-                i = j + finish.size();
-            } else {
-                ++i;
-            }
-        } else if (c == 'B' && i + 1 < content.size() && content[i + 1] == 'I' &&
-                   (i == 0 || Delimiter(content[i - 1])) &&
-                   (i + 2 == content.size() || Delimiter(content[i + 2]))) {
-            return std::nullopt;
-        } else {
-            ++i;
+            const auto offset = static_cast<std::size_t>(entry->second.getOffset());
+            if (offset >= mBytes.size())
+                throw std::runtime_error("object " + number.unparse(' '));
+            const auto next = std::ranges::upper_bound(starts, offset);
+            const std::string_view stored(mBytes.data() + offset,
+                                          (next == starts.end() ? mBytes.size() : *next) - offset);
+            const std::string header = std::to_string(number.getObj()) + " 0 obj";
+            const std::size_t end = stored.rfind("endobj");
+            if (!stored.starts_with(header) || end == std::string_view::npos)
+                throw std::runtime_error("object " + number.unparse(' '));
+            file.putCopied(number.getObj(), stored.substr(0, end + 6));
         }
     }
-    return marks;
-}
-
-// The same marks read by qpdf's content parser.
-class RunMarks : public QPDFObjectHandle::ParserCallbacks {
-public:
-    void handleObject(QPDFObjectHandle object, size_t offset, size_t length) override {
-        if (object.isOperator() && object.getOperatorValue() == "BDC" && mTag.isInitialized() &&
-            mTag.isNameAndEquals(std::string("/") + kRunTag) && mProperties.isDictionary() &&
-            mProperties.getKey("/MCID").isInteger())
-            marks.push_back({mTagOffset, offset + length, mProperties.getKey("/MCID").getIntValue()});
-        mTag = mProperties;
-        mTagOffset = mPropertiesOffset;
-        mProperties = object;
-        mPropertiesOffset = offset;
-    }
-    void handleEOF() override {}
-
-    std::vector<RunMark> marks;
 
 private:
-    QPDFObjectHandle mTag;
-    QPDFObjectHandle mProperties;
-    std::size_t mTagOffset = 0;
-    std::size_t mPropertiesOffset = 0;
+    std::string mBytes;
+    QPDF mPdf;
+    std::vector<QPDFPageObjectHelper> mPages;
+    std::set<QPDFObjGen> mReached;
 };
 
-// qpdf writes a dictionary's keys in sorted order, so the page's "/Type /Page" comes last. A
-// reader that finds the page by " /Type /Page " and patches the entries behind it in place (the
-// plug-in turning pages by dropping the spaces before names) needs it first. Moving it to the
-// front of the page dictionary only permutes the dictionary's bytes: every offset stays right.
-// `table` is the written file's cross-reference table, `page` the page's number in it.
-void PutPageTypeFirst(std::string& bytes, const std::map<QPDFObjGen, QPDFXRefEntry>& table, QPDFObjGen page) {
-    const auto entry = table.find(page);
-    if (entry == table.end() || entry->second.getType() != 1)
-        return;
-    const auto offset = static_cast<std::size_t>(entry->second.getOffset());
-    const std::size_t open = bytes.find("obj\n<< ", offset);
-    const std::size_t end = bytes.find("\nendobj", offset);
-    const std::string_view last = " /Type /Page >>";
-    if (open == std::string::npos || end == std::string::npos || open > end || end < last.size() ||
-        bytes.compare(end - last.size(), last.size(), last) != 0)
-        return;
-    // "<< ENTRIES /Type /Page >>" becomes "<< /Type /Page ENTRIES >>": the same bytes in another order.
-    const std::size_t first = open + 4 + 3;
-    const std::size_t typeAt = end - last.size() + 1;
-    if (typeAt <= first)
-        return;
-    const std::string entries = bytes.substr(first, typeAt - 1 - first);
-    bytes.replace(first, typeAt - first + std::string_view("/Type /Page").size(), "/Type /Page " + entries);
+std::string Reference(int number) {
+    return std::to_string(number) + " 0 R";
+}
+
+std::string CreationDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "(D:%Y%m%d%H%M%SZ)", &utc);
+    return text;
+}
+
+std::string WriteLayered(const Page& page, const std::vector<LayerRun>& runs, const RenderOptions& options) {
+    std::vector<std::vector<Piece>> pieces;
+    std::vector<Piece> byCairo;
+    for (const LayerRun& run : runs) {
+        pieces.push_back(CutIntoPieces(page, run));
+        for (const Piece& piece : pieces.back())
+            if (piece.byCairo)
+                byCairo.push_back(piece);
+    }
+    std::string box = "[0 0 ";
+    AppendPdfNumber(box, page.widthMm * kPointsPerMm, 6);
+    box += ' ';
+    AppendPdfNumber(box, page.heightMm * kPointsPerMm, 6);
+    box += ']';
+
+    std::unique_ptr<CairoPieces> cairo;
+    if (!byCairo.empty()) {
+        cairo = std::make_unique<CairoPieces>(DrawCairoPieces(page, byCairo, options));
+        if (cairo->pages() != byCairo.size())
+            throw std::runtime_error("cairo pages");
+    }
+    PdfFileWriter file(cairo ? cairo->size() : 1);
+    std::string forms;
+    std::vector<std::pair<std::string, std::string>> formStreams;
+    for (std::size_t k = 0; cairo && k < byCairo.size(); ++k)
+        formStreams.push_back(cairo->form(k, box));
+    if (cairo)
+        cairo->copyInto(file);
+    for (std::size_t k = 0; k < formStreams.size(); ++k) {
+        const int number = file.reserve();
+        file.putStream(number, formStreams[k].first, formStreams[k].second);
+        forms += " /X" + std::to_string(k) + " " + Reference(number);
+    }
+
+    // The content: each run marked with its layer's group, each stretch of lines and areas kept
+    // to itself (q ... Q) and the forms shown in the page's own space.
+    PdfContent content(kThinnestVectorLineMm, page.heightMm * kPointsPerMm);
+    std::map<std::string, std::size_t> groupOf; // layer name -> its group's index
+    std::vector<const std::string*> layers;     // by group index
+    std::size_t form = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        if (runs[r].hasLayer) {
+            const auto [at, added] = groupOf.try_emplace(runs[r].layer, layers.size());
+            if (added)
+                layers.push_back(&runs[r].layer);
+            content.append("/OC /L" + std::to_string(at->second) + " BDC\n");
+        }
+        for (const Piece& piece : pieces[r]) {
+            if (piece.byCairo) {
+                content.append("/X" + std::to_string(form++) + " Do\n");
+                continue;
+            }
+            content.begin();
+            content.draw(page, piece.first, piece.last);
+            content.end();
+        }
+        if (runs[r].hasLayer)
+            content.append("EMC\n");
+    }
+    const int contentNumber = file.reserve();
+    file.putStream(contentNumber, "/Filter /FlateDecode", Deflate(content.operators()));
+
+    std::string groups = "[";
+    std::string properties;
+    for (std::size_t g = 0; g < layers.size(); ++g) {
+        const int number = file.reserve();
+        file.put(number, "<< /Type /OCG /Name " + PdfTextString(*layers[g]) + " >>");
+        groups += (g == 0 ? "" : " ") + Reference(number);
+        properties += " /L" + std::to_string(g) + " " + Reference(number);
+    }
+    groups += ']';
+    std::string states;
+    for (std::size_t a = 0; a < content.opacities().size(); ++a) {
+        std::string alpha;
+        AppendPdfNumber(alpha, content.opacities()[a] / 255.0);
+        states += " /Qa" + std::to_string(a) + " << /CA " + alpha + " /ca " + alpha + " >>";
+    }
+
+    const int pageNumber = file.reserve();
+    const int pagesNumber = file.reserve();
+    std::string resources = "<<";
+    if (!forms.empty())
+        resources += " /XObject <<" + forms + " >>";
+    if (!states.empty())
+        resources += " /ExtGState <<" + states + " >>";
+    if (!properties.empty())
+        resources += " /Properties <<" + properties + " >>";
+    resources += " >>";
+    file.put(pageNumber,
+             "<< /Type /Page /Parent " + Reference(pagesNumber) + " /MediaBox " + box + " /Contents " +
+                 Reference(contentNumber) +
+                 " /Group << /Type /Group /S /Transparency /I true /CS /DeviceRGB >> /Resources " +
+                 resources + " >>");
+    file.put(pagesNumber, "<< /Type /Pages /Kids [" + Reference(pageNumber) + "] /Count 1 >>");
+    const int catalog = file.reserve();
+    file.put(catalog, "<< /Type /Catalog /Pages " + Reference(pagesNumber) + " /OCProperties << /OCGs " +
+                          groups + " /D << /Order " + groups + " /ON " + groups + " >> >> >>");
+    const int info = file.reserve();
+    file.put(info, "<< /Creator (Quorlin host plot) /Producer (Quorlin host plot) /CreationDate " +
+                       CreationDate() + " >>");
+    return file.finish(catalog, info);
 }
 
 } // namespace
@@ -218,100 +335,11 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
         plain.layersAsOptionalContent = false;
         return WritePdf(page, utf8Path, plain);
     }
-    std::string error;
-    const std::string drawn = DrawRuns(page, runs, options, error);
-    if (drawn.empty())
-        return {false, PlotFailure(utf8Path, "绘图库出错（" + error + "）")};
     std::string written;
     try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile(utf8Path.c_str(), drawn.data(), drawn.size());
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        if (pages.size() != 1)
-            return {false, PlotFailure(utf8Path, "分层 PDF 的页数不对")};
-        QPDFPageObjectHelper sheet = pages.front();
-        Pl_Buffer collected("page content");
-        sheet.pipeContents(&collected);
-        std::unique_ptr<Buffer> collectedBytes(collected.getBuffer());
-        const std::string content(reinterpret_cast<const char*>(collectedBytes->getBuffer()),
-                                  collectedBytes->getSize());
-        std::optional<std::vector<RunMark>> found = ScanMarks(content);
-        if (!found) {
-            RunMarks parsed;
-            QPDFObjectHandle::parseContentStream(QPDFObjectHandle::newStream(&pdf, content), &parsed);
-            found = std::move(parsed.marks);
-        }
-        const std::vector<RunMark>& marks = *found;
-
-        // The layered runs in drawing order: cairo numbered their marks the same way.
-        std::vector<const LayerRun*> layered;
-        for (const LayerRun& run : runs)
-            if (run.hasLayer)
-                layered.push_back(&run);
-        if (marks.size() != layered.size())
-            return {false, PlotFailure(utf8Path, "分层 PDF 的图层标记不全")};
-        QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
-        QPDFObjectHandle groups = QPDFObjectHandle::newArray();
-        // The groups take numbers after the file's own: QPDF::makeIndirectObject would first read
-        // every object of the file, cairo's structure tree of the tags too, which is dropped below.
-        QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
-        if (!size.isInteger() || size.getIntValue() < 1 || size.getIntValue() > (1 << 22))
-            return {false, PlotFailure(utf8Path, "分层 PDF 的对象表不对")};
-        int nextObject = size.getIntValueAsInt();
-        std::map<std::string, std::string> tags; // layer name -> its property name
-        std::string marked;
-        std::size_t copied = 0;
-        for (const RunMark& mark : marks) {
-            if (mark.id < 0 || static_cast<std::size_t>(mark.id) >= layered.size() || mark.begin < copied)
-                return {false, PlotFailure(utf8Path, "分层 PDF 的图层标记不对")};
-            const std::string& layer = layered[static_cast<std::size_t>(mark.id)]->layer;
-            auto [tag, added] = tags.try_emplace(layer, "/L" + std::to_string(tags.size()));
-            if (added) {
-                QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
-                dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/OCG"));
-                dictionary.replaceKey("/Name", QPDFObjectHandle::newUnicodeString(layer));
-                const QPDFObjGen number(nextObject++, 0);
-                pdf.replaceObject(number, dictionary);
-                QPDFObjectHandle group = pdf.getObject(number);
-                groups.appendItem(group);
-                properties.replaceKey(tag->second, group);
-            }
-            marked.append(content, copied, mark.begin - copied);
-            marked += "/OC " + tag->second + " BDC";
-            copied = mark.end;
-        }
-        marked.append(content, copied);
-        // cairo writes a page's content as one stream: its data is replaced in place (a new
-        // stream object, like a new group, would have qpdf read every object first).
-        QPDFObjectHandle contents = sheet.getObjectHandle().getKey("/Contents");
-        if (contents.isStream())
-            contents.replaceStreamData(marked, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-        else
-            sheet.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, marked));
-        QPDFObjectHandle resources = sheet.getAttribute("/Resources", true);
-        resources.replaceKey("/Properties", properties);
-        sheet.getObjectHandle().replaceKey("/Resources", resources);
-        // The structure tree cairo made for the tags describes nothing any more.
-        sheet.getObjectHandle().removeKey("/StructParents");
-        pdf.getRoot().removeKey("/StructTreeRoot");
-        pdf.getRoot().removeKey("/MarkInfo");
-
-        QPDFObjectHandle defaults = QPDFObjectHandle::newDictionary();
-        defaults.replaceKey("/Order", groups);
-        defaults.replaceKey("/ON", groups);
-        QPDFObjectHandle optional = QPDFObjectHandle::newDictionary();
-        optional.replaceKey("/OCGs", groups);
-        optional.replaceKey("/D", defaults);
-        pdf.getRoot().replaceKey("/OCProperties", optional);
-
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.write();
-        std::unique_ptr<Buffer> output(writer.getBuffer());
-        written.assign(reinterpret_cast<const char*>(output->getBuffer()), output->getSize());
-        PutPageTypeFirst(written, writer.getWrittenXRefTable(),
-                         writer.getRenumberedObjGen(sheet.getObjectHandle().getObjGen()));
+        written = WriteLayered(page, runs, options);
+    } catch (const DrawFailure& e) {
+        return {false, PlotFailure(utf8Path, std::string("绘图库出错（") + e.what() + "）")};
     } catch (const std::exception& e) {
         return {false, PlotFailure(utf8Path, std::string("生成分层 PDF 时出错（") + e.what() + "）")};
     }

@@ -5,6 +5,7 @@
 #include "host/db/entities/point.h"
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
+#include "host/db/text/font_map.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/backends/backend.h"
 #include "host/plot/plot_stamp.h"
@@ -13,11 +14,13 @@
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -183,6 +186,168 @@ TEST_F(PdfLayersTest, WithoutTheOptionThePdfHasNoGroups) {
     bool layered = true;
     EXPECT_TRUE(GroupNames(path, layered).empty());
     EXPECT_FALSE(layered);
+}
+
+// A page of every kind of item, its layers taking turns: lines of several widths and colours (a
+// closed one, a dot, a half-transparent one, one with a point at infinity that is left out),
+// areas (with a hole, winding, half-transparent), texts (turned, slanted) and a picture.
+host::plot::Page EveryKindOfItem() {
+    using namespace host::plot;
+    Page page;
+    page.widthMm = 120;
+    page.heightMm = 90;
+    const auto font = host::text::MatchFontFile("Noto Sans CJK SC", false, false, true);
+    const auto text = [&](PagePoint at, double size, double rotation, double oblique, std::u16string words,
+                          PageRgb color) {
+        PageText run;
+        run.position = at;
+        run.emSizeMm = size;
+        run.rotation = rotation;
+        run.oblique = oblique;
+        run.text = std::move(words);
+        run.color = color;
+        if (font)
+            run.font = *font;
+        page.items.emplace_back(run);
+    };
+    page.layerRuns.push_back({page.items.size(), "墙"});
+    page.items.emplace_back(PagePolyline{{{5, 5}, {115, 5}, {115, 85}, {5, 85}}, true, 0.7, 0x000000});
+    page.items.emplace_back(PagePolyline{{{10.3, 20.1}, {60.7, 70.9}}, false, 0, 0x000000});
+    page.items.emplace_back(PagePolyline{{{12.1, 70.2}, {62.9, 19.3}, {80.05, 40.5}}, false, 0, 0x000000});
+    page.layerRuns.push_back({page.items.size(), "填充"});
+    page.items.emplace_back(
+        PageFill{{{{20, 20}, {50, 20}, {50, 50}, {20, 50}}, {{30, 30}, {40, 30}, {40, 40}, {30, 40}}},
+                 0x00A0FF,
+                 host::plot::kOpaque,
+                 true});
+    page.items.emplace_back(PageFill{{{{60, 20}, {90, 20}, {90, 50}}, {{70, 25}, {85, 25}, {85, 45}}},
+                                     0x20C040,
+                                     host::plot::kOpaque,
+                                     false});
+    text({15, 60}, 6, 0, 0, u"图框 A1", 0x000000);
+    page.layerRuns.push_back({page.items.size(), "墙"});
+    page.items.emplace_back(PagePolyline{{{30, 10}, {100, 80}}, false, 2.5, 0xFF0000, 128});
+    page.items.emplace_back(PagePolyline{{{95, 15}, {95, 15}}, false, 3, 0x0000FF});
+    page.items.emplace_back(
+        PagePolyline{{{95, 20}, {std::numeric_limits<double>::infinity(), 20}}, false, 1, 0});
+    page.items.emplace_back(PageFill{{{{55, 55}, {110, 55}, {110, 80}, {55, 80}}}, 0x8000FF, 100, true});
+    page.layerRuns.push_back({page.items.size(), "文字"});
+    text({60, 65}, 5, 0.3, 0.26, u"说明：墙厚 240", 0xC00000);
+    PageImage picture;
+    picture.pixelWidth = 2;
+    picture.pixelHeight = 2;
+    picture.pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80000000};
+    picture.origin = {100, 60};
+    picture.u = {12, 0};
+    picture.v = {0, 12};
+    page.items.emplace_back(picture);
+    page.items.emplace_back(PagePolyline{{{8, 82}, {40, 82}}, false, 0.35, 0x808000});
+    // Texts that cannot be drawn (no font, no place) draw nothing, on a layer of their own too.
+    page.layerRuns.push_back({page.items.size(), "空"});
+    PageText lost;
+    lost.position = {50, 10};
+    lost.emSizeMm = 3;
+    lost.text = u"无字体";
+    page.items.emplace_back(lost);
+    page.items.emplace_back(PagePolyline{{{8, 12}, {40, 12}}, false, 0.35, 0x808000});
+    text({std::numeric_limits<double>::quiet_NaN(), 10}, 3, 0, 0, u"无处", 0);
+    return page;
+}
+
+// The layered file draws its lines and areas itself and has cairo draw only its texts and
+// pictures: the page must look as cairo's own drawing of the whole page, pixel for pixel.
+TEST_F(PdfLayersTest, TheLayeredPageLooksAsThePlainPagePixelForPixel) {
+    const host::plot::Page page = EveryKindOfItem();
+    ASSERT_FALSE(std::get<host::plot::PageText>(page.items[5]).font.path.empty())
+        << "Noto Sans CJK SC is not installed";
+    host::plot::RenderOptions layered;
+    layered.layersAsOptionalContent = true;
+    for (const bool outlines : {false, true}) {
+        SCOPED_TRACE(outlines ? "texts as outlines" : "texts in fonts");
+        layered.textAsGeometry = outlines;
+        host::plot::RenderOptions plain;
+        plain.textAsGeometry = outlines;
+        ASSERT_TRUE(host::plot::WritePdf(page, mHome.file("layered.pdf"), layered).ok);
+        ASSERT_TRUE(host::plot::WritePdf(page, mHome.file("plain.pdf"), plain).ok);
+        EXPECT_EQ(plot_test::RunTool("qpdf --check '" + mHome.file("layered.pdf") + "'").status, 0);
+        bool hasGroups = false;
+        EXPECT_EQ(GroupNames(mHome.file("layered.pdf"), hasGroups),
+                  (std::vector<std::string>{"墙", "填充", "文字", "空"}));
+        for (const char* name : {"layered", "plain"})
+            ASSERT_EQ(plot_test::RunTool("pdftoppm -r 150 -singlefile '" +
+                                         mHome.file(std::string(name) + ".pdf") + "' '" + mHome.file(name) +
+                                         "'")
+                          .status,
+                      0);
+        const std::string pixels = plot_test::ReadBytes(mHome.file("layered.ppm"));
+        EXPECT_GT(pixels.size(), 1000u);
+        EXPECT_TRUE(pixels == plot_test::ReadBytes(mHome.file("plain.ppm")));
+        const std::string words =
+            plot_test::RunTool("pdftotext '" + mHome.file("layered.pdf") + "' -").output;
+        EXPECT_EQ(words.find("图框") != std::string::npos, !outlines) << words;
+        EXPECT_EQ(words.find("说明") != std::string::npos, !outlines) << words;
+    }
+}
+
+// A viewer that turns a layer off hides its lines, areas and texts, and nothing else.
+TEST_F(PdfLayersTest, AHiddenLayerHidesItsLinesAreasAndTexts) {
+    using namespace host::plot;
+    Page page;
+    page.widthMm = 100;
+    page.heightMm = 100;
+    const auto font = host::text::MatchFontFile("Noto Sans CJK SC", false, false, true);
+    ASSERT_TRUE(font) << "Noto Sans CJK SC is not installed";
+    PageText words;
+    words.position = {10, 70};
+    words.emSizeMm = 15;
+    words.text = u"图框图框";
+    words.font = *font;
+    page.layerRuns = {{0, "线"}, {1, "文字"}, {2, "线"}};
+    page.items.emplace_back(PagePolyline{{{10, 20}, {90, 20}}, false, 2, 0});
+    page.items.emplace_back(words);
+    page.items.emplace_back(PageFill{{{{10, 40}, {90, 40}, {90, 50}, {10, 50}}}, 0, kOpaque, true});
+    RenderOptions options;
+    options.layersAsOptionalContent = true;
+    ASSERT_TRUE(WritePdf(page, mHome.file("shown.pdf"), options).ok);
+
+    // Ink in a band of the page (mm from the bottom), rendered with the layer `hidden` off.
+    const auto inkWith = [&](const std::string& hidden, double fromMm, double toMm) {
+        QPDF pdf;
+        pdf.processFile(mHome.file("shown.pdf").c_str());
+        QPDFObjectHandle config = pdf.getRoot().getKey("/OCProperties").getKey("/D");
+        QPDFObjectHandle off = QPDFObjectHandle::newArray();
+        QPDFObjectHandle on = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle group :
+             pdf.getRoot().getKey("/OCProperties").getKey("/OCGs").getArrayAsVector())
+            (group.getKey("/Name").getUTF8Value() == hidden ? off : on).appendItem(group);
+        config.replaceKey("/ON", on);
+        config.replaceKey("/OFF", off);
+        QPDFWriter writer(pdf, mHome.file("hidden.pdf").c_str());
+        writer.write();
+        EXPECT_EQ(plot_test::RunTool("pdftoppm -r 127 -gray -singlefile '" + mHome.file("hidden.pdf") +
+                                     "' '" + mHome.file("hidden") + "'")
+                      .status,
+                  0);
+        const std::string pgm = plot_test::ReadBytes(mHome.file("hidden.pgm"));
+        int width = 0, height = 0, max = 0, offset = 0;
+        EXPECT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &max, &offset), 3);
+        int ink = 0;
+        for (int row = static_cast<int>((100 - toMm) * 5); row < static_cast<int>((100 - fromMm) * 5); ++row)
+            for (int column = 0; column < width; ++column)
+                ink += static_cast<unsigned char>(
+                           pgm.at(static_cast<std::size_t>(offset + 1 + row * width + column))) < 128;
+        return ink;
+    };
+    // The line (y 20), the area (y 40 to 50) and the text (y 70 up).
+    EXPECT_GT(inkWith("", 15, 25), 0);
+    EXPECT_GT(inkWith("", 38, 52), 0);
+    EXPECT_GT(inkWith("", 68, 90), 0);
+    EXPECT_EQ(inkWith("线", 15, 25), 0);
+    EXPECT_EQ(inkWith("线", 38, 52), 0);
+    EXPECT_GT(inkWith("线", 68, 90), 0);
+    EXPECT_GT(inkWith("文字", 15, 25), 0);
+    EXPECT_GT(inkWith("文字", 38, 52), 0);
+    EXPECT_EQ(inkWith("文字", 68, 90), 0);
 }
 
 } // namespace
