@@ -59,7 +59,7 @@ bool SpatialIndex::owns(const ObjectSlot* slot) const {
     return slot->object != nullptr && !slot->erased && slot->object->ownerId() == mBlock.objectId();
 }
 
-void SpatialIndex::build() {
+void SpatialIndex::build(bool overhangs) {
     std::vector<Entry> entries;
     mUnboxed.clear();
     const auto& ids = mBlock.entityIds();
@@ -68,10 +68,14 @@ void SpatialIndex::build() {
         Entry entry{};
         if (!id.isValid() || id.isErased())
             continue;
-        if (boxOf(id.slot(), entry))
+        if (boxOf(id.slot(), entry)) {
+            // Measured while the entity is at hand: one pass over the entities instead of two.
+            if (overhangs)
+                measureOverhang(entry);
             entries.push_back(entry);
-        else if (AcDbEntity::cast(id.slot()->object) != nullptr)
+        } else if (AcDbEntity::cast(id.slot()->object) != nullptr) {
             mUnboxed.push_back(id.slot());
+        }
     }
     pack(std::move(entries));
 }
@@ -156,9 +160,9 @@ void SpatialIndex::invalidate(AcDbObjectId id) {
         mChanged[at->second].measured = false;
 }
 
-void SpatialIndex::refresh() {
+void SpatialIndex::refresh(bool overhangs) {
     if (!mBuilt) {
-        build();
+        build(overhangs);
         return;
     }
     for (Changed& changed : mChanged) {
@@ -196,16 +200,19 @@ void SpatialIndex::measureOverhang(Entry& entry) const {
     entry.overhang = entity != nullptr ? RoundedUp(mOverhang(*entity, box)) : static_cast<float>(kUnbounded);
 }
 
-void SpatialIndex::useOverhang(Overhang overhang) {
-    if (overhang != mOverhang) {
-        mOverhang = overhang;
-        mOverhangsKnown = false;
-        mReachKnown = false;
-        for (Entry& e : mEntries)
-            e.overhang = kUnknown;
-        for (Changed& changed : mChanged)
-            changed.entry.overhang = kUnknown;
-    }
+void SpatialIndex::chooseOverhang(Overhang overhang) {
+    if (overhang == mOverhang)
+        return;
+    mOverhang = overhang;
+    mOverhangsKnown = false;
+    mReachKnown = false;
+    for (Entry& e : mEntries)
+        e.overhang = kUnknown;
+    for (Changed& changed : mChanged)
+        changed.entry.overhang = kUnknown;
+}
+
+void SpatialIndex::useOverhang() {
     if (!mOverhangsKnown) {
         mMaxOverhang = 0;
         mUnbounded.clear();
@@ -270,7 +277,7 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
 }
 
 void SpatialIndex::query(const AcDbExtents& window, WindowMode mode, AcDbObjectIdArray& ids) {
-    refresh();
+    refresh(false);
     std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
     search(window, mode, false,
            [&](std::uint32_t order, ObjectSlot* slot) { found.emplace_back(order, slot); });
@@ -280,9 +287,10 @@ void SpatialIndex::query(const AcDbExtents& window, WindowMode mode, AcDbObjectI
 }
 
 void SpatialIndex::candidates(const AcDbExtents& window, Overhang overhang, std::vector<AcDbObjectId>& ids) {
-    refresh();
     mBusy = true;
-    useOverhang(overhang);
+    chooseOverhang(overhang);
+    refresh(true);
+    useOverhang();
     mBusy = false;
     std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
     search(window, WindowMode::kCrossing, true,
@@ -302,8 +310,9 @@ AcDbExtents SpatialIndex::reach(Overhang overhang, bool& empty) {
         return mReach;
     }
     mBusy = true;
-    refresh();
-    useOverhang(overhang);
+    chooseOverhang(overhang);
+    refresh(true);
+    useOverhang();
     mBusy = false;
     AcDbExtents box;
     bool bounded = true, any = false;

@@ -64,13 +64,17 @@ private:
         bool measured = false; // entry holds its box (and overhang) as it is now
         bool boxed = false;    // it has a box (else only `candidates` finds it)
     };
-    void build();
+    // Measures every entity (with `overhangs`, also its overhang) and packs the tree.
+    void build(bool overhangs);
     // Packs the tree from entries whose boxes are known.
     void pack(std::vector<Entry> entries);
-    // Measures the changed entities not measured since their change; repacks a long side list.
-    void refresh();
-    // Finds the overhangs of the packed entries with this function, unless known already.
-    void useOverhang(Overhang overhang);
+    // Builds the tree when there is none (with `overhangs`, measuring them as it goes); else
+    // measures the changed entities not measured since their change and repacks a long side list.
+    void refresh(bool overhangs);
+    // Overhangs from now on come from this function: those found with another are forgotten.
+    void chooseOverhang(Overhang overhang);
+    // Finds the overhangs not known yet, the largest bounded one and the unbounded entries.
+    void useOverhang();
     void measureOverhang(Entry& entry) const;
     template <class Found> void search(const AcDbExtents& window, WindowMode mode, bool unboxed, Found found);
     // The entity is live and still an entity of this block.

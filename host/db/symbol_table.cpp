@@ -9,11 +9,19 @@ ACRX_HOST_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
 ACRX_HOST_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
 
 namespace host {
-std::wstring FoldName(const ACHAR* name) {
-    std::wstring folded = name ? name : L"";
+namespace {
+// `folded` becomes the name with ASCII letters in upper case.
+void FoldInto(const ACHAR* name, std::wstring& folded) {
+    folded.assign(name ? name : L"");
     for (auto& c : folded)
         if (c >= L'a' && c <= L'z')
             c = static_cast<wchar_t>(c - L'a' + L'A');
+}
+} // namespace
+
+std::wstring FoldName(const ACHAR* name) {
+    std::wstring folded;
+    FoldInto(name, folded);
     return folded;
 }
 
@@ -84,7 +92,9 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
     id.setNull();
     if (name == nullptr)
         return Acad::eInvalidInput;
-    const std::wstring key = host::FoldName(name);
+    // Kept between lookups, so that a lookup (one per entity while a drawing is read) allocates nothing.
+    thread_local std::wstring key;
+    host::FoldInto(name, key);
     const Adesk::UInt64 generation = Generation(this);
     if (mIndexGeneration != generation || mIndex.size() > mRecords.size()) {
         // Rebuilt only after changes made past the table (a layout deleted); names set and

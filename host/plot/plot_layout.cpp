@@ -12,6 +12,7 @@
 #include "host/plot/plot_stamp.h"
 
 #include <cmath>
+#include <memory>
 
 namespace host::plot {
 
@@ -143,17 +144,17 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
     options.printLineweights = settings.printLineweights;
     options.plotTransparency = settings.plotTransparency;
 
-    std::optional<PlotStyleTable> table;
+    std::shared_ptr<const PlotStyleTable> table;
     if (settings.plotPlotStyles && !settings.currentStyleSheet.empty()) {
         const std::string styleName = CString(settings.currentStyleSheet.c_str()).ToUtf8();
         const std::optional<std::string> path = FindFileInFolders(folders.styleDirs, styleName);
         if (!path)
             return NoPage("不能出图：找不到打印样式表 " + styleName);
-        PlotStyleTableResult loaded = LoadPlotStyleTable(*path);
+        KeptPlotStyleTableResult loaded = LoadKeptPlotStyleTable(*path);
         if (!loaded.table)
             return NoPage("不能出图：" + loaded.error);
         table = std::move(loaded.table);
-        options.styleTable = &*table;
+        options.styleTable = table.get();
     }
 
     built.notes = DrawSpace(db, spaceId, !model, options, page);

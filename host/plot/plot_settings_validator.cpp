@@ -49,7 +49,19 @@ bool Finite(std::initializer_list<double> values) {
 
 } // namespace
 
-void AcDbPlotSettingsValidator::refreshLists(AcDbPlotSettings*) {}
+void AcDbPlotSettingsValidator::refreshLists(AcDbPlotSettings*) {
+    mListed.reset();
+    mListedFor.clear();
+    mCanonical.clear();
+    mLocal.clear();
+}
+
+void AcDbPlotSettingsValidator::listMediaOf(AcDbPlotSettings* settings) {
+    if (mListed && settings->plotSettingsData().plotCfgName == mListedFor)
+        return;
+    AcArray<const ACHAR*> ignored;
+    canonicalMediaNameList(settings, ignored);
+}
 
 Acad::ErrorStatus AcDbPlotSettingsValidator::plotDeviceList(AcArray<const ACHAR*>& devices) {
     mDevices.clear();
@@ -106,6 +118,7 @@ Acad::ErrorStatus AcDbPlotSettingsValidator::canonicalMediaNameList(AcDbPlotSett
         }
         mListed = std::move(found.device);
     }
+    mListedFor = settings->plotSettingsData().plotCfgName;
     Publish(mCanonical, media);
     return Acad::eOk;
 }
@@ -114,8 +127,7 @@ Acad::ErrorStatus AcDbPlotSettingsValidator::getLocaleMediaName(AcDbPlotSettings
                                                                 const ACHAR*& localName) {
     if (settings == nullptr)
         return Acad::eInvalidInput;
-    AcArray<const ACHAR*> ignored;
-    canonicalMediaNameList(settings, ignored);
+    listMediaOf(settings);
     if (index < 0 || index >= static_cast<int>(mLocal.size()))
         return Acad::eInvalidIndex;
     localName = mLocal[static_cast<std::size_t>(index)].c_str();
@@ -127,8 +139,7 @@ Acad::ErrorStatus AcDbPlotSettingsValidator::getLocaleMediaName(AcDbPlotSettings
                                                                 const ACHAR*& localName) {
     if (settings == nullptr || canonicalName == nullptr)
         return Acad::eInvalidInput;
-    AcArray<const ACHAR*> ignored;
-    canonicalMediaNameList(settings, ignored);
+    listMediaOf(settings);
     for (std::size_t i = 0; i < mCanonical.size(); ++i) {
         if (CString(mCanonical[i].c_str()).CompareNoCase(CString(canonicalName)) == 0) {
             localName = mLocal[i].c_str();

@@ -1,8 +1,9 @@
 #pragma once
 // AcDbPlotSettingsValidator: sets the checked fields of a layout's plot settings (device, medium,
 // style table, area, scale, rotation). Devices, media and style tables are looked up in the plot
-// folders at every call (a device is read again when its files changed), so files rewritten
-// between calls are seen at once. A refused call answers an error status and changes nothing.
+// folders at every call that sets or lists them (a device is read again when its files changed),
+// so files rewritten between calls are seen at once; a medium's local name by index answers from
+// the list last made for the device. A refused call answers an error status and changes nothing.
 
 #include "host/base/acarray.h"
 #include "host/base/status.h"
@@ -18,7 +19,7 @@ struct PlotDevice;
 
 class AcDbPlotSettingsValidator {
 public:
-    // Answers eOk; the lists are read from disk by every call anyway.
+    // Drops the media lists made before: the next call makes them again from the device's files.
     void refreshLists(AcDbPlotSettings* settings);
 
     // "None", then the plotter configurations of the configuration folders. The strings stay
@@ -31,6 +32,9 @@ public:
                                      const ACHAR* mediaName = nullptr);
     // The canonical names of the current device's media in file order.
     Acad::ErrorStatus canonicalMediaNameList(AcDbPlotSettings* settings, AcArray<const ACHAR*>& media);
+    // The local name of a medium of the current device, by its index in the list
+    // canonicalMediaNameList gave for that device (made again when the device is another one), or
+    // by its canonical name.
     Acad::ErrorStatus getLocaleMediaName(AcDbPlotSettings* settings, int index, const ACHAR*& localName);
     Acad::ErrorStatus getLocaleMediaName(AcDbPlotSettings* settings, const ACHAR* canonicalName,
                                          const ACHAR*& localName);
@@ -55,6 +59,9 @@ public:
     Acad::ErrorStatus setPlotPaperUnits(AcDbPlotSettings* settings, AcDbPlotSettings::PlotPaperUnits units);
 
 private:
+    // Makes the media lists for the settings' device unless they were made for it last.
+    void listMediaOf(AcDbPlotSettings* settings);
+
     std::vector<std::wstring> mDevices;
     std::vector<std::wstring> mCanonical;
     std::vector<std::wstring> mLocal;
@@ -62,6 +69,8 @@ private:
     // The device whose media mCanonical and mLocal list (devices are kept while their files stay
     // as they were, so the same device means the same media).
     std::shared_ptr<const host::plot::PlotDevice> mListed;
+    // The device name of the settings the lists were made for.
+    std::wstring mListedFor;
 };
 
 namespace host::plot {

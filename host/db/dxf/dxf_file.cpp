@@ -45,9 +45,12 @@ bool ReadSections(ReadContext& ctx, RecordReader& records) {
             ok = ReadHeader(ctx, r) && SkipSection(ctx, records, r.line);
         else if (name == "CLASSES")
             ok = ReadClasses(ctx, records);
-        else if (name == "TABLES")
+        else if (name == "TABLES") {
+            // Names found before the tables (a file out of order) are looked up again after them.
             ok = ReadTables(ctx, records);
-        else if (name == "BLOCKS")
+            ctx.layersByName.clear();
+            ctx.linetypesByName.clear();
+        } else if (name == "BLOCKS")
             ok = ReadBlocks(ctx, records);
         else if (name == "ENTITIES")
             ok = ReadEntities(ctx, records);

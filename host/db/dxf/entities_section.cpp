@@ -70,11 +70,16 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
             return false;
         switch (t.code) {
         case 8:
-            ctx.ensureLayer(t.value);
-            entity.setLayer(ctx.wide(t.value).c_str(), false);
+            if (const AcDbObjectId layer = ctx.ensureLayer(t.value); !layer.isNull())
+                entity.setLayer(layer, false);
+            else
+                entity.setLayer(ctx.wide(t.value).c_str(), false);
             break;
         case 6:
-            entity.setLinetype(ctx.wide(t.value).c_str(), false);
+            if (const AcDbObjectId linetype = ctx.linetypeNamed(t.value); !linetype.isNull())
+                entity.setLinetype(linetype, false);
+            else
+                entity.setLinetype(ctx.wide(t.value).c_str(), false);
             break;
         case 48:
             if (!ctx.real(t, ltscale))

@@ -71,9 +71,37 @@ AcDbObjectId ReadContext::recordByName(RootObject table, std::string_view rawNam
     return id;
 }
 
-void ReadContext::ensureLayer(std::string_view rawName) {
+AcDbObjectId ReadContext::ensureLayer(std::string_view rawName) {
+    if (rawName.empty())
+        return AcDbObjectId::kNull;
+    const std::string key(rawName);
+    if (const auto kept = layersByName.find(key); kept != layersByName.end())
+        return kept->second;
+    AcDbObjectId id = recordByName(RootObject::kLayerTable, rawName);
+    if (id.isNull()) {
+        makeLayer(rawName);
+        id = recordByName(RootObject::kLayerTable, rawName);
+    }
+    if (!id.isNull())
+        layersByName.emplace(key, id);
+    return id;
+}
+
+AcDbObjectId ReadContext::linetypeNamed(std::string_view rawName) {
+    if (rawName.empty())
+        return AcDbObjectId::kNull;
+    std::string key(rawName);
+    if (const auto kept = linetypesByName.find(key); kept != linetypesByName.end())
+        return kept->second;
+    const AcDbObjectId id = recordByName(RootObject::kLinetypeTable, rawName);
+    if (!id.isNull())
+        linetypesByName.emplace(std::move(key), id);
+    return id;
+}
+
+void ReadContext::makeLayer(std::string_view rawName) {
     const AcDbObjectId tableId = RootObjectId(db, RootObject::kLayerTable);
-    if (rawName.empty() || tableId.isNull() || !recordByName(RootObject::kLayerTable, rawName).isNull())
+    if (tableId.isNull())
         return;
     auto* layer = new AcDbLayerTableRecord();
     if (const AcDbObjectId continuous = recordByName(RootObject::kLinetypeTable, "Continuous");

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class AcDbObject;
@@ -65,6 +66,9 @@ struct ReadContext {
     int tilemode = -1;                                               // $TILEMODE, -1 when absent
     Ucs modelUcs;
     Ucs paperUcs;
+    // Layers and line types found by their names as written.
+    std::unordered_map<std::string, AcDbObjectId> layersByName;
+    std::unordered_map<std::string, AcDbObjectId> linetypesByName;
 
     bool failed() const { return !error.empty(); }
     // Records the first error (with the line) and returns false, so callers can `return fail(...)`.
@@ -86,8 +90,14 @@ struct ReadContext {
     AcDbObjectId recordByName(RootObject table, std::string_view rawName);
 
     // The layer of this name, made with the default properties when the layer table lacks it (files
-    // whose entities name layers the table does not list).
-    void ensureLayer(std::string_view rawName);
+    // whose entities name layers the table does not list); null for an empty name. Kept by name for
+    // the entities that follow, which mostly name a few layers over and over.
+    AcDbObjectId ensureLayer(std::string_view rawName);
+    // The line type of this name; null when there is none (asked again next time: a table read
+    // later may still define it). Kept by name like layers.
+    AcDbObjectId linetypeNamed(std::string_view rawName);
+    // Adds a layer of this name with the default properties.
+    void makeLayer(std::string_view rawName);
     // Adds `object` (owned from then on, deleted on failure) under the handle of `record` (code 5,
     // or 105 for a dimension style); a missing or already used handle gets a new one.
     bool add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id);

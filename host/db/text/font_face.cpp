@@ -47,7 +47,14 @@ public:
     FreeTypeFace(const FreeTypeFace&) = delete;
     FreeTypeFace& operator=(const FreeTypeFace&) = delete;
 
-    bool hasGlyph(char32_t cp) const override { return FT_Get_Char_Index(face_, cp) != 0; }
+    bool hasGlyph(char32_t cp) const override {
+        if (auto it = hasGlyph_.find(cp); it != hasGlyph_.end()) {
+            return it->second;
+        }
+        const bool has = FT_Get_Char_Index(face_, cp) != 0;
+        hasGlyph_.emplace(cp, has);
+        return has;
+    }
 
     GlyphBox glyph(char32_t cp) override {
         if (auto it = glyphs_.find(cp); it != glyphs_.end()) {
@@ -96,6 +103,9 @@ private:
     double scale_ = 1;
     double emSize_ = 1;
     std::unordered_map<char32_t, GlyphBox> glyphs_;
+    // Whether the face has a glyph of its own, by character: asked for every character of every
+    // text, often of a face that lacks it (Chinese in a Latin font).
+    mutable std::unordered_map<char32_t, bool> hasGlyph_;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace host::text {
@@ -18,44 +19,39 @@ std::mutex& FaceMutex() {
     return mutex;
 }
 
-Face* Resolve(std::u16string_view name, bool bold, bool italic) {
-    auto file = ResolveHostFont(name, bold, italic);
-    return file ? LoadFace(*file) : nullptr;
+void Add(std::vector<ChainFace>& chain, const std::optional<FontFile>& file) {
+    if (!file)
+        return;
+    for (const ChainFace& c : chain)
+        if (c.file == *file)
+            return;
+    if (Face* face = LoadFace(*file))
+        chain.push_back({*file, face});
 }
 
-// The faces in the order a character is looked for: main font, big font, default family.
-std::vector<Face*> FaceChain(const FontSpec& font) {
-    std::vector<Face*> chain;
-    const auto add = [&](Face* face) {
-        if (face != nullptr && std::find(chain.begin(), chain.end(), face) == chain.end()) {
-            chain.push_back(face);
-        }
-    };
+std::vector<ChainFace> FindFaceChain(const FontSpec& font) {
+    std::vector<ChainFace> chain;
     const std::u16string_view main = !font.typeface.empty()   ? std::u16string_view(font.typeface)
                                      : !font.fileName.empty() ? std::u16string_view(font.fileName)
                                                               : std::u16string_view(u"txt.shx");
-    add(Resolve(main, font.bold, font.italic));
-    if (!font.bigFontFileName.empty()) {
-        add(Resolve(font.bigFontFileName, false, false));
-    }
-    if (const std::string& family = HostFontMap().defaultFamily(); !family.empty()) {
-        if (auto file = MatchFontFile(family, false, false, false)) {
-            add(LoadFace(*file));
-        }
-    }
+    Add(chain, ResolveHostFont(main, font.bold, font.italic));
+    if (!font.bigFontFileName.empty())
+        Add(chain, ResolveHostFont(font.bigFontFileName, false, false));
+    if (const std::string& family = HostFontMap().defaultFamily(); !family.empty())
+        Add(chain, MatchFontFile(family, false, false, false));
     return chain;
 }
 
-GlyphBox Measure(const std::vector<Face*>& chain, char32_t cp) {
+GlyphBox Measure(const std::vector<ChainFace>& chain, char32_t cp) {
     if (cp < 0x20 || cp == 0x7F) {
         return {};
     }
-    for (Face* face : chain) {
-        if (face->hasGlyph(cp)) {
-            return face->glyph(cp);
+    for (const ChainFace& c : chain) {
+        if (c.face->hasGlyph(cp)) {
+            return c.face->glyph(cp);
         }
     }
-    return chain.front()->glyph(cp);
+    return chain.front().face->glyph(cp);
 }
 
 // Without any font: each character a cell one high and one wide, so extents stay usable.
@@ -66,10 +62,21 @@ TextBox CellBox(std::size_t count) {
 
 } // namespace
 
+const std::vector<ChainFace>& FontFaceChain(const FontSpec& font) {
+    static std::vector<std::pair<FontSpec, std::vector<ChainFace>>> chains;
+    constexpr std::size_t kMaxChains = 256;
+    for (const auto& [spec, chain] : chains)
+        if (spec == font)
+            return chain;
+    if (chains.size() >= kMaxChains)
+        chains.clear();
+    return chains.emplace_back(font, FindFaceChain(font)).second;
+}
+
 TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
     const std::u32string codePoints = Utf16ToCodePoints(text);
     const std::lock_guard lock(FaceMutex());
-    const std::vector<Face*> chain = FaceChain(font);
+    const std::vector<ChainFace>& chain = FontFaceChain(font);
     if (chain.empty()) {
         return CellBox(codePoints.size());
     }
@@ -98,8 +105,8 @@ TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
 
 double EmSize(const FontSpec& font) {
     const std::lock_guard lock(FaceMutex());
-    const std::vector<Face*> chain = FaceChain(font);
-    return chain.empty() ? 1.0 : chain.front()->emSize();
+    const std::vector<ChainFace>& chain = FontFaceChain(font);
+    return chain.empty() ? 1.0 : chain.front().face->emSize();
 }
 
 } // namespace host::text

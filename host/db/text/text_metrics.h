@@ -6,8 +6,11 @@
 // and SHX names alike: each font is scaled so its capitals are 1 high. Characters the main font
 // lacks (Chinese, usually) come from the big font, else from the font map's default family.
 
+#include "host/db/text/font_map.h"
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host::text {
 
@@ -20,6 +23,19 @@ struct FontSpec {
 
     bool operator==(const FontSpec&) const = default;
 };
+
+class Face;
+
+struct ChainFace {
+    FontFile file;
+    Face* face = nullptr;
+};
+
+// The faces of a font in the order a character is looked for: main font, big font, the font map's
+// default family; no face twice. Found once per font (the host's font map is read once, and
+// fontconfig's answers and the loaded faces are kept, so a font's chain never changes); the list
+// stays valid until the next call. Not thread safe: the caller serialises all use of faces.
+const std::vector<ChainFace>& FontFaceChain(const FontSpec& font);
 
 // A text's box at height 1, width factor 1, unrotated, the pen starting at the origin on the
 // baseline (y = 0). left/right/bottom/top bound the glyphs' ink (descenders give a negative

@@ -1,11 +1,9 @@
 #include "host/plot/devices/device_list.h"
 
 #include "host/base/cstring.h"
-
-#include <sys/stat.h>
+#include "host/plot/devices/file_stamp.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -134,28 +132,6 @@ std::optional<std::string> ResolveDriverFile(const std::string& driverPath,
 }
 
 namespace {
-
-// What tells a file changed: it was replaced (another file), resized or written.
-struct FileStamp {
-    bool exists = false;
-    std::uintmax_t device = 0, inode = 0, size = 0;
-    std::int64_t seconds = 0, nanoseconds = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const std::string& path) {
-    FileStamp stamp;
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = static_cast<std::uintmax_t>(info.st_size);
-    stamp.seconds = info.st_mtim.tv_sec;
-    stamp.nanoseconds = info.st_mtim.tv_nsec;
-    return stamp;
-}
 
 struct KeptDevice {
     FileStamp config, media;

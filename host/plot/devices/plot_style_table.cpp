@@ -1,9 +1,11 @@
 #include "host/plot/devices/plot_style_table.h"
 
 #include "host/base/code_page.h"
+#include "host/plot/devices/file_stamp.h"
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace host::plot {
 namespace {
@@ -98,6 +100,29 @@ PlotStyleTableResult LoadPlotStyleTable(const std::string& utf8Path) {
     if (!result.table)
         result.error = utf8Path + ": " + result.error;
     return result;
+}
+
+KeptPlotStyleTableResult LoadKeptPlotStyleTable(const std::string& utf8Path) {
+    struct Kept {
+        FileStamp stamp;
+        std::shared_ptr<const PlotStyleTable> table;
+    };
+    static std::map<std::string, Kept> kept;
+    constexpr std::size_t kMaxKeptTables = 64;
+    // Stamped before it is read: a file written meanwhile is read again next time.
+    const FileStamp stamp = StampOf(utf8Path);
+    if (const auto found = kept.find(utf8Path); found != kept.end() && found->second.stamp == stamp)
+        return {found->second.table, {}};
+    PlotStyleTableResult loaded = LoadPlotStyleTable(utf8Path);
+    if (!loaded.table) {
+        kept.erase(utf8Path);
+        return {nullptr, std::move(loaded.error)};
+    }
+    if (kept.size() >= kMaxKeptTables)
+        kept.clear();
+    auto table = std::make_shared<const PlotStyleTable>(std::move(*loaded.table));
+    kept[utf8Path] = {stamp, table};
+    return {std::move(table), {}};
 }
 
 } // namespace host::plot

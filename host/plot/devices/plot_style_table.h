@@ -5,6 +5,7 @@
 #include "host/plot/devices/pia_file.h"
 #include "host/plot/frontend/plot_styles.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,15 @@ struct PlotStyleTableResult {
 PlotStyleTableResult PlotStyleTableFromFile(const PiaFile& file);
 PlotStyleTableResult ParsePlotStyleTable(std::string_view bytes);
 PlotStyleTableResult LoadPlotStyleTable(const std::string& utf8Path);
+
+struct KeptPlotStyleTableResult {
+    std::shared_ptr<const PlotStyleTable> table;
+    std::string error; // set when table is null
+};
+
+// A table read once and kept while its file stays as it was (same size, modification time and
+// file): a batch plotting every sheet with one table reads it once, and a file rewritten since is
+// read again.
+KeptPlotStyleTableResult LoadKeptPlotStyleTable(const std::string& utf8Path);
 
 } // namespace host::plot

@@ -2,6 +2,7 @@
 
 #include "host/db/block_table.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/raster_image.h"
 #include "host/db/entities/text.h"
@@ -196,7 +197,13 @@ void MTextReach(const AcDbMText& mtext, AcDbExtents& reach) {
 } // namespace
 
 double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
-    if (!box.isValid() || AcDbViewport::cast(&entity) != nullptr)
+    if (!box.isValid())
+        return kUnbounded;
+    // A line draws the segment between its end points, which its box holds: the commonest entity
+    // of a drawing is settled without drawing it.
+    if (entity.isA() == AcDbLine::desc())
+        return 0;
+    if (AcDbViewport::cast(&entity) != nullptr)
         return kUnbounded;
     AcDbExtents reach;
     if (const auto* reference = AcDbBlockReference::cast(&entity)) {

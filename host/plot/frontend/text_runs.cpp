@@ -1,7 +1,7 @@
 #include "host/plot/frontend/text_runs.h"
 
 #include "host/db/text/font_face.h"
-#include "host/db/text/font_map.h"
+#include "host/db/text/text_metrics.h"
 #include "host/db/text/utf.h"
 
 #include <cmath>
@@ -9,34 +9,6 @@
 namespace host::plot {
 
 namespace {
-
-struct ChainFace {
-    host::text::FontFile file;
-    host::text::Face* face = nullptr;
-};
-
-void Add(std::vector<ChainFace>& chain, const std::optional<host::text::FontFile>& file) {
-    if (!file)
-        return;
-    for (const ChainFace& c : chain)
-        if (c.file == *file)
-            return;
-    if (host::text::Face* face = host::text::LoadFace(*file))
-        chain.push_back({*file, face});
-}
-
-std::vector<ChainFace> FaceChain(const host::text::FontSpec& font) {
-    std::vector<ChainFace> chain;
-    const std::u16string_view main = !font.typeface.empty()   ? std::u16string_view(font.typeface)
-                                     : !font.fileName.empty() ? std::u16string_view(font.fileName)
-                                                              : std::u16string_view(u"txt.shx");
-    Add(chain, host::text::ResolveHostFont(main, font.bold, font.italic));
-    if (!font.bigFontFileName.empty())
-        Add(chain, host::text::ResolveHostFont(font.bigFontFileName, false, false));
-    if (const std::string& family = host::text::HostFontMap().defaultFamily(); !family.empty())
-        Add(chain, host::text::MatchFontFile(family, false, false, false));
-    return chain;
-}
 
 std::u16string ToUtf16(const std::u32string& codePoints) {
     std::u16string out;
@@ -51,7 +23,7 @@ std::u16string ToUtf16(const std::u32string& codePoints) {
     return out;
 }
 
-std::size_t FaceFor(std::vector<ChainFace>& chain, char32_t cp) {
+std::size_t FaceFor(const std::vector<host::text::ChainFace>& chain, char32_t cp) {
     for (std::size_t i = 0; i < chain.size(); ++i)
         if (chain[i].face->hasGlyph(cp))
             return i;
@@ -68,7 +40,7 @@ std::vector<PageText> TextRuns(const host::text::FontSpec& font, std::u16string_
     std::u32string codePoints = host::text::Utf16ToCodePoints(text);
     if (codePoints.size() > kMaxTextCharacters)
         codePoints.resize(kMaxTextCharacters);
-    std::vector<ChainFace> chain = FaceChain(font);
+    const std::vector<host::text::ChainFace>& chain = host::text::FontFaceChain(font);
     if (chain.empty())
         return runs;
     const double cosR = std::cos(placement.rotation);

@@ -101,16 +101,6 @@ TEST_F(DeviceFolders, ConfigurationWithoutItsMediaFileLoadsWithItsDefaultMedium)
     EXPECT_FALSE(broken.error.empty());
 }
 
-// Rewrites a file in place with `from` replaced by `to` and gives it a later modification time.
-void Rewrite(const std::string& path, const std::string& from, const std::string& to) {
-    std::string bytes = plot_test::ReadBytes(path);
-    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
-        bytes.replace(at, from.size(), to);
-    const auto written = fs::last_write_time(path);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    fs::last_write_time(path, written + std::chrono::seconds(1));
-}
-
 TEST_F(DeviceFolders, ADeviceIsReadOnceAndAgainWhenOneOfItsFilesChanged) {
     const std::string config = dir.file("cfg1/Z_PDF.pc3");
     const auto first = LoadPlotDevice(config, {dir.file("desc")});
@@ -122,7 +112,7 @@ TEST_F(DeviceFolders, ADeviceIsReadOnceAndAgainWhenOneOfItsFilesChanged) {
     EXPECT_NE(LoadPlotDevice(config, {dir.file("desc"), dir.file("cfg2")}).device, first.device);
 
     // The media file rewritten (between two runs of a batch): read again.
-    Rewrite(dir.file("desc/Z_PDF.pmp"), "ZK_A4", "ZK_B4");
+    plot_test::Rewrite(dir.file("desc/Z_PDF.pmp"), "ZK_A4", "ZK_B4");
     const auto media = LoadPlotDevice(config, {dir.file("desc")});
     ASSERT_TRUE(media.device);
     EXPECT_NE(media.device, first.device);

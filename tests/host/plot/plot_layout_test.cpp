@@ -328,4 +328,41 @@ TEST_F(PlotLayoutTest, ValidatorRefusesWhatTheDevicesDoNotOfferAndKeepsTheSettin
     layout->close();
 }
 
+TEST_F(PlotLayoutTest, LocalMediaNamesByIndexComeFromTheListGivenUntilTheDeviceOrItsFilesChange) {
+    ScratchDir desc;
+    for (const char* name : {"Z_PDF.pmp", "Z_JPG.pmp"})
+        std::filesystem::copy_file(Fixture(std::string("pmp/") + name), desc.file(name));
+    acedSetEnv(L"PrinterDescDir", CString::FromUtf8(desc.path()).GetString());
+    AcDbLayout* layout = nullptr;
+    ASSERT_EQ(acdbOpenObject(layout, mModel, AcDb::kForWrite), Acad::eOk);
+    AcDbPlotSettingsValidator* v = host::plot::PlotSettingsValidator();
+    ASSERT_EQ(v->setPlotCfgName(layout, L"Z_PDF.pc3"), Acad::eOk);
+    AcArray<const ACHAR*> media;
+    ASSERT_EQ(v->canonicalMediaNameList(layout, media), Acad::eOk);
+    const ACHAR* local = nullptr;
+    ASSERT_EQ(v->getLocaleMediaName(layout, 0, local), Acad::eOk);
+    EXPECT_STREQ(local, L"ZK_A4");
+
+    // The index names an entry of the list given, also when the media file changed since.
+    plot_test::Rewrite(desc.file("Z_PDF.pmp"), "ZK_A4", "ZK_B4");
+    ASSERT_EQ(v->getLocaleMediaName(layout, 0, local), Acad::eOk);
+    EXPECT_STREQ(local, L"ZK_A4");
+    // Listed again, or refreshed: the file as it is now.
+    ASSERT_EQ(v->canonicalMediaNameList(layout, media), Acad::eOk);
+    ASSERT_EQ(v->getLocaleMediaName(layout, 0, local), Acad::eOk);
+    EXPECT_STREQ(local, L"ZK_B4");
+    plot_test::Rewrite(desc.file("Z_PDF.pmp"), "ZK_B4", "ZK_C4");
+    v->refreshLists(layout);
+    ASSERT_EQ(v->getLocaleMediaName(layout, 0, local), Acad::eOk);
+    EXPECT_STREQ(local, L"ZK_C4");
+
+    // Another device on the settings: its own media, without listing them first.
+    ASSERT_EQ(v->setPlotCfgName(layout, L"Z_JPG.pc3"), Acad::eOk);
+    ASSERT_EQ(v->getLocaleMediaName(layout, 0, local), Acad::eOk);
+    EXPECT_STREQ(local, L"ZK_A3");
+    EXPECT_EQ(v->getLocaleMediaName(layout, 99, local), Acad::eInvalidIndex);
+    EXPECT_EQ(v->setPlotCfgName(layout, L"Z_PDF.pc3"), Acad::eOk);
+    layout->close();
+}
+
 } // namespace

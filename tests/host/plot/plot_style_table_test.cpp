@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 using namespace host::plot;
 
 TEST(PlotStyleTable, MonochromeTableTurnsColouredEntitiesBlackKeepingTheirLineweight) {
@@ -81,4 +85,32 @@ TEST(PlotStyleTable, FilesThatAreNotTablesAreRefused) {
     const auto noStyles = ParsePlotStyleTable("PIAFILEVERSION_2.0,CTBVER1\ndescription=\"x\n");
     EXPECT_FALSE(noStyles.table);
     EXPECT_NE(noStyles.error.find("plot_style"), std::string::npos);
+}
+
+TEST(PlotStyleTable, AKeptTableIsReadOnceAndAgainWhenItsFileChanged) {
+    namespace fs = std::filesystem;
+    plot_test::ScratchDir dir;
+    const std::string path = dir.file("table.ctb");
+    fs::copy_file(plot_test::Fixture("ctb/mono.ctb"), path);
+    const auto first = LoadKeptPlotStyleTable(path);
+    ASSERT_TRUE(first.table) << first.error;
+    EXPECT_EQ(first.table->styles[0].policy(), ColorPolicy::Monochrome);
+    EXPECT_EQ(LoadKeptPlotStyleTable(path).table, first.table);
+
+    // Another table written over it (between two runs of a batch): read again.
+    const auto written = fs::last_write_time(path);
+    fs::copy_file(plot_test::Fixture("ctb/mixed.ctb"), path, fs::copy_options::overwrite_existing);
+    fs::last_write_time(path, written + std::chrono::seconds(1));
+    const auto second = LoadKeptPlotStyleTable(path);
+    ASSERT_TRUE(second.table) << second.error;
+    EXPECT_NE(second.table, first.table);
+    EXPECT_EQ(second.table->styles[0].policy(), ColorPolicy::FixedColor);
+
+    // A file that no longer reads is refused, not answered from before.
+    std::ofstream(path, std::ios::trunc) << "damaged";
+    const auto damaged = LoadKeptPlotStyleTable(path);
+    EXPECT_FALSE(damaged.table);
+    EXPECT_FALSE(damaged.error.empty());
+    fs::remove(path);
+    EXPECT_FALSE(LoadKeptPlotStyleTable(path).table);
 }
