@@ -19,6 +19,7 @@
 #include "ranges/polyline_points.h"
 #include "ranges/range_ui_link.h"
 #include "shell/bplot_config.h"
+#include "shell/class_kinds.h"
 #include "shell/db_toolkit.h"
 #include "shell/extents.h"
 #include "shell/layers_styles.h"
@@ -106,10 +107,103 @@ void Nesting_Test(Plot_Drawing1& p, Plot_Drawing1& q) {
     }
 }
 
+// For each range of the list, the positions (ascending) of the ranges whose box widened by their
+// nesting tolerance holds it: the only pairs on which the nesting test acts. A grid over the list
+// holds each widened box in the cells it covers; a range's lower left corner lies in a cell of every
+// box that holds it. False (nothing found) for coordinates the grid cannot place, or boxes so large
+// that the grid would hold most of them in most cells.
+bool Holding_Ranges(const Range_List& list, std::vector<int>& starts, std::vector<int>& holders) {
+    const auto count = static_cast<std::size_t>(list.GetSize());
+    double low_x = 0.0, low_y = 0.0, high_x = 0.0, high_y = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Plot_Drawing1& q = *list[static_cast<INT_PTR>(i)];
+        const double a = q.Nesting_Tolerance;
+        const double edges[] = {q.Min_X - a, q.Min_Y - a, q.Max_X + a, q.Max_Y + a};
+        if (!(a >= 0.0) ||
+            !std::all_of(std::begin(edges), std::end(edges), [](double e) { return std::isfinite(e); }))
+            return false;
+        low_x = i == 0 ? edges[0] : std::min(low_x, edges[0]);
+        low_y = i == 0 ? edges[1] : std::min(low_y, edges[1]);
+        high_x = i == 0 ? edges[2] : std::max(high_x, edges[2]);
+        high_y = i == 0 ? edges[3] : std::max(high_y, edges[3]);
+    }
+    const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
+    const double span_x = high_x - low_x, span_y = high_y - low_y;
+    if (!std::isfinite(span_x) || !std::isfinite(span_y))
+        return false;
+    // Monotonic in the coordinate, so a point between two edges falls between their cells.
+    const auto cell = [side](double value, double low, double span) {
+        if (!(span > 0.0))
+            return 0;
+        return std::clamp(static_cast<int>((value - low) / span * side), 0, side - 1);
+    };
+    const auto cells = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+    std::vector<int> filled(cells + 1, 0);
+    std::size_t total = 0;
+    const auto each_cell = [&](const Plot_Drawing1& q, auto&& visit) {
+        const double a = q.Nesting_Tolerance;
+        const int x0 = cell(q.Min_X - a, low_x, span_x), x1 = cell(q.Max_X + a, low_x, span_x);
+        const int y0 = cell(q.Min_Y - a, low_y, span_y), y1 = cell(q.Max_Y + a, low_y, span_y);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                visit(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) +
+                      static_cast<std::size_t>(x));
+    };
+    for (std::size_t j = 0; j < count; ++j)
+        each_cell(*list[static_cast<INT_PTR>(j)], [&](std::size_t c) {
+            ++filled[c + 1];
+            ++total;
+        });
+    if (total > 16 * count + 1024)
+        return false;
+    for (std::size_t c = 0; c < cells; ++c)
+        filled[c + 1] += filled[c];
+    std::vector<int> in_cells(total);
+    std::vector<int> next(filled.begin(), filled.end() - 1);
+    for (std::size_t j = 0; j < count; ++j)
+        each_cell(*list[static_cast<INT_PTR>(j)], [&](std::size_t c) {
+            in_cells[static_cast<std::size_t>(next[c]++)] = static_cast<int>(j);
+        });
+    starts.assign(1, 0);
+    holders.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Plot_Drawing1& p = *list[static_cast<INT_PTR>(i)];
+        const std::size_t c =
+            static_cast<std::size_t>(cell(p.Min_Y, low_y, span_y)) * static_cast<std::size_t>(side) +
+            static_cast<std::size_t>(cell(p.Min_X, low_x, span_x));
+        for (int k = filled[c]; k < filled[c + 1]; ++k) {
+            const Plot_Drawing1& q = *list[in_cells[static_cast<std::size_t>(k)]];
+            const double a = q.Nesting_Tolerance;
+            if (p.Min_X >= q.Min_X - a && p.Min_Y >= q.Min_Y - a && p.Max_X <= q.Max_X + a &&
+                p.Max_Y <= q.Max_Y + a)
+                holders.push_back(in_cells[static_cast<std::size_t>(k)]);
+        }
+        starts.push_back(static_cast<int>(holders.size()));
+    }
+    return true;
+}
+
+// Tests every range against every other in list order, until the range is marked; only the pairs
+// where one range lies inside the other are looked at, since the test leaves the others alone.
 void Pairwise_Pass(Range_List& list) {
+    std::vector<int> starts, holders;
+    if (!Holding_Ranges(list, starts, holders)) {
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+            Plot_Drawing1* p = list[i];
+            for (INT_PTR j = 0; j < list.GetSize() && !p->Marked_For_Removal; ++j) {
+                Plot_Drawing1* q = list[j];
+                if (j != i && !q->Marked_For_Removal)
+                    Nesting_Test(*p, *q);
+            }
+        }
+        return;
+    }
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         Plot_Drawing1* p = list[i];
-        for (INT_PTR j = 0; j < list.GetSize() && !p->Marked_For_Removal; ++j) {
+        for (int k = starts[static_cast<std::size_t>(i)]; k < starts[static_cast<std::size_t>(i) + 1]; ++k) {
+            if (p->Marked_For_Removal)
+                break;
+            const int j = holders[static_cast<std::size_t>(k)];
             Plot_Drawing1* q = list[j];
             if (j != i && !q->Marked_For_Removal)
                 Nesting_Test(*p, *q);
@@ -213,6 +307,20 @@ Point_Index Candidate_Index(const Candidate_List& candidates) {
 void Move_All(Range_List& from, Range_List& to) {
     to.Append(from);
     from.RemoveAll();
+}
+
+// What an entity's class makes it to the recognition.
+enum class Frame_Class { Block, Polyline, Line, Other };
+
+Frame_Class Frame_Class_Of(const AcRxClass* type) {
+    if (type == nullptr)
+        return Frame_Class::Other;
+    if (type->isDerivedFrom(AcDbBlockReference::desc()))
+        return Frame_Class::Block;
+    if (type->isDerivedFrom(AcDbPolyline::desc()) || type->isDerivedFrom(AcDb2dPolyline::desc()) ||
+        type->isDerivedFrom(AcDb3dPolyline::desc()))
+        return Frame_Class::Polyline;
+    return type->isDerivedFrom(AcDbLine::desc()) ? Frame_Class::Line : Frame_Class::Other;
 }
 
 bool Is_Polyline_Entity(const AcDbEntity* entity) {
@@ -405,18 +513,21 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
                                 Candidate_List& lines) {
     const Id_Set hidden = Hidden_Layers();
     const bool blocks = g_BPlot_Config.Frame_All_Blocks != 0 || g_BPlot_Config.Frame_Rect_Blocks != 0;
+    Class_Kinds<Frame_Class> classes(Frame_Class_Of);
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
+        const Frame_Class type = classes.Of(*entity);
         int kind = -1;
-        if (AcDbBlockReference::cast(entity) != nullptr) {
+        if (type == Frame_Class::Block) {
             kind = blocks ? kCandidate_Block : -1;
-        } else if (entity->visibility() != AcDb::kVisible || hidden.count(entity->layerId()) != 0) {
+        } else if (type == Frame_Class::Other || entity->visibility() != AcDb::kVisible ||
+                   hidden.count(entity->layerId()) != 0) {
             kind = -1;
-        } else if (Is_Polyline_Entity(entity)) {
+        } else if (type == Frame_Class::Polyline) {
             kind = kCandidate_Polyline;
-        } else if (AcDbLine::cast(entity) != nullptr && g_BPlot_Config.Frame_Loose_Lines != 0) {
+        } else if (g_BPlot_Config.Frame_Loose_Lines != 0) {
             kind = kCandidate_Line;
         }
         // Measured while it is open rather than opened again.

@@ -13,6 +13,7 @@
 #include "host/db/entities/spline.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
+#include "shell/class_kinds.h"
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
 
@@ -155,22 +156,42 @@ bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockRefer
 
 // Measures the entity as it is, in its own coordinates; `holder` is the entity of the drawing
 // (for a copy, the original that carries the clip).
+enum class Measure_Route { Spline, MText, Reference, Geometry };
+
+Measure_Route Route_Of(const AcRxClass* type) {
+    if (type != nullptr && type->isDerivedFrom(AcDbSpline::desc()))
+        return Measure_Route::Spline;
+    if (type != nullptr && type->isDerivedFrom(AcDbMText::desc()))
+        return Measure_Route::MText;
+    if (type != nullptr && type->isDerivedFrom(AcDbBlockReference::desc()))
+        return Measure_Route::Reference;
+    return Measure_Route::Geometry;
+}
+
 AcDbExtents Measure(const AcDbEntity& entity, const AcDbEntity& holder, bool top_level, bool include_texts,
                     bool include_splines) {
     AcDbExtents box;
     if (!top_level && !include_texts && Is_Text(entity))
         return box;
-    if (const auto* spline = AcDbSpline::cast(&entity)) {
-        Spline_Extents(spline, box);
-    } else if (AcDbMText::cast(&entity) != nullptr) {
+    thread_local Class_Kinds<Measure_Route> routes(Route_Of);
+    switch (routes.Of(entity)) {
+    case Measure_Route::Spline:
+        Spline_Extents(static_cast<const AcDbSpline*>(&entity), box);
+        break;
+    case Measure_Route::MText:
         Text_Extents_By_Explode(&entity, box);
-    } else if (const auto* reference = AcDbBlockReference::cast(&entity)) {
+        break;
+    case Measure_Route::Reference: {
+        const auto& reference = static_cast<const AcDbBlockReference&>(entity);
         const auto* original = AcDbBlockReference::cast(&holder);
-        if (!Measure_Reference(*reference, original != nullptr ? *original : *reference, box, include_texts,
+        if (!Measure_Reference(reference, original != nullptr ? *original : reference, box, include_texts,
                                include_splines, 0))
             box = Geom_Box(entity);
-    } else {
+        break;
+    }
+    case Measure_Route::Geometry:
         box = Geom_Box(entity);
+        break;
     }
     return box;
 }

@@ -6,7 +6,7 @@
 #include "host/gui/sys_colors.h"
 #include "host/gui/window_impl.h"
 
-#include <QHash>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,8 +15,11 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 
 namespace host::gui::detail {
 namespace {
@@ -181,6 +184,9 @@ public:
         mDc.AttachToImage(&mImage);
         mFont.CreateFontIndirect(&lf);
         mOld = mDc.SelectObject(&mFont);
+        // The context's font resolved once: GetTextExtent resolves it again for every text.
+        if (mDc.GetSafeHdc() != nullptr)
+            mMetrics.emplace(host::gui::dc::CurrentFont(*mDc.GetSafeHdc()).font);
     }
     ~TextMeter() {
         mDc.SelectObject(mOld);
@@ -193,11 +199,11 @@ public:
     bool Measures(const LOGFONT& lf) const { return std::memcmp(&lf, &mLogFont, sizeof lf) == 0; }
 
     int Width(const QString& text) {
-        const auto known = mWidths.constFind(text);
-        if (known != mWidths.constEnd())
-            return *known;
-        const int width = static_cast<int>(mDc.GetTextExtent(FromQt(text)).cx);
-        mWidths.insert(text, width);
+        const auto known = mWidths.find(text);
+        if (known != mWidths.end())
+            return known->second;
+        const int width = mMetrics ? mMetrics->horizontalAdvance(text) : 0;
+        mWidths.emplace(text, width);
         return width;
     }
 
@@ -207,7 +213,18 @@ private:
     CDC mDc;
     CFont mFont;
     CFont* mOld = nullptr;
-    QHash<QString, int> mWidths;
+    std::optional<QFontMetrics> mMetrics;
+    // A column fit looks up every row's text: a plain FNV-1a of the UTF-16 units is far cheaper for
+    // the short texts of cells than Qt's seeded string hash.
+    struct Text_Hash {
+        std::size_t operator()(const QString& text) const {
+            std::uint64_t hash = 14695981039346656037ull;
+            for (const QChar unit : text)
+                hash = (hash ^ unit.unicode()) * 1099511628211ull;
+            return static_cast<std::size_t>(hash);
+        }
+    };
+    std::unordered_map<QString, int, Text_Hash> mWidths;
 };
 
 ReportView::~ReportView() = default;

@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -318,6 +321,90 @@ TEST_F(FrameRecognitionTest, SplitNestingOfManyRangesMatchesThePairwiseResult) {
         EXPECT_TRUE(list[i]->Has_Content);
     }
     Delete_Array_Elements(list);
+}
+
+// The nesting rule read plainly: tiny ranges go, then every range is tested against every other
+// in list order until it is marked; the outer (or, of two equal, the later) range stays.
+std::vector<std::pair<std::array<double, 4>, bool>>
+Nested_By_Every_Pair(std::vector<std::array<double, 4>> boxes) {
+    struct Item {
+        std::array<double, 4> Box;
+        double Tolerance;
+        bool Content = false;
+        bool Marked = false;
+    };
+    std::vector<Item> items;
+    for (const auto& box : boxes) {
+        const double s = std::min(box[2] - box[0], box[3] - box[1]);
+        if (s >= 0.001)
+            items.push_back({box, s * 0.01});
+    }
+    const auto area = [](const Item& item) {
+        return (item.Box[2] - item.Box[0]) * (item.Box[3] - item.Box[1]);
+    };
+    const auto inside = [](const Item& inner, const Item& outer, double t) {
+        return inner.Box[0] >= outer.Box[0] + t && inner.Box[1] >= outer.Box[1] + t &&
+               inner.Box[2] <= outer.Box[2] - t && inner.Box[3] <= outer.Box[3] - t;
+    };
+    for (Item& p : items) {
+        for (Item& q : items) {
+            if (p.Marked)
+                break;
+            if (&p == &q || q.Marked || !inside(p, q, -q.Tolerance))
+                continue;
+            if (area(q) >= area(p)) {
+                p.Marked = true;
+                q.Content = q.Content || inside(p, q, q.Tolerance);
+            } else {
+                q.Marked = true;
+                p.Content = p.Content || inside(q, p, q.Tolerance);
+            }
+        }
+    }
+    std::vector<std::pair<std::array<double, 4>, bool>> kept;
+    for (const Item& item : items)
+        if (!item.Marked)
+            kept.emplace_back(item.Box, item.Content);
+    return kept;
+}
+
+TEST_F(FrameRecognitionTest, NestingKeepsWhatTestingEveryPairKeeps) {
+    // Frames on a coarse lattice, so that edges meet and boxes repeat: nested chains, equal,
+    // overlapping and tiny frames, title blocks on the edges, in random list orders.
+    New_Drawing();
+    std::mt19937 rng(1215);
+    std::uniform_int_distribution<int> corner(0, 20), extent(0, 8);
+    std::uniform_real_distribution<double> nudge(-0.02, 0.02);
+    for (int trial = 0; trial < 60; ++trial) {
+        std::vector<std::array<double, 4>> boxes;
+        const int count = 2 + (trial * 37) % 400;
+        for (int i = 0; i < count; ++i) {
+            const double x = corner(rng) * 10.0, y = corner(rng) * 10.0;
+            const double w = extent(rng) * 10.0 + (trial % 3 == 0 ? nudge(rng) : 0.0);
+            const double h = extent(rng) * 10.0 + (trial % 3 == 1 ? nudge(rng) : 0.0);
+            boxes.push_back({x, y, x + std::max(w, 0.0), y + std::max(h, 0.0)});
+        }
+        Range_List list;
+        for (const auto& box : boxes) {
+            auto* range = new Plot_Drawing1;
+            range->Source_Ids[0] = Db()->modelSpaceId();
+            range->Set_Extents(AcDbObjectId::kNull,
+                               AcDbExtents(AcGePoint3d(box[0], box[1], 0), AcGePoint3d(box[2], box[3], 0)),
+                               1.0);
+            list.Add(range);
+        }
+        Remove_Tiny_And_Nested_Ranges(list);
+        const auto expected = Nested_By_Every_Pair(boxes);
+        ASSERT_EQ(static_cast<std::size_t>(list.GetSize()), expected.size()) << "trial " << trial;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+            const auto& [box, content] = expected[static_cast<std::size_t>(i)];
+            EXPECT_EQ((std::array<double, 4>{list[i]->Min_X, list[i]->Min_Y, list[i]->Max_X, list[i]->Max_Y}),
+                      box)
+                << "trial " << trial << " range " << i;
+            EXPECT_EQ(list[i]->Has_Content, content) << "trial " << trial << " range " << i;
+        }
+        Delete_Array_Elements(list);
+    }
 }
 
 } // namespace
