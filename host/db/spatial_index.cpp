@@ -37,6 +37,18 @@ float RoundedUp(double value) {
         f = std::nextafter(f, std::numeric_limits<float>::infinity());
     return f;
 }
+// Orders the keys into consecutive runs of `run` (the last may be shorter), every key of a run
+// no greater than any of the next run: what a full sort gives the runs as sets, in fewer passes
+// since the order inside a run does not matter.
+template <class Iterator> void PartitionIntoRuns(Iterator begin, Iterator end, std::size_t run) {
+    while (static_cast<std::size_t>(end - begin) > run) {
+        const std::size_t runs = (static_cast<std::size_t>(end - begin) + run - 1) / run;
+        const Iterator middle = begin + static_cast<std::ptrdiff_t>(runs / 2 * run);
+        std::nth_element(begin, middle, end);
+        PartitionIntoRuns(begin, middle, run);
+        begin = middle;
+    }
+}
 } // namespace
 
 bool SpatialIndex::boxOf(const ObjectSlot* slot, Entry& entry) {
@@ -97,14 +109,14 @@ void SpatialIndex::pack(std::vector<Entry> entries) {
     std::vector<std::pair<double, std::uint32_t>> keys(n);
     for (std::size_t i = 0; i < n; ++i)
         keys[i] = {mEntries[i].minX + mEntries[i].maxX, static_cast<std::uint32_t>(i)};
-    std::sort(keys.begin(), keys.end());
     const std::size_t sliceSize = slices == 0 ? n : slices * kNodeSize;
+    PartitionIntoRuns(keys.begin(), keys.end(), sliceSize);
     for (std::size_t start = 0; start < n; start += sliceSize) {
         const auto begin = keys.begin() + static_cast<std::ptrdiff_t>(start);
         const auto end = keys.begin() + static_cast<std::ptrdiff_t>(std::min(n, start + sliceSize));
         for (auto key = begin; key != end; ++key)
             key->first = mEntries[key->second].minY + mEntries[key->second].maxY;
-        std::sort(begin, end);
+        PartitionIntoRuns(begin, end, kNodeSize);
     }
     std::vector<Entry> sorted;
     sorted.reserve(n);
