@@ -39,6 +39,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     }
     assertWriteEnabled();
     entity->bindProperties(*database());
+    host::CountOnLayer(entity, 1);
     id.slot()->order = static_cast<Adesk::UInt32>(mEntities.size());
     mEntities.push_back(id);
     impl->lastEntity = id;

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+class AcDbEntity;
 class AcDbSymbolTableRecord;
 
 namespace host {
@@ -61,6 +62,11 @@ struct DatabaseImpl {
     std::wstring fileName;
     AcDb::AcDbDwgVersion saveVersion = AcDb::kDHL_CURRENT;
     AcDbObjectId lastEntity;
+    // The live entities on each layer (by the layer's slot), over every space and block definition:
+    // see LayerHasEntities. The last layer counted is kept at hand, since entities come in runs.
+    std::unordered_map<const ObjectSlot*, std::size_t> layerEntities;
+    const ObjectSlot* lastCountedLayer = nullptr;
+    std::size_t* lastLayerCount = nullptr;
     AcDbObjectId currentPaperLayout;
 
     // Header variables.
@@ -83,6 +89,27 @@ struct DatabaseImpl {
 
 // The implementation of an object's database, or null.
 DatabaseImpl* ImplOf(const AcDbObject* object);
+// Whether the entity counts on its layer: in its database, entered in a block table record
+// (a space or a block definition), neither of them erased.
+bool CountsOnLayer(const AcDbObject* object);
+// Adds one (or takes one) to the count of the entity's layer, when the entity counts.
+void CountOnLayer(const AcDbObject* object, int delta);
+// After the object's erased flag changed: an entity's count follows it, and so do the counts of
+// the entities of a block table record.
+void CountErasedChange(const AcDbObject* object);
+// Keeps the entity's layer count while its layer may change (from construction to destruction).
+class LayerChange {
+public:
+    explicit LayerChange(const AcDbEntity& entity);
+    ~LayerChange();
+    LayerChange(const LayerChange&) = delete;
+    LayerChange& operator=(const LayerChange&) = delete;
+
+private:
+    const AcDbEntity& mEntity;
+    bool mCounted;
+    AcDbObjectId mLayer;
+};
 // Called when an entity changed, was appended or erased: updates its block's spatial index.
 void EntityChanged(ObjectSlot* slot);
 // Builds the default drawing's objects into an empty database.

@@ -1,0 +1,71 @@
+#include "host/db/layer_usage.h"
+
+#include "host/db/block_table.h"
+#include "host/db/database_impl.h"
+#include "host/db/entity.h"
+
+namespace host {
+
+namespace {
+bool LiveIn(AcDbObjectId block) {
+    return !block.isErased() && AcDbBlockTableRecord::cast(ObjectOf(block)) != nullptr;
+}
+
+void Count(DatabaseImpl& impl, AcDbObjectId layer, int delta) {
+    if (layer.isNull())
+        return;
+    if (impl.lastCountedLayer != layer.slot()) {
+        impl.lastLayerCount = &impl.layerEntities[layer.slot()];
+        impl.lastCountedLayer = layer.slot();
+    }
+    *impl.lastLayerCount += static_cast<std::size_t>(delta);
+}
+} // namespace
+
+bool CountsOnLayer(const AcDbObject* object) {
+    const ObjectSlot* slot = object != nullptr ? object->slot() : nullptr;
+    return slot != nullptr && slot->attached && !slot->erased && AcDbEntity::cast(object) != nullptr &&
+           LiveIn(object->ownerId());
+}
+
+void CountOnLayer(const AcDbObject* object, int delta) {
+    if (CountsOnLayer(object))
+        Count(*ImplOf(object), static_cast<const AcDbEntity*>(object)->layerId(), delta);
+}
+
+void CountErasedChange(const AcDbObject* object) {
+    const ObjectSlot* slot = object != nullptr ? object->slot() : nullptr;
+    if (slot == nullptr || !slot->attached)
+        return;
+    const int delta = slot->erased ? -1 : 1;
+    if (const auto* entity = AcDbEntity::cast(object)) {
+        if (LiveIn(entity->ownerId()))
+            Count(*ImplOf(entity), entity->layerId(), delta);
+    } else if (const auto* block = AcDbBlockTableRecord::cast(object)) {
+        for (const AcDbObjectId& id : block->entityIds())
+            if (!id.isErased() && id.slot()->attached)
+                if (const auto* member = AcDbEntity::cast(ObjectOf(id)))
+                    Count(*ImplOf(member), member->layerId(), delta);
+    }
+}
+
+LayerChange::LayerChange(const AcDbEntity& entity)
+    : mEntity(entity), mCounted(CountsOnLayer(&entity)), mLayer(entity.layerId()) {}
+
+LayerChange::~LayerChange() {
+    if (!mCounted || mEntity.layerId() == mLayer)
+        return;
+    DatabaseImpl& impl = *ImplOf(&mEntity);
+    Count(impl, mLayer, -1);
+    Count(impl, mEntity.layerId(), 1);
+}
+
+bool LayerHasEntities(AcDbObjectId layer) {
+    AcDbDatabase* db = layer.database();
+    if (db == nullptr)
+        return false;
+    const auto found = db->impl().layerEntities.find(layer.slot());
+    return found != db->impl().layerEntities.end() && found->second > 0;
+}
+
+} // namespace host
