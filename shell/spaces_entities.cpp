@@ -112,6 +112,8 @@ void Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(AcDbObjectIdArray& ids, A
     if (record->newIterator(raw) != Acad::eOk)
         return;
     const std::unique_ptr<AcDbBlockTableRecordIterator> walk(raw);
+    // Room for every entity of the block at once: a space may hold a million.
+    ids.setPhysicalLength(ids.length() + static_cast<int>(record->entityIds().size()));
     for (walk->start(); !walk->done(); walk->step()) {
         AcDbObjectId id;
         if (walk->getEntityId(id) == Acad::eOk)

@@ -39,7 +39,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     }
     assertWriteEnabled();
     entity->bindProperties(*database());
-    host::CountOnLayer(entity, 1);
+    host::CountAppended(*this, *entity);
     id.slot()->order = static_cast<Adesk::UInt32>(mEntities.size());
     mEntities.push_back(id);
     impl->lastEntity = id;

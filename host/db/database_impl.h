@@ -6,6 +6,7 @@
 #include "host/db/database_reactor.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class AcDbBlockTableRecord;
 class AcDbEntity;
 class AcDbSymbolTableRecord;
 
@@ -63,10 +65,11 @@ struct DatabaseImpl {
     AcDb::AcDbDwgVersion saveVersion = AcDb::kDHL_CURRENT;
     AcDbObjectId lastEntity;
     // The live entities on each layer (by the layer's slot), over every space and block definition:
-    // see LayerHasEntities. The last layer counted is kept at hand, since entities come in runs.
+    // see LayerHasEntities. The counts of the layers met last are kept at hand: a drawing is read
+    // entity by entity, the entities of a few layers in turn.
     std::unordered_map<const ObjectSlot*, std::size_t> layerEntities;
-    const ObjectSlot* lastCountedLayer = nullptr;
-    std::size_t* lastLayerCount = nullptr;
+    std::array<std::pair<const ObjectSlot*, std::size_t*>, 8> recentLayerCounts{};
+    std::size_t nextRecentLayer = 0;
     AcDbObjectId currentPaperLayout;
 
     // Header variables.
@@ -89,11 +92,8 @@ struct DatabaseImpl {
 
 // The implementation of an object's database, or null.
 DatabaseImpl* ImplOf(const AcDbObject* object);
-// Whether the entity counts on its layer: in its database, entered in a block table record
-// (a space or a block definition), neither of them erased.
-bool CountsOnLayer(const AcDbObject* object);
-// Adds one (or takes one) to the count of the entity's layer, when the entity counts.
-void CountOnLayer(const AcDbObject* object, int delta);
+// Counts the entity just entered in the block table record, unless the record is erased.
+void CountAppended(const AcDbBlockTableRecord& block, const AcDbEntity& entity);
 // After the object's erased flag changed: an entity's count follows it, and so do the counts of
 // the entities of a block table record.
 void CountErasedChange(const AcDbObject* object);

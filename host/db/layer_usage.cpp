@@ -14,23 +14,29 @@ bool LiveIn(AcDbObjectId block) {
 void Count(DatabaseImpl& impl, AcDbObjectId layer, int delta) {
     if (layer.isNull())
         return;
-    if (impl.lastCountedLayer != layer.slot()) {
-        impl.lastLayerCount = &impl.layerEntities[layer.slot()];
-        impl.lastCountedLayer = layer.slot();
-    }
-    *impl.lastLayerCount += static_cast<std::size_t>(delta);
+    for (const auto& [slot, count] : impl.recentLayerCounts)
+        if (slot == layer.slot()) {
+            *count += static_cast<std::size_t>(delta);
+            return;
+        }
+    // The map's nodes stay where they are as it grows, so the pointers kept stay good.
+    std::size_t& count = impl.layerEntities[layer.slot()];
+    count += static_cast<std::size_t>(delta);
+    impl.recentLayerCounts[impl.nextRecentLayer] = {layer.slot(), &count};
+    impl.nextRecentLayer = (impl.nextRecentLayer + 1) % impl.recentLayerCounts.size();
 }
-} // namespace
-
+// Whether the entity counts on its layer: in its database, entered in a block table record
+// (a space or a block definition), neither of them erased.
 bool CountsOnLayer(const AcDbObject* object) {
     const ObjectSlot* slot = object != nullptr ? object->slot() : nullptr;
     return slot != nullptr && slot->attached && !slot->erased && AcDbEntity::cast(object) != nullptr &&
            LiveIn(object->ownerId());
 }
+} // namespace
 
-void CountOnLayer(const AcDbObject* object, int delta) {
-    if (CountsOnLayer(object))
-        Count(*ImplOf(object), static_cast<const AcDbEntity*>(object)->layerId(), delta);
+void CountAppended(const AcDbBlockTableRecord& block, const AcDbEntity& entity) {
+    if (!block.isErased())
+        Count(*ImplOf(&block), entity.layerId(), 1);
 }
 
 void CountErasedChange(const AcDbObject* object) {

@@ -165,8 +165,8 @@ TEST_F(LayersTest, ALayerIsErasedOnlyWhenNoEntityLiesOnIt) {
     const Case cases[] = {
         {"no entity", [](AcDbObjectId) {}, true},
         {"a line in model space", [&](AcDbObjectId layer) { line_on(layer, Db()->modelSpaceId()); }, false},
-        {"a line in a block definition only",
-         [&](AcDbObjectId layer) { line_on(layer, block_definition()); }, false},
+        {"a line in a block definition only", [&](AcDbObjectId layer) { line_on(layer, block_definition()); },
+         false},
         {"a line in a block definition that is erased",
          [&](AcDbObjectId layer) {
              const AcDbObjectId block = block_definition();
@@ -175,7 +175,8 @@ TEST_F(LayersTest, ALayerIsErasedOnlyWhenNoEntityLiesOnIt) {
              ASSERT_EQ(record->erase(), Acad::eOk);
          },
          true},
-        {"the line erased", [&](AcDbObjectId layer) { erase(line_on(layer, Db()->modelSpaceId()), true); }, true},
+        {"the line erased", [&](AcDbObjectId layer) { erase(line_on(layer, Db()->modelSpaceId()), true); },
+         true},
         {"the line erased, then unerased as an undo does",
          [&](AcDbObjectId layer) {
              const AcDbObjectId line = line_on(layer, Db()->modelSpaceId());
@@ -191,7 +192,8 @@ TEST_F(LayersTest, ALayerIsErasedOnlyWhenNoEntityLiesOnIt) {
          true},
         {"a line moved onto it from another layer",
          [&](AcDbObjectId layer) {
-             AcDbObjectPointer<AcDbEntity> line(line_on(Db()->layerZero(), Db()->modelSpaceId()), AcDb::kForWrite);
+             AcDbObjectPointer<AcDbEntity> line(line_on(Db()->layerZero(), Db()->modelSpaceId()),
+                                                AcDb::kForWrite);
              ASSERT_EQ(line->setLayer(layer), Acad::eOk);
          },
          false},
