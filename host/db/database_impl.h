@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class AcDbBlockTableRecord;
@@ -70,6 +71,8 @@ struct DatabaseImpl {
     std::unordered_map<const ObjectSlot*, std::size_t> layerEntities;
     std::array<std::pair<const ObjectSlot*, std::size_t*>, 8> recentLayerCounts{};
     std::size_t nextRecentLayer = 0;
+    // The block table records (by slot) that hold or held an erased entity: see AllEntitiesLive.
+    std::unordered_set<const ObjectSlot*> blocksWithErased;
     AcDbObjectId currentPaperLayout;
 
     // Header variables.
@@ -97,6 +100,8 @@ void CountAppended(const AcDbBlockTableRecord& block, const AcDbEntity& entity);
 // After the object's erased flag changed: an entity's count follows it, and so do the counts of
 // the entities of a block table record.
 void CountErasedChange(const AcDbObject* object);
+// Notes the block table record of an erased entity, as AllEntitiesLive reads it.
+void NoteErasedEntity(const AcDbObject* entity);
 // Keeps the entity's layer count while its layer may change (from construction to destruction).
 class LayerChange {
 public:

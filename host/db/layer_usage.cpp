@@ -35,7 +35,7 @@ bool CountsOnLayer(const AcDbObject* object) {
 } // namespace
 
 void CountAppended(const AcDbBlockTableRecord& block, const AcDbEntity& entity) {
-    if (!block.isErased())
+    if (!block.isErased() && !entity.isErased())
         Count(*ImplOf(&block), entity.layerId(), 1);
 }
 
@@ -53,6 +53,17 @@ void CountErasedChange(const AcDbObject* object) {
                 if (const auto* member = AcDbEntity::cast(ObjectOf(id)))
                     Count(*ImplOf(member), member->layerId(), delta);
     }
+}
+
+void NoteErasedEntity(const AcDbObject* entity) {
+    if (DatabaseImpl* impl = ImplOf(entity);
+        impl != nullptr && entity->isErased() && AcDbEntity::cast(entity) != nullptr)
+        impl->blocksWithErased.insert(entity->ownerId().slot());
+}
+
+bool AllEntitiesLive(const AcDbBlockTableRecord& block) {
+    const DatabaseImpl* impl = ImplOf(&block);
+    return impl != nullptr && !impl->blocksWithErased.contains(block.slot());
 }
 
 LayerChange::LayerChange(const AcDbEntity& entity)

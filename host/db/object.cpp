@@ -83,6 +83,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
         return es;
     mSlot->erased = erasing;
     host::CountErasedChange(this);
+    host::NoteErasedEntity(this);
     host::EntityChanged(mSlot);
     if (host::DatabaseImpl* impl = host::ImplOf(this))
         impl->notifyErased(this, erasing);
