@@ -7,10 +7,10 @@
 #include "host/db/database.h"
 #include "host/db/host_services.h"
 #include "host/db/layer_table.h"
+#include "host/db/layer_usage.h"
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
-#include "shell/spaces_entities.h"
 
 #include <memory>
 
@@ -85,8 +85,7 @@ bool Toolkit_Layers::Erase_Layer_If_Unused(const CString& name) {
     const AcDbObjectId layer = Record_Id<AcDbLayerTable>(name);
     if (db == nullptr || layer.isNull() || db->clayer() == layer)
         return false;
-    if (Toolkit_Spaces_Entities::Any_Entity(
-            db, [layer](const AcDbEntity& entity) { return entity.layerId() == layer; }, true))
+    if (host::LayerHasEntities(layer))
         return false;
     AcDbObjectPointer<AcDbLayerTableRecord> record(layer, AcDb::kForWrite);
     return record.openStatus() == Acad::eOk && record->erase() == Acad::eOk;

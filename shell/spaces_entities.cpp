@@ -6,6 +6,7 @@
 #include "host/db/entities/block_reference.h"
 #include "host/db/host_services.h"
 #include "host/db/layer_table.h"
+#include "host/db/layer_usage.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/sysvar_api.h"
@@ -112,6 +113,13 @@ void Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(AcDbObjectIdArray& ids, A
     if (record->newIterator(raw) != Acad::eOk)
         return;
     const std::unique_ptr<AcDbBlockTableRecordIterator> walk(raw);
+    // Room for every entity of the block at once: a space may hold a million.
+    ids.setPhysicalLength(ids.length() + static_cast<int>(record->entityIds().size()));
+    if (host::AllEntitiesLive(*record.object())) {
+        for (const AcDbObjectId& id : record->entityIds())
+            ids.append(id);
+        return;
+    }
     for (walk->start(); !walk->done(); walk->step()) {
         AcDbObjectId id;
         if (walk->getEntityId(id) == Acad::eOk)

@@ -39,6 +39,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     }
     assertWriteEnabled();
     entity->bindProperties(*database());
+    host::CountAppended(*this, *entity);
+    host::NoteErasedEntity(entity);
     id.slot()->order = static_cast<Adesk::UInt32>(mEntities.size());
     mEntities.push_back(id);
     impl->lastEntity = id;

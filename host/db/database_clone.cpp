@@ -71,6 +71,8 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* block
         for (const AcDbObjectId& entityId : existing->entityIds())
             if (AcDbObject* entity = host::ObjectOf(entityId); entity != nullptr && !entityId.isErased()) {
                 entityId.slot()->erased = true;
+                host::CountErasedChange(entity);
+                host::NoteErasedEntity(entity);
                 host::EntityChanged(entityId.slot());
                 mImpl->notifyErased(entity, true);
             }

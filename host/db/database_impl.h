@@ -6,13 +6,17 @@
 #include "host/db/database_reactor.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+class AcDbBlockTableRecord;
+class AcDbEntity;
 class AcDbSymbolTableRecord;
 
 namespace host {
@@ -61,6 +65,14 @@ struct DatabaseImpl {
     std::wstring fileName;
     AcDb::AcDbDwgVersion saveVersion = AcDb::kDHL_CURRENT;
     AcDbObjectId lastEntity;
+    // The live entities on each layer (by the layer's slot), over every space and block definition:
+    // see LayerHasEntities. The counts of the layers met last are kept at hand: a drawing is read
+    // entity by entity, the entities of a few layers in turn.
+    std::unordered_map<const ObjectSlot*, std::size_t> layerEntities;
+    std::array<std::pair<const ObjectSlot*, std::size_t*>, 8> recentLayerCounts{};
+    std::size_t nextRecentLayer = 0;
+    // The block table records (by slot) that hold or held an erased entity: see AllEntitiesLive.
+    std::unordered_set<const ObjectSlot*> blocksWithErased;
     AcDbObjectId currentPaperLayout;
 
     // Header variables.
@@ -83,6 +95,26 @@ struct DatabaseImpl {
 
 // The implementation of an object's database, or null.
 DatabaseImpl* ImplOf(const AcDbObject* object);
+// Counts the entity just entered in the block table record, unless the record is erased.
+void CountAppended(const AcDbBlockTableRecord& block, const AcDbEntity& entity);
+// After the object's erased flag changed: an entity's count follows it, and so do the counts of
+// the entities of a block table record.
+void CountErasedChange(const AcDbObject* object);
+// Notes the block table record of an erased entity, as AllEntitiesLive reads it.
+void NoteErasedEntity(const AcDbObject* entity);
+// Keeps the entity's layer count while its layer may change (from construction to destruction).
+class LayerChange {
+public:
+    explicit LayerChange(const AcDbEntity& entity);
+    ~LayerChange();
+    LayerChange(const LayerChange&) = delete;
+    LayerChange& operator=(const LayerChange&) = delete;
+
+private:
+    const AcDbEntity& mEntity;
+    bool mCounted;
+    AcDbObjectId mLayer;
+};
 // Called when an entity changed, was appended or erased: updates its block's spatial index.
 void EntityChanged(ObjectSlot* slot);
 // Builds the default drawing's objects into an empty database.

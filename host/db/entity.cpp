@@ -94,6 +94,7 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layerId, bool, bool) {
     if (!record->isKindOf(AcDbLayerTableRecord::desc()))
         return Acad::eWrongObjectType;
     assertWriteEnabled();
+    const host::LayerChange change(*this);
     mLayerId = layerId;
     mLayerName = record->nameText();
     return Acad::eOk;
@@ -170,6 +171,7 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, bool) {
     if (other == nullptr)
         return Acad::eNullEntityPointer;
     assertWriteEnabled();
+    const host::LayerChange change(*this);
     mColor = other->mColor;
     mLayerId = other->mLayerId;
     mLayerName = other->mLayerName;
@@ -190,6 +192,7 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
     if (db == nullptr)
         return;
     assertWriteEnabled();
+    const host::LayerChange change(*this);
     mColor = AcCmEntityColor(AcCmEntityColor::kByLayer);
     if (const AcDbSymbolTableRecord* layer = RecordOf(db->clayer())) {
         mLayerId = db->clayer();

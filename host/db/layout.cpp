@@ -286,6 +286,7 @@ Acad::ErrorStatus AcDbLayoutManager::deleteLayout(const ACHAR* name, AcDbDatabas
     impl.currentPaperLayout = impl.currentPaperLayout == id ? AcDbObjectId() : impl.currentPaperLayout;
     if (auto* record = AcDbBlockTableRecord::cast(host::ObjectOf(block))) {
         record->slot()->erased = true;
+        host::CountErasedChange(record);
         impl.notifyErased(record, true);
         ++impl.nameGeneration;
     }

@@ -82,6 +82,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
     if (es != Acad::eOk || mSlot == nullptr)
         return es;
     mSlot->erased = erasing;
+    host::CountErasedChange(this);
+    host::NoteErasedEntity(this);
     host::EntityChanged(mSlot);
     if (host::DatabaseImpl* impl = host::ImplOf(this))
         impl->notifyErased(this, erasing);

@@ -1,8 +1,12 @@
 // Layers, line types and colours, and the per-command record of frozen and switched-off layers.
 
+#include "host/db/block_table.h"
+#include "host/db/entities/line.h"
 #include "host/db/linetype_table.h"
 #include "shell/layers_styles.h"
 #include "tests/shell/toolkit/toolkit_test_host.h"
+
+#include <functional>
 
 namespace {
 
@@ -129,6 +133,79 @@ TEST_F(LayersTest, ColourIndexesSplitIntoRedGreenBlue) {
     EXPECT_EQ(red, 0);
     EXPECT_EQ(green, 0);
     EXPECT_EQ(blue, 255);
+}
+
+// A layer goes only when no live entity lies on it, in a space or in a block definition.
+TEST_F(LayersTest, ALayerIsErasedOnlyWhenNoEntityLiesOnIt) {
+    const auto line_on = [](AcDbObjectId layer, AcDbObjectId owner) {
+        auto line = std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+        return Toolkit_Spaces_Entities::Append_Entity(line, 256, true, layer, owner);
+    };
+    const auto erase = [](AcDbObjectId id, bool erasing) {
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite, true);
+        ASSERT_EQ(entity.openStatus(), Acad::eOk);
+        ASSERT_EQ(entity->erase(erasing), Acad::eOk);
+    };
+    const auto block_definition = [] {
+        AcDbBlockTable* table = nullptr;
+        AcDbObjectId block;
+        EXPECT_EQ(Db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* record = new AcDbBlockTableRecord;
+        record->setName(L"FRAME");
+        EXPECT_EQ(table->add(block, record), Acad::eOk);
+        record->close();
+        table->close();
+        return block;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(AcDbObjectId layer)> change;
+        bool erased;
+    };
+    const Case cases[] = {
+        {"no entity", [](AcDbObjectId) {}, true},
+        {"a line in model space", [&](AcDbObjectId layer) { line_on(layer, Db()->modelSpaceId()); }, false},
+        {"a line in a block definition only", [&](AcDbObjectId layer) { line_on(layer, block_definition()); },
+         false},
+        {"a line in a block definition that is erased",
+         [&](AcDbObjectId layer) {
+             const AcDbObjectId block = block_definition();
+             line_on(layer, block);
+             AcDbObjectPointer<AcDbBlockTableRecord> record(block, AcDb::kForWrite);
+             ASSERT_EQ(record->erase(), Acad::eOk);
+         },
+         true},
+        {"the line erased", [&](AcDbObjectId layer) { erase(line_on(layer, Db()->modelSpaceId()), true); },
+         true},
+        {"the line erased, then unerased as an undo does",
+         [&](AcDbObjectId layer) {
+             const AcDbObjectId line = line_on(layer, Db()->modelSpaceId());
+             erase(line, true);
+             erase(line, false);
+         },
+         false},
+        {"the line moved to another layer",
+         [&](AcDbObjectId layer) {
+             AcDbObjectPointer<AcDbEntity> line(line_on(layer, Db()->modelSpaceId()), AcDb::kForWrite);
+             ASSERT_EQ(line->setLayer(Db()->layerZero()), Acad::eOk);
+         },
+         true},
+        {"a line moved onto it from another layer",
+         [&](AcDbObjectId layer) {
+             AcDbObjectPointer<AcDbEntity> line(line_on(Db()->layerZero(), Db()->modelSpaceId()),
+                                                AcDb::kForWrite);
+             ASSERT_EQ(line->setLayer(layer), Acad::eOk);
+         },
+         false},
+        {"the current layer", [](AcDbObjectId layer) { Db()->setClayer(layer); }, false},
+    };
+    for (const Case& c : cases) {
+        New_Drawing();
+        const AcDbObjectId layer = Toolkit_Layers::Get_Layer(CString("Temp_PlotLayer"));
+        c.change(layer);
+        EXPECT_EQ(Toolkit_Layers::Erase_Layer_If_Unused(CString("Temp_PlotLayer")), c.erased) << c.what;
+        EXPECT_EQ(Layer("Temp_PlotLayer").isNull(), c.erased) << c.what;
+    }
 }
 
 } // namespace

@@ -315,4 +315,28 @@ TEST_F(ExportTest, AFailedWriteAnswersFalseAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(out.parent_path()));
 }
 
+// The ids of a space are its live entities in order, before any erase, after one and after undo.
+TEST_F(SpacesEntitiesTest, TheIdsOfASpaceAreItsLiveEntitiesInOrder) {
+    New_Drawing();
+    const AcDbObjectId layer = Db()->layerZero();
+    const AcDbObjectId a = Append_Line_On(layer, 0), b = Append_Line_On(layer, 1),
+                       c = Append_Line_On(layer, 2);
+    const auto erase = [](AcDbObjectId id, bool erasing) {
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite, true);
+        ASSERT_EQ(entity.openStatus(), Acad::eOk);
+        ASSERT_EQ(entity->erase(erasing), Acad::eOk);
+    };
+    const auto expect = [](std::initializer_list<AcDbObjectId> ids) {
+        const AcDbObjectIdArray found = Model_Ids();
+        EXPECT_EQ(std::vector<AcDbObjectId>(found.begin(), found.end()), std::vector<AcDbObjectId>(ids));
+    };
+    expect({a, b, c});
+    erase(b, true);
+    expect({a, c});
+    const AcDbObjectId d = Append_Line_On(layer, 3);
+    expect({a, c, d});
+    erase(b, false);
+    expect({a, b, c, d});
+}
+
 } // namespace
