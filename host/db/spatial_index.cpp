@@ -37,6 +37,18 @@ float RoundedUp(double value) {
         f = std::nextafter(f, std::numeric_limits<float>::infinity());
     return f;
 }
+// Orders the keys into consecutive runs of `run` (the last may be shorter), every key of a run
+// no greater than any of the next run: what a full sort gives the runs as sets, in fewer passes
+// since the order inside a run does not matter.
+template <class Iterator> void PartitionIntoRuns(Iterator begin, Iterator end, std::size_t run) {
+    while (static_cast<std::size_t>(end - begin) > run) {
+        const std::size_t runs = (static_cast<std::size_t>(end - begin) + run - 1) / run;
+        const Iterator middle = begin + static_cast<std::ptrdiff_t>(runs / 2 * run);
+        std::nth_element(begin, middle, end);
+        PartitionIntoRuns(begin, middle, run);
+        begin = middle;
+    }
+}
 } // namespace
 
 bool SpatialIndex::boxOf(const ObjectSlot* slot, Entry& entry) {
@@ -92,18 +104,29 @@ void SpatialIndex::pack(std::vector<Entry> entries) {
     const std::size_t n = mEntries.size();
     const std::size_t leafCount = (n + kNodeSize - 1) / kNodeSize;
     const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(leafCount))));
-    auto centreX = [](const Entry& e) { return e.minX + e.maxX; };
-    auto centreY = [](const Entry& e) { return e.minY + e.maxY; };
-    std::sort(mEntries.begin(), mEntries.end(),
-              [&](const Entry& a, const Entry& b) { return centreX(a) < centreX(b); });
+    // The entries are sorted through small (key, position) pairs and moved once at the end:
+    // sorting the entries themselves would move 48 bytes per swap.
+    std::vector<std::pair<double, std::uint32_t>> keys(n);
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = {mEntries[i].minX + mEntries[i].maxX, static_cast<std::uint32_t>(i)};
     const std::size_t sliceSize = slices == 0 ? n : slices * kNodeSize;
+    PartitionIntoRuns(keys.begin(), keys.end(), sliceSize);
     for (std::size_t start = 0; start < n; start += sliceSize) {
-        const auto end = mEntries.begin() + static_cast<std::ptrdiff_t>(std::min(n, start + sliceSize));
-        std::sort(mEntries.begin() + static_cast<std::ptrdiff_t>(start), end,
-                  [&](const Entry& a, const Entry& b) { return centreY(a) < centreY(b); });
+        const auto begin = keys.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto end = keys.begin() + static_cast<std::ptrdiff_t>(std::min(n, start + sliceSize));
+        for (auto key = begin; key != end; ++key)
+            key->first = mEntries[key->second].minY + mEntries[key->second].maxY;
+        PartitionIntoRuns(begin, end, kNodeSize);
     }
+    std::vector<Entry> sorted;
+    sorted.reserve(n);
+    for (const auto& key : keys)
+        sorted.push_back(mEntries[key.second]);
+    mEntries = std::move(sorted);
     // Leaves, then parent levels until one root remains.
     std::vector<std::uint32_t> level;
+    level.reserve(leafCount);
+    mNodes.reserve(leafCount + leafCount / (kNodeSize - 1) + 1);
     for (std::size_t start = 0; start < n; start += kNodeSize) {
         Node node{1e300,
                   1e300,
@@ -243,7 +266,8 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
     const bool anyChanged = !mChanged.empty();
     const AcDbExtents reached = unboxed ? Grown(window, mMaxOverhang) : window;
     if (!mNodes.empty()) {
-        std::vector<std::uint32_t> stack{mRoot};
+        std::vector<std::uint32_t>& stack = mStack;
+        stack.assign(1, mRoot);
         while (!stack.empty()) {
             const Node& node = mNodes[stack.back()];
             stack.pop_back();
@@ -255,8 +279,9 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
                     continue;
                 }
                 const Entry& e = mEntries[node.first + i];
-                // Unbounded ones come from their own list.
-                if (!e.slot->erased && !(unboxed && std::isinf(e.overhang)) && selects(e) &&
+                // Unbounded ones come from their own list. The box is tested before the slot is
+                // looked at: most entries of a leaf are not selected, and the slot is a cache miss.
+                if (!(unboxed && std::isinf(e.overhang)) && selects(e) && !e.slot->erased &&
                     !(anyChanged && mChangedAt.contains(e.slot)))
                     found(e.order, e.slot);
             }

@@ -84,6 +84,7 @@ private:
     const AcDbBlockTableRecord& mBlock;
     std::vector<Entry> mEntries;
     std::vector<Node> mNodes;
+    std::vector<std::uint32_t> mStack; // the nodes a search has still to visit, kept between searches
     std::uint32_t mRoot = 0;
     // Entities without a box when the tree was packed.
     std::vector<host::ObjectSlot*> mUnboxed;

@@ -2,6 +2,7 @@
 
 #include "host/db/block_table.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/raster_image.h"
@@ -203,6 +204,12 @@ double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
     // of a drawing is settled without drawing it.
     if (entity.isA() == AcDbLine::desc())
         return 0;
+    // A circle in the drawing's plane draws the square its box is (its thickness adds only height).
+    if (entity.isA() == AcDbCircle::desc()) {
+        const AcGeVector3d normal = static_cast<const AcDbCircle&>(entity).normal();
+        if (normal.x == 0 && normal.y == 0)
+            return 0;
+    }
     if (AcDbViewport::cast(&entity) != nullptr)
         return kUnbounded;
     AcDbExtents reach;

@@ -1,10 +1,13 @@
-// The frontend's primitives for texts: slant, and the spans of formatted multiline text.
+// The frontend's primitives for texts: slant, and the spans of formatted multiline text; how far
+// a circle's drawing reaches beyond its box.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/entities/circle.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
 #include "host/ed/editor_host.h"
+#include "host/plot/frontend/drawn_reach.h"
 #include "host/plot/frontend/frontend.h"
 #include "plot_test_support.h"
 
@@ -86,6 +89,28 @@ TEST_F(FrontendTextTest, MTextSpansCarryTheirHeightColourAndSlantOnOneBaseline) 
     // The next paragraph starts a new line at the left edge, below the first.
     EXPECT_NEAR(d.position.x, 10, 1e-9);
     EXPECT_LT(d.position.y, 46 - 2);
+}
+
+// A circle in the drawing's plane draws its box, thick or not, whichever way its normal points; a
+// tilted one is drawn round in x and y, so it reaches beyond its narrower box.
+TEST(DrawnOverhangTest, ACircleReachesBeyondItsBoxOnlyWhenTilted) {
+    const struct {
+        AcGeVector3d normal;
+        double thickness, overhang;
+    } cases[] = {
+        {{0, 0, 1}, 0, 0},
+        {{0, 0, -1}, 0, 0},
+        {{0, 0, 1}, 5, 0},
+        {{0.6, 0, 0.8}, 0, 0.2 * 10},
+    };
+    for (const auto& c : cases) {
+        AcDbCircle circle(AcGePoint3d(30, 40, 0), c.normal, 10);
+        circle.setThickness(c.thickness);
+        AcDbExtents box;
+        ASSERT_EQ(circle.getGeomExtents(box), Acad::eOk);
+        EXPECT_NEAR(host::plot::DrawnOverhang(circle, box), c.overhang, 1e-9)
+            << c.normal.x << " " << c.normal.z << " thickness " << c.thickness;
+    }
 }
 
 } // namespace
