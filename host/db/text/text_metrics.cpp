@@ -65,8 +65,8 @@ TextBox CellBox(std::size_t count) {
 const std::vector<ChainFace>& FontFaceChain(const FontSpec& font) {
     static std::vector<std::pair<FontSpec, std::vector<ChainFace>>> chains;
     constexpr std::size_t kMaxChains = 256;
-    for (const auto& [spec, chain] : chains)
-        if (spec == font)
+    for (const auto& [kept, chain] : chains)
+        if (kept == font)
             return chain;
     if (chains.size() >= kMaxChains)
         chains.clear();
