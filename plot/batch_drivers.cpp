@@ -162,6 +162,9 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
     std::optional<Frame_Stamp_Run> stamps;
     if (run.Place_Stamps)
         stamps.emplace(run.Options, false);
+    // The generated device again: another run of the plug-in that closed meanwhile removes the
+    // files this batch plots through, and every sheet after that fails for want of them.
+    Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
     if (run.Progress != nullptr)
         run.Progress->Show_Progress(0, static_cast<int>(run.Failed.size()));
     std::vector<int> still_failed;

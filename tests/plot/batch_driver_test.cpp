@@ -6,6 +6,7 @@
 #include "plot/batch_run.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plotter_config_files.h"
+#include "plot/saved_layout_plot_config.h"
 #include "tests/plot/plot_batch_test_host.h"
 #include "tests/support/recording_printers.h"
 
@@ -198,6 +199,26 @@ TEST_F(PlotBatchTest, AFailedSheetIsRetriedOnceAndTheDialogClosesAfterTheRetry) 
     EXPECT_TRUE(fs::is_regular_file(Out("S2.pdf"))) << text;
     EXPECT_TRUE(fs::exists(Out("S3.pdf")));
     EXPECT_EQ(Pending_Batch(), nullptr);
+}
+
+TEST_F(PlotBatchTest, TheRetryWritesTheGeneratedDeviceAgainWhenAnotherRunRemovedIt) {
+    Add_Sheet("S1", 0);
+    Add_Sheet("S2", 500);
+    Add_Sheet("S3", 1000);
+    Scripted_Dialog dialog;
+    // After the first sheet another run of the plug-in closes and removes the generated files.
+    dialog.on_step = [&dialog](int step) {
+        if (dialog.shows == 1 && step == 2) {
+            fs::remove(fs::path(std::wstring(g_Saved_Layout_Plot_Config.Pc3_Path.GetString())));
+            fs::remove(fs::path(std::wstring(g_Saved_Layout_Plot_Config.Pmp_Path.GetString())));
+        }
+    };
+    const std::string text = Plot_Ranges(&dialog);
+    EXPECT_EQ(dialog.shows, 2) << text;
+    EXPECT_EQ(dialog.last_high, 2);
+    for (const char* name : {"S1.pdf", "S2.pdf", "S3.pdf"})
+        EXPECT_TRUE(Qpdf_Check(Out(name))) << name << "\n" << text;
+    EXPECT_FALSE(Box_Shown("以下图纸重试后仍未打印成功"));
 }
 
 TEST_F(PlotBatchTest, ASheetThatFailsTheRetryIsListedToTheUser) {
