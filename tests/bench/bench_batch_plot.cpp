@@ -2,7 +2,6 @@
 // and merged into one PDF through the add-in; reported as sheets per second.
 
 #include "host/db/entities/line.h"
-#include "host/db/entities/polyline.h"
 #include "host/ed/aced.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/input.h"
@@ -56,11 +55,7 @@ public:
         Current_Document_Lock lock;
         for (int i = 0; i < Sheets; ++i) {
             const double x = i * 500.0;
-            auto frame = std::make_unique<AcDbPolyline>();
-            const double xs[4] = {x, x + 420, x + 420, x}, ys[4] = {0, 0, 297, 297};
-            for (int k = 0; k < 4; ++k)
-                frame->addVertexAt(k, AcGePoint2d(xs[k], ys[k]));
-            frame->setClosed(true);
+            auto frame = A3_Frame_At(x);
             Toolkit_Spaces_Entities::Append_Entity(frame, static_cast<Adesk::UInt32>(-1), true,
                                                    AcDbObjectId::kNull, AcDbObjectId::kNull);
             auto line = std::make_unique<AcDbLine>(AcGePoint3d(x, 0, 0), AcGePoint3d(x + 420, 297, 0));

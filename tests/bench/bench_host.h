@@ -2,6 +2,7 @@
 // The host of a benchmark: a new drawing open and locked as a command has it, the user's folders in
 // a temporary folder of the benchmark's own.
 
+#include "host/db/entities/polyline.h"
 #include "host/ed/editor_host.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
@@ -11,6 +12,16 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+
+// The closed outline of an A3 frame, 420 x 297, its lower left corner at (x, 0).
+inline std::unique_ptr<AcDbPolyline> A3_Frame_At(double x) {
+    auto frame = std::make_unique<AcDbPolyline>();
+    const double xs[4] = {x, x + 420, x + 420, x}, ys[4] = {0, 0, 297, 297};
+    for (int k = 0; k < 4; ++k)
+        frame->addVertexAt(k, AcGePoint2d(xs[k], ys[k]));
+    frame->setClosed(true);
+    return frame;
+}
 
 struct Bench_Host {
     explicit Bench_Host(const char* name) {

@@ -5,7 +5,6 @@
 #include "host/db/database.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
-#include "host/db/entities/polyline.h"
 #include "host/db/host_services.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/plot_command.h"
@@ -66,12 +65,7 @@ public:
             Current_Document_Lock lock;
             for (int i = 0; i < Frames; ++i) {
                 const double x = i * 500.0;
-                auto frame = std::make_unique<AcDbPolyline>();
-                const double xs[4] = {x, x + 420, x + 420, x}, ys[4] = {0, 0, 297, 297};
-                for (int k = 0; k < 4; ++k)
-                    frame->addVertexAt(k, AcGePoint2d(xs[k], ys[k]));
-                frame->setClosed(true);
-                Append(std::move(frame));
+                Append(A3_Frame_At(x));
                 Append(std::make_unique<AcDbLine>(AcGePoint3d(x, 0, 0), AcGePoint3d(x + 420, 297, 0)));
                 Append(std::make_unique<AcDbCircle>(AcGePoint3d(x + 210, 148, 0), AcGeVector3d::kZAxis, 80));
             }
