@@ -157,8 +157,15 @@ BACKEND
   local queue error
   for queue in "$@"; do
     mkdir -p "$cups_dir/out/$queue"
-    error=$(lpadmin -p "$queue" -E -v "keep:$cups_dir/out/$queue" -P "$cups_dir/queue.ppd" 2>&1) ||
-      { cups_queue_fail "lpadmin cannot add the queue $queue: $error"; return 1; }
+    # A server that has just begun to answer may still drop a connection: lpadmin tries again
+    # while it cannot connect, never after the server refused the queue.
+    local added=0
+    for ((i = 0; i < 20; i++)); do
+      error=$(lpadmin -p "$queue" -E -v "keep:$cups_dir/out/$queue" -P "$cups_dir/queue.ppd" 2>&1) && { added=1; break; }
+      [[ $error == *"Unable to connect to server"* ]] || break
+      sleep 0.1
+    done
+    ((added)) || { cups_queue_fail "lpadmin cannot add the queue $queue: $error"; return 1; }
   done
 }
 
