@@ -138,7 +138,10 @@ TEST_F(LongNamesTest, EveryRoadCutsTheDrawingsNameAndKeepsItsTail) {
                 return file.size() > tail.size() &&
                        file.compare(file.size() - tail.size(), tail.size(), tail) == 0;
             });
-            ASSERT_NE(found, files.end()) << tail << " in " << ::testing::PrintToString(files);
+            if (found == files.end()) {
+                ADD_FAILURE() << tail << " in " << ::testing::PrintToString(files);
+                continue;
+            }
             const std::string stem = found->substr(0, found->size() - tail.size());
             EXPECT_LE(found->size(), 255u) << *found;
             EXPECT_EQ(name.compare(0, stem.size(), stem), 0) << "not cut from the drawing's name: " << *found;
