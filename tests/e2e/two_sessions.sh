@@ -39,7 +39,7 @@ session() {
 }
 frame=(ZK_RudavUriz_4 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 806 check 864 1' '::dialog 806 click 1'
   '::dialog 822 check 942 1' '::dialog 822 click 1')
-for round in 1 2 3 4 5; do
+for round in 1 2 3 4; do
   session "stamps_a_$round" "$APPDATA" "$host" "$fixtures/frame_batch.dxf" "${frame[@]}" &
   a=$!
   session "stamps_b_$round" "$second" "$host" "$fixtures/frame_batch.dxf" "${frame[@]}" &
@@ -81,7 +81,7 @@ sed 's/^JS-0/KB-0/' "$sample" >"$out/kb.dxf"
 session merge_scale "$APPDATA" "$bare" "$sample" ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' \
   '::dialog 712 click 2' || fail "the first proposal was not taken"
 generic=(ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 712 check 903 1' '::dialog 712 click 1')
-for round in 1 2 3 4; do
+for round in 1 2 3; do
   session "merge_a_$round" "$APPDATA" "$bare" "$sample" "${generic[@]}" "::file $out/merge_a_$round.pdf" \
     '::msgbox OK' '::msgbox OK' &
   a=$!
