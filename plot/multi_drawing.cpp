@@ -153,14 +153,26 @@ void Single_Dwg::Clear_Frames() {
 
 bool Single_Dwg::Count_Frames(const CString& copy_folder) {
     Clear_Frames();
-    if (g_File_Helper.Path_Kind(Path) != 1)
+    Unusable_Reason.Empty();
+    const int kind = g_File_Helper.Path_Kind(Path);
+    if (kind != 1) {
+        Unusable_Reason = kind == 2 ? CString(L"这是一个文件夹，不是图纸文件") : CString(L"文件不存在");
         return false;
+    }
     Copy_Path = host::os::PathJoin(copy_folder, g_File_Helper.Unique_Name(CString(L"F")) + Drawing_Extension);
-    if (!g_File_Helper.Copy_File_Bytes(Path, Copy_Path))
+    if (!g_File_Helper.Copy_File_Bytes(Path, Copy_Path)) {
+        Unusable_Reason = CString(L"无法复制到临时文件夹");
         return false;
+    }
     Side_Database side(Copy_Path);
-    if (!side.Is_Open())
+    if (!side.Is_Open()) {
+        // The reader names the copy it read: the user knows the file by its own name, shown beside.
+        CString error = side.Error();
+        error.Replace(CString(L"“") + Copy_Path + CString(L"”"), CString());
+        Unusable_Reason =
+            error.IsEmpty() ? CString(L"无法读取，不是可用的DXF图纸") : CString(L"无法读取，") + error;
         return false;
+    }
     Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
     const std::vector<AcDbObjectId> spaces = Layout_Space_Ids(*side.Database());
     for (std::size_t i = 0; i < spaces.size(); ++i) {
@@ -168,6 +180,7 @@ bool Single_Dwg::Count_Frames(const CString& copy_folder) {
         Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(ids, spaces[i]);
         if (ids.length() > Max_Space_Entities && Drop_Crowded_File(Path)) {
             Clear_Frames();
+            Unusable_Reason = CString(L"图形数量超过50000个，已按选择剔除");
             return false;
         }
         Range_List found;

@@ -36,7 +36,8 @@ public:
 
     // Finds the frames of every space of a copy of the file, made in `copy_folder` and read as a
     // side database. False when the file is missing or cannot be read as a drawing, or when the user
-    // chose to drop a file with more than Max_Space_Entities objects in a space.
+    // chose to drop a file with more than Max_Space_Entities objects in a space; Unusable_Reason
+    // then says which, for the user.
     bool Count_Frames(const CString& copy_folder);
     // The kept frames again from the found ones: by the range kind, then by the area filter.
     void Filter_Frames();
@@ -68,6 +69,8 @@ public:
     int Sequence_Number = 0;
     CString Copy_Path;
     bool Counted = false;
+    // Why the last count failed; empty after a count that succeeded.
+    CString Unusable_Reason;
     // Owned; each frame's working integer is its space index (0 model space, then the layouts in
     // tab order), its selection order its number after sorting.
     Range_List Found_Frames;
