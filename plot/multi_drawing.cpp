@@ -299,24 +299,36 @@ CString Drawing_List_File_Path() {
 void Read_Drawing_List_File(CStringArray& paths) {
     g_Remembered_Drawing_List.clear();
     paths.RemoveAll();
+    const CString path = Drawing_List_File_Path();
+    const CString what(L"多文件打印列表文件");
     std::string bytes;
-    if (Read_Stored_File(Drawing_List_File_Path(), Max_List_File_Bytes, bytes) != Stored_File_State::Read)
+    const Stored_File_State state = Read_Stored_File(path, Max_List_File_Bytes, bytes);
+    if (state != Stored_File_State::Read) {
+        if (state != Stored_File_State::Missing)
+            Note_Unread_File(path, what, state);
         return;
+    }
     std::istringstream in(bytes);
     int version = 0;
     int current = 0;
     int count = 0;
-    if (!Read_Int_Value(in, version) || !Read_Int_Value(in, current) || !Read_Int_Value(in, count))
-        return;
+    // The list as this program writes it: a count of the last batch's drawings and at most 200
+    // records, each whole. Anything else is damage: the file is told and kept beside.
+    bool whole = Read_Int_Value(in, version) && Read_Int_Value(in, current) && Read_Int_Value(in, count);
+    whole = whole && current >= 0 && count >= 0 && count <= Max_Remembered_Drawings;
     count = std::clamp(count, 0, Max_Remembered_Drawings);
     for (int i = 0; i < count; ++i) {
         auto record = std::make_unique<Single_Dwg>(CString(), nullptr);
-        if (!Read_Record(in, *record))
+        if (!Read_Record(in, *record)) {
+            whole = false;
             break;
+        }
         if (i < current && g_File_Helper.Path_Kind(record->Path) == 1)
             paths.Add(record->Path);
         g_Remembered_Drawing_List.push_back(std::move(record));
     }
+    if (!whole)
+        Note_Damaged_File(path, what, bytes);
 }
 
 bool Write_Drawing_List_File(const Drawing_List& current) {

@@ -92,8 +92,9 @@ inline constexpr int Max_Remembered_Drawings = 200;
 // The list file's path in the user-data folder.
 CString Drawing_List_File_Path();
 // Empties the remembered list and fills it from the list file; `paths` receives the paths of the
-// first K records (the last batch's drawings) that still are files. A missing or unreadable file
-// gives nothing; a damaged one what could be read.
+// first K records (the last batch's drawings) that still are files. A missing file gives nothing;
+// an unreadable one nothing, told and left as it is; a damaged one what could be read, told and
+// kept beside as "MutiFiels_损坏备份.tmp" before the list is written again.
 void Read_Drawing_List_File(CStringArray& paths);
 // Writes the drawings of the batch, then the remembered records of other files, at most 200 in all;
 // true when written (a failed write is told).

@@ -1,9 +1,11 @@
 #include "shell/stored_files.h"
 
 #include "host/ed/command_line.h"
+#include "host/gui/message_box.h"
 #include "host/os/path.h"
 #include "host/os/safe_file.h"
 #include "shell/file_helper.h"
+#include "shell/messages.h"
 
 #include <fstream>
 #include <functional>
@@ -127,4 +129,13 @@ CString Damaged_Copy_Path(const CString& path, int n) {
     else
         copy.Format(L"%s_损坏备份(%d)%s", stem.GetString(), n, extension.GetString());
     return host::os::PathJoin(host::os::FolderOf(path), copy);
+}
+
+void Refuse_Import(const CString& path, const CString& what, Stored_File_State state) {
+    const wchar_t* reason = state == Stored_File_State::Read        ? L"已损坏或不完整"
+                            : state == Stored_File_State::Too_Large ? L"过大"
+                                                                    : L"无法读取";
+    CString text;
+    text.Format(L"%s < %s > %s，未导入 !", what.GetString(), path.GetString(), reason);
+    Show_Message(text, CString(L"Zenkor"), MB_OK | MB_ICONINFORMATION);
 }

@@ -38,3 +38,8 @@ bool Damaged_File_Held(const CString& path);
 void Begin_Damaged_File_Reports();
 // The path of the n-th copy kept of a damaged file (n from 1).
 CString Damaged_Copy_Path(const CString& path, int n);
+
+// Tells in a message box that a file the user chose to import (`what`, "图框信息配置文件") is not
+// imported: it could not be read (`state` as Read_Stored_File answered) or, read, not whole (Read).
+// An imported file is only read: nothing is kept beside it and it is not held.
+void Refuse_Import(const CString& path, const CString& what, Stored_File_State state);

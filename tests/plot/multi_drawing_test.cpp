@@ -8,6 +8,7 @@
 #include "shell/bplot_config.h"
 #include "shell/file_helper.h"
 #include "shell/side_database.h"
+#include "shell/stored_files.h"
 #include "tests/ranges/ranges_test_host.h"
 
 #include <algorithm>
@@ -314,6 +315,48 @@ TEST_F(MultiDrawingTest, ADamagedListFileGivesTheRecordsBeforeTheDamage) {
     Read_Drawing_List_File(paths);
     EXPECT_EQ(paths.GetSize(), 0);
     EXPECT_TRUE(g_Remembered_Drawing_List.empty());
+}
+
+// A list file this program did not write whole is told once and kept beside with its bytes, so the
+// list written after the next batch does not lose what it held; a whole one is neither.
+TEST_F(MultiDrawingTest, ADamagedListFileIsToldAndKeptBesideBeforeTheListIsWritten) {
+    fs::create_directories(g_User_Data_Folder.ToUtf8());
+    const fs::path list = Drawing_List_File_Path().ToUtf8();
+    const fs::path copy = list.parent_path() / "MutiFiels_损坏备份.tmp";
+    const std::string record = "20260512\n/a.dxf\n0\n100\n0\n0\n0\n0\n0\n0\n0\n0\n1\n0\n0\n594\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {{"whole", "20260512\n1\n1\n" + record, false},
+                 {"empty list", "20260512\n0\n0\n", false},
+                 {"empty file", "", true},
+                 {"garbage", "\x89PNG not a list", true},
+                 {"cut record", "20260512\n1\n2\n" + record + "20260512\n/b.dxf\n0\n", true},
+                 {"word for a number", "20260512\n1\n1\n" + record.substr(0, 18) + "hundred\n", true},
+                 {"more than 200", "20260512\n1\n201\n" + record, true},
+                 {"negative count", "20260512\n-1\n1\n" + record, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Begin_Damaged_File_Reports();
+        fs::remove(copy);
+        Write_Bytes(list, c.bytes);
+        m_host->commandLine().Clear();
+        CStringArray paths;
+        Read_Drawing_List_File(paths);
+        const std::string told = m_host->commandLine().Text().ToUtf8();
+        EXPECT_EQ(told.find("多文件打印列表文件 < " + list.string() + " > 已损坏或不完整") !=
+                      std::string::npos,
+                  c.damaged)
+            << told;
+        EXPECT_EQ(fs::exists(copy), c.damaged);
+        Drawing_List current;
+        Add(current, "/new.dxf");
+        ASSERT_TRUE(Write_Drawing_List_File(current));
+        if (c.damaged)
+            EXPECT_EQ(Read_Bytes(copy), c.bytes);
+        EXPECT_NE(Read_Bytes(list).find("/new.dxf"), std::string::npos);
+    }
 }
 
 TEST_F(MultiDrawingTest, ASideDatabaseIsWorkingOnlyWhileItsHolderLives) {

@@ -294,6 +294,49 @@ TEST_F(TkLibraryFileTest, ImportAsksWhetherToKeepTheRecords) {
     }
 }
 
+// A file to import that cannot be read whole is refused before the question whether to keep the
+// records: the library stays as it was, and nothing is written in the folder it came from.
+TEST_F(TkLibraryFileTest, AnImportThatCannotBeReadWholeIsRefusedBeforeTheQuestion) {
+    const std::string golden = Read_Bytes(Fixture("golden.tk"));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {{"damaged", Read_Bytes(Fixture("damaged.tk")), "已损坏或不完整"},
+                 {"huge counts", Read_Bytes(Fixture("huge_counts.tk")), "已损坏或不完整"},
+                 {"cut", Read_Bytes(Fixture("truncated.tk")), "已损坏或不完整"},
+                 {"cut in a record", golden.substr(0, golden.find("A_B_T_C") + 9), "已损坏或不完整"},
+                 {"not a library", "\x89PNG\r\n", "已损坏或不完整"},
+                 {"too large", std::string(static_cast<std::size_t>(Max_Token_File_Bytes) + 1, '1'), "过大"}};
+    const std::filesystem::path folder = m_dir / "shared";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / "别人的图框.tk";
+        Write_Bytes(file, c.bytes);
+        TK_Library library;
+        auto* mine = new TK_Customization;
+        mine->Block_Name = L"Mine";
+        library.Records.Add(mine);
+        library.Sequence_Prefix = L"old";
+        m_boxes.clear();
+        m_answers.PushMessageBox(IDOK);
+        bool damaged = false;
+        ASSERT_TRUE(library.Read_File(CString::FromUtf8(file.string()), true, damaged));
+        EXPECT_TRUE(damaged);
+        EXPECT_TRUE(Box_Shown("图框信息配置文件 < " + file.string() + " > " + c.reason + "，未导入 !"));
+        EXPECT_FALSE(Box_Shown("原图框信息是否保留 ？"));
+        ASSERT_EQ(library.Records.GetSize(), 1);
+        EXPECT_EQ(library.Records[0]->Block_Name, CString("Mine"));
+        EXPECT_EQ(library.Sequence_Prefix, CString("old"));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"别人的图框.tk"});
+    }
+}
+
 TEST_F(TkLibraryFileTest, RangeStoredUpsideDownReadsAsNotSet) {
     std::string bytes = Read_Bytes(Fixture("golden.tk"));
     // Range A of the first record: swap its minimum and maximum x.
