@@ -21,11 +21,13 @@
 #include "shell/command_frame.h"
 #include "shell/db_toolkit.h"
 #include "shell/extents.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/output_format.h"
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
+#include "shell/string_utils.h"
 #include "shell/ucs_transform.h"
 #include "shell/xrecord_chain.h"
 
@@ -600,6 +602,8 @@ bool Area_Plot_Job::Run() {
     const File_Dialogs_Off file_dialogs;
     const bool paper_space = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
     std::vector<bool> failed(static_cast<std::size_t>(count), false);
+    // Why files could not be written, each once: the printer and its papers are not the cause then.
+    CStringArray causes;
     const int passes = To_Plt_Files != 0 ? 1 : std::max(Copies, 1);
     for (int pass = 0; pass < passes; ++pass) {
         for (int k = 1; k <= count; ++k) {
@@ -610,9 +614,14 @@ bool Area_Plot_Job::Run() {
             }
             const CString orientation =
                 Area_Orientation(Lower_Corners[k - 1], Upper_Corners[k - 1], Auto_Rotate);
+            SetLastError(ERROR_SUCCESS);
             if (!Plot_Area(Lower_Corners[k - 1], Upper_Corners[k - 1], orientation, paper_space,
-                           To_Plt_Files != 0, path))
+                           To_Plt_Files != 0, path)) {
                 failed[static_cast<std::size_t>(k - 1)] = true;
+                const CString cause = To_Plt_Files != 0 ? File_Error_Cause(path, GetLastError()) : CString();
+                if (!cause.IsEmpty() && Find_In_String_Array(causes, cause) < 0)
+                    causes.Add(cause);
+            }
         }
     }
     CString numbers;
@@ -625,7 +634,14 @@ bool Area_Plot_Job::Run() {
     }
     if (!numbers.IsEmpty()) {
         CString text;
-        text.Format(L"以下图纸打印失败：第 %s 张\n\n请检查打印机与纸张设置 !", numbers.GetString());
+        if (causes.IsEmpty()) {
+            text.Format(L"以下图纸打印失败：第 %s 张\n\n请检查打印机与纸张设置 !", numbers.GetString());
+        } else {
+            text.Format(L"以下图纸打印失败：第 %s 张\n\n原因：", numbers.GetString());
+            for (INT_PTR i = 0; i < causes.GetSize(); ++i)
+                text += (i > 0 ? CString(L"；") : CString()) + causes[i];
+            text += L" !";
+        }
         Show_Message(text, CString(L"Zenkor批打印"), MB_OK | MB_ICONINFORMATION);
     }
     return true;

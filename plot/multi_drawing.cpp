@@ -8,6 +8,7 @@
 #include "shell/bplot_config.h"
 #include "shell/checked_ofstream.h"
 #include "shell/dwg_plot_setting.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/side_database.h"
@@ -156,8 +157,11 @@ bool Single_Dwg::Count_Frames(const CString& copy_folder) {
     if (g_File_Helper.Path_Kind(Path) != 1)
         return false;
     Copy_Path = host::os::PathJoin(copy_folder, g_File_Helper.Unique_Name(CString(L"F")) + Drawing_Extension);
-    if (!g_File_Helper.Copy_File_Bytes(Path, Copy_Path))
+    SetLastError(ERROR_SUCCESS);
+    if (!g_File_Helper.Copy_File_Bytes(Path, Copy_Path)) {
+        Tell_If_Not_A_File(Path);
         return false;
+    }
     Side_Database side(Copy_Path);
     if (!side.Is_Open())
         return false;

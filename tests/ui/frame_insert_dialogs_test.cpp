@@ -1,5 +1,6 @@
 // The frame insertion's dialogs driven as a user would: dialog 832's scale-step combo, names taken
-// and renames in its frame folder, Escape keeping the settings, and the label position picker.
+// and renames in its frame folder, frame files that cannot be written told with their cause,
+// Escape keeping the settings, and the label position picker.
 
 #include "host/ed/documents.h"
 #include "host/ed/input.h"
@@ -95,7 +96,8 @@ TEST_F(FrameInsertDialogTest, NamesTakenAreRefusedAndARenameNeverReplacesAFile) 
             ui::Click(name, IDOK);
         });
         ui::ClickListCell(d, IDC_PTK_LIST, 0, 1);
-        // "b" is the unlisted b.DXF: refused.
+        // "b" is the unlisted b.DXF (no frame block in it): the rename fails, as a move onto an
+        // existing file does; it is no name clash of the list.
         ui::WhenModalShown([](CDialog& name) {
             ui::SetText(name, IDC_STR_EDIT, "b");
             ui::Click(name, IDOK);
@@ -110,8 +112,9 @@ TEST_F(FrameInsertDialogTest, NamesTakenAreRefusedAndARenameNeverReplacesAFile) 
         ui::Click(d, IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(m_boxes.size(), 2u);
-    EXPECT_TRUE(Box_Shown("图框重名 !"));
+    const std::string refused =
+        "[文件改名报错] 文件\n\n" + (m_frames / "a.dxf").string() + "\n\n无法修改文件名 !";
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{refused, refused}));
     EXPECT_TRUE(std::filesystem::exists(m_frames / "a.dxf"));
     EXPECT_TRUE(std::filesystem::exists(m_frames / "b.DXF"));
     EXPECT_EQ(
