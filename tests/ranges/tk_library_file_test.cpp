@@ -8,6 +8,7 @@
 #include "shell/stored_files.h"
 #include "shell/token_file.h"
 #include "tests/ranges/tk_test_host.h"
+#include "host/os/os_types.h"
 #include "tests/support/pipe_time_limit.h"
 #include "tests/support/unprivileged.h"
 
