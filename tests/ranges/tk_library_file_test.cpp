@@ -1,6 +1,7 @@
 // The title-block library file: golden bytes in both directions, version gates, escapes, damaged
 // and short files, import and the write-back at unload.
 
+#include "host/os/os_types.h"
 #include "ranges/tk_library.h"
 #include "shell/bplot_config.h"
 #include "shell/checked_ofstream.h"
@@ -8,7 +9,6 @@
 #include "shell/stored_files.h"
 #include "shell/token_file.h"
 #include "tests/ranges/tk_test_host.h"
-#include "host/os/os_types.h"
 #include "tests/support/pipe_time_limit.h"
 #include "tests/support/unprivileged.h"
 

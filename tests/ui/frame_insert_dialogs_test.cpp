@@ -159,7 +159,8 @@ TEST_F(FrameInsertDialogTest, AFrameFileThatCannotBeWrittenIsToldWithItsCause) {
     EXPECT_TRUE(Box_Shown(head + (m_frames / (long_name + ".dxf")).string() +
                           "\n\n无法重新生成 !\n\n原因：文件名或路径过长 !"))
         << (m_boxes.empty() ? std::string() : m_boxes.front());
-    EXPECT_TRUE(Box_Shown(head + a.string() + "\n\n无法重新生成 !\n\n原因：没有写入权限（文件或文件夹是只读的） !"))
+    EXPECT_TRUE(
+        Box_Shown(head + a.string() + "\n\n无法重新生成 !\n\n原因：没有写入权限（文件或文件夹是只读的） !"))
         << (m_boxes.empty() ? std::string() : m_boxes.back());
     EXPECT_EQ(std::filesystem::file_size(a), a_size);
 }
