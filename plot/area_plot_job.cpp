@@ -22,11 +22,13 @@
 #include "shell/command_frame.h"
 #include "shell/db_toolkit.h"
 #include "shell/extents.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/output_format.h"
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
+#include "shell/string_utils.h"
 #include "shell/ucs_transform.h"
 #include "shell/xrecord_chain.h"
 
@@ -602,6 +604,8 @@ bool Area_Plot_Job::Run() {
     const File_Dialogs_Off file_dialogs;
     const bool paper_space = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
     std::vector<bool> failed(static_cast<std::size_t>(count), false);
+    // Why files could not be written, each once: the printer and its papers are not the cause then.
+    CStringArray causes;
     const int passes = To_Plt_Files != 0 ? 1 : std::max(Copies, 1);
     for (int pass = 0; pass < passes; ++pass) {
         for (int k = 1; k <= count; ++k) {
@@ -609,9 +613,14 @@ bool Area_Plot_Job::Run() {
             const CString path = To_Plt_Files != 0 ? Plt_File_Name(k) : CString();
             const CString orientation =
                 Area_Orientation(Lower_Corners[k - 1], Upper_Corners[k - 1], Auto_Rotate);
+            SetLastError(ERROR_SUCCESS);
             if (!Plot_Area(Lower_Corners[k - 1], Upper_Corners[k - 1], orientation, paper_space,
-                           To_Plt_Files != 0, path))
+                           To_Plt_Files != 0, path)) {
                 failed[static_cast<std::size_t>(k - 1)] = true;
+                const CString cause = To_Plt_Files != 0 ? File_Error_Cause(path, GetLastError()) : CString();
+                if (!cause.IsEmpty() && Find_In_String_Array(causes, cause) < 0)
+                    causes.Add(cause);
+            }
         }
     }
     std::vector<int> numbers;
@@ -619,7 +628,7 @@ bool Area_Plot_Job::Run() {
         if (failed[static_cast<std::size_t>(k - 1)])
             numbers.push_back(k);
     }
-    Report_Failed_Sheets(numbers, CString(L"Zenkor批打印"));
+    Report_Failed_Sheets(numbers, CString(L"Zenkor批打印"), causes);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "ranges/paper.h"
 #include "shell/command_queue.h"
 #include "shell/db_toolkit.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/spaces_entities.h"
@@ -77,10 +78,13 @@ bool Prepare_Folder(Batch_Run& run) {
     }
     run.Folder = Output_Folder_Path(run.Options.Output_Folder_Mode, run.Options.Output_Format,
                                     run.Options.Other_Output_Folder, CString());
+    SetLastError(ERROR_SUCCESS);
     if (g_File_Helper.Create_Folder(run.Folder))
         return true;
-    Show_Failure_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + run.Folder, CString(L"Zenkor打印"),
-                         MB_OK | MB_ICONINFORMATION);
+    const CString cause = File_Error_Cause(CString(), GetLastError());
+    Show_Failure_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + run.Folder +
+                             (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
+                         CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/bplot_config.h"
 #include "shell/checked_ofstream.h"
 #include "shell/dwg_plot_setting.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/side_database.h"
@@ -160,8 +161,15 @@ bool Single_Dwg::Count_Frames(const CString& copy_folder) {
         return false;
     }
     Copy_Path = host::os::PathJoin(copy_folder, g_File_Helper.Unique_Name(CString(L"F")) + Drawing_Extension);
+    SetLastError(ERROR_SUCCESS);
     if (!g_File_Helper.Copy_File_Bytes(Path, Copy_Path)) {
-        Unusable_Reason = CString(L"无法复制到临时文件夹");
+        const DWORD error = GetLastError();
+        Tell_If_Not_A_File(Path);
+        // A refused read of the drawing is no missing write permission: only causes that say what
+        // happened are named.
+        const CString cause = error == ERROR_ACCESS_DENIED ? CString() : File_Error_Cause(CString(), error);
+        Unusable_Reason =
+            CString(L"无法复制到临时文件夹") + (cause.IsEmpty() ? CString() : CString(L"：") + cause);
         return false;
     }
     Side_Database side(Copy_Path);

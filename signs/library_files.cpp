@@ -1,6 +1,7 @@
 #include "signs/library_files.h"
 
 #include "host/gui/message_box.h"
+#include "host/os/os_types.h"
 #include "host/os/safe_file.h"
 #include "shell/checked_ofstream.h"
 #include "shell/messages.h"
@@ -42,10 +43,12 @@ bool Import_Library(const CString& path, const CString& what,
 
 bool Write_Library_File(const CString& path, const std::string& bytes, bool report) {
     const bool held = Damaged_File_Held(path);
+    SetLastError(ERROR_SUCCESS);
     if (!held && host::os::WriteFileSafely(path.ToUtf8(), bytes))
         return true;
+    const DWORD error = GetLastError();
     if (report)
-        Show_Message(held ? Held_File_Message(path) : Write_Failed_Message(path), CString(L"Zenkor"),
+        Show_Message(held ? Held_File_Message(path) : Write_Failed_Message(path, error), CString(L"Zenkor"),
                      MB_OK | MB_ICONINFORMATION);
     return false;
 }

@@ -10,6 +10,7 @@
 #include "shell/side_database.h"
 #include "shell/stored_files.h"
 #include "tests/ranges/ranges_test_host.h"
+#include "tests/support/pipe_time_limit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -182,6 +183,25 @@ TEST_F(MultiDrawingTest, MissingAndUnreadableFilesAreNotCounted) {
         EXPECT_FALSE(record.Counted);
         EXPECT_EQ(record.Kept_Count(), -1);
     }
+}
+
+// A named pipe listed as a drawing is told and not counted, at once: counting never waits on it.
+TEST_F(MultiDrawingTest, APipeNamedLikeADrawingIsToldAndNotCountedWithoutWaiting) {
+    const fs::path pipe = m_dir / "pipe.dxf";
+    ASSERT_TRUE(quorlin::test::Make_Pipe(pipe));
+    Single_Dwg record(CString::FromUtf8(pipe.string()), &m_options);
+    m_host->commandLine().Clear();
+    bool counted = true;
+    EXPECT_TRUE(quorlin::test::Returns_Within(std::chrono::milliseconds(1000), {pipe}, [&] {
+        counted = record.Count_Frames(CString::FromUtf8(m_copies.string()));
+    }));
+    EXPECT_FALSE(counted);
+    EXPECT_FALSE(record.Counted);
+    const std::string told = m_host->commandLine().Text().ToUtf8();
+    EXPECT_NE(told.find("< " + pipe.string() + " > 不是普通文件（是管道或设备），已跳过。"),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(fs::is_empty(m_copies));
 }
 
 TEST_F(MultiDrawingTest, ADrawingWithoutFramesCountsNone) {
