@@ -69,6 +69,11 @@ struct Case {
     Place place;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.fixture << " with comments at place " << static_cast<int>(c.place);
+}
+
 class DxfComments : public testing::TestWithParam<Case> {};
 
 TEST_P(DxfComments, ReadAndSaveAsWithoutThem) {
