@@ -70,14 +70,18 @@ while ((${#cases[@]})); do
   variant=$work/$name.dxf
   comment "$place" "$fixture" "$variant" || fail "$name: the comments could not be put in"
   grep -q '^999' "$variant" || fail "$name: no comment was put in"
-  describe "$fixture" >"$work/$name.plain.info" || fail "$name: --info fails on the fixture"
+  # What the fixture itself gives, once per fixture.
+  plain=$fixture.plain
+  if [ ! -e "$plain.png" ]; then
+    describe "$fixture" >"$plain.info" || fail "$name: --info fails on the fixture"
+    "$host" --save "$fixture" "$plain.saved.dxf" || fail "$name: the fixture does not save"
+    plot "$fixture" "$plain.png" || fail "$name: the fixture does not plot"
+  fi
   describe "$variant" >"$work/$name.info" || { describe "$variant"; fail "$name: --info fails"; }
-  diff -u "$work/$name.plain.info" "$work/$name.info" || fail "$name: described differently"
-  "$host" --save "$fixture" "$work/$name.plain.saved.dxf" || fail "$name: the fixture does not save"
+  diff -u "$plain.info" "$work/$name.info" || fail "$name: described differently"
   "$host" --save "$variant" "$work/$name.saved.dxf" || fail "$name: --save fails"
-  cmp -s "$work/$name.plain.saved.dxf" "$work/$name.saved.dxf" || fail "$name: saved to other bytes"
-  plot "$fixture" "$work/$name.plain.png" || fail "$name: the fixture does not plot"
+  cmp -s "$plain.saved.dxf" "$work/$name.saved.dxf" || fail "$name: saved to other bytes"
   plot "$variant" "$work/$name.png" || fail "$name: the plot failed"
-  cmp -s "$work/$name.plain.png" "$work/$name.png" || fail "$name: plotted another picture"
+  cmp -s "$plain.png" "$work/$name.png" || fail "$name: plotted another picture"
 done
 echo "ok: $n drawings with comments described, saved and plotted as without them"
