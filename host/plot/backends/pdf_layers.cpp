@@ -180,7 +180,7 @@ public:
         starts.push_back(mBytes.size());
         if (const std::size_t at = mBytes.rfind("startxref"); at != std::string::npos)
             starts.push_back(std::strtoull(mBytes.c_str() + at + 9, nullptr, 10));
-        std::ranges::sort(starts);
+        std::sort(starts.begin(), starts.end());
         for (const QPDFObjGen& number : mReached) {
             const auto entry = table.find(number);
             if (entry == table.end() || number.getGen() != 0)
@@ -192,12 +192,12 @@ public:
             const auto offset = static_cast<std::size_t>(entry->second.getOffset());
             if (offset >= mBytes.size())
                 throw std::runtime_error("object " + number.unparse(' '));
-            const auto next = std::ranges::upper_bound(starts, offset);
+            const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
             const std::string_view stored(mBytes.data() + offset,
                                           (next == starts.end() ? mBytes.size() : *next) - offset);
             const std::string header = std::to_string(number.getObj()) + " 0 obj";
             const std::size_t end = stored.rfind("endobj");
-            if (!stored.starts_with(header) || end == std::string_view::npos)
+            if (stored.compare(0, header.size(), header) != 0 || end == std::string_view::npos)
                 throw std::runtime_error("object " + number.unparse(' '));
             file.putCopied(number.getObj(), stored.substr(0, end + 6));
         }
