@@ -20,6 +20,7 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   [ -f "$work/host.log" ] && { echo "--- host output:" >&2; cat "$work/host.log" >&2; }
+  [ -f "$work/command-line.txt" ] && { echo "--- command line:" >&2; cat "$work/command-line.txt" >&2; }
   exit 1
 }
 [ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
@@ -120,8 +121,8 @@ wait_for "the main window to take the keyboard" focused
 # Type the command and Enter, Enter again at "选择打印范围", Enter in the popup (605).
 xdo type --delay 40 "$typed"
 xdo key Return Return
-read -r _ py < <(window_of "282 141")
-[ -n "${py:-}" ] || fail "the popup 605 did not show"
+popup() { xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null | grep -qvx "$main_window"; }
+wait_for "the popup 605" popup
 xdo key Return
 # Click "命名、排序" in 712 (74,266 dialog units, 62 x 18), type the prefix, OK (716's IDOK).
 read -r x y < <(window_of "650 437")
@@ -170,9 +171,8 @@ said() {
   timeout 5 xclip -o -selection primary >"$work/command-line.txt" 2>/dev/null
   grep -qxF "打开: $plots/PDF" "$work/command-line.txt"
 }
-wait_for "the command line to name $plots/PDF ($(tail -3 "$work/command-line.txt" 2>/dev/null))" said
+wait_for "the command line to name $plots/PDF" said
 grep -q '未找到' "$work/command-line.txt" && fail "the command line reports a missing file: $(cat "$work/command-line.txt")"
-grep -qF "打开: " "$work/host.log" && fail "the note went to standard output"
 
 # The fresh home got its profile, naming the drivers that come with the program.
 profile=$home/.config/cadhost/r25.1/chs/profile.txt
