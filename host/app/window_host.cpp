@@ -5,6 +5,7 @@
 #include "host/ed/editor_host.h"
 #include "host/gui/application.h"
 #include "host/gui/message_box.h"
+#include "host/os/shell_execute.h"
 #include "host/plot/plot_command.h"
 
 #include <QLineEdit>
@@ -58,6 +59,7 @@ int RunWindowHost(const ConsoleOptions& options) {
     host.SetSysVar(CString("MENUBAR"), 1);
     MainWindow window(host);
     host::gui::SetLogSink([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
+    host::os::SetOpenLog([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
     window.show();
     // The person types at once: the window has the keyboard, on its input line.
     host::gui::ActivateWindow(&window);
@@ -67,6 +69,7 @@ int RunWindowHost(const ConsoleOptions& options) {
     host.processor().Run();
     host.modules().UnloadAll();
     host::gui::SetLogSink(nullptr);
+    host::os::SetOpenLog(nullptr);
     host.documents().KeepDrawingsAtExit();
     return 0;
 }

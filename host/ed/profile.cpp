@@ -1,6 +1,7 @@
 #include "host/ed/profile.h"
 
 #include "host/base/status.h"
+#include "host/db/text/host_data.h"
 #include "host/ed/editor_host.h"
 #include "host/os/environment.h"
 #include "host/os/known_folders.h"
@@ -84,6 +85,7 @@ Profile::Profile(fs::path file) {
     }
     for (const auto& [name, value] : kDefaults)
         m_values[Upper(CString(name))] = {CString(name), CString(value)};
+    AddShippedDrivers();
     CreateDefaultFolders();
     Save();
 }
@@ -124,6 +126,18 @@ bool Profile::Save() {
         return false;
     }
     return true;
+}
+
+void Profile::AddShippedDrivers() {
+    const std::string data = host::text::HostDataDir();
+    if (data.empty())
+        return;
+    std::error_code ec;
+    const fs::path drivers = fs::absolute(fs::path(data) / "drv", ec).lexically_normal();
+    if (ec || !fs::is_directory(drivers, ec))
+        return;
+    auto& entry = m_values[Upper(CString("ACADDRV"))];
+    entry.second += CString(";") + CString::FromUtf8(drivers.generic_string());
 }
 
 void Profile::CreateDefaultFolders() {

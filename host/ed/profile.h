@@ -4,7 +4,9 @@
 //
 // Roamable root: $APPDATA, else $XDG_CONFIG_HOME, else ~/.config, then "cadhost/r25.1/chs/".
 // Local root: $LOCALAPPDATA, else $APPDATA, else $XDG_DATA_HOME, else ~/.local/share, then
-// "cadhost-local/r25.1/chs/". A new user gets the default values and their folders.
+// "cadhost-local/r25.1/chs/". A new user gets the default values and their folders; the driver
+// folders (ACADDRV) are the user's own "drv" and the driver files shipped in the host's data folder
+// (host/db/text/host_data.h), named by its absolute path. An existing file is read as it stands.
 
 #include "host/base/cstring.h"
 
@@ -39,6 +41,7 @@ public:
 private:
     void Load();
     bool Save();
+    void AddShippedDrivers();
     void CreateDefaultFolders();
 
     std::filesystem::path m_file;

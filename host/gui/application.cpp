@@ -6,6 +6,8 @@
 #include "host/os/process.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -14,6 +16,21 @@
 #include <cstdlib>
 
 namespace host::gui {
+
+namespace {
+
+// The host speaks Chinese whatever the user's locale: Qt's own texts (the file and folder dialogs,
+// an edit's context menu) come from Qt's Chinese catalogue where it is installed, else stay in
+// English.
+void LoadQtTranslations(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
@@ -25,7 +42,8 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "quorlin";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives for the rest of the process
+    auto* application = new QApplication(argc, argv); // lives for the rest of the process
+    LoadQtTranslations(*application);
     std::setlocale(LC_NUMERIC, "C");
     // Waits for programs wake for what the message pump would take.
     host::os::SetInputCheck([] {

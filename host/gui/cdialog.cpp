@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -69,6 +70,36 @@ void ActivateWindowBeneath(CWnd* owner) {
         return;
     host::gui::ActivateWindow(beneath);
     QApplication::setActiveWindow(beneath);
+}
+
+// The dialog manager selects the whole text of an edit that it gives the focus to, on the dialog's
+// initial focus and on Tab and Shift+Tab, so that typing replaces it; a click keeps the caret where
+// it lands. The message goes through the control's handlers, as Win32 sends it.
+void SelectEditText(HWND__* control) {
+    if (control != nullptr && control->kind == host::gui::ControlKind::Edit && control->wnd != nullptr)
+        control->wnd->SendMessage(EM_SETSEL, 0, -1);
+}
+
+class SelectOnTabFocus : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                SelectEditText(HWND__::Of(object));
+        }
+        return false;
+    }
+};
+
+void SelectEditsOnTabFocus(HWND__* dialog) {
+    auto* filter = new SelectOnTabFocus(dialog->widget);
+    for (const auto& c : dialog->children) {
+        if (c->kind == host::gui::ControlKind::Edit && c->widget != nullptr)
+            c->widget->installEventFilter(filter);
+    }
 }
 
 } // namespace
@@ -154,6 +185,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent) {
     h->dialogFont->CreateFontIndirect(&lf);
     host::gui::detail::CreateControls(h, *tpl);
     host::gui::detail::WireDialog(h);
+    SelectEditsOnTabFocus(h);
     m_pParentWnd = parent;
     return TRUE;
 }
@@ -172,6 +204,7 @@ INT_PTR CDialog::DoModal() {
         for (auto& c : m_hWnd->children) {
             if ((c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
                 c->widget->setFocus(Qt::TabFocusReason);
+                SelectEditText(c.get());
                 break;
             }
         }

@@ -14,7 +14,15 @@ function(quorlin_embed_files target)
     string(APPEND lines "${abs}|${rel}\n")
     list(APPEND deps ${abs})
   endforeach()
-  file(WRITE ${list_file} "${lines}")
+  # Written only when it changes: the list is a dependency of the generated source, and rewriting
+  # it on every configure would embed the files and relink their target again each time.
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL lines)
+    file(WRITE ${list_file} "${lines}")
+  endif()
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DOUT=${out} -DSYMBOL=${E_SYMBOL} -P ${QUORLIN_EMBED_SCRIPT}
     DEPENDS ${deps} ${list_file} ${QUORLIN_EMBED_SCRIPT}

@@ -131,6 +131,7 @@ int Open(const SHELLEXECUTEINFO& info, HANDLE* process) {
     if (!CreateProcess(opener, {target}, nullptr, &started))
         return NotOpened(target, "xdg-open 无法启动");
     CloseHandle(started.hProcess);
+    Log(CString("打开: ") + target);
     return 33;
 }
 

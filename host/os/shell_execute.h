@@ -4,7 +4,8 @@
 // - A program file (a file with execute permission) is started directly with the parameters cut
 //   into arguments by host::os::SplitCommandLine, in the given folder; no shell is involved.
 // - Anything else (a document, a folder, an address such as "https://..." or "mailto:...") is
-//   handed to xdg-open when a display is present and xdg-open is on the PATH.
+//   handed to xdg-open when a display is present and xdg-open is on the PATH; the open log gets
+//   the line "打开: <path>", so that the user reads where the file is.
 // - In console mode, or without a display or xdg-open, nothing is opened: the request is written
 //   to the open log as the line "打开: <path>（未打开：<reason>）" and the call answers
 //   SE_ERR_NOASSOC, so the caller knows nothing was opened.
@@ -52,7 +53,7 @@ namespace host::os {
 void SetConsoleMode(bool console);
 bool IsConsoleMode();
 
-// Where the lines of requests that opened nothing go; the host sends them to its command line.
+// Where the lines of requests go, opened or not; the host sends them to its command line.
 // An empty function puts back the default, which prints each line to standard output.
 using OpenLogSink = std::function<void(const CString& line)>;
 void SetOpenLog(OpenLogSink sink);

@@ -32,11 +32,13 @@ TEST_F(HostEnvironmentTest, FoldersComeFromTheEnvironmentAndTheProfile) {
     EXPECT_DOUBLE_EQ(g_Host_Version, 25.1);
     EXPECT_EQ(g_Host_Year, 2026);
 
-    // The profile's default folders exist, so every list holds them and nothing is reported.
+    // The profile's default folders exist, so every list holds them and nothing is reported; the
+    // driver folders end with the driver files shipped beside the program.
     const std::string local = Utf8(m_host->profile().LocalRoot());
     const std::string roamable = Utf8(m_host->profile().RoamableRoot());
+    const std::string shipped = (fs::read_symlink("/proc/self/exe").parent_path() / "data/drv").string();
     EXPECT_EQ(Utf8(g_Local_Root_Prefix) + "/", local);
-    EXPECT_EQ(Utf8(g_Driver_Folders), local + "drv");
+    EXPECT_EQ(Utf8(g_Driver_Folders), local + "drv;" + shipped);
     EXPECT_EQ(Utf8(g_Printer_Config_Dirs), roamable + "plotters");
     EXPECT_EQ(Utf8(g_Printer_Style_Dirs), roamable + "plotters/plot styles");
     EXPECT_EQ(Utf8(g_Printer_Desc_Dirs), local + "plotters/pmp files");

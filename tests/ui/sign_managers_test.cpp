@@ -1,12 +1,13 @@
 // The library managers with stored values a damaged or foreign library file can hold: a stamp kind
 // outside the list opens the kind popup without preselection, a validity that is no date opens the
-// validity dialog on today; and a double click on the empty list while a row stays selected adds
-// nothing.
+// validity dialog on today; a double click on the empty list while a row stays selected adds
+// nothing; and the managers' path labels have the room of their line.
 
 #include "host/ed/command_stack.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/module_resources.h"
+#include "host/gui/window_impl.h"
 #include "res/plugin_resources.h"
 #include "res/resource.h"
 #include "signs/library_files.h"
@@ -15,6 +16,9 @@
 #include "ui/dlg_options.h"
 #include "ui/dlg_sign_lib.h"
 #include "ui/dlg_stamp_lib.h"
+
+#include <QFontMetrics>
+#include <QWidget>
 
 namespace {
 
@@ -131,6 +135,30 @@ TEST_F(SignManagersTest, ADoubleClickOnTheEmptyListWithARowSelectedAddsNothing) 
     const std::string out = Run("TestSigns\n");
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(out.find("选择形成签名的边界线"), std::string::npos) << out;
+}
+
+// Each manager shows its library's path whole in height: the line (descenders included) fits the
+// label, and the label ends above the control below it (the signatures' fill group with its
+// caption, the stamps' first check box).
+TEST_F(SignManagersTest, ThePathLabelHoldsAWholeLineAboveTheControlBelow) {
+    const struct {
+        const char* command;
+        int below;
+    } cases[] = {{"TestSigns\n", IDC_SIGN_LIB_FILL_GROUP}, {"TestStamps\n", IDC_STAMP_LIB_TILT}};
+    for (const auto& c : cases) {
+        int line = 0;
+        QRect label, below;
+        ui::WhenModalShown([&](CDialog& manager) {
+            const QWidget* path = manager.GetDlgItem(IDC_SIGNS_PATH)->m_hWnd->widget;
+            line = QFontMetrics(path->font()).height();
+            label = path->geometry();
+            below = manager.GetDlgItem(c.below)->m_hWnd->widget->geometry();
+            ui::Click(manager, IDCANCEL);
+        });
+        Run(c.command);
+        EXPECT_GE(label.height(), line) << c.below;
+        EXPECT_LT(label.bottom(), below.top()) << c.below;
+    }
 }
 
 // The stamp pictures shown by the new-stamp dialog and by the manager's preview go through the file

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,18 +20,46 @@ std::wstring Env(const wchar_t* name, int* status = nullptr) {
     return buffer;
 }
 
+// The folders of a ";" list, expanded.
+std::vector<std::string> Folders(const host::Profile& profile, const std::wstring& list) {
+    std::vector<std::string> folders;
+    std::stringstream items(profile.Expand(CString(list.c_str())).ToUtf8());
+    for (std::string folder; std::getline(items, folder, ';');)
+        folders.push_back(folder);
+    return folders;
+}
+
 TEST_F(ProfileTest, NewUserGetsDefaultsWhoseFoldersExist) {
     for (const wchar_t* name :
          {L"ACADDRV", L"PrinterConfigDir", L"PrinterDescDir", L"PrinterStyleSheetDir"}) {
         int status = 0;
         const std::wstring list = Env(name, &status);
         ASSERT_EQ(status, RTNORM);
-        const CString expanded = m_host->profile().Expand(CString(list.c_str()));
-        EXPECT_TRUE(std::filesystem::is_directory(expanded.ToUtf8())) << expanded.ToUtf8();
+        for (const std::string& folder : Folders(m_host->profile(), list))
+            EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
     }
     EXPECT_EQ(Env(L"AutomaticPlotLog"), L"1");
     EXPECT_EQ(Env(L"plot preview background"), L"16777215");
     EXPECT_TRUE(std::filesystem::exists(m_host->profile().File()));
+}
+
+// The user's own driver folder first, then the driver files shipped in the data folder beside the
+// program, by an absolute path: a plot finds its driver on a fresh home.
+TEST_F(ProfileTest, NewUserDriverFoldersNameTheShippedDrivers) {
+    const std::vector<std::string> folders = Folders(m_host->profile(), Env(L"ACADDRV"));
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0], m_host->profile().LocalRoot().ToUtf8() + "drv");
+    EXPECT_TRUE(std::filesystem::path(folders[1]).is_absolute()) << folders[1];
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folders[1]) / "pdfplot25.hdi"))
+        << folders[1];
+}
+
+TEST_F(ProfileTest, ExistingDriverFoldersStayAsTheyAre) {
+    const std::filesystem::path file = m_host->profile().File();
+    m_host.reset();
+    std::ofstream(file, std::ios::binary) << "ACADDRV=/somewhere/drv\n";
+    m_host = std::make_unique<host::EditorHost>();
+    EXPECT_EQ(Env(L"ACADDRV"), L"/somewhere/drv");
 }
 
 TEST_F(ProfileTest, SetValuesPersistAcrossHosts) {

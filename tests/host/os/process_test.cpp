@@ -213,4 +213,33 @@ TEST_F(ShellExecuteTest, ProgramsStartWithTheirParametersSplitAndCanBeAwaited) {
     EXPECT_TRUE(m_log.empty());
 }
 
+// In windowed mode the log says where the file is, whether the desktop's program opened it or not.
+TEST_F(ShellExecuteTest, WindowedModeLogsOpenedAndNotOpenedRequests) {
+    Write("sheets/all.pdf");
+    Write("opener/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"${0%/*}/asked.txt\"\n");
+    chmod(Native("opener/xdg-open").c_str(), 0755);
+    std::filesystem::create_directories(m_dir / "empty");
+    const std::string target = Native("sheets/all.pdf");
+    const struct {
+        const char* path;
+        int result;
+        std::string line;
+    } cases[] = {
+        {"opener", 33, "打开: " + target},
+        {"empty", SE_ERR_NOASSOC, "打开: " + target + "（未打开：没有 xdg-open）"},
+    };
+    host::os::SetConsoleMode(false);
+    for (const auto& c : cases) {
+        m_log.clear();
+        SetVariable("PATH", Native(c.path));
+        EXPECT_EQ(Result(ShellExecute(nullptr, L"open", Path("sheets/all.pdf"), nullptr, nullptr, 1)),
+                  c.result)
+            << c.path;
+        EXPECT_EQ(m_log, std::vector<std::string>{c.line}) << c.path;
+    }
+    for (int tries = 0; tries < 500 && Read("opener/asked.txt").empty(); ++tries)
+        usleep(10000);
+    EXPECT_EQ(Read("opener/asked.txt"), target + "\n");
+}
+
 } // namespace
