@@ -23,7 +23,7 @@ CString AbsolutePath(const std::string& path) {
 
 // A drawing or module that cannot be opened is reported on the command line; the window still
 // opens, on a new drawing when the drawing failed.
-void Start(EditorHost& host, const ConsoleOptions& options) {
+void OpenDrawing(EditorHost& host, const ConsoleOptions& options) {
     Acad::ErrorStatus status = Acad::eOk;
     if (options.drawing && host.documents().Open(AbsolutePath(*options.drawing), status) == nullptr) {
         CString line;
@@ -33,6 +33,9 @@ void Start(EditorHost& host, const ConsoleOptions& options) {
     }
     if (host.documents().curDocument() == nullptr)
         host.documents().New();
+}
+
+void LoadModules(EditorHost& host, const ConsoleOptions& options) {
     for (const std::string& module : options.modules)
         if (const Acad::ErrorStatus loaded = host.modules().Load(AbsolutePath(module)); loaded != Acad::eOk) {
             CString line;
@@ -53,14 +56,20 @@ int RunWindowHost(const ConsoleOptions& options) {
     host.SetSysVar(CString("MENUBAR"), 1);
     MainWindow window(host);
     host::gui::SetLogSink([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
+    // One drawing at a time, as the window shows it; a person's changes are not dropped unasked.
+    host.documents().SetSingleDocument(true);
+    host.documents().SetKeepChangesQuestion([&window](AcApDocument& doc) { return window.AskToKeepChanges(doc); });
+    // The drawing first: the window's title names it as it shows.
+    OpenDrawing(host, options);
     window.show();
     // The person types at once: the window has the keyboard, on its input line.
     host::gui::ActivateWindow(&window);
     window.CommandInput()->setFocus(Qt::ActiveWindowFocusReason);
-    Start(host, options);
+    LoadModules(host, options);
     host.processor().SetInput(window.Input());
     host.processor().Run();
     host.modules().UnloadAll();
+    host.documents().SetKeepChangesQuestion(nullptr);
     host::gui::SetLogSink(nullptr);
     host.documents().KeepDrawingsAtExit();
     return 0;

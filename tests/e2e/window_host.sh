@@ -122,7 +122,7 @@ start_host() {
     XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" "$host" "$@" >"$work/host.log" 2>&1 &
   host_pid=$!
   pids+=("$host_pid")
-  main_window=$(xdotool search --sync --onlyvisible --pid "$host_pid" --name '^quorlin-host$' | head -1)
+  main_window=$(xdotool search --sync --onlyvisible --pid "$host_pid" --name '^quorlin-host - ' | head -1)
   [ -n "$main_window" ] || fail "the main window did not show"
   # The window takes the keyboard by itself: the person types at once.
   focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main_window" ]; }
