@@ -280,7 +280,8 @@ void DrawingView::PaintText(QPainter& painter, const DrawnPrimitive& text, const
     QFont font = this->font();
     font.setPixelSize(100);
     const double cap = QFontMetricsF(font).capHeight();
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(100.0 * capPixels / (cap > 0.0 ? cap : 70.0)))));
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(100.0 * capPixels / (cap > 0.0 ? cap : 70.0)))));
     painter.save();
     painter.translate(at);
     painter.rotate(std::atan2(ahead.y() - at.y(), ahead.x() - at.x()) * 180.0 / std::numbers::pi);

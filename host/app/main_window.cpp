@@ -156,7 +156,8 @@ bool MainWindow::CloseModelessDialogs() {
     bool closed = false;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         const HWND__* window = HWND__::Of(widget);
-        if (widget == this || !widget->isVisible() || widget->isModal() || window == nullptr || !window->isDialog)
+        if (widget == this || !widget->isVisible() || widget->isModal() || window == nullptr ||
+            !window->isDialog)
             continue;
         widget->close();
         closed = true;
@@ -175,7 +176,8 @@ bool MainWindow::MayDropDocuments() {
 bool MainWindow::AskToKeepChanges(AcApDocument& doc) {
     CString text;
     text.Format(CString("是否将改动保存到 %s？"), CString(doc.fileName()));
-    switch (MessageBox(adsw_acadMainWnd(), text.GetString(), L"quorlin-host", MB_YESNOCANCEL | MB_ICONWARNING)) {
+    switch (
+        MessageBox(adsw_acadMainWnd(), text.GetString(), L"quorlin-host", MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES:
         break;
     case IDNO:

@@ -58,7 +58,8 @@ int RunWindowHost(const ConsoleOptions& options) {
     host::gui::SetLogSink([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
     // One drawing at a time, as the window shows it; a person's changes are not dropped unasked.
     host.documents().SetSingleDocument(true);
-    host.documents().SetKeepChangesQuestion([&window](AcApDocument& doc) { return window.AskToKeepChanges(doc); });
+    host.documents().SetKeepChangesQuestion(
+        [&window](AcApDocument& doc) { return window.AskToKeepChanges(doc); });
     // The drawing first: the window's title names it as it shows.
     OpenDrawing(host, options);
     window.show();

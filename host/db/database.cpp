@@ -9,8 +9,8 @@
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
-#include "host/db/undo_record.h"
 #include "host/db/text_style_table.h"
+#include "host/db/undo_record.h"
 #include "host/db/view_tables.h"
 
 #include <algorithm>
@@ -71,7 +71,6 @@ void DatabaseImpl::notifyAppended(const AcDbObject* object) {
     notify([&](AcDbDatabaseReactor& r) { r.objectAppended(&self, object); });
 }
 void DatabaseImpl::notifyModified(const AcDbObject* object) {
-    ++changes;
     notify([&](AcDbDatabaseReactor& r) { r.objectModified(&self, object); });
 }
 void DatabaseImpl::notifyErased(const AcDbObject* object, bool erased) {

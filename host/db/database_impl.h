@@ -78,7 +78,7 @@ struct DatabaseImpl {
     AcDbObjectId currentPaperLayout;
     // The record of the running command's changes, while one is open (host/db/undo_record.h).
     UndoRecord* undo = nullptr;
-    // Every change of an object or of the header counts one (ChangeCount).
+    // Every write to an object, append, erase or unerase and header change counts one (ChangeCount).
     Adesk::UInt64 changes = 0;
 
     // Header variables.

@@ -60,10 +60,13 @@ void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
         return;
     if (recordModified)
         mSlot->modified = true;
+    host::DatabaseImpl* impl = host::ImplOf(this);
+    if (impl == nullptr)
+        return;
+    ++impl->changes;
     // The running command's record keeps a copy made before the first change.
-    if (autoUndo && !mUndoDisabled)
-        if (host::DatabaseImpl* impl = host::ImplOf(this); impl != nullptr && impl->undo != nullptr)
-            impl->undo->NoteModify(*this);
+    if (autoUndo && !mUndoDisabled && impl->undo != nullptr)
+        impl->undo->NoteModify(*this);
 }
 
 void AcDbObject::recordGraphicsModified(bool setModified) {

@@ -143,8 +143,10 @@ UndoRecord::Result UndoRecord::TakeBack() {
                     live->setSlot(nullptr);
                     delete live;
                     EntityChanged(slot);
-                    if (impl != nullptr)
+                    if (impl != nullptr) {
+                        ++impl->changes;
                         impl->notifyModified(copy);
+                    }
                 }
             }
             if (slot->erased != entry.erasedBefore)

@@ -181,11 +181,16 @@ void RegisterBuiltinCommands(EditorHost& host) {
         Adesk::Int32 flags;
     };
     const Entry entries[] = {
-        {L"NEW", &CmdNew, ACRX_CMD_SESSION},       {L"OPEN", &CmdOpen, ACRX_CMD_SESSION},
-        {L"CLOSE", &CmdClose, ACRX_CMD_SESSION},   {L"QSAVE", &CmdQSave, ACRX_CMD_MODAL},
-        {L"SAVEAS", &CmdSaveAs, ACRX_CMD_MODAL},   {L"-VIEW", &CmdView, ACRX_CMD_MODAL},
-        {L"MENUBAR", &CmdMenuBar, ACRX_CMD_MODAL}, {L"QUIT", &CmdQuit, ACRX_CMD_SESSION},
-        {L"EXIT", &CmdQuit, ACRX_CMD_SESSION},     {L"HELP", &CmdHelp, ACRX_CMD_SESSION | ACRX_CMD_TRANSPARENT},
+        {L"NEW", &CmdNew, ACRX_CMD_SESSION},
+        {L"OPEN", &CmdOpen, ACRX_CMD_SESSION},
+        {L"CLOSE", &CmdClose, ACRX_CMD_SESSION},
+        {L"QSAVE", &CmdQSave, ACRX_CMD_MODAL},
+        {L"SAVEAS", &CmdSaveAs, ACRX_CMD_MODAL},
+        {L"-VIEW", &CmdView, ACRX_CMD_MODAL},
+        {L"MENUBAR", &CmdMenuBar, ACRX_CMD_MODAL},
+        {L"QUIT", &CmdQuit, ACRX_CMD_SESSION},
+        {L"EXIT", &CmdQuit, ACRX_CMD_SESSION},
+        {L"HELP", &CmdHelp, ACRX_CMD_SESSION | ACRX_CMD_TRANSPARENT},
     };
     host.commands().SetRegisteringModule(nullptr);
     for (const Entry& entry : entries)

@@ -166,6 +166,9 @@ InputToken CommandProcessor::NextToken(bool spacesEnd) {
         }
         const char16_t ch = m_pending[at++];
         if (ch == u'\x03') {
+            // The end of the line a cancel ends is no Enter: it would repeat the last command.
+            if (at + 1 == m_pending.size() && m_pending[at] == u'\n')
+                ++at;
             m_pending.erase(0, at);
             return InputToken(InputToken::Kind::Cancel);
         }

@@ -92,7 +92,8 @@ bool UndoLast() {
     else if (taken->notRestored == 0)
         line.Format(CString("\n已放弃 %s。"), taken->command);
     else
-        line.Format(CString("\n已放弃 %s，但有 %d 个对象的改动无法放弃。"), taken->command, taken->notRestored);
+        line.Format(CString("\n已放弃 %s，但有 %d 个对象的改动无法放弃。"), taken->command,
+                    taken->notRestored);
     Host().commandLine().Write(line);
     return taken.has_value();
 }

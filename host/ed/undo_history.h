@@ -32,8 +32,8 @@ public:
     void CommandEnded();
 
     struct TakenBack {
-        CString command;      // the global name of the command taken back
-        int notRestored = 0;  // objects that stay as the command left them
+        CString command;     // the global name of the command taken back
+        int notRestored = 0; // objects that stay as the command left them
     };
     // Takes back the last recorded command of the current document (the running command, U or
     // UNDO itself, is not recorded); nullopt when there is none.

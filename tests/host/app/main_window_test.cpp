@@ -100,7 +100,10 @@ protected:
         g_calls.clear();
         m_host = std::make_unique<host::EditorHost>();
         Acad::ErrorStatus status = Acad::eOk;
-        ASSERT_NE(m_host->documents().Open(CString(QUORLIN_FIXTURES "/frames.dxf"), status), nullptr);
+        // A copy: a test that saves the drawing writes it there, never into the fixtures.
+        std::filesystem::copy_file(QUORLIN_FIXTURES "/frames.dxf", m_dir / "frames.dxf");
+        ASSERT_NE(m_host->documents().Open(CString::FromUtf8((m_dir / "frames.dxf").string()), status),
+                  nullptr);
         acedRegCmds->addCommand(L"T", L"HELLO", L"HELLO", ACRX_CMD_MODAL, Hello);
         acedRegCmds->addCommand(L"T", L"PICKED", L"PICKED", ACRX_CMD_MODAL, Picked);
         acedRegCmds->addCommand(L"T", L"CORNERS", L"CORNERS", ACRX_CMD_MODAL, Corners);
@@ -593,9 +596,7 @@ void WorkWithADialog() {
     if (!dialog.Create(9002, nullptr))
         return;
     dialog.ShowWindow(SW_SHOW);
-    QCoreApplication::processEvents();
     g_working.closed = g_working.window->close();
-    QCoreApplication::processEvents();
     g_working.dialogShown = dialog.IsWindowVisible() != FALSE;
     dialog.DestroyWindow();
 }
@@ -692,7 +693,8 @@ TEST_F(MainWindowTest, TransientTextsAreDrawnAsTextsEachPrimitiveInItsColour) {
     host::RecordingWorldDraw& transient = m_host->transientGraphics();
     transient.Clear();
     transient.setColor(1);
-    transient.text(AcGePoint3d(-1e6 - 30, -1e6, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 10, 1, 0, L"75%");
+    transient.text(AcGePoint3d(-1e6 - 30, -1e6, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 10, 1, 0,
+                   L"75%");
     transient.setColor(3);
     const AcGePoint3d ends[] = {AcGePoint3d(-1e6 - 30, -1e6 - 20, 0), AcGePoint3d(-1e6 + 30, -1e6 - 20, 0)};
     transient.polyline(2, ends, nullptr, -1);
@@ -700,8 +702,8 @@ TEST_F(MainWindowTest, TransientTextsAreDrawnAsTextsEachPrimitiveInItsColour) {
     const QSize size = m_window->View()->size();
     // The text's capitals are 10 units tall: red ink in that band to the right of its position,
     // none of it as the box of an estimated text outline (the band's top edge stays clear).
-    const QPointF at = host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(),
-                                                    AcGePoint3d(-1e6 - 30, -1e6, 0));
+    const QPointF at =
+        host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(), AcGePoint3d(-1e6 - 30, -1e6, 0));
     const double scale = size.height() / 100.0;
     int red = 0;
     for (int y = static_cast<int>(at.y() - 10 * scale); y <= at.y(); ++y)
@@ -717,7 +719,8 @@ TEST_F(MainWindowTest, WhatTheSelectionHoldsIsHighlighted) {
     AcDbDatabase* db = m_host->documents().curDocument()->database();
     AddLine(db, AcGePoint3d(1e6 - 10, 1e6, 0), AcGePoint3d(1e6 + 10, 1e6, 0));
     const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(1e6, 1e6), 40);
-    const QPointF on = host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(), AcGePoint3d(1e6, 1e6, 0));
+    const QPointF on =
+        host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(), AcGePoint3d(1e6, 1e6, 0));
     int highlighted = -1;
     RunWhile({[this]() { m_host->processor().Queue(CString("PICK ")); },
               [this, on]() { Mouse(QEvent::MouseButtonPress, on, Qt::LeftButton); },

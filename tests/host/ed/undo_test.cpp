@@ -213,7 +213,8 @@ protected:
                 resbuf* items = nullptr;
                 if (const auto* record = AcDbXrecord::cast(object))
                     record->rbChain(&items);
-                out << "record " << (items != nullptr ? CString(items->resval.rstring).ToUtf8() : "?") << "\n";
+                out << "record " << (items != nullptr ? CString(items->resval.rstring).ToUtf8() : "?")
+                    << "\n";
                 acutRelRb(items);
                 object->close();
             }
