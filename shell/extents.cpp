@@ -13,6 +13,7 @@
 #include "host/db/entities/spline.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
+#include "shell/block_path.h"
 #include "shell/class_kinds.h"
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
@@ -21,10 +22,6 @@
 #include <memory>
 
 namespace {
-
-// Nested block references deeper than this are not followed (a damaged drawing may nest a block
-// in itself).
-constexpr int kMax_Nesting = 64;
 
 bool Is_Empty(const AcDbExtents& box) {
     return !box.isValid();
@@ -90,11 +87,11 @@ bool Clip_Box(const AcDbBlockReference& holder, const AcDbBlockReference& frame,
 }
 
 bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
-                       AcDbExtents& extents, bool include_texts, bool include_splines, int depth);
+                       AcDbExtents& extents, bool include_texts, bool include_splines, Block_Path& path);
 
 // Adds one entity of a block definition to the union; false when it does not count.
 void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool include_texts,
-                      bool include_splines, int depth) {
+                      bool include_splines, Block_Path& path) {
     const auto* reference = AcDbBlockReference::cast(&entity);
     const AcDbObjectId layer = entity.layerId();
     if (AcDbWipeout::cast(&entity) != nullptr || entity.visibility() == AcDb::kInvisible ||
@@ -109,7 +106,7 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
     } else if (AcDbMText::cast(&entity) != nullptr) {
         Text_Extents_By_Explode(&entity, contents);
     } else if (reference != nullptr) {
-        Measure_Reference(*reference, *reference, contents, include_texts, include_splines, depth + 1);
+        Measure_Reference(*reference, *reference, contents, include_texts, include_splines, path);
     } else {
         AcDbExtents box;
         if (entity.getGeomExtents(box) != Acad::eOk || Is_Empty(box))
@@ -123,8 +120,9 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
 }
 
 bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
-                       AcDbExtents& extents, bool include_texts, bool include_splines, int depth) {
-    if (depth > kMax_Nesting)
+                       AcDbExtents& extents, bool include_texts, bool include_splines, Block_Path& path) {
+    const Block_Path_Step step(path, reference.blockTableRecord());
+    if (!step.Entered())
         return false;
     AcDbObjectPointer<AcDbBlockTableRecord> block(reference.blockTableRecord(), AcDb::kForRead);
     if (block.openStatus() != Acad::eOk)
@@ -138,7 +136,7 @@ bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockRefer
         AcDbEntity* entity = nullptr;
         if (walk->getEntity(entity, AcDb::kForRead) != Acad::eOk)
             continue;
-        Measure_In_Block(*entity, contents, include_texts, include_splines, depth);
+        Measure_In_Block(*entity, contents, include_texts, include_splines, path);
         entity->close();
     }
     if (Is_Empty(contents))
@@ -184,8 +182,9 @@ AcDbExtents Measure(const AcDbEntity& entity, const AcDbEntity& holder, bool top
     case Measure_Route::Reference: {
         const auto& reference = static_cast<const AcDbBlockReference&>(entity);
         const auto* original = AcDbBlockReference::cast(&holder);
+        Block_Path path;
         if (!Measure_Reference(reference, original != nullptr ? *original : reference, box, include_texts,
-                               include_splines, 0))
+                               include_splines, path))
             box = Geom_Box(entity);
         break;
     }
@@ -276,8 +275,9 @@ AcGePoint2d Extents_Centre_2d(const AcDbExtents& extents) {
 
 bool Block_Reference_Extents(const AcDbBlockReference* reference, AcDbExtents& extents, bool include_texts,
                              bool include_splines) {
+    Block_Path path;
     return reference != nullptr &&
-           Measure_Reference(*reference, *reference, extents, include_texts, include_splines, 0);
+           Measure_Reference(*reference, *reference, extents, include_texts, include_splines, path);
 }
 
 bool Clip_Extents(const AcDbBlockReference* reference, AcDbExtents& extents) {

@@ -21,21 +21,12 @@ CString AbsolutePath(const std::string& path) {
     return CString::FromUtf8(ec ? path : full.lexically_normal().string());
 }
 
-// A drawing or module that cannot be opened is reported on the command line; the window still
-// opens, on a new drawing when the drawing failed.
-void OpenDrawing(EditorHost& host, const ConsoleOptions& options) {
-    Acad::ErrorStatus status = Acad::eOk;
-    if (options.drawing && host.documents().Open(AbsolutePath(*options.drawing), status) == nullptr) {
-        CString line;
-        line.Format(CString("\n无法打开“%s”：%s。"), CString::FromUtf8(*options.drawing),
-                    acadErrorStatusText(status));
-        host.commandLine().Write(line);
-    }
-    if (host.documents().curDocument() == nullptr)
-        host.documents().New();
-}
-
-void LoadModules(EditorHost& host, const ConsoleOptions& options) {
+// The modules are loaded with a new drawing first, so that the drawing named on the command line is
+// read with their classes; it then takes the untouched new drawing's place. A drawing or module that
+// cannot be opened is reported on the command line; the window still opens, on the new drawing when
+// the drawing failed.
+void Start(EditorHost& host, const ConsoleOptions& options) {
+    AcApDocument* initial = host.documents().New();
     for (const std::string& module : options.modules)
         if (const Acad::ErrorStatus loaded = host.modules().Load(AbsolutePath(module)); loaded != Acad::eOk) {
             CString line;
@@ -43,6 +34,17 @@ void LoadModules(EditorHost& host, const ConsoleOptions& options) {
                         acadErrorStatusText(loaded));
             host.commandLine().Write(line);
         }
+    if (!options.drawing)
+        return;
+    Acad::ErrorStatus status = Acad::eOk;
+    if (host.documents().Open(AbsolutePath(*options.drawing), status) == nullptr) {
+        CString line;
+        line.Format(CString("\n无法打开“%s”：%s。"), CString::FromUtf8(*options.drawing),
+                    acadErrorStatusText(status));
+        host.commandLine().Write(line);
+    } else if (host.documents().IsOpen(initial)) {
+        host.documents().closeDocument(initial);
+    }
 }
 
 } // namespace
@@ -60,13 +62,11 @@ int RunWindowHost(const ConsoleOptions& options) {
     host.documents().SetSingleDocument(true);
     host.documents().SetKeepChangesQuestion(
         [&window](AcApDocument& doc) { return window.AskToKeepChanges(doc); });
-    // The drawing first: the window's title names it as it shows.
-    OpenDrawing(host, options);
     window.show();
     // The person types at once: the window has the keyboard, on its input line.
     host::gui::ActivateWindow(&window);
     window.CommandInput()->setFocus(Qt::ActiveWindowFocusReason);
-    LoadModules(host, options);
+    Start(host, options);
     host.processor().SetInput(window.Input());
     host.processor().Run();
     host.modules().UnloadAll();
