@@ -99,13 +99,14 @@ Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* doc) {
 }
 
 void AcApDocManager::MakeCurrent(AcApDocument* doc) {
-    if (doc != nullptr)
-        Notify([&](AcApDocManagerReactor& r) { r.documentToBeActivated(doc); });
     m_current = doc;
     acdbHostApplicationServices()->setWorkingDatabase(doc != nullptr ? doc->database() : nullptr);
     m_host.sysVars().SetCurrentDocument(doc);
+    // The document is current before it is activated: what a reactor keeps on the current document
+    // (an input point monitor) reaches the one being activated.
     if (doc != nullptr) {
         Notify([&](AcApDocManagerReactor& r) { r.documentBecameCurrent(doc); });
+        Notify([&](AcApDocManagerReactor& r) { r.documentToBeActivated(doc); });
         Notify([&](AcApDocManagerReactor& r) { r.documentActivated(doc); });
     }
 }

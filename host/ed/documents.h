@@ -121,7 +121,8 @@ public:
                                    bool prompt = true);
     // eNotApplicable when the document holds no lock.
     Acad::ErrorStatus unlockDocument(AcApDocument* doc);
-    // Makes the document current (documentToBeActivated, then documentActivated/BecameCurrent).
+    // Makes the document current, then tells documentBecameCurrent, documentToBeActivated and
+    // documentActivated (curDocument() is the document in each).
     Acad::ErrorStatus setCurDocument(AcApDocument* doc, AcAp::DocLockMode mode = AcAp::kNone,
                                      bool activate = false);
     Acad::ErrorStatus activateDocument(AcApDocument* doc, bool passScript = false);

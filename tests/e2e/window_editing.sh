@@ -9,7 +9,9 @@
 #             dragged the percentage shows beside the cursor as text, in the text's colour.
 #   editing   LINE typed with two points, Enter starts LINE again, QSAVE keeps both lines; U takes
 #             the second back; a third line, then the close box: the save question shows, Esc (取消)
-#             keeps the window and the drawing, QSAVE writes it. The saves are read back with ezdxf.
+#             keeps the window and the drawing, QSAVE writes it. A pull-down opened by a click and
+#             closed by Esc gives the keyboard back: U typed then takes the third line back. 文件→
+#             退出 ends the host (status 0). The saves are read back with ezdxf.
 # Usage: xvfb-run -a -s "-screen 0 1280x1024x24" window_editing.sh HOST MODULE EXAMPLES FIXTURES WM
 set -uo pipefail
 host=$1 module=$2 examples=$3 fixtures=$4 wm=$5
@@ -275,5 +277,27 @@ kill -0 "$host_pid" 2>/dev/null || fail "取消 ended the host"
   fail "取消 did not keep the main window"
 save
 saved_lines 0,0,100,100 50,0,50,100 >"$work/lines.txt" || fail "取消 did not keep the drawing: $(cat "$work/lines.txt")"
-stop_host
-echo "windowed editing ($wm): the markers of 712 in the sheets, the frame scale as text at the cursor, LINE repeated by Enter, U, the save question on close"
+# The 文件 pull-down opened by a click and closed by Esc: what is typed next reaches the input line.
+pulldown=""
+pulled() { pulldown=$(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null | grep -v "^$main_window\$" | head -1); [ -n "$pulldown" ]; }
+xdotool mousemove --sync $((mx + 28)) $((my + 11)) click 1
+wait_for "the 文件 pull-down" pulled
+xdotool key Escape
+pulled_back() { ! pulled; }
+wait_for "the pull-down to close" pulled_back
+sleep 0.5
+typed U
+save
+saved_lines 0,0,100,100 >"$work/lines.txt" || fail "U typed after the pull-down did not run: $(cat "$work/lines.txt")"
+# 文件→退出, the pull-down's last item: the drawing has no changes, the host ends with status 0.
+xdotool mousemove --sync $((mx + 28)) $((my + 11)) click 1
+wait_for "the 文件 pull-down" pulled
+read -r px py _ ph < <(geometry_of "$pulldown")
+xdotool mousemove --sync $((px + 30)) $((py + ph - 14)) click 1
+# Ended: gone or a zombie not yet reaped.
+ended() { local state; state=$(ps -o stat= -p "$host_pid" 2>/dev/null); [ -z "$state" ] || [ "${state:0:1}" = Z ]; }
+wait_for "文件→退出 to end the host" ended
+wait "$host_pid"
+status=$?
+[ "$status" = 0 ] || fail "文件→退出 ended the host with status $status"
+echo "windowed editing ($wm): the markers of 712 in the sheets, the frame scale as text at the cursor, LINE repeated by Enter, U, the save question on close, the keyboard back after a pull-down, 文件→退出"

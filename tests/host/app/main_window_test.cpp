@@ -18,11 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -615,6 +618,67 @@ TEST_F(MainWindowTest, WhileACommandWorksTheCloseBoxClosesItsDialogsAndTheWindow
     EXPECT_FALSE(g_working.closed);
     EXPECT_FALSE(g_working.dialogShown);
     host::gui::DetachModuleResources(host::gui::ProgramInstance());
+}
+
+// What a box asked of the main window while a modeless dialog of the window was active belonged to.
+struct Asking {
+    QWidget* dialog = nullptr;    // the dialog, once it was the active window
+    QWidget* boxParent = nullptr; // the box's parent as it showed
+    int answer = 0;
+} g_asking;
+
+void AskWhileADialogIsActive() {
+    CDialog dialog;
+    if (!dialog.Create(9002, nullptr))
+        return;
+    dialog.ShowWindow(SW_SHOW);
+    QWidget* shown = dialog.m_hWnd->widget.data();
+    host::gui::ActivateWindow(shown);
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() == shown)
+        g_asking.dialog = shown;
+    QTimer::singleShot(0, []() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            g_asking.boxParent = box->parentWidget();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    g_asking.answer = MessageBox(adsw_acadMainWnd(), L"是否中断打印 ？", L"Zenkor打印", MB_YESNO);
+    dialog.DestroyWindow();
+}
+
+TEST_F(MainWindowTest, ABoxAskedWhileABatchDialogIsActiveBelongsToTheDialog) {
+    static const char script[] = "9002 DIALOGEX 0,0,100,40\nCAPTION \"batch\"\nBEGIN\nEND\n";
+    const host::gui::EmbeddedFile file{"w.rc", reinterpret_cast<const unsigned char*>(script),
+                                       sizeof script - 1};
+    const host::gui::EmbeddedFileSet files{&file, 1};
+    std::string error;
+    ASSERT_TRUE(host::gui::AttachModuleResources(host::gui::ProgramInstance(), {&files, "w.rc"}, &error))
+        << error;
+    acedRegCmds->addCommand(L"T", L"ASK", L"ASK", ACRX_CMD_MODAL, AskWhileADialogIsActive);
+    g_asking = Asking{};
+    RunWhile({[this]() { Type("ASK"); }});
+    host::gui::DetachModuleResources(host::gui::ProgramInstance());
+    ASSERT_NE(g_asking.dialog, nullptr) << "the dialog did not become the active window";
+    // The box is the dialog's: closing it gives the keyboard back to the dialog, whose Esc asks again.
+    EXPECT_EQ(g_asking.boxParent, g_asking.dialog);
+    EXPECT_EQ(g_asking.answer, IDNO);
+}
+
+TEST_F(MainWindowTest, APullDownClosedWithoutAPickGivesTheKeyboardBackToTheInputLine) {
+    ASSERT_EQ(m_host->SetSysVar(CString("MENUBAR"), 1), host::SysVarResult::Ok);
+    host::gui::ActivateWindow(m_window.get());
+    QMenuBar* bar = m_window->menuBar();
+    QAction* file = MenuAction(bar->actions(), "文件(&F)");
+    ASSERT_NE(file, nullptr);
+    bar->setFocus(Qt::ShortcutFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    file->menu()->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    file->menu()->hide(); // Esc
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), m_window->CommandInput());
 }
 
 TEST_F(MainWindowTest, TheTitleNamesTheDrawingAndMarksItsChanges) {
