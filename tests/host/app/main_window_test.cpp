@@ -622,6 +622,7 @@ TEST_F(MainWindowTest, WhileACommandWorksTheCloseBoxClosesItsDialogsAndTheWindow
 
 // What a box asked of the main window while a modeless dialog of the window was active belonged to.
 struct Asking {
+    host::app::MainWindow* window = nullptr;
     QWidget* dialog = nullptr;    // the dialog, once it was the active window
     QWidget* boxParent = nullptr; // the box's parent as it showed
     int answer = 0;
@@ -637,14 +638,21 @@ void AskWhileADialogIsActive() {
     QCoreApplication::processEvents();
     if (QApplication::activeWindow() == shown)
         g_asking.dialog = shown;
-    QTimer::singleShot(0, []() {
+    // 否 as soon as the box shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer]() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
             g_asking.boxParent = box->parentWidget();
             box->button(QMessageBox::No)->click();
         }
     });
+    answer.start(10);
     g_asking.answer = MessageBox(adsw_acadMainWnd(), L"是否中断打印 ？", L"Zenkor打印", MB_YESNO);
     dialog.DestroyWindow();
+    // The window closes once the command has returned (while it works the close box would only
+    // close the dialog).
+    QTimer::singleShot(0, g_asking.window, []() { g_asking.window->close(); });
 }
 
 TEST_F(MainWindowTest, ABoxAskedWhileABatchDialogIsActiveBelongsToTheDialog) {
@@ -656,8 +664,10 @@ TEST_F(MainWindowTest, ABoxAskedWhileABatchDialogIsActiveBelongsToTheDialog) {
     ASSERT_TRUE(host::gui::AttachModuleResources(host::gui::ProgramInstance(), {&files, "w.rc"}, &error))
         << error;
     acedRegCmds->addCommand(L"T", L"ASK", L"ASK", ACRX_CMD_MODAL, AskWhileADialogIsActive);
-    g_asking = Asking{};
-    RunWhile({[this]() { Type("ASK"); }});
+    g_asking = Asking{m_window.get()};
+    QTimer::singleShot(0, m_window.get(), [this]() { Type("ASK"); });
+    m_host->processor().SetInput(m_window->Input());
+    m_host->processor().Run();
     host::gui::DetachModuleResources(host::gui::ProgramInstance());
     ASSERT_NE(g_asking.dialog, nullptr) << "the dialog did not become the active window";
     // The box is the dialog's: closing it gives the keyboard back to the dialog, whose Esc asks again.
