@@ -8,6 +8,7 @@
 #include "app/small_commands.h"
 #include "app/tool_commands.h"
 #include "host/ed/command_line.h"
+#include "host/ed/help.h"
 #include "host/ed/rx_dictionary.h"
 #include "plot/internal_commands.h"
 #include "plot/single_plot.h"
@@ -146,6 +147,8 @@ void Register_Commands() {
         CString name;
         name.Format(L"ZK_RudavUriz_%d", n);
         Register_Command(ACRX_CMD_USEPICKSET, name, Numbered_Entries[n - 1]);
+        // F1 during the command (or after it) opens the user guide.
+        acedSetFunHelp(name, User_Guide_Path(), L"", 0);
         const CString alias = Command_Alias(n);
         if (!alias.IsEmpty())
             Register_Alias(alias, Numbered_Entries[n - 1]);
@@ -153,6 +156,11 @@ void Register_Commands() {
 }
 
 void Remove_Commands() {
+    for (int n = 1; n <= Numbered_Command_Count; ++n) {
+        CString name;
+        name.Format(L"ZK_RudavUriz_%d", n);
+        acedSetFunHelp(name, nullptr, nullptr, 0);
+    }
     if (AcEdCommandStack* stack = Command_Stack()) {
         stack->removeGroup(Command_Group_Name);
         stack->removeGroup(Multi_Drawing_Group_Name);

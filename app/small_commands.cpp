@@ -28,9 +28,13 @@ void Cmd_Shortcut_Settings() {
     Register_Commands();
 }
 
+CString User_Guide_Path() {
+    return host::os::PathJoin(g_Plugin_Folder, CString(L"BPHelp.pdf"));
+}
+
 // Opens the user guide in the plug-in folder with its program; says so when that cannot be done.
 void Cmd_Help() {
-    const CString path = host::os::PathJoin(g_Plugin_Folder, CString(L"BPHelp.pdf"));
+    const CString path = User_Guide_Path();
     if (g_File_Helper.Path_Kind(path) != 1) {
         acutPrintf(L"\n帮助文件 %s 不存在，无法打开。", path);
         return;

@@ -1,6 +1,12 @@
 #pragma once
 // The commands that only open a dialog, a file or a message.
 
+#include "host/base/cstring.h"
+
+// The user guide in the plug-in folder: what command 10 opens, and the help the host's F1 opens
+// for the plug-in's commands.
+CString User_Guide_Path();
+
 void Cmd_Shortcut_Settings();
 void Cmd_Help();
 void Cmd_About();

@@ -1,15 +1,21 @@
 #include "host/app/drawing_view.h"
 
+#include "host/db/color_palette.h"
+#include "host/db/entity.h"
+#include "host/db/layer_table.h"
+#include "host/db/open.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/backends/cairo_page.h"
 #include "host/plot/frontend/frontend.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace host::app {
 
@@ -39,6 +45,8 @@ host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int hei
     if (!options.mapping.valid())
         return page;
     options.worldToPlot = host.views().DcsToWorld().inverse();
+    // The view shows what is on and thawed, plotting or not (the batch dialogs' numbered markers).
+    options.drawNonPlottingLayers = true;
     host::plot::ClipRegion clip;
     clip.polygon = {{0.0, 0.0}, {page.widthMm, 0.0}, {page.widthMm, page.heightMm}, {0.0, page.heightMm}};
     options.windowClip.push_back(std::move(clip));
@@ -57,6 +65,28 @@ double Scale(const ViewState& view, int height) {
 AcGePoint2d DcsAt(const ViewState& view, int width, int height, double x, double y) {
     const double scale = Scale(view, height);
     return AcGePoint2d(view.center.x + (x - width / 2.0) / scale, view.center.y - (y - height / 2.0) / scale);
+}
+
+// The colour a transient primitive shows in: its own, its layer's when it has none (ByLayer,
+// ByBlock), black for the drawing's white (ACI 7) on the white paper.
+QColor ColourOf(const DrawnPrimitive& primitive) {
+    AcCmEntityColor colour = primitive.trueColor;
+    if (colour.isByLayer() || colour.isByBlock() || colour.isNone() || colour.isForeground()) {
+        AcDbLayerTableRecord* layer = nullptr;
+        colour = AcCmEntityColor();
+        colour.setColorIndex(7);
+        if (!primitive.layerId.isNull() &&
+            acdbOpenObject(layer, primitive.layerId, AcDb::kForRead) == Acad::eOk) {
+            colour = layer->color().entityColor();
+            layer->close();
+        }
+    }
+    QColor shown = Qt::black;
+    if (colour.isByColor())
+        shown = QColor(colour.red(), colour.green(), colour.blue());
+    else if (const int rgb = host::AciToRgb(colour.colorIndex()); colour.isByACI() && rgb >= 0)
+        shown = QColor::fromRgb(static_cast<QRgb>(rgb));
+    return shown == QColor(Qt::white) ? QColor(Qt::black) : shown;
 }
 
 } // namespace
@@ -190,10 +220,18 @@ void DrawingView::PaintOverlay(QPainter& painter) {
         return PixelOfWorldPoint(m_host, width(), height(), world) + QPointF(0.5, 0.5);
     };
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // What jigs and point monitors draw for the cursor.
-    painter.setPen(QPen(QColor(0, 96, 192), 1));
-    for (const Segment& segment : m_host.transientGraphics().Segments())
-        painter.drawLine(pixel(segment.first), pixel(segment.second));
+    PaintSelection(painter);
+    // What jigs and point monitors draw for the cursor, each primitive in its colour, texts as texts.
+    for (const DrawnPrimitive& primitive : m_host.transientGraphics().Primitives()) {
+        const QColor colour = ColourOf(primitive);
+        if (primitive.kind == DrawnPrimitive::Kind::Text) {
+            PaintText(painter, primitive, colour);
+            continue;
+        }
+        painter.setPen(QPen(colour, 1));
+        for (const Segment& segment : PrimitiveSegments(primitive))
+            painter.drawLine(pixel(segment.first), pixel(segment.second));
+    }
     if (!m_cursor)
         return;
     const InputRequest request = m_host.processor().Request();
@@ -225,6 +263,62 @@ void DrawingView::PaintOverlay(QPainter& painter) {
             painter.drawRect(QRectF(at - QPointF(half, half), at + QPointF(half, half)));
         }
     }
+}
+
+void DrawingView::PaintText(QPainter& painter, const DrawnPrimitive& text, const QColor& colour) {
+    if (text.text.IsEmpty())
+        return;
+    const QPointF at = PixelOfWorldPoint(m_host, width(), height(), text.center) + QPointF(0.5, 0.5);
+    const AcGeVector3d direction =
+        text.startVector.isZeroLength() ? AcGeVector3d(1.0, 0.0, 0.0) : text.startVector.normal();
+    const QPointF ahead =
+        PixelOfWorldPoint(m_host, width(), height(), text.center + direction) + QPointF(0.5, 0.5);
+    const double capPixels = text.height * Scale(m_host.views().Current(), height());
+    if (!(capPixels >= 1.0) || capPixels > 4.0 * height())
+        return;
+    // The text's height is the height of its capitals: the font is sized so that they are that tall.
+    QFont font = this->font();
+    font.setPixelSize(100);
+    const double cap = QFontMetricsF(font).capHeight();
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(100.0 * capPixels / (cap > 0.0 ? cap : 70.0)))));
+    painter.save();
+    painter.translate(at);
+    painter.rotate(std::atan2(ahead.y() - at.y(), ahead.x() - at.x()) * 180.0 / std::numbers::pi);
+    painter.scale(text.widthFactor > 0.0 ? text.widthFactor : 1.0, 1.0);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QPointF(0.0, 0.0), QString::fromUtf16(text.text.Utf16().data(),
+                                                           static_cast<qsizetype>(text.text.Utf16().size())));
+    painter.restore();
+}
+
+void DrawingView::PaintSelection(QPainter& painter) {
+    const InputRequest request = m_host.processor().Request();
+    if (request.kind != InputRequest::Kind::Selection || request.selected == nullptr ||
+        request.selected->empty()) {
+        m_highlighted.reset();
+        return;
+    }
+    // What the selection holds is drawn again only when it changed.
+    const std::vector<AcDbObjectId>& ids = *request.selected;
+    if (!m_highlighted || m_highlighted->ids != ids) {
+        m_highlighted = Highlight{ids, {}};
+        for (const AcDbObjectId& id : ids) {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            RecordingWorldDraw drawn;
+            entity->worldDraw(&drawn);
+            entity->close();
+            const std::vector<Segment> segments = drawn.Segments();
+            m_highlighted->segments.insert(m_highlighted->segments.end(), segments.begin(), segments.end());
+        }
+    }
+    painter.setPen(QPen(QColor(0, 120, 215), 2, Qt::DashLine));
+    for (const Segment& segment : m_highlighted->segments)
+        painter.drawLine(PixelOfWorldPoint(m_host, width(), height(), segment.first) + QPointF(0.5, 0.5),
+                         PixelOfWorldPoint(m_host, width(), height(), segment.second) + QPointF(0.5, 0.5));
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {

@@ -1,8 +1,10 @@
 #pragma once
 // The main window's drawing view: the current document's current space as its view shows it,
 // drawn by the plot renderer (frontend and cairo page drawing) into an image of the widget's size,
-// with what the waiting prompt draws over it: the jigs' and point monitors' transient graphics, a
-// rubber band from the prompt's base point, the window or crossing being dragged open, the pick box.
+// every layer that is on and thawed whether it plots or not, with what the waiting prompt draws
+// over it: the jigs' and point monitors' transient graphics (each primitive in its colour, texts as
+// texts), a rubber band from the prompt's base point, what the waiting selection holds (dashed), the
+// window or crossing being dragged open, the pick box.
 //
 // A person works in it with the mouse: the wheel zooms about the cursor, the middle button pans,
 // a double click of the middle button zooms to the drawing's extents. What the waiting prompt can
@@ -12,6 +14,7 @@
 // "::move x,y,z" (point monitors, jigs).
 
 #include "host/base/cstring.h"
+#include "host/ed/draw_recorder.h"
 #include "host/ge/point3d.h"
 
 #include <QImage>
@@ -19,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace host {
 class EditorHost;
@@ -67,6 +71,10 @@ private:
     void Send(const CString& line, bool move = false);
     CString PointText(const QPointF& pixel) const;
     void PaintOverlay(QPainter& painter);
+    // A transient text, its capitals as tall as its height, along its direction.
+    void PaintText(QPainter& painter, const DrawnPrimitive& text, const QColor& colour);
+    // What the waiting selection holds, dashed.
+    void PaintSelection(QPainter& painter);
 
     EditorHost& m_host;
     QImage m_image;
@@ -74,6 +82,12 @@ private:
     std::optional<QPointF> m_cursor;    // inside the view
     std::optional<QPointF> m_dragStart; // a selection window being dragged open
     std::optional<QPointF> m_panFrom;   // the middle button is down
+    // The world segments of the selection highlighted last, and what it held.
+    struct Highlight {
+        std::vector<AcDbObjectId> ids;
+        std::vector<Segment> segments;
+    };
+    std::optional<Highlight> m_highlighted;
 };
 
 } // namespace host::app

@@ -1,10 +1,17 @@
 #include "host/app/main_window.h"
 
+#include "host/ed/builtin_commands.h"
 #include "host/ed/display.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/help.h"
 #include "host/ed/menu_commands.h"
+#include "host/gui/file_nav_dialogs.h"
+#include "host/gui/main_window.h"
 #include "host/gui/main_window_widget.h"
+#include "host/gui/message_box.h"
+#include "host/gui/window_impl.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -15,6 +22,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace host::app {
@@ -32,7 +40,7 @@ CString FromQString(const QString& text) {
 } // namespace
 
 MainWindow::MainWindow(EditorHost& host) : m_host(host) {
-    setWindowTitle(QStringLiteral("quorlin-host"));
+    UpdateTitle();
     auto* splitter = new QSplitter(Qt::Vertical, this);
     m_view = new DrawingView(host, splitter);
     auto* commandLine = new QWidget(splitter);
@@ -84,6 +92,7 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
             this, [this, character]() { TypeCharacter(character); }, Qt::QueuedConnection);
     });
     m_host.editor().addReactor(&m_watcher);
+    m_host.documents().addReactor(&m_documentWatcher);
     m_menuListener = m_host.menus().AddListener([this]() { BuildMenuBar(); });
     BuildMenuBar();
     m_input->setFocus();
@@ -102,6 +111,7 @@ MainWindow::~MainWindow() {
     host::gui::SetMainWindowWidget(nullptr);
     m_host.menus().RemoveListener(m_menuListener);
     m_host.editor().removeReactor(&m_watcher);
+    m_host.documents().removeReactor(&m_documentWatcher);
     m_host.commandLine().SetSink(nullptr);
 }
 
@@ -113,8 +123,79 @@ std::unique_ptr<InputSource> MainWindow::Input() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (m_lines->Closed()) {
+        event->accept();
+        return;
+    }
+    CommandProcessor& processor = m_host.processor();
+    if (!processor.IsIdle()) {
+        if (processor.PromptWaiting()) {
+            // The command waits for the person: it is cancelled, then the window closes as it does
+            // at the idle command line.
+            m_closeWhenIdle = true;
+            Cancel();
+            return;
+        }
+        // A command works and pumps messages (a batch plotting): its dialogs decide whether it
+        // stops; the window stays.
+        if (!CloseModelessDialogs()) {
+            CString line;
+            line.Format(CString("\n命令 %s 正在运行，结束后才能关闭窗口。"), processor.ActiveCommandNames());
+            Append(line);
+        }
+        return;
+    }
+    if (!MayDropDocuments())
+        return;
     m_lines->Close();
     event->accept();
+}
+
+bool MainWindow::CloseModelessDialogs() {
+    bool closed = false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const HWND__* window = HWND__::Of(widget);
+        if (widget == this || !widget->isVisible() || widget->isModal() || window == nullptr ||
+            !window->isDialog)
+            continue;
+        widget->close();
+        closed = true;
+    }
+    return closed;
+}
+
+bool MainWindow::MayDropDocuments() {
+    std::unique_ptr<AcApDocumentIterator> it(m_host.documents().newAcApDocumentIterator());
+    for (; !it->done(); it->step())
+        if (!m_host.documents().MayDrop(*it->document()))
+            return false;
+    return true;
+}
+
+bool MainWindow::AskToKeepChanges(AcApDocument& doc) {
+    CString text;
+    text.Format(CString("是否将改动保存到 %s？"), CString(doc.fileName()));
+    switch (
+        MessageBox(adsw_acadMainWnd(), text.GetString(), L"quorlin-host", MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES:
+        break;
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+    CString path = doc.fileName();
+    if (doc.NeverSaved()) {
+        resbuf* chosen = acutNewRb(RTSTR);
+        const int status = acedGetFileD(L"图形另存为", doc.fileName(), L"dxf", GETFILE_SAVE, chosen);
+        if (status == RTNORM && chosen->resval.rstring != nullptr)
+            path = CString(chosen->resval.rstring);
+        acutRelRb(chosen);
+        if (status != RTNORM)
+            return false;
+    }
+    return host::SaveDrawing(doc, path);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -140,7 +221,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // Tab is the watchers' (a jig's orientation, a picking mode): the keyboard stays here.
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
         return true;
+    if (key->key() == Qt::Key_F1) {
+        host::OpenHelp(m_host);
+        return true;
+    }
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        Recall(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::Recall(int step) {
+    if (m_history.empty())
+        return;
+    if (step < 0 && m_recalled > 0)
+        --m_recalled;
+    else if (step > 0 && m_recalled < m_history.size())
+        ++m_recalled;
+    m_input->setText(m_recalled < m_history.size() ? m_history[m_recalled] : QString());
 }
 
 void MainWindow::Watcher::sysVarChanged(const ACHAR* name, Adesk::Boolean) {
@@ -154,6 +253,14 @@ void MainWindow::BuildMenuBar() {
     for (const MenuBarEntry& entry : m_host.menus().Bar()) {
         QMenu* menu = bar->addMenu(ToQString(entry.menu->name));
         AddItems(*menu, *entry.menu, ToQString(entry.group) + "|" + ToQString(ShownLabel(entry.menu->name)));
+        // Once no pull-down is open (Esc, a click elsewhere, a pick), typing goes to the input
+        // line again, not to the menu bar.
+        connect(menu, &QMenu::aboutToHide, this, [this]() {
+            QTimer::singleShot(0, this, [this]() {
+                if (QApplication::activePopupWidget() == nullptr)
+                    m_input->setFocus(Qt::OtherFocusReason);
+            });
+        });
     }
     ShowMenuBarAsSet();
 }
@@ -189,7 +296,11 @@ void MainWindow::Pick(const CString& path) {
 }
 
 void MainWindow::Submit() {
-    const CString line = FromQString(m_input->text());
+    const QString entered = m_input->text();
+    if (!entered.isEmpty() && (m_history.empty() || m_history.back() != entered))
+        m_history.push_back(entered);
+    m_recalled = m_history.size();
+    const CString line = FromQString(entered);
     m_input->clear();
     if (line.Left(2) == CString("::"))
         Append(CString("\n以“::”开头的是脚本指令，不能在命令行输入。"));
@@ -221,15 +332,32 @@ void MainWindow::Cancel() {
 }
 
 void MainWindow::Echo(const CString& line) {
-    if (line.Left(2) == CString("::"))
+    const bool idle = m_host.processor().IsIdle() && !m_host.processor().PromptWaiting();
+    CString shown = line;
+    if (line.Left(11) == CString("::pulldown ")) {
+        // A pick shows the command its macro starts.
+        CString error;
+        const MenuItem* item = FindPulldownItem(m_host, line.Mid(11), error);
+        shown = item != nullptr ? MacroInput(*item) : CString();
+        shown.TrimLeft(L"\x03 \n");
+        const int end = shown.FindOneOf(L" \n");
+        if (end >= 0)
+            shown = shown.Left(end);
+        if (shown.IsEmpty())
+            return;
+    } else if (line.Left(2) == CString("::")) {
         return;
-    // A command entered at the idle command line starts a line of its own, as the platform's
-    // history shows it.
-    if (m_host.processor().IsIdle() && !m_host.processor().PromptWaiting())
+    } else if (line.IsEmpty() && idle) {
+        // Enter at the idle command line repeats the last command.
+        shown = m_host.processor().LastCommand();
+    }
+    // A command entered at the idle command line, or picked from a menu, starts a line of its own,
+    // as the platform's history shows it.
+    if (idle || line.Left(2) == CString("::"))
         Append((m_output->document()->lastBlock().text().isEmpty() ? CString() : CString("\n")) +
-               CString("命令: ") + line);
+               CString("命令: ") + shown);
     else
-        Append(line);
+        Append(shown);
 }
 
 void MainWindow::Append(const CString& text) {
@@ -239,8 +367,27 @@ void MainWindow::Append(const CString& text) {
     m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
 }
 
+void MainWindow::UpdateTitle() {
+    const AcApDocument* doc = m_host.documents().curDocument();
+    if (doc == nullptr) {
+        setWindowTitle(QStringLiteral("quorlin-host"));
+        return;
+    }
+    const CString name = CString(doc->fileName()).Mid(CString(doc->fileName()).ReverseFind(L'/') + 1);
+    setWindowTitle(QStringLiteral("quorlin-host - ") + ToQString(name) + QStringLiteral("[*]"));
+    setWindowModified(doc->IsModified());
+}
+
 void MainWindow::BeforeWait(bool afterMove) {
-    m_input->setPlaceholderText(m_host.processor().IsIdle() ? QStringLiteral("命令:") : QString());
+    const bool idle = m_host.processor().IsIdle();
+    m_input->setPlaceholderText(idle ? QStringLiteral("命令:") : QString());
+    UpdateTitle();
+    if (m_closeWhenIdle) {
+        // The cancel ended the command: the window closes now; a command that goes on keeps it.
+        m_closeWhenIdle = false;
+        if (idle)
+            QTimer::singleShot(0, this, [this]() { close(); });
+    }
     // After a cursor move only what the prompt draws over the drawing changed.
     if (afterMove)
         m_view->update();

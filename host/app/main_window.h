@@ -12,15 +12,25 @@
 // reaches the key watchers first (WM_KEYDOWN, and WM_CHAR for a character), as on the platform; a
 // character posted to the document window is typed into the input line after the key that caused
 // it. A blank ends the input where the processor takes a blank as the end (a command name, most
-// answers), as Enter does.
+// answers), as Enter does. Up and Down bring back the lines entered before; F1 opens the help
+// (HELP). A pull-down closed without a pick gives the keyboard back to the input line; a pick shows
+// on the command line as "命令: NAME" of the command its macro starts.
+//
+// The title names the current drawing and marks it while it has changes. Closing the window asks
+// the document manager's keep-changes question for every drawing with changes (see
+// AskToKeepChanges), at the idle command line; a command waiting at a prompt is cancelled first;
+// while a command works (a batch pumping messages) the close box closes its modeless dialogs
+// instead, which ask whether to stop it, and the window stays.
 
 #include "host/app/drawing_view.h"
 #include "host/app/window_input.h"
+#include "host/ed/documents.h"
 #include "host/ed/editor_reactor.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QMenu;
@@ -45,6 +55,11 @@ public:
     QPlainTextEdit* CommandOutput() const { return m_output; }
     DrawingView* View() const { return m_view; }
 
+    // The question asked before a drawing with changes is dropped: "是否将改动保存到 <name>？"
+    // (是/否/取消). 是 saves it (a drawing never saved asks for a file first) and lets it go when the
+    // save succeeded, 否 lets it go, 取消 keeps it.
+    bool AskToKeepChanges(AcApDocument& doc);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +69,14 @@ private:
     public:
         explicit Watcher(MainWindow& window) : m_window(window) {}
         void sysVarChanged(const ACHAR* name, Adesk::Boolean success) override;
+
+    private:
+        MainWindow& m_window;
+    };
+    class DocumentWatcher : public AcApDocManagerReactor {
+    public:
+        explicit DocumentWatcher(MainWindow& window) : m_window(window) {}
+        void documentBecameCurrent(AcApDocument*) override { m_window.UpdateTitle(); }
 
     private:
         MainWindow& m_window;
@@ -72,6 +95,13 @@ private:
     void Append(const CString& text);
     void Echo(const CString& line);
     void BeforeWait(bool afterMove);
+    void UpdateTitle();
+    // The line entered `step` places before (negative) or after the one shown, in the input line.
+    void Recall(int step);
+    // Closes the shown modeless dialogs (their close box); false when there was none.
+    bool CloseModelessDialogs();
+    // Every drawing with changes let go (see AskToKeepChanges).
+    bool MayDropDocuments();
 
     EditorHost& m_host;
     std::shared_ptr<WindowLines> m_lines = std::make_shared<WindowLines>();
@@ -79,7 +109,14 @@ private:
     QPlainTextEdit* m_output = nullptr;
     QLineEdit* m_input = nullptr;
     Watcher m_watcher{*this};
+    DocumentWatcher m_documentWatcher{*this};
     int m_menuListener = 0;
+    // Lines entered, oldest first, and the one Up/Down show (history size: none).
+    std::vector<QString> m_history;
+    std::size_t m_recalled = 0;
+    // The close box was pressed while a prompt waited: the window closes once the command line is
+    // idle.
+    bool m_closeWhenIdle = false;
 };
 
 } // namespace host::app

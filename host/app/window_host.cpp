@@ -60,6 +60,10 @@ int RunWindowHost(const ConsoleOptions& options) {
     MainWindow window(host);
     host::gui::SetLogSink([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
     host::os::SetOpenLog([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
+    // One drawing at a time, as the window shows it; a person's changes are not dropped unasked.
+    host.documents().SetSingleDocument(true);
+    host.documents().SetKeepChangesQuestion(
+        [&window](AcApDocument& doc) { return window.AskToKeepChanges(doc); });
     window.show();
     // The person types at once: the window has the keyboard, on its input line.
     host::gui::ActivateWindow(&window);
@@ -68,6 +72,7 @@ int RunWindowHost(const ConsoleOptions& options) {
     host.processor().SetInput(window.Input());
     host.processor().Run();
     host.modules().UnloadAll();
+    host.documents().SetKeepChangesQuestion(nullptr);
     host::gui::SetLogSink(nullptr);
     host::os::SetOpenLog(nullptr);
     host.documents().KeepDrawingsAtExit();

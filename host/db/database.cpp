@@ -10,6 +10,7 @@
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
+#include "host/db/undo_record.h"
 #include "host/db/view_tables.h"
 
 #include <algorithm>
@@ -52,6 +53,9 @@ Acad::ErrorStatus DatabaseImpl::add(AcDbObject* object, AcDbHandle handle, AcDbO
     object->setSlot(slot);
     object->setOwnerId(owner);
     id = AcDbObjectId(slot);
+    ++changes;
+    if (undo != nullptr)
+        undo->NoteAppended(slot);
     return Acad::eOk;
 }
 
@@ -70,6 +74,9 @@ void DatabaseImpl::notifyModified(const AcDbObject* object) {
     notify([&](AcDbDatabaseReactor& r) { r.objectModified(&self, object); });
 }
 void DatabaseImpl::notifyErased(const AcDbObject* object, bool erased) {
+    ++changes;
+    if (undo != nullptr)
+        undo->NoteErased(*object, erased);
     notify([&](AcDbDatabaseReactor& r) { r.objectErased(&self, object, erased); });
 }
 void DatabaseImpl::notifyOpenedForModify(const AcDbObject* object) {
@@ -80,6 +87,8 @@ Acad::ErrorStatus DatabaseImpl::changeHeader(std::initializer_list<const ACHAR*>
     for (const ACHAR* name : names)
         notify([&](AcDbDatabaseReactor& r) { r.headerSysVarWillChange(&self, name); });
     const Acad::ErrorStatus status = change();
+    if (status == Acad::eOk)
+        ++changes;
     for (const ACHAR* name : names)
         notify([&](AcDbDatabaseReactor& r) { r.headerSysVarChanged(&self, name, status == Acad::eOk); });
     return status;

@@ -21,6 +21,8 @@ class AcDbSymbolTableRecord;
 
 namespace host {
 
+class UndoRecord;
+
 inline constexpr int kRootCount = 10;
 
 struct DatabaseImpl {
@@ -74,6 +76,10 @@ struct DatabaseImpl {
     // The block table records (by slot) that hold or held an erased entity: see AllEntitiesLive.
     std::unordered_set<const ObjectSlot*> blocksWithErased;
     AcDbObjectId currentPaperLayout;
+    // The record of the running command's changes, while one is open (host/db/undo_record.h).
+    UndoRecord* undo = nullptr;
+    // Every write to an object, append, erase or unerase and header change counts one (ChangeCount).
+    Adesk::UInt64 changes = 0;
 
     // Header variables.
     AcDbObjectId clayer, celtype, textstyle, dimstyle;
@@ -100,6 +106,9 @@ void CountAppended(const AcDbBlockTableRecord& block, const AcDbEntity& entity);
 // After the object's erased flag changed: an entity's count follows it, and so do the counts of
 // the entities of a block table record.
 void CountErasedChange(const AcDbObject* object);
+// An entity put back in its slot in place of another (undo): the layer counts follow the layer of
+// the one arriving. Called while the one leaving is still in the slot.
+void CountReplaced(const AcDbEntity& leaving, const AcDbEntity& arriving);
 // Notes the block table record of an erased entity, as AllEntitiesLive reads it.
 void NoteErasedEntity(const AcDbObject* entity);
 // Keeps the entity's layer count while its layer may change (from construction to destruction).

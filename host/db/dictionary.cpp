@@ -97,6 +97,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* name, AcDbObject* object, A
     if (resident && (object->database() != database() || object->slot()->attached))
         return Acad::eAlreadyInDb;
 
+    // Before anything changes: undo keeps a copy of the dictionary as it was.
+    assertWriteEnabled();
     const std::wstring key = host::FoldName(name);
     const auto existing = mIndex.find(key);
     if (existing != mIndex.end()) {
@@ -120,7 +122,6 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* name, AcDbObject* object, A
             return es;
         id.slot()->writer = true;
     }
-    assertWriteEnabled();
     mIndex[key] = mEntries.size();
     mEntries.push_back({name, id, false});
     impl->notifyAppended(object);
@@ -140,6 +141,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* name, AcDbObjectId& id) {
     const auto it = name ? mIndex.find(host::FoldName(name)) : mIndex.end();
     if (it == mIndex.end())
         return Acad::eKeyNotFound;
+    assertWriteEnabled();
     Entry& entry = mEntries[it->second];
     id = entry.id;
     if (AcDbObject* object = host::ObjectOf(id)) {
@@ -149,7 +151,6 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* name, AcDbObjectId& id) {
     entry.removed = true;
     ++mRemoved;
     mIndex.erase(it);
-    assertWriteEnabled();
     compact();
     return Acad::eOk;
 }
@@ -172,11 +173,11 @@ Acad::ErrorStatus AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* new
     const std::wstring newKey = host::FoldName(newName);
     if (newKey != it->first && mIndex.count(newKey) != 0)
         return Acad::eDuplicateKey;
+    assertWriteEnabled();
     const std::size_t index = it->second;
     mIndex.erase(it);
     mIndex[newKey] = index;
     mEntries[index].name = newName;
-    assertWriteEnabled();
     return Acad::eOk;
 }
 

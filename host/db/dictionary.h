@@ -42,6 +42,9 @@ public:
     ACRX_DECLARE_MEMBERS(AcDbDictionary);
     AcDbDictionary();
     ~AcDbDictionary() override;
+    // A copy in no database naming the same objects (it does not own them: undo puts it back in
+    // the dictionary's place).
+    AcRxObject* clone() const override { return new AcDbDictionary(*this); }
 
     Acad::ErrorStatus getAt(const ACHAR* name, AcDbObjectId& id) const;
     Acad::ErrorStatus getAt(const ACHAR* name, AcDbObject*& object,

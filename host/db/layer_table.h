@@ -9,6 +9,8 @@ class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
 public:
     ACRX_DECLARE_MEMBERS(AcDbLayerTableRecord);
     AcDbLayerTableRecord();
+    // A copy in no database with the same name and properties.
+    AcRxObject* clone() const override { return new AcDbLayerTableRecord(*this); }
 
     bool isOff() const { return mOff; }
     void setIsOff(bool off);

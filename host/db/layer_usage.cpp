@@ -66,6 +66,14 @@ bool AllEntitiesLive(const AcDbBlockTableRecord& block) {
     return impl != nullptr && !impl->blocksWithErased.contains(block.slot());
 }
 
+void CountReplaced(const AcDbEntity& leaving, const AcDbEntity& arriving) {
+    if (!CountsOnLayer(&leaving) || leaving.layerId() == arriving.layerId())
+        return;
+    DatabaseImpl& impl = *ImplOf(&leaving);
+    Count(impl, leaving.layerId(), -1);
+    Count(impl, arriving.layerId(), 1);
+}
+
 LayerChange::LayerChange(const AcDbEntity& entity)
     : mEntity(entity), mCounted(CountsOnLayer(&entity)), mLayer(entity.layerId()) {}
 

@@ -3,6 +3,7 @@
 #include "host/db/database_impl.h"
 #include "host/db/dictionary.h"
 #include "host/db/dwg_filer.h"
+#include "host/db/undo_record.h"
 #include "host/db/write_check.h"
 
 ACRX_HOST_NO_CONS_DEFINE_MEMBERS(AcGiDrawable, AcRxObject)
@@ -54,9 +55,18 @@ AcDb::OpenMode AcDbObject::openMode() const {
     return (mSlot == nullptr || mSlot->writer) ? AcDb::kForWrite : AcDb::kForRead;
 }
 
-void AcDbObject::assertWriteEnabled(bool, bool recordModified) {
-    if (mSlot != nullptr && recordModified)
+void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
+    if (mSlot == nullptr)
+        return;
+    if (recordModified)
         mSlot->modified = true;
+    host::DatabaseImpl* impl = host::ImplOf(this);
+    if (impl == nullptr)
+        return;
+    ++impl->changes;
+    // The running command's record keeps a copy made before the first change.
+    if (autoUndo && !mUndoDisabled && impl->undo != nullptr)
+        impl->undo->NoteModify(*this);
 }
 
 void AcDbObject::recordGraphicsModified(bool setModified) {

@@ -12,6 +12,8 @@ public:
     ACRX_DECLARE_MEMBERS(AcDbXrecord);
     AcDbXrecord();
     ~AcDbXrecord() override;
+    // A copy in no database with the same items.
+    AcRxObject* clone() const override { return new AcDbXrecord(*this); }
 
     // A copy of the items the caller frees with acutRelRb (null when empty).
     Acad::ErrorStatus rbChain(resbuf** head, AcDbDatabase* auxDb = nullptr) const;

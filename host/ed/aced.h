@@ -10,6 +10,7 @@
 #include "host/ed/draw_recorder.h"
 #include "host/ed/editing_commands.h"
 #include "host/ed/editor_reactor.h"
+#include "host/ed/help.h"
 #include "host/ed/input_points.h"
 #include "host/ed/jig.h"
 #include "host/ed/key_watcher.h"

@@ -3,12 +3,15 @@
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/help.h"
 #include "host/ed/menu_commands.h"
 #include "host/ed/prompts.h"
 #include "host/os/path.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace host {
@@ -32,7 +35,9 @@ bool AskFileName(const char* prompt, CString& fileName) {
     return !fileName.IsEmpty();
 }
 
-bool SaveDocument(AcApDocument& doc, const CString& fileName) {
+} // namespace
+
+bool SaveDrawing(AcApDocument& doc, const CString& fileName) {
     EditorHost& host = Host();
     // A relative name is taken in the drawing's folder (DWGPREFIX), else in the working folder.
     CString target = fileName;
@@ -56,6 +61,7 @@ bool SaveDocument(AcApDocument& doc, const CString& fileName) {
         return false;
     }
     doc.SetFileName(target); // DWGPREFIX and DWGNAME follow
+    doc.MarkSaved();
     // What the file could not hold (entities without a DXF writer) is said, one line each.
     const std::string& warnings = host::dxf::LastDxfWarnings();
     for (std::size_t start = 0, end = 0; start < warnings.size(); start = end + 1) {
@@ -65,12 +71,14 @@ bool SaveDocument(AcApDocument& doc, const CString& fileName) {
     return true;
 }
 
+namespace {
+
 void CmdSaveAs() {
     AcApDocument* doc = Host().documents().curDocument();
     CString fileName;
     if (doc == nullptr || !AskFileName("\n输入文件名: ", fileName))
         return;
-    SaveDocument(*doc, fileName);
+    SaveDrawing(*doc, fileName);
 }
 
 void CmdQSave() {
@@ -80,11 +88,21 @@ void CmdQSave() {
     if (doc->NeverSaved())
         CmdSaveAs();
     else
-        SaveDocument(*doc, CString(doc->fileName()));
+        SaveDrawing(*doc, CString(doc->fileName()));
+}
+
+// In single-document mode the current drawing gives way to `opened` once the person let it go.
+void NewOrOpen(const std::function<AcApDocument*()>& open) {
+    AcApDocManager& documents = Host().documents();
+    AcApDocument* current = documents.SingleDocument() ? documents.curDocument() : nullptr;
+    if (current != nullptr && !documents.MayDrop(*current))
+        return;
+    if (open() != nullptr && current != nullptr)
+        documents.closeDocument(current);
 }
 
 void CmdNew() {
-    Host().documents().New();
+    NewOrOpen([]() { return Host().documents().New(); });
 }
 
 void CmdOpen() {
@@ -92,23 +110,46 @@ void CmdOpen() {
     CString fileName;
     if (!AskFileName("\n输入要打开的图形文件名: ", fileName))
         return;
-    Acad::ErrorStatus status = Acad::eOk;
-    if (host.documents().Open(fileName, status) == nullptr) {
-        const std::string& message = host::dxf::LastDxfError();
-        CString line;
-        if (!message.empty())
-            line = CString::FromUtf8("\n无法打开图形：" + message);
-        else
-            line.Format(CString("\n无法打开“%s”：%s。"), fileName, acadErrorStatusText(status));
-        host.commandLine().Write(line);
-        host.processor().MarkFailed();
-    }
+    NewOrOpen([&]() {
+        Acad::ErrorStatus status = Acad::eOk;
+        AcApDocument* opened = host.documents().Open(fileName, status);
+        if (opened == nullptr) {
+            const std::string& message = host::dxf::LastDxfError();
+            CString line;
+            if (!message.empty())
+                line = CString::FromUtf8("\n无法打开图形：" + message);
+            else
+                line.Format(CString("\n无法打开“%s”：%s。"), fileName, acadErrorStatusText(status));
+            host.commandLine().Write(line);
+            host.processor().MarkFailed();
+        }
+        return opened;
+    });
 }
 
 void CmdClose() {
+    AcApDocManager& documents = Host().documents();
+    AcApDocument* doc = documents.curDocument();
+    if (doc == nullptr || !documents.MayDrop(*doc))
+        return;
+    documents.closeDocument(doc);
+    if (documents.SingleDocument() && documents.documentCount() == 0)
+        documents.New();
+}
+
+// QUIT and EXIT: every drawing the person lets go, then the session ends (the input is read no
+// further); a drawing kept keeps the session.
+void CmdQuit() {
     EditorHost& host = Host();
-    if (AcApDocument* doc = host.documents().curDocument())
-        host.documents().closeDocument(doc);
+    std::unique_ptr<AcApDocumentIterator> it(host.documents().newAcApDocumentIterator());
+    for (; !it->done(); it->step())
+        if (!host.documents().MayDrop(*it->document()))
+            return;
+    host.processor().EndInput();
+}
+
+void CmdHelp() {
+    OpenHelp(Host());
 }
 
 void CmdView() {
@@ -140,10 +181,16 @@ void RegisterBuiltinCommands(EditorHost& host) {
         Adesk::Int32 flags;
     };
     const Entry entries[] = {
-        {L"NEW", &CmdNew, ACRX_CMD_SESSION},       {L"OPEN", &CmdOpen, ACRX_CMD_SESSION},
-        {L"CLOSE", &CmdClose, ACRX_CMD_SESSION},   {L"QSAVE", &CmdQSave, ACRX_CMD_MODAL},
-        {L"SAVEAS", &CmdSaveAs, ACRX_CMD_MODAL},   {L"-VIEW", &CmdView, ACRX_CMD_MODAL},
+        {L"NEW", &CmdNew, ACRX_CMD_SESSION},
+        {L"OPEN", &CmdOpen, ACRX_CMD_SESSION},
+        {L"CLOSE", &CmdClose, ACRX_CMD_SESSION},
+        {L"QSAVE", &CmdQSave, ACRX_CMD_MODAL},
+        {L"SAVEAS", &CmdSaveAs, ACRX_CMD_MODAL},
+        {L"-VIEW", &CmdView, ACRX_CMD_MODAL},
         {L"MENUBAR", &CmdMenuBar, ACRX_CMD_MODAL},
+        {L"QUIT", &CmdQuit, ACRX_CMD_SESSION},
+        {L"EXIT", &CmdQuit, ACRX_CMD_SESSION},
+        {L"HELP", &CmdHelp, ACRX_CMD_SESSION | ACRX_CMD_TRANSPARENT},
     };
     host.commands().SetRegisteringModule(nullptr);
     for (const Entry& entry : entries)

@@ -29,12 +29,17 @@ void CommandProcessor::Run() {
             m_host.CursorMoved(token.point);
             continue;
         }
-        if (token.kind == InputToken::Kind::Text && !token.text.IsEmpty()) {
-            m_commandLineText = m_lineText;
-            m_commandLineNumber = m_lineNumber;
-            Execute(token.text);
-            m_commandLineNumber = 0;
-        }
+        if (token.kind != InputToken::Kind::Text)
+            continue;
+        // Enter or a blank at the idle command line repeats the last command.
+        const CString name = token.text.IsEmpty() ? m_lastCommand : token.text;
+        if (name.IsEmpty())
+            continue;
+        m_commandLineText = m_lineText;
+        m_commandLineNumber = m_lineNumber;
+        if (Execute(name))
+            m_lastCommand = name;
+        m_commandLineNumber = 0;
     }
 }
 
@@ -72,6 +77,10 @@ bool CommandProcessor::Execute(const CString& typedName) {
 
 void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command) {
     const CString name = command->Global();
+    // What an outermost command changes is recorded as one step for U.
+    const bool outermost = m_frames.empty();
+    if (outermost)
+        m_host.undo().CommandStarted(name);
     m_frames.push_back(Frame{command});
     m_host.editor().Notify([&](AcEditorReactor& r) { r.commandWillStart(name); });
     {
@@ -101,6 +110,8 @@ void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command) {
         m_host.editor().Notify([&](AcEditorReactor& r) { r.commandCancelled(name); });
     else
         m_host.editor().Notify([&](AcEditorReactor& r) { r.commandEnded(name); });
+    if (outermost)
+        m_host.undo().CommandEnded();
 }
 
 CString CommandProcessor::FailureText(const CString& name) const {
@@ -121,6 +132,10 @@ InputToken CommandProcessor::NextToken(bool spacesEnd) {
         InputToken token = items.front();
         items.pop_front();
         return token;
+    }
+    if (m_inputEnded) {
+        m_pending.clear();
+        return InputToken(InputToken::Kind::End);
     }
     std::u16string text;
     std::size_t at = 0;
@@ -151,6 +166,9 @@ InputToken CommandProcessor::NextToken(bool spacesEnd) {
         }
         const char16_t ch = m_pending[at++];
         if (ch == u'\x03') {
+            // The end of the line a cancel ends is no Enter: it would repeat the last command.
+            if (at + 1 == m_pending.size() && m_pending[at] == u'\n')
+                ++at;
             m_pending.erase(0, at);
             return InputToken(InputToken::Kind::Cancel);
         }

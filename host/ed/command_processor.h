@@ -4,11 +4,13 @@
 // command that queued it has returned.
 //
 // Input is a stream of characters: "\n" or " " ends a command name or an answer (a prompt that
-// accepts spaces ends only at "\n"), U+0003 cancels a waiting prompt and does nothing at the idle
-// command line, U+0008 erases the last character not yet ended. Pending text is read before the
+// accepts spaces ends only at "\n"), and at the idle command line an empty one repeats the last
+// command; U+0003 cancels a waiting prompt and does nothing at the idle command line, U+0008
+// erases the last character not yet ended. Pending text is read before the
 // input source. Text queued while a command's own code runs waits until the outermost command has
 // returned; text queued while a prompt waits, or while no command runs, is pending at once.
 
+#include "host/db/object_id.h"
 #include "host/ed/command_stack.h"
 #include "host/ed/input.h"
 
@@ -36,17 +38,20 @@ struct InputRequest {
     };
     Kind kind = Kind::Text;
     std::optional<AcGePoint3d> base; // UCS
+    // A selection: what it holds so far (a window highlights it), or null.
+    const std::vector<AcDbObjectId>* selected = nullptr;
 };
 
 class CommandProcessor {
 public:
     explicit CommandProcessor(EditorHost& host) : m_host(host) {}
 
-    // A new input source; forgets that the previous one ended at a prompt.
+    // A new input source; forgets that the previous one ended at a prompt or was ended.
     void SetInput(std::unique_ptr<InputSource> input) {
         m_input = std::move(input);
         m_inputError.Empty();
         m_failure.Empty();
+        m_inputEnded = false;
     }
     // Keyboard input: appended to the pending text.
     void Type(const CString& text) { m_pending.append(text.View()); }
@@ -55,8 +60,12 @@ public:
     // Takes one U+0003 waiting at the head of the pending text (a cancel queued while a prompt or a
     // modal window waits): true when there was one.
     bool TakePendingCancel();
-    // Runs commands until the pending text and the input source are both exhausted.
+    // Runs commands until the pending text and the input source are both exhausted, or until
+    // EndInput was asked (QUIT).
     void Run();
+    // Ends the input: nothing more is read, pending text is dropped; Run returns once the running
+    // command has returned.
+    void EndInput() { m_inputEnded = true; }
     // Runs one command as typed: a leading "'" (transparent) is dropped, "_" asks for the global
     // name, a "-" form falls back to the plain name. An unknown name prints the host's
     // unknown-command line, fires no commandWillStart and returns false.
@@ -104,6 +113,9 @@ public:
     private:
         CommandProcessor& m_processor;
     };
+    // The command entered last at the idle command line, as typed (empty before the first): Enter
+    // or a blank there runs it again.
+    const CString& LastCommand() const { return m_lastCommand; }
     // Global names of the running commands, outermost first, joined by "'" (as CMDNAMES).
     CString ActiveCommandNames() const;
     // The command running now (innermost), or null.
@@ -148,6 +160,8 @@ private:
     int m_lineNumber = 0;
     CString m_commandLineText;
     int m_commandLineNumber = 0;
+    CString m_lastCommand;
+    bool m_inputEnded = false;
     std::map<CString, Directive> m_directives;
     // A directive line: true when it is one (applied, or failed with InputError set); a move is
     // returned in `move`.

@@ -3,6 +3,7 @@
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
 #include "host/db/host_services.h"
+#include "host/db/undo_record.h"
 #include "host/ed/editor_host.h"
 
 #include <algorithm>
@@ -19,7 +20,18 @@ CString TitleOf(const CString& fileName) {
 
 AcApDocument::AcApDocument(std::unique_ptr<AcDbDatabase> database, CString fileName)
     : m_database(std::move(database)), m_fileName(std::move(fileName)), m_title(TitleOf(m_fileName)),
-      m_neverSaved(m_fileName.Find(L'/') < 0) {}
+      m_neverSaved(m_fileName.Find(L'/') < 0) {
+    MarkSaved();
+}
+
+bool AcApDocument::IsModified() const {
+    return m_database != nullptr && host::ChangeCount(*m_database) != m_savedChanges;
+}
+
+void AcApDocument::MarkSaved() {
+    if (m_database != nullptr)
+        m_savedChanges = host::ChangeCount(*m_database);
+}
 
 AcApDocument::~AcApDocument() = default;
 
@@ -87,13 +99,14 @@ Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* doc) {
 }
 
 void AcApDocManager::MakeCurrent(AcApDocument* doc) {
-    if (doc != nullptr)
-        Notify([&](AcApDocManagerReactor& r) { r.documentToBeActivated(doc); });
     m_current = doc;
     acdbHostApplicationServices()->setWorkingDatabase(doc != nullptr ? doc->database() : nullptr);
     m_host.sysVars().SetCurrentDocument(doc);
+    // The document is current before it is activated: what a reactor keeps on the current document
+    // (an input point monitor) reaches the one being activated.
     if (doc != nullptr) {
         Notify([&](AcApDocManagerReactor& r) { r.documentBecameCurrent(doc); });
+        Notify([&](AcApDocManagerReactor& r) { r.documentToBeActivated(doc); });
         Notify([&](AcApDocManagerReactor& r) { r.documentActivated(doc); });
     }
 }
@@ -194,6 +207,10 @@ Acad::ErrorStatus AcApDocManager::closeDocument(AcApDocument* doc) {
 void AcApDocManager::CloseAll() {
     while (!m_documents.empty())
         closeDocument(m_documents.back().get());
+}
+
+bool AcApDocManager::MayDrop(AcApDocument& doc) {
+    return !doc.IsModified() || !m_keepChanges || m_keepChanges(doc);
 }
 
 bool AcApDocManager::isApplicationContext() const {

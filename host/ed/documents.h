@@ -9,6 +9,7 @@
 #include "host/ed/display.h"
 #include "host/ed/input_points.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     int LockCount() const { return m_lockCount; }
     void SetFileName(const CString& path);
     bool NeverSaved() const { return m_neverSaved; }
+    // Whether the drawing changed since it was read, made or saved last (MarkSaved).
+    bool IsModified() const;
+    void MarkSaved();
 
 private:
     friend class AcApDocManager;
@@ -59,6 +63,7 @@ private:
     CString m_fileName;
     CString m_title;
     bool m_neverSaved;
+    Adesk::UInt64 m_savedChanges = 0;
     int m_lockCount = 0;
     AcEdInputPointManager m_pointManager;
     AcTransactionManager m_transactions;
@@ -116,7 +121,8 @@ public:
                                    bool prompt = true);
     // eNotApplicable when the document holds no lock.
     Acad::ErrorStatus unlockDocument(AcApDocument* doc);
-    // Makes the document current (documentToBeActivated, then documentActivated/BecameCurrent).
+    // Makes the document current, then tells documentBecameCurrent, documentToBeActivated and
+    // documentActivated (curDocument() is the document in each).
     Acad::ErrorStatus setCurDocument(AcApDocument* doc, AcAp::DocLockMode mode = AcAp::kNone,
                                      bool activate = false);
     Acad::ErrorStatus activateDocument(AcApDocument* doc, bool passScript = false);
@@ -145,6 +151,19 @@ public:
     void KeepDrawingsAtExit() { m_exiting = true; }
     bool IsOpen(const AcApDocument* doc) const;
 
+    // Asked before a person's command drops a drawing with changes (CLOSE, QUIT, and OPEN and NEW
+    // when one document is shown at a time), and before the window closes: true to go on (the
+    // drawing saved, or its changes given up), false to keep it. Without one (scripts) drawings
+    // are dropped without a question.
+    using KeepChangesQuestion = std::function<bool(AcApDocument& doc)>;
+    void SetKeepChangesQuestion(KeepChangesQuestion question) { m_keepChanges = std::move(question); }
+    // True when the document has no changes or the question lets it go.
+    bool MayDrop(AcApDocument& doc);
+    // One document at a time (the windowed host): OPEN and NEW take the current document's place,
+    // CLOSE leaves a new drawing.
+    void SetSingleDocument(bool single) { m_single = single; }
+    bool SingleDocument() const { return m_single; }
+
 private:
     template <class Call> void Notify(Call call);
     AcApDocument* Add(std::unique_ptr<AcApDocument> doc);
@@ -156,6 +175,8 @@ private:
     AcApDocument* m_current = nullptr;
     int m_untitled = 0;
     bool m_exiting = false;
+    KeepChangesQuestion m_keepChanges;
+    bool m_single = false;
 };
 
 // The current host's document manager (null without a host).

@@ -114,31 +114,38 @@ void RecordingWorldDraw::setTrueColor(const AcCmEntityColor& color) {
     m_colorIndex = static_cast<Adesk::UInt16>(color.colorIndex());
 }
 
+std::vector<Segment> PrimitiveSegments(const DrawnPrimitive& p) {
+    std::vector<Segment> segments;
+    switch (p.kind) {
+    case DrawnPrimitive::Kind::Polyline:
+        AddChain(p.points, false, segments);
+        break;
+    case DrawnPrimitive::Kind::Polygon:
+        AddChain(p.points, true, segments);
+        break;
+    case DrawnPrimitive::Kind::Circle:
+    case DrawnPrimitive::Kind::Arc:
+        AddChain(ArcPoints(p.center, p.radius, p.normal, p.startVector, p.sweep), false, segments);
+        break;
+    case DrawnPrimitive::Kind::Text: {
+        // An advance of 0.8 of the height per character: a box close to the usual fonts'.
+        const AcGeVector3d along =
+            (p.startVector.isZeroLength() ? AcGeVector3d(1.0, 0.0, 0.0) : p.startVector.normal()) *
+            (0.8 * p.height * p.widthFactor * std::max(1, p.text.GetLength()));
+        const AcGeVector3d normal = p.normal.isZeroLength() ? AcGeVector3d(0.0, 0.0, 1.0) : p.normal;
+        const AcGeVector3d up = normal.crossProduct(along).normal() * p.height;
+        AddChain({p.center, p.center + along, p.center + along + up, p.center + up}, true, segments);
+        break;
+    }
+    }
+    return segments;
+}
+
 std::vector<Segment> RecordingWorldDraw::Segments() const {
     std::vector<Segment> segments;
     for (const DrawnPrimitive& p : m_primitives) {
-        switch (p.kind) {
-        case DrawnPrimitive::Kind::Polyline:
-            AddChain(p.points, false, segments);
-            break;
-        case DrawnPrimitive::Kind::Polygon:
-            AddChain(p.points, true, segments);
-            break;
-        case DrawnPrimitive::Kind::Circle:
-        case DrawnPrimitive::Kind::Arc:
-            AddChain(ArcPoints(p.center, p.radius, p.normal, p.startVector, p.sweep), false, segments);
-            break;
-        case DrawnPrimitive::Kind::Text: {
-            // An advance of 0.8 of the height per character: a box close to the usual fonts'.
-            const AcGeVector3d along =
-                (p.startVector.isZeroLength() ? AcGeVector3d(1.0, 0.0, 0.0) : p.startVector.normal()) *
-                (0.8 * p.height * p.widthFactor * std::max(1, p.text.GetLength()));
-            const AcGeVector3d normal = p.normal.isZeroLength() ? AcGeVector3d(0.0, 0.0, 1.0) : p.normal;
-            const AcGeVector3d up = normal.crossProduct(along).normal() * p.height;
-            AddChain({p.center, p.center + along, p.center + along + up, p.center + up}, true, segments);
-            break;
-        }
-        }
+        const std::vector<Segment> own = PrimitiveSegments(p);
+        segments.insert(segments.end(), own.begin(), own.end());
     }
     return segments;
 }

@@ -29,6 +29,10 @@ struct DrawnPrimitive {
 
 using Segment = std::pair<AcGePoint3d, AcGePoint3d>;
 
+// A primitive as straight segments in the XY plane of the world: curves in short chords, a text as
+// the four sides of its box (height by an estimated advance per character).
+std::vector<Segment> PrimitiveSegments(const DrawnPrimitive& primitive);
+
 class RecordingWorldDraw : public AcGiWorldDraw, AcGiWorldGeometry, AcGiSubEntityTraits {
 public:
     explicit RecordingWorldDraw(bool dragging = false) : m_dragging(dragging) {}
@@ -40,8 +44,7 @@ public:
 
     const std::vector<DrawnPrimitive>& Primitives() const { return m_primitives; }
     void Clear() { m_primitives.clear(); }
-    // The drawn geometry as straight segments in the XY plane of the world: curves in short chords,
-    // a text as the four sides of its box (height by an estimated advance per character).
+    // The drawn geometry as straight segments (PrimitiveSegments of each primitive).
     std::vector<Segment> Segments() const;
 
     // Geometry.

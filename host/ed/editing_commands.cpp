@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace host {
@@ -73,34 +74,28 @@ std::vector<AcDbObjectId> EntitiesOf(AcDbObjectId blockId) {
 }
 
 void CmdErase() {
-    std::vector<AcDbObjectId> erased;
     for (AcDbObjectId id : SelectObjects()) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk)
             continue;
-        if (entity->erase() == Acad::eOk)
-            erased.push_back(id);
+        entity->erase();
         entity->close();
     }
-    if (!erased.empty())
-        Host().ErasedGroups().push_back(erased);
 }
 
-void UndoLast() {
-    std::vector<std::vector<AcDbObjectId>>& groups = Host().ErasedGroups();
-    if (groups.empty()) {
-        Host().commandLine().Write(CString("\n已放弃所有操作。"));
-        return;
-    }
-    for (AcDbObjectId id : groups.back()) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite, true) != Acad::eOk)
-            continue;
-        entity->erase(false);
-        entity->close();
-    }
-    groups.pop_back();
-    Host().commandLine().Write(CString("\n删除"));
+// Takes back the last command that changed the drawing; false when there was none.
+bool UndoLast() {
+    const std::optional<UndoHistory::TakenBack> taken = Host().undo().TakeBackLast();
+    CString line;
+    if (!taken)
+        line = CString("\n没有可以放弃的操作。");
+    else if (taken->notRestored == 0)
+        line.Format(CString("\n已放弃 %s。"), taken->command);
+    else
+        line.Format(CString("\n已放弃 %s，但有 %d 个对象的改动无法放弃。"), taken->command,
+                    taken->notRestored);
+    Host().commandLine().Write(line);
+    return taken.has_value();
 }
 
 void CmdU() {
@@ -113,7 +108,8 @@ void CmdUndo() {
     if (status == RTCAN)
         return;
     for (int i = 0; i < (status == RTNORM ? count : 1); ++i)
-        UndoLast();
+        if (!UndoLast())
+            break;
 }
 
 void CmdList() {

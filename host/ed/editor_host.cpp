@@ -138,14 +138,10 @@ void EditorHost::BindSysVars() {
         });
 }
 
-std::vector<std::vector<AcDbObjectId>>& EditorHost::ErasedGroups() {
-    return m_erased[m_documents.curDocument()];
-}
-
 void EditorHost::ForgetDocument(const void* document) {
     m_views.Forget(document);
     std::erase_if(m_viewports, [document](const auto& entry) { return entry.first.first == document; });
-    m_erased.erase(document);
+    m_undo.ForgetDocument(document);
 }
 
 Acad::ErrorStatus EditorHost::CheckDocumentWrite(const AcDbDatabase& db) const {

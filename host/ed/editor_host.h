@@ -11,6 +11,7 @@
 #include "host/ed/documents.h"
 #include "host/ed/draw_recorder.h"
 #include "host/ed/editor_reactor.h"
+#include "host/ed/help.h"
 #include "host/ed/key_watcher.h"
 #include "host/ed/menu_groups.h"
 #include "host/ed/module_loader.h"
@@ -18,6 +19,7 @@
 #include "host/ed/rx_dictionary.h"
 #include "host/ed/selection.h"
 #include "host/ed/sysvars.h"
+#include "host/ed/undo_history.h"
 #include "host/ed/views.h"
 
 #include <map>
@@ -52,8 +54,10 @@ public:
     RecordingWorldDraw& transientGraphics() { return m_transient; }
     // What the last regeneration (REGEN) drew.
     RecordingWorldDraw& displayGraphics() { return m_display; }
-    // The erasures U and UNDO can take back, per document, last one last.
-    std::vector<std::vector<AcDbObjectId>>& ErasedGroups();
+    // The commands U and UNDO can take back, per document.
+    UndoHistory& undo() { return m_undo; }
+    // Help files registered for commands (acedSetFunHelp).
+    HelpFiles& help() { return m_help; }
     // Drops what the host keeps for a document that closes.
     void ForgetDocument(const void* document);
     // A cursor move: the current document's point monitors are called with the world point.
@@ -119,7 +123,8 @@ private:
     HostMenus m_menus;
     RecordingWorldDraw m_transient{true};
     RecordingWorldDraw m_display;
-    std::map<const void*, std::vector<std::vector<AcDbObjectId>>> m_erased;
+    UndoHistory m_undo{*this};
+    HelpFiles m_help;
     // CVPORT set per document and layout.
     std::map<std::pair<const void*, AcDbObjectId>, int> m_viewports;
     std::vector<const LoadedModule*> m_moduleStack;

@@ -23,6 +23,8 @@ ID_Close      [关闭(&C)]^C^C_close
               [--]
 ID_Save       [保存(&S)]^C^C_qsave
 ID_Saveas     [另存为(&A)...]^C^C_saveas
+              [--]
+ID_Exit       [退出(&X)]^C^C_quit
 
 ***POP2
 **EDIT

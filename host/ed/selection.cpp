@@ -103,7 +103,7 @@ int AskPoint(const char* prompt, AcGePoint3d& point, const AcGePoint3d* base = n
 int Prompted(host::SelectionQuery& query, const ACHAR* prompt, bool single, std::vector<AcDbObjectId>& set) {
     host::CommandProcessor& processor = Host()->processor();
     const host::CommandProcessor::RequestScope scope(
-        processor, host::InputRequest{host::InputRequest::Kind::Selection, {}});
+        processor, host::InputRequest{host::InputRequest::Kind::Selection, {}, &set});
     bool removing = false;
     const CString shown = prompt != nullptr && prompt[0] != 0 ? CString(prompt) : CString("\n选择对象: ");
     for (;;) {

@@ -7,6 +7,7 @@
 #include "host/gui/main_window.h"
 #include "host/gui/window_impl.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -81,9 +82,21 @@ void BuildQtBox(QMessageBox& box, const CString& text, const CString& caption, U
         box.setDefaultButton(buttons[defaultIndex].qt);
 }
 
-int RunQtBox(CWnd* owner, const CString& text, const CString& caption, UINT type) {
+// The window a box asked of the main window belongs to: the modeless dialog of the main window
+// the person is working in (a batch asking whether to stop), so that the keyboard goes back to it
+// when the box closes; else the owner given.
+QWidget* BoxParent(CWnd* owner) {
     QWidget* parent = owner && owner->m_hWnd ? owner->m_hWnd->widget.data() : nullptr;
-    QMessageBox box(parent);
+    QWidget* active = QApplication::activeWindow();
+    const HWND__* window = HWND__::Of(active);
+    if (parent != nullptr && active != nullptr && active != parent && active->parentWidget() == parent &&
+        active->isVisible() && !active->isModal() && window != nullptr && window->isDialog)
+        return active;
+    return parent;
+}
+
+int RunQtBox(CWnd* owner, const CString& text, const CString& caption, UINT type) {
+    QMessageBox box(BoxParent(owner));
     BuildQtBox(box, text, caption, type);
     // Centred on the owner once the box has its size (it takes it as it shows).
     box.show();

@@ -49,7 +49,7 @@ while ((${#cases[@]})); do
   cases=("${cases[@]:5}")
   n=$((n + 1))
   cp "$fixtures/$fixture" "$work/$name.dxf"
-  { echo ZK_RudavUriz_17; tr ';' '\n' <<<"$lines"; printf '%s\n' '' SAVEAS "$work/$name-out.dxf"; } >"$work/$name.txt"
+  { echo ZK_RudavUriz_17; tr ';' '\n' <<<"$lines"; printf '%s\n' SAVEAS "$work/$name-out.dxf"; } >"$work/$name.txt"
   # Settings a case stores are not the next case's: each has a settings folder of its own.
   APPDATA=$work/$name-appdata "$host" --console --load "$module" --script "$work/$name.txt" "$work/$name.dxf" \
     >"$work/$name.log" 2>&1 ||

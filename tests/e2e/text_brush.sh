@@ -22,19 +22,19 @@ HOLD='::hold Tab' RELEASE='::release Tab'
 # Each case: name, the script's lines after the command (";" between them), the expectations of
 # drawing_texts.py (";" between them) and a text the command line must show ("-" for none).
 cases=(
-  replace_from_text "$ABCDE;$A;;" "TEXT@100,0=ABCDE" -
-  replace_text_from_mtext "$L1L2;$A;;" "TEXT@100,0=L1 L2" -
-  replace_mtext_from_mtext "$L1L2;$MTEXT_A;;" "MTEXT@100,80=L1\\PL2" -
-  append_to_texts "$X;$HOLD;$A;$A_BLANK;$EMPTY;$RELEASE;;" "TEXT@100,0=A X;TEXT@100,20=A X;TEXT@100,40=X" -
-  append_to_mtexts "$X;$HOLD;$MTEXT_A;$MTEXT_AP;$RELEASE;;" "MTEXT@100,80=A\\PX;MTEXT@100,100=A\\PX" -
-  tab_released_replaces "$X;$HOLD;$RELEASE;$A;;" "TEXT@100,0=X" -
-  attdef_tag_as_source "$SRC_TAG;$A;;" "TEXT@100,0=SRC_TAG;ATTDEF@0,80=SRC_TAG" -
-  attdef_tag_as_target "$ABCDE;$TARGET;;" "ATTDEF@100,120=ABCDE" -
-  attribute_under_cursor "$TB1;::move 212,11;$TB2;::move 252,71;;" \
+  replace_from_text "$ABCDE;$A;" "TEXT@100,0=ABCDE" -
+  replace_text_from_mtext "$L1L2;$A;" "TEXT@100,0=L1 L2" -
+  replace_mtext_from_mtext "$L1L2;$MTEXT_A;" "MTEXT@100,80=L1\\PL2" -
+  append_to_texts "$X;$HOLD;$A;$A_BLANK;$EMPTY;$RELEASE;" "TEXT@100,0=A X;TEXT@100,20=A X;TEXT@100,40=X" -
+  append_to_mtexts "$X;$HOLD;$MTEXT_A;$MTEXT_AP;$RELEASE;" "MTEXT@100,80=A\\PX;MTEXT@100,100=A\\PX" -
+  tab_released_replaces "$X;$HOLD;$RELEASE;$A;" "TEXT@100,0=X" -
+  attdef_tag_as_source "$SRC_TAG;$A;" "TEXT@100,0=SRC_TAG;ATTDEF@0,80=SRC_TAG" -
+  attdef_tag_as_target "$ABCDE;$TARGET;" "ATTDEF@100,120=ABCDE" -
+  attribute_under_cursor "$TB1;::move 212,11;$TB2;::move 252,71;" \
     "ATTRIB@200,60:TITLE=N-1;ATTRIB@200,60:NO=N-2;ATTRIB@200,0:NO=N-1" -
-  appended_to_an_attribute "$ABCD;$HOLD;$TB1;::move 212,11;$RELEASE;;" "ATTRIB@200,0:NO=N-1 ABCD" -
-  cursor_outside_the_attributes "$ABCD;$TB1;::move 290,35;;" "ATTRIB@200,0:NO=N-1;ATTRIB@200,0:TITLE=T-1" -
-  invisible_and_switched_off_not_written "$ABCD;$TB1;::move 212,26;$TB1;::move 252,26;;" \
+  appended_to_an_attribute "$ABCD;$HOLD;$TB1;::move 212,11;$RELEASE;" "ATTRIB@200,0:NO=N-1 ABCD" -
+  cursor_outside_the_attributes "$ABCD;$TB1;::move 290,35;" "ATTRIB@200,0:NO=N-1;ATTRIB@200,0:TITLE=T-1" -
+  invisible_and_switched_off_not_written "$ABCD;$TB1;::move 212,26;$TB1;::move 252,26;" \
     "ATTRIB@200,0:HIDE=hidden;ATTRIB@200,0:DIM=dim" -
   blank_source "$BLANKS" "TEXT@100,0=A" "未选择到源字符！！！"
   invisible_attribute_no_source "$TB1;::move 212,26" "TEXT@100,0=A" "未选择到源字符！！！"

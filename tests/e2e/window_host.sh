@@ -134,7 +134,7 @@ start_host() {
   pids+=("$host_pid")
   # Each search waits a second at most, so that a host that ended or shows no window is told.
   main_shown() {
-    main_window=$(timeout 1 xdotool search --sync --onlyvisible --pid "$host_pid" --name '^quorlin-host$' |
+    main_window=$(timeout 1 xdotool search --sync --onlyvisible --pid "$host_pid" --name '^quorlin-host - ' |
       head -1)
     [ -n "$main_window" ]
   }

@@ -198,6 +198,11 @@ Acad::ErrorStatus AcDbBlockReference::attachAddedAttribute(AcDbObjectId id) {
     return Acad::eOk;
 }
 
+void AcDbBlockReference::takeAttributesOf(const AcDbBlockReference& live) {
+    mPending.clear();
+    mAttributeIds = live.mAttributeIds;
+}
+
 AcDbObjectIterator* AcDbBlockReference::attributeIterator() const {
     adoptPendingAttributes();
     std::vector<AcDbObjectIterator::Entry> entries;

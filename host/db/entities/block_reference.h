@@ -70,6 +70,9 @@ public:
     // database and owned by it (so it keeps the handle it was read with) as the next attribute.
     // eWrongDatabase or eWrongObjectType otherwise.
     Acad::ErrorStatus attachAddedAttribute(AcDbObjectId id);
+    // Host hook for undo: this copy (in no database), about to take the place of `live`, drops the
+    // attribute copies it was made with and owns the attributes `live` owns.
+    void takeAttributesOf(const AcDbBlockReference& live);
 
 protected:
     AcDbBlockReference(const AcDbBlockReference& other);

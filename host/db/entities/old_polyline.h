@@ -68,6 +68,9 @@ public:
                    const AcGeDoubleArray* bulges = nullptr);
     AcDb2dPolyline& operator=(const AcDb2dPolyline&) = delete;
     AcRxObject* clone() const override { return new AcDb2dPolyline(*this); }
+    // Host hook for undo: this copy (in no database), about to take the place of `live`, drops the
+    // vertex copies it was made with and owns the vertices `live` owns.
+    void takeVerticesOf(const AcDb2dPolyline& live) { mVertices.takeIdsOf(live.mVertices); }
 
     AcDb::Poly2dType polyType() const { return mType; }
     Acad::ErrorStatus setPolyType(AcDb::Poly2dType type);
@@ -162,6 +165,9 @@ public:
     AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, Adesk::Boolean closed = false);
     AcDb3dPolyline& operator=(const AcDb3dPolyline&) = delete;
     AcRxObject* clone() const override { return new AcDb3dPolyline(*this); }
+    // Host hook for undo: this copy (in no database), about to take the place of `live`, drops the
+    // vertex copies it was made with and owns the vertices `live` owns.
+    void takeVerticesOf(const AcDb3dPolyline& live) { mVertices.takeIdsOf(live.mVertices); }
 
     AcDb::Poly3dType polyType() const { return mType; }
     Acad::ErrorStatus setPolyType(AcDb::Poly3dType type);

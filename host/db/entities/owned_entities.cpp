@@ -49,6 +49,11 @@ Acad::ErrorStatus OwnedEntities::append(const AcDbObject& owner, AcDbEntity* ent
     return es;
 }
 
+void OwnedEntities::takeIdsOf(const OwnedEntities& other) {
+    mPending.clear();
+    mIds = other.mIds;
+}
+
 Acad::ErrorStatus OwnedEntities::attachAdded(const AcDbObject& owner, AcDbObjectId id) {
     const AcDbObject* entity = ObjectOf(id);
     if (entity == nullptr || owner.database() == nullptr || id.database() != owner.database() ||

@@ -26,6 +26,9 @@ public:
     // Takes an entity already added to the owner's database and owned by it (the drawing reader's
     // vertices, which keep their handles); eWrongDatabase otherwise.
     Acad::ErrorStatus attachAdded(const AcDbObject& owner, AcDbObjectId id);
+    // Drops the in-memory entities and owns the entities `other` owns in its database (undo puts a
+    // copy of the owner in the owner's place).
+    void takeIdsOf(const OwnedEntities& other);
     size_t size() const { return mIds.size() + mPending.size(); }
     bool contains(AcDbObjectId id) const;
     std::vector<AcDbObjectIterator::Entry> entries(const AcDbObject& owner) const;

@@ -37,6 +37,9 @@ struct FrontendOptions {
     bool plotTransparency = false;
     // Walks only the entities that can reach the window (see WindowCulling).
     bool cullToWindow = WindowCulling();
+    // Draws the layers that are on and thawed but do not plot, as a view of the drawing shows
+    // them; a plot leaves them out.
+    bool drawNonPlottingLayers = false;
 };
 
 // Nested block references deeper than this are not drawn.

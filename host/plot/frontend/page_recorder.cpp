@@ -73,7 +73,8 @@ const LayerState& PageRecorder::layerState(AcDbObjectId layer) {
     LayerState state;
     AcDbLayerTableRecord* record = nullptr;
     if (!layer.isNull() && acdbOpenObject(record, layer, AcDb::kForRead) == Acad::eOk) {
-        state.plotted = !record->isOff() && !record->isFrozen() && record->isPlottable();
+        state.plotted = !record->isOff() && !record->isFrozen() &&
+                        (record->isPlottable() || mOptions.drawNonPlottingLayers);
         state.color = record->color().entityColor();
         state.linetype = record->linetypeObjectId();
         state.lineweight = record->lineWeight();

@@ -35,7 +35,7 @@ struct DrawContext {
 };
 
 struct LayerState {
-    bool plotted = true; // on, thawed and plottable
+    bool plotted = true; // on, thawed and plottable (or drawNonPlottingLayers)
     AcCmEntityColor color;
     AcDbObjectId linetype;
     AcDb::LineWeight lineweight = AcDb::kLnWtByLwDefault;

@@ -4,23 +4,28 @@
 #include "host/db/database.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
+#include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/aced.h"
 #include "host/ed/editor_host.h"
 #include "host/gui/application.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/main_window.h"
+#include "host/gui/message_box.h"
 #include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
 #include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -98,7 +103,10 @@ protected:
         g_calls.clear();
         m_host = std::make_unique<host::EditorHost>();
         Acad::ErrorStatus status = Acad::eOk;
-        ASSERT_NE(m_host->documents().Open(CString(QUORLIN_FIXTURES "/frames.dxf"), status), nullptr);
+        // A copy: a test that saves the drawing writes it there, never into the fixtures.
+        std::filesystem::copy_file(QUORLIN_FIXTURES "/frames.dxf", m_dir / "frames.dxf");
+        ASSERT_NE(m_host->documents().Open(CString::FromUtf8((m_dir / "frames.dxf").string()), status),
+                  nullptr);
         acedRegCmds->addCommand(L"T", L"HELLO", L"HELLO", ACRX_CMD_MODAL, Hello);
         acedRegCmds->addCommand(L"T", L"PICKED", L"PICKED", ACRX_CMD_MODAL, Picked);
         acedRegCmds->addCommand(L"T", L"CORNERS", L"CORNERS", ACRX_CMD_MODAL, Corners);
@@ -480,6 +488,322 @@ TEST_F(MainWindowTest, APointIsDrawnAtThePixelThatAnswersIt) {
     const QPointF at = host::app::PixelOfWorldPoint(*m_host, 401, 301, centre);
     EXPECT_NEAR(sumX / weight, at.x(), 0.1);
     EXPECT_NEAR(sumY / weight, at.y(), 0.1);
+}
+
+// Appends a line to the current drawing's model space under a document lock, as a modeless
+// dialog or a command does.
+void AddLine(AcDbDatabase* db, AcGePoint3d from, AcGePoint3d to, const wchar_t* layer = L"0") {
+    AcAxDocLock lock(db);
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* line = new AcDbLine(from, to);
+    ASSERT_EQ(model->appendAcDbEntity(line), Acad::eOk);
+    ASSERT_EQ(line->setLayer(layer), Acad::eOk);
+    line->close();
+    model->close();
+}
+
+// The window's questions answered from a queue, and the lines the boxes logged.
+class AnsweredWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        host::gui::SetScriptAnswers(&answers);
+        host::gui::SetLogSink([this](const CString& line) { logged.push_back(line.ToUtf8()); });
+        m_host->documents().SetKeepChangesQuestion(
+            [this](AcApDocument& doc) { return m_window->AskToKeepChanges(doc); });
+        m_host->documents().SetSingleDocument(true);
+    }
+    void TearDown() override {
+        host::gui::SetScriptAnswers(nullptr);
+        host::gui::SetLogSink(nullptr);
+        MainWindowTest::TearDown();
+    }
+    host::gui::QueuedAnswers answers;
+    std::vector<std::string> logged;
+};
+
+TEST_F(AnsweredWindowTest, TheCloseBoxAsksBeforeDroppingChangesAndCancelKeepsWindowAndDrawing) {
+    // A drawing never saved, with a line drawn.
+    AcApDocument* frames = m_host->documents().curDocument();
+    AcApDocument* drawing = m_host->documents().New();
+    AddLine(drawing->database(), AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0));
+    ASSERT_TRUE(drawing->IsModified());
+    EXPECT_FALSE(frames->IsModified());
+    answers.PushMessageBox(IDCANCEL);
+    EXPECT_FALSE(m_window->close());
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_host->documents().IsOpen(drawing));
+    EXPECT_TRUE(drawing->IsModified());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "[quorlin-host] 是否将改动保存到 " + CString(drawing->fileName()).ToUtf8() + "？");
+    // 是: a file is asked for and written, then the window closes.
+    const std::filesystem::path kept = m_dir / "kept.dxf";
+    answers.PushMessageBox(IDYES);
+    answers.PushFile(CString::FromUtf8(kept.string()));
+    EXPECT_TRUE(m_window->close());
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_FALSE(drawing->IsModified());
+    EXPECT_TRUE(answers.Empty());
+}
+
+TEST_F(AnsweredWindowTest, NewOpenAndCloseAskBeforeDroppingChangesAndKeepOneDrawing) {
+    AcApDocument* frames = m_host->documents().curDocument();
+    AddLine(frames->database(), AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0));
+    const std::filesystem::path other = m_dir / "other.dxf";
+    {
+        AcDbDatabase empty;
+        ASSERT_EQ(empty.saveAs(CString::FromUtf8(other.string())), Acad::eOk);
+    }
+    struct Case {
+        std::vector<std::string> typed;
+        int answer;
+        bool kept; // the drawing with the change is still open
+    };
+    const Case cases[] = {
+        {{"NEW"}, IDCANCEL, true},
+        {{"OPEN", other.string()}, IDCANCEL, true},
+        {{"CLOSE"}, IDCANCEL, true},
+        {{"CLOSE"}, IDNO, false},
+    };
+    std::vector<std::function<void()>> steps;
+    std::vector<std::pair<bool, int>> seen; // frames open, documents open, after each case
+    for (const Case& c : cases) {
+        steps.push_back([this, c]() { answers.PushMessageBox(c.answer); });
+        for (const std::string& line : c.typed)
+            steps.push_back([this, line]() { Type(line.c_str()); });
+        steps.push_back([&, this]() {
+            seen.emplace_back(m_host->documents().IsOpen(frames), m_host->documents().documentCount());
+        });
+    }
+    // CLOSE left a new drawing without changes: the window closes without a question.
+    RunWhile(steps);
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, cases[i].kept) << i;
+        EXPECT_EQ(seen[i].second, 1) << i;
+    }
+    EXPECT_TRUE(answers.Empty());
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+// Records whether the window closed and what its modeless dialog did while a command worked.
+struct Working {
+    host::app::MainWindow* window = nullptr;
+    bool closed = true;
+    bool dialogShown = true;
+} g_working;
+
+void WorkWithADialog() {
+    CDialog dialog;
+    if (!dialog.Create(9002, nullptr))
+        return;
+    dialog.ShowWindow(SW_SHOW);
+    g_working.closed = g_working.window->close();
+    g_working.dialogShown = dialog.IsWindowVisible() != FALSE;
+    dialog.DestroyWindow();
+}
+
+TEST_F(MainWindowTest, WhileACommandWorksTheCloseBoxClosesItsDialogsAndTheWindowStays) {
+    static const char script[] = "9002 DIALOGEX 0,0,100,40\nCAPTION \"batch\"\nBEGIN\nEND\n";
+    const host::gui::EmbeddedFile file{"w.rc", reinterpret_cast<const unsigned char*>(script),
+                                       sizeof script - 1};
+    const host::gui::EmbeddedFileSet files{&file, 1};
+    std::string error;
+    ASSERT_TRUE(host::gui::AttachModuleResources(host::gui::ProgramInstance(), {&files, "w.rc"}, &error))
+        << error;
+    acedRegCmds->addCommand(L"T", L"WORK", L"WORK", ACRX_CMD_MODAL, WorkWithADialog);
+    g_working = Working{m_window.get()};
+    RunWhile({[this]() { Type("WORK"); }});
+    EXPECT_FALSE(g_working.closed);
+    EXPECT_FALSE(g_working.dialogShown);
+    host::gui::DetachModuleResources(host::gui::ProgramInstance());
+}
+
+// What a box asked of the main window while a modeless dialog of the window was active belonged to.
+struct Asking {
+    host::app::MainWindow* window = nullptr;
+    QWidget* dialog = nullptr;    // the dialog, once it was the active window
+    QWidget* boxParent = nullptr; // the box's parent as it showed
+    int answer = 0;
+} g_asking;
+
+void AskWhileADialogIsActive() {
+    CDialog dialog;
+    if (!dialog.Create(9002, nullptr))
+        return;
+    dialog.ShowWindow(SW_SHOW);
+    QWidget* shown = dialog.m_hWnd->widget.data();
+    host::gui::ActivateWindow(shown);
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() == shown)
+        g_asking.dialog = shown;
+    // 否 as soon as the box shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            g_asking.boxParent = box->parentWidget();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(10);
+    g_asking.answer = MessageBox(adsw_acadMainWnd(), L"是否中断打印 ？", L"Zenkor打印", MB_YESNO);
+    dialog.DestroyWindow();
+    // The window closes once the command has returned (while it works the close box would only
+    // close the dialog).
+    QTimer::singleShot(0, g_asking.window, []() { g_asking.window->close(); });
+}
+
+TEST_F(MainWindowTest, ABoxAskedWhileABatchDialogIsActiveBelongsToTheDialog) {
+    static const char script[] = "9002 DIALOGEX 0,0,100,40\nCAPTION \"batch\"\nBEGIN\nEND\n";
+    const host::gui::EmbeddedFile file{"w.rc", reinterpret_cast<const unsigned char*>(script),
+                                       sizeof script - 1};
+    const host::gui::EmbeddedFileSet files{&file, 1};
+    std::string error;
+    ASSERT_TRUE(host::gui::AttachModuleResources(host::gui::ProgramInstance(), {&files, "w.rc"}, &error))
+        << error;
+    acedRegCmds->addCommand(L"T", L"ASK", L"ASK", ACRX_CMD_MODAL, AskWhileADialogIsActive);
+    g_asking = Asking{m_window.get()};
+    QTimer::singleShot(0, m_window.get(), [this]() { Type("ASK"); });
+    m_host->processor().SetInput(m_window->Input());
+    m_host->processor().Run();
+    host::gui::DetachModuleResources(host::gui::ProgramInstance());
+    ASSERT_NE(g_asking.dialog, nullptr) << "the dialog did not become the active window";
+    // The box is the dialog's: closing it gives the keyboard back to the dialog, whose Esc asks again.
+    EXPECT_EQ(g_asking.boxParent, g_asking.dialog);
+    EXPECT_EQ(g_asking.answer, IDNO);
+}
+
+TEST_F(MainWindowTest, APullDownClosedWithoutAPickGivesTheKeyboardBackToTheInputLine) {
+    ASSERT_EQ(m_host->SetSysVar(CString("MENUBAR"), 1), host::SysVarResult::Ok);
+    host::gui::ActivateWindow(m_window.get());
+    QMenuBar* bar = m_window->menuBar();
+    QAction* file = MenuAction(bar->actions(), "文件(&F)");
+    ASSERT_NE(file, nullptr);
+    bar->setFocus(Qt::ShortcutFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    file->menu()->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    file->menu()->hide(); // Esc
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), m_window->CommandInput());
+}
+
+TEST_F(MainWindowTest, TheTitleNamesTheDrawingAndMarksItsChanges) {
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "quorlin-host - frames.dxf[*]");
+    EXPECT_FALSE(m_window->isWindowModified());
+    AddLine(m_host->documents().curDocument()->database(), AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    RunWhile({[]() {}});
+    EXPECT_TRUE(m_window->isWindowModified());
+}
+
+TEST_F(MainWindowTest, UpAndDownBringBackTheLinesEnteredAndF1OpensTheHelp) {
+    QLineEdit* input = m_window->CommandInput();
+    Type("hello");
+    Type("张三");
+    const auto key = [&](Qt::Key which) {
+        Key(input, which, QString());
+        return input->text().toStdString();
+    };
+    EXPECT_EQ(key(Qt::Key_Up), "张三");
+    EXPECT_EQ(key(Qt::Key_Up), "hello");
+    EXPECT_EQ(key(Qt::Key_Up), "hello");
+    EXPECT_EQ(key(Qt::Key_Down), "张三");
+    EXPECT_EQ(key(Qt::Key_Down), "");
+    // F1: the help registered for the command (no program opens it here, which is said).
+    input->clear();
+    acedSetFunHelp(L"HELLO", CString::FromUtf8((m_dir / "guide.pdf").string()), L"", 0);
+    Key(input, Qt::Key_F1, QString());
+    EXPECT_NE(m_window->CommandOutput()->toPlainText().toStdString().find("guide.pdf"), std::string::npos);
+    CloseAndRun();
+    EXPECT_EQ(g_calls, std::vector<std::string>{"hello 张三"});
+}
+
+TEST_F(MainWindowTest, APickShowsTheCommandItsMacroStarts) {
+    ASSERT_EQ(m_host->SetSysVar(CString("MENUBAR"), 1), host::SysVarResult::Ok);
+    QAction* edit = MenuAction(m_window->menuBar()->actions(), "编辑(&E)");
+    ASSERT_NE(edit, nullptr);
+    QAction* undo = MenuAction(edit->menu()->actions(), "放弃(&U)");
+    ASSERT_NE(undo, nullptr);
+    RunWhile({[undo]() { undo->trigger(); }});
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_NE(output.find("命令: _u\n没有可以放弃的操作。"), std::string::npos) << output;
+}
+
+TEST_F(MainWindowTest, TheViewShowsLayersThatDoNotPlot) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    {
+        AcAxDocLock lock(db);
+        AcDbLayerTable* table = nullptr;
+        ASSERT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* layer = new AcDbLayerTableRecord();
+        layer->setName(L"MARKERS");
+        layer->setIsPlottable(false);
+        ASSERT_EQ(table->add(layer), Acad::eOk);
+        layer->close();
+        table->close();
+    }
+    AddLine(db, AcGePoint3d(1e6 - 40, 1e6, 0), AcGePoint3d(1e6 + 40, 1e6, 0), L"MARKERS");
+    host::ViewState& view = m_host->views().Current();
+    view.center = AcGePoint2d(1e6, 1e6);
+    view.height = 100;
+    EXPECT_GT(Drawn(host::app::RenderCurrentView(*m_host, 400, 300)), 100);
+}
+
+// Pixels of the colour in the picture.
+int CountColour(const QImage& image, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    return count;
+}
+
+TEST_F(MainWindowTest, TransientTextsAreDrawnAsTextsEachPrimitiveInItsColour) {
+    Look(*m_host, m_window->View(), AcGePoint2d(-1e6, -1e6), 100);
+    m_window->View()->Refresh();
+    host::RecordingWorldDraw& transient = m_host->transientGraphics();
+    transient.Clear();
+    transient.setColor(1);
+    transient.text(AcGePoint3d(-1e6 - 30, -1e6, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 10, 1, 0,
+                   L"75%");
+    transient.setColor(3);
+    const AcGePoint3d ends[] = {AcGePoint3d(-1e6 - 30, -1e6 - 20, 0), AcGePoint3d(-1e6 + 30, -1e6 - 20, 0)};
+    transient.polyline(2, ends, nullptr, -1);
+    const QImage picture = m_window->View()->grab().toImage();
+    const QSize size = m_window->View()->size();
+    // The text's capitals are 10 units tall: red ink in that band to the right of its position,
+    // none of it as the box of an estimated text outline (the band's top edge stays clear).
+    const QPointF at =
+        host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(), AcGePoint3d(-1e6 - 30, -1e6, 0));
+    const double scale = size.height() / 100.0;
+    int red = 0;
+    for (int y = static_cast<int>(at.y() - 10 * scale); y <= at.y(); ++y)
+        for (int x = static_cast<int>(at.x()); x < at.x() + 30 * scale; ++x)
+            red += (picture.pixel(x, y) & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
+    EXPECT_GT(red, 20);
+    EXPECT_GT(CountColour(picture, qRgb(0, 255, 0)), 40);
+    EXPECT_EQ(CountColour(picture, qRgb(0, 96, 192)), 0);
+    transient.Clear();
+}
+
+TEST_F(MainWindowTest, WhatTheSelectionHoldsIsHighlighted) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    AddLine(db, AcGePoint3d(1e6 - 10, 1e6, 0), AcGePoint3d(1e6 + 10, 1e6, 0));
+    const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(1e6, 1e6), 40);
+    const QPointF on =
+        host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(), AcGePoint3d(1e6, 1e6, 0));
+    int highlighted = -1;
+    RunWhile({[this]() { m_host->processor().Queue(CString("PICK ")); },
+              [this, on]() { Mouse(QEvent::MouseButtonPress, on, Qt::LeftButton); },
+              [this, on]() { Mouse(QEvent::MouseButtonRelease, on, Qt::LeftButton); },
+              [&]() { highlighted = CountColour(m_window->View()->grab().toImage(), qRgb(0, 120, 215)); },
+              [this]() { m_host->processor().Queue(CString("\n")); }});
+    EXPECT_EQ(g_calls, std::vector<std::string>{"selected 1"});
+    EXPECT_GT(highlighted, 10);
+    EXPECT_EQ(CountColour(m_window->View()->grab().toImage(), qRgb(0, 120, 215)), 0);
 }
 
 } // namespace

@@ -187,6 +187,27 @@ TEST_F(CommandTest, BlanksEndCommandNamesAndAnswersExceptAtTextPrompts) {
     EXPECT_EQ(Run(""), "\nWord: [word one]\n未知命令“TWO”。按 F1 查看帮助。");
 }
 
+TEST_F(CommandTest, EnterOrABlankAtTheIdleCommandLineRepeatsTheLastCommand) {
+    struct Case {
+        const char* script;
+        const char* printed;
+    };
+    const Case cases[] = {
+        // Before any command Enter does nothing.
+        {"\n", ""},
+        {"ASK 1,2\n\n3,4", "\nPoint: [pt 1,2,0]\nPoint: [pt 3,4,0]"},
+        // A blank at the idle command line is Enter.
+        {" 5,6", "\nPoint: [pt 5,6,0]"},
+        // An unknown name does not become the last command.
+        {"foo\n\n7,8", "\n未知命令“FOO”。按 F1 查看帮助。\nPoint: [pt 7,8,0]"},
+        // Enter at a prompt answers it; only at the idle command line does it repeat.
+        {"ASK\n\n\n9,9", "\nPoint: [status 5000]\nPoint: [pt 9,9,0]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.script), c.printed) << c.script;
+    EXPECT_EQ(m_host->processor().LastCommand(), CString("ASK"));
+}
+
 TEST_F(CommandTest, FailedCommandIsNamedWithTheLineThatStartedItAndInputGoesOn) {
     struct Case {
         const char* script;

@@ -17,7 +17,12 @@ namespace {
 class DocRecorder : public AcApDocManagerReactor {
 public:
     void documentCreated(AcApDocument* doc) override { events.push_back("created " + Title(doc)); }
-    void documentToBeActivated(AcApDocument* doc) override { events.push_back("activate " + Title(doc)); }
+    void documentToBeActivated(AcApDocument* doc) override {
+        events.push_back("activate " + Title(doc));
+        // A reactor that keeps something on the current document finds the one activated there.
+        if (acDocManager->curDocument() != doc)
+            events.push_back("not current " + Title(doc));
+    }
     void documentToBeDestroyed(AcApDocument* doc) override { events.push_back("destroy " + Title(doc)); }
     static std::string Title(AcApDocument* doc) { return CString(doc->docTitle()).ToUtf8(); }
     std::vector<std::string> events;

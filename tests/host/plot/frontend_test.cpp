@@ -1,10 +1,12 @@
-// The frontend's primitives for texts: slant, and the spans of formatted multiline text; how far
-// a circle's drawing reaches beyond its box.
+// The frontend's primitives for texts: slant, and the spans of formatted multiline text; the layers
+// a plot and a view draw; how far a circle's drawing reaches beyond its box.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/circle.h"
+#include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/text.h"
+#include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/frontend/drawn_reach.h"
@@ -17,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +93,55 @@ TEST_F(FrontendTextTest, MTextSpansCarryTheirHeightColourAndSlantOnOneBaseline) 
     // The next paragraph starts a new line at the left edge, below the first.
     EXPECT_NEAR(d.position.x, 10, 1e-9);
     EXPECT_LT(d.position.y, 46 - 2);
+}
+
+// Layers that are on and thawed but do not plot: a plot leaves them out, a view of the drawing
+// (drawNonPlottingLayers) shows them; off and frozen layers stay out of both.
+TEST_F(FrontendTextTest, AViewDrawsTheLayersThatDoNotPlotAPlotLeavesThemOut) {
+    const struct {
+        const wchar_t* name;
+        bool off, frozen, plottable;
+    } layers[] = {
+        {L"PLOTS", false, false, true},
+        {L"NOPLOT", false, false, false},
+        {L"OFF", true, false, false},
+        {L"FROZEN", false, true, false},
+    };
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(mDb.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    double x = 10;
+    for (const auto& layer : layers) {
+        auto* record = new AcDbLayerTableRecord();
+        record->setName(layer.name);
+        record->setIsOff(layer.off);
+        record->setIsFrozen(layer.frozen);
+        record->setIsPlottable(layer.plottable);
+        AcDbObjectId id;
+        ASSERT_EQ(table->add(id, record), Acad::eOk);
+        record->close();
+        auto* line = new AcDbLine({x, 10, 0}, {x, 90, 0});
+        line->setLayer(id);
+        append(line);
+        x += 20;
+    }
+    table->close();
+    const auto drawnLayers = [this](bool view) {
+        host::plot::PlacementRequest request;
+        request.window = {0, 0, 100, 100};
+        request.printable = {0, 0, 100, 100};
+        host::plot::FrontendOptions options;
+        options.mapping = host::plot::PageMapping::Place(request);
+        options.drawNonPlottingLayers = view;
+        host::plot::Page page;
+        page.widthMm = page.heightMm = 100;
+        host::plot::DrawSpace(mDb, mDb.modelSpaceId(), false, options, page);
+        std::vector<std::string> names;
+        for (const host::plot::PageLayerRun& run : page.layerRuns)
+            names.push_back(run.name);
+        return names;
+    };
+    EXPECT_EQ(drawnLayers(false), std::vector<std::string>{"PLOTS"});
+    EXPECT_EQ(drawnLayers(true), (std::vector<std::string>{"PLOTS", "NOPLOT"}));
 }
 
 // A circle in the drawing's plane draws its box, thick or not, whichever way its normal points; a

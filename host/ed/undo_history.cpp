@@ -1,0 +1,79 @@
+#include "host/ed/undo_history.h"
+
+#include "host/db/undo_record.h"
+#include "host/ed/editor_host.h"
+
+namespace host {
+
+namespace {
+// Steps kept per document: older ones are dropped.
+constexpr std::size_t kMaxSteps = 200;
+} // namespace
+
+UndoHistory::UndoHistory(EditorHost& host) : m_host(host) {}
+
+UndoHistory::~UndoHistory() = default;
+
+void UndoHistory::CommandStarted(const CString& name) {
+    AcApDocument* doc = m_host.documents().curDocument();
+    if (m_record != nullptr || doc == nullptr || doc->database() == nullptr)
+        return;
+    auto record = std::make_unique<UndoRecord>();
+    if (!BeginUndoRecord(*doc->database(), *record))
+        return;
+    m_record = std::move(record);
+    m_document = doc;
+    m_db = doc->database();
+    m_command = name;
+}
+
+void UndoHistory::CommandEnded() {
+    CloseRecord(true);
+}
+
+void UndoHistory::CloseRecord(bool keep) {
+    if (m_record == nullptr)
+        return;
+    // A command that closed its own document took its drawing and the record's hook with it.
+    const bool open = m_host.documents().IsOpen(m_document);
+    if (open)
+        EndUndoRecord(*m_db);
+    if (open && keep && !m_record->Empty()) {
+        std::vector<Step>& steps = m_steps[m_document];
+        steps.push_back(Step{m_command, std::move(m_record)});
+        if (steps.size() > kMaxSteps)
+            steps.erase(steps.begin());
+    }
+    m_record.reset();
+    m_document = nullptr;
+    m_db = nullptr;
+}
+
+std::optional<UndoHistory::TakenBack> UndoHistory::TakeBackLast() {
+    // What is taken back now is not a change of the running command.
+    CloseRecord(false);
+    const auto found = m_steps.find(m_host.documents().curDocument());
+    if (found == m_steps.end() || found->second.empty())
+        return std::nullopt;
+    Step step = std::move(found->second.back());
+    found->second.pop_back();
+    const UndoRecord::Result result = step.record->TakeBack();
+    return TakenBack{step.command, result.notRestored};
+}
+
+std::size_t UndoHistory::Depth() const {
+    const auto found = m_steps.find(m_host.documents().curDocument());
+    return found == m_steps.end() ? 0 : found->second.size();
+}
+
+void UndoHistory::ForgetDocument(const void* document) {
+    m_steps.erase(document);
+    if (document == m_document && m_record != nullptr) {
+        EndUndoRecord(*m_db); // the drawing goes after this
+        m_record.reset();
+        m_document = nullptr;
+        m_db = nullptr;
+    }
+}
+
+} // namespace host

@@ -1,0 +1,62 @@
+#pragma once
+// The commands U and UNDO take back, per document: each outermost command that changed its
+// drawing leaves a record of the changes (host/db/undo_record.h), last command last. The command
+// processor opens a record on the current drawing when an outermost command starts and keeps it
+// when the command has ended, if the command changed something.
+
+#include "host/base/cstring.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AcApDocument;
+class AcDbDatabase;
+
+namespace host {
+
+class EditorHost;
+class UndoRecord;
+
+class UndoHistory {
+public:
+    explicit UndoHistory(EditorHost& host);
+    ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // An outermost command starts on the current document, and has ended (also when it failed or
+    // was cancelled: what it changed stays, and is taken back as one).
+    void CommandStarted(const CString& name);
+    void CommandEnded();
+
+    struct TakenBack {
+        CString command;     // the global name of the command taken back
+        int notRestored = 0; // objects that stay as the command left them
+    };
+    // Takes back the last recorded command of the current document (the running command, U or
+    // UNDO itself, is not recorded); nullopt when there is none.
+    std::optional<TakenBack> TakeBackLast();
+    // How many commands the current document can take back.
+    std::size_t Depth() const;
+    // Drops what is kept for a document that closes.
+    void ForgetDocument(const void* document);
+
+private:
+    struct Step {
+        CString command;
+        std::unique_ptr<UndoRecord> record;
+    };
+    void CloseRecord(bool keep);
+
+    EditorHost& m_host;
+    std::map<const void*, std::vector<Step>> m_steps;
+    // The record of the running outermost command.
+    std::unique_ptr<UndoRecord> m_record;
+    const AcApDocument* m_document = nullptr;
+    AcDbDatabase* m_db = nullptr;
+    CString m_command;
+};
+
+} // namespace host
