@@ -21,18 +21,17 @@ namespace host {
 
 ObjectSlot* DatabaseImpl::newSlot(AcDbHandle handle) {
     if (handle.isNull()) {
-        while (byHandle.count(handseed) != 0)
+        while (byHandle.contains(handseed))
             ++handseed;
         handle = AcDbHandle(handseed++);
     }
-    const auto it = byHandle.find(handle.value());
-    if (it != byHandle.end())
-        return it->second->object == nullptr ? it->second : nullptr;
+    if (ObjectSlot* placeholder = byHandle.find(handle.value()))
+        return placeholder->object == nullptr ? placeholder : nullptr;
     slots.emplace_back();
     ObjectSlot* slot = &slots.back();
     slot->database = &self;
     slot->handle = handle;
-    byHandle.emplace(handle.value(), slot);
+    byHandle.insert(handle.value(), slot);
     if (handle.value() >= handseed)
         handseed = handle.value() + 1;
     return slot;
@@ -626,9 +625,8 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
     id.setNull();
     if (handle.isNull())
         return Acad::eNullHandle;
-    const auto it = mImpl->byHandle.find(handle.value());
-    if (it != mImpl->byHandle.end()) {
-        id = AcDbObjectId(it->second);
+    if (host::ObjectSlot* slot = mImpl->byHandle.find(handle.value())) {
+        id = AcDbObjectId(slot);
         return Acad::eOk;
     }
     if (!createIfNotFound)

@@ -44,9 +44,11 @@ Acad::ErrorStatus AcDbPolyline::removeVertexAt(unsigned int index) {
 
 Acad::ErrorStatus AcDbPolyline::reset(Adesk::Boolean reuse, unsigned int numVerts) {
     assertWriteEnabled();
-    if (!reuse)
+    if (!reuse) {
+        // Every vertex goes; room is made for the number given.
         mVerts.clear();
-    else if (numVerts < mVerts.size())
+        mVerts.reserve(std::min(numVerts, kMaxVertices));
+    } else if (numVerts < mVerts.size())
         mVerts.resize(numVerts);
     return Acad::eOk;
 }

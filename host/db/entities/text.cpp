@@ -176,7 +176,29 @@ void AcDbText::effectiveSize(double& height, double& widthFactor, double& advanc
     }
 }
 
+namespace {
+// The text whose layout waits for the end of a DeferredTextLayout, and whether a change asked for it.
+thread_local const AcDbText* gDeferredLayout = nullptr;
+thread_local bool gLayoutAsked = false;
+} // namespace
+
+host::ent::DeferredTextLayout::DeferredTextLayout(AcDbText& text) : mText(text) {
+    gDeferredLayout = &text;
+    gLayoutAsked = false;
+}
+
+host::ent::DeferredTextLayout::~DeferredTextLayout() {
+    gDeferredLayout = nullptr;
+    if (gLayoutAsked)
+        mText.adjustAlignment();
+    gLayoutAsked = false;
+}
+
 void AcDbText::updatePosition() {
+    if (gDeferredLayout == this) {
+        gLayoutAsked = true;
+        return;
+    }
     if (isDefaultAlignment()) {
         mAlignment = mPosition;
         return;

@@ -190,4 +190,19 @@ private:
 namespace host::ent {
 // A copy of a wide string that the caller frees with delete[].
 ACHAR* DuplicateString(const ACHAR* text);
+
+// While it lives, the text does not lay itself out again after each change of its fields; it does
+// so once at the end, when a change asked for it. A reader setting every field of a text in turn
+// measures it once instead of after each field: the position comes out the same, since it follows
+// from the fields alone. One text at a time per thread.
+class DeferredTextLayout {
+public:
+    explicit DeferredTextLayout(AcDbText& text);
+    ~DeferredTextLayout();
+    DeferredTextLayout(const DeferredTextLayout&) = delete;
+    DeferredTextLayout& operator=(const DeferredTextLayout&) = delete;
+
+private:
+    AcDbText& mText;
+};
 } // namespace host::ent
