@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -122,18 +124,21 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
     }
 }
 
-bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
-                       AcDbExtents& extents, bool include_texts, bool include_splines, int depth) {
-    if (depth > kMax_Nesting)
-        return false;
-    AcDbObjectPointer<AcDbBlockTableRecord> block(reference.blockTableRecord(), AcDb::kForRead);
+// The deepest nesting a measuring reached, and whether it stopped at the limit: a definition's
+// contents are kept only when measuring them never stopped there.
+thread_local int g_Deepest = 0;
+thread_local bool g_Stopped = false;
+
+// The union of what counts in the definition, in its own coordinates; false when it cannot be walked.
+bool Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool include_texts,
+                         bool include_splines, int depth) {
+    AcDbObjectPointer<AcDbBlockTableRecord> block(definition, AcDb::kForRead);
     if (block.openStatus() != Acad::eOk)
         return false;
     AcDbBlockTableRecordIterator* raw = nullptr;
     if (block->newIterator(raw) != Acad::eOk || raw == nullptr)
         return false;
     const std::unique_ptr<AcDbBlockTableRecordIterator> walk(raw);
-    AcDbExtents contents;
     for (walk->start(); !walk->done(); walk->step()) {
         AcDbEntity* entity = nullptr;
         if (walk->getEntity(entity, AcDb::kForRead) != Acad::eOk)
@@ -141,6 +146,45 @@ bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockRefer
         Measure_In_Block(*entity, contents, include_texts, include_splines, depth);
         entity->close();
     }
+    return true;
+}
+
+thread_local Block_Contents_Cache* g_Contents_Cache = nullptr;
+
+// Definition_Contents, kept by the cache while one is open and used again while the nesting stays
+// within the limit as deep as when it was measured.
+bool Kept_Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool include_texts,
+                              bool include_splines, int depth) {
+    Block_Contents_Cache* cache = g_Contents_Cache;
+    if (cache == nullptr)
+        return Definition_Contents(definition, contents, include_texts, include_splines, depth);
+    const auto key = std::make_tuple(definition, include_texts, include_splines);
+    if (const auto kept = cache->Entries.find(key);
+        kept != cache->Entries.end() && depth + kept->second.Below <= kMax_Nesting) {
+        contents = kept->second.Contents;
+        g_Deepest = std::max(g_Deepest, depth + kept->second.Below);
+        return kept->second.Walked;
+    }
+    const int outer_deepest = std::exchange(g_Deepest, depth);
+    const bool outer_stopped = std::exchange(g_Stopped, false);
+    const bool walked = Definition_Contents(definition, contents, include_texts, include_splines, depth);
+    if (!g_Stopped)
+        cache->Entries[key] = {walked, contents, g_Deepest - depth};
+    g_Deepest = std::max(outer_deepest, g_Deepest);
+    g_Stopped = outer_stopped || g_Stopped;
+    return walked;
+}
+
+bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
+                       AcDbExtents& extents, bool include_texts, bool include_splines, int depth) {
+    if (depth > kMax_Nesting) {
+        g_Stopped = true;
+        return false;
+    }
+    AcDbExtents contents;
+    if (!Kept_Definition_Contents(reference.blockTableRecord(), contents, include_texts, include_splines,
+                                  depth))
+        return false;
     if (Is_Empty(contents))
         return false;
     contents.transformBy(reference.blockTransform());
@@ -214,6 +258,14 @@ AcDbExtents Measure_Ucs(const AcDbEntity* entity, bool top_level, bool include_t
 }
 
 } // namespace
+
+Block_Contents_Cache::Block_Contents_Cache() : m_Outer(g_Contents_Cache) {
+    g_Contents_Cache = this;
+}
+
+Block_Contents_Cache::~Block_Contents_Cache() {
+    g_Contents_Cache = m_Outer;
+}
 
 AcDbExtents Entity_Extents(const AcDbEntity* entity) {
     return Measure_Ucs(entity, true, false, false);

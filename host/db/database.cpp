@@ -9,6 +9,7 @@
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
+#include "host/db/spatial_index.h"
 #include "host/db/text_style_table.h"
 #include "host/db/view_tables.h"
 
@@ -500,19 +501,11 @@ Acad::ErrorStatus AcDbDatabase::setLimmax(const AcGePoint2d& p) {
 }
 
 namespace {
+// Through the space's spatial index, which measures every entity once for the selections and plots
+// that follow as well.
 AcDbExtents SpaceExtents(AcDbObjectId blockId) {
-    AcDbExtents total;
     const auto* block = AcDbBlockTableRecord::cast(host::ObjectOf(blockId));
-    if (block == nullptr)
-        return total;
-    for (const AcDbObjectId& id : block->entityIds()) {
-        const auto* entity = AcDbEntity::cast(host::ObjectOf(id));
-        AcDbExtents box;
-        if (entity != nullptr && !id.isErased() && entity->visibility() == AcDb::kVisible &&
-            entity->getGeomExtents(box) == Acad::eOk)
-            total.addExt(box);
-    }
-    return total;
+    return block != nullptr ? block->spatialIndex().visibleExtents() : AcDbExtents();
 }
 } // namespace
 

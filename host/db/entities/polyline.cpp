@@ -335,9 +335,11 @@ Acad::ErrorStatus AcDbPolyline::subGetGeomExtents(AcDbExtents& extents) const {
     for (const Vertex& v : mVerts)
         halfWidth = std::max({halfWidth, v.startWidth / 2.0, v.endWidth / 2.0});
     extents = AcDbExtents();
+    // toWorld's matrix, made once for the four corners.
+    const AcGeMatrix3d planeToWorld = AcGeMatrix3d::planeToWorld(host::ent::SafeNormal(mNormal));
     for (double x : {box.minX - halfWidth, box.maxX + halfWidth})
         for (double y : {box.minY - halfWidth, box.maxY + halfWidth}) {
-            const AcGePoint3d p = toWorld({x, y});
+            const AcGePoint3d p = planeToWorld * AcGePoint3d(x, y, mElevation);
             extents.addPoint(p);
             if (mThickness != 0.0)
                 extents.addPoint(p + mNormal * mThickness);

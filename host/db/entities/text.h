@@ -7,6 +7,10 @@
 
 class AcDbMText;
 
+namespace host::text {
+struct TextBox;
+} // namespace host::text
+
 namespace AcDb {
 enum TextHorzMode {
     kTextLeft = 0,
@@ -81,6 +85,11 @@ protected:
 private:
     // Height and width factor after fitting an aligned or fit text between its two points.
     void effectiveSize(double& height, double& widthFactor, double& advance) const;
+    // The same for the text measured as `box`.
+    void effectiveSize(const host::text::TextBox& box, double& height, double& widthFactor,
+                       double& advance) const;
+    // The text measured with its style's font.
+    host::text::TextBox measured() const;
     void updatePosition();
     // Passes a setter's status on, laying the text out again after a change.
     Acad::ErrorStatus laidOut(Acad::ErrorStatus es);

@@ -69,7 +69,8 @@ TEST_P(LoadKindFixture, SavesAsBeforeAndKeepsEveryEntity) {
     const fs::path folder = kFixtures / "load_kinds";
     const fs::path source = folder / (std::string(GetParam()) + ".dxf");
     const fs::path before = folder / (std::string(GetParam()) + ".saved.dxf");
-    ASSERT_TRUE(fs::exists(source) && fs::exists(before)) << "the committed fixtures in " << folder << " are missing";
+    ASSERT_TRUE(fs::exists(source) && fs::exists(before))
+        << "the committed fixtures in " << folder << " are missing";
     AcDbDatabase db(false, true);
     ASSERT_EQ(host::dxf::ReadDxf(db, source.string()), Acad::eOk) << host::dxf::LastDxfError();
     std::string saved;
@@ -85,7 +86,8 @@ TEST_P(LoadKindFixture, SavesAsBeforeAndKeepsEveryEntity) {
     model->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(LoadKinds, LoadKindFixture, testing::Values("texts", "blocks", "hatches", "outside"));
+INSTANTIATE_TEST_SUITE_P(LoadKinds, LoadKindFixture,
+                         testing::Values("texts", "blocks", "hatches", "outside"));
 
 TEST(DxfFixtureDamaged, EachGivesAnErrorWithALine) {
     const fs::path folder = kFixtures / "damaged";
