@@ -12,6 +12,7 @@
 #include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
 #include "host/os/shell_execute.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/selection.h"
@@ -168,9 +169,13 @@ void Cmd_Font_Export() {
         return;
     g_Font_Export_Folder = chosen;
     const CString target = Font_Export_Target(chosen);
+    SetLastError(ERROR_SUCCESS);
     if (!g_File_Helper.Create_Folder(target)) {
+        const CString cause = File_Error_Cause(CString(), GetLastError());
         CString text;
         text.Format(L"无法创建目录 < %s > ，未导出字体文件 !", target);
+        if (!cause.IsEmpty())
+            text += CString(L"\n\n原因：") + cause + L" !";
         Show_Message(text, CString(L"字体文件导出"), MB_OK | MB_ICONINFORMATION);
         return;
     }

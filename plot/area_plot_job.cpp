@@ -12,6 +12,7 @@
 #include "host/os/path.h"
 #include "host/plot/plot_config_manager.h"
 #include "host/plot/plot_settings_validator.h"
+#include "plot/failed_sheets_report.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
 #include "ranges/frame_recognition.h"
@@ -21,11 +22,13 @@
 #include "shell/command_frame.h"
 #include "shell/db_toolkit.h"
 #include "shell/extents.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/output_format.h"
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
+#include "shell/string_utils.h"
 #include "shell/ucs_transform.h"
 #include "shell/xrecord_chain.h"
 
@@ -554,10 +557,11 @@ void Area_Plot_Job::Write_Settings(int area_kind) {
 }
 
 CString Area_Plot_Job::Plt_File_Name(int k) const {
-    const CString base = host::os::PathJoin(Output_Folder, Toolkit_Spaces_Entities::Current_Drawing_Name());
     CString number;
     number.Format(L"-%03d", k);
-    return base + number + Format_Extension(Plot_Format::Plt);
+    return host::os::PathJoin(Output_Folder,
+                              File_Name_With_Tail(Toolkit_Spaces_Entities::Current_Drawing_Name(),
+                                                  number + Format_Extension(Plot_Format::Plt)));
 }
 
 bool Area_Plot_Job::Run() {
@@ -600,34 +604,31 @@ bool Area_Plot_Job::Run() {
     const File_Dialogs_Off file_dialogs;
     const bool paper_space = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
     std::vector<bool> failed(static_cast<std::size_t>(count), false);
+    // Why files could not be written, each once: the printer and its papers are not the cause then.
+    CStringArray causes;
     const int passes = To_Plt_Files != 0 ? 1 : std::max(Copies, 1);
     for (int pass = 0; pass < passes; ++pass) {
         for (int k = 1; k <= count; ++k) {
-            CString path;
-            if (To_Plt_Files != 0) {
-                path = Plt_File_Name(k);
-                g_File_Helper.Delete_File(path);
-            }
+            // An earlier file of that name stays until the plot has written its replacement whole.
+            const CString path = To_Plt_Files != 0 ? Plt_File_Name(k) : CString();
             const CString orientation =
                 Area_Orientation(Lower_Corners[k - 1], Upper_Corners[k - 1], Auto_Rotate);
+            SetLastError(ERROR_SUCCESS);
             if (!Plot_Area(Lower_Corners[k - 1], Upper_Corners[k - 1], orientation, paper_space,
-                           To_Plt_Files != 0, path))
+                           To_Plt_Files != 0, path)) {
                 failed[static_cast<std::size_t>(k - 1)] = true;
+                const CString cause = To_Plt_Files != 0 ? File_Error_Cause(path, GetLastError()) : CString();
+                if (!cause.IsEmpty() && Find_In_String_Array(causes, cause) < 0)
+                    causes.Add(cause);
+            }
         }
     }
-    CString numbers;
+    std::vector<int> numbers;
     for (int k = 1; k <= count; ++k) {
-        if (!failed[static_cast<std::size_t>(k - 1)])
-            continue;
-        CString number;
-        number.Format(numbers.IsEmpty() ? L"%d" : L", %d", k);
-        numbers += number;
+        if (failed[static_cast<std::size_t>(k - 1)])
+            numbers.push_back(k);
     }
-    if (!numbers.IsEmpty()) {
-        CString text;
-        text.Format(L"以下图纸打印失败：第 %s 张\n\n请检查打印机与纸张设置 !", numbers.GetString());
-        Show_Message(text, CString(L"Zenkor批打印"), MB_OK | MB_ICONINFORMATION);
-    }
+    Report_Failed_Sheets(numbers, CString(L"Zenkor批打印"), causes);
     return true;
 }
 

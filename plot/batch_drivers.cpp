@@ -6,6 +6,7 @@
 #include "host/os/files.h"
 #include "host/os/path.h"
 #include "plot/batch_run.h"
+#include "plot/failed_sheets_report.h"
 #include "plot/pdf_merge.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
@@ -13,11 +14,13 @@
 #include "ranges/paper.h"
 #include "shell/command_queue.h"
 #include "shell/db_toolkit.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/spaces_entities.h"
 #include "signs/frame_stamp_run.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -69,16 +72,19 @@ bool Prepare_Folder(Batch_Run& run) {
         run.Folder = run.Page_Folder;
         if (!run.Page_Folder.IsEmpty())
             return true;
-        Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
-                     CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
+        Show_Failure_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                             CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     run.Folder = Output_Folder_Path(run.Options.Output_Folder_Mode, run.Options.Output_Format,
                                     run.Options.Other_Output_Folder, CString());
+    SetLastError(ERROR_SUCCESS);
     if (g_File_Helper.Create_Folder(run.Folder))
         return true;
-    Show_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + run.Folder, CString(L"Zenkor打印"),
-                 MB_OK | MB_ICONINFORMATION);
+    const CString cause = File_Error_Cause(CString(), GetLastError());
+    Show_Failure_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + run.Folder +
+                             (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
+                         CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 
@@ -186,8 +192,8 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
     CString names;
     for (const int index : still_failed)
         names += CString(L"\n") + run.Sheets[static_cast<std::size_t>(index)].Title;
-    Show_Message(CString(L"以下图纸重试后仍未打印成功：\n") + names, CString(L"Zenkor打印"),
-                 MB_OK | MB_ICONINFORMATION);
+    Show_Failure_Message(CString(L"以下图纸重试后仍未打印成功：\n") + names, CString(L"Zenkor打印"),
+                         MB_OK | MB_ICONINFORMATION);
     return false;
 }
 
@@ -224,6 +230,7 @@ bool Plot_Batch_To_Device(Batch_Run& run) {
     if (run.Progress != nullptr)
         run.Progress->Show_Progress(0, static_cast<int>(queue.size()));
     const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name();
+    run.Failed.clear();
     for (std::size_t j = 0; j < queue.size(); ++j) {
         if (Abort_Confirmed(run.Progress)) {
             Finish_Run(run.Progress);
@@ -239,22 +246,33 @@ bool Plot_Batch_To_Device(Batch_Run& run) {
         const bool paper_space = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
         Current_Document_Lock lock;
         Plot_Settings_Context context;
-        context.Set_Device(options.Paper_Printer_Name);
+        const bool device = context.Set_Device(options.Paper_Printer_Name);
         context.Set_Canonical_Media(sheet.Paper_Name);
         context.Set_Style_By_Index(run.Style_Index);
         context.Set_Window(sheet.Min_Corner, sheet.Max_Corner, 0);
         CString path;
         if (to_files) {
-            CString file = name;
+            CString tail;
             if (queue.size() != 1)
-                file.Format(L"%s_%d", name.GetString(), static_cast<int>(j + 1));
-            path = host::os::PathJoin(options.Plt_Folder, file + Format_Extension(Plot_Format::Plt));
+                tail.Format(L"_%d", static_cast<int>(j + 1));
+            path = host::os::PathJoin(options.Plt_Folder,
+                                      File_Name_With_Tail(name, tail + Format_Extension(Plot_Format::Plt)));
         }
         context.Close_Layout();
-        Plot_To_Device(paper_space, path, options.Print_Signatures, sheet.Portrait);
+        // A printer that cannot be set would send the sheet to whatever device the layout had.
+        const bool printed =
+            device && Plot_To_Device(paper_space, path, options.Print_Signatures, sheet.Portrait);
+        if (!printed && std::find(run.Failed.begin(), run.Failed.end(), queue[j]) == run.Failed.end())
+            run.Failed.push_back(queue[j]);
     }
     Finish_Run(run.Progress);
     Toolkit_Spaces_Entities::Activate_Block_Layout(run.Start_Space);
     Set_Filedia(1);
+    // Each sheet that failed is named once, by its row number, however many copies it had.
+    std::vector<int> numbers;
+    for (const int index : run.Failed)
+        numbers.push_back(index + 1);
+    std::sort(numbers.begin(), numbers.end());
+    Report_Failed_Sheets(numbers, CString(L"Zenkor打印"));
     return true;
 }

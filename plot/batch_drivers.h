@@ -38,4 +38,7 @@ bool Plot_Batch_To_Files(Batch_Run& run);
 // Replots the failed sheets once, closes the window and merges; sheets that fail again are listed
 // to the user and stay in run.Failed. True when every sheet is plotted now.
 bool Retry_Failed_Sheets(Batch_Run& run);
+// Prints every copy of the run's sheets on its printer, or writes each sheet once to a PLT file
+// named after the drawing. Sheets whose job the printer refused, or whose file did not come, are in
+// run.Failed and are named to the user once each. False when the user aborted.
 bool Plot_Batch_To_Device(Batch_Run& run);

@@ -7,7 +7,6 @@
 #include "ranges/plot_range.h"
 #include "ranges/tk_library.h"
 #include "shell/spaces_entities.h"
-#include "shell/string_utils.h"
 
 #include <set>
 
@@ -40,7 +39,7 @@ void Make_Names_Unique(const std::vector<CString*>& names) {
             CString file = Sheet_File_Name(Joined(candidate), separator);
             if (file.Right(number.GetLength()) != number) {
                 file = Sheet_File_Name(Joined(*name), separator);
-                Limit_Utf8_Length(file, Max_Sheet_Name_Bytes - number.GetLength());
+                Cut_File_Name(file, Extension_Bytes + static_cast<int>(number.ToUtf8().size()));
                 candidate = file + number;
             }
             if (used.insert(key(candidate)).second) {

@@ -548,5 +548,5 @@ void Report_Unwritten_Dwg_Sheets(const Batch_Run& run) {
     for (const int index : run.Failed)
         text += CString(L"\n") + run.Sheets[static_cast<std::size_t>(index)].Title;
     text += CString(L"\n\n输出文件夹：") + run.Folder;
-    Show_Message(text, CString(L"Zenkor打印"), MB_OK | MB_ICONEXCLAMATION);
+    Show_Failure_Message(text, CString(L"Zenkor打印"), MB_OK | MB_ICONEXCLAMATION);
 }

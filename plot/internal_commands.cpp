@@ -79,7 +79,9 @@ void Run_Batch_To_Device() {
     Batch_Run* run = Drive_Pending_Run(Plot_Batch_To_Device, completed);
     if (run == nullptr)
         return;
-    if (completed && run->Open_Folder && run->Options.Paper_To_Plt_Files == 1)
+    // The PLT folder is opened only when some file went there.
+    if (completed && run->Open_Folder && run->Options.Paper_To_Plt_Files == 1 &&
+        run->Failed.size() < run->Sheets.size())
         ShellExecute(nullptr, L"open", run->Options.Plt_Folder.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
     End_Run(*run);
 }

@@ -8,6 +8,7 @@
 #include "shell/bplot_config.h"
 #include "shell/checked_ofstream.h"
 #include "shell/dwg_plot_setting.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/side_database.h"
@@ -153,14 +154,33 @@ void Single_Dwg::Clear_Frames() {
 
 bool Single_Dwg::Count_Frames(const CString& copy_folder) {
     Clear_Frames();
-    if (g_File_Helper.Path_Kind(Path) != 1)
+    Unusable_Reason.Empty();
+    const int kind = g_File_Helper.Path_Kind(Path);
+    if (kind != 1) {
+        Unusable_Reason = kind == 2 ? CString(L"这是一个文件夹，不是图纸文件") : CString(L"文件不存在");
         return false;
+    }
     Copy_Path = host::os::PathJoin(copy_folder, g_File_Helper.Unique_Name(CString(L"F")) + Drawing_Extension);
-    if (!g_File_Helper.Copy_File_Bytes(Path, Copy_Path))
+    SetLastError(ERROR_SUCCESS);
+    if (!g_File_Helper.Copy_File_Bytes(Path, Copy_Path)) {
+        const DWORD error = GetLastError();
+        Tell_If_Not_A_File(Path);
+        // A refused read of the drawing is no missing write permission: only causes that say what
+        // happened are named.
+        const CString cause = error == ERROR_ACCESS_DENIED ? CString() : File_Error_Cause(CString(), error);
+        Unusable_Reason =
+            CString(L"无法复制到临时文件夹") + (cause.IsEmpty() ? CString() : CString(L"：") + cause);
         return false;
+    }
     Side_Database side(Copy_Path);
-    if (!side.Is_Open())
+    if (!side.Is_Open()) {
+        // The reader names the copy it read: the user knows the file by its own name, shown beside.
+        CString error = side.Error();
+        error.Replace(CString(L"“") + Copy_Path + CString(L"”"), CString());
+        Unusable_Reason =
+            error.IsEmpty() ? CString(L"无法读取，不是可用的DXF图纸") : CString(L"无法读取，") + error;
         return false;
+    }
     Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
     const std::vector<AcDbObjectId> spaces = Layout_Space_Ids(*side.Database());
     for (std::size_t i = 0; i < spaces.size(); ++i) {
@@ -168,6 +188,7 @@ bool Single_Dwg::Count_Frames(const CString& copy_folder) {
         Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(ids, spaces[i]);
         if (ids.length() > Max_Space_Entities && Drop_Crowded_File(Path)) {
             Clear_Frames();
+            Unusable_Reason = CString(L"图形数量超过50000个，已按选择剔除");
             return false;
         }
         Range_List found;
@@ -286,24 +307,36 @@ CString Drawing_List_File_Path() {
 void Read_Drawing_List_File(CStringArray& paths) {
     g_Remembered_Drawing_List.clear();
     paths.RemoveAll();
+    const CString path = Drawing_List_File_Path();
+    const CString what(L"多文件打印列表文件");
     std::string bytes;
-    if (Read_Stored_File(Drawing_List_File_Path(), Max_List_File_Bytes, bytes) != Stored_File_State::Read)
+    const Stored_File_State state = Read_Stored_File(path, Max_List_File_Bytes, bytes);
+    if (state != Stored_File_State::Read) {
+        if (state != Stored_File_State::Missing)
+            Note_Unread_File(path, what, state);
         return;
+    }
     std::istringstream in(bytes);
     int version = 0;
     int current = 0;
     int count = 0;
-    if (!Read_Int_Value(in, version) || !Read_Int_Value(in, current) || !Read_Int_Value(in, count))
-        return;
+    // The list as this program writes it: a count of the last batch's drawings and at most 200
+    // records, each whole. Anything else is damage: the file is told and kept beside.
+    bool whole = Read_Int_Value(in, version) && Read_Int_Value(in, current) && Read_Int_Value(in, count);
+    whole = whole && current >= 0 && count >= 0 && count <= Max_Remembered_Drawings;
     count = std::clamp(count, 0, Max_Remembered_Drawings);
     for (int i = 0; i < count; ++i) {
         auto record = std::make_unique<Single_Dwg>(CString(), nullptr);
-        if (!Read_Record(in, *record))
+        if (!Read_Record(in, *record)) {
+            whole = false;
             break;
+        }
         if (i < current && g_File_Helper.Path_Kind(record->Path) == 1)
             paths.Add(record->Path);
         g_Remembered_Drawing_List.push_back(std::move(record));
     }
+    if (!whole)
+        Note_Damaged_File(path, what, bytes);
 }
 
 bool Write_Drawing_List_File(const Drawing_List& current) {

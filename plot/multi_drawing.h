@@ -36,7 +36,8 @@ public:
 
     // Finds the frames of every space of a copy of the file, made in `copy_folder` and read as a
     // side database. False when the file is missing or cannot be read as a drawing, or when the user
-    // chose to drop a file with more than Max_Space_Entities objects in a space.
+    // chose to drop a file with more than Max_Space_Entities objects in a space; Unusable_Reason
+    // then says which, for the user.
     bool Count_Frames(const CString& copy_folder);
     // The kept frames again from the found ones: by the range kind, then by the area filter.
     void Filter_Frames();
@@ -68,6 +69,8 @@ public:
     int Sequence_Number = 0;
     CString Copy_Path;
     bool Counted = false;
+    // Why the last count failed; empty after a count that succeeded.
+    CString Unusable_Reason;
     // Owned; each frame's working integer is its space index (0 model space, then the layouts in
     // tab order), its selection order its number after sorting.
     Range_List Found_Frames;
@@ -89,8 +92,9 @@ inline constexpr int Max_Remembered_Drawings = 200;
 // The list file's path in the user-data folder.
 CString Drawing_List_File_Path();
 // Empties the remembered list and fills it from the list file; `paths` receives the paths of the
-// first K records (the last batch's drawings) that still are files. A missing or unreadable file
-// gives nothing; a damaged one what could be read.
+// first K records (the last batch's drawings) that still are files. A missing file gives nothing;
+// an unreadable one nothing, told and left as it is; a damaged one what could be read, told and
+// kept beside as "MutiFiels_损坏备份.tmp" before the list is written again.
 void Read_Drawing_List_File(CStringArray& paths);
 // Writes the drawings of the batch, then the remembered records of other files, at most 200 in all;
 // true when written (a failed write is told).

@@ -80,9 +80,9 @@ void Plot_Drawing(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, Page_
     Layout_Space_Ids(*side.Database(), &layouts);
     const CString extension = Format_Extension(run.Options.Format());
     for (const Drawing_Frame& frame : drawing.Frames) {
-        const CString path =
-            pages != nullptr ? pages->Next_Page()
-                             : Unused_Output_Path(run.Written, folder, frame.Sheet.Output_Name, extension);
+        const CString path = pages != nullptr ? pages->Next_Page()
+                                              : Unused_Output_Path(run.Written, folder, drawing.Base_Name,
+                                                                   extension, frame.Number);
         if (!Plot_Frame(run, drawing, frame, *side.Database(), layouts, path)) {
             Note_Failed(run, drawing, frame);
             continue;
@@ -111,7 +111,7 @@ bool Multi_Drawing_Run::Merges() const {
 }
 
 CString Unused_Output_Path(std::vector<CString>& used, const CString& folder, const CString& name,
-                           const CString& extension) {
+                           const CString& extension, const CString& number) {
     const auto taken = [&used](const CString& path) {
         for (const CString& other : used) {
             if (other.CompareNoCase(path) == 0)
@@ -119,11 +119,11 @@ CString Unused_Output_Path(std::vector<CString>& used, const CString& folder, co
         }
         return false;
     };
-    CString path = host::os::PathJoin(folder, name + extension);
+    CString path = host::os::PathJoin(folder, File_Name_With_Tail(name, number + extension));
     for (int n = 2; taken(path); ++n) {
-        CString numbered;
-        numbered.Format(L"%s (%d)", name.GetString(), n);
-        path = host::os::PathJoin(folder, numbered + extension);
+        CString clash;
+        clash.Format(L" (%d)", n);
+        path = host::os::PathJoin(folder, File_Name_With_Tail(name, number + clash + extension));
     }
     used.push_back(path);
     return path;
@@ -154,15 +154,15 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
         const INT_PTR count = record.Kept_Frames.GetSize();
         for (INT_PTR k = 0; k < count; ++k) {
             const Plot_Drawing1& frame = *record.Kept_Frames[k];
-            CString name = drawing.Base_Name;
+            CString number;
             if (count >= 2)
-                name.Format(L"%s_%d", drawing.Base_Name.GetString(), frame.Selection_Order);
+                number.Format(L"_%d", frame.Selection_Order);
             Batch_Sheet sheet = Sheet_Of(frame);
             // The frame's space belongs to the copy read on the side: its index names it.
             sheet.Space = AcDbObjectId::kNull;
-            sheet.Output_Name = name;
-            sheet.Title = name;
-            drawing.Frames.push_back({frame.Working_Integer, sheet});
+            sheet.Output_Name = drawing.Base_Name + number;
+            sheet.Title = sheet.Output_Name;
+            drawing.Frames.push_back({frame.Working_Integer, sheet, number});
         }
         run->Drawings.push_back(std::move(drawing));
     }
@@ -180,8 +180,8 @@ bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
     if (run.Merges()) {
         pages = std::make_unique<Page_Folder>();
         if (pages->Path.IsEmpty()) {
-            Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
-                         Caption, MB_OK | MB_ICONINFORMATION);
+            Show_Failure_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                                 Caption, MB_OK | MB_ICONINFORMATION);
             Restore_Plot_State(g_Saved_Layout_Plot_Config);
             return false;
         }
@@ -206,7 +206,8 @@ bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
         CString names;
         for (const CString& name : run.Failed)
             names += CString(L"\n") + name;
-        Show_Message(CString(L"以下图纸未能打印成功：\n") + names, Caption, MB_OK | MB_ICONINFORMATION);
+        Show_Failure_Message(CString(L"以下图纸未能打印成功：\n") + names, Caption,
+                             MB_OK | MB_ICONINFORMATION);
     }
     return run.Failed.empty() && merged;
 }

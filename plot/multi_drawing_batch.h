@@ -19,11 +19,13 @@
 // frame, else `<base>_1.pdf`, `<base>_2.pdf` ...). Other formats always give a file per frame.
 enum class Multi_Merge_Mode { Per_Drawing = 0, One_File = 1, None = 2 };
 
-// A frame of a drawing: the sheet to plot, and the space it lies in (0 model space, then the
-// layouts in tab order).
+// A frame of a drawing: the sheet to plot, the space it lies in (0 model space, then the layouts in
+// tab order) and the number its file takes after the drawing's name ("_3"; empty for a drawing of
+// one frame).
 struct Drawing_Frame {
     int Space_Index = 0;
     Batch_Sheet Sheet;
+    CString Number;
 };
 
 // One drawing of the run: the copy its frames were counted in, the drawing's own folder (the base of
@@ -58,7 +60,7 @@ public:
 };
 
 // The run of the listed drawings: each filtered, ordered and given papers from one paper list for
-// the batch, then its kept frames copied with their file names (the base name for one frame, else
+// the batch, then its kept frames copied with their names (the base name for one frame, else
 // "<base>_<n>"); the options are copied. The drawings' sequence numbers are set 1, 2 ...
 std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings,
                                                           const Dwg_Plot_Setting& options,
@@ -70,7 +72,9 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
 // that failed are told. True when every frame was plotted and every merge made.
 bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run);
 
-// The path a file of the run takes in `folder`: `name` with the extension, or, when an earlier file
-// of the run took that path (without regard to case), `name (2)`, `name (3)` ...
+// The path a file of the run takes in `folder`: `name`, `number` (a frame's "_3", or nothing) and
+// the extension, or, when an earlier file of the run took that path (without regard to case), with
+// " (2)", " (3)" ... after the number. A long name is cut so that the whole file name fits
+// (File_Name_With_Tail); the number, the clash number and the extension stay.
 CString Unused_Output_Path(std::vector<CString>& used, const CString& folder, const CString& name,
-                           const CString& extension);
+                           const CString& extension, const CString& number = CString());

@@ -14,6 +14,7 @@
 #include "host/os/safe_file.h"
 #include "host/os/shell_execute.h"
 #include "plot/batch_run.h"
+#include "plot/merge_list_lock.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/program_wait.h"
@@ -210,6 +211,13 @@ bool Write_Merge_List_File(const Merge_Job& job) {
         line(page.Path);
         line(page.Title);
     }
+    // Held until the program has returned: a merge of another session waits for this one.
+    const Merge_List_Lock lock;
+    if (!lock.Held()) {
+        Show_Message(CString(L"合并列表文件无法锁定，无法合并 !\n\n") + Merge_List_Lock_Path(),
+                     CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     const CString list = host::os::PathJoin(g_User_Data_Folder, CString(L"plot2.tm"));
     host::os::SafeWriteError error = host::os::SafeWriteError::None;
     if (!host::os::WriteFileSafely(list.ToUtf8(), text, &error)) {
@@ -256,13 +264,13 @@ bool Merge_Into(const Merge_Job& job, const CString& target) {
     if (rc == -1)
         Write_Merge_List_File(job);
     if ((rc != 1 && rc != -1) || !Output_Exists(job)) {
-        Show_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"),
-                     MB_OK | MB_ICONINFORMATION);
+        Show_Failure_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"),
+                             MB_OK | MB_ICONINFORMATION);
         return false;
     }
     if (!CopyFile(job.Output.GetString(), target.GetString(), FALSE)) {
-        Show_Message(CString(L"合并后的PDF文件无法写入 !\n\n") + target, CString(L"文件合并报错"),
-                     MB_OK | MB_ICONINFORMATION);
+        Show_Failure_Message(CString(L"合并后的PDF文件无法写入 !\n\n") + target, CString(L"文件合并报错"),
+                             MB_OK | MB_ICONINFORMATION);
         return false;
     }
     return true;

@@ -3,9 +3,9 @@
 // target the batch dialog asked for. The work is done by one of two outside components: the PDF
 // add-in's command "Z_PDF_Merge" (job in the drawing record "Merge_Infor"), or the fallback program
 // Kolder.exe in the plug-in folder (job in the list files plot2.tm and plot3.tm in the user-data
-// folder). They write a new file in the page folder, and success is judged by that file existing
-// afterwards; only then is the target replaced, so an earlier merged file is never lost to a merge
-// that failed, nor taken for a new one.
+// folder, which the sessions of the user take in turns: merge_list_lock.h). They write a new file in the page
+// folder, and success is judged by that file existing afterwards; only then is the target replaced, so an
+// earlier merged file is never lost to a merge that failed, nor taken for a new one.
 
 #include "host/base/cstring.h"
 

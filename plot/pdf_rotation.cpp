@@ -2,26 +2,29 @@
 
 #include "host/ed/aced.h"
 #include "host/gui/message_box.h"
+#include "host/os/cfile.h"
 #include "host/os/safe_file.h"
 #include "plot/pdf_merge.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 constexpr std::string_view Page_Marker = " /Type /Page ";
+// The largest file read whole to be turned: far beyond one plotted page.
+constexpr ULONGLONG Max_Pdf_Bytes = 1ULL << 31;
 
 } // namespace
 
 std::string Read_Whole_File(const CString& path) {
-    std::ifstream in(path.ToUtf8(), std::ios::binary);
-    if (!in)
+    CFile in;
+    if (!in.Open(path.GetString(), CFile::modeRead | CFile::typeBinary))
         return std::string();
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.size() <= 20)
+    const ULONGLONG size = in.GetLength();
+    if (size <= 20 || size > Max_Pdf_Bytes)
+        return std::string();
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (in.Read(bytes.data(), static_cast<UINT>(size)) != size)
         return std::string();
     return bytes;
 }

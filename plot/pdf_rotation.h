@@ -13,7 +13,7 @@
 // was turned; a file that cannot be read, has no page marker or cannot be written stays as it was.
 bool Rotate_Pdf_Pages(const CString& path, int angle);
 
-// The whole file, or an empty text when it cannot be read or holds 20 bytes or fewer.
+// The whole file, or an empty text when it cannot be read, holds 20 bytes or fewer or more than 2 GiB.
 std::string Read_Whole_File(const CString& path);
 
 // The patched bytes when the first page dictionary holds enough droppable spaces to keep the

@@ -151,13 +151,14 @@ bool Plot_One_Sheet(bool paper_space, const CString& path, int signatures, bool 
     return true;
 }
 
-void Plot_To_Device(bool paper_space, const CString& path, int signatures, bool portrait) {
+bool Plot_To_Device(bool paper_space, const CString& path, int signatures, bool portrait) {
     g_Show_Signatures = signatures;
     g_Plot_Running = 1;
-    Run_Plot_Command(
-        Plot_Answers_Device(paper_space, portrait, Options_In_Force().Paper_To_Plt_Files != 0, path));
+    const bool to_file = Options_In_Force().Paper_To_Plt_Files != 0;
+    const bool ran = Run_Plot_Command(Plot_Answers_Device(paper_space, portrait, to_file, path));
     g_Show_Signatures = 1;
     g_Plot_Running = 0;
+    return ran && (!to_file || g_File_Helper.Path_Kind(path) == 1);
 }
 
 CString Drawing_Folder() {
@@ -185,6 +186,16 @@ CString Output_Folder_Path(int mode, int format, const CString& other_folder, co
     return host::os::IsAbsolutePath(other_folder) ? other_folder : base;
 }
 
+void Cut_File_Name(CString& name, int tail_bytes) {
+    Limit_Utf8_Length(name, Max_File_Name_Bytes - tail_bytes);
+}
+
+CString File_Name_With_Tail(const CString& name, const CString& tail) {
+    CString cut = name;
+    Cut_File_Name(cut, static_cast<int>(tail.ToUtf8().size()));
+    return cut + tail;
+}
+
 CString Sheet_File_Name(const CString& name, const CString& separator) {
     CString text = name;
     text.Replace(CString(Line_Joiner), separator);
@@ -194,7 +205,7 @@ CString Sheet_File_Name(const CString& name, const CString& separator) {
     dots.Remove(L'.');
     if (dots.IsEmpty())
         text.Replace(L'.', L'_');
-    Limit_Utf8_Length(text, Max_Sheet_Name_Bytes);
+    Cut_File_Name(text, Extension_Bytes);
     if (text.IsEmpty())
         text = CString(L"_");
     return text;

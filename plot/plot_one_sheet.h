@@ -12,7 +12,9 @@ struct Config_Paper;
 
 bool Plot_One_Sheet(bool paper_space, const CString& path, int signatures, bool portrait,
                     const CString& media, const CString& offset);
-void Plot_To_Device(bool paper_space, const CString& path, int signatures, bool portrait);
+// Plots the prepared layout on its device, or to a PLT file when the batch to paper writes files;
+// true when the printer's queue took the job, or the file is there.
+bool Plot_To_Device(bool paper_space, const CString& path, int signatures, bool portrait);
 
 // The answers of the four lists (file or device, model or layout), the command name first.
 std::vector<CString> Plot_Answers_File(bool paper_space, int format, const CString& path,
@@ -35,11 +37,19 @@ CString Drawing_Folder();
 // A file name holds at most 255 bytes (UTF-8, as the file system counts them); a sheet's name keeps
 // room for its extension (".pdf" ... ".dxf", four bytes).
 inline constexpr int Max_File_Name_Bytes = 255;
-inline constexpr int Max_Sheet_Name_Bytes = Max_File_Name_Bytes - 4;
+inline constexpr int Extension_Bytes = 4;
+inline constexpr int Max_Sheet_Name_Bytes = Max_File_Name_Bytes - Extension_Bytes;
+
+// The one cut of every file name made from a drawing's or a sheet's name: the name cut on a
+// character boundary so that it and what follows it in the file name (a number, " (2)", "_单页",
+// the extension), `tail_bytes` bytes of UTF-8, fit in Max_File_Name_Bytes.
+void Cut_File_Name(CString& name, int tail_bytes);
+// The name cut for the tail, followed by the tail: "<drawing>_2.plt", "<drawing>_单页.dxf" ...
+CString File_Name_With_Tail(const CString& name, const CString& tail);
 
 // A sheet's output name as a file name: the line joiner "[++}" replaced by the title separator, and
-// the whole name, separator included, sanitised, so no name ever makes or leaves a folder; cut on a
-// character boundary to Max_Sheet_Name_Bytes.
+// the whole name, separator included, sanitised, so no name ever makes or leaves a folder; cut
+// (Cut_File_Name) to leave room for the extension.
 CString Sheet_File_Name(const CString& name, const CString& separator);
 // The offset text for host release 2007 PDF plots; empty otherwise.
 CString Plot_Offset_Text(const Config_Paper* paper, double width, double height);

@@ -124,7 +124,7 @@ bool Paper_Size_Accepted(const MyPaper& paper, int format) {
 void Report_Missing_File(const CString& path) {
     CString text;
     text.Format(L"打印失败，未能生成文件 < %s > !", path.GetString());
-    Show_Message(text, Caption, MB_OK | MB_ICONINFORMATION);
+    Show_Failure_Message(text, Caption, MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -253,14 +253,18 @@ bool Single_Plot_File_Name(CString& path) {
     }
     if (g_Last_File_Folder.IsEmpty())
         g_Last_File_Folder = Drawing_Folder();
+    const CString tail =
+        (Format_Of(format) == Plot_Format::Dwg ? CString(L"_单页.") : CString(L".")) + extension;
+    const CString name = File_Name_With_Tail(Toolkit_Spaces_Entities::Current_Drawing_Name(), tail);
     for (;;) {
-        const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name() +
-                             (Format_Of(format) == Plot_Format::Dwg ? CString(L"_单页.") : CString(L".")) +
-                             extension;
         if (!g_File_Helper.Save_File_Dialog(CString(L"文件保存为..."), name, extension, path))
             return false;
-        if (g_File_Helper.Delete_File(path))
+        // A file chosen again stays until the plot has written its replacement whole; only a folder
+        // in its place cannot be replaced.
+        if (g_File_Helper.Path_Kind(path) != 2) {
+            g_File_Helper.Clear_File_Attributes(path);
             return true;
+        }
         CString text;
         text.Format(L"文件 < %s >\n\n可能处于打开状态，无法覆盖 ！\n\n请选择其他文件名 !", path.GetString());
         Show_Message(text, Caption, MB_OK | MB_ICONQUESTION);
@@ -268,15 +272,24 @@ bool Single_Plot_File_Name(CString& path) {
 }
 
 void Single_Plot_Retry() {
+    // Sent again, or by hand, with no plot waiting: nothing to do.
+    if (g_Single_Plot_Path.IsEmpty())
+        return;
     Command_Frame frame;
     const File_Dialogs_Off file_dialogs;
     const int format = Options_In_Force().Output_Format;
-    Plot_One_Sheet(Toolkit_Spaces_Entities::Is_Paper_Space_Active(), g_Single_Plot_Path,
-                   g_Single_Plot_Signatures, g_Single_Plot_Portrait != 0, g_Single_Plot_Media, CString());
-    if (g_File_Helper.Path_Kind(g_Single_Plot_Path) != 1)
-        Report_Missing_File(g_Single_Plot_Path);
+    const CString path = g_Single_Plot_Path;
+    const bool plotted =
+        Plot_One_Sheet(Toolkit_Spaces_Entities::Is_Paper_Space_Active(), path, g_Single_Plot_Signatures,
+                       g_Single_Plot_Portrait != 0, g_Single_Plot_Media, CString());
+    g_Single_Plot_Path.Empty();
+    g_Single_Plot_Signatures = 1;
+    g_Single_Plot_Portrait = 0;
+    // An earlier file of that name may still be there: only the plot's own word counts.
+    if (!plotted)
+        Report_Missing_File(path);
     else if (!File_Only_Format(format))
-        Open_With_Program(g_Single_Plot_Path);
+        Open_With_Program(path);
     Queue_Command_Again(CString(L"ZK_RudavUriz_1"));
     Restore_Plot_State(g_Saved_Layout_Plot_Config);
 }

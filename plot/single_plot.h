@@ -8,15 +8,16 @@
 #include "host/base/cstring.h"
 #include "host/ge/point3d.h"
 
-// A plot waiting for its retry: its path, signature switch and orientation; and the medium set for
-// the last single plot.
+// A plot waiting for its retry: its path (empty when none waits), signature switch and
+// orientation, cleared by the retry; and the medium set for the last single plot.
 extern CString g_Single_Plot_Path;
 extern CString g_Single_Plot_Media;
 extern int g_Single_Plot_Signatures;
 extern Adesk::UInt8 g_Single_Plot_Portrait;
 
 // Handlers of "SinglePlot_SelectP", "SinglePlot_SelectW" and "SinglePlot_Plot_Standby"; the first
-// two are also called directly by the single-plot command.
+// two are also called directly by the single-plot command. The retry does nothing when no plot
+// waits for it.
 void Single_Plot_By_Window();
 void Single_Plot_By_Object();
 void Single_Plot_Retry();
@@ -24,5 +25,6 @@ void Single_Plot_Retry();
 // Plots the window spanned by two opposite corners (UCS, any order) with the options in force.
 void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b);
 // The output path: in the temporary folder under a "BP" name when the user does not choose files
-// (never for PLT and EPS), else by the save dialog; false when the dialog was cancelled.
+// (never for PLT and EPS), else by the save dialog, proposing the drawing's name cut to fit; false
+// when the dialog was cancelled. A file chosen again is left for the plot to replace.
 bool Single_Plot_File_Name(CString& path);

@@ -18,6 +18,7 @@
 #include "ranges/point_index.h"
 #include "ranges/polyline_points.h"
 #include "ranges/range_ui_link.h"
+#include "shell/block_path.h"
 #include "shell/bplot_config.h"
 #include "shell/class_kinds.h"
 #include "shell/db_toolkit.h"
@@ -630,12 +631,16 @@ void Range_From_Bordered_Block(Temp_Id& candidate, Range_List& list, AcDbObjectI
     }
 }
 
-bool Block_Has_Border(const AcDbBlockReference* reference, const AcGePoint3d& box_min,
-                      const AcGePoint3d& box_max, Transform_Stack& stack) {
+namespace {
+
+// Block_Has_Border along the path of definitions walked: a definition that holds a reference to
+// one on the path, directly or further down, ends the descent there.
+bool Border_In_Block(const AcDbBlockReference* reference, const AcGePoint3d& box_min,
+                     const AcGePoint3d& box_max, Transform_Stack& stack, Block_Path& path) {
     if (reference == nullptr)
         return false;
-    // A definition that holds a reference to itself, directly or further down, ends the descent.
-    if (stack.size() > 64)
+    const Block_Path_Step step(path, reference->blockTableRecord());
+    if (!step.Entered())
         return false;
     stack.push_back(reference->blockTransform());
     const double f = ((box_max.x - box_min.x) + (box_max.y - box_min.y)) / 1500.0;
@@ -673,7 +678,7 @@ bool Block_Has_Border(const AcDbBlockReference* reference, const AcGePoint3d& bo
                 continue;
             }
             if (const AcDbBlockReference* nested = AcDbBlockReference::cast(entity)) {
-                result = Block_Has_Border(nested, box_min, box_max, stack);
+                result = Border_In_Block(nested, box_min, box_max, stack, path);
             } else if (Is_Polyline_Entity(entity)) {
                 AcGePoint3d rect_min, rect_max;
                 AcGePoint3dArray vertices;
@@ -697,6 +702,14 @@ bool Block_Has_Border(const AcDbBlockReference* reference, const AcGePoint3d& bo
     }
     stack.pop_back();
     return result;
+}
+
+} // namespace
+
+bool Block_Has_Border(const AcDbBlockReference* reference, const AcGePoint3d& box_min,
+                      const AcGePoint3d& box_max, Transform_Stack& stack) {
+    Block_Path path;
+    return Border_In_Block(reference, box_min, box_max, stack, path);
 }
 
 bool Is_Rectangle_Polyline(const AcDbEntity* polyline) {

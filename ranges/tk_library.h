@@ -135,8 +135,11 @@ public:
 
     // The default library file in the per-user data folder.
     static CString Default_File_Path();
-    // Reads the file at the path (import: records already listed are kept when the user says so);
-    // false when the file could not be opened. `damaged` tells whether the reading stopped on damage.
+    // Reads the file at the path; false when there is none. `damaged` tells whether the reading
+    // stopped on damage (told, and the file kept beside before it is written again). An import is
+    // checked whole first: a file that cannot be read whole is refused with a message, before the
+    // question whether to keep the records listed, and leaves the library and the file's folder as
+    // they were.
     bool Read_File(const CString& path, bool import, bool& damaged);
     bool Write_File(const CString& path, bool report) const;
 

@@ -304,6 +304,29 @@ void TK_Library::Write_To(std::ostream& out) const {
         Write_Text_Value(out, Custom_Paper_Names[i]);
 }
 
+namespace {
+
+// A file to import is read whole into a scratch library first: one that cannot be read whole is
+// refused with a message before anything is asked or changed, and nothing is written beside it (the
+// user may only read that folder). False when refused or when the import stopped on damage.
+bool Import_Bytes(TK_Library& library, const CString& path, Stored_File_State state,
+                  const std::string& bytes) {
+    TK_Library scratch;
+    std::istringstream probe(bytes);
+    if (state != Stored_File_State::Read || !scratch.Read_From(probe, false) || probe.fail()) {
+        Refuse_Import(path, CString(L"图框信息配置文件"), state);
+        return false;
+    }
+    bool keep = false;
+    if (!library.Records.IsEmpty())
+        keep = Show_Message(CString(L"原图框信息是否保留 ？"), CString(L"Zenkor"),
+                            MB_YESNO | MB_ICONQUESTION) == IDYES;
+    std::istringstream in(bytes);
+    return library.Read_From(in, keep);
+}
+
+} // namespace
+
 CString TK_Library::Default_File_Path() {
     return host::os::PathJoin(g_User_Data_Folder, CString(L"BPlot_TK.tk"));
 }
@@ -315,17 +338,17 @@ bool TK_Library::Read_File(const CString& path, bool import, bool& damaged) {
     const Stored_File_State state = Read_Stored_File(path, Max_Token_File_Bytes, bytes);
     if (state == Stored_File_State::Missing)
         return false;
+    if (import) {
+        damaged = !Import_Bytes(*this, path, state, bytes);
+        return true;
+    }
     if (state != Stored_File_State::Read) {
         damaged = true;
         Note_Unread_File(path, what, state);
         return true;
     }
-    bool keep = false;
-    if (import && !Records.IsEmpty())
-        keep = Show_Message(CString(L"原图框信息是否保留 ？"), CString(L"Zenkor"),
-                            MB_YESNO | MB_ICONQUESTION) == IDYES;
     std::istringstream in(bytes);
-    damaged = !Read_From(in, keep);
+    damaged = !Read_From(in, false);
     // A file that ends before its last field was cut short: what it held after the cut is kept in
     // the copy beside it.
     if (damaged || in.fail())

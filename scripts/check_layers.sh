@@ -2,7 +2,10 @@
 # Fails, naming the file, the line and the include, when a folder of the plug-in includes a folder it
 # may not: a lower layer includes a higher one, or a folder of the work layer one that would make a
 # cycle. Includes are written from the repository root ("shell/messages.h"); a relative include
-# ("../ui/x.h") is refused too, since it would hide the folder it reaches.
+# ("../ui/x.h") is refused too, since it would hide the folder it reaches. Every top-level folder is
+# read, sources and headers of every kind; a folder the table does not name may include host/ only,
+# so that no new folder passes one layer's headers to another unseen. tests/, scripts/, hidden
+# folders and build trees (a CMakeCache.txt, or ignored by git) are not read.
 #
 # Usage: scripts/check_layers.sh [repository root]   (default: the repository holding this script)
 set -euo pipefail
@@ -17,6 +20,8 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 #   3. ui/     the dialogs and owner-drawn controls
 #   4. app/    the command table, commands, plug-in load, reactors, key watcher, menu
 #   res/ holds the resources: only the dialogs and the app layer use their ids.
+# The build reads this table too (CMakeLists.txt): each folder but host/ is a static library linked
+# only against the folders it may include and the host.
 allowed='
 host:
 res: host
@@ -30,13 +35,25 @@ ui: host res shell ranges signs plot tklib tools
 app: host res shell ranges signs plot tklib tools ui
 '
 
+cd "$root"
+# Git's ignore rules count only where the root is the top of a work tree.
+in_git=false
+[[ $(git rev-parse --show-toplevel 2>/dev/null) == "$(pwd -P)" ]] && in_git=true
+shopt -s nullglob
 folders=()
-for folder in host res shell ranges signs tklib tools plot ui app; do
-  [[ -d $root/$folder ]] && folders+=("$folder")
+for path in */; do
+  folder=${path%/}
+  case $folder in tests | scripts) continue ;; esac
+  [[ -e $folder/CMakeCache.txt ]] && continue
+  $in_git && git check-ignore -q "$folder/" && continue
+  folders+=("$folder")
 done
 
-cd "$root"
-violations=$(grep -rnE --include='*.cpp' --include='*.h' --include='*.hpp' --include='*.inc' \
+extensions=()
+for extension in h hh hpp hxx h++ inl ipp tpp tcc inc c cc cpp cxx c++; do
+  extensions+=(--include="*.$extension")
+done
+violations=$( ((${#folders[@]})) && grep -rnE "${extensions[@]}" \
   '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "${folders[@]}" |
   awk -v rules="$allowed" '
     BEGIN {
@@ -64,6 +81,13 @@ violations=$(grep -rnE --include='*.cpp' --include='*.h' --include='*.hpp' --inc
       if (index(target, "/") == 0) next
       top = target; sub(/\/.*/, "", top)
       if (top == folder || !(top in known)) next
+      if (!(folder in known)) {
+        if (top != "host")
+          printf "%s:%s: %s/ is no layer of the plug-in and may include host/ only, not \"%s\" " \
+            "(a new folder of the plug-in is named in the table of scripts/check_layers.sh)\n", \
+            file, line, folder, target
+        next
+      }
       if (index(may[folder], " " top " ") == 0) {
         list = may[folder]; gsub(/^ +| +$/, "", list)
         printf "%s:%s: %s/ may not include \"%s\" (allowed: %s)\n", file, line, folder, target, \

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that no include crosses the plug-in's layers upwards, builds,
-# runs the fuzz targets briefly, then the unit and end-to-end tests.
+# runs the fuzz targets briefly, builds the main job's programs with the undefined-behaviour
+# sanitizer, then runs the unit and end-to-end tests (the dialogs' scripts also on the sanitized
+# programs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+ubsan=${QUORLIN_UBSAN_BUILD_DIR:-$root/build-ubsan}
 "$root/scripts/deps.sh"
 "$root/scripts/check_layers.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -DQUORLIN_UBSAN_DIR="$ubsan"
 "$root/scripts/fuzz.sh"
+QUORLIN_UBSAN_BUILD_DIR=$ubsan "$root/scripts/ubsan.sh"
 (cd "${QUORLIN_BUILD_DIR:-$root/build}" && ctest --output-on-failure --parallel "$(nproc)")

@@ -124,13 +124,14 @@ void Read_Aliases(BPlot_Config& config, std::istream& in) {
     }
 }
 
-// Only aliases that make one token each are written, so the file always reads back.
+// Every alias that makes one token is written, usable as a command name or not, so the file always
+// reads back and keeps what the shortcut dialog showed.
 void Write_Aliases(const BPlot_Config& config, std::ostream& out) {
     const INT_PTR count =
         std::min(static_cast<INT_PTR>(config.Alias_Numbers.size()), config.Alias_Texts.GetSize());
     std::vector<INT_PTR> kept;
     for (INT_PTR i = 0; i < count; ++i) {
-        if (Is_Valid_Alias_Text(config.Alias_Texts.GetAt(i)))
+        if (Is_Storable_Alias_Text(config.Alias_Texts.GetAt(i)))
             kept.push_back(i);
     }
     Write_Int_Value(out, static_cast<int>(kept.size()));

@@ -1,6 +1,7 @@
 #include "shell/checked_ofstream.h"
 
 #include "host/gui/message_box.h"
+#include "shell/file_errors.h"
 #include "shell/messages.h"
 #include "shell/stored_files.h"
 #include "shell/token_file.h"
@@ -16,6 +17,7 @@ Checked_Ofstream::Checked_Ofstream(const CString& path) : m_path(path) {
 }
 
 bool Checked_Ofstream::Commit() {
+    SetLastError(ERROR_SUCCESS);
     if (m_path.IsEmpty() || !m_buffer || Damaged_File_Held(m_path))
         return false;
     const std::string bytes = With_Crlf(m_buffer.str());
@@ -28,8 +30,14 @@ bool Checked_Ofstream::Commit() {
     return file.Close(m_path.GetString()) == S_OK;
 }
 
-CString Write_Failed_Message(const CString& path) {
+CString Write_Failed_Message(const CString& path, DWORD error) {
     CString text;
+    const CString cause = error == ERROR_ACCESS_DENIED ? CString() : File_Error_Cause(path, error);
+    if (!cause.IsEmpty()) {
+        text.Format(L"文件 < %s > 写入操作有误!\n\n\n原因：%s，未能写入该文件，原文件保持不变。", path,
+                    cause);
+        return text;
+    }
     text.Format(
         L"文件 < %s > "
         L"写入操作有误!\n\n\n可能原因如下：\n\n软件未获得文件的修改权限，造成无法对该文件进行修改。"
@@ -39,9 +47,7 @@ CString Write_Failed_Message(const CString& path) {
 }
 
 CString Held_File_Message(const CString& path) {
-    CString text;
-    text.Format(L"文件 < %s > 已损坏且未能另存，本次运行不会改写该文件。", path);
-    return text;
+    return Held_File_Reason(path);
 }
 
 bool Close_And_Verify_Write(Checked_Ofstream& stream, bool report) {
@@ -49,7 +55,8 @@ bool Close_And_Verify_Write(Checked_Ofstream& stream, bool report) {
         return true;
     if (report) {
         const bool held = Damaged_File_Held(stream.Path());
-        Show_Message(held ? Held_File_Message(stream.Path()) : Write_Failed_Message(stream.Path()),
+        const DWORD error = GetLastError();
+        Show_Message(held ? Held_File_Message(stream.Path()) : Write_Failed_Message(stream.Path(), error),
                      CString(L"Zenkor"), MB_OK | MB_ICONINFORMATION);
     }
     return false;

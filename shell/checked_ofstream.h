@@ -7,6 +7,7 @@
 // held for the load (shell/stored_files.h) is not replaced.
 
 #include "host/base/cstring.h"
+#include "host/base/win_types.h"
 
 #include <ostream>
 #include <sstream>
@@ -28,8 +29,10 @@ private:
     std::ostringstream m_buffer;
 };
 
-// The message shown when a file could not be written, with the file's path.
-CString Write_Failed_Message(const CString& path);
+// The message shown when a file could not be written, with the file's path and the cause the last
+// error of the failed write gives; a refused permission (or a cause not known) gives the advice to
+// install elsewhere or run as administrator.
+CString Write_Failed_Message(const CString& path, DWORD error);
 // The message shown when a held damaged file was not replaced.
 CString Held_File_Message(const CString& path);
 // Commits the stream; when that fails and `report` is set, shows the write-failed message over the

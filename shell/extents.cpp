@@ -13,6 +13,7 @@
 #include "host/db/entities/spline.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
+#include "shell/block_path.h"
 #include "shell/class_kinds.h"
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
@@ -23,10 +24,6 @@
 #include <utility>
 
 namespace {
-
-// Nested block references deeper than this are not followed (a damaged drawing may nest a block
-// in itself).
-constexpr int kMax_Nesting = 64;
 
 bool Is_Empty(const AcDbExtents& box) {
     return !box.isValid();
@@ -92,11 +89,11 @@ bool Clip_Box(const AcDbBlockReference& holder, const AcDbBlockReference& frame,
 }
 
 bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
-                       AcDbExtents& extents, bool include_texts, bool include_splines, int depth);
+                       AcDbExtents& extents, bool include_texts, bool include_splines, Block_Path& path);
 
 // Adds one entity of a block definition to the union; false when it does not count.
 void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool include_texts,
-                      bool include_splines, int depth) {
+                      bool include_splines, Block_Path& path) {
     const auto* reference = AcDbBlockReference::cast(&entity);
     const AcDbObjectId layer = entity.layerId();
     if (AcDbWipeout::cast(&entity) != nullptr || entity.visibility() == AcDb::kInvisible ||
@@ -111,7 +108,7 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
     } else if (AcDbMText::cast(&entity) != nullptr) {
         Text_Extents_By_Explode(&entity, contents);
     } else if (reference != nullptr) {
-        Measure_Reference(*reference, *reference, contents, include_texts, include_splines, depth + 1);
+        Measure_Reference(*reference, *reference, contents, include_texts, include_splines, path);
     } else {
         AcDbExtents box;
         if (entity.getGeomExtents(box) != Acad::eOk || Is_Empty(box))
@@ -124,14 +121,15 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
     }
 }
 
-// The deepest nesting a measuring reached, and whether it stopped at the limit: a definition's
-// contents are kept only when measuring them never stopped there.
+// The deepest path a measuring reached, and whether a definition was left out on the way (on the
+// path already, or the path as deep as walks go): a definition's contents are kept only when
+// measuring them left nothing out.
 thread_local int g_Deepest = 0;
 thread_local bool g_Stopped = false;
 
 // The union of what counts in the definition, in its own coordinates; false when it cannot be walked.
 bool Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool include_texts,
-                         bool include_splines, int depth) {
+                         bool include_splines, Block_Path& path) {
     AcDbObjectPointer<AcDbBlockTableRecord> block(definition, AcDb::kForRead);
     if (block.openStatus() != Acad::eOk)
         return false;
@@ -143,7 +141,7 @@ bool Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool in
         AcDbEntity* entity = nullptr;
         if (walk->getEntity(entity, AcDb::kForRead) != Acad::eOk)
             continue;
-        Measure_In_Block(*entity, contents, include_texts, include_splines, depth);
+        Measure_In_Block(*entity, contents, include_texts, include_splines, path);
         entity->close();
     }
     return true;
@@ -151,23 +149,31 @@ bool Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool in
 
 thread_local Block_Contents_Cache* g_Contents_Cache = nullptr;
 
-// Definition_Contents, kept by the cache while one is open and used again while the nesting stays
-// within the limit as deep as when it was measured.
+// Enters the definition and measures its contents; kept by the cache while one is open and used
+// again while the path stays within the bound as deep as when it was measured. Contents measured
+// without leaving anything out hold no definition on a cycle through them, so they are the same
+// whatever path leads to them.
 bool Kept_Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool include_texts,
-                              bool include_splines, int depth) {
+                              bool include_splines, Block_Path& path) {
+    const Block_Path_Step step(path, definition);
+    if (!step.Entered()) {
+        g_Stopped = true;
+        return false;
+    }
+    const int depth = path.Depth();
     Block_Contents_Cache* cache = g_Contents_Cache;
     if (cache == nullptr)
-        return Definition_Contents(definition, contents, include_texts, include_splines, depth);
+        return Definition_Contents(definition, contents, include_texts, include_splines, path);
     const auto key = std::make_tuple(definition, include_texts, include_splines);
     if (const auto kept = cache->Entries.find(key);
-        kept != cache->Entries.end() && depth + kept->second.Below <= kMax_Nesting) {
+        kept != cache->Entries.end() && depth + kept->second.Below <= Block_Path::Max_Depth) {
         contents = kept->second.Contents;
         g_Deepest = std::max(g_Deepest, depth + kept->second.Below);
         return kept->second.Walked;
     }
     const int outer_deepest = std::exchange(g_Deepest, depth);
     const bool outer_stopped = std::exchange(g_Stopped, false);
-    const bool walked = Definition_Contents(definition, contents, include_texts, include_splines, depth);
+    const bool walked = Definition_Contents(definition, contents, include_texts, include_splines, path);
     if (!g_Stopped)
         cache->Entries[key] = {walked, contents, g_Deepest - depth};
     g_Deepest = std::max(outer_deepest, g_Deepest);
@@ -176,14 +182,10 @@ bool Kept_Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bo
 }
 
 bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
-                       AcDbExtents& extents, bool include_texts, bool include_splines, int depth) {
-    if (depth > kMax_Nesting) {
-        g_Stopped = true;
-        return false;
-    }
+                       AcDbExtents& extents, bool include_texts, bool include_splines, Block_Path& path) {
     AcDbExtents contents;
     if (!Kept_Definition_Contents(reference.blockTableRecord(), contents, include_texts, include_splines,
-                                  depth))
+                                  path))
         return false;
     if (Is_Empty(contents))
         return false;
@@ -228,8 +230,9 @@ AcDbExtents Measure(const AcDbEntity& entity, const AcDbEntity& holder, bool top
     case Measure_Route::Reference: {
         const auto& reference = static_cast<const AcDbBlockReference&>(entity);
         const auto* original = AcDbBlockReference::cast(&holder);
+        Block_Path path;
         if (!Measure_Reference(reference, original != nullptr ? *original : reference, box, include_texts,
-                               include_splines, 0))
+                               include_splines, path))
             box = Geom_Box(entity);
         break;
     }
@@ -328,8 +331,9 @@ AcGePoint2d Extents_Centre_2d(const AcDbExtents& extents) {
 
 bool Block_Reference_Extents(const AcDbBlockReference* reference, AcDbExtents& extents, bool include_texts,
                              bool include_splines) {
+    Block_Path path;
     return reference != nullptr &&
-           Measure_Reference(*reference, *reference, extents, include_texts, include_splines, 0);
+           Measure_Reference(*reference, *reference, extents, include_texts, include_splines, path);
 }
 
 bool Clip_Extents(const AcDbBlockReference* reference, AcDbExtents& extents) {

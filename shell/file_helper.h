@@ -77,7 +77,9 @@ public:
     // number 1..9999, then 0 again.
     CString Unique_Name(const CString& prefix) const;
 
-    // Creates the folder and any missing folders above it; true when it exists afterwards.
+    // Creates the folder and any missing folders above it; true when it exists afterwards. A path
+    // that leads through a link another user planted in a shared sticky folder is refused (false,
+    // last error ERROR_STOPPED_ON_SYMLINK).
     bool Create_Folder(const CString& folder) const;
     // True when nothing is left at the path; a folder is not deleted.
     bool Delete_File(const CString& path) const;

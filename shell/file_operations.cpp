@@ -5,6 +5,7 @@
 #include "host/os/files.h"
 #include "host/os/find.h"
 #include "host/os/path.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 
@@ -56,6 +57,12 @@ void Walk_Tree(const CString& folder, bool recurse,
 bool File_Helper::Create_Folder(const CString& folder) const {
     if (folder.IsEmpty())
         return false;
+    // A folder reached through a link that another user planted in a shared folder would send
+    // the files elsewhere: it is refused, as the host's writes refuse it.
+    if (!Planted_Link_On_Path(folder).IsEmpty()) {
+        SetLastError(ERROR_STOPPED_ON_SYMLINK);
+        return false;
+    }
     if (Path_Kind(folder) == 2)
         return true;
     const CString parent = host::os::FolderOf(folder);

@@ -1,11 +1,15 @@
 #pragma once
-// The plug-in's ways of telling the user something: a message box owned by the host's main window,
-// and the line printed by a command whose work is not available on this build yet.
+// The plug-in's ways of telling the user something: a message box owned by the host's main window
+// (also as the last word of a command that failed), and the line printed by a command whose work is
+// not available on this build yet.
 
 #include "host/base/cstring.h"
 #include "host/base/win_types.h"
 
 // Shows a message box and answers the button chosen (0 when the box could not be answered).
 int Show_Message(const CString& text, const CString& caption, UINT type);
+// Shows the last message of a command whose work was not all done (the sheets a batch did not plot)
+// and ends the command as failed, so that the host and a script running it learn the outcome.
+void Show_Failure_Message(const CString& text, const CString& caption, UINT type);
 // Prints one command-line line saying that the named function is not available yet.
 void Print_Not_Available(const wchar_t* function_name);

@@ -1,7 +1,7 @@
 #pragma once
-// A folder of one run's own in the temporary folder, that only this user may use: made afresh
-// when the holder is built, and removed with the files in it when the holder goes, on every way
-// out. Two runs at once never share it.
+// A folder of one run's own in the temporary folder (or in a folder the run names), that only this
+// user may use: made afresh when the holder is built, and removed with the files in it when the
+// holder goes, on every way out. Two runs at once never share it.
 
 #include "host/base/cstring.h"
 
@@ -9,6 +9,8 @@ class Private_Folder {
 public:
     // The folder is named `prefix` and six random characters; Path is empty when it cannot be made.
     explicit Private_Folder(const CString& prefix);
+    // The same in `parent` (made first when missing, one level) instead of the temporary folder.
+    Private_Folder(const CString& parent, const CString& prefix);
     ~Private_Folder();
     Private_Folder(const Private_Folder&) = delete;
     Private_Folder& operator=(const Private_Folder&) = delete;

@@ -1,14 +1,17 @@
 #include "shell/side_database.h"
 
 #include "host/db/database.h"
+#include "host/db/dxf/dxf_file.h"
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
 
 Side_Database::Side_Database(const CString& path) {
     auto database = std::make_unique<AcDbDatabase>(false, true);
-    if (database->readDwgFile(path.GetString(), AcDbDatabase::kForReadAndReadShare) != Acad::eOk)
+    if (database->readDwgFile(path.GetString(), AcDbDatabase::kForReadAndReadShare) != Acad::eOk) {
+        m_error = CString::FromUtf8(host::dxf::LastDxfError());
         return;
+    }
     m_database = std::move(database);
     m_previous = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(m_database.get());

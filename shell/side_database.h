@@ -23,8 +23,12 @@ public:
 
     bool Is_Open() const { return m_database != nullptr; }
     AcDbDatabase* Database() const { return m_database.get(); }
+    // Why the file could not be read, in the host reader's words (naming the file and the line);
+    // empty when it was read.
+    const CString& Error() const { return m_error; }
 
 private:
+    CString m_error;
     std::unique_ptr<AcDbDatabase> m_database;
     AcDbDatabase* m_previous = nullptr;
 };

@@ -21,6 +21,7 @@ enum class Stored_File_State {
     Read,       // the bytes were read
     Missing,    // no file at the path
     Unreadable, // a file is there but could not be opened or read
+    Not_A_File, // a named pipe, a device or a socket is there, which is never opened
     Too_Large   // larger than the bound
 };
 
@@ -34,7 +35,14 @@ void Note_Damaged_File(const CString& path, const CString& what, const std::stri
 void Note_Unread_File(const CString& path, const CString& what, Stored_File_State state);
 // True when the file must be left as it is for the rest of the load.
 bool Damaged_File_Held(const CString& path);
+// Why a held file is left as it is, in words naming it (for the message of a write it refused).
+CString Held_File_Reason(const CString& path);
 // A new load: files found damaged before are told again and no file is held.
 void Begin_Damaged_File_Reports();
 // The path of the n-th copy kept of a damaged file (n from 1).
 CString Damaged_Copy_Path(const CString& path, int n);
+
+// Tells in a message box that a file the user chose to import (`what`, "图框信息配置文件") is not
+// imported: it could not be read (`state` as Read_Stored_File answered) or, read, not whole (Read).
+// An imported file is only read: nothing is kept beside it and it is not held.
+void Refuse_Import(const CString& path, const CString& what, Stored_File_State state);

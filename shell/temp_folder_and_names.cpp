@@ -6,10 +6,12 @@
 #include "host/os/path.h"
 #include "shell/file_helper.h"
 
+#include "host/os/cfile.h"
 #include "host/os/files.h"
 #include "host/os/temporary_file.h"
 
-#include <fstream>
+#include <charconv>
+#include <cstring>
 #include <string>
 
 int g_Temp_Folder_Choice = -1;
@@ -64,9 +66,12 @@ bool File_Helper::Probe_Temp_Folder(int candidate) const {
                          out.Write(line.data(), static_cast<DWORD>(line.size())) == S_OK &&
                          out.Close(probe.GetString()) == S_OK;
     int read_back = drawn - 1;
-    if (written) {
-        std::ifstream in(probe.ToUtf8());
-        in >> read_back;
+    CFile in;
+    char text[32] = {};
+    if (written && in.Open(probe.GetString(), CFile::modeRead)) {
+        in.Read(text, sizeof text - 1);
+        in.Close();
+        std::from_chars(text, text + std::strlen(text), read_back);
     }
     Delete_File(probe);
     return written && read_back == drawn;

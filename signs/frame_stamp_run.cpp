@@ -28,7 +28,7 @@ Frame_Stamp_Run::Frame_Stamp_Run(Dwg_Plot_Setting& options, bool first_pass) : m
     Remove_Stamp_Image_Defs();
     if (options.Format() == Plot_Format::Plt)
         return;
-    Make_Stamp_Temp_Folder(m_set.temp_folder);
+    m_set.Make_Temp_Folder();
     if (options.Print_Stamps == 0)
         return;
     m_placing = true;

@@ -1,10 +1,11 @@
 #pragma once
 // The stamps of one frame-type run as the plot driver uses them: at the start the definitions an
 // earlier run left are removed and, unless the output is PLT, the chosen pictures are written to
-// the stamp folder; the first pass of a run with stamps also switches the drawing's image frames off
-// (IMAGEFRAME) so that no frame is plotted around a stamp. For each sheet, after its layout is
+// a stamp folder of the run's own; the first pass of a run with stamps also switches the drawing's image
+// frames off (IMAGEFRAME) so that no frame is plotted around a stamp. For each sheet, after its layout is
 // prepared, the pictures of the kinds switched on are placed at its stamp centres; at the end (the
-// object's destruction, on every way out of the run) the images and their definitions go.
+// object's destruction, on every way out of the run) the images, their definitions and the
+// run's stamp folder go.
 
 #include "host/base/cstring.h"
 #include "host/ge/point3d.h"

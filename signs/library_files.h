@@ -19,6 +19,13 @@ std::optional<std::string> Read_Library_File(const CString& path);
 // read whole, is told and kept (shell/stored_files.h).
 void Read_Library(const CString& path, const CString& what,
                   const std::function<bool(const std::string&)>& read_content);
+// Imports a library file: its bytes are first read whole by `check` (into a scratch library); a file
+// that cannot be read, or not whole, is refused with a message before anything is asked, and
+// nothing is written beside it (the user may only read that folder). Then `take` reads the bytes
+// into the library. False when there was nothing to take.
+bool Import_Library(const CString& path, const CString& what,
+                    const std::function<bool(const std::string&)>& check,
+                    const std::function<void(const std::string&)>& take);
 // Writes the bytes; true when the file now holds them. A failure shows the write-failed message
 // (caption "Zenkor") when `report` is set; a damaged file held for the load is not replaced.
 bool Write_Library_File(const CString& path, const std::string& bytes, bool report);

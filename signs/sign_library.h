@@ -86,10 +86,11 @@ public:
     int library_code = 0;
     CTypedPtrArray<CObArray, ZK_Sign*> entries;
 
-    // Fills the library from a file. Without `ask` the library is cleared first; with it, a
-    // library that is not empty asks whether to keep its entries. A record whose person number is
-    // already present is dropped (the first one wins). A file that cannot be read whole is told
-    // once and kept beside as a copy (shell/stored_files.h).
+    // Fills the library from a file. Without `ask` the library is cleared first, and a file that
+    // cannot be read whole is told once and kept beside as a copy (shell/stored_files.h). With it
+    // (an import) such a file is refused with a message and nothing written beside it; a whole
+    // one asks, when the library is not empty, whether to keep its entries. A record whose person
+    // number is already present is dropped (the first one wins).
     void Read(const CString& path, bool ask);
     // Reads from the file's bytes (after the clear or the question). A record whose code lies
     // outside 0..999999 is left out. False when the bytes could not be read whole (damage, a cut,

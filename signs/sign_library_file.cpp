@@ -10,15 +10,22 @@ Sign_Library g_Sign_Library;
 int g_Sign_Library_Generation = 0;
 
 void Sign_Library::Read(const CString& path, bool ask) {
-    if (!ask) {
-        Clear();
-    } else if (!entries.IsEmpty()) {
-        if (Show_Message(CString(L"原签名库信息是否保留 ？"), CString(L"Zenkor"),
-                         MB_YESNO | MB_ICONQUESTION) != IDYES)
-            Clear();
+    const CString what(L"签名库文件");
+    if (ask) {
+        Sign_Library scratch;
+        Import_Library(
+            path, what, [&scratch](const std::string& content) { return scratch.Read_Content(content); },
+            [this](const std::string& content) {
+                if (!entries.IsEmpty() &&
+                    Show_Message(CString(L"原签名库信息是否保留 ？"), CString(L"Zenkor"),
+                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
+                    Clear();
+                Read_Content(content);
+            });
+        return;
     }
-    Read_Library(path, CString(L"签名库文件"),
-                 [this](const std::string& content) { return Read_Content(content); });
+    Clear();
+    Read_Library(path, what, [this](const std::string& content) { return Read_Content(content); });
 }
 
 bool Sign_Library::Write(const CString& path) {

@@ -2,10 +2,10 @@
 
 #include "host/db/entities/raster_image.h"
 #include "host/ge/tol.h"
-#include "host/os/files.h"
 #include "host/os/path.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
+#include "shell/private_folder.h"
 #include "signs/stamp_library.h"
 
 #include <cmath>
@@ -31,18 +31,20 @@ void Remove_Stamp_Image_Defs() {
         g_Db_Toolkit.Remove_Image_Definition(Image_Name(kind));
 }
 
-void Make_Stamp_Temp_Folder(CString& folder) {
-    const CString parent = host::os::PathJoin(g_User_Data_Folder, CString(L"Zenkor_Temp"));
-    folder = host::os::PathJoin(parent, CString(L"Stamp_Pictures"));
-    CreateDirectory(parent);
-    CreateDirectory(folder);
-    g_File_Helper.Delete_Folder_Files(folder);
-}
+Stamp_Image_Set::Stamp_Image_Set() = default;
 
 Stamp_Image_Set::~Stamp_Image_Set() {
     if (!image_ids.isEmpty())
         g_Db_Toolkit.Erase_Entities_Unlocked(image_ids);
     Remove_Stamp_Image_Defs();
+    // The folder and its pictures go after the images that showed them.
+}
+
+bool Stamp_Image_Set::Make_Temp_Folder() {
+    m_folder = std::make_unique<Private_Folder>(
+        host::os::PathJoin(g_User_Data_Folder, CString(L"Zenkor_Temp")), CString(L"Stamp_Pictures-"));
+    temp_folder = m_folder->Path;
+    return !temp_folder.IsEmpty();
 }
 
 void Stamp_Image_Set::Write_Picture_File(int kind, const CString& stamp_name) {

@@ -8,11 +8,6 @@
 #include <cmath>
 #include <cstdint>
 
-bool Is_Stamp_Picture(const std::string& bytes) {
-    return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || bytes.rfind("\xFF\xD8\xFF", 0) == 0 ||
-           bytes.rfind("BM", 0) == 0;
-}
-
 namespace {
 
 void Put_Int32(std::string& out, std::int32_t value) {

@@ -54,10 +54,11 @@ public:
     int library_code = 0;
     CTypedPtrArray<CObArray, ZK_Stamp*> entries;
 
-    // Fills the library from a file. Without `ask` the library is cleared first; with it, a
-    // library that is not empty asks whether to keep its entries. A record whose name is already
-    // present is dropped (the first one wins); reading stops at the first damaged record. A file
-    // that cannot be read whole is told once and kept beside as a copy (shell/stored_files.h).
+    // Fills the library from a file. Without `ask` the library is cleared first; reading stops at
+    // the first damaged record, and a file that cannot be read whole is told once and kept beside
+    // as a copy (shell/stored_files.h). With it (an import) such a file is refused with a message
+    // and nothing written beside it; a whole one asks, when the library is not empty, whether to
+    // keep its entries. A record whose name is already present is dropped (the first one wins).
     void Read(const CString& path, bool ask);
     // Reads from the file's bytes. A record whose code lies outside 0..999999 is left out. False
     // when the bytes could not be read whole (damage, a cut, a count out of bounds or a record
@@ -79,6 +80,3 @@ public:
 };
 
 extern Stamp_Library g_Stamp_Library;
-
-// True when the bytes begin as a PNG, JPEG or BMP file does.
-bool Is_Stamp_Picture(const std::string& bytes);

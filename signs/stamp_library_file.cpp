@@ -25,15 +25,22 @@ bool ZK_Stamp::Save_Picture(const CString& path) const {
 }
 
 void Stamp_Library::Read(const CString& path, bool ask) {
-    if (!ask) {
-        Clear();
-    } else if (!entries.IsEmpty()) {
-        if (Show_Message(CString(L"原印章库信息是否保留 ？"), CString(L"Zenkor"),
-                         MB_YESNO | MB_ICONQUESTION) != IDYES)
-            Clear();
+    const CString what(L"印章库文件");
+    if (ask) {
+        Stamp_Library scratch;
+        Import_Library(
+            path, what, [&scratch](const std::string& content) { return scratch.Read_Content(content); },
+            [this](const std::string& content) {
+                if (!entries.IsEmpty() &&
+                    Show_Message(CString(L"原印章库信息是否保留 ？"), CString(L"Zenkor"),
+                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
+                    Clear();
+                Read_Content(content);
+            });
+        return;
     }
-    Read_Library(path, CString(L"印章库文件"),
-                 [this](const std::string& content) { return Read_Content(content); });
+    Clear();
+    Read_Library(path, what, [this](const std::string& content) { return Read_Content(content); });
 }
 
 bool Stamp_Library::Write(const CString& path) {

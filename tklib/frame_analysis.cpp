@@ -11,6 +11,7 @@
 #include "host/db/open.h"
 #include "host/ge/tol.h"
 #include "ranges/polyline_points.h"
+#include "shell/block_path.h"
 #include "shell/spaces_entities.h"
 #include "shell/ucs_transform.h"
 #include "tklib/insert_frame_state.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-// Nested block references are followed this deep at most (a definition that refers to itself
-// ends there).
-constexpr int kMax_Block_Depth = 64;
 constexpr double kCross_Margin = 1e-5;
 
 struct Segment {
@@ -381,8 +379,9 @@ bool Layer_Hides(const AcDbEntity* entity, bool frozen_only) {
 }
 
 void Collect_Block_Segments_At(const AcDbBlockReference* reference, AcGePoint2dArray& starts,
-                               AcGePoint2dArray& ends, int depth) {
-    if (depth >= kMax_Block_Depth)
+                               AcGePoint2dArray& ends, Block_Path& path) {
+    const Block_Path_Step step(path, reference->blockTableRecord());
+    if (!step.Entered())
         return;
     AcDbObjectIdArray ids;
     Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(ids, reference->blockTableRecord());
@@ -398,7 +397,7 @@ void Collect_Block_Segments_At(const AcDbBlockReference* reference, AcGePoint2dA
         if (const auto* line = AcDbLine::cast(entity.object()))
             Collect_Line_Segment(line, local_starts, local_ends);
         else if (nested != nullptr)
-            Collect_Block_Segments_At(nested, local_starts, local_ends, depth + 1);
+            Collect_Block_Segments_At(nested, local_starts, local_ends, path);
         else
             Collect_Polyline_Segments(entity.object(), local_starts, local_ends);
     }
@@ -496,7 +495,8 @@ void Collect_Polyline_Segments(const AcDbEntity* polyline, AcGePoint2dArray& sta
 
 void Collect_Block_Segments(const AcDbBlockReference* reference, AcGePoint2dArray& starts,
                             AcGePoint2dArray& ends) {
-    Collect_Block_Segments_At(reference, starts, ends, 0);
+    Block_Path path;
+    Collect_Block_Segments_At(reference, starts, ends, path);
 }
 
 bool Has_Attributes(const AcDbBlockReference* reference) {

@@ -2,6 +2,7 @@
 
 #include "host/db/database.h"
 #include "host/os/path.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/string_utils.h"
 #include "tklib/frame_analysis.h"
@@ -58,8 +59,13 @@ void List_Frame_Files(const CString& folder, Frame_File_List& frames) {
     g_File_Helper.List_Folder_Files(folder, paths, false);
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         CString name;
-        if (!Is_Dwg_File_Name(paths[i], name) || !Has_Frame_Block(paths[i]))
+        if (!Is_Dwg_File_Name(paths[i], name))
             continue;
+        SetLastError(ERROR_SUCCESS);
+        if (!Has_Frame_Block(paths[i])) {
+            Tell_If_Not_A_File(paths[i]);
+            continue;
+        }
         auto frame = std::make_unique<Single_TK>();
         frame->Path = paths[i];
         frame->File_Name = name;

@@ -14,6 +14,7 @@
 #include "host/db/open.h"
 #include "host/ge/extents.h"
 #include "ranges/polyline_points.h"
+#include "shell/block_path.h"
 #include "shell/bplot_config.h"
 #include "shell/extents.h"
 #include "shell/spaces_entities.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kMax_Block_Depth = 64;
 constexpr int kGrid = 100;
 constexpr int kThin_From = 3000;
 
@@ -100,9 +100,9 @@ bool Is_Custom_Text_Class(const AcDbEntity* entity) {
     return false;
 }
 
-void Collect_Points_Of_Kind(const AcDbEntity* entity, AcGePoint2dArray& cloud, int depth);
+void Collect_Points_Of_Kind(const AcDbEntity* entity, AcGePoint2dArray& cloud, Block_Path& path);
 
-void Collect_Block_Points(const AcDbBlockReference* reference, AcGePoint2dArray& cloud, int depth) {
+void Collect_Block_Points(const AcDbBlockReference* reference, AcGePoint2dArray& cloud, Block_Path& path) {
     if (Is_Spatially_Clipped(reference)) {
         AcDbExtents box;
         if (Block_Reference_Extents(reference, box, true, true) && Has_Box(box)) {
@@ -110,7 +110,8 @@ void Collect_Block_Points(const AcDbBlockReference* reference, AcGePoint2dArray&
             return;
         }
     }
-    if (depth >= kMax_Block_Depth)
+    const Block_Path_Step step(path, reference->blockTableRecord());
+    if (!step.Entered())
         return;
     AcDbObjectIdArray ids;
     Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(ids, reference->blockTableRecord());
@@ -129,7 +130,7 @@ void Collect_Block_Points(const AcDbBlockReference* reference, AcGePoint2dArray&
             continue;
         const bool known = AcDbCurve::cast(e) != nullptr || AcDbMText::cast(e) != nullptr || is_reference;
         if (known) {
-            Collect_Points_Of_Kind(e, local, depth + 1);
+            Collect_Points_Of_Kind(e, local, path);
             continue;
         }
         AcDbExtents box;
@@ -148,7 +149,7 @@ void Collect_Block_Points(const AcDbBlockReference* reference, AcGePoint2dArray&
     }
 }
 
-void Collect_Points_Of_Kind(const AcDbEntity* entity, AcGePoint2dArray& cloud, int depth) {
+void Collect_Points_Of_Kind(const AcDbEntity* entity, AcGePoint2dArray& cloud, Block_Path& path) {
     if (const auto* line = AcDbLine::cast(entity)) {
         cloud.append(AcGePoint2d(line->startPoint().x, line->startPoint().y));
         cloud.append(AcGePoint2d(line->endPoint().x, line->endPoint().y));
@@ -160,7 +161,7 @@ void Collect_Points_Of_Kind(const AcDbEntity* entity, AcGePoint2dArray& cloud, i
     } else if (AcDbMText::cast(entity) != nullptr) {
         Collect_Mtext_Points(entity, cloud);
     } else if (const auto* reference = AcDbBlockReference::cast(entity)) {
-        Collect_Block_Points(reference, cloud, depth);
+        Collect_Block_Points(reference, cloud, path);
     } else {
         Collect_Extents_Points(entity, cloud);
     }
@@ -263,7 +264,8 @@ void Collect_Entity_Points(const AcDbEntity* entity, AcGePoint2dArray& cloud) {
         if (copy != nullptr && copy->transformBy(g_Ucs_Transform.World_To_Ucs) == Acad::eOk)
             entity = copy.get();
     }
-    Collect_Points_Of_Kind(entity, cloud, 0);
+    Block_Path path;
+    Collect_Points_Of_Kind(entity, cloud, path);
 }
 
 void Thin_Point_Cloud(AcGePoint2dArray& cloud) {

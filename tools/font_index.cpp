@@ -3,6 +3,7 @@
 #include "host/os/font_folders.h"
 #include "host/os/path.h"
 #include "shell/db_toolkit.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "tools/font_readers.h"
 
@@ -114,7 +115,10 @@ void List_Collections(const std::vector<CString>& folders, TTC_List& list) {
     CStringArray files;
     Folder_Files(folders, L".ttc", files);
     for (INT_PTR i = 0; i < files.GetSize(); ++i) {
+        SetLastError(ERROR_SUCCESS);
         File_Font_Bytes file(files[i]);
+        if (!file.Is_Open() && Tell_If_Not_A_File(files[i]))
+            continue;
         CStringArray names;
         if (!file.Is_Open() || !Read_Collection_Names(file, names))
             continue;
@@ -130,8 +134,12 @@ void List_Shx_Fonts(const std::vector<CString>& folders, TTF_SHX_List& shx, TTF_
     CStringArray files;
     Folder_Files(folders, L".shx", files);
     for (INT_PTR i = 0; i < files.GetSize(); ++i) {
+        SetLastError(ERROR_SUCCESS);
+        const bool big_font = Shx_File_Is_Big_Font(files[i]);
+        if (Tell_If_Not_A_File(files[i]))
+            continue;
         auto* font = new TTF_SHX(files[i], host::os::FileNameOf(files[i]));
-        (Shx_File_Is_Big_Font(files[i]) ? big_fonts : shx).Add(font);
+        (big_font ? big_fonts : shx).Add(font);
     }
     for (TTF_SHX_List* list : {&shx, &big_fonts}) {
         Sort_By_Stem(*list);

@@ -114,24 +114,19 @@ bool Memory_Font_Bytes::Read(std::uint64_t offset, void* out, std::size_t count)
     return true;
 }
 
-File_Font_Bytes::File_Font_Bytes(const CString& path) : m_file(path.ToUtf8(), std::ios::binary) {
-    if (!m_file)
+File_Font_Bytes::File_Font_Bytes(const CString& path) {
+    if (!m_file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
         return;
-    m_file.seekg(0, std::ios::end);
-    const std::streamoff size = m_file.tellg();
-    if (size < 0)
-        return;
-    m_size = static_cast<std::uint64_t>(size);
+    m_size = m_file.GetLength();
     m_open = true;
 }
 
 bool File_Font_Bytes::Read(std::uint64_t offset, void* out, std::size_t count) {
-    if (!m_open || offset > m_size || count > m_size - offset)
+    if (!m_open || offset > m_size || count > m_size - offset || count > 0xFFFFFFFFu)
         return false;
-    m_file.clear();
-    m_file.seekg(static_cast<std::streamoff>(offset));
-    m_file.read(static_cast<char*>(out), static_cast<std::streamsize>(count));
-    return m_file.gcount() == static_cast<std::streamsize>(count);
+    if (m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin) != offset)
+        return false;
+    return m_file.Read(out, static_cast<UINT>(count)) == count;
 }
 
 std::uint16_t Big_Endian_16(const unsigned char* bytes) {

@@ -7,10 +7,10 @@
 
 #include "host/base/cstring.h"
 #include "host/base/cstring_array.h"
+#include "host/os/cfile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string_view>
 
 // Random access to the bytes of one file.
@@ -33,7 +33,8 @@ private:
     std::string_view m_bytes;
 };
 
-// A file opened for reading; a file that cannot be opened has no bytes.
+// A file opened for reading; a file that cannot be opened has no bytes (a named pipe or a device is
+// never opened: the last error then says so).
 class File_Font_Bytes : public Font_Bytes {
 public:
     explicit File_Font_Bytes(const CString& path);
@@ -42,7 +43,7 @@ public:
     bool Read(std::uint64_t offset, void* out, std::size_t count) override;
 
 private:
-    std::ifstream m_file;
+    CFile m_file;
     std::uint64_t m_size = 0;
     bool m_open = false;
 };

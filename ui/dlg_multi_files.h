@@ -47,7 +47,8 @@ public:
     // The files named, and the files of the folders named with their subfolders, then the list.
     void Add_Dropped(const CStringArray& names);
     void Fill_List();
-    // Counts the frames of every drawing not counted yet; drawings that cannot be counted go.
+    // Counts the frames of every drawing not counted yet; drawings that cannot be counted go, and
+    // the user is told which and why.
     void Count_Sheets();
     // The columns' actions for the clicked row and the rows it stands for.
     void Column_Action(int column, int row, AcArray<int>& rows);

@@ -2,6 +2,7 @@
 // drawing, the edits of its columns (alone or for every selected row), sorting by name or sheet
 // count, and counting the frames of the drawings.
 #include "host/gui/ac_extension_module.h"
+#include "host/gui/message_box.h"
 #include "host/gui/mouse_input.h"
 #include "host/os/os_types.h"
 #include "plot/multi_drawing.h"
@@ -12,6 +13,7 @@
 #include "shell/db_toolkit.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
+#include "shell/messages.h"
 #include "ui/dlg_filter.h"
 #include "ui/dlg_multi_files.h"
 #include "ui/dlg_new_paper.h"
@@ -239,6 +241,7 @@ void Dlg_MultiFiles::Count_Sheets() {
     const int count = static_cast<int>(g_Multi_Drawing_List.size());
     Show_Count_Progress(count);
     std::vector<int> dropped;
+    CString reasons;
     for (int row = 0; row < count; ++row) {
         Pump_Messages();
         m_Progress.Step_Bar();
@@ -250,14 +253,19 @@ void Dlg_MultiFiles::Count_Sheets() {
             Show_Sheet_Count(row);
         } else {
             dropped.push_back(row);
+            reasons += CString(L"\n") + record.Path + CString(L" : ") + record.Unusable_Reason;
         }
     }
     Hide_Count_Progress();
     m_Counting = false;
     for (auto it = dropped.rbegin(); it != dropped.rend(); ++it)
         g_Multi_Drawing_List.erase(g_Multi_Drawing_List.begin() + *it);
-    if (!dropped.empty())
-        Fill_List();
+    if (dropped.empty())
+        return;
+    Fill_List();
+    // The drawings that left the list are named with the reason, once the list shows the rest.
+    Show_Message(CString(L"以下图纸已从打印列表中移除：\n") + reasons, CString(L"Zenkor多文件打印"),
+                 MB_OK | MB_ICONINFORMATION);
 }
 
 void Dlg_MultiFiles::OnCount() {

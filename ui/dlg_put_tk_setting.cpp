@@ -9,6 +9,7 @@
 #include "host/os/path.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
@@ -39,6 +40,15 @@ void Information(CWnd* owner, const CString& text, const CString& caption) {
 CString With_Path(const wchar_t* format, const CString& path) {
     CString text;
     text.Format(format, path);
+    return text;
+}
+
+// "文件 … 无法重新生成 !" followed by the cause the last error of the failed write gives.
+CString Not_Written_Message(const CString& path) {
+    const CString cause = File_Error_Cause(path, GetLastError());
+    CString text = With_Path(L"文件\n\n%s\n\n无法重新生成 !", path);
+    if (!cause.IsEmpty())
+        text += CString(L"\n\n原因：") + cause + L" !";
     return text;
 }
 
@@ -215,12 +225,11 @@ bool Dlg_Put_TK_Setting::Pick_Entities(const CString& prompt, AcDbObjectIdArray&
     return picked;
 }
 
-bool Dlg_Put_TK_Setting::Name_Taken(const CString& file_name, int except_row) const {
+bool Dlg_Put_TK_Setting::Name_Listed(const CString& file_name, int except_row) const {
     for (int row = 0; row < Frames.GetSize(); ++row)
         if (row != except_row && Frames[row]->File_Name.CompareNoCase(file_name) == 0)
             return true;
-    // A file of that name that is not listed (no frame block in it) is not replaced either.
-    return g_File_Helper.Path_Kind(host::os::PathJoin(Folder, file_name)) != 0;
+    return false;
 }
 
 void Dlg_Put_TK_Setting::Add_Frame() {
@@ -233,15 +242,17 @@ void Dlg_Put_TK_Setting::Add_Frame() {
     if (name_dialog.DoModal() != IDOK)
         return;
     const CString file_name = name_dialog.m_Text + kFrame_Extension;
-    if (Name_Taken(file_name, -1)) {
+    // A file of that name that is not listed (no frame block in it) is not replaced either.
+    if (Name_Listed(file_name, -1) || g_File_Helper.Path_Kind(host::os::PathJoin(Folder, file_name)) != 0) {
         Information(this, CString(L"图框重名 !"), CString(L"图框重名报错"));
         return;
     }
     auto frame = std::make_unique<Single_TK>();
     frame->File_Name = file_name;
     frame->Path = host::os::PathJoin(Folder, file_name);
+    SetLastError(ERROR_SUCCESS);
     if (!Toolkit_Spaces_Entities::Export_Selection_To_Dwg(ids, frame->Path, CString(L"Z_TK_BK"))) {
-        Information(this, With_Path(L"文件\n\n%s\n\n无法重新生成 !", frame->Path), CString(L"文件报错"));
+        Information(this, Not_Written_Message(frame->Path), CString(L"文件报错"));
         return;
     }
     const int row = static_cast<int>(Frames.GetSize());
@@ -280,8 +291,9 @@ void Dlg_Put_TK_Setting::Redefine_Frame(int row) {
     if (!Pick_Entities(CString(L"\n选择用来重新定义图框的图形："), ids))
         return;
     const CString path = Frames[row]->Path;
+    SetLastError(ERROR_SUCCESS);
     if (!Toolkit_Spaces_Entities::Export_Selection_To_Dwg(ids, path, CString(L"Z_TK_BK"))) {
-        Information(this, With_Path(L"文件\n\n%s\n\n无法重新生成 !", path), CString(L"文件报错"));
+        Information(this, Not_Written_Message(path), CString(L"文件报错"));
         return;
     }
     OnListItemChanged(nullptr, nullptr);
@@ -300,12 +312,14 @@ void Dlg_Put_TK_Setting::Rename_Frame(int row) {
     const CString file_name = name_dialog.m_Text + kFrame_Extension;
     if (file_name.CompareNoCase(frame->File_Name) == 0)
         return;
-    if (Name_Taken(file_name, row)) {
+    if (Name_Listed(file_name, row)) {
         Information(this, CString(L"图框重名 !"), CString(L"图框重名报错"));
         return;
     }
+    // Any other file of that name, in any letter case, is never replaced: the rename fails as the
+    // move onto an existing file does.
     const CString path = host::os::PathJoin(Folder, file_name);
-    if (!g_File_Helper.Rename_File(frame->Path, path)) {
+    if (g_File_Helper.Path_Kind(path) != 0 || !g_File_Helper.Rename_File(frame->Path, path)) {
         Information(this, With_Path(L"文件\n\n%s\n\n无法修改文件名 !", frame->Path),
                     CString(L"文件改名报错"));
         return;

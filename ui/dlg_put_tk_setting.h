@@ -55,7 +55,8 @@ private:
     void Add_Row(int row);
     // Picks entities while the dialog steps aside; false when nothing was selected.
     bool Pick_Entities(const CString& prompt, AcDbObjectIdArray& ids);
-    bool Name_Taken(const CString& file_name, int except_row) const;
+    // True when another row lists a file of that name (without regard to case).
+    bool Name_Listed(const CString& file_name, int except_row) const;
 
     Dialog_Icon m_Icon;
     Pic_Button m_Close;

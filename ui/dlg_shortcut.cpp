@@ -5,6 +5,7 @@
 #include "host/gui/mouse_input.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
+#include "shell/command_aliases.h"
 #include "shell/string_utils.h"
 
 const std::vector<Shortcut_Row>& Shortcut_Rows() {
@@ -154,6 +155,19 @@ void Dlg_ShortCut::OnMouseMove(UINT flags, CPoint point) {
 void Dlg_ShortCut::OnOK() {
     if (m_Edit.IsWindowVisible())
         Commit_Edit();
+    // An alias the settings file could not read back is refused here rather than lost on saving.
+    const std::vector<Shortcut_Row>& rows = Shortcut_Rows();
+    for (std::size_t i = 0; i < Commands.size() && i < rows.size(); ++i) {
+        if (Commands[i] <= 0 || Aliases[i].IsEmpty() || Is_Storable_Alias_Text(Aliases[i]))
+            continue;
+        CString function = rows[i].Function;
+        Trim_Spaces(function);
+        CString text;
+        text.Format(L"“%s”的快捷命令不能含有空白字符，也不能超过 %d 个字符 !", function.GetString(),
+                    Command_Name_Max_Length);
+        host::gui::ShowMessageBox(this, text, CString(L"快捷命令设置"), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     BPlot_Config& config = g_BPlot_Config;
     config.Alias_Numbers.clear();
     config.Alias_Texts.RemoveAll();

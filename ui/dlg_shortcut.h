@@ -2,7 +2,9 @@
 // The shortcut commands (dialog 253 "快捷命令配置"): one row per function with its alias; a click on
 // an alias cell opens an edit box over it. OK makes the aliases (blanks removed) the shortcut table
 // of the settings record; the command then rebuilds the menu, saves the settings and registers the
-// commands again. Cancel changes nothing.
+// commands again. An alias the settings file cannot keep (other white space, too long) is refused
+// at OK with a message; one that is no usable command name is kept and told when it is registered.
+// Cancel changes nothing.
 
 #include "host/gui/cdialog.h"
 #include "host/gui/controls.h"

@@ -28,7 +28,11 @@ SYSTEMTIME Local_Date_Of(std::time_t seconds) {
 
 bool Stamp_Picture::Load(const ZK_Stamp& stamp) {
     const CString preview = host::os::PathJoin(g_User_Data_Folder, CString(L"temp.zip2"));
-    m_Loaded = stamp.Save_Picture(preview) && m_Bitmap.LoadBitmap(preview.GetString());
+    const bool written = stamp.Save_Picture(preview);
+    m_Loaded = written && m_Bitmap.LoadBitmap(preview.GetString());
+    // The picture is in memory now: the file goes at once, so no stamp picture is left behind.
+    if (written)
+        g_File_Helper.Delete_File(preview);
     return m_Loaded;
 }
 

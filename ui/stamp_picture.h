@@ -1,7 +1,8 @@
 #pragma once
 // What the stamp dialogs share: the stamp's picture, loaded through the preview file "temp.zip2"
-// in the user-data folder and painted into a frame with its proportions kept, and the validity
-// date shown in a date picker that reaches ten years (3650 days) each way from today.
+// in the user-data folder (removed as soon as it is read) and painted into a frame with its
+// proportions kept, and the validity date shown in a date picker that reaches ten years (3650 days)
+// each way from today.
 
 #include "host/gui/cdialog.h"
 #include "host/gui/controls.h"

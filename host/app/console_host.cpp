@@ -4,6 +4,7 @@
 #include "host/app/module_commands.h"
 #include "host/app/script_lines.h"
 #include "host/app/script_session.h"
+#include "host/db/dxf/dxf_file.h"
 #include "host/ed/editor_host.h"
 #include "host/gui/application.h"
 #include "host/gui/message_box.h"
@@ -35,18 +36,23 @@ std::string Absolute(const std::string& path) {
     return ec ? path : full.lexically_normal().string();
 }
 
-// The document the host starts with, or a message saying why it cannot be opened.
-std::string OpenDrawing(EditorHost& host, const ConsoleOptions& options) {
-    if (!options.drawing) {
-        host.documents().New();
+// Opens the drawing named on the command line, once the modules are loaded: their classes read
+// their own entities. The untouched drawing the modules were loaded with gives way to it. Answers a
+// message saying why the drawing cannot be opened (the reader's reason and line), or nothing.
+std::string OpenDrawing(EditorHost& host, const ConsoleOptions& options, AcApDocument* initial) {
+    if (!options.drawing)
         return {};
-    }
     const std::string path = Absolute(*options.drawing);
     if (!std::filesystem::is_regular_file(path))
         return "cannot open drawing " + *options.drawing + ": no such file";
     Acad::ErrorStatus status = Acad::eOk;
-    if (host.documents().Open(CString::FromUtf8(path), status) == nullptr)
-        return "cannot open drawing " + *options.drawing + ": " + acadErrorStatusText(status);
+    if (host.documents().Open(CString::FromUtf8(path), status) == nullptr) {
+        const std::string& reason = host::dxf::LastDxfError();
+        return reason.empty() ? "cannot open drawing " + *options.drawing + ": " + acadErrorStatusText(status)
+                              : reason;
+    }
+    if (host.documents().IsOpen(initial))
+        host.documents().closeDocument(initial);
     return {};
 }
 
@@ -102,12 +108,12 @@ int RunConsoleHost(const ConsoleOptions& options) {
     RegisterModuleCommands(host);
     host::plot::RegisterPlotCommands(host);
 
-    std::string error = OpenDrawing(host, options);
+    AcApDocument* initial = host.documents().New();
     ScriptSession session(host, *lines);
-    if (error.empty()) {
-        session.Install();
-        error = LoadModules(host, options);
-    }
+    session.Install();
+    std::string error = LoadModules(host, options);
+    if (error.empty())
+        error = OpenDrawing(host, options, initial);
     if (error.empty()) {
         host.processor().Run();
         session.Finish();

@@ -13,12 +13,13 @@
 #include "host/db/resbuf.h"
 #include "host/db/text_style_table.h"
 #include "host/db/xrecord.h"
+#include "host/os/read_file.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace host::app {
@@ -41,10 +42,15 @@ std::string Trimmed(const std::string& line) {
     return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
 }
 
+// The bytes of a drawing's start searched for its version: far more than its first 2000 lines take.
+constexpr std::size_t kVersionSearchBytes = std::size_t{4} << 20;
+
 // The $ACADVER value of the file's header ("AC1018"), looked for in its first lines; the database
 // does not keep the version it was read from.
 std::string FileVersion(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::string start;
+    host::os::ReadFileStart(path, kVersionSearchBytes, start);
+    std::istringstream in(std::move(start));
     std::string line;
     for (int lines = 0; lines < 2000 && std::getline(in, line); ++lines) {
         if (Trimmed(line) != "$ACADVER")

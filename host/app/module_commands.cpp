@@ -1,8 +1,8 @@
 #include "host/app/module_commands.h"
 
+#include "host/app/module_loader_hooks.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/prompts.h"
-#include "host/gui/module_loader_hooks.h"
 
 namespace host::app {
 namespace {
@@ -89,7 +89,7 @@ void CmdArxUnload() {
 } // namespace
 
 void RegisterModuleCommands(EditorHost& host) {
-    host::gui::InstallModuleResourceHooks();
+    InstallModuleResourceHooks();
     host.commands().SetRegisteringModule(nullptr);
     host.commands().addCommand(L"ACAD", L"ARXLOAD", L"ARXLOAD", ACRX_CMD_SESSION, &CmdArxLoad);
     host.commands().addCommand(L"ACAD", L"ARXUNLOAD", L"ARXUNLOAD", ACRX_CMD_SESSION, &CmdArxUnload);

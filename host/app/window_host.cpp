@@ -21,18 +21,12 @@ CString AbsolutePath(const std::string& path) {
     return CString::FromUtf8(ec ? path : full.lexically_normal().string());
 }
 
-// A drawing or module that cannot be opened is reported on the command line; the window still
-// opens, on a new drawing when the drawing failed.
+// The modules are loaded with a new drawing first, so that the drawing named on the command line is
+// read with their classes; it then takes the untouched new drawing's place. A drawing or module that
+// cannot be opened is reported on the command line; the window still opens, on the new drawing when
+// the drawing failed.
 void Start(EditorHost& host, const ConsoleOptions& options) {
-    Acad::ErrorStatus status = Acad::eOk;
-    if (options.drawing && host.documents().Open(AbsolutePath(*options.drawing), status) == nullptr) {
-        CString line;
-        line.Format(CString("\n无法打开“%s”：%s。"), CString::FromUtf8(*options.drawing),
-                    acadErrorStatusText(status));
-        host.commandLine().Write(line);
-    }
-    if (host.documents().curDocument() == nullptr)
-        host.documents().New();
+    AcApDocument* initial = host.documents().New();
     for (const std::string& module : options.modules)
         if (const Acad::ErrorStatus loaded = host.modules().Load(AbsolutePath(module)); loaded != Acad::eOk) {
             CString line;
@@ -40,6 +34,17 @@ void Start(EditorHost& host, const ConsoleOptions& options) {
                         acadErrorStatusText(loaded));
             host.commandLine().Write(line);
         }
+    if (!options.drawing)
+        return;
+    Acad::ErrorStatus status = Acad::eOk;
+    if (host.documents().Open(AbsolutePath(*options.drawing), status) == nullptr) {
+        CString line;
+        line.Format(CString("\n无法打开“%s”：%s。"), CString::FromUtf8(*options.drawing),
+                    acadErrorStatusText(status));
+        host.commandLine().Write(line);
+    } else if (host.documents().IsOpen(initial)) {
+        host.documents().closeDocument(initial);
+    }
 }
 
 } // namespace

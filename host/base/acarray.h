@@ -59,8 +59,9 @@ public:
 
     // Answers the index of the new element.
     int append(const T& value) {
+        const T copy(value); // `value` may live in this array
         makeRoom(m_items.size() + 1);
-        m_items.push_back(value);
+        m_items.push_back(copy);
         return length() - 1;
     }
     AcArray& append(const AcArray& other) {

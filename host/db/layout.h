@@ -53,7 +53,9 @@ class AcDbPlotSettings : public AcDbObject {
 public:
     ACRX_DECLARE_MEMBERS(AcDbPlotSettings);
     enum PlotPaperUnits { kInches = 0, kMillimeters = 1, kPixels = 2 };
-    enum PlotRotation { k0degrees = 0, k90degrees = 1, k180degrees = 2, k270degrees = 3 };
+    // A fixed type: any int converts to it, so the validator's range check of a value from outside
+    // the four rotations is well defined and kept.
+    enum PlotRotation : int { k0degrees = 0, k90degrees = 1, k180degrees = 2, k270degrees = 3 };
     enum PlotType { kDisplay = 0, kExtents = 1, kLimits = 2, kView = 3, kWindow = 4, kLayout = 5 };
     enum ShadePlotType { kAsDisplayed = 0, kWireframe = 1, kHidden = 2, kRendered = 3 };
     enum StdScaleType {

@@ -307,8 +307,17 @@ std::shared_ptr<AcEdCommand> CommandProcessor::RunningCommand() const {
 }
 
 void CommandProcessor::MarkFailed() {
-    if (!m_frames.empty())
+    if (!m_frames.empty()) {
         m_frames.back().failed = true;
+        return;
+    }
+    if (!m_failure.IsEmpty())
+        return;
+    // A modeless dialog's button, or a module's message, outside any command: the line that acted.
+    CString text;
+    if (m_lineNumber > 0)
+        text.Format(CString("line %d (%s): "), m_lineNumber, m_lineText);
+    m_failure = text + CString("the work it started failed");
 }
 
 void CommandProcessor::MarkCancelled() {

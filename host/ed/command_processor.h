@@ -108,7 +108,8 @@ public:
     CString ActiveCommandNames() const;
     // The command running now (innermost), or null.
     std::shared_ptr<AcEdCommand> RunningCommand() const;
-    // Ends the running command as failed (commandFailed instead of commandEnded).
+    // Ends the running command as failed (commandFailed instead of commandEnded); outside a command,
+    // the line being applied is named in CommandFailure as having started work that failed.
     void MarkFailed();
     // Set when the input ended while a prompt waited: names the prompt.
     const CString& InputError() const { return m_inputError; }

@@ -106,3 +106,14 @@ private:
 // The current host's command stack (null without a host).
 AcEdCommandStack* acedRegCmdsPtr();
 #define acedRegCmds acedRegCmdsPtr()
+
+namespace host {
+
+// A module's word that the work it was asked for was not all done (a batch that left sheets
+// unplotted, once it has told the user which): the command running now ends with commandFailed
+// instead of commandEnded, as a host command that could not do its work does; outside a command (a
+// modeless dialog's button) the input line being applied is named as what failed. The console host
+// exits with status 1 after such a failure. Nothing without a host.
+void MarkCommandFailed();
+
+} // namespace host

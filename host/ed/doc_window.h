@@ -4,8 +4,8 @@
 // a posted character to the window with the keyboard focus (U+0008 erases the last character of
 // the answer being typed, "\n" ends it).
 
+#include "host/base/key_messages.h"
 #include "host/base/win_types.h"
-#include "host/gui/window_messages.h"
 
 // The document window's handle. It identifies the window only: it is not a dialog or control
 // handle, so CWnd::FromHandle gives nothing useful for it.

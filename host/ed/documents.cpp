@@ -1,6 +1,7 @@
 #include "host/ed/documents.h"
 
 #include "host/db/database.h"
+#include "host/db/dxf/dxf_file.h"
 #include "host/db/host_services.h"
 #include "host/ed/editor_host.h"
 
@@ -146,7 +147,15 @@ AcApDocument* AcApDocManager::Open(const CString& fileName, Acad::ErrorStatus& s
     status = db->readDwgFile(path);
     if (status != Acad::eOk)
         return nullptr;
-    return Add(std::make_unique<AcApDocument>(std::move(db), path));
+    // What the reader noted (records passed over, blocks that reference themselves) is told, a
+    // line each, as an audit would.
+    const std::string notes = host::dxf::LastDxfWarnings();
+    AcApDocument* opened = Add(std::make_unique<AcApDocument>(std::move(db), path));
+    for (std::size_t start = 0, end = 0; start < notes.size(); start = end + 1) {
+        end = std::min(notes.find('\n', start), notes.size());
+        m_host.commandLine().Write(CString::FromUtf8("\n" + notes.substr(start, end - start)));
+    }
+    return opened;
 }
 
 Acad::ErrorStatus AcApDocManager::appContextNewDocument(const ACHAR*) {

@@ -241,3 +241,8 @@ AcEdCommandStack* acedRegCmdsPtr() {
     host::EditorHost* current = host::EditorHost::Current();
     return current != nullptr ? &current->commands() : nullptr;
 }
+
+void host::MarkCommandFailed() {
+    if (EditorHost* current = EditorHost::Current())
+        current->processor().MarkFailed();
+}

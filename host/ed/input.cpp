@@ -1,9 +1,17 @@
 #include "host/ed/input.h"
 
-#include <fstream>
+#include "host/os/read_file.h"
+
 #include <sstream>
 
 namespace host {
+
+namespace {
+
+// The largest script read.
+constexpr std::size_t kMaxScriptBytes = std::size_t{256} << 20;
+
+} // namespace
 
 ScriptInput::ScriptInput(const CString& text) {
     const std::u16string_view all = text.View();
@@ -21,14 +29,13 @@ ScriptInput::ScriptInput(const CString& text) {
 }
 
 std::unique_ptr<ScriptInput> ScriptInput::FromFile(const std::filesystem::path& file, CString& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = CString::FromUtf8("cannot read script " + file.string());
+    std::string text;
+    host::os::ReadError why = host::os::ReadError::None;
+    if (!host::os::ReadWholeFile(file.string(), kMaxScriptBytes, text, &why)) {
+        error = CString::FromUtf8("cannot read script " + file.string() + ": " +
+                                  host::os::ReadErrorMessage(why, file.string()));
         return nullptr;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = bytes.str();
     if (text.starts_with("\xEF\xBB\xBF"))
         text.erase(0, 3);
     return std::make_unique<ScriptInput>(CString::FromUtf8(text));

@@ -5,7 +5,7 @@
 // Home, End, Left, Up, Right, Down, Shift, Ctrl, Alt, F1..F12, or a code as 0x53.
 
 #include "host/base/cstring.h"
-#include "host/gui/window_messages.h"
+#include "host/base/key_messages.h"
 
 #include <functional>
 #include <optional>

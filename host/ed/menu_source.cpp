@@ -1,9 +1,8 @@
 #include "host/ed/menu_source.h"
 
 #include "host/base/code_page.h"
+#include "host/os/read_file.h"
 
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace host {
@@ -244,21 +243,13 @@ std::optional<MenuGroup> ParseMenuSource(std::u16string_view text, CString& erro
 }
 
 std::optional<CString> ReadMenuSourceFile(const CString& path, CString& error) {
-    const std::filesystem::path file(path.ToUtf8());
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = CString("找不到文件");
-        return std::nullopt;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxMenuFileBytes) {
-        error = ec ? CString("无法读取文件") : CString("文件太大");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        error = CString("无法读取文件");
+    std::string bytes;
+    host::os::ReadError why = host::os::ReadError::None;
+    if (!host::os::ReadWholeFile(path.ToUtf8(), kMaxMenuFileBytes, bytes, &why)) {
+        error = why == host::os::ReadError::NotFound   ? CString("找不到文件")
+                : why == host::os::ReadError::TooLarge ? CString("文件太大")
+                : why == host::os::ReadError::NotAFile ? CString("不是普通文件")
+                                                       : CString("无法读取文件");
         return std::nullopt;
     }
     return CString(DecodeText(bytes, TextEncoding::Ansi));

@@ -4,9 +4,10 @@
 #include "host/ed/editor_host.h"
 #include "host/os/environment.h"
 #include "host/os/known_folders.h"
+#include "host/os/read_file.h"
 #include "host/os/safe_file.h"
 
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace host {
@@ -88,11 +89,14 @@ Profile::Profile(fs::path file) {
 }
 
 void Profile::Load() {
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) {
-        m_lastError = CString::FromUtf8("无法读取配置文件 " + m_file.string());
+    std::string bytes;
+    host::os::ReadError why = host::os::ReadError::None;
+    if (!host::os::ReadFileStart(m_file.string(), kMaxEntries * (kMaxLine + 1), bytes, &why)) {
+        m_lastError = CString::FromUtf8("无法读取配置文件 " + m_file.string() + "：" +
+                                        host::os::ReadErrorMessage(why, m_file.string()));
         return;
     }
+    std::istringstream in(std::move(bytes));
     std::string line;
     while (m_values.size() < kMaxEntries && std::getline(in, line)) {
         if (line.size() > kMaxLine)

@@ -2,6 +2,7 @@
 // place, with the texts and the styles that change what the control does.
 
 #include "host/gui/control_widgets.h"
+#include "host/gui/controls.h"
 #include "host/gui/dc/font_map.h"
 #include "host/gui/dialog_units.h"
 #include "host/gui/list_view_widget.h"
@@ -253,6 +254,38 @@ QWidget* MakeWidget(QWidget* parent, const ControlTemplate& c) {
     return new QWidget(parent);
 }
 
+// The control's own wrapper, of the class its window class names, so that a caller may take what
+// GetDlgItem returns for that class (a combo box's for a CComboBox) as on the platform.
+std::unique_ptr<CWnd> MakeWrapper(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Static:
+        return std::make_unique<CStatic>();
+    case ControlKind::Edit:
+        return std::make_unique<CEdit>();
+    case ControlKind::Button:
+        return std::make_unique<CButton>();
+    case ControlKind::ComboBox:
+        return std::make_unique<CComboBox>();
+    case ControlKind::ListBox:
+        return std::make_unique<CListBox>();
+    case ControlKind::ScrollBar:
+        return std::make_unique<CScrollBar>();
+    case ControlKind::ListView:
+        return std::make_unique<CListCtrl>();
+    case ControlKind::Progress:
+        return std::make_unique<CProgressCtrl>();
+    case ControlKind::Tab:
+        return std::make_unique<CTabCtrl>();
+    case ControlKind::Trackbar:
+        return std::make_unique<CSliderCtrl>();
+    case ControlKind::DateTimePicker:
+        return std::make_unique<CDateTimeCtrl>();
+    case ControlKind::Unknown:
+        break;
+    }
+    return std::make_unique<CWnd>();
+}
+
 } // namespace
 
 HWND__* CreateControl(HWND__* dialog, const ControlTemplate& c, const QRect& pixels) {
@@ -280,7 +313,7 @@ HWND__* CreateControl(HWND__* dialog, const ControlTemplate& c, const QRect& pix
         dialog->defaultButton == 0)
         dialog->defaultButton = c.id;
     h->Bind(w);
-    h->ownWrapper = std::make_unique<CWnd>();
+    h->ownWrapper = MakeWrapper(c.kind);
     h->ownWrapper->m_hWnd = h.get();
     h->wnd = h->ownWrapper.get();
     dialog->children.push_back(std::move(h));

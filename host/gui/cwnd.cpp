@@ -474,7 +474,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DRAWITEM:
     case WM_MEASUREITEM: {
-        // Reflected to the control the record names, as MFC does.
+        // Reflected to the object that subclassed the control the record names, as MFC does.
         HWND__* control = nullptr;
         if (message == WM_DRAWITEM) {
             const auto* ds = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -483,7 +483,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             control = m_hWnd->Child(static_cast<int>(ms->CtlID));
         }
         LRESULT result = 0;
-        if (control && control->wnd && control->wnd->OnChildNotify(message, wParam, lParam, &result))
+        if (control && control->wnd && control->wnd != control->ownWrapper.get() &&
+            control->wnd->OnChildNotify(message, wParam, lParam, &result))
             return result;
         return 0;
     }

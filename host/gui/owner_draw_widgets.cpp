@@ -73,7 +73,7 @@ void ReflectDrawItem(HWND__* control, DRAWITEMSTRUCT* drawItem) {
         return;
     }
     LRESULT result = 0;
-    if (control->wnd)
+    if (control->wnd && control->wnd != control->ownWrapper.get())
         control->wnd->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(control->id),
                                     reinterpret_cast<LPARAM>(drawItem), &result);
 }

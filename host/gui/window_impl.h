@@ -27,8 +27,10 @@ struct HWND__ {
     ~HWND__();
 
     QPointer<QWidget> widget;
-    CWnd* wnd = nullptr;              // the object messages go to: the last handler, else ownWrapper
-    std::unique_ptr<CWnd> ownWrapper; // the plain CWnd made for a control nobody subclassed
+    CWnd* wnd = nullptr; // the object messages go to: the last handler, else ownWrapper
+    // The wrapper made with a control, of its class (CComboBox for a combo box ...), answered while
+    // nobody subclassed it; like the platform's temporary wrappers it gets no reflected messages.
+    std::unique_ptr<CWnd> ownWrapper;
     // The objects that subclassed the window, in that order: the last sees a message first and
     // hands what it leaves to the one before.
     std::vector<CWnd*> handlers;

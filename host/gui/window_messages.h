@@ -1,26 +1,15 @@
 #pragma once
-// Window messages, notification codes, control messages, key codes and the small structs that go
-// with them, with their Win32 values.
+// Window messages, notification codes, control messages and the small structs that go with them,
+// with their Win32 values. The message struct, the keyboard messages and the virtual keys, which
+// the editor uses too, are in host/base/key_messages.h.
 
+#include "host/base/key_messages.h"
 #include "host/base/win_types.h"
 #include "host/gui/dc/gdi_types.h"
-
-struct HWND__;
-using HWND = HWND__*;
 
 // An iteration position of MFC's collections and lists (nullptr: the end).
 struct POSITION__;
 using POSITION = POSITION__*;
-
-struct MSG {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    DWORD time;
-    POINT pt;
-};
-using LPMSG = MSG*;
 
 struct NMHDR {
     HWND hwndFrom;
@@ -71,11 +60,6 @@ inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_SETICON = 0x0080;
 inline constexpr UINT WM_NCHITTEST = 0x0084;
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
-inline constexpr UINT WM_KEYDOWN = 0x0100;
-inline constexpr UINT WM_KEYUP = 0x0101;
-inline constexpr UINT WM_CHAR = 0x0102;
-inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
-inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
@@ -309,26 +293,6 @@ inline constexpr int IDNO = 7;
 inline constexpr int IDCLOSE = 8;
 inline constexpr int IDHELP = 9;
 inline constexpr int IDC_STATIC = -1;
-
-// Virtual keys.
-inline constexpr UINT VK_BACK = 0x08;
-inline constexpr UINT VK_TAB = 0x09;
-inline constexpr UINT VK_RETURN = 0x0D;
-inline constexpr UINT VK_SHIFT = 0x10;
-inline constexpr UINT VK_CONTROL = 0x11;
-inline constexpr UINT VK_MENU = 0x12;
-inline constexpr UINT VK_ESCAPE = 0x1B;
-inline constexpr UINT VK_SPACE = 0x20;
-inline constexpr UINT VK_PRIOR = 0x21;
-inline constexpr UINT VK_NEXT = 0x22;
-inline constexpr UINT VK_END = 0x23;
-inline constexpr UINT VK_HOME = 0x24;
-inline constexpr UINT VK_LEFT = 0x25;
-inline constexpr UINT VK_UP = 0x26;
-inline constexpr UINT VK_RIGHT = 0x27;
-inline constexpr UINT VK_DOWN = 0x28;
-inline constexpr UINT VK_DELETE = 0x2E;
-inline constexpr UINT VK_F1 = 0x70;
 
 // The host's keep-focus query.
 inline constexpr UINT WM_ACAD_KEEPFOCUS = 0x7101;

@@ -1,7 +1,9 @@
 #include "host/helpers/merge_list.h"
 
+#include "host/os/read_file.h"
+
 #include <charconv>
-#include <fstream>
+#include <sstream>
 
 namespace host::helpers {
 namespace {
@@ -18,11 +20,13 @@ bool NextLine(std::istream& in, std::string& line) {
 
 bool ReadMergeList(const std::string& path, std::string& target, std::vector<MergePage>& pages,
                    std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    std::string bytes;
+    host::os::ReadError why = host::os::ReadError::None;
+    if (!host::os::ReadWholeFile(path, kMaxMergeListBytes, bytes, &why)) {
+        error = host::os::ReadErrorMessage(why, path);
         return false;
     }
+    std::istringstream in(std::move(bytes));
     std::string line;
     if (!NextLine(in, target)) {
         error = path + " is empty";

@@ -12,6 +12,8 @@ namespace host::helpers {
 
 // At most this many pages are read: a larger count marks a damaged file.
 inline constexpr long kMaxMergePages = 100000;
+// The largest list read: room for every page with a long path and title.
+inline constexpr std::size_t kMaxMergeListBytes = std::size_t{256} << 20;
 
 // False with the reason in `error` when the file cannot be read, the count is not a number in
 // 1..kMaxMergePages, or the file ends before the last pair.

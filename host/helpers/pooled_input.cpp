@@ -1,5 +1,7 @@
 #include "host/helpers/pooled_input.h"
 
+#include "host/os/read_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,9 +118,13 @@ public:
         }
         while (pool.order.size() >= kMaxOpenPooledInputs)
             pool.order.back()->CloseLocked();
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        host::os::ReadError why = host::os::ReadError::None;
+        fd_ = host::os::OpenFileForReading(path_, &why);
         if (fd_ < 0)
-            throw ReadFailure(path_, std::strerror(errno));
+            throw ReadFailure(path_,
+                              why == host::os::ReadError::NotAFile || why == host::os::ReadError::IsFolder
+                                  ? "不是文件"
+                                  : std::strerror(errno));
         pool.order.push_front(this);
         slot_ = pool.order.begin();
     }

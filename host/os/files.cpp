@@ -1,6 +1,9 @@
 #include "host/os/files.h"
 
+#include "host/os/held_temporary.h"
 #include "host/os/path.h"
+#include "host/os/read_file.h"
+#include "host/os/safe_file.h"
 #include "host/os/text_buffer.h"
 
 #include <fcntl.h>
@@ -85,32 +88,41 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Copies the file to a temporary file beside the target and renames it into place.
+// Copies the file to a temporary file beside the target and renames it into place. The source is
+// read only when it is a regular file; the target's folder is refused when an unsafe link leads to
+// it (safe_file.h).
 BOOL CopyThroughTemporary(const std::string& from, const std::string& to, bool replace) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string folder = FolderPart(to);
+    if (!host::os::UnsafeLinkOnPath(folder).empty())
+        return Fail(ERROR_STOPPED_ON_SYMLINK);
+    const int in = host::os::OpenFileForReading(from);
     if (in < 0)
-        return FailErrno();
+        return FALSE; // the last error says why
     struct stat info {};
-    if (fstat(in, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(in, &info) != 0) {
         close(in);
-        return Fail(ERROR_ACCESS_DENIED);
+        return FailErrno();
     }
-    std::string temp = FolderPart(to) + "/.copy-XXXXXX";
-    const int out = mkstemp(temp.data());
+    std::string temp;
+    const int out =
+        host::os::detail::CreateHeldTemporary(folder, host::os::detail::CopyTemporaryPrefix, temp);
     if (out < 0) {
         const int error = errno;
         close(in);
         return Fail(host::os::ErrorFromErrno(error));
     }
     const bool copied = CopyBytes(in, out) && fchmod(out, info.st_mode & 07777) == 0 && fsync(out) == 0;
-    const bool closed = close(out) == 0;
+    const int copyError = copied ? 0 : (errno != 0 ? errno : EIO);
     close(in);
+    // Renamed while still held, so no cleaner takes it for a stale temporary file first.
     const bool placed =
-        copied && closed && (replace ? rename(temp.c_str(), to.c_str()) == 0 : RenameNoReplace(temp, to));
+        copied && (replace ? rename(temp.c_str(), to.c_str()) == 0 : RenameNoReplace(temp, to));
+    const int error = copied ? errno : copyError;
+    if (!placed)
+        unlink(temp.c_str());
+    close(out);
     if (placed)
         return TRUE;
-    const int error = copied && closed ? errno : EIO;
-    unlink(temp.c_str());
     return Fail(error == EEXIST ? ERROR_FILE_EXISTS : host::os::ErrorFromErrno(error));
 }
 

@@ -39,10 +39,17 @@ DWORD ErrorFromErrno(int error) {
     case EXDEV:
         return ERROR_NOT_SAME_DEVICE;
     case ENAMETOOLONG:
-        return ERROR_BAD_PATHNAME;
+        return ERROR_FILENAME_EXCED_RANGE;
     case ENOMEM:
         return ERROR_NOT_ENOUGH_MEMORY;
     case ENOSPC:
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case EFBIG:
+        return ERROR_FILE_TOO_LARGE;
+    case ENXIO:
+    case ENODEV:
+        return ERROR_CANT_ACCESS_FILE;
     case EIO:
         return ERROR_WRITE_FAULT;
     default:

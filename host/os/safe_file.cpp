@@ -1,5 +1,8 @@
 #include "host/os/safe_file.h"
 
+#include "host/os/held_temporary.h"
+#include "host/os/os_types.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace host::os {
@@ -35,6 +39,24 @@ bool MayFollowLink(const struct stat& link, const std::string& folder) {
         return false;
     const bool shared = (info.st_mode & S_ISVTX) && (info.st_mode & S_IWOTH);
     return !shared || link.st_uid == geteuid() || link.st_uid == info.st_uid;
+}
+
+// The names of a path, in order.
+std::deque<std::string> NamesOf(const std::string& path) {
+    std::deque<std::string> names;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        if (slash > start)
+            names.emplace_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return names;
+}
+
+std::string CurrentFolder() {
+    std::vector<char> buffer(PATH_MAX);
+    return getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : std::string();
 }
 
 // Follows a chain of symbolic links to the path of the file they name (which may not exist
@@ -139,7 +161,10 @@ SafeWriteError SafeWriteErrorFromErrno(int error) {
     case ENOTDIR:
         return SafeWriteError::NoFolder;
     case EISDIR:
+    case ENXIO:
         return SafeWriteError::NotAFile;
+    case ENAMETOOLONG:
+        return SafeWriteError::NameTooLong;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -166,12 +191,80 @@ std::string SafeWriteMessage(SafeWriteError error, const std::string& path) {
         return name + "不是文件，不能写入。";
     case SafeWriteError::DiskFull:
         return "磁盘已满，不能写入" + name + "。";
+    case SafeWriteError::NameTooLong:
+        return "文件名过长，不能写入" + name + "。";
     case SafeWriteError::UnsafeLink:
-        return name + "是别人放在公共文件夹中的链接，为安全起见不写入。";
+        return name + "的路径中有别人放在公共文件夹中的链接，为安全起见不写入。";
     case SafeWriteError::Failed:
         break;
     }
     return "写入" + name + "时出错。";
+}
+
+DWORD SafeWriteWin32Error(SafeWriteError error) {
+    switch (error) {
+    case SafeWriteError::None:
+        return ERROR_SUCCESS;
+    case SafeWriteError::NoFileName:
+        return ERROR_BAD_PATHNAME;
+    case SafeWriteError::ReadOnly:
+    case SafeWriteError::AccessDenied:
+        return ERROR_ACCESS_DENIED;
+    case SafeWriteError::NotAFile:
+        return ERROR_CANT_ACCESS_FILE;
+    case SafeWriteError::NoFolder:
+        return ERROR_PATH_NOT_FOUND;
+    case SafeWriteError::DiskFull:
+        return ERROR_DISK_FULL;
+    case SafeWriteError::NameTooLong:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case SafeWriteError::UnsafeLink:
+        return ERROR_STOPPED_ON_SYMLINK;
+    case SafeWriteError::Failed:
+        break;
+    }
+    return ERROR_WRITE_FAULT;
+}
+
+std::string UnsafeLinkOnPath(const std::string& path) {
+    if (path.empty())
+        return {};
+    // The folder reached so far, free of links ("" is the root).
+    std::string reached = path[0] == '/' ? std::string() : CurrentFolder();
+    std::deque<std::string> names = NamesOf(path);
+    int hops = 0;
+    while (!names.empty()) {
+        const std::string name = std::move(names.front());
+        names.pop_front();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            reached = FolderOf(reached.empty() ? "/" : reached);
+            if (reached == "/")
+                reached.clear();
+            continue;
+        }
+        const std::string next = reached + "/" + name;
+        struct stat info {};
+        if (lstat(next.c_str(), &info) != 0)
+            return {}; // nothing further exists, so nothing further is a link
+        if (!S_ISLNK(info.st_mode)) {
+            reached = next;
+            continue;
+        }
+        if (!MayFollowLink(info, reached.empty() ? "/" : reached))
+            return next;
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = readlink(next.c_str(), buffer.data(), buffer.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= buffer.size() || ++hops > MaxLinkHops)
+            return {}; // the walk of the write itself fails there
+        const std::string target(buffer.data(), static_cast<std::size_t>(length));
+        if (!target.empty() && target[0] == '/')
+            reached.clear();
+        std::deque<std::string> targetNames = NamesOf(target);
+        names.insert(names.begin(), targetNames.begin(), targetNames.end());
+    }
+    return {};
 }
 
 SafeFile::SafeFile(std::string target) : target_(std::move(target)) {}
@@ -184,12 +277,13 @@ void SafeFile::Discard() {
     if (stream_)
         std::fclose(stream_);
     stream_ = nullptr;
-    if (fd_ >= 0)
-        close(fd_);
-    fd_ = -1;
+    // Removed while still held, so no cleaner ever takes it for a stale one.
     if (!temp_.empty())
         unlink(temp_.c_str());
     temp_.clear();
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
     ForgetTemporaryName(slot_);
     slot_ = -1;
 }
@@ -222,6 +316,7 @@ ssize_t SafeFile::WriteThrough(void* self, const char* data, std::size_t size) {
 bool SafeFile::Fail(SafeWriteError error) {
     if (error_ == SafeWriteError::None)
         error_ = error;
+    SetLastError(SafeWriteWin32Error(error_));
     return false;
 }
 
@@ -232,6 +327,8 @@ std::string SafeFile::Message() const {
 bool SafeFile::Open() {
     if (target_.empty() || target_.back() == '/')
         return Fail(SafeWriteError::NoFileName);
+    if (!UnsafeLinkOnPath(target_).empty())
+        return Fail(SafeWriteError::UnsafeLink);
     if (const SafeWriteError error = ResolveLinks(target_, resolved_); error != SafeWriteError::None)
         return Fail(error);
     struct stat info {};
@@ -253,11 +350,11 @@ bool SafeFile::Open() {
     struct stat folderInfo {};
     if (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
         return Fail(SafeWriteError::NoFolder);
-    std::string pattern = folder + "/.save-XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = detail::CreateHeldTemporary(folder, detail::SaveTemporaryPrefix, temp);
     if (fd < 0)
         return Fail(SafeWriteErrorFromErrno(errno));
-    temp_ = pattern;
+    temp_ = temp;
     slot_ = KeepTemporaryName(temp_);
     fd_ = fd;
     stream_ =
@@ -299,13 +396,15 @@ bool SafeFile::Place() {
     // file belongs to the writer, as any rewrite by another user would.
     if (error == 0 && hadTarget_ && fchown(fd_, owner_, group_) != 0 && errno != EPERM)
         error = errno;
-    if (close(fd_) != 0 && error == 0)
-        error = errno;
-    fd_ = -1;
+    // Renamed while still held (the lock goes with the descriptor), so no cleaner can take it
+    // for a stale temporary file before it is in place.
     if (error == 0 && rename(temp_.c_str(), resolved_.c_str()) != 0)
         error = errno;
     if (error != 0)
         return Fail(SafeWriteErrorFromErrno(error));
+    // Every byte is on disk (fsync): what closing says no longer changes the file put in place.
+    close(fd_);
+    fd_ = -1;
     temp_.clear(); // it is the target now
     ForgetTemporaryName(slot_);
     slot_ = -1;

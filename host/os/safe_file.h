@@ -7,13 +7,19 @@
 // - a file without any write permission bit is read-only (the platform's read-only attribute)
 //   and is refused, also for root;
 // - the old file's mode, and its owner and group where the process may set them, are kept;
-// - a symbolic link stays a link: the file it points to is the one replaced, unless the link lies
-//   in a folder everybody may write to that keeps others' entries (the sticky bit, as /tmp) and
-//   belongs neither to this process's user nor to the folder's owner: such a link may have been
-//   planted by another user and is refused, as the kernel's protected links refuse it;
+// - a symbolic link stays a link: the file it points to is the one replaced;
+// - a link anywhere on the way (the file's own name or any folder of its path) that lies in a
+//   folder everybody may write to that keeps others' entries (the sticky bit, as /tmp) and belongs
+//   neither to this process's user nor to the folder's owner may have been planted by another
+//   user to send the write elsewhere: the write is refused, as the kernel's protected links refuse
+//   such a link;
 // - every byte is checked: whatever writes into the file (Write, or a library writing into
 //   Stream()), a failed write makes Commit fail, and the target stays as it was.
-// A new file gets the usual permissions (0666 less the umask).
+// A new file gets the usual permissions (0666 less the umask). The temporary file is held while it
+// is written, and stale ones that killed runs left in the folder are removed first
+// (held_temporary.h). A failure also sets the thread's last error (SafeWriteWin32Error).
+
+#include "host/os/os_types.h"
 
 #include <sys/types.h>
 
@@ -33,12 +39,23 @@ enum class SafeWriteError {
     NoFolder,     // the target's folder does not exist
     NotAFile,     // the target is a folder or another non-file entry
     DiskFull,     // no space left (or quota exceeded)
-    UnsafeLink,   // a link in a shared sticky folder that another user owns
+    NameTooLong,  // the name or the path is longer than the system takes
+    UnsafeLink,   // a link on the way, in a shared sticky folder, that another user owns
     Failed        // another input/output error
 };
 
 // The error in words, in the host's language, naming the file.
 std::string SafeWriteMessage(SafeWriteError error, const std::string& path);
+// The Win32 error of the failure: ERROR_ACCESS_DENIED (read-only, no permission),
+// ERROR_CANT_ACCESS_FILE (a folder, pipe or device in the file's place), ERROR_PATH_NOT_FOUND,
+// ERROR_DISK_FULL, ERROR_FILENAME_EXCED_RANGE, ERROR_STOPPED_ON_SYMLINK (an unsafe link),
+// ERROR_BAD_PATHNAME (no file name), ERROR_WRITE_FAULT (anything else).
+DWORD SafeWriteWin32Error(SafeWriteError error);
+
+// The first link on the way to `path` (a native path; its folders and its own name, following
+// every link as the kernel would) that the rule above refuses; empty when there is none. A writer
+// that makes folders or files of its own checks their path with it.
+std::string UnsafeLinkOnPath(const std::string& path);
 
 class SafeFile {
 public:

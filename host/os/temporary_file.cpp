@@ -1,6 +1,7 @@
 #include "host/os/temporary_file.h"
 
 #include "host/os/environment.h"
+#include "host/os/held_temporary.h"
 #include "host/os/safe_file.h"
 #include "host/os/text_buffer.h"
 
@@ -17,27 +18,6 @@ namespace {
 HRESULT Fail(DWORD error) {
     SetLastError(error);
     return HRESULT_FROM_WIN32(error);
-}
-
-DWORD ErrorOfSafeWrite(host::os::SafeWriteError error) {
-    using host::os::SafeWriteError;
-    switch (error) {
-    case SafeWriteError::None:
-        return ERROR_SUCCESS;
-    case SafeWriteError::NoFileName:
-        return ERROR_BAD_PATHNAME;
-    case SafeWriteError::ReadOnly:
-    case SafeWriteError::AccessDenied:
-    case SafeWriteError::NotAFile:
-    case SafeWriteError::UnsafeLink:
-        return ERROR_ACCESS_DENIED;
-    case SafeWriteError::NoFolder:
-        return ERROR_PATH_NOT_FOUND;
-    case SafeWriteError::DiskFull:
-    case SafeWriteError::Failed:
-        break;
-    }
-    return ERROR_WRITE_FAULT;
 }
 
 // The whole content of an open file from its start; false on a read error.
@@ -64,12 +44,13 @@ CAtlTemporaryFile::~CAtlTemporaryFile() {
 }
 
 void CAtlTemporaryFile::Discard() {
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
+    // Removed while still held, so no cleaner ever takes it for a stale one.
     if (!m_temp.IsEmpty())
         unlink(m_temp.ToUtf8().c_str());
     m_temp.Empty();
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
 }
 
 HRESULT CAtlTemporaryFile::Create(LPCTSTR folder, DWORD) {
@@ -79,12 +60,14 @@ HRESULT CAtlTemporaryFile::Create(LPCTSTR folder, DWORD) {
         return Fail(ERROR_PATH_NOT_FOUND);
     while (place.size() > 1 && place.back() == '/')
         place.pop_back();
-    std::string pattern = place + "/.tmp-XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (!host::os::UnsafeLinkOnPath(place).empty())
+        return Fail(ERROR_STOPPED_ON_SYMLINK);
+    std::string path;
+    const int fd = host::os::detail::CreateHeldTemporary(place, host::os::detail::WriteTemporaryPrefix, path);
     if (fd < 0)
         return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : host::os::ErrorFromErrno(errno));
     m_fd = fd;
-    m_temp = CString::FromUtf8(pattern);
+    m_temp = CString::FromUtf8(path);
     return S_OK;
 }
 
@@ -121,7 +104,7 @@ HRESULT CAtlTemporaryFile::Close(LPCTSTR newName) {
         if (!ReadAll(m_fd, bytes))
             result = Fail(ERROR_WRITE_FAULT);
         else if (!host::os::WriteFileSafely(NativeOf(newName), bytes, &error))
-            result = Fail(ErrorOfSafeWrite(error));
+            result = Fail(host::os::SafeWriteWin32Error(error));
     }
     Discard();
     return result;

@@ -215,7 +215,8 @@ TEST_F(PluginLoadTest, UnusableAliasesAreSkippedWithOneLine) {
         const char* alias;
     } cases[] = {{1, "bad alias"}, {2, "Zenkor"}, {3, "NEW"}, {4, "ZK_RudavUriz_9"},
                  {5, "图框"},      {6, "P1"},     {7, "p1"}};
-    // Unusable aliases never reach the settings file, so they are set on the loaded plug-in.
+    // Set on the loaded plug-in, as the shortcut dialog leaves them (an alias with a blank never
+    // reaches the settings file).
     Load();
     for (const auto& c : cases)
         Add_Alias(c.number, c.alias);

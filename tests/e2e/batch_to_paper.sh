@@ -6,7 +6,7 @@
 # paper count is a book that openpyxl reads back; a sheet whose marker the user erases is not
 # printed; to PLT files the sheets go once each, named after
 # the drawing and numbered (one sheet alone: the drawing's name); Esc while the batch plots asks to
-# stop and Yes stops it; Cancel prints nothing.
+# stop and Yes stops it; Cancel prints nothing; a queue that refuses the jobs has its sheets named.
 # Usage: batch_to_paper.sh HOST MODULE DRIVERS FIXTURES CHECK
 set -euo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4 check=$5
@@ -90,4 +90,20 @@ mkdir -p "$out/one_plt"
 run one multi/one_frame.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' \
   "::dialog 30002 set 14148 $out/one_plt" '::dialog 30002 click 1'
 [ "$(ls "$out/one_plt")" = sheets.plt ] || { cat "$out/one/transcript.txt"; fail "one sheet: $(ls "$out/one_plt")"; }
-echo "batch to paper: collated and uncollated copies reached the queue on their papers; paper count book checked; PLT files named after the drawing; Cancel printed nothing"
+# A queue that refuses every job (cupsreject): the sheets that failed are named once each, whatever
+# their copies, nothing reaches the queue, and the host's exit status tells the failure.
+cupsreject Quorlin_Queue || fail "cupsreject failed"
+mkdir -p "$out/refused"
+cp "$fixtures/paper_sheets.dxf" "$out/refused/sheets.dxf"
+printf '%s\n' ZK_RudavUriz_5 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 830 check 873 1' \
+  '::dialog 830 check 916 1' '::dialog 830 click 1' '::msgbox OK' >"$out/refused/script.txt"
+status=0
+"$host" --console --load "$module" --script "$out/refused/script.txt" "$out/refused/sheets.dxf" \
+  >"$out/refused/transcript.txt" 2>&1 || status=$?
+[ "$status" = 1 ] || { cat "$out/refused/transcript.txt"; fail "the refused batch ended with status $status"; }
+[ "$(grep -c '以下图纸打印失败：' "$out/refused/transcript.txt")" = 1 ] ||
+  { cat "$out/refused/transcript.txt"; fail "the refused sheets were not named once"; }
+grep -q '以下图纸打印失败：第 1, 2 张' "$out/refused/transcript.txt" || { cat "$out/refused/transcript.txt"; fail "the refused sheets are not 1 and 2"; }
+[ "$(papers_after 15)" = "" ] || fail "a refused job reached the queue"
+cupsaccept Quorlin_Queue
+echo "batch to paper: collated and uncollated copies reached the queue on their papers; paper count book checked; PLT files named after the drawing; Cancel printed nothing; refused jobs named"

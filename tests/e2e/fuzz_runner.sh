@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The fuzz runner of CI (scripts/run-fuzzers.sh) on stand-in targets: each target runs once for the
 # time given over a copy of its own seed corpus, never more at once than FUZZ_JOBS, and one target's
-# crash fails the run with that target's log, while the others still run.
+# crash fails the run with that target's log, while the others still run. The long targets get
+# their own time and start first.
 # Usage: fuzz_runner.sh RUNNER
 set -euo pipefail
 runner=$1
@@ -21,6 +22,7 @@ make_target() {
 #!/usr/bin/env bash
 name=$1
 touch "$record/running/\$name"
+echo "\$name" >>"$record/order"
 ls "$record/running" | wc -l >"$record/\$name.beside"
 echo "\$@" >"$record/\$name.args"
 cat "\${@: -1}"/* >"$record/\$name.corpus" 2>/dev/null || true
@@ -57,4 +59,18 @@ rm "$targets/fuzz_crash"
 FUZZ_SECONDS=1 FUZZ_JOBS=3 "$runner" "$targets" "$corpora" >"$work/out.txt" 2>&1 ||
   { cat "$work/out.txt"; fail "a run without a crash failed"; }
 grep -q 'fuzz targets: no crash found' "$work/out.txt" || fail "a run without a crash does not say so"
+
+# Long targets: their own time, and they start before the others.
+rm -f "$record/order"
+FUZZ_SECONDS=1 FUZZ_LONG_SECONDS=2 FUZZ_LONG_TARGETS="epsilon delta" FUZZ_JOBS=1 "$runner" "$targets" "$corpora" \
+  >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; fail "a run with long targets failed"; }
+for name in epsilon delta; do
+  grep -q -- '-max_total_time=2 ' "$record/$name.args" || fail "fuzz_$name was not given the long time: $(cat "$record/$name.args")"
+done
+for name in alpha beta; do
+  grep -q -- '-max_total_time=1 ' "$record/$name.args" || fail "fuzz_$name was not given the short time: $(cat "$record/$name.args")"
+done
+[ "$(head -n 2 "$record/order" | paste -sd ' ')" = "epsilon delta" ] ||
+  fail "the long targets did not start first: $(paste -sd ' ' "$record/order")"
+[ "$(wc -l <"$record/order")" = 4 ] || fail "the targets did not each run once: $(paste -sd ' ' "$record/order")"
 echo "the fuzz runner runs every target within its bound and fails on a crash"

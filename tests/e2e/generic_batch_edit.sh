@@ -7,7 +7,8 @@
 #         click on the folder text; OK writes Sheet-05.pdf (A3) .. Sheet-09.pdf there.
 #  merge: "合并PDF" ticked, the merged file named in the save dialog: one PDF of nine pages.
 #  dwg:   output kind DWG: one drawing per sheet in the DWG folder, each read back by ezdxf; a
-#         sheet whose file cannot be written is reported as a failed export.
+#         sheet whose file cannot be written is reported as a failed export, and the host's exit
+#         status says the batch failed.
 #  preview: the right-click menu counts the papers as A4 into a spreadsheet book; the eye of row 7 opens its preview; "N" (next) and Page Down step to rows 8 and 9
 #         without the dialog in between; Page Down on the last row does nothing; "C" closes and
 #         the dialog shows again.
@@ -23,7 +24,7 @@ pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
 mkdir -p "$pictures"
 
 # run NAME: the script on stdin after the traversal, in a home of its own (the options a run
-# stores become the next run's defaults); the host must end well.
+# stores become the next run's defaults); the host must end well (or with $expected_status).
 source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
 run() {
   local name=$1
@@ -32,8 +33,10 @@ run() {
   { printf '%s\n' ZK_RudavUriz_2 '' "::dialog 605 png $out/$name/traversal.png" '::dialog 605 key Enter' '::move 0,0'
     cat; } >"$out/$name/script.txt"
   mkdir -p "$out/$name/tmp"
+  local status=0
   TMPDIR=$out/$name/tmp "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/grid.dxf" \
-    >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }
+    >"$out/$name/transcript.txt" 2>&1 || status=$?
+  [ "$status" = "${expected_status:-0}" ] || { cat "$out/$name/transcript.txt"; fail "the $name run ended with status $status"; }
 }
 
 # page_mm PDF PAGE W H: the page is W x H mm within 0.5 mm.
@@ -110,7 +113,8 @@ for p in 1 5 9; do page_mm "$out/merge/all.pdf" $p 400 280; done
 # A folder in the way of the first sheet's file: that sheet fails, the others are written, and the
 # user is told that the export failed.
 mkdir -p "$out/dwg/DWG/grid01.dxf"
-run dwg <<SCRIPT
+# A sheet that could not be written ends the batch as failed: the host's exit status is 1.
+expected_status=1 run dwg <<SCRIPT
 ::dialog 712 choose 863 6
 ::dialog 712 png $pictures/dialog_712_dwg.png
 ::dialog 712 click 1

@@ -57,13 +57,23 @@ as_user() {
     XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" "$@"
 }
 
-# Polls a condition (a command) every 0.2 s until it holds or DEADLINE seconds passed.
+# Fails at once when the host started last has ended: nothing it was waited for will come.
+host_pid=""
+host_runs() {
+  local state
+  [ -n "$host_pid" ] || return 0
+  state=$(ps -o stat= -p "$host_pid" 2>/dev/null)
+  [ -n "$state" ] && [ "${state:0:1}" != Z ] || fail "the host ended while the test waited for $1"
+}
+# Polls a condition (a command) every 0.2 s until it holds or DEADLINE seconds passed, as long as
+# the host runs.
 deadline=${QUORLIN_WINDOW_DEADLINE:-90}
 wait_for() {
   local what=$1
   shift
   local end=$((SECONDS + deadline))
   until "$@"; do
+    host_runs "$what"
     ((SECONDS < end)) || fail "waited ${deadline} s for $what"
     sleep 0.2
   done
@@ -122,8 +132,13 @@ start_host() {
     XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" "$host" "$@" >"$work/host.log" 2>&1 &
   host_pid=$!
   pids+=("$host_pid")
-  main_window=$(xdotool search --sync --onlyvisible --pid "$host_pid" --name '^quorlin-host$' | head -1)
-  [ -n "$main_window" ] || fail "the main window did not show"
+  # Each search waits a second at most, so that a host that ended or shows no window is told.
+  main_shown() {
+    main_window=$(timeout 1 xdotool search --sync --onlyvisible --pid "$host_pid" --name '^quorlin-host$' |
+      head -1)
+    [ -n "$main_window" ]
+  }
+  wait_for "the main window to show" main_shown
   # The window takes the keyboard by itself: the person types at once.
   focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main_window" ]; }
   wait_for "the main window to take the keyboard" focused
@@ -132,6 +147,7 @@ start_host() {
 stop_host() {
   kill "$host_pid" 2>/dev/null
   wait "$host_pid" 2>/dev/null
+  host_pid=""
 }
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 

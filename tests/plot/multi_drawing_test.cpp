@@ -8,7 +8,9 @@
 #include "shell/bplot_config.h"
 #include "shell/file_helper.h"
 #include "shell/side_database.h"
+#include "shell/stored_files.h"
 #include "tests/ranges/ranges_test_host.h"
+#include "tests/support/pipe_time_limit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -183,6 +185,25 @@ TEST_F(MultiDrawingTest, MissingAndUnreadableFilesAreNotCounted) {
     }
 }
 
+// A named pipe listed as a drawing is told and not counted, at once: counting never waits on it.
+TEST_F(MultiDrawingTest, APipeNamedLikeADrawingIsToldAndNotCountedWithoutWaiting) {
+    const fs::path pipe = m_dir / "pipe.dxf";
+    ASSERT_TRUE(quorlin::test::Make_Pipe(pipe));
+    Single_Dwg record(CString::FromUtf8(pipe.string()), &m_options);
+    m_host->commandLine().Clear();
+    bool counted = true;
+    EXPECT_TRUE(quorlin::test::Returns_Within(std::chrono::milliseconds(1000), {pipe}, [&] {
+        counted = record.Count_Frames(CString::FromUtf8(m_copies.string()));
+    }));
+    EXPECT_FALSE(counted);
+    EXPECT_FALSE(record.Counted);
+    const std::string told = m_host->commandLine().Text().ToUtf8();
+    EXPECT_NE(told.find("< " + pipe.string() + " > 不是普通文件（是管道或设备），已跳过。"),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(fs::is_empty(m_copies));
+}
+
 TEST_F(MultiDrawingTest, ADrawingWithoutFramesCountsNone) {
     auto record = Counted("no_frames.dxf", 2);
     EXPECT_EQ(record->Kept_Count(), 0);
@@ -314,6 +335,48 @@ TEST_F(MultiDrawingTest, ADamagedListFileGivesTheRecordsBeforeTheDamage) {
     Read_Drawing_List_File(paths);
     EXPECT_EQ(paths.GetSize(), 0);
     EXPECT_TRUE(g_Remembered_Drawing_List.empty());
+}
+
+// A list file this program did not write whole is told once and kept beside with its bytes, so the
+// list written after the next batch does not lose what it held; a whole one is neither.
+TEST_F(MultiDrawingTest, ADamagedListFileIsToldAndKeptBesideBeforeTheListIsWritten) {
+    fs::create_directories(g_User_Data_Folder.ToUtf8());
+    const fs::path list = Drawing_List_File_Path().ToUtf8();
+    const fs::path copy = list.parent_path() / "MutiFiels_损坏备份.tmp";
+    const std::string record = "20260512\n/a.dxf\n0\n100\n0\n0\n0\n0\n0\n0\n0\n0\n1\n0\n0\n594\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {{"whole", "20260512\n1\n1\n" + record, false},
+                 {"empty list", "20260512\n0\n0\n", false},
+                 {"empty file", "", true},
+                 {"garbage", "\x89PNG not a list", true},
+                 {"cut record", "20260512\n1\n2\n" + record + "20260512\n/b.dxf\n0\n", true},
+                 {"word for a number", "20260512\n1\n1\n" + record.substr(0, 18) + "hundred\n", true},
+                 {"more than 200", "20260512\n1\n201\n" + record, true},
+                 {"negative count", "20260512\n-1\n1\n" + record, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Begin_Damaged_File_Reports();
+        fs::remove(copy);
+        Write_Bytes(list, c.bytes);
+        m_host->commandLine().Clear();
+        CStringArray paths;
+        Read_Drawing_List_File(paths);
+        const std::string told = m_host->commandLine().Text().ToUtf8();
+        EXPECT_EQ(told.find("多文件打印列表文件 < " + list.string() + " > 已损坏或不完整") !=
+                      std::string::npos,
+                  c.damaged)
+            << told;
+        EXPECT_EQ(fs::exists(copy), c.damaged);
+        Drawing_List current;
+        Add(current, "/new.dxf");
+        ASSERT_TRUE(Write_Drawing_List_File(current));
+        if (c.damaged)
+            EXPECT_EQ(Read_Bytes(copy), c.bytes);
+        EXPECT_NE(Read_Bytes(list).find("/new.dxf"), std::string::npos);
+    }
 }
 
 TEST_F(MultiDrawingTest, ASideDatabaseIsWorkingOnlyWhileItsHolderLives) {

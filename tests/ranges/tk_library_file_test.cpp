@@ -1,6 +1,7 @@
 // The title-block library file: golden bytes in both directions, version gates, escapes, damaged
 // and short files, import and the write-back at unload.
 
+#include "host/os/os_types.h"
 #include "ranges/tk_library.h"
 #include "shell/bplot_config.h"
 #include "shell/checked_ofstream.h"
@@ -8,6 +9,7 @@
 #include "shell/stored_files.h"
 #include "shell/token_file.h"
 #include "tests/ranges/tk_test_host.h"
+#include "tests/support/pipe_time_limit.h"
 #include "tests/support/unprivileged.h"
 
 #include <sys/stat.h>
@@ -294,6 +296,49 @@ TEST_F(TkLibraryFileTest, ImportAsksWhetherToKeepTheRecords) {
     }
 }
 
+// A file to import that cannot be read whole is refused before the question whether to keep the
+// records: the library stays as it was, and nothing is written in the folder it came from.
+TEST_F(TkLibraryFileTest, AnImportThatCannotBeReadWholeIsRefusedBeforeTheQuestion) {
+    const std::string golden = Read_Bytes(Fixture("golden.tk"));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {{"damaged", Read_Bytes(Fixture("damaged.tk")), "已损坏或不完整"},
+                 {"huge counts", Read_Bytes(Fixture("huge_counts.tk")), "已损坏或不完整"},
+                 {"cut", Read_Bytes(Fixture("truncated.tk")), "已损坏或不完整"},
+                 {"cut in a record", golden.substr(0, golden.find("A_B_T_C") + 9), "已损坏或不完整"},
+                 {"not a library", "\x89PNG\r\n", "已损坏或不完整"},
+                 {"too large", std::string(static_cast<std::size_t>(Max_Token_File_Bytes) + 1, '1'), "过大"}};
+    const std::filesystem::path folder = m_dir / "shared";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / "别人的图框.tk";
+        Write_Bytes(file, c.bytes);
+        TK_Library library;
+        auto* mine = new TK_Customization;
+        mine->Block_Name = L"Mine";
+        library.Records.Add(mine);
+        library.Sequence_Prefix = L"old";
+        m_boxes.clear();
+        m_answers.PushMessageBox(IDOK);
+        bool damaged = false;
+        ASSERT_TRUE(library.Read_File(CString::FromUtf8(file.string()), true, damaged));
+        EXPECT_TRUE(damaged);
+        EXPECT_TRUE(Box_Shown("图框信息配置文件 < " + file.string() + " > " + c.reason + "，未导入 !"));
+        EXPECT_FALSE(Box_Shown("原图框信息是否保留 ？"));
+        ASSERT_EQ(library.Records.GetSize(), 1);
+        EXPECT_EQ(library.Records[0]->Block_Name, CString("Mine"));
+        EXPECT_EQ(library.Sequence_Prefix, CString("old"));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"别人的图框.tk"});
+    }
+}
+
 TEST_F(TkLibraryFileTest, RangeStoredUpsideDownReadsAsNotSet) {
     std::string bytes = Read_Bytes(Fixture("golden.tk"));
     // Range A of the first record: swap its minimum and maximum x.
@@ -402,6 +447,49 @@ TEST_F(TkLibraryFileTest, OverlongTokensAndOversizedFilesAreDamage) {
               static_cast<std::uintmax_t>(Max_Token_File_Bytes + 1));
 }
 
+// A library that is no file to read (a named pipe) or too large to read is told at load with its
+// reason and left as it is; a write that would replace it is refused with that same reason, never
+// as a damaged file. A pipe is never waited on: the load and the write both end within a second.
+TEST_F(TkLibraryFileTest, ALibraryThatCannotBeReadIsToldWithItsReasonWithoutWaiting) {
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* told;
+        const char* refused;
+    } cases[] = {
+        {"pipe", [](const std::filesystem::path& file) { ASSERT_TRUE(quorlin::test::Make_Pipe(file)); },
+         "不是普通文件（是管道或设备），未读入", "不是普通文件（是管道或设备），本次运行不会改写该文件"},
+        {"too large",
+         [](const std::filesystem::path& file) {
+             Write_Bytes(file, "20230613");
+             std::filesystem::resize_file(file, Max_Token_File_Bytes + 1);
+         },
+         "文件过大，未读入", "过大，未读入，本次运行不会改写该文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Default_File());
+        c.make(Default_File());
+        Begin_Damaged_File_Reports();
+        m_host->commandLine().Clear();
+        m_boxes.clear();
+        TK_Library library;
+        library.Records.Add(First_Record());
+        bool written = true;
+        EXPECT_TRUE(quorlin::test::Returns_Within(std::chrono::milliseconds(1000), {Default_File()}, [&] {
+            library.Read_TK_Library(0);
+            written = library.Write_TK_Library(1, 0) != 0;
+        }));
+        EXPECT_EQ(library.Records.GetSize(), 1);
+        const std::string told = m_host->commandLine().Text().ToUtf8();
+        EXPECT_NE(told.find("< " + Default_File().string() + " > " + c.told), std::string::npos) << told;
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(Box_Shown("文件 < " + Default_File().string() + " > " + c.refused)) << c.refused;
+        EXPECT_FALSE(Box_Shown("已损坏且未能另存"));
+        EXPECT_FALSE(std::filesystem::is_regular_file(Default_File()) && c.name == std::string("pipe"));
+    }
+}
+
 TEST_F(TkLibraryFileTest, RefreshKeepsTheSequenceSettingsHeldInMemory) {
     Install("golden.tk");
     TK_Library library;
@@ -469,7 +557,8 @@ TEST_F(TkLibraryFileTest, ReadOnlyLibraryFileIsRefusedAndKept) {
         library.Sequence_Prefix = L"changed";
         const bool written = library.Write_TK_Library(1, 0);
         return !written && library.Records.GetSize() == 2 &&
-               Box_Shown(Write_Failed_Message(TK_Library::Default_File_Path()).ToUtf8()) &&
+               Box_Shown(
+                   Write_Failed_Message(TK_Library::Default_File_Path(), ERROR_ACCESS_DENIED).ToUtf8()) &&
                Read_Bytes(file) == before;
     };
     EXPECT_TRUE(refused());

@@ -244,4 +244,28 @@ TEST_F(SignLibraryTest, MergingAsksAndKeepsTheEntriesAlreadyThere) {
     EXPECT_EQ(library.Find_By_Person(7)->name, CString("Li Si"));
 }
 
+// An import of a file that cannot be read whole is refused before the question whether to keep the
+// signatures; the library stays as it was and nothing is written beside the file.
+TEST_F(SignLibraryTest, AnImportThatCannotBeReadWholeIsRefusedBeforeTheQuestion) {
+    const std::string golden = Golden_One_Sign;
+    const std::filesystem::path folder = m_dir / "shared";
+    for (const std::string& content :
+         {golden.substr(0, golden.size() - 6), golden.substr(0, 30), std::string("not a library")}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / "别人的签名.zklib1";
+        std::ofstream(file, std::ios::binary) << content;
+        Sign_Library library;
+        library.entries.Add(Make_Sign(8, "Mine"));
+        m_boxes.clear();
+        m_answers.PushMessageBox(IDOK);
+        library.Read(CString::FromUtf8(file.string()), true);
+        EXPECT_TRUE(Box_Shown("签名库文件 < " + file.string() + " > 已损坏或不完整，未导入 !")) << content;
+        EXPECT_FALSE(Box_Shown("原签名库信息是否保留"));
+        ASSERT_EQ(library.entries.GetSize(), 1);
+        EXPECT_EQ(library.entries.GetAt(0)->name, CString("Mine"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    }
+}
+
 } // namespace

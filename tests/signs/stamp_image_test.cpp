@@ -5,11 +5,13 @@
 #include "host/db/entities/raster_image.h"
 #include "host/db/open.h"
 #include "host/os/clock.h"
+#include "host/os/files.h"
 #include "signs/stamp_image_set.h"
 #include "signs/stamp_library.h"
 #include "tests/signs/sign_test_host.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 
@@ -167,7 +169,7 @@ TEST_F(StampImageTest, ARunPlacesItsPicturesAndLeavesNothingBehind) {
     {
         Stamp_Image_Set run;
         Remove_Stamp_Image_Defs();
-        Make_Stamp_Temp_Folder(run.temp_folder);
+        ASSERT_TRUE(run.Make_Temp_Folder());
         run.Write_Picture_File(1, CString("注册"));
         run.Write_Picture_File(2, CString("出图"));
         run.Write_Picture_File(3, CString("不在库中"));
@@ -189,16 +191,39 @@ TEST_F(StampImageTest, ARunPlacesItsPicturesAndLeavesNothingBehind) {
     EXPECT_TRUE(Erased(definition));
 }
 
-TEST_F(StampImageTest, TheRunEmptiesOnlyItsOwnFolder) {
+// Two runs at once (two sessions of one user) write their pictures into folders of their own under
+// "Zenkor_Temp" in the user-data folder, for this user alone: neither empties nor fills the other's,
+// nothing else there is touched, and each folder goes with its run.
+TEST_F(StampImageTest, EachRunKeepsItsPicturesInAFolderOfItsOwnThatGoesWithIt) {
+    Add_Stamp("注册", "seal_red.png", 62.5, 28.0);
     const std::filesystem::path shared = m_data / "Zenkor_Temp";
     std::filesystem::create_directories(shared / "Stamp_Pictures");
     std::ofstream(shared / "plot.tmp") << "kept";
     std::ofstream(shared / "Stamp_Pictures" / "A01020304") << "old";
-    CString folder;
-    Make_Stamp_Temp_Folder(folder);
-    EXPECT_EQ(folder, CString::FromUtf8((shared / "Stamp_Pictures").string()));
+    std::string first_folder, second_folder;
+    {
+        Stamp_Image_Set first;
+        ASSERT_TRUE(first.Make_Temp_Folder());
+        first.Write_Picture_File(1, CString("注册"));
+        first_folder = first.temp_folder.ToUtf8();
+        {
+            Stamp_Image_Set second;
+            ASSERT_TRUE(second.Make_Temp_Folder());
+            second.Write_Picture_File(1, CString("注册"));
+            second_folder = second.temp_folder.ToUtf8();
+            EXPECT_NE(first_folder, second_folder);
+            for (const Stamp_Image_Set* run : {&first, &second}) {
+                EXPECT_EQ(std::filesystem::path(run->temp_folder.ToUtf8()).parent_path(), shared);
+                EXPECT_TRUE(host::os::IsPrivateFolder(run->temp_folder));
+                EXPECT_TRUE(std::filesystem::is_regular_file(run->picture_paths[0].ToUtf8()));
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(second_folder));
+        EXPECT_TRUE(std::filesystem::is_regular_file(first.picture_paths[0].ToUtf8()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(first_folder));
     EXPECT_TRUE(std::filesystem::exists(shared / "plot.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(shared / "Stamp_Pictures" / "A01020304"));
+    EXPECT_TRUE(std::filesystem::exists(shared / "Stamp_Pictures" / "A01020304"));
 }
 
 TEST_F(StampImageTest, AnUnusedDefinitionIsErasedAndAUsedOneKept) {

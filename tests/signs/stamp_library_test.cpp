@@ -218,6 +218,29 @@ TEST_F(StampLibraryTest, CodesOutsideTheirRangeAreDamagedEntries) {
     EXPECT_EQ(bytes.str(), content);
 }
 
+// An import of a file that cannot be read whole is refused before the question whether to keep the
+// stamps; the library stays as it was and nothing is written beside the file.
+TEST_F(StampLibraryTest, AnImportThatCannotBeReadWholeIsRefusedBeforeTheQuestion) {
+    const std::filesystem::path folder = m_dir / "shared";
+    for (const std::string& content : {Two_Stamps().substr(0, Two_Stamps().size() - 3), Patched(8, 999),
+                                       Patched(Second_Record() + 4, -5), std::string("not a library")}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / "别人的印章.zklib2";
+        std::ofstream(file, std::ios::binary) << content;
+        Stamp_Library library;
+        library.entries.Add(Make_Stamp("Mine"));
+        m_boxes.clear();
+        m_answers.PushMessageBox(IDOK);
+        library.Read(CString::FromUtf8(file.string()), true);
+        EXPECT_TRUE(Box_Shown("印章库文件 < " + file.string() + " > 已损坏或不完整，未导入 !"));
+        EXPECT_FALSE(Box_Shown("原印章库信息是否保留"));
+        ASSERT_EQ(library.entries.GetSize(), 1);
+        EXPECT_EQ(library.entries.GetAt(0)->name, CString("Mine"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    }
+}
+
 TEST_F(StampLibraryTest, PicturesAreLoadedAndSavedByteForByte) {
     const std::filesystem::path source = m_dir / "seal.png";
     std::string bytes(5000, '\0');

@@ -1,7 +1,8 @@
 #pragma once
 // A print server in memory for in-process tests of printing: two printers with their papers, and
-// every job handed to them recorded with a copy of its PDF, in the order it arrived. Installed as
-// the host's printer source for the object's life; the source before it comes back at its end.
+// every job handed to them recorded with a copy of its PDF, in the order it arrived, or refused
+// when asked. Installed as the host's printer source for the object's life; the source before it
+// comes back at its end.
 
 #include "host/plot/devices/printer_source.h"
 
@@ -49,16 +50,22 @@ public:
 
     host::plot::PrintJobResult Print(const std::string& printer, const std::string& pdf_path,
                                      const std::string& title, const std::string& paper) override {
+        host::plot::PrintJobResult result;
+        if (Refuse_Jobs) {
+            result.message = "the queue does not accept jobs";
+            return result;
+        }
         const std::string kept = (m_folder / ("job" + std::to_string(Jobs.size() + 1) + ".pdf")).string();
         std::filesystem::copy_file(pdf_path, kept, std::filesystem::copy_options::overwrite_existing);
         Jobs.push_back({printer, paper, title, kept});
-        host::plot::PrintJobResult result;
         result.ok = true;
         result.jobId = static_cast<int>(Jobs.size());
         return result;
     }
 
     std::vector<Job> Jobs;
+    // Every job is refused, as by a queue that rejects jobs (cupsreject).
+    bool Refuse_Jobs = false;
 
 private:
     static host::plot::PrinterPaper Paper(const char* name, const char16_t* readable, int width, int length) {

@@ -2,6 +2,7 @@
 // values of the scale-step combo and the label positions.
 
 #include "shell/file_helper.h"
+#include "tests/support/pipe_time_limit.h"
 #include "tests/tklib/tklib_test_host.h"
 #include "tklib/frame_files.h"
 
@@ -23,6 +24,28 @@ TEST_F(FrameFilesTest, OnlyDrawingsWithAFrameBlockAreListed) {
     EXPECT_EQ(frames.GetSize(), 0);
     List_Frame_Files(CString::FromUtf8(Frame_Fixture("no_such_folder")), frames);
     EXPECT_EQ(frames.GetSize(), 0);
+}
+
+// A named pipe among the frame files is told on the command line and passed over at once; the
+// frame files beside it are listed as ever.
+TEST_F(FrameFilesTest, APipeInTheFolderIsToldAndPassedOverWithoutWaiting) {
+    New_Drawing();
+    const std::filesystem::path folder = m_dir / "frames";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(Frame_Fixture("library/a.dxf"), folder / "a.dxf");
+    ASSERT_TRUE(quorlin::test::Make_Pipe(folder / "pipe.dxf"));
+    m_host->commandLine().Clear();
+    Frame_File_List frames;
+    EXPECT_TRUE(quorlin::test::Returns_Within(std::chrono::milliseconds(1000), {folder / "pipe.dxf"}, [&] {
+        List_Frame_Files(CString::FromUtf8(folder.string()), frames);
+    }));
+    ASSERT_EQ(frames.GetSize(), 1);
+    EXPECT_EQ(frames[0]->File_Name.ToUtf8(), "a.dxf");
+    Clear_Frame_Files(frames);
+    const std::string told = m_host->commandLine().Text().ToUtf8();
+    EXPECT_NE(told.find("< " + (folder / "pipe.dxf").string() + " > 不是普通文件（是管道或设备），已跳过。"),
+              std::string::npos)
+        << told;
 }
 
 TEST(FrameFileNameTest, ANameHoldsTheDrawingExtensionInAnyCase) {

@@ -1,6 +1,7 @@
 // The font index over the test's font folders and support path: TrueType files and the fonts of
 // collections, SHX fonts and big fonts, one SHX entry per name from the latest folder.
 
+#include "tests/support/pipe_time_limit.h"
 #include "tests/tools/tools_test_host.h"
 #include "tools/font_index.h"
 
@@ -57,6 +58,29 @@ TEST_F(FontIndexTest, ShxFontsOnePerNameFromTheLatestFolder) {
                                {"hztxt.shx", Path("support2/hztxt.shx")}};
     EXPECT_EQ(Entries_Of(index.Shx), shx);
     EXPECT_EQ(Entries_Of(index.Big_Fonts), big_fonts);
+}
+
+// Named pipes where font files are expected (a collection, an SHX font of the support path) are
+// told on the command line and left out of the index, at once: building it never waits on them.
+TEST_F(FontIndexTest, PipesNamedLikeFontFilesAreToldAndLeftOutWithoutWaiting) {
+    Put("fonts/cjk/simsun.ttc", Collection({{Windows_Name(u"SimSun")}}));
+    Put("support1/txt.shx", Shx_Font());
+    Set_Support_Path("support1");
+    const std::vector<std::filesystem::path> pipes = {m_dir / "fonts/cjk/pipe.ttc",
+                                                      m_dir / "support1/pipe.shx"};
+    for (const auto& pipe : pipes)
+        ASSERT_TRUE(quorlin::test::Make_Pipe(pipe));
+    m_host->commandLine().Clear();
+    Font_Index index;
+    EXPECT_TRUE(
+        quorlin::test::Returns_Within(std::chrono::milliseconds(1000), pipes, [&] { index.Build(); }));
+    EXPECT_EQ(Entries_Of(index.TrueType), (Entries{{"SimSun.ttf", Path("fonts/cjk/simsun.ttc")}}));
+    EXPECT_EQ(Entries_Of(index.Shx), (Entries{{"txt.shx", Path("support1/txt.shx")}}));
+    const std::string told = m_host->commandLine().Text().ToUtf8();
+    for (const auto& pipe : pipes)
+        EXPECT_NE(told.find("< " + pipe.string() + " > 不是普通文件（是管道或设备），已跳过。"),
+                  std::string::npos)
+            << told;
 }
 
 TEST_F(FontIndexTest, LookupsIgnoreCaseAndSearchTrueTypeThenShxThenBigFonts) {

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -219,6 +220,62 @@ TEST_F(DlgMultiFilesTest, CountingShowsTheSheetsAndDropsDrawingsThatCannotBeRead
     EXPECT_EQ(counts, (std::vector<std::string>{"5", "0", "7"}));
     EXPECT_FALSE(red_some);
     EXPECT_TRUE(red_none);
+}
+
+// Drawings that counting cannot read leave the list, and one message after the count names each
+// with the reason: damaged text, a file cut short, a number that is no number, a folder with a
+// drawing's name, a file gone since it was listed.
+TEST_F(DlgMultiFilesTest, CountingNamesTheDrawingsItDropsAndWhy) {
+    std::string whole;
+    {
+        std::ifstream in(Fixture("spaces.dxf"), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The first coordinate of the first entity written as "nan".
+    const std::size_t entities = whole.find("ENTITIES");
+    ASSERT_NE(entities, std::string::npos);
+    const std::size_t value = whole.find("\n 10\n", entities) + 5;
+    std::string nan = whole;
+    nan.replace(value, nan.find('\n', value) - value, "nan");
+    const struct {
+        const char* name;
+        std::string content; // empty: a folder
+        const char* why;
+    } cases[] = {
+        {"garbage.dxf", std::string("\x01\x02\xff garbage\n"), "无法读取，"},
+        {"cut.dxf", whole.substr(0, whole.size() / 2), "无法读取，"},
+        {"nan.dxf", nan, "无法读取，"},
+        {"folder.dxf", "", "这是一个文件夹，不是图纸文件"},
+        {"gone.dxf", "0\nEOF\n", "文件不存在"},
+    };
+    std::vector<std::string> paths = {Fixture("spaces.dxf")};
+    for (const auto& c : cases) {
+        const fs::path path = m_dir / c.name;
+        if (c.content.empty())
+            fs::create_directories(path);
+        else
+            std::ofstream(path, std::ios::binary) << c.content;
+        paths.push_back(path.string());
+    }
+    std::vector<std::string> names;
+    m_answers.PushMessageBox(IDOK);
+    Run_Dialog(paths, [&](Dlg_MultiFiles& d) {
+        fs::remove(m_dir / "gone.dxf");
+        ui::Click(d, IDC_MULTI_COUNT);
+        names = Column(d, 1);
+    });
+    EXPECT_EQ(names, (std::vector<std::string>{"spaces.dxf"}));
+    std::vector<std::string> told;
+    for (const std::string& line : m_boxes) {
+        if (line.find("以下图纸已从打印列表中移除：") != std::string::npos)
+            told.push_back(line);
+    }
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(m_boxes);
+    for (const auto& c : cases)
+        EXPECT_NE(told[0].find((m_dir / c.name).string() + " : " + c.why), std::string::npos)
+            << c.name << "\n"
+            << told[0];
+    EXPECT_TRUE(m_answers.Empty());
 }
 
 TEST_F(DlgMultiFilesTest, SortingBySheetsPutsUncountedDrawingsFirstAndByNameOrdinally) {

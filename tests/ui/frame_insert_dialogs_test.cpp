@@ -1,16 +1,21 @@
 // The frame insertion's dialogs driven as a user would: dialog 832's scale-step combo, names taken
-// and renames in its frame folder, Escape keeping the settings, and the label position picker.
+// and renames in its frame folder, frame files that cannot be written told with their cause,
+// Escape keeping the settings, and the label position picker.
 
+#include "host/db/entities/line.h"
 #include "host/ed/documents.h"
 #include "host/ed/input.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
+#include "shell/spaces_entities.h"
 #include "tests/tklib/frame_settings_kept.h"
 #include "tests/ui/small_dialog_test_host.h"
 #include "ui/dlg_pos_select.h"
 #include "ui/dlg_put_tk_setting.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -95,7 +100,8 @@ TEST_F(FrameInsertDialogTest, NamesTakenAreRefusedAndARenameNeverReplacesAFile) 
             ui::Click(name, IDOK);
         });
         ui::ClickListCell(d, IDC_PTK_LIST, 0, 1);
-        // "b" is the unlisted b.DXF: refused.
+        // "b" is the unlisted b.DXF (no frame block in it): the rename fails, as a move onto an
+        // existing file does; it is no name clash of the list.
         ui::WhenModalShown([](CDialog& name) {
             ui::SetText(name, IDC_STR_EDIT, "b");
             ui::Click(name, IDOK);
@@ -110,13 +116,53 @@ TEST_F(FrameInsertDialogTest, NamesTakenAreRefusedAndARenameNeverReplacesAFile) 
         ui::Click(d, IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(m_boxes.size(), 2u);
-    EXPECT_TRUE(Box_Shown("图框重名 !"));
+    const std::string refused =
+        "[文件改名报错] 文件\n\n" + (m_frames / "a.dxf").string() + "\n\n无法修改文件名 !";
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{refused, refused}));
     EXPECT_TRUE(std::filesystem::exists(m_frames / "a.dxf"));
     EXPECT_TRUE(std::filesystem::exists(m_frames / "b.DXF"));
     EXPECT_EQ(
         std::filesystem::file_size(m_frames / "b.DXF"),
         std::filesystem::file_size(std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert/library/b.DXF"));
+}
+
+// A frame file that cannot be written says why: a name too long for the system (adding), a frame
+// file that is read-only (redefining; refused even for root).
+TEST_F(FrameInsertDialogTest, AFrameFileThatCannotBeWrittenIsToldWithItsCause) {
+    {
+        AcAxDocLock lock;
+        auto line = std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(400, 280, 0));
+        ASSERT_FALSE(Toolkit_Spaces_Entities::Append_Entity(line, static_cast<Adesk::UInt32>(-1), true,
+                                                            AcDbObjectId::kNull, AcDbObjectId::kNull)
+                         .isNull());
+    }
+    const std::filesystem::path a = m_frames / "a.dxf";
+    const std::uintmax_t a_size = std::filesystem::file_size(a);
+    ASSERT_EQ(chmod(a.c_str(), 0444), 0);
+    const std::string long_name(300, 'n');
+    Dlg_Put_TK_Setting dialog;
+    m_answers.PushMessageBox(IDOK);
+    m_answers.PushMessageBox(IDOK);
+    ui::WhenModalShown([&](CDialog& d) {
+        m_host->processor().SetInput(std::make_unique<host::ScriptInput>(CString("W -10,-10 410,290\n\n")));
+        ui::WhenModalShown([&](CDialog& name) {
+            ui::SetText(name, IDC_STR_EDIT, CString::FromUtf8(long_name));
+            ui::Click(name, IDOK);
+        });
+        ui::Click(d, IDC_PTK_ADD);
+        m_host->processor().SetInput(std::make_unique<host::ScriptInput>(CString("W -10,-10 410,290\n\n")));
+        ui::ClickListCell(d, IDC_PTK_LIST, 0, 3);
+        ui::Click(d, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    const std::string head = "[文件报错] 文件\n\n";
+    EXPECT_TRUE(Box_Shown(head + (m_frames / (long_name + ".dxf")).string() +
+                          "\n\n无法重新生成 !\n\n原因：文件名或路径过长 !"))
+        << (m_boxes.empty() ? std::string() : m_boxes.front());
+    EXPECT_TRUE(
+        Box_Shown(head + a.string() + "\n\n无法重新生成 !\n\n原因：没有写入权限（文件或文件夹是只读的） !"))
+        << (m_boxes.empty() ? std::string() : m_boxes.back());
+    EXPECT_EQ(std::filesystem::file_size(a), a_size);
 }
 
 TEST_F(FrameInsertDialogTest, ThePositionPickerShowsThePositionAndTakesAClickOrEnter) {

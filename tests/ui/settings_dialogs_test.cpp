@@ -210,6 +210,38 @@ TEST_F(ShortcutDialogTest, ClearingAndOkLeavesNoAlias) {
     EXPECT_EQ(g_BPlot_Config.Alias_Texts.GetSize(), 0);
 }
 
+// An alias that is no usable command name ("打印") stays an alias: OK keeps it and the settings file
+// gives it back. One the file could not read back as typed is refused at OK, naming its function.
+TEST_F(ShortcutDialogTest, AChineseAliasIsStoredAndOneTheFileCannotKeepIsRefusedAtOk) {
+    Use_Scratch_User_Data();
+    g_BPlot_Config.Alias_Numbers.clear();
+    g_BPlot_Config.Alias_Texts.RemoveAll();
+    const std::string too_long(256, 'x');
+    ui::WhenModalShown([&](CDialog& d) {
+        Type_Alias(d, 0, "打印");
+        EXPECT_EQ(ui::Leave(d, IDC_SC_EDIT), "");
+        for (const std::string& unstorable : {std::string("A\tB"), too_long}) {
+            Type_Alias(d, 1, unstorable.c_str());
+            EXPECT_EQ(ui::Click(d, IDOK), "");
+            EXPECT_TRUE(d.IsWindowVisible()) << unstorable;
+        }
+        Type_Alias(d, 1, "BP");
+        EXPECT_EQ(ui::Click(d, IDOK), "");
+    });
+    m_answers.PushMessageBox(IDOK);
+    m_answers.PushMessageBox(IDOK);
+    Dlg_ShortCut dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(Box_Shown("“批打到文件(通用型)”的快捷命令不能含有空白字符，也不能超过 255 个字符 !"));
+    ASSERT_TRUE(Save_BPlot_Config(g_BPlot_Config, false));
+    BPlot_Config read;
+    Load_BPlot_Config(read);
+    EXPECT_EQ(read.Alias_Numbers, (std::vector<int>{1, 2}));
+    ASSERT_EQ(read.Alias_Texts.GetSize(), 2);
+    EXPECT_EQ(read.Alias_Texts[0].ToUtf8(), "打印");
+    EXPECT_EQ(read.Alias_Texts[1].ToUtf8(), "BP");
+}
+
 using OldBatchDialogTest = OutputOptionsTest;
 
 TEST_F(OldBatchDialogTest, WithoutBlocksTheDialogOpensOnLayersAndAClickTogglesAName) {

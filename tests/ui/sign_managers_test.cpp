@@ -133,4 +133,33 @@ TEST_F(SignManagersTest, ADoubleClickOnTheEmptyListWithARowSelectedAddsNothing) 
     EXPECT_EQ(out.find("选择形成签名的边界线"), std::string::npos) << out;
 }
 
+// The stamp pictures shown by the new-stamp dialog and by the manager's preview go through the file
+// "temp.zip2" of the user-data folder; it is gone once they are shown, so no seal's picture is
+// left there.
+TEST_F(SignManagersTest, ThePreviewFileGoesOnceThePictureIsShown) {
+    const std::filesystem::path preview = m_data / "temp.zip2";
+    m_answers.PushFile(CString::FromUtf8(std::string(QUORLIN_FIXTURES) + "/seal_red.png"));
+    std::vector<bool> left;
+    ui::WhenModalShown([&](CDialog& manager) {
+        ui::WhenModalShown([&](CDialog& stamp) {
+            left.push_back(std::filesystem::exists(preview));
+            ui::SetText(stamp, IDC_STAMP_NAME, "出图章");
+            ui::Click(stamp, IDOK);
+        });
+        ui::Click(manager, IDC_SIGNS_ADD);
+        left.push_back(std::filesystem::exists(preview));
+        ui::WhenModalShown([&](CDialog& view) {
+            EXPECT_EQ(view.GetTemplateId(), static_cast<UINT>(IDD_DLG_STAMP_VIEW));
+            left.push_back(std::filesystem::exists(preview));
+            ui::Click(view, IDOK);
+        });
+        ui::ClickListCell(manager, IDC_SIGNS_LIST, 0, 1);
+        left.push_back(std::filesystem::exists(preview));
+        ui::Click(manager, IDCANCEL);
+    });
+    Run("TestStamps\n");
+    EXPECT_EQ(left, (std::vector<bool>{false, false, false, false}));
+    EXPECT_FALSE(std::filesystem::exists(preview));
+}
+
 } // namespace

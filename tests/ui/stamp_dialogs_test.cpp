@@ -8,6 +8,7 @@
 #include "host/gui/cdialog.h"
 #include "host/gui/module_resources.h"
 #include "host/gui/window_messages.h"
+#include "host/plot/plot_command.h"
 #include "res/plugin_resources.h"
 #include "res/resource.h"
 #include "shell/dwg_plot_setting.h"
@@ -148,15 +149,39 @@ INSTANTIATE_TEST_SUITE_P(Values, NewStampRefusalTest,
                                            Refused_Value{916, "200.1", "印章尺寸有误"}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST_F(StampDialogTest, AFileThatIsNoPictureAddsNoStamp) {
-    const std::filesystem::path text = m_dir / "note.png";
-    std::ofstream(text) << "not a picture";
-    m_answers.PushFile(CString::FromUtf8(text.string()));
-    m_answers.PushMessageBox(IDOK);
-    const std::string out = Run("TestAddStamp\n");
-    EXPECT_TRUE(Box_Shown("印章图片读取有误"));
-    EXPECT_NE(out.find("added 0"), std::string::npos);
-    EXPECT_EQ(m_library.entries.GetSize(), 0);
+// A file the host cannot decode to its last pixel is refused when it is chosen, before the new
+// stamp's values are asked: it would place no stamp at plot time.
+TEST_F(StampDialogTest, AFileThatIsNoWholePictureAddsNoStamp) {
+    host::plot::RegisterPlotCommands(*m_host);
+    const std::string png = Read_Bytes(QUORLIN_FIXTURES "/seal_red.png");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"text", "not a picture"},
+                 {"empty", ""},
+                 {"png cut after its header", png.substr(0, 64)},
+                 {"png with its pixels overwritten", png.substr(0, 64) + std::string(png.size() - 64, 'x')},
+                 {"jpeg header only", "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"},
+                 {"bmp header only", "BM\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00"
+                                     "\x04\x00\x00\x00\x04\x00\x00\x00\x01\x00\x18\x00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = m_dir / "seal.png";
+        Write_Bytes(file, c.bytes);
+        m_answers.PushFile(CString::FromUtf8(file.string()));
+        m_answers.PushMessageBox(IDOK);
+        m_boxes.clear();
+        bool asked = false;
+        ui::WhenModalShown([&](CDialog& d) {
+            asked = true;
+            ui::Click(d, IDCANCEL);
+        });
+        const std::string out = Run("TestAddStamp\n");
+        EXPECT_TRUE(Box_Shown("印章图片读取有误 !"));
+        EXPECT_FALSE(asked);
+        EXPECT_NE(out.find("added 0"), std::string::npos);
+        EXPECT_EQ(m_library.entries.GetSize(), 0);
+    }
 }
 
 TEST_F(StampDialogTest, CancelAddsNothing) {

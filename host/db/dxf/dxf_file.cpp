@@ -2,6 +2,7 @@
 
 #include "host/db/database.h"
 #include "host/db/database_impl.h"
+#include "host/db/dxf/block_cycles.h"
 #include "host/db/dxf/block_plan.h"
 #include "host/db/dxf/custom_entities.h"
 #include "host/db/dxf/entities_section.h"
@@ -85,6 +86,8 @@ void Finish(ReadContext& ctx) {
         ctx.db.setTilemode(ctx.tilemode == 1);
     for (const auto& work : ctx.finishing)
         work();
+    for (std::string& note : BlockCycleNotes(ctx.db))
+        ctx.warnings.push_back(std::move(note));
     if (ctx.skippedEntities > 0)
         ctx.warnings.push_back("跳过了 " + std::to_string(ctx.skippedEntities) + " 个不支持的类型的对象");
     if (ctx.skippedObjects > 0)

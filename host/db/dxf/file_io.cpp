@@ -1,5 +1,7 @@
 #include "host/db/dxf/file_io.h"
 
+#include "host/os/read_file.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -70,15 +72,18 @@ bool FileText::reserve(std::size_t capacity) {
 }
 
 FileResult ReadWholeFile(const std::string& path, FileText& contents, std::string& error) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // A pipe, a device or a socket is refused without waiting on it.
+    host::os::ReadError refused = host::os::ReadError::None;
+    Descriptor fd(host::os::OpenFileForReading(path, &refused));
     if (fd.get() < 0) {
         const int why = errno;
-        error = ReadError(why, path);
-        return why == ENOENT || why == ENOTDIR ? FileResult::NotFound : FileResult::AccessError;
+        error = refused == host::os::ReadError::NotAFile ? Quoted(path) + "不是可以读取的文件。"
+                                                         : ReadError(why, path);
+        return refused == host::os::ReadError::NotFound ? FileResult::NotFound : FileResult::AccessError;
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = Quoted(path) + "不是可以读取的文件。";
+    if (::fstat(fd.get(), &info) != 0) {
+        error = ReadError(errno, path);
         return FileResult::AccessError;
     }
     if (static_cast<std::size_t>(info.st_size) > kMaxDxfFileSize) {

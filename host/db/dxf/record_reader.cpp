@@ -1,5 +1,6 @@
 #include "host/db/dxf/record_reader.h"
 
+#include <algorithm>
 #include <string>
 
 namespace host::dxf {
@@ -21,8 +22,11 @@ bool Record::has(int code) const {
 bool RecordReader::next(Record& record) {
     record.tags.clear();
     Tag tag;
-    if (!error_.empty() || !tags_.next(tag))
+    if (!error_.empty() || !tags_.next(tag)) {
+        // The messages of a record missing at the end name the file's last line.
+        record.line = std::max(tags_.line(), 1);
         return false;
+    }
     if (tag.code != 0) {
         error_ = "第 " + std::to_string(tag.line) + " 行：此处应为记录（组码 0），却是组码 " +
                  std::to_string(tag.code) + "，文件已损坏";

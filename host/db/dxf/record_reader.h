@@ -23,7 +23,7 @@ public:
     explicit RecordReader(TagReader& tags) : tags_(tags) {}
 
     // The next record; false at the end or on an error of the tag reader, or when the text does not
-    // start with a code 0 group (see error()).
+    // start with a code 0 group (see error()). At the end, the record's line is the text's last.
     bool next(Record& record);
     // The type of the record next() will answer, or empty at the end.
     std::string_view peekType();

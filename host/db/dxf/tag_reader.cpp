@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kShownChars = 40;
+constexpr int kCommentCode = 999;
 
 std::string Shown(std::string_view text) {
     std::string out;
@@ -56,6 +57,14 @@ bool TagReader::readLine(std::string_view& line) {
 }
 
 bool TagReader::readTag(Tag& tag) {
+    do {
+        if (!readGroup(tag))
+            return false;
+    } while (tag.code == kCommentCode);
+    return true;
+}
+
+bool TagReader::readGroup(Tag& tag) {
     if (failed())
         return false;
     std::string_view codeLine;

@@ -2,6 +2,7 @@
 // Reads ASCII DXF as a sequence of groups (a code line, then a value line) from text in memory.
 // Bounded: every group is a view into the caller's text, nothing is read past its end, and the
 // first malformed group stops the reader with a message naming its line. Binary DXF is refused.
+// Comment groups (999), which may stand anywhere in a file, are passed over.
 
 #include <cstddef>
 #include <string>
@@ -28,10 +29,13 @@ public:
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
     bool atEnd() const { return !hasPeeked_ && pos_ >= text_.size(); }
+    // The number of lines read so far.
+    int line() const { return line_; }
 
 private:
     bool readLine(std::string_view& line);
     bool readTag(Tag& tag);
+    bool readGroup(Tag& tag);
     void fail(int line, std::string message);
 
     std::string_view text_;

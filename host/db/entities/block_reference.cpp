@@ -1,5 +1,6 @@
 #include "host/db/entities/block_reference.h"
 
+#include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/list_output.h"
@@ -12,7 +13,7 @@
 ACRX_HOST_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, L"INSERT")
 
 namespace {
-// Nesting deeper than this is treated as a cycle.
+// Nesting deeper than this is not measured.
 constexpr int kMaxNesting = 64;
 thread_local int gNesting = 0;
 
@@ -251,7 +252,8 @@ Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& xform) 
 
 Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& extents) const {
     NestingGuard guard;
-    if (guard.tooDeep())
+    const host::BlockPathStep step(mBlock);
+    if (guard.tooDeep() || !step.entered())
         return Acad::eSelfReference;
     AcDbExtents result;
     AcDbBlockTableRecord* block = nullptr;
@@ -302,6 +304,9 @@ Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& entitySet) co
     AcDbBlockTableRecord* block = nullptr;
     if (mBlock.isNull())
         return Acad::eNullObjectId;
+    // Inside a walk of its own block the reference closes a cycle: its pieces would be drawn again.
+    if (host::IsOnBlockPath(mBlock))
+        return Acad::eSelfReference;
     if (const Acad::ErrorStatus es = acdbOpenObject(block, mBlock, AcDb::kForRead); es != Acad::eOk)
         return es;
     AcDbBlockTableRecordIterator* it = nullptr;
@@ -334,9 +339,13 @@ Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& entitySet) co
 Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* wd) {
     if (wd == nullptr)
         return false;
+    // A reference to a block being drawn already closes a cycle: the cycle is drawn once.
+    if (host::IsOnBlockPath(mBlock))
+        return true;
     AcDbVoidPtrArray pieces;
     if (explode(pieces) != Acad::eOk)
         return false;
+    const host::BlockPathStep step(mBlock);
     bool ok = true;
     for (int i = 0; i < pieces.length(); ++i) {
         auto* piece = static_cast<AcDbEntity*>(pieces[i]);

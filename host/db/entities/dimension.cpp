@@ -1,5 +1,6 @@
 #include "host/db/entities/dimension.h"
 
+#include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/plane.h"
@@ -160,13 +161,16 @@ Acad::ErrorStatus AcDbDimension::subTransformBy(const AcGeMatrix3d& xform) {
 Acad::ErrorStatus AcDbDimension::subGetGeomExtents(AcDbExtents& extents) const {
     AcDbExtents result;
     const AcGeMatrix3d placement = blockPlacement();
-    ForEachInBlock(mBlock, [&](const AcDbEntity& entity) {
-        AcDbExtents part;
-        if (entity.visibility() == AcDb::kVisible && entity.getGeomExtents(part) == Acad::eOk) {
-            part.transformBy(placement);
-            result.addExt(part);
-        }
-    });
+    // A block that holds this dimension's own block again is measured once around the cycle.
+    const host::BlockPathStep step(mBlock);
+    if (step.entered())
+        ForEachInBlock(mBlock, [&](const AcDbEntity& entity) {
+            AcDbExtents part;
+            if (entity.visibility() == AcDb::kVisible && entity.getGeomExtents(part) == Acad::eOk) {
+                part.transformBy(placement);
+                result.addExt(part);
+            }
+        });
     if (!result.isValid()) {
         for (const AcGePoint3d& p : mPoints)
             result.addPoint(p);
@@ -177,6 +181,8 @@ Acad::ErrorStatus AcDbDimension::subGetGeomExtents(AcDbExtents& extents) const {
 }
 
 Acad::ErrorStatus AcDbDimension::subExplode(AcDbVoidPtrArray& entitySet) const {
+    if (host::IsOnBlockPath(mBlock))
+        return Acad::eSelfReference;
     AcDbVoidPtrArray pieces;
     Acad::ErrorStatus result = Acad::eOk;
     const AcGeMatrix3d placement = blockPlacement();
@@ -205,6 +211,7 @@ Adesk::Boolean AcDbDimension::subWorldDraw(AcGiWorldDraw* wd) {
     AcDbVoidPtrArray pieces;
     if (explode(pieces) != Acad::eOk)
         return true;
+    const host::BlockPathStep step(mBlock);
     bool ok = true;
     for (int i = 0; i < pieces.length(); ++i) {
         std::unique_ptr<AcDbEntity> piece(static_cast<AcDbEntity*>(pieces[i]));

@@ -1,12 +1,14 @@
 #include "host/db/entities/image_probe.h"
 
+#include "host/os/read_file.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace host::ent {
@@ -95,8 +97,8 @@ bool ProbeBmp(const std::vector<unsigned char>& d, ImageInfo& info) {
 
 bool ProbeImageFile(const std::string& utf8Path, ImageInfo& info) {
     info = {};
-    std::ifstream in(utf8Path, std::ios::binary);
-    if (!in)
+    const int fd = host::os::OpenFileForReading(utf8Path);
+    if (fd < 0)
         return false;
     // A JPEG's frame header may follow large metadata blocks: read more when the first part lacks it.
     std::vector<unsigned char> data;
@@ -104,14 +106,19 @@ bool ProbeImageFile(const std::string& utf8Path, ImageInfo& info) {
     bool known = false;
     for (size_t limit : {size_t{64} * 1024, size_t{16} * 1024 * 1024}) {
         data.resize(limit);
-        in.clear();
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        data.resize(static_cast<size_t>(in.gcount()));
+        size_t got = 0;
+        while (got < limit) {
+            const ssize_t n = pread(fd, data.data() + got, limit - got, static_cast<off_t>(got));
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        data.resize(got);
         known = ProbePng(data, found) || ProbeJpeg(data, found) || ProbeBmp(data, found);
         if (known || data.size() < limit)
             break;
     }
+    close(fd);
     if (!known)
         return false;
     if (!Usable(found.width, found.height))

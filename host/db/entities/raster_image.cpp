@@ -7,11 +7,13 @@
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/plane.h"
 #include "host/db/open.h"
+#include "host/os/read_file.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbRasterImageDef, AcDbObject, L"IMAGEDEF")
 ACRX_HOST_DEFINE_MEMBERS(AcDbRasterImage, AcDbEntity, L"IMAGE")
@@ -64,8 +66,8 @@ Acad::ErrorStatus AcDbRasterImageDef::load() {
     struct stat info {};
     if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return Acad::eFileNotFound;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb"); f != nullptr)
-        std::fclose(f);
+    if (const int fd = host::os::OpenFileForReading(path); fd >= 0)
+        ::close(fd);
     else
         return Acad::eFileAccessErr;
     host::ent::ImageInfo image;

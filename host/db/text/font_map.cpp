@@ -2,10 +2,10 @@
 
 #include "host/db/text/host_data.h"
 #include "host/db/text/utf.h"
+#include "host/os/read_file.h"
 
 #include <fontconfig/fontconfig.h>
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -112,13 +112,10 @@ FontMap FontMap::Parse(std::string_view text) {
 }
 
 std::optional<FontMap> FontMap::Load(const std::string& utf8Path) {
-    std::ifstream in(utf8Path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!host::os::ReadFileStart(utf8Path, kMaxMapBytes, text)) {
         return std::nullopt;
     }
-    std::string text(kMaxMapBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.erase(0, 3);
     }

@@ -2,11 +2,10 @@
 
 #include "host/db/text/host_data.h"
 #include "host/db/text/utf.h"
+#include "host/os/read_file.h"
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <sstream>
 #include <unordered_set>
@@ -134,17 +133,10 @@ std::vector<LinetypeDef> ParseLinetypes(std::string_view text) {
 }
 
 std::optional<std::vector<LinetypeDef>> ReadLinetypeFile(const std::string& utf8Path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(utf8Path, ec)) {
+    std::string text;
+    if (!host::os::ReadFileStart(utf8Path, kMaxFileBytes, text)) {
         return std::nullopt;
     }
-    std::ifstream in(utf8Path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text(kMaxFileBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
     return ParseLinetypes(text);
 }
 

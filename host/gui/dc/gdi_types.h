@@ -1,32 +1,12 @@
 #pragma once
-// Points, sizes and rectangles of the Windows drawing API: the plain structs and the MFC classes
-// built on them. A rectangle includes its left and top edges and excludes its right and bottom ones.
+// The MFC classes of points, sizes and rectangles, built on the plain structs of
+// host/base/win_geometry.h. A rectangle includes its left and top edges and excludes its right and
+// bottom ones.
 
+#include "host/base/win_geometry.h"
 #include "host/base/win_types.h"
 
 #include <algorithm>
-
-struct POINT {
-    LONG x;
-    LONG y;
-};
-
-struct SIZE {
-    LONG cx;
-    LONG cy;
-};
-
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
-
-using LPPOINT = POINT*;
-using LPSIZE = SIZE*;
-using LPRECT = RECT*;
-using LPCRECT = const RECT*;
 
 class CSize : public SIZE {
 public:

@@ -1,10 +1,11 @@
 #include "host/plot/devices/pia_file.h"
 
+#include "host/os/read_file.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 
 namespace host::plot {
@@ -271,19 +272,12 @@ PiaParseResult ParsePiaFile(std::string_view bytes, std::string_view expectedTag
 
 PiaParseResult ReadPiaFile(const std::string& utf8Path, std::string_view expectedTag) {
     PiaParseResult result;
-    std::ifstream in(utf8Path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot open " + utf8Path;
-        return result;
-    }
     std::string bytes;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxPiaFileBytes) {
-            result.error = utf8Path + ": the file is too large";
-            return result;
-        }
+    host::os::ReadError why = host::os::ReadError::None;
+    if (!host::os::ReadWholeFile(utf8Path, kMaxPiaFileBytes, bytes, &why)) {
+        result.error = why == host::os::ReadError::TooLarge ? utf8Path + ": the file is too large"
+                                                            : "cannot open " + utf8Path;
+        return result;
     }
     result = ParsePiaFile(bytes, expectedTag);
     if (!result.file)

@@ -1,5 +1,6 @@
 #include "host/plot/frontend/drawn_reach.h"
 
+#include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
@@ -135,8 +136,10 @@ thread_local int tNesting = 0;
 bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
     if (tNesting >= kMaxBlockNesting)
         return false;
+    // A reference into a block being measured already closes a cycle: its reach is not known.
+    const host::BlockPathStep step(reference.blockTableRecord());
     AcDbBlockTableRecord* block = nullptr;
-    if (acdbOpenObject(block, reference.blockTableRecord(), AcDb::kForRead) != Acad::eOk)
+    if (!step.entered() || acdbOpenObject(block, reference.blockTableRecord(), AcDb::kForRead) != Acad::eOk)
         return false;
     ++tNesting;
     bool empty = false;

@@ -1,5 +1,6 @@
 #include "host/plot/frontend/frontend.h"
 
+#include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/dictionary.h"
 #include "host/db/entities/block_reference.h"
@@ -37,8 +38,11 @@ public:
         : mDb(db), mOptions(options), mRecorder(db, options, page) {}
 
     void walk(AcDbObjectId blockId, const DrawContext& context, bool paperLayout) {
+        // A block that holds a reference to a block being walked already is drawn once around
+        // the cycle.
+        const host::BlockPathStep step(blockId);
         AcDbBlockTableRecord* block = nullptr;
-        if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+        if (!step.entered() || acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
             return;
         AcDbObjectId overall;
         if (paperLayout) {

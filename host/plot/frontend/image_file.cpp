@@ -1,10 +1,11 @@
 #include "host/plot/frontend/image_file.h"
 
+#include "host/os/read_file.h"
+
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace host::plot {
 
@@ -62,15 +63,9 @@ bool DecodePng(std::string_view bytes, PageImage& image) {
 }
 
 bool LoadImagePixels(const std::string& utf8Path, PageImage& image) {
-    std::ifstream in(utf8Path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxImageFileBytes)
-        return false;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size))
+    std::string bytes;
+    if (!host::os::ReadWholeFile(utf8Path, static_cast<std::size_t>(kMaxImageFileBytes), bytes) ||
+        bytes.empty())
         return false;
     bool ok = false;
     if (StartsWith(bytes, "\x89PNG\r\n\x1a\n"))

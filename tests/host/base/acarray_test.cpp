@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,6 +77,15 @@ TEST(AcArray, LogicalLengthReverseAndAppendArray) {
     for (int v : a)
         sum += v;
     EXPECT_EQ(sum, 25);
+}
+
+TEST(AcArray, AppendingItsOwnElementWhenFullCopiesItFirst) {
+    AcArray<std::string> a(0, 1);
+    a.append(std::string(64, 'x'));
+    for (int i = 0; i < 6; ++i)
+        a.append(a[0]); // the array grows while the value lives in it
+    for (const std::string& item : a)
+        EXPECT_EQ(item, std::string(64, 'x'));
 }
 
 TEST(AcArray, OutOfRangeIsRefused) {

@@ -2,6 +2,7 @@
 
 #include "host/ed/aced.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ void RunsFails() {
     acutPrintf(L"[nested %d]", acedCommandS(RTSTR, L"FAILS", RTNONE));
 }
 
+// A module's command that tells the user its work was not all done.
+void ModuleFails() {
+    acutPrintf(L"[sheets left]");
+    host::MarkCommandFailed();
+}
+
 class CommandTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -82,6 +89,7 @@ protected:
         stack->addCommand(L"T", L"ASKWORD", L"ASKWORD", ACRX_CMD_MODAL, AskWord);
         stack->addCommand(L"T", L"FAILS", L"FAILS", ACRX_CMD_MODAL, Fails);
         stack->addCommand(L"T", L"RUNFAILS", L"RUNFAILS", ACRX_CMD_MODAL, RunsFails);
+        stack->addCommand(L"T", L"MODFAILS", L"MODFAILS", ACRX_CMD_MODAL, ModuleFails);
     }
     Recorder recorder;
 };
@@ -199,6 +207,24 @@ TEST_F(CommandTest, FailedCommandIsNamedWithTheLineThatStartedItAndInputGoesOn) 
         EXPECT_EQ(m_host->processor().CommandFailure().ToUtf8(), c.failure) << c.script;
         EXPECT_TRUE(m_host->processor().InputError().IsEmpty()) << c.script;
     }
+}
+
+// A module's word that its work failed ends its command as the host's own failed commands end, and
+// outside any command (a modeless dialog's button, applied from a script line) names that line.
+TEST_F(CommandTest, AModulesFailureIsTheCommandsOrTheLinesThatStartedIt) {
+    EXPECT_EQ(Run("ASK 1,1\nMODFAILS\nASK 2,2"), "\nPoint: [pt 1,1,0][sheets left]\nPoint: [pt 2,2,0]");
+    EXPECT_EQ(m_host->processor().CommandFailure().ToUtf8(),
+              "line 2 (MODFAILS): the command MODFAILS failed");
+    EXPECT_NE(std::find(recorder.events.begin(), recorder.events.end(), "fail MODFAILS"),
+              recorder.events.end());
+
+    m_host->processor().AddDirective(CString("button"), [](const CString&) {
+        host::MarkCommandFailed();
+        return true;
+    });
+    EXPECT_EQ(Run("ASK 1,1\n::button\nASK 2,2"), "\nPoint: [pt 1,1,0]\nPoint: [pt 2,2,0]");
+    EXPECT_EQ(m_host->processor().CommandFailure().ToUtf8(), "line 2 (::button): the work it started failed");
+    EXPECT_TRUE(m_host->processor().InputError().IsEmpty());
 }
 
 TEST_F(CommandTest, CommandSWithUnknownNameAnswersError) {

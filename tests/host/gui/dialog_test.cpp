@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <typeinfo>
 
 namespace ui = host::gui::automation;
 
@@ -406,4 +407,55 @@ TEST_F(DialogTest, SubclassingObjectsAndTheirWindowMayGoInAnyOrder) {
         }
         dialog.DestroyWindow();
     }
+}
+
+// GetDlgItem answers each control of the template with a wrapper of the class its window class
+// names, so that a dialog may take a combo box's for a CComboBox; an object that subclassed the
+// control comes first while it does, whatever its class.
+TEST_F(DialogTest, EachControlIsAnsweredAsTheClassOfItsWindowClass) {
+    const struct {
+        int id;
+        const std::type_info& type;
+    } cases[] = {{IDC_TITLE, typeid(CStatic)},
+                 {IDC_ICON, typeid(CStatic)},
+                 {IDC_FRAME, typeid(CStatic)},
+                 {IDC_NAME, typeid(CEdit)},
+                 {IDC_NOTES, typeid(CEdit)},
+                 {IDC_CHECK, typeid(CButton)},
+                 {IDC_GROUP, typeid(CButton)},
+                 {IDC_RADIO1, typeid(CButton)},
+                 {IDOK, typeid(CButton)},
+                 {IDC_LIST_COMBO, typeid(CComboBox)},
+                 {IDC_EDIT_COMBO, typeid(CComboBox)},
+                 {IDC_LISTBOX, typeid(CListBox)},
+                 {IDC_SCROLL, typeid(CScrollBar)},
+                 {IDC_PROGRESS, typeid(CProgressCtrl)},
+                 {IDC_TAB, typeid(CTabCtrl)},
+                 {IDC_SLIDER, typeid(CSliderCtrl)},
+                 {IDC_DATE, typeid(CDateTimeCtrl)},
+                 {IDC_LIST, typeid(CListCtrl)}};
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_SAMPLE));
+    for (const auto& c : cases) {
+        CWnd* item = dialog.GetDlgItem(c.id);
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_EQ(typeid(*item), c.type) << c.id << " is a " << typeid(*item).name();
+    }
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_EDIT_COMBO));
+    combo->AddString(L"A3");
+    EXPECT_EQ(combo->GetCount(), 1);
+
+    // A plain CWnd and a CComboBox subclass in turn; each is answered while it holds the control.
+    class Own_Combo : public CComboBox {};
+    Own_Combo own;
+    CWnd plain;
+    ASSERT_TRUE(own.SubclassDlgItem(IDC_EDIT_COMBO, &dialog));
+    EXPECT_EQ(dialog.GetDlgItem(IDC_EDIT_COMBO), &own);
+    EXPECT_EQ(own.GetCount(), 1);
+    ASSERT_TRUE(plain.SubclassDlgItem(IDC_EDIT_COMBO, &dialog));
+    EXPECT_EQ(dialog.GetDlgItem(IDC_EDIT_COMBO), &plain);
+    plain.UnsubclassWindow();
+    own.UnsubclassWindow();
+    EXPECT_EQ(dialog.GetDlgItem(IDC_EDIT_COMBO), combo);
+    dialog.DestroyWindow();
 }

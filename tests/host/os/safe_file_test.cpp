@@ -1,5 +1,7 @@
 #include "host/os/safe_file.h"
 
+#include "host/os/files.h"
+#include "host/os/temporary_file.h"
 #include "tests/host/os/os_test_support.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/unprivileged.h"
@@ -229,4 +231,64 @@ TEST_F(SafeFileTest, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed) 
     ASSERT_EQ(symlink(Native("precious.txt").c_str(), own.c_str()), 0);
     EXPECT_TRUE(WriteFileSafely(own, "new"));
     EXPECT_EQ(Read("precious.txt"), "new");
+}
+
+// A folder link another user planted in a shared sticky folder ("PDF" beside a drawing, pointing at
+// a folder of the user's) is refused wherever it stands on the path, by every writer that makes a
+// file of its own there: the safe write, CopyFile and the temporary file; for root and for an
+// ordinary user alike. Links of the writer or of the folder's owner are followed.
+TEST_F(SafeFileTest, AFolderLinkAnotherUserPlantedOnThePathIsNotFollowed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "planting a link of another user needs root";
+    std::filesystem::create_directories(m_dir / "shared");
+    chmod(Native("shared").c_str(), 01777);
+    std::filesystem::create_directories(m_dir / "victim/deeper");
+    chmod(Native("victim").c_str(), 0777);
+    chmod(Native("victim/deeper").c_str(), 0777);
+    Write("source.txt", "copied");
+    chmod(Native("source.txt").c_str(), 0644);
+    ASSERT_EQ(symlink(Native("victim").c_str(), Native("shared/PDF").c_str()), 0);
+    // Neither the writer nor the folder's owner: another ordinary user.
+    constexpr uid_t Other = quorlin::test::NobodyId - 1;
+    ASSERT_EQ(lchown(Native("shared/PDF").c_str(), Other, Other), 0);
+    // A relative way through the planted link, and a link of the user's that leads to the planted
+    // one: both are walked as the kernel walks them.
+    ASSERT_EQ(symlink("shared/PDF/deeper", Native("own_way").c_str()), 0);
+
+    const std::vector<std::pair<const char*, std::function<bool(const std::string& folder)>>> writers = {
+        {"safe write",
+         [](const std::string& folder) {
+             SafeWriteError error = SafeWriteError::None;
+             return !WriteFileSafely(folder + "/sheet.pdf", "new", &error) &&
+                    error == SafeWriteError::UnsafeLink && GetLastError() == ERROR_STOPPED_ON_SYMLINK;
+         }},
+        {"CopyFile",
+         [this](const std::string& folder) {
+             return !CopyFile(Path("source.txt").GetString(),
+                              CString::FromUtf8(folder + "/font.ttf").GetString(), FALSE) &&
+                    GetLastError() == ERROR_STOPPED_ON_SYMLINK;
+         }},
+        {"CAtlTemporaryFile",
+         [](const std::string& folder) {
+             CAtlTemporaryFile file;
+             return file.Create(CString::FromUtf8(folder).GetString()) ==
+                    HRESULT_FROM_WIN32(ERROR_STOPPED_ON_SYMLINK);
+         }},
+    };
+    for (const std::string folder : {Native("shared/PDF"), Native("shared/PDF/deeper"), Native("own_way")}) {
+        EXPECT_EQ(host::os::UnsafeLinkOnPath(folder + "/x"), Native("shared/PDF")) << folder;
+        for (const auto& [name, refused] : writers) {
+            SCOPED_TRACE(std::string(name) + " into " + folder);
+            EXPECT_TRUE(refused(folder));
+            EXPECT_TRUE(quorlin::test::RunUnprivileged([&] { return refused(folder); }));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir / "victim/deeper"));
+    EXPECT_EQ(Entries("victim"), 1u);
+
+    // The folder owner's link and the writer's own are followed as anywhere else.
+    ASSERT_EQ(lchown(Native("shared/PDF").c_str(), 0, 0), 0);
+    EXPECT_TRUE(host::os::UnsafeLinkOnPath(Native("shared/PDF/deeper/sheet.pdf")).empty());
+    EXPECT_TRUE(WriteFileSafely(Native("shared/PDF/deeper/sheet.pdf"), "new"));
+    EXPECT_EQ(Read("victim/deeper/sheet.pdf"), "new");
 }

@@ -113,4 +113,31 @@ TEST(DrawnOverhangTest, ACircleReachesBeyondItsBoxOnlyWhenTilted) {
     }
 }
 
+// A drawing whose blocks reference each other (FRAME_A holds FRAME_B, FRAME_B holds FRAME_A, SELF
+// holds SELF twice) plots each block once around its cycle: FRAME_A's rectangle with FRAME_B's
+// circle, and SELF's rectangle, with the window culling on and off.
+TEST(FrontendCycles, ABlockInsideItselfIsDrawnOnce) {
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(CString((std::string(QUORLIN_FIXTURES) + "/cyclic_blocks.dxf").c_str())),
+              Acad::eOk);
+    for (const bool culling : {true, false}) {
+        host::plot::PlacementRequest request;
+        request.window = {-10, -10, 410, 287};
+        request.printable = {0, 0, 420, 297};
+        host::plot::FrontendOptions options;
+        options.mapping = host::plot::PageMapping::Place(request);
+        options.cullToWindow = culling;
+        host::plot::Page page;
+        page.widthMm = 420;
+        page.heightMm = 297;
+        const std::vector<std::string> notes =
+            host::plot::DrawSpace(db, db.modelSpaceId(), false, options, page);
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        std::size_t polylines = 0;
+        for (const auto& item : page.items)
+            polylines += std::holds_alternative<host::plot::PagePolyline>(item) ? 1 : 0;
+        EXPECT_EQ(polylines, 3u) << "culling " << culling;
+    }
+}
+
 } // namespace

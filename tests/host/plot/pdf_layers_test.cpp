@@ -311,9 +311,12 @@ TEST_F(PdfLayersTest, AHiddenLayerHidesItsLinesAreasAndTexts) {
     ASSERT_TRUE(WritePdf(page, mHome.file("shown.pdf"), options).ok);
 
     // Ink in a band of the page (mm from the bottom), rendered with the layer `hidden` off.
+    // qpdf keeps the file names it is given: they must outlive the QPDF and QPDFWriter objects.
+    const std::string shown = mHome.file("shown.pdf");
+    const std::string hiddenPdf = mHome.file("hidden.pdf");
     const auto inkWith = [&](const std::string& hidden, double fromMm, double toMm) {
         QPDF pdf;
-        pdf.processFile(mHome.file("shown.pdf").c_str());
+        pdf.processFile(shown.c_str());
         QPDFObjectHandle config = pdf.getRoot().getKey("/OCProperties").getKey("/D");
         QPDFObjectHandle off = QPDFObjectHandle::newArray();
         QPDFObjectHandle on = QPDFObjectHandle::newArray();
@@ -322,10 +325,10 @@ TEST_F(PdfLayersTest, AHiddenLayerHidesItsLinesAreasAndTexts) {
             (group.getKey("/Name").getUTF8Value() == hidden ? off : on).appendItem(group);
         config.replaceKey("/ON", on);
         config.replaceKey("/OFF", off);
-        QPDFWriter writer(pdf, mHome.file("hidden.pdf").c_str());
+        QPDFWriter writer(pdf, hiddenPdf.c_str());
         writer.write();
-        EXPECT_EQ(plot_test::RunTool("pdftoppm -r 127 -gray -singlefile '" + mHome.file("hidden.pdf") +
-                                     "' '" + mHome.file("hidden") + "'")
+        EXPECT_EQ(plot_test::RunTool("pdftoppm -r 127 -gray -singlefile '" + hiddenPdf + "' '" +
+                                     mHome.file("hidden") + "'")
                       .status,
                   0);
         const std::string pgm = plot_test::ReadBytes(mHome.file("hidden.pgm"));

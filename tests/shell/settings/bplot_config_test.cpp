@@ -1,6 +1,7 @@
 // The settings record and its file: the bytes of a fresh file, every field written and read back,
 // older versions, damaged files, the first run, and a write that fails.
 
+#include "host/os/safe_file.h"
 #include "shell/bplot_config.h"
 #include "shell/checked_ofstream.h"
 #include "shell/profile_file.h"
@@ -8,6 +9,7 @@
 #include "shell/token_file.h"
 #include "tests/shell/settings/golden_settings.h"
 #include "tests/shell/settings/settings_test_host.h"
+#include "tests/support/pipe_time_limit.h"
 #include "tests/support/unprivileged.h"
 
 #include <sys/resource.h>
@@ -397,8 +399,8 @@ TEST_F(BPlotConfigTest, ReadOnlySettingsAndProfileFilesAreRefusedAndKept) {
         const bool settings_written = Save_BPlot_Config(config, true);
         const bool profile_written = Write_Profile_Ini(lists);
         return !settings_written && !profile_written &&
-               Box_Shown(Write_Failed_Message(BPlot_Config_Path()).ToUtf8()) &&
-               Box_Shown(Write_Failed_Message(Profile_Ini_Path()).ToUtf8()) &&
+               Box_Shown(Write_Failed_Message(BPlot_Config_Path(), ERROR_ACCESS_DENIED).ToUtf8()) &&
+               Box_Shown(Write_Failed_Message(Profile_Ini_Path(), ERROR_ACCESS_DENIED).ToUtf8()) &&
                Read_Bytes(Settings_File()) == settings_bytes && Read_Bytes(Profile_File()) == profile_bytes;
     };
     EXPECT_TRUE(refused());
@@ -428,11 +430,12 @@ TEST_F(BPlotConfigTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     std::signal(SIGXFSZ, SIG_DFL);
 
     EXPECT_FALSE(written);
+    // The cause is the file's size, not a missing permission.
     const std::string message =
         "文件 < " + Settings_File().string() +
-        " > 写入操作有误!\n\n\n可能原因如下：\n\n软件未获得文件的修改权限，造成无法对该文件进行修改。"
-        "\n\n\n解决方法一：将软件重新安装至非系统目录下；\n\n解决方法二：请用管理员权限运行AutoCAD。";
+        " > 写入操作有误!\n\n\n原因：文件超出了系统允许的大小，未能写入该文件，原文件保持不变。";
     EXPECT_TRUE(Box_Shown(message));
+    EXPECT_FALSE(Box_Shown("修改权限"));
     EXPECT_EQ(Read_Bytes(Settings_File()), old_bytes);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_data))
@@ -444,6 +447,57 @@ TEST_F(BPlotConfigTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     g_User_Data_Folder = CString::FromUtf8((m_dir / "missing").string());
     EXPECT_FALSE(Save_BPlot_Config(config, false));
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// A write that fails for a cause other than a refused permission says that cause: a full disk, a
+// folder or a pipe where the settings file should be. A refused permission keeps its own advice.
+TEST_F(BPlotConfigTest, AFailedWriteSaysItsCause) {
+    BPlot_Config config;
+    ASSERT_TRUE(Save_BPlot_Config(config, true));
+    const std::string old_bytes = Read_Bytes(Settings_File());
+    const std::string head = "文件 < " + Settings_File().string() + " > 写入操作有误!\n\n\n原因：";
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::string shown;
+    } cases[] = {
+        {"full disk", [] { host::os::LimitSafeWriteSpace(0); },
+         head + "磁盘已满，未能写入该文件，原文件保持不变。"},
+        {"folder",
+         [this] {
+             std::filesystem::remove(Settings_File());
+             std::filesystem::create_directory(Settings_File());
+         },
+         head + "该位置是一个文件夹，不是文件，未能写入该文件，原文件保持不变。"},
+        {"pipe",
+         [this] {
+             std::filesystem::remove(Settings_File());
+             ASSERT_TRUE(quorlin::test::Make_Pipe(Settings_File()));
+         },
+         head + "该位置不是普通文件（是管道或设备），未能写入该文件，原文件保持不变。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        c.arrange();
+        bool written = true;
+        EXPECT_TRUE(quorlin::test::Returns_Within(std::chrono::milliseconds(1000), {Settings_File()},
+                                                  [&] { written = Save_BPlot_Config(config, true); }));
+        host::os::LimitSafeWriteSpace(std::nullopt);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(Box_Shown(c.shown)) << (m_boxes.empty() ? std::string() : m_boxes.back());
+        EXPECT_FALSE(Box_Shown("修改权限"));
+        if (std::filesystem::is_regular_file(Settings_File()))
+            EXPECT_EQ(Read_Bytes(Settings_File()), old_bytes);
+    }
+    // A name too long for the system is told as such; a refused permission (or no known cause)
+    // keeps the advice to install elsewhere or run as administrator.
+    const CString path = CString::FromUtf8(Settings_File().string());
+    EXPECT_NE(Write_Failed_Message(path, ERROR_FILENAME_EXCED_RANGE).ToUtf8().find("原因：文件名或路径过长"),
+              std::string::npos);
+    for (const DWORD error : {ERROR_ACCESS_DENIED, ERROR_WRITE_FAULT})
+        EXPECT_NE(Write_Failed_Message(path, error).ToUtf8().find("软件未获得文件的修改权限"),
+                  std::string::npos);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ std::vector<Tag> ReadAll(TagReader& reader) {
 }
 
 TEST(TagReader, ReadsGroupsWithPaddedCodesAndCrLf) {
-    TagReader reader("  0\r\nSECTION\r\n  2\r\nHEADER\r\n 10\r\n 1.5\r\n999\r\n\r\n");
+    // A comment group (999) is passed over; the empty value of the last group is kept.
+    TagReader reader("  0\r\nSECTION\r\n  2\r\nHEADER\r\n 10\r\n 1.5\r\n999\r\ncomment\r\n  1\r\n\r\n");
     const auto tags = ReadAll(reader);
     ASSERT_FALSE(reader.failed()) << reader.error();
     ASSERT_EQ(tags.size(), 4u);
@@ -29,7 +30,8 @@ TEST(TagReader, ReadsGroupsWithPaddedCodesAndCrLf) {
     EXPECT_EQ(tags[0].value, "SECTION");
     EXPECT_EQ(tags[1].line, 3);
     EXPECT_EQ(tags[2].value, " 1.5"); // values keep their blanks; number parsing trims them
-    EXPECT_EQ(tags[3].code, 999);
+    EXPECT_EQ(tags[3].code, 1);
+    EXPECT_EQ(tags[3].line, 9);
     EXPECT_EQ(tags[3].value, "");
 }
 

@@ -6,10 +6,10 @@
 #include "host/ed/module_loader.h"
 #include "host/gui/module_resources.h"
 
-namespace host::gui {
+namespace host::app {
 
 inline void InstallModuleResourceHooks() {
-    ModuleLoader::SetImageHooks({AttachModuleImage, DetachModuleResources});
+    ModuleLoader::SetImageHooks({gui::AttachModuleImage, gui::DetachModuleResources});
 }
 
-} // namespace host::gui
+} // namespace host::app

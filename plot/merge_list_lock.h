@@ -1,0 +1,29 @@
+#pragma once
+// The fallback merge program takes its job from the list files plot2.tm and plot3.tm of the user's
+// data folder and is started without arguments: every session of the user shares that one pair, so
+// two sessions merging at once would each write over the other's list. The lock file
+// "plot2.tm.lock" beside them is held from writing the list until the program has returned: the
+// merges of two sessions take turns, and each program reads the list its own session wrote.
+
+#include "host/base/cstring.h"
+#include "host/os/os_types.h"
+
+class Merge_List_Lock {
+public:
+    // Takes the lock, waiting (with the host's messages pumped) while another session holds it;
+    // the wait is told once on the command line.
+    Merge_List_Lock();
+    // Releases the lock.
+    ~Merge_List_Lock();
+    Merge_List_Lock(const Merge_List_Lock&) = delete;
+    Merge_List_Lock& operator=(const Merge_List_Lock&) = delete;
+
+    // False when the lock file could not be opened (the merge must not go on).
+    bool Held() const { return m_file != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+};
+
+// The lock file's path in the user-data folder.
+CString Merge_List_Lock_Path();

@@ -1,0 +1,162 @@
+#!/usr/bin/python3
+"""Writes seeds of the DXF and frame-analysis fuzz targets in the styles of several writers, small
+enough for the fuzzer to mutate quickly:
+
+corpus/dxf/
+  r12_no_header.dxf      an R12 file of only an ENTITIES section, as simple exporters write it:
+                         line, circle, arc, text, an old-style polyline with its vertices, a point
+  r12_blocks.dxf         R12 without a header or tables: a block with an attribute definition, a
+                         nested block, a reference with its attribute, a MINSERT array
+  comments.dxf           dxflib's leading comment, comments between and inside records, a header
+                         and a layer table
+  cyclic_blocks.dxf      blocks that reference each other (A holds B, B holds A) and a block that
+                         holds itself twice, referenced from model space
+  hatches.dxf            R2000 hatches: solid with a polyline path, ANSI31 with pattern lines, and
+                         one whose path is edges (line, arc, ellipse, spline)
+corpus/frame_analysis/
+  frame_cyclic.dxf       a frame block Z_TK_BK of lines holding a block that holds the frame block
+  frame_r12_comments.dxf an R12 frame file with comments, the frame an old-style polyline
+
+    /usr/bin/python3 tests/fuzz/make_writer_seeds.py
+"""
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+
+def groups(*pairs):
+    """DXF text of (code, value) pairs, codes right-aligned in three places as most writers do."""
+    return "".join(f"{code:>3}\n{value}\n" for code, value in pairs)
+
+
+def section(name, body):
+    return groups((0, "SECTION"), (2, name)) + body + groups((0, "ENDSEC"))
+
+
+def eof():
+    return groups((0, "EOF"))
+
+
+def line(x0, y0, x1, y1, layer="0"):
+    return groups((0, "LINE"), (8, layer), (10, x0), (20, y0), (30, 0.0), (11, x1), (21, y1), (31, 0.0))
+
+
+def old_polyline(points, closed=True, layer="0"):
+    text = groups((0, "POLYLINE"), (8, layer), (66, 1), (10, 0.0), (20, 0.0), (30, 0.0), (70, 1 if closed else 0))
+    for x, y in points:
+        text += groups((0, "VERTEX"), (8, layer), (10, x), (20, y), (30, 0.0))
+    return text + groups((0, "SEQEND"), (8, layer))
+
+
+def block(name, body, base=(0.0, 0.0)):
+    return (groups((0, "BLOCK"), (8, "0"), (2, name), (70, 0), (10, base[0]), (20, base[1]), (30, 0.0), (3, name))
+            + body + groups((0, "ENDBLK"), (8, "0")))
+
+
+def insert(name, x, y, scale=1.0, rotation=0.0, extra=()):
+    return groups((0, "INSERT"), (8, "0"), (2, name), (10, x), (20, y), (30, 0.0), (41, scale), (42, scale),
+                  (50, rotation), *extra)
+
+
+def r12_no_header():
+    entities = (line(0, 0, 100, 50) + groups((0, "CIRCLE"), (8, "0"), (10, 50), (20, 25), (30, 0), (40, 10))
+                + groups((0, "ARC"), (8, "0"), (10, 0), (20, 0), (30, 0), (40, 30), (50, 0), (51, 90))
+                + groups((0, "TEXT"), (8, "TEXT"), (10, 5), (20, 60), (30, 0), (40, 2.5), (1, "R12 %%c50"), (50, 0))
+                + old_polyline([(0, 0), (100, 0), (100, 50), (0, 50)])
+                + groups((0, "POINT"), (8, "0"), (10, 10), (20, 10), (30, 0)))
+    return section("ENTITIES", entities) + eof()
+
+
+def r12_blocks():
+    inner = block("INNER", line(0, 0, 10, 10) + line(0, 10, 10, 0))
+    tag = block("TAGGED", old_polyline([(0, 0), (40, 0), (40, 20), (0, 20)])
+                + groups((0, "ATTDEF"), (8, "0"), (10, 2), (20, 2), (30, 0), (40, 2.5), (1, "?"), (3, "编号"),
+                         (2, "NO"), (70, 0))
+                + insert("INNER", 25, 5, 0.5))
+    entities = (insert("TAGGED", 0, 0, extra=((66, 1),))
+                + groups((0, "ATTRIB"), (8, "0"), (10, 2), (20, 2), (30, 0), (40, 2.5), (1, "A-01"), (2, "NO"),
+                         (70, 0))
+                + groups((0, "SEQEND"), (8, "0"))
+                + insert("INNER", 100, 0, extra=((70, 3), (71, 2), (44, 20.0), (45, 20.0))))
+    return section("BLOCKS", inner + tag) + section("ENTITIES", entities) + eof()
+
+
+def comments():
+    header = groups((999, "header variables follow"), (9, "$ACADVER"), (1, "AC1015"), (9, "$INSUNITS"),
+                    (999, "millimetres"), (70, 4))
+    tables = (groups((0, "TABLE"), (2, "LAYER"), (70, 1))
+              + groups((0, "LAYER"), (999, "inside a layer"), (2, "WALLS"), (70, 0), (62, 3), (6, "CONTINUOUS"))
+              + groups((0, "ENDTAB")))
+    entities = (line(0, 0, 50, 0, "WALLS") + groups((999, "between records")) + line(50, 0, 50, 50, "WALLS")
+                + groups((0, "CIRCLE"), (999, "inside a record"), (8, "0"), (10, 25), (20, 25), (40, 5)))
+    return (groups((999, "dxflib 3.26.4.0")) + section("HEADER", header) + groups((999, "tables")) +
+            section("TABLES", tables) + section("ENTITIES", entities) + groups((999, "the end")) + eof())
+
+
+def cyclic_blocks():
+    blocks = (block("A", line(0, 0, 200, 0) + line(200, 0, 200, 100) + insert("B", 20, 20, 0.25))
+              + block("B", groups((0, "CIRCLE"), (8, "0"), (10, 50), (20, 50), (30, 0), (40, 20))
+                      + insert("A", 100, 0, 0.5))
+              + block("SELF", line(0, 0, 100, 60) + insert("SELF", 10, 10, 0.5) + insert("SELF", 60, 10, 0.3)))
+    entities = insert("A", 0, 0) + insert("SELF", 250, 20) + insert("B", 0, 150)
+    return section("BLOCKS", blocks) + section("ENTITIES", entities) + eof()
+
+
+def hatches():
+    solid = groups((0, "HATCH"), (5, "30"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbHatch"), (10, 0), (20, 0),
+                   (30, 0), (210, 0), (220, 0), (230, 1), (2, "SOLID"), (70, 1), (71, 0), (91, 1), (92, 3),
+                   (72, 0), (73, 1), (93, 4), (10, 0), (20, 0), (10, 10), (20, 0), (10, 10), (20, 10), (10, 0),
+                   (20, 10), (97, 0), (75, 0), (76, 1), (98, 0))
+    ansi31 = groups((0, "HATCH"), (5, "31"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbHatch"), (10, 0), (20, 0),
+                    (30, 0), (210, 0), (220, 0), (230, 1), (2, "ANSI31"), (70, 0), (71, 0), (91, 1), (92, 7),
+                    (72, 0), (73, 1), (93, 4), (10, 20), (20, 0), (10, 40), (20, 0), (10, 40), (20, 20), (10, 20),
+                    (20, 20), (97, 0), (75, 0), (76, 1), (52, 0), (41, 1), (77, 0), (78, 1), (53, 45), (43, 0),
+                    (44, 0), (45, -2.2450640303), (46, 2.2450640303), (79, 0), (98, 0))
+    edges = groups((0, "HATCH"), (5, "32"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbHatch"), (10, 0), (20, 0),
+                   (30, 0), (210, 0), (220, 0), (230, 1), (2, "ANSI37"), (70, 0), (71, 0), (91, 1), (92, 1),
+                   (93, 4),
+                   (72, 1), (10, 50), (20, 0), (11, 70), (21, 0),
+                   (72, 2), (10, 70), (20, 10), (40, 10), (50, -90), (51, 90), (73, 1),
+                   (72, 3), (10, 60), (20, 20), (11, 10), (21, 0), (40, 0.5), (50, 0), (51, 180), (73, 1),
+                   (72, 4), (94, 3), (73, 0), (74, 0), (95, 8), (96, 4),
+                   (40, 0), (40, 0), (40, 0), (40, 0), (40, 1), (40, 1), (40, 1), (40, 1),
+                   (10, 50), (20, 20), (10, 45), (20, 15), (10, 45), (20, 5), (10, 50), (20, 0),
+                   (97, 0), (75, 0), (76, 1), (52, 0), (41, 1), (77, 0), (78, 2),
+                   (53, 45), (43, 0), (44, 0), (45, -2.2450640303), (46, 2.2450640303), (79, 0),
+                   (53, 135), (43, 0), (44, 0), (45, -2.2450640303), (46, 2.2450640303), (79, 0), (98, 0))
+    header = groups((9, "$ACADVER"), (1, "AC1015"), (9, "$HANDSEED"), (5, "40"))
+    return section("HEADER", header) + section("ENTITIES", solid + ansi31 + edges) + eof()
+
+
+def frame_cyclic():
+    frame = (line(0, 0, 420, 0) + line(420, 0, 420, 297) + line(420, 297, 0, 297) + line(0, 297, 0, 0)
+             + line(10, 10, 410, 10) + line(410, 10, 410, 287) + line(410, 287, 25, 287) + line(25, 287, 25, 10)
+             + insert("INNER", 240, 10))
+    inner = (line(0, 0, 170, 0) + line(170, 0, 170, 40) + line(170, 40, 0, 40) + line(0, 40, 0, 0)
+             + insert("Z_TK_BK", 0, 0, 0.1))
+    return section("BLOCKS", block("Z_TK_BK", frame) + block("INNER", inner)) + section("ENTITIES", insert("Z_TK_BK", 0, 0)) + eof()
+
+
+def frame_r12_comments():
+    frame = (groups((999, "outline")) + old_polyline([(0, 0), (297, 0), (297, 210), (0, 210)])
+             + groups((999, "drawing area")) + old_polyline([(25, 5), (292, 5), (292, 205), (25, 205)]))
+    return (groups((999, "dxflib 3.26.4.0")) + section("BLOCKS", block("Z_TK_BK_A4", frame))
+            + section("ENTITIES", insert("Z_TK_BK_A4", 0, 0)) + eof())
+
+
+def main():
+    seeds = {
+        "dxf/r12_no_header.dxf": r12_no_header(),
+        "dxf/r12_blocks.dxf": r12_blocks(),
+        "dxf/comments.dxf": comments(),
+        "dxf/cyclic_blocks.dxf": cyclic_blocks(),
+        "dxf/hatches.dxf": hatches(),
+        "frame_analysis/frame_cyclic.dxf": frame_cyclic(),
+        "frame_analysis/frame_r12_comments.dxf": frame_r12_comments(),
+    }
+    for name, text in seeds.items():
+        (HERE / "corpus" / name).write_bytes(text.encode("utf-8"))
+
+
+if __name__ == "__main__":
+    main()
