@@ -515,6 +515,8 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
     const Id_Set hidden = Hidden_Layers();
     const bool blocks = g_BPlot_Config.Frame_All_Blocks != 0 || g_BPlot_Config.Frame_Rect_Blocks != 0;
     Class_Kinds<Frame_Class> classes(Frame_Class_Of);
+    // The walk only reads: each block definition is measured once for all its references.
+    const Block_Contents_Cache contents_cache;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)

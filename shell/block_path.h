@@ -8,6 +8,9 @@
 
 class Block_Path {
 public:
+    // Nesting deeper than this is not followed, whatever the blocks are.
+    static constexpr int Max_Depth = 64;
+
     // Definitions entered and not left yet.
     int Depth() const { return m_Blocks.length(); }
 

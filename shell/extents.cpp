@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -119,19 +121,22 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
     }
 }
 
-bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
-                       AcDbExtents& extents, bool include_texts, bool include_splines, Block_Path& path) {
-    const Block_Path_Step step(path, reference.blockTableRecord());
-    if (!step.Entered())
-        return false;
-    AcDbObjectPointer<AcDbBlockTableRecord> block(reference.blockTableRecord(), AcDb::kForRead);
+// The deepest path a measuring reached, and whether a definition was left out on the way (on the
+// path already, or the path as deep as walks go): a definition's contents are kept only when
+// measuring them left nothing out.
+thread_local int g_Deepest = 0;
+thread_local bool g_Stopped = false;
+
+// The union of what counts in the definition, in its own coordinates; false when it cannot be walked.
+bool Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool include_texts,
+                         bool include_splines, Block_Path& path) {
+    AcDbObjectPointer<AcDbBlockTableRecord> block(definition, AcDb::kForRead);
     if (block.openStatus() != Acad::eOk)
         return false;
     AcDbBlockTableRecordIterator* raw = nullptr;
     if (block->newIterator(raw) != Acad::eOk || raw == nullptr)
         return false;
     const std::unique_ptr<AcDbBlockTableRecordIterator> walk(raw);
-    AcDbExtents contents;
     for (walk->start(); !walk->done(); walk->step()) {
         AcDbEntity* entity = nullptr;
         if (walk->getEntity(entity, AcDb::kForRead) != Acad::eOk)
@@ -139,6 +144,49 @@ bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockRefer
         Measure_In_Block(*entity, contents, include_texts, include_splines, path);
         entity->close();
     }
+    return true;
+}
+
+thread_local Block_Contents_Cache* g_Contents_Cache = nullptr;
+
+// Enters the definition and measures its contents; kept by the cache while one is open and used
+// again while the path stays within the bound as deep as when it was measured. Contents measured
+// without leaving anything out hold no definition on a cycle through them, so they are the same
+// whatever path leads to them.
+bool Kept_Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool include_texts,
+                              bool include_splines, Block_Path& path) {
+    const Block_Path_Step step(path, definition);
+    if (!step.Entered()) {
+        g_Stopped = true;
+        return false;
+    }
+    const int depth = path.Depth();
+    Block_Contents_Cache* cache = g_Contents_Cache;
+    if (cache == nullptr)
+        return Definition_Contents(definition, contents, include_texts, include_splines, path);
+    const auto key = std::make_tuple(definition, include_texts, include_splines);
+    if (const auto kept = cache->Entries.find(key);
+        kept != cache->Entries.end() && depth + kept->second.Below <= Block_Path::Max_Depth) {
+        contents = kept->second.Contents;
+        g_Deepest = std::max(g_Deepest, depth + kept->second.Below);
+        return kept->second.Walked;
+    }
+    const int outer_deepest = std::exchange(g_Deepest, depth);
+    const bool outer_stopped = std::exchange(g_Stopped, false);
+    const bool walked = Definition_Contents(definition, contents, include_texts, include_splines, path);
+    if (!g_Stopped)
+        cache->Entries[key] = {walked, contents, g_Deepest - depth};
+    g_Deepest = std::max(outer_deepest, g_Deepest);
+    g_Stopped = outer_stopped || g_Stopped;
+    return walked;
+}
+
+bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
+                       AcDbExtents& extents, bool include_texts, bool include_splines, Block_Path& path) {
+    AcDbExtents contents;
+    if (!Kept_Definition_Contents(reference.blockTableRecord(), contents, include_texts, include_splines,
+                                  path))
+        return false;
     if (Is_Empty(contents))
         return false;
     contents.transformBy(reference.blockTransform());
@@ -213,6 +261,14 @@ AcDbExtents Measure_Ucs(const AcDbEntity* entity, bool top_level, bool include_t
 }
 
 } // namespace
+
+Block_Contents_Cache::Block_Contents_Cache() : m_Outer(g_Contents_Cache) {
+    g_Contents_Cache = this;
+}
+
+Block_Contents_Cache::~Block_Contents_Cache() {
+    g_Contents_Cache = m_Outer;
+}
 
 AcDbExtents Entity_Extents(const AcDbEntity* entity) {
     return Measure_Ucs(entity, true, false, false);

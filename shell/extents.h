@@ -8,10 +8,35 @@
 #include "host/ge/point2d.h"
 #include "host/ge/point3d.h"
 
+#include <map>
+#include <tuple>
+
 class AcDbAttribute;
 class AcDbBlockReference;
 class AcDbEntity;
 class AcDbSpline;
+
+// While one lives on this thread, the contents of a block definition are measured once for all its
+// references (and for those nested in other definitions): for a walk over many entities during
+// which the drawing and its layers' states stay as they are.
+class Block_Contents_Cache {
+public:
+    Block_Contents_Cache();
+    ~Block_Contents_Cache();
+    Block_Contents_Cache(const Block_Contents_Cache&) = delete;
+    Block_Contents_Cache& operator=(const Block_Contents_Cache&) = delete;
+
+    struct Entry {
+        bool Walked = false;
+        AcDbExtents Contents;
+        int Below = 0; // how much deeper than itself its measuring went
+    };
+    // By definition and whether texts and splines count.
+    std::map<std::tuple<AcDbObjectId, bool, bool>, Entry> Entries;
+
+private:
+    Block_Contents_Cache* m_Outer;
+};
 
 // The entity's box, in UCS coordinates while g_Ucs_Transform is active. Texts and splines inside
 // blocks are left out; a block reference with nothing measurable inside gives its own box.

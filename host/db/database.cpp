@@ -9,6 +9,7 @@
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
+#include "host/db/spatial_index.h"
 #include "host/db/text_style_table.h"
 #include "host/db/undo_record.h"
 #include "host/db/view_tables.h"
@@ -22,18 +23,17 @@ namespace host {
 
 ObjectSlot* DatabaseImpl::newSlot(AcDbHandle handle) {
     if (handle.isNull()) {
-        while (byHandle.count(handseed) != 0)
+        while (byHandle.contains(handseed))
             ++handseed;
         handle = AcDbHandle(handseed++);
     }
-    const auto it = byHandle.find(handle.value());
-    if (it != byHandle.end())
-        return it->second->object == nullptr ? it->second : nullptr;
+    if (ObjectSlot* placeholder = byHandle.find(handle.value()))
+        return placeholder->object == nullptr ? placeholder : nullptr;
     slots.emplace_back();
     ObjectSlot* slot = &slots.back();
     slot->database = &self;
     slot->handle = handle;
-    byHandle.emplace(handle.value(), slot);
+    byHandle.insert(handle.value(), slot);
     if (handle.value() >= handseed)
         handseed = handle.value() + 1;
     return slot;
@@ -510,19 +510,11 @@ Acad::ErrorStatus AcDbDatabase::setLimmax(const AcGePoint2d& p) {
 }
 
 namespace {
+// Through the space's spatial index, which measures every entity once for the selections and plots
+// that follow as well.
 AcDbExtents SpaceExtents(AcDbObjectId blockId) {
-    AcDbExtents total;
     const auto* block = AcDbBlockTableRecord::cast(host::ObjectOf(blockId));
-    if (block == nullptr)
-        return total;
-    for (const AcDbObjectId& id : block->entityIds()) {
-        const auto* entity = AcDbEntity::cast(host::ObjectOf(id));
-        AcDbExtents box;
-        if (entity != nullptr && !id.isErased() && entity->visibility() == AcDb::kVisible &&
-            entity->getGeomExtents(box) == Acad::eOk)
-            total.addExt(box);
-    }
-    return total;
+    return block != nullptr ? block->spatialIndex().visibleExtents() : AcDbExtents();
 }
 } // namespace
 
@@ -635,9 +627,8 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
     id.setNull();
     if (handle.isNull())
         return Acad::eNullHandle;
-    const auto it = mImpl->byHandle.find(handle.value());
-    if (it != mImpl->byHandle.end()) {
-        id = AcDbObjectId(it->second);
+    if (host::ObjectSlot* slot = mImpl->byHandle.find(handle.value())) {
+        id = AcDbObjectId(slot);
         return Acad::eOk;
     }
     if (!createIfNotFound)

@@ -4,6 +4,7 @@
 
 #include "host/db/database.h"
 #include "host/db/database_reactor.h"
+#include "host/db/handle_map.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +57,7 @@ struct DatabaseImpl {
 
     AcDbDatabase& self;
     std::deque<ObjectSlot> slots;
-    std::unordered_map<Adesk::UInt64, ObjectSlot*> byHandle;
+    HandleMap byHandle;
     Adesk::UInt64 handseed = 1;
     AcDbObjectId roots[kRootCount];
     std::vector<AcDbDatabaseReactor*> reactors;

@@ -29,8 +29,8 @@ template <class T> T* EnsureRoot(AcDbDatabase& db, RootObject which, Adesk::UInt
         return existing;
     auto* object = new T();
     AcDbObjectId id;
-    if (db.impl().add(object, AcDbHandle(db.impl().byHandle.count(handle) ? 0 : handle), AcDbObjectId(), true,
-                      id) != Acad::eOk) {
+    if (db.impl().add(object, AcDbHandle(db.impl().byHandle.contains(handle) ? 0 : handle), AcDbObjectId(),
+                      true, id) != Acad::eOk) {
         delete object;
         return nullptr;
     }

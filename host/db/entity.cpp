@@ -18,7 +18,7 @@ const AcDbSymbolTableRecord* RecordOf(AcDbObjectId id) {
 
 // The record's id in the database's table, by the name carried or by the name of a record of
 // another database; null when there is none.
-AcDbObjectId Resolve(AcDbDatabase& db, AcDbObjectId tableId, AcDbObjectId id, const std::wstring& name) {
+AcDbObjectId Resolve(AcDbDatabase& db, AcDbObjectId tableId, AcDbObjectId id, const wchar_t* name) {
     if (!id.isNull() && id.database() == &db)
         return id;
     const auto* table = AcDbSymbolTable::cast(host::ObjectOf(tableId));
@@ -26,15 +26,59 @@ AcDbObjectId Resolve(AcDbDatabase& db, AcDbObjectId tableId, AcDbObjectId id, co
         return AcDbObjectId();
     const AcDbSymbolTableRecord* other = RecordOf(id);
     AcDbObjectId found;
-    table->getAt(other ? other->nameText().c_str() : name.c_str(), found);
+    table->getAt(other ? other->nameText().c_str() : name, found);
     return found;
 }
 } // namespace
 
 AcDbEntity::AcDbEntity() = default;
 AcDbEntity::~AcDbEntity() = default;
-AcDbEntity::AcDbEntity(const AcDbEntity& other) = default;
-AcDbEntity& AcDbEntity::operator=(const AcDbEntity& other) = default;
+
+AcDbEntity::AcDbEntity(const AcDbEntity& other)
+    : AcDbObject(other), mColor(other.mColor), mLayerId(other.mLayerId), mLinetypeId(other.mLinetypeId),
+      mLinetypeScale(other.mLinetypeScale), mLineWeight(other.mLineWeight),
+      mTransparency(other.mTransparency), mVisibility(other.mVisibility),
+      mCarried(other.mCarried ? std::make_unique<CarriedNames>(*other.mCarried) : nullptr) {}
+
+AcDbEntity& AcDbEntity::operator=(const AcDbEntity& other) {
+    if (this == &other)
+        return *this;
+    AcDbObject::operator=(other);
+    mColor = other.mColor;
+    mLayerId = other.mLayerId;
+    mLinetypeId = other.mLinetypeId;
+    mLinetypeScale = other.mLinetypeScale;
+    mLineWeight = other.mLineWeight;
+    mTransparency = other.mTransparency;
+    mVisibility = other.mVisibility;
+    mCarried = other.mCarried ? std::make_unique<CarriedNames>(*other.mCarried) : nullptr;
+    return *this;
+}
+
+const wchar_t* AcDbEntity::carriedLayer() const {
+    return mCarried && !mCarried->layer.empty() ? mCarried->layer.c_str() : L"0";
+}
+
+const wchar_t* AcDbEntity::carriedLinetype() const {
+    return mCarried && !mCarried->linetype.empty() ? mCarried->linetype.c_str() : L"ByLayer";
+}
+
+AcDbEntity::CarriedNames& AcDbEntity::carried() {
+    if (!mCarried)
+        mCarried = std::make_unique<CarriedNames>();
+    return *mCarried;
+}
+
+void AcDbEntity::dropCarriedNames() {
+    if (!mCarried)
+        return;
+    if (RecordOf(mLayerId) != nullptr)
+        mCarried->layer.clear();
+    if (RecordOf(mLinetypeId) != nullptr)
+        mCarried->linetype.clear();
+    if (mCarried->layer.empty() && mCarried->linetype.empty())
+        mCarried.reset();
+}
 
 AcDbObjectId AcDbEntity::blockId() const {
     return ownerId();
@@ -64,7 +108,7 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 colorIndex, bool) {
 
 CString AcDbEntity::layer() const {
     const AcDbSymbolTableRecord* record = RecordOf(mLayerId);
-    return CString(record ? record->nameText().c_str() : mLayerName.c_str());
+    return CString(record ? record->nameText().c_str() : carriedLayer());
 }
 
 AcDbObjectId AcDbEntity::layerId() const {
@@ -82,7 +126,7 @@ Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* layerName, bool, bool) {
         return setLayer(id);
     }
     assertWriteEnabled();
-    mLayerName = layerName;
+    carried().layer = layerName;
     mLayerId.setNull();
     return Acad::eOk;
 }
@@ -96,13 +140,13 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layerId, bool, bool) {
     assertWriteEnabled();
     const host::LayerChange change(*this);
     mLayerId = layerId;
-    mLayerName = record->nameText();
+    dropCarriedNames();
     return Acad::eOk;
 }
 
 CString AcDbEntity::linetype() const {
     const AcDbSymbolTableRecord* record = RecordOf(mLinetypeId);
-    return CString(record ? record->nameText().c_str() : mLinetypeName.c_str());
+    return CString(record ? record->nameText().c_str() : carriedLinetype());
 }
 
 AcDbObjectId AcDbEntity::linetypeId() const {
@@ -120,7 +164,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* linetypeName, bool) {
         return setLinetype(id);
     }
     assertWriteEnabled();
-    mLinetypeName = linetypeName;
+    carried().linetype = linetypeName;
     mLinetypeId.setNull();
     return Acad::eOk;
 }
@@ -133,7 +177,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId linetypeId, bool) {
         return Acad::eWrongObjectType;
     assertWriteEnabled();
     mLinetypeId = linetypeId;
-    mLinetypeName = record->nameText();
+    dropCarriedNames();
     return Acad::eOk;
 }
 
@@ -174,9 +218,8 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, bool) {
     const host::LayerChange change(*this);
     mColor = other->mColor;
     mLayerId = other->mLayerId;
-    mLayerName = other->mLayerName;
     mLinetypeId = other->mLinetypeId;
-    mLinetypeName = other->mLinetypeName;
+    mCarried = other->mCarried ? std::make_unique<CarriedNames>(*other->mCarried) : nullptr;
     mLinetypeScale = other->mLinetypeScale;
     mLineWeight = other->mLineWeight;
     mTransparency = other->mTransparency;
@@ -194,30 +237,24 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
     assertWriteEnabled();
     const host::LayerChange change(*this);
     mColor = AcCmEntityColor(AcCmEntityColor::kByLayer);
-    if (const AcDbSymbolTableRecord* layer = RecordOf(db->clayer())) {
+    if (RecordOf(db->clayer()) != nullptr)
         mLayerId = db->clayer();
-        mLayerName = layer->nameText();
-    }
-    if (const AcDbSymbolTableRecord* linetype = RecordOf(db->celtype())) {
+    if (RecordOf(db->celtype()) != nullptr)
         mLinetypeId = db->celtype();
-        mLinetypeName = linetype->nameText();
-    }
+    dropCarriedNames();
     mLinetypeScale = db->celtscale();
     mLineWeight = db->celweight();
     subSetDatabaseDefaults(db);
 }
 
 void AcDbEntity::bindProperties(AcDbDatabase& db) {
-    mLayerId = Resolve(db, db.layerTableId(), mLayerId, mLayerName);
+    mLayerId = Resolve(db, db.layerTableId(), mLayerId, carriedLayer());
     if (mLayerId.isNull())
         mLayerId = db.layerZero();
-    if (const AcDbSymbolTableRecord* layer = RecordOf(mLayerId))
-        mLayerName = layer->nameText();
-    mLinetypeId = Resolve(db, db.linetypeTableId(), mLinetypeId, mLinetypeName);
+    mLinetypeId = Resolve(db, db.linetypeTableId(), mLinetypeId, carriedLinetype());
     if (mLinetypeId.isNull())
         mLinetypeId = db.byLayerLinetype();
-    if (const AcDbSymbolTableRecord* linetype = RecordOf(mLinetypeId))
-        mLinetypeName = linetype->nameText();
+    dropCarriedNames();
 }
 
 Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d& xform) {

@@ -7,6 +7,7 @@
 #include "host/ge/extents.h"
 #include "host/ge/matrix3d.h"
 
+#include <memory>
 #include <string>
 
 // An object with geometry that lives in a block table record (a space or a block definition).
@@ -86,11 +87,23 @@ protected:
     virtual Acad::ErrorStatus subSetDatabaseDefaults(AcDbDatabase* db) { return Acad::eOk; }
 
 private:
+    // The names an entity carries while it has no record for its layer or line type (outside a
+    // database); empty for the record's own name, or for "0" and "ByLayer" while it has none.
+    struct CarriedNames {
+        std::wstring layer;
+        std::wstring linetype;
+    };
+    const wchar_t* carriedLayer() const;
+    const wchar_t* carriedLinetype() const;
+    CarriedNames& carried();
+    // Forgets the names of the records the entity has.
+    void dropCarriedNames();
+
     AcCmEntityColor mColor;
     AcDbObjectId mLayerId;
     AcDbObjectId mLinetypeId;
-    std::wstring mLayerName = L"0";
-    std::wstring mLinetypeName = L"ByLayer";
+    // Null while the entity has its records: most entities never allocate names of their own.
+    std::unique_ptr<CarriedNames> mCarried;
     double mLinetypeScale = 1.0;
     AcDb::LineWeight mLineWeight = AcDb::kLnWtByLayer;
     AcCmTransparency mTransparency;

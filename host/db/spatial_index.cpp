@@ -2,6 +2,9 @@
 
 #include "host/db/block_table.h"
 #include "host/db/database_impl.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/text.h"
+#include "host/db/open.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,8 @@ namespace host {
 
 namespace {
 constexpr std::uint32_t kNodeSize = 16;
+// Searches answered from the unpacked entries before the tree is packed.
+constexpr unsigned kUnpackedSearches = 8;
 constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
@@ -49,12 +54,122 @@ template <class Iterator> void PartitionIntoRuns(Iterator begin, Iterator end, s
         begin = middle;
     }
 }
+// Measures entities as getGeomExtents does, keeping the boxes of each block definition's entities
+// for the references that follow: a reference's box is its definition's boxes each moved by the
+// reference, then its attributes', as the reference measures itself, without opening and measuring
+// the definition's entities again for every reference (nor a nested definition's for every
+// reference to the definition holding it). For one pass over a block's entities, during which
+// nothing changes. A definition that holds itself, or nests deeper than a reference follows on its
+// own, is measured by its references themselves.
+class ExtentsMeasurer {
+public:
+    Acad::ErrorStatus measure(const AcDbEntity& entity, AcDbExtents& box) {
+        const auto* reference = AcDbBlockReference::cast(&entity);
+        if (reference == nullptr || reference->isA() != AcDbBlockReference::desc())
+            return entity.getGeomExtents(box);
+        return measureReference(*reference, box, 0);
+    }
+
+private:
+    // Deeper than this the reference measures itself (it stops nesting a little further down).
+    static constexpr int kMaxDepth = 32;
+
+    struct Parts {
+        std::vector<AcDbExtents> boxes; // the definition's entities that count, in their order
+        bool usable = false; // false while it is measured (a definition holding itself meets it so)
+                             // and for good when its references must measure themselves
+    };
+
+    Acad::ErrorStatus measureReference(const AcDbBlockReference& reference, AcDbExtents& extents, int depth) {
+        const Parts& parts = partsOf(reference.blockTableRecord(), depth);
+        if (!parts.usable)
+            return reference.getGeomExtents(extents);
+        AcDbExtents result;
+        if (!parts.boxes.empty()) {
+            const AcGeMatrix3d xform = reference.blockTransform();
+            for (AcDbExtents part : parts.boxes) {
+                part.transformBy(xform);
+                result.addExt(part);
+            }
+        }
+        AcDbObjectIterator* attributes = reference.attributeIterator();
+        for (; !attributes->done(); attributes->step()) {
+            AcDbAttribute* attribute = nullptr;
+            const bool opened =
+                attributes->entity() == nullptr &&
+                acdbOpenObject(attribute, attributes->objectId(), AcDb::kForRead) == Acad::eOk;
+            if (!opened)
+                attribute = static_cast<AcDbAttribute*>(attributes->entity());
+            AcDbExtents part;
+            if (attribute != nullptr && !attribute->isInvisible() &&
+                attribute->getGeomExtents(part) == Acad::eOk)
+                result.addExt(part);
+            if (opened)
+                attribute->close();
+        }
+        delete attributes;
+        if (!result.isValid())
+            result.addPoint(reference.position());
+        extents = result;
+        return Acad::eOk;
+    }
+
+    const Parts& partsOf(AcDbObjectId definition, int depth) {
+        // The map's elements stay where they are while nested definitions are added.
+        const auto [at, added] = mParts.try_emplace(definition.slot());
+        Parts& parts = at->second;
+        if (!added)
+            return parts;
+        if (depth > kMaxDepth)
+            return parts;
+        AcDbBlockTableRecord* block = nullptr;
+        bool usable = true;
+        std::vector<AcDbExtents> boxes;
+        if (!definition.isNull() && acdbOpenObject(block, definition, AcDb::kForRead) == Acad::eOk) {
+            AcDbBlockTableRecordIterator* it = nullptr;
+            if (block->newIterator(it) == Acad::eOk) {
+                for (; !it->done() && usable; it->step()) {
+                    AcDbEntity* entity = nullptr;
+                    if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+                        continue;
+                    AcDbExtents part;
+                    if (entity->visibility() == AcDb::kVisible &&
+                        !entity->isKindOf(AcDbAttributeDefinition::desc())) {
+                        const auto* nested = AcDbBlockReference::cast(entity);
+                        Acad::ErrorStatus es = Acad::eOk;
+                        if (nested != nullptr && nested->isA() == AcDbBlockReference::desc()) {
+                            usable = partsOf(nested->blockTableRecord(), depth + 1).usable;
+                            es = usable ? measureReference(*nested, part, depth + 1) : Acad::eNotApplicable;
+                        } else {
+                            es = entity->getGeomExtents(part);
+                        }
+                        if (es == Acad::eOk)
+                            boxes.push_back(part);
+                    }
+                    entity->close();
+                }
+                delete it;
+            }
+            block->close();
+        }
+        parts.boxes = std::move(boxes);
+        parts.usable = usable;
+        return parts;
+    }
+
+    std::unordered_map<const ObjectSlot*, Parts> mParts;
+};
 } // namespace
 
 bool SpatialIndex::boxOf(const ObjectSlot* slot, Entry& entry) {
     const auto* entity = AcDbEntity::cast(slot->object);
     AcDbExtents box;
-    if (entity == nullptr || slot->erased || entity->getGeomExtents(box) != Acad::eOk || !box.isValid())
+    return entity != nullptr && !slot->erased && entity->getGeomExtents(box) == Acad::eOk &&
+           entryOf(slot, box, entry);
+}
+
+bool SpatialIndex::entryOf(const ObjectSlot* slot, const AcDbExtents& box, Entry& entry) {
+    if (!box.isValid())
         return false;
     entry = {box.minPoint().x,
              box.minPoint().y,
@@ -76,30 +191,66 @@ void SpatialIndex::build(bool overhangs) {
     mUnboxed.clear();
     const auto& ids = mBlock.entityIds();
     entries.reserve(ids.size());
+    ExtentsMeasurer measurer;
+    AcDbExtents visible;
     for (const AcDbObjectId& id : ids) {
         Entry entry{};
         if (!id.isValid() || id.isErased())
             continue;
-        if (boxOf(id.slot(), entry)) {
+        const auto* entity = AcDbEntity::cast(id.slot()->object);
+        if (entity == nullptr)
+            continue;
+        AcDbExtents box;
+        const bool measured = measurer.measure(*entity, box) == Acad::eOk;
+        // The visible box as updateExt takes it, in the same order, while the entity is at hand.
+        if (measured && entity->visibility() == AcDb::kVisible)
+            visible.addExt(box);
+        if (measured && entryOf(id.slot(), box, entry)) {
             // Measured while the entity is at hand: one pass over the entities instead of two.
             if (overhangs)
                 measureOverhang(entry);
             entries.push_back(entry);
-        } else if (AcDbEntity::cast(id.slot()->object) != nullptr) {
+        } else {
             mUnboxed.push_back(id.slot());
         }
     }
     pack(std::move(entries));
+    mVisible = visible;
+    mVisibleKnown = true;
+}
+
+AcDbExtents SpatialIndex::visibleExtents() {
+    if (!mBuilt)
+        build(false);
+    if (mVisibleKnown)
+        return mVisible;
+    AcDbExtents visible;
+    for (const AcDbObjectId& id : mBlock.entityIds()) {
+        const auto* entity = AcDbEntity::cast(ObjectOf(id));
+        AcDbExtents box;
+        if (entity != nullptr && !id.isErased() && entity->visibility() == AcDb::kVisible &&
+            entity->getGeomExtents(box) == Acad::eOk)
+            visible.addExt(box);
+    }
+    return visible;
 }
 
 void SpatialIndex::pack(std::vector<Entry> entries) {
+    mVisibleKnown = false;
     mEntries = std::move(entries);
     mNodes.clear();
+    mPacked = false;
+    mScans = 0;
     mChanged.clear();
     mChangedAt.clear();
     mReachKnown = false;
     // Overhangs carried over from before the packing stay; the rest are found when asked for.
     mOverhangsKnown = false;
+    mBuilt = true;
+}
+
+void SpatialIndex::packTree() {
+    mPacked = true;
     // Sort-tile-recursive packing: slices by x centre, each sorted by y centre, cut into leaves.
     const std::size_t n = mEntries.size();
     const std::size_t leafCount = (n + kNodeSize - 1) / kNodeSize;
@@ -118,11 +269,24 @@ void SpatialIndex::pack(std::vector<Entry> entries) {
             key->first = mEntries[key->second].minY + mEntries[key->second].maxY;
         PartitionIntoRuns(begin, end, kNodeSize);
     }
-    std::vector<Entry> sorted;
-    sorted.reserve(n);
-    for (const auto& key : keys)
-        sorted.push_back(mEntries[key.second]);
-    mEntries = std::move(sorted);
+    // The entries moved into that order in place, cycle by cycle (entry k takes the one at
+    // keys[k].second), instead of into a second copy of them.
+    for (std::size_t start = 0; start < n; ++start) {
+        if (keys[start].second == start)
+            continue;
+        const Entry first = mEntries[start];
+        std::size_t at = start;
+        for (;;) {
+            const std::size_t from = keys[at].second;
+            keys[at].second = static_cast<std::uint32_t>(at);
+            if (from == start) {
+                mEntries[at] = first;
+                break;
+            }
+            mEntries[at] = mEntries[from];
+            at = from;
+        }
+    }
     // Leaves, then parent levels until one root remains.
     std::vector<std::uint32_t> level;
     level.reserve(leafCount);
@@ -169,11 +333,11 @@ void SpatialIndex::pack(std::vector<Entry> entries) {
         level = std::move(parents);
     }
     mRoot = level.empty() ? 0 : level.front();
-    mBuilt = true;
 }
 
 void SpatialIndex::invalidate(AcDbObjectId id) {
     mReachKnown = false;
+    mVisibleKnown = false;
     if (!mBuilt || id.isNull())
         return;
     const auto [at, added] = mChangedAt.emplace(id.slot(), mChanged.size());
@@ -265,7 +429,21 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
     };
     const bool anyChanged = !mChanged.empty();
     const AcDbExtents reached = unboxed ? Grown(window, mMaxOverhang) : window;
-    if (!mNodes.empty()) {
+    // The first few searches after a measuring walk the entries (a blank-frame check asks a handful
+    // of fences); the tree is packed once more are asked for.
+    if (!mPacked && ++mScans > kUnpackedSearches)
+        packTree();
+    const auto take = [&](const Entry& e) {
+        // Unbounded ones come from their own list. The box is tested before the slot is looked
+        // at: most entries are not selected, and the slot is a cache miss.
+        if (!(unboxed && std::isinf(e.overhang)) && selects(e) && !e.slot->erased &&
+            !(anyChanged && mChangedAt.contains(e.slot)))
+            found(e.order, e.slot);
+    };
+    if (!mPacked) {
+        for (const Entry& e : mEntries)
+            take(e);
+    } else if (!mNodes.empty()) {
         std::vector<std::uint32_t>& stack = mStack;
         stack.assign(1, mRoot);
         while (!stack.empty()) {
@@ -278,12 +456,7 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
                     stack.push_back(node.first + i);
                     continue;
                 }
-                const Entry& e = mEntries[node.first + i];
-                // Unbounded ones come from their own list. The box is tested before the slot is
-                // looked at: most entries of a leaf are not selected, and the slot is a cache miss.
-                if (!(unboxed && std::isinf(e.overhang)) && selects(e) && !e.slot->erased &&
-                    !(anyChanged && mChangedAt.contains(e.slot)))
-                    found(e.order, e.slot);
+                take(mEntries[node.first + i]);
             }
         }
     }

@@ -20,11 +20,13 @@ enum class WindowMode { kCrossing, kInside };
 // may reach; +infinity when that is not known. A drawing client (the plot) supplies its own.
 using Overhang = double (*)(const AcDbEntity& entity, const AcDbExtents& box);
 
-// A bounding-box index (2D, x and y) of the entities of one block table record: a packed R-tree
-// built in bulk (sort-tile-recursive, O(n log n)) on the first query. Appended, modified and erased
-// entities go to a side list; each is measured once, at the first query after its change (again
-// only when it changes again), and the side list is checked box by box until it grows past an
-// eighth of the tree, when the tree is packed again from the boxes already measured.
+// A bounding-box index (2D, x and y) of the entities of one block table record: every entity is
+// measured at the first query, and a packed R-tree is built over the boxes in bulk
+// (sort-tile-recursive, O(n log n)) once a few queries came (the first ones look at every box).
+// Appended, modified and erased entities go to a side list; each is measured once, at the first
+// query after its change (again only when it changes again), and the side list is checked box by
+// box until it grows past an eighth of the tree, when the tree is packed again from the boxes
+// already measured.
 class SpatialIndex {
 public:
     explicit SpatialIndex(const AcDbBlockTableRecord& block) : mBlock(block) {}
@@ -40,10 +42,17 @@ public:
     // when that is unbounded (an entity without a box or with an unbounded overhang), empty
     // (`empty` set) when the block has no entities.
     AcDbExtents reach(Overhang overhang, bool& empty);
+    // The box of the visible entities as AcDbDatabase::updateExt takes it: the union of the
+    // geometric extents of the entities that are not erased and are visible. Taken while the tree is
+    // packed, when every entity is measured; measured anew when an entity changed since.
+    AcDbExtents visibleExtents();
     // An entity was appended, changed or erased/unerased.
     void invalidate(AcDbObjectId id);
     // Everything is measured again at the next query.
-    void invalidateAll() { mBuilt = false; }
+    void invalidateAll() {
+        mBuilt = false;
+        mVisibleKnown = false;
+    }
 
 private:
     struct Entry {
@@ -66,8 +75,10 @@ private:
     };
     // Measures every entity (with `overhangs`, also its overhang) and packs the tree.
     void build(bool overhangs);
-    // Packs the tree from entries whose boxes are known.
+    // Takes entries whose boxes are known; the tree over them is packed when searches ask for it.
     void pack(std::vector<Entry> entries);
+    // Orders the entries into the tree's leaves and builds the nodes over them.
+    void packTree();
     // Builds the tree when there is none (with `overhangs`, measuring them as it goes); else
     // measures the changed entities not measured since their change and repacks a long side list.
     void refresh(bool overhangs);
@@ -80,12 +91,18 @@ private:
     // The entity is live and still an entity of this block.
     bool owns(const host::ObjectSlot* slot) const;
     static bool boxOf(const host::ObjectSlot* slot, Entry& entry);
+    // The entry of a measured entity; false for a box that is empty or not finite.
+    static bool entryOf(const host::ObjectSlot* slot, const AcDbExtents& box, Entry& entry);
 
     const AcDbBlockTableRecord& mBlock;
     std::vector<Entry> mEntries;
     std::vector<Node> mNodes;
     std::vector<std::uint32_t> mStack; // the nodes a search has still to visit, kept between searches
     std::uint32_t mRoot = 0;
+    // The tree is packed over mEntries (else they are in measuring order and searched one by one),
+    // and how many searches went through them unpacked.
+    bool mPacked = false;
+    unsigned mScans = 0;
     // Entities without a box when the tree was packed.
     std::vector<host::ObjectSlot*> mUnboxed;
     std::vector<Changed> mChanged;
@@ -97,6 +114,10 @@ private:
     bool mOverhangsKnown = false;
     double mMaxOverhang = 0;
     std::vector<host::ObjectSlot*> mUnbounded;
+    // The visible entities' box, while nothing changed since the tree was packed from a measuring of
+    // every entity.
+    bool mVisibleKnown = false;
+    AcDbExtents mVisible;
     // The last reach() answer while nothing changed since.
     bool mReachKnown = false;
     bool mReachEmpty = false;

@@ -135,6 +135,40 @@ TEST_F(FrameRecognitionTest, SettingsChooseTheKindsOfFrame) {
     }
 }
 
+// Sheets as other programs draw them (tests/fixtures/make_load_kind_fixtures.py): the A1 sheet of
+// notes holds only texts, hatches and circles, so no candidate gives it content and the blank-frame
+// check zooms and looks into it with fences. It stays, like the four drawn sheets, and the drawing's
+// extents the zoom updated are those of measuring every visible entity in turn.
+TEST_F(FrameRecognitionTest, ASheetOfNotesIsLookedIntoAndKeptWithTheExtentsOfEveryEntity) {
+    Open_Fixture("load_kinds/outside.dxf");
+    Settings(1, 1, 0, 1);
+    const auto walked = [] {
+        AcDbExtents total;
+        AcDbObjectIdArray ids;
+        Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(ids, Db()->modelSpaceId());
+        for (const AcDbObjectId& id : ids) {
+            AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+            AcDbExtents box;
+            if (entity.openStatus() == Acad::eOk && entity->visibility() == AcDb::kVisible &&
+                entity->getGeomExtents(box) == Acad::eOk)
+                total.addExt(box);
+        }
+        return total;
+    };
+    EXPECT_NE(Db()->extmin(), walked().minPoint()) << "the drawing comes with other extents";
+    Plot_Range_Set set;
+    ASSERT_TRUE(Traverse(set, 0));
+    const std::set<Box> sheets = {{kRange_Polyline, 0, 0, 841, 594},
+                                  {kRange_Polyline, 941, 0, 1535, 420},
+                                  {kRange_Polyline, 1882, 0, 2476, 420},
+                                  {kRange_Polyline, 0, 694, 420, 991},
+                                  {kRange_Polyline, 941, 694, 1361, 991}};
+    EXPECT_EQ(Boxes(set), sheets);
+    const AcDbExtents all = walked();
+    EXPECT_EQ(Db()->extmin(), all.minPoint());
+    EXPECT_EQ(Db()->extmax(), all.maxPoint());
+}
+
 TEST_F(FrameRecognitionTest, LooseLineSourcesAreBottomTopLeftRight) {
     Open_Fixture("range_frames.dxf");
     Settings(1, 0, 0, 0);

@@ -9,6 +9,8 @@
 #include "host/db/entities/plane.h"
 #include "host/db/entities/polyline.h"
 
+#include <algorithm>
+
 namespace host::dxf {
 namespace {
 
@@ -106,6 +108,11 @@ bool ReadLwPolyline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     pline.setElevation(f.real(38));
     pline.setThickness(f.real(39));
     pline.setClosed((f.integer(70) & 1) != 0);
+    // Room for the vertices the record holds (its count, group 90, is not trusted).
+    const auto vertices =
+        std::count_if(r.tags.begin(), r.tags.end(), [](const Tag& t) { return t.code == 20; });
+    pline.reset(false,
+                static_cast<unsigned int>(std::min<std::ptrdiff_t>(vertices, AcDbPolyline::kMaxVertices)));
     int count = -1;
     double x = 0.0;
     for (const Tag& t : r.tags) {

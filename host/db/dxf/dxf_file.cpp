@@ -32,7 +32,15 @@ bool SkipSection(ReadContext& ctx, RecordReader& records, int line) {
     return false;
 }
 
-bool ReadSections(ReadContext& ctx, RecordReader& records) {
+// Room in the handle map for the objects of a file of `bytes` bytes whose header says that its
+// handles run below $HANDSEED; a record takes at least this many bytes, which caps a seed too high.
+void ReserveHandles(AcDbDatabase& db, std::size_t bytes) {
+    constexpr std::size_t kMinBytesPerObject = 16;
+    db.impl().byHandle.reserve(
+        std::min<std::uint64_t>(db.impl().handseed, db.impl().byHandle.size() + bytes / kMinBytesPerObject));
+}
+
+bool ReadSections(ReadContext& ctx, RecordReader& records, std::size_t bytes) {
     Record r;
     while (records.next(r)) {
         if (r.type == "EOF")
@@ -42,15 +50,17 @@ bool ReadSections(ReadContext& ctx, RecordReader& records) {
                                         "”，文件已损坏");
         const std::string_view name = r.value(2);
         bool ok = true;
-        if (name == "HEADER")
+        if (name == "HEADER") {
             ok = ReadHeader(ctx, r) && SkipSection(ctx, records, r.line);
-        else if (name == "CLASSES")
+            ReserveHandles(ctx.db, bytes);
+        } else if (name == "CLASSES")
             ok = ReadClasses(ctx, records);
         else if (name == "TABLES") {
             // Names found before the tables (a file out of order) are looked up again after them.
             ok = ReadTables(ctx, records);
             ctx.layersByName.clear();
             ctx.linetypesByName.clear();
+            ctx.keptRecords.clear();
         } else if (name == "BLOCKS")
             ok = ReadBlocks(ctx, records);
         else if (name == "ENTITIES")
@@ -102,14 +112,11 @@ const std::string& LastDxfWarnings() {
 Acad::ErrorStatus ReadDxfFromMemory(AcDbDatabase& db, std::string_view text) {
     gLastError.clear();
     gLastWarnings.clear();
-    // The handle map sized once from the file's length (an object's record takes about this many
-    // bytes or more), so that a big drawing's map does not grow step by step while it is read.
-    constexpr std::size_t kBytesPerObject = 96;
-    db.impl().byHandle.reserve(db.impl().byHandle.size() + text.size() / kBytesPerObject);
+    const HugePageHeap heap;
     TagReader tags(text);
     RecordReader records(tags);
     ReadContext ctx(db);
-    if (!ReadSections(ctx, records)) {
+    if (!ReadSections(ctx, records, text.size())) {
         // Objects were given their fields but not linked: the database is to be discarded.
         return Failed(Acad::eBadDxfFile, records.failed() ? records.error() : ctx.error);
     }
@@ -120,7 +127,8 @@ Acad::ErrorStatus ReadDxfFromMemory(AcDbDatabase& db, std::string_view text) {
 }
 
 Acad::ErrorStatus ReadDxf(AcDbDatabase& db, const std::string& utf8Path) {
-    std::string text, error;
+    FileText text;
+    std::string error;
     switch (ReadWholeFile(utf8Path, text, error)) {
     case FileResult::Ok:
         break;
@@ -129,7 +137,7 @@ Acad::ErrorStatus ReadDxf(AcDbDatabase& db, const std::string& utf8Path) {
     default:
         return Failed(Acad::eFileAccessErr, error);
     }
-    const Acad::ErrorStatus es = ReadDxfFromMemory(db, text);
+    const Acad::ErrorStatus es = ReadDxfFromMemory(db, text.view());
     if (es != Acad::eOk)
         gLastError = "“" + utf8Path + "”" + gLastError;
     return es;

@@ -6,6 +6,7 @@
 #include "host/db/dxf/custom_entities.h"
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/file_io.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/old_polylines.h"
 #include "host/db/dxf/read_context.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 namespace host::dxf {
 namespace {
@@ -139,7 +141,7 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
         array->setRowSpacing(f.real(45));
     }
     const std::string_view name = r.value(2);
-    const AcDbObjectId block = ctx.recordByName(RootObject::kBlockTable, name);
+    const AcDbObjectId block = ctx.keptRecordByName(RootObject::kBlockTable, name);
     if (!block.isNull()) {
         ref.setBlockTableRecord(block);
     } else {
@@ -202,23 +204,41 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
     return entity;
 }
 
-// The ATTRIB, VERTEX and SEQEND records that follow an entity.
-bool ReadSubRecords(RecordReader& records, std::vector<Record>& subs) {
-    while (records.peekType() == "ATTRIB" || records.peekType() == "VERTEX" ||
-           records.peekType() == "SEQEND") {
-        const bool end = records.peekType() == "SEQEND";
-        Record sub;
-        if (!records.next(sub))
-            return false;
-        subs.push_back(std::move(sub));
-        if (end)
-            break;
+// The ATTRIB, VERTEX and SEQEND records that follow an entity, read into records kept from one
+// entity to the next, so that their groups reuse the room of the records before.
+class SubRecords {
+public:
+    // Reads the records that follow the entity read last; false on an error of the reader.
+    bool read(RecordReader& records) {
+        count_ = 0;
+        vertices_.clear();
+        while (records.peekType() == "ATTRIB" || records.peekType() == "VERTEX" ||
+               records.peekType() == "SEQEND") {
+            const bool end = records.peekType() == "SEQEND";
+            if (count_ == kept_.size())
+                kept_.emplace_back();
+            if (!records.next(kept_[count_]))
+                return false;
+            ++count_;
+            if (end)
+                break;
+        }
+        for (const Record& sub : all())
+            if (sub.type == "VERTEX")
+                vertices_.push_back(&sub);
+        return !records.failed();
     }
-    return !records.failed();
-}
+    std::span<const Record> all() const { return {kept_.data(), count_}; }
+    std::span<const Record* const> vertices() const { return vertices_; }
+
+private:
+    std::vector<Record> kept_; // the first count_ follow the current entity
+    std::size_t count_ = 0;
+    std::vector<const Record*> vertices_;
+};
 
 // Reads the attributes of `ref` (already in the database) and adds them under their own handles.
-bool AddAttributes(ReadContext& ctx, const std::vector<Record>& subs, AcDbBlockReference& ref) {
+bool AddAttributes(ReadContext& ctx, std::span<const Record> subs, AcDbBlockReference& ref) {
     const EntityCodec* codec = CodecForDxfName("ATTRIB");
     for (const Record& sub : subs) {
         if (sub.type != "ATTRIB")
@@ -238,18 +258,17 @@ bool AddAttributes(ReadContext& ctx, const std::vector<Record>& subs, AcDbBlockR
 // Reads the record and what belongs to it (attributes and SEQEND of an INSERT, vertices of a
 // POLYLINE), then appends it to the block. A proxy keeps the records that follow it as its own.
 bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcDbObjectId blockId,
-                BlockAppender& appender) {
-    std::vector<Record> subs;
-    if (!ReadSubRecords(records, subs))
+                BlockAppender& appender, SubRecords& following) {
+    HugePageHeap::Grow();
+    if (!following.read(records))
         return false;
+    const std::span<const Record> subs = following.all();
     bool ok = true;
     AcDbEntity* entity = nullptr;
-    std::vector<Record> vertices;
+    const std::span<const Record* const> vertices =
+        head.type == "POLYLINE" ? following.vertices() : std::span<const Record* const>();
     std::vector<std::unique_ptr<AcDbEntity>> vertexEntities;
     if (head.type == "POLYLINE") {
-        for (const Record& sub : subs)
-            if (sub.type == "VERTEX")
-                vertices.push_back(sub);
         entity = ReadOldPolyline(ctx, head, vertices, vertexEntities, ok);
         if (ok && entity == nullptr)
             entity = MakeProxy(ctx, head, L"POLYLINE"); // a mesh: kept with its vertices
@@ -503,6 +522,7 @@ bool InEntitiesSection(WriteContext& ctx, AcDbObjectId blockId) {
 
 bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
     BlockAppender appender(ctx);
+    SubRecords following;
     AcDbObjectId current;
     return ForEachInSection(ctx, records, "BLOCKS 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         if (r.type == "BLOCK") {
@@ -522,7 +542,7 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
         } else if (r.type == "ENDBLK") {
             ctx.keepRecordHandle(r, current, true);
             current = AcDbObjectId::kNull;
-        } else if (!current.isNull() && !ReadEntity(ctx, records, r, current, appender)) {
+        } else if (!current.isNull() && !ReadEntity(ctx, records, r, current, appender, following)) {
             return false;
         } // an entity outside a block definition is skipped
         return true;
@@ -531,6 +551,7 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
 
 bool ReadEntities(ReadContext& ctx, RecordReader& records) {
     BlockAppender appender(ctx);
+    SubRecords following;
     return ForEachInSection(ctx, records, "ENTITIES 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         // The owner is the block record named by 330 when there is one, else model or paper space.
         AcDbObjectId owner;
@@ -541,7 +562,7 @@ bool ReadEntities(ReadContext& ctx, RecordReader& records) {
             owner = EnsureBlock(ctx, "*Paper_Space", r.line);
         else
             owner = EnsureBlock(ctx, "*Model_Space", r.line);
-        if (owner.isNull() || !ReadEntity(ctx, records, r, owner, appender))
+        if (owner.isNull() || !ReadEntity(ctx, records, r, owner, appender, following))
             return false;
         return true;
     });

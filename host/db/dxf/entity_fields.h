@@ -27,8 +27,10 @@ public:
 
 private:
     static constexpr int kCodes = 300;
-    std::array<double, kCodes> reals_{};
-    std::array<int, kCodes> ints_{};
+    // Only the values of codes seen are read: the arrays are left as they are, so that a record's
+    // fields do not cost clearing 3.6 KB each time.
+    std::array<double, kCodes> reals_;
+    std::array<int, kCodes> ints_;
     std::array<bool, kCodes> seen_{};
 };
 

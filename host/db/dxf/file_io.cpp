@@ -3,9 +3,12 @@
 #include "host/os/read_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +52,26 @@ private:
 
 } // namespace
 
-FileResult ReadWholeFile(const std::string& path, std::string& contents, std::string& error) {
+FileText::~FileText() {
+    if (mData != nullptr)
+        ::munmap(mData, mCapacity);
+}
+
+bool FileText::reserve(std::size_t capacity) {
+    if (capacity <= mCapacity)
+        return true;
+    void* grown = mData == nullptr
+                      ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                      : ::mremap(mData, mCapacity, capacity, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED)
+        return false;
+    ::madvise(grown, capacity, MADV_HUGEPAGE);
+    mData = static_cast<char*>(grown);
+    mCapacity = capacity;
+    return true;
+}
+
+FileResult ReadWholeFile(const std::string& path, FileText& contents, std::string& error) {
     // A pipe, a device or a socket is refused without waiting on it.
     host::os::ReadError refused = host::os::ReadError::None;
     Descriptor fd(host::os::OpenFileForReading(path, &refused));
@@ -68,11 +90,27 @@ FileResult ReadWholeFile(const std::string& path, std::string& contents, std::st
         error = "文件" + Quoted(path) + "太大（超过 2 GB），不能读取。";
         return FileResult::TooLarge;
     }
-    contents.clear();
-    contents.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
+    // Read straight into memory of the file's size, and a page more to see that it ends there.
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    contents.mSize = 0;
+    if (!contents.reserve((static_cast<std::size_t>(info.st_size) / page + 1) * page)) {
+        error = ReadError(ENOMEM, path);
+        return FileResult::AccessError;
+    }
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (contents.mSize == contents.mCapacity) {
+            // The file grew while it was read.
+            if (contents.mCapacity > kMaxDxfFileSize) {
+                error = "文件" + Quoted(path) + "太大（超过 2 GB），不能读取。";
+                return FileResult::TooLarge;
+            }
+            if (!contents.reserve(contents.mCapacity * 2)) {
+                error = ReadError(ENOMEM, path);
+                return FileResult::AccessError;
+            }
+        }
+        const ssize_t got =
+            ::read(fd.get(), contents.mData + contents.mSize, contents.mCapacity - contents.mSize);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -81,13 +119,56 @@ FileResult ReadWholeFile(const std::string& path, std::string& contents, std::st
         }
         if (got == 0)
             break;
-        if (contents.size() + static_cast<std::size_t>(got) > kMaxDxfFileSize) {
-            error = "文件" + Quoted(path) + "太大（超过 2 GB），不能读取。";
-            return FileResult::TooLarge;
-        }
-        contents.append(buffer, static_cast<std::size_t>(got));
+        contents.mSize += static_cast<std::size_t>(got);
+    }
+    if (contents.mSize > kMaxDxfFileSize) {
+        error = "文件" + Quoted(path) + "太大（超过 2 GB），不能读取。";
+        return FileResult::TooLarge;
     }
     return FileResult::Ok;
+}
+
+namespace {
+// The heap grows by at least this much while a drawing is read; the C library's default pad.
+constexpr std::size_t kReadTopPad = std::size_t{32} << 20;
+constexpr int kDefaultTopPad = 128 * 1024;
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+// How many calls of Grow() pass between two looks at the heap.
+constexpr unsigned kLookEvery = 1024;
+
+thread_local int gHugePageHeaps = 0;
+thread_local unsigned gGrowCalls = 0;
+thread_local std::uintptr_t gAdvisedTo = 0;
+
+// Asks for huge pages from where the last call stopped up to the heap's end, in whole huge pages.
+void AdviseHeap() {
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHugePage - 1);
+    if (end <= gAdvisedTo)
+        return;
+    ::madvise(reinterpret_cast<void*>(gAdvisedTo), end - gAdvisedTo, MADV_HUGEPAGE);
+    gAdvisedTo = end;
+}
+} // namespace
+
+HugePageHeap::HugePageHeap() {
+    if (gHugePageHeaps++ > 0)
+        return;
+    ::mallopt(M_TOP_PAD, static_cast<int>(kReadTopPad));
+    // From the next huge page on: the part of the heap in use stays as it is.
+    gAdvisedTo = (reinterpret_cast<std::uintptr_t>(::sbrk(0)) + kHugePage - 1) & ~(kHugePage - 1);
+    gGrowCalls = 0;
+}
+
+HugePageHeap::~HugePageHeap() {
+    if (--gHugePageHeaps > 0)
+        return;
+    ::mallopt(M_TOP_PAD, kDefaultTopPad);
+}
+
+void HugePageHeap::Grow() {
+    if (gHugePageHeaps == 0 || ++gGrowCalls % kLookEvery != 0)
+        return;
+    AdviseHeap();
 }
 
 } // namespace host::dxf

@@ -1,8 +1,14 @@
 #pragma once
 // Whole-file reading with a size cap; writing goes through host::os::WriteFileSafely.
+//
+// Reading a big drawing fills fresh memory: the file's text and the objects made from it. Faulting
+// that memory in a 4 KB page at a time costs about as much as the parsing, so both are asked for in
+// huge pages where the system offers them (Linux transparent huge pages, as the C library's
+// glibc.malloc.hugetlb tunable asks for its heap); elsewhere nothing changes.
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace host::dxf {
 
@@ -10,7 +16,40 @@ inline constexpr std::size_t kMaxDxfFileSize = std::size_t{1} << 31;
 
 enum class FileResult { Ok, NotFound, AccessError, TooLarge };
 
+// A file's text in memory of its own, released when it goes.
+class FileText {
+public:
+    FileText() = default;
+    ~FileText();
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+
+    std::string_view view() const { return {mData, mSize}; }
+
+private:
+    friend FileResult ReadWholeFile(const std::string& path, FileText& contents, std::string& error);
+    // Room for at least `capacity` bytes, keeping those read; false when there is no memory.
+    bool reserve(std::size_t capacity);
+
+    char* mData = nullptr;
+    std::size_t mSize = 0;
+    std::size_t mCapacity = 0;
+};
+
 // On failure `error` says why in words, naming the file.
-FileResult ReadWholeFile(const std::string& path, std::string& contents, std::string& error);
+FileResult ReadWholeFile(const std::string& path, FileText& contents, std::string& error);
+
+// While one lives on the thread reading a drawing, the heap grows in big steps and what it grows
+// by is asked for in huge pages before the objects fill it; the reader calls Grow() as it makes
+// objects (cheap: it looks at the heap only now and then).
+class HugePageHeap {
+public:
+    HugePageHeap();
+    ~HugePageHeap();
+    HugePageHeap(const HugePageHeap&) = delete;
+    HugePageHeap& operator=(const HugePageHeap&) = delete;
+
+    static void Grow();
+};
 
 } // namespace host::dxf

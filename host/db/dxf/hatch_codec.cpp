@@ -201,10 +201,14 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         if (hatch.appendLoop(flags | kPolylinePath, vertices, bulges) != Acad::eOk)
             supported = false;
     }
-    DxfTagList sourcePaths;
-    for (std::size_t i = pathsFrom; supported && i < c.at(); ++i) {
-        const Tag& t = r.tags[i];
-        sourcePaths.push_back({t.code, std::string(t.value)});
+    PackedDxfTags sourcePaths;
+    if (supported) {
+        std::size_t bytes = 0;
+        for (std::size_t i = pathsFrom; i < c.at(); ++i)
+            bytes += PackedDxfTags::size(r.tags[i].code, r.tags[i].value);
+        sourcePaths.reserve(bytes);
+        for (std::size_t i = pathsFrom; i < c.at(); ++i)
+            sourcePaths.append(r.tags[i].code, r.tags[i].value);
     }
     int style = 0, patternType = 1, lineCount = 0;
     double angle = 0.0, scale = 1.0;
@@ -263,8 +267,7 @@ void WriteHatch(WriteContext& ctx, const AcDbEntity& e) {
     out.integer(70, solid ? 1 : 0);
     out.integer(71, 0);
     out.integer(91, hatch.numLoops());
-    for (const DxfTag& tag : hatch.sourcePaths())
-        out.string(tag.code, tag.value);
+    hatch.sourcePaths().forEach([&out](int code, std::string_view value) { out.string(code, value); });
     for (int i = 0; hatch.sourcePaths().empty() && i < hatch.numLoops(); ++i) {
         Adesk::Int32 type = 0;
         AcGePoint2dArray vertices;

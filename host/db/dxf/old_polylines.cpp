@@ -67,7 +67,7 @@ void WriteSeqend(WriteContext& ctx, const AcDbEntity& owner, bool paper) {
 
 } // namespace
 
-AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vector<Record>& vertices,
+AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, std::span<const Record* const> vertices,
                             std::vector<std::unique_ptr<AcDbEntity>>& vertexEntities, bool& ok) {
     ok = true;
     Fields f;
@@ -84,9 +84,9 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vec
         pline->setPolyType(smooth == 5   ? AcDb::k3dQuadSplinePoly
                            : smooth == 6 ? AcDb::k3dCubicSplinePoly
                                          : AcDb::k3dSimplePoly);
-        for (const Record& v : vertices) {
+        for (const Record* v : vertices) {
             Fields vf;
-            if (!vf.gather(ctx, v)) {
+            if (!vf.gather(ctx, *v)) {
                 delete pline;
                 ok = false;
                 return nullptr;
@@ -114,9 +114,9 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vec
                        : smooth == 6              ? AcDb::k2dCubicSplinePoly
                        : (flags & kCurveFit) != 0 ? AcDb::k2dFitCurvePoly
                                                   : AcDb::k2dSimplePoly);
-    for (const Record& v : vertices) {
+    for (const Record* v : vertices) {
         Fields vf;
-        if (!vf.gather(ctx, v)) {
+        if (!vf.gather(ctx, *v)) {
             delete pline;
             ok = false;
             return nullptr;
@@ -134,19 +134,19 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, const std::vec
     return pline;
 }
 
-bool AttachVertices(ReadContext& ctx, AcDbEntity& pline, const std::vector<Record>& vertices,
+bool AttachVertices(ReadContext& ctx, AcDbEntity& pline, std::span<const Record* const> vertices,
                     std::vector<std::unique_ptr<AcDbEntity>>& vertexEntities) {
     auto* pline2d = AcDb2dPolyline::cast(&pline);
     auto* pline3d = AcDb3dPolyline::cast(&pline);
     for (std::size_t i = 0; i < vertexEntities.size() && i < vertices.size(); ++i) {
         AcDbObjectId id;
-        if (!ctx.add(vertexEntities[i].release(), vertices[i], pline.objectId(), id))
+        if (!ctx.add(vertexEntities[i].release(), *vertices[i], pline.objectId(), id))
             return false;
         const Acad::ErrorStatus es = pline2d != nullptr   ? pline2d->attachAddedVertex(id)
                                      : pline3d != nullptr ? pline3d->attachAddedVertex(id)
                                                           : Acad::eWrongObjectType;
         if (es != Acad::eOk)
-            return ctx.fail(vertices[i].line, "无法附加顶点");
+            return ctx.fail(vertices[i]->line, "无法附加顶点");
     }
     vertexEntities.clear();
     return true;

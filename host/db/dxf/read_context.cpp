@@ -71,6 +71,16 @@ AcDbObjectId ReadContext::recordByName(RootObject table, std::string_view rawNam
     return id;
 }
 
+AcDbObjectId ReadContext::keptRecordByName(RootObject table, std::string_view rawName) {
+    const auto key = std::make_pair(table, std::string(rawName));
+    if (const auto kept = keptRecords.find(key); kept != keptRecords.end())
+        return kept->second;
+    const AcDbObjectId id = recordByName(table, rawName);
+    if (!id.isNull())
+        keptRecords.emplace(key, id);
+    return id;
+}
+
 AcDbObjectId ReadContext::ensureLayer(std::string_view rawName) {
     if (rawName.empty())
         return AcDbObjectId::kNull;

@@ -69,6 +69,8 @@ struct ReadContext {
     // Layers and line types found by their names as written.
     std::unordered_map<std::string, AcDbObjectId> layersByName;
     std::unordered_map<std::string, AcDbObjectId> linetypesByName;
+    // Records found by keptRecordByName, by table and name as written.
+    std::map<std::pair<RootObject, std::string>, AcDbObjectId> keptRecords;
 
     bool failed() const { return !error.empty(); }
     // Records the first error (with the line) and returns false, so callers can `return fail(...)`.
@@ -88,6 +90,9 @@ struct ReadContext {
 
     // A record of a table by its name as written in the file; null when there is none.
     AcDbObjectId recordByName(RootObject table, std::string_view rawName);
+    // The same for the names entities give over and over (text styles, blocks): a record found is
+    // kept by its name for the entities that follow.
+    AcDbObjectId keptRecordByName(RootObject table, std::string_view rawName);
 
     // The layer of this name, made with the default properties when the layer table lacks it (files
     // whose entities name layers the table does not list); null for an empty name. Kept by name for

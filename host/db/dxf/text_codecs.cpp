@@ -33,6 +33,7 @@ bool ReadTextFields(ReadContext& ctx, const Record& r, AcDbText& text, int verti
     Fields f;
     if (!f.gather(ctx, r))
         return false;
+    const ent::DeferredTextLayout layout(text);
     const AcGeVector3d normal = ent::SafeNormal(f.normal());
     text.setNormal(normal);
     text.setTextString(Value(ctx, r, 1).c_str());
@@ -42,7 +43,7 @@ bool ReadTextFields(ReadContext& ctx, const Record& r, AcDbText& text, int verti
     text.setRotation(DegreesToRadians(f.real(50)));
     text.setOblique(
         std::clamp(DegreesToRadians(f.real(51)), DegreesToRadians(-85.0), DegreesToRadians(85.0)));
-    if (const AcDbObjectId style = ctx.recordByName(RootObject::kTextStyleTable, r.value(7, "Standard"));
+    if (const AcDbObjectId style = ctx.keptRecordByName(RootObject::kTextStyleTable, r.value(7, "Standard"));
         !style.isNull())
         text.setTextStyle(style);
     text.setHorizontalMode(static_cast<AcDb::TextHorzMode>(std::clamp(f.integer(72), 0, 5)));
@@ -167,7 +168,7 @@ bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     mtext.setAttachment(static_cast<AcDbMText::AttachmentPoint>(std::clamp(f.integer(71, 1), 1, 9)));
     if (f.real(44) > 0.0)
         mtext.setLineSpacingFactor(f.real(44));
-    if (const AcDbObjectId style = ctx.recordByName(RootObject::kTextStyleTable, r.value(7, "Standard"));
+    if (const AcDbObjectId style = ctx.keptRecordByName(RootObject::kTextStyleTable, r.value(7, "Standard"));
         !style.isNull())
         mtext.setTextStyle(style);
     if (f.has(11))

@@ -84,8 +84,8 @@ public:
                                             std::vector<PatternDefinition> definitions);
     // Host hook for the drawing reader and writer: the boundary paths as read (groups from the first
     // 92 on), written back as they were while the loops are unchanged; empty once they change.
-    const host::DxfTagList& sourcePaths() const { return mSourcePaths; }
-    void setSourcePaths(host::DxfTagList groups) { mSourcePaths = std::move(groups); }
+    const host::PackedDxfTags& sourcePaths() const { return mSourcePaths; }
+    void setSourcePaths(host::PackedDxfTags groups) { mSourcePaths = std::move(groups); }
 
     // Computes the pattern lines inside the loops (nothing for a solid fill). eInvalidInput without
     // loops or pattern, eExcessiveItemCount when the lines were too many (those found are kept).
@@ -138,7 +138,7 @@ private:
     HatchStyle mStyle = kNormal;
     std::vector<Loop> mLoops;
     std::vector<PatternDefinition> mDefinitions;
-    host::DxfTagList mSourcePaths;
+    host::PackedDxfTags mSourcePaths;
     std::vector<Segment> mLines;
     bool mEvaluated = false;
 };

@@ -44,9 +44,11 @@ Acad::ErrorStatus AcDbPolyline::removeVertexAt(unsigned int index) {
 
 Acad::ErrorStatus AcDbPolyline::reset(Adesk::Boolean reuse, unsigned int numVerts) {
     assertWriteEnabled();
-    if (!reuse)
+    if (!reuse) {
+        // Every vertex goes; room is made for the number given.
         mVerts.clear();
-    else if (numVerts < mVerts.size())
+        mVerts.reserve(std::min(numVerts, kMaxVertices));
+    } else if (numVerts < mVerts.size())
         mVerts.resize(numVerts);
     return Acad::eOk;
 }
@@ -333,9 +335,11 @@ Acad::ErrorStatus AcDbPolyline::subGetGeomExtents(AcDbExtents& extents) const {
     for (const Vertex& v : mVerts)
         halfWidth = std::max({halfWidth, v.startWidth / 2.0, v.endWidth / 2.0});
     extents = AcDbExtents();
+    // toWorld's matrix, made once for the four corners.
+    const AcGeMatrix3d planeToWorld = AcGeMatrix3d::planeToWorld(host::ent::SafeNormal(mNormal));
     for (double x : {box.minX - halfWidth, box.maxX + halfWidth})
         for (double y : {box.minY - halfWidth, box.maxY + halfWidth}) {
-            const AcGePoint3d p = toWorld({x, y});
+            const AcGePoint3d p = planeToWorld * AcGePoint3d(x, y, mElevation);
             extents.addPoint(p);
             if (mThickness != 0.0)
                 extents.addPoint(p + mNormal * mThickness);

@@ -25,6 +25,8 @@ public:
                                   double startWidth = -1.0, double endWidth = -1.0,
                                   Adesk::Int32 vertexId = 0);
     Acad::ErrorStatus removeVertexAt(unsigned int index);
+    // Without reuse every vertex goes and room is made for numVerts; with reuse the vertices from
+    // numVerts on go.
     Acad::ErrorStatus reset(Adesk::Boolean reuse, unsigned int numVerts);
     Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& point) const;
     // The vertex in world coordinates.

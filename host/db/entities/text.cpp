@@ -161,9 +161,17 @@ AcGeVector3d AcDbText::direction() const {
     return host::ent::DirectionToWorld(mNormal, mRotation);
 }
 
+host::text::TextBox AcDbText::measured() const {
+    return host::text::MeasureText(host::ent::FontOfStyle(mStyle),
+                                   host::ent::ExpandPercentCodes(mText.View()));
+}
+
 void AcDbText::effectiveSize(double& height, double& widthFactor, double& advance) const {
-    const host::text::TextBox box =
-        host::text::MeasureText(host::ent::FontOfStyle(mStyle), host::ent::ExpandPercentCodes(mText.View()));
+    effectiveSize(measured(), height, widthFactor, advance);
+}
+
+void AcDbText::effectiveSize(const host::text::TextBox& box, double& height, double& widthFactor,
+                             double& advance) const {
     height = mHeight > 0.0 ? mHeight : host::ent::HeightOfStyle(mStyle);
     widthFactor = mWidthFactor;
     advance = box.advance;
@@ -176,17 +184,39 @@ void AcDbText::effectiveSize(double& height, double& widthFactor, double& advanc
     }
 }
 
+namespace {
+// The text whose layout waits for the end of a DeferredTextLayout, and whether a change asked for it.
+thread_local const AcDbText* gDeferredLayout = nullptr;
+thread_local bool gLayoutAsked = false;
+} // namespace
+
+host::ent::DeferredTextLayout::DeferredTextLayout(AcDbText& text) : mText(text) {
+    gDeferredLayout = &text;
+    gLayoutAsked = false;
+}
+
+host::ent::DeferredTextLayout::~DeferredTextLayout() {
+    gDeferredLayout = nullptr;
+    if (gLayoutAsked)
+        mText.adjustAlignment();
+    gLayoutAsked = false;
+}
+
 void AcDbText::updatePosition() {
+    if (gDeferredLayout == this) {
+        gLayoutAsked = true;
+        return;
+    }
     if (isDefaultAlignment()) {
         mAlignment = mPosition;
         return;
     }
     if (mHorz == AcDb::kTextAlign || mHorz == AcDb::kTextFit)
         return; // the two points are both given
+    // Measured once for both the size and the ink.
+    const host::text::TextBox box = measured();
     double height = 0.0, widthFactor = 1.0, advance = 0.0;
-    effectiveSize(height, widthFactor, advance);
-    const host::text::TextBox box =
-        host::text::MeasureText(host::ent::FontOfStyle(mStyle), host::ent::ExpandPercentCodes(mText.View()));
+    effectiveSize(box, height, widthFactor, advance);
     // A middle text centres on its ink; the other modes take their vertical place on their own.
     const double dx = WidthShare(mHorz) * advance * height * widthFactor;
     const double dy =
@@ -198,10 +228,9 @@ void AcDbText::updatePosition() {
 }
 
 void AcDbText::getBoundingPoints(AcGePoint3d corners[4]) const {
+    const host::text::TextBox box = measured();
     double height = 0.0, widthFactor = 1.0, advance = 0.0;
-    effectiveSize(height, widthFactor, advance);
-    const host::text::TextBox box =
-        host::text::MeasureText(host::ent::FontOfStyle(mStyle), host::ent::ExpandPercentCodes(mText.View()));
+    effectiveSize(box, height, widthFactor, advance);
     const bool ink = box.top > box.bottom;
     const double left = (ink ? box.left : 0.0) * height * widthFactor;
     const double right = (ink ? box.right : box.advance) * height * widthFactor;

@@ -7,6 +7,10 @@
 
 class AcDbMText;
 
+namespace host::text {
+struct TextBox;
+} // namespace host::text
+
 namespace AcDb {
 enum TextHorzMode {
     kTextLeft = 0,
@@ -81,6 +85,11 @@ protected:
 private:
     // Height and width factor after fitting an aligned or fit text between its two points.
     void effectiveSize(double& height, double& widthFactor, double& advance) const;
+    // The same for the text measured as `box`.
+    void effectiveSize(const host::text::TextBox& box, double& height, double& widthFactor,
+                       double& advance) const;
+    // The text measured with its style's font.
+    host::text::TextBox measured() const;
     void updatePosition();
     // Passes a setter's status on, laying the text out again after a change.
     Acad::ErrorStatus laidOut(Acad::ErrorStatus es);
@@ -190,4 +199,19 @@ private:
 namespace host::ent {
 // A copy of a wide string that the caller frees with delete[].
 ACHAR* DuplicateString(const ACHAR* text);
+
+// While it lives, the text does not lay itself out again after each change of its fields; it does
+// so once at the end, when a change asked for it. A reader setting every field of a text in turn
+// measures it once instead of after each field: the position comes out the same, since it follows
+// from the fields alone. One text at a time per thread.
+class DeferredTextLayout {
+public:
+    explicit DeferredTextLayout(AcDbText& text);
+    ~DeferredTextLayout();
+    DeferredTextLayout(const DeferredTextLayout&) = delete;
+    DeferredTextLayout& operator=(const DeferredTextLayout&) = delete;
+
+private:
+    AcDbText& mText;
+};
 } // namespace host::ent

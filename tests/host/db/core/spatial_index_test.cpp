@@ -1,13 +1,19 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
+#include "host/db/entities/line.h"
+#include "host/db/entities/text.h"
 #include "host/db/open.h"
 #include "host/db/spatial_index.h"
 #include "tests/host/db/core/test_box.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,6 +214,158 @@ TEST(SpatialIndex, ReachIsTheUnionOfGrownBoxesUnboundedWithAnUnboxedEntity) {
     AppendUnboxed(db);
     EXPECT_FALSE(reach().isValid());
     EXPECT_FALSE(empty);
+}
+
+// Appends the entity to the block and closes it; answers its id.
+AcDbObjectId AppendTo(AcDbObjectId block, AcDbEntity* entity) {
+    AcDbBlockTableRecord* record = nullptr;
+    EXPECT_EQ(acdbOpenObject(record, block, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    EXPECT_EQ(record->appendAcDbEntity(id, entity), Acad::eOk);
+    entity->close();
+    record->close();
+    return id;
+}
+
+AcDbObjectId NewBlock(AcDbDatabase& db, const ACHAR* name) {
+    AcDbBlockTable* table = nullptr;
+    EXPECT_EQ(db.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbBlockTableRecord();
+    record->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, record), Acad::eOk);
+    record->close();
+    table->close();
+    return id;
+}
+
+AcDbBlockReference* Reference(AcDbObjectId block, const AcGePoint3d& at, double degrees,
+                              const AcGeScale3d& scale) {
+    auto* reference = new AcDbBlockReference(at, block);
+    reference->setRotation(degrees * std::acos(-1.0) / 180.0);
+    reference->setScaleFactors(scale);
+    return reference;
+}
+
+AcDbText* Text(const AcGePoint3d& at, const ACHAR* value) {
+    return new AcDbText(at, value, AcDbObjectId::kNull, 2.5, 0.3);
+}
+
+// The box updateExt took before the index gave it: every visible entity measured in turn.
+AcDbExtents VisibleUnion(AcDbDatabase& db) {
+    AcDbExtents total;
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId()), Acad::eOk);
+    for (const AcDbObjectId& id : space->entityIds()) {
+        const auto* entity = AcDbEntity::cast(host::ObjectOf(id));
+        AcDbExtents box;
+        if (entity != nullptr && !id.isErased() && entity->visibility() == AcDb::kVisible &&
+            entity->getGeomExtents(box) == Acad::eOk)
+            total.addExt(box);
+    }
+    space->close();
+    return total;
+}
+
+// The index measures a block's references through boxes kept once per definition for the whole
+// pass, and updateExt takes the visible union from that pass: each box is the one the entity
+// measures itself to, to the last bit, for nested, turned, scaled and mirrored references, their
+// attributes (the invisible one left out), an attribute definition and an invisible entity in a
+// definition, an array, an empty definition and two definitions holding each other.
+TEST(SpatialIndex, ReferencesAreMeasuredAsTheyMeasureThemselvesAndExtentsAreTheVisibleUnion) {
+    AcDbDatabase db;
+    const AcDbObjectId inner = NewBlock(db, L"INNER");
+    AppendTo(inner, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+    AppendTo(inner, new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
+    AppendTo(inner, Text(AcGePoint3d(1, 1, 0), L"字A"));
+    AppendTo(inner, new AcDbAttributeDefinition(AcGePoint3d(300, 300, 0), L"值", L"TAG", L"提示"));
+    auto* hidden = new AcDbLine(AcGePoint3d(100, 100, 0), AcGePoint3d(200, 200, 0));
+    hidden->setVisibility(AcDb::kInvisible);
+    AppendTo(inner, hidden);
+    const AcDbObjectId outer = NewBlock(db, L"OUTER");
+    AppendTo(outer, Reference(inner, AcGePoint3d(20, 0, 0), 30, AcGeScale3d(2, 2, 2)));
+    AppendTo(outer, new AcDbLine(AcGePoint3d(-5, -5, 0), AcGePoint3d(0, 40, 0)));
+    AppendTo(outer, Text(AcGePoint3d(3, 30, 0), L"图名"));
+    const AcDbObjectId loopA = NewBlock(db, L"LOOP_A");
+    const AcDbObjectId loopB = NewBlock(db, L"LOOP_B");
+    AppendTo(loopA, Reference(loopB, AcGePoint3d(1, 0, 0), 0, AcGeScale3d(1, 1, 1)));
+    AppendTo(loopA, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 3, 0)));
+    AppendTo(loopB, Reference(loopA, AcGePoint3d(0, 1, 0), 0, AcGeScale3d(1, 1, 1)));
+    AppendTo(loopB, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1));
+    const AcDbObjectId empty = NewBlock(db, L"EMPTY");
+
+    const AcDbObjectId model = db.modelSpaceId();
+    std::vector<AcDbObjectId> ids;
+    auto* titled = Reference(outer, AcGePoint3d(1000, 500, 0), 45, AcGeScale3d(1.5, 1.5, 1.5));
+    ids.push_back(AppendTo(model, titled));
+    for (const bool invisible : {false, true}) {
+        AcDbBlockReference* reference = nullptr;
+        ASSERT_EQ(acdbOpenObject(reference, ids.back(), AcDb::kForWrite), Acad::eOk);
+        auto* attribute = new AcDbAttribute();
+        attribute->setPosition(AcGePoint3d(invisible ? 5000 : 1010, 480, 0));
+        attribute->setTextString(invisible ? L"看不见" : L"JS-01");
+        attribute->setHeight(3);
+        attribute->setTag(invisible ? L"HIDDEN" : L"NO");
+        attribute->setInvisible(invisible);
+        AcDbObjectId attributeId;
+        ASSERT_EQ(reference->appendAttribute(attributeId, attribute), Acad::eOk);
+        attribute->close();
+        reference->close();
+    }
+    ids.push_back(AppendTo(model, Reference(inner, AcGePoint3d(-50, 20, 0), 0, AcGeScale3d(-1, 1, 1))));
+    ids.push_back(AppendTo(model, Reference(inner, AcGePoint3d(-80, 20, 0), 90, AcGeScale3d(0.5, 0.5, 0.5))));
+    ids.push_back(AppendTo(model, Reference(loopA, AcGePoint3d(300, 0, 0), 0, AcGeScale3d(1, 1, 1))));
+    ids.push_back(AppendTo(model, Reference(empty, AcGePoint3d(7, 7, 0), 0, AcGeScale3d(1, 1, 1))));
+    auto* array = new AcDbMInsertBlock();
+    array->setBlockTableRecord(inner);
+    array->setPosition(AcGePoint3d(0, -200, 0));
+    array->setColumns(2);
+    array->setRows(3);
+    array->setColumnSpacing(30);
+    array->setRowSpacing(20);
+    ids.push_back(AppendTo(model, array));
+    auto* invisible = new AcDbLine(AcGePoint3d(-9000, -9000, 0), AcGePoint3d(9000, 9000, 0));
+    invisible->setVisibility(AcDb::kInvisible);
+    ids.push_back(AppendTo(model, invisible));
+    ids.push_back(AppendTo(model, Text(AcGePoint3d(-300, -300, 0), L"说明")));
+
+    db.updateExt();
+    const AcDbExtents walked = VisibleUnion(db);
+    EXPECT_EQ(db.extmin(), walked.minPoint());
+    EXPECT_EQ(db.extmax(), walked.maxPoint());
+    for (const AcDbObjectId& id : ids) {
+        const auto* entity = AcDbEntity::cast(host::ObjectOf(id));
+        AcDbExtents box;
+        ASSERT_EQ(entity->getGeomExtents(box), Acad::eOk);
+        // The index's box is inside a window of this box, and outside one of its sides pulled in.
+        AcDbObjectIdArray found;
+        ASSERT_EQ(host::QueryEntities(model, box, host::WindowMode::kInside, found), Acad::eOk);
+        EXPECT_TRUE(found.contains(id)) << entity->isA()->name();
+        const AcGePoint3d low = box.minPoint(), high = box.maxPoint();
+        const double dx = (high.x - low.x) / 1e6, dy = (high.y - low.y) / 1e6;
+        const AcDbExtents pulled[] = {
+            {AcGePoint3d(low.x + dx, low.y, 0), high},
+            {AcGePoint3d(low.x, low.y + dy, 0), high},
+            {low, AcGePoint3d(high.x - dx, high.y, 0)},
+            {low, AcGePoint3d(high.x, high.y - dy, 0)},
+        };
+        for (const AcDbExtents& window : pulled) {
+            if (!(window.minPoint().x < window.maxPoint().x && window.minPoint().y < window.maxPoint().y))
+                continue;
+            found.setLogicalLength(0);
+            ASSERT_EQ(host::QueryEntities(model, window, host::WindowMode::kInside, found), Acad::eOk);
+            EXPECT_FALSE(found.contains(id)) << entity->isA()->name();
+        }
+    }
+    // After a change the extents are measured again.
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, ids[ids.size() - 2], AcDb::kForWrite), Acad::eOk);
+    line->setVisibility(AcDb::kVisible);
+    line->close();
+    db.updateExt();
+    EXPECT_EQ(db.extmin(), VisibleUnion(db).minPoint());
+    EXPECT_EQ(db.extmax(), VisibleUnion(db).maxPoint());
+    EXPECT_EQ(db.extmin().x, -9000);
 }
 
 TEST(SpatialIndex, RefusesBadWindowAndNonBlock) {

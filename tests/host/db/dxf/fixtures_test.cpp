@@ -1,14 +1,19 @@
 #include "describe_database.h"
 #include "ezdxf_audit.h"
 
+#include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
+#include "host/db/open.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -49,6 +54,40 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DxfFixture,
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
+
+// The loading benchmark's kinds at a small size (tests/fixtures/make_load_kind_fixtures.py): each is
+// saved byte for byte as the host of commit 0e72f1d saved it, keeping every entity, and a saved
+// copy reads back as the same database.
+class LoadKindFixture : public testing::TestWithParam<const char*> {};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_P(LoadKindFixture, SavesAsBeforeAndKeepsEveryEntity) {
+    const fs::path folder = kFixtures / "load_kinds";
+    const fs::path source = folder / (std::string(GetParam()) + ".dxf");
+    const fs::path before = folder / (std::string(GetParam()) + ".saved.dxf");
+    ASSERT_TRUE(fs::exists(source) && fs::exists(before))
+        << "the committed fixtures in " << folder << " are missing";
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxf(db, source.string()), Acad::eOk) << host::dxf::LastDxfError();
+    std::string saved;
+    ASSERT_EQ(host::dxf::WriteDxfToString(db, saved), Acad::eOk) << host::dxf::LastDxfError();
+    EXPECT_TRUE(saved == ReadBytes(before)) << "the save of " << source << " differs from " << before;
+    AcDbDatabase reloaded(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, saved), Acad::eOk) << host::dxf::LastDxfError();
+    const std::string description = DescribeDatabase(db);
+    EXPECT_EQ(DescribeDatabase(reloaded), description);
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(model->entityIds().size(), 300u);
+    model->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadKinds, LoadKindFixture,
+                         testing::Values("texts", "blocks", "hatches", "outside"));
 
 TEST(DxfFixtureDamaged, EachGivesAnErrorWithALine) {
     const fs::path folder = kFixtures / "damaged";
