@@ -7,7 +7,9 @@
 #include "host/os/path.h"
 #include "plot/batch_run.h"
 #include "plot/failed_sheets_report.h"
+#include "plot/output_paths.h"
 #include "plot/pdf_merge.h"
+#include "plot/plot_offset.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
 #include "plot/plotter_config_files.h"
@@ -17,6 +19,7 @@
 #include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/output_format.h"
 #include "shell/spaces_entities.h"
 #include "signs/frame_stamp_run.h"
 

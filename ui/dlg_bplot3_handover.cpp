@@ -3,7 +3,7 @@
 // keeps the switches in the drawing, and the progress of the run is shown here.
 #include "host/gui/message_box.h"
 #include "plot/batch_dialog_services.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "res/resource.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
