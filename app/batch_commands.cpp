@@ -10,7 +10,7 @@
 #include "host/gui/main_window.h"
 #include "plot/multi_drawing.h"
 #include "plot/multi_drawing_batch.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/plot_stamp.h"
 #include "plot/plot_style_tables.h"
 #include "plot/saved_layout_plot_config.h"
 #include "ranges/frame_recognition.h"

@@ -14,6 +14,7 @@
 #include "plot/single_plot.h"
 #include "shell/bplot_config.h"
 #include "shell/command_frame.h"
+#include "shell/internal_command_names.h"
 
 #include <array>
 #include <utility>
@@ -58,14 +59,14 @@ struct Fixed_Command {
 constexpr Fixed_Command Fixed_Commands[] = {
     {L"Zenkor", Cmd_Restore_Menu},
     {L"Zenkor_Load", Cmd_Reload_Menu_File},
-    {L"Plot_Temp1", Run_Generic_Batch},
-    {L"Plot_Temp2", Run_Frame_Type_Batch},
-    {L"Plot_Temp3", Run_Batch_To_Device},
-    {L"SinglePlot_SelectP", Single_Plot_By_Window},
-    {L"SinglePlot_SelectW", Single_Plot_By_Object},
-    {L"SinglePlot_Plot_Standby", Single_Plot_Retry},
-    {L"Plot_BaseFun1_Standby", Retry_Generic_Sheets},
-    {L"Plot_BaseFun2_Standby", Retry_Frame_Type_Sheets},
+    {Generic_Batch_Run_Command, Run_Generic_Batch},
+    {Frame_Type_Batch_Run_Command, Run_Frame_Type_Batch},
+    {Paper_Batch_Run_Command, Run_Batch_To_Device},
+    {Single_Plot_Window_Command, Single_Plot_By_Window},
+    {Single_Plot_Objects_Command, Single_Plot_By_Object},
+    {Single_Plot_Retry_Command, Single_Plot_Retry},
+    {Generic_Batch_Retry_Command, Retry_Generic_Sheets},
+    {Frame_Type_Batch_Retry_Command, Retry_Frame_Type_Sheets},
 };
 
 void Dispatch_Numbered_Command(int n) {

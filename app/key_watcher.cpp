@@ -7,6 +7,7 @@
 #include "plot/batch_dialog_link.h"
 #include "shell/bplot_config.h"
 #include "shell/command_queue.h"
+#include "shell/internal_command_names.h"
 #include "shell/watch_flags.h"
 #include "ui/dlg_single_plot_setting.h"
 
@@ -31,10 +32,10 @@ void Switch_Single_Plot_Mode() {
     int& mode = g_BPlot_Config.Single_Plot_Pick_Objects;
     if (mode == 0) {
         mode = 1;
-        Queue_Internal_Command(CString(L"SinglePlot_SelectW"));
+        Queue_Internal_Command(CString(Single_Plot_Objects_Command));
     } else {
         mode = 0;
-        Queue_Internal_Command(CString(L"SinglePlot_SelectP"));
+        Queue_Internal_Command(CString(Single_Plot_Window_Command));
     }
 }
 

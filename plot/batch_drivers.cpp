@@ -7,7 +7,9 @@
 #include "host/os/path.h"
 #include "plot/batch_run.h"
 #include "plot/failed_sheets_report.h"
+#include "plot/output_paths.h"
 #include "plot/pdf_merge.h"
+#include "plot/plot_offset.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
 #include "plot/plotter_config_files.h"
@@ -17,6 +19,7 @@
 #include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/output_format.h"
 #include "shell/spaces_entities.h"
 #include "signs/frame_stamp_run.h"
 
@@ -56,12 +59,53 @@ bool Plot_Sheet(const Batch_Run& run, int index, Frame_Stamp_Run* stamps) {
                           Toolkit_Spaces_Entities::Is_Paper_Space_Active(), Sheet_Path(run, index), stamps});
 }
 
-void Finish_Run(Batch_Progress* progress) {
-    if (progress != nullptr) {
-        progress->Hide_Progress();
-        progress->Close_After_Plot();
+// What a pass of a run changes, put back on every way out of it: FILEDIA, off while the sheets
+// plot; the space current when the run began, made current again; the progress, hidden, and the
+// window closed after the plot. A pass that leaves failed sheets to the retry keeps the window
+// open and the space as it is: the retry's own pass puts them back.
+class Run_Scope {
+public:
+    explicit Run_Scope(Batch_Run& run) : m_run(run) {}
+    Run_Scope(const Run_Scope&) = delete;
+    Run_Scope& operator=(const Run_Scope&) = delete;
+    ~Run_Scope() {
+        Finish();
+        if (m_plotting)
+            Set_Filedia(1);
     }
-}
+
+    // The run begins plotting here: FILEDIA off and the current space noted as its start space.
+    void Begin_Run() {
+        Set_Filedia(0);
+        m_plotting = true;
+        m_run.Start_Space = Current_Space_Id();
+    }
+    // The retry of the run's failed sheets begins: FILEDIA off; the start space is the run's.
+    void Begin_Retry() {
+        Set_Filedia(0);
+        m_plotting = true;
+    }
+    // The progress hidden and the window closed, and, once plotting began, the start space current
+    // again; done once, here or when the scope ends.
+    void Finish() {
+        if (m_finished)
+            return;
+        m_finished = true;
+        if (m_run.Progress != nullptr) {
+            m_run.Progress->Hide_Progress();
+            m_run.Progress->Close_After_Plot();
+        }
+        if (m_plotting)
+            Toolkit_Spaces_Entities::Activate_Block_Layout(m_run.Start_Space);
+    }
+    // The retry finishes the run: the window stays open, the space as it is.
+    void Leave_To_Retry() { m_finished = true; }
+
+private:
+    Batch_Run& m_run;
+    bool m_plotting = false;
+    bool m_finished = false;
+};
 
 // The output folder of the run made when missing, or the page folder of a merged run: a new one of
 // the run's own in the temporary folder, so that two runs at once never share their page files.
@@ -116,77 +160,71 @@ bool Plot_Sheet_To_File(const Batch_Sheet& sheet, const Sheet_Plot& plot) {
 }
 
 bool Plot_Batch_To_Files(Batch_Run& run) {
-    if (!Prepare_Folder(run)) {
-        Finish_Run(run.Progress);
-        return false;
-    }
+    // The stamps placed stay until the run's pass has been put back.
     std::optional<Frame_Stamp_Run> stamps;
+    Run_Scope scope(run);
+    if (!Prepare_Folder(run))
+        return false;
     if (run.Place_Stamps) {
         stamps.emplace(run.Options, true);
         // A stamp that cannot be drawn: the user chooses before the first sheet, as an abort would.
-        if (!stamps->Go_On_Without_Unreadable()) {
-            Finish_Run(run.Progress);
+        if (!stamps->Go_On_Without_Unreadable())
             return false;
-        }
     }
     // The generated device must offer exactly this batch's papers.
     Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
     const int count = static_cast<int>(run.Sheets.size());
-    Set_Filedia(0);
-    run.Start_Space = Current_Space_Id();
+    scope.Begin_Run();
     if (run.Progress != nullptr)
         run.Progress->Show_Progress(0, count);
     run.Failed.clear();
     for (int w = 0; w < count; ++w) {
-        if (Abort_Confirmed(run.Progress)) {
-            Finish_Run(run.Progress);
-            Toolkit_Spaces_Entities::Activate_Block_Layout(run.Start_Space);
-            Set_Filedia(1);
+        if (Abort_Confirmed(run.Progress))
             return false;
-        }
         if (run.Progress != nullptr)
             run.Progress->Step_Progress();
         if (!Plot_Sheet(run, w, stamps ? &*stamps : nullptr))
             run.Failed.push_back(w);
     }
     if (run.Failed.empty()) {
-        Finish_Run(run.Progress);
-        Toolkit_Spaces_Entities::Activate_Block_Layout(run.Start_Space);
+        scope.Finish();
         if (run.Merge)
             Merge_Plotted_Pdfs(run);
-    } else if (run.Commands.Retry != nullptr) {
-        Queue_Internal_Command(CString(run.Commands.Retry));
+    } else {
+        scope.Leave_To_Retry();
+        if (run.Commands.Retry != nullptr)
+            Queue_Internal_Command(CString(run.Commands.Retry));
     }
-    Set_Filedia(1);
     return true;
 }
 
 bool Retry_Failed_Sheets(Batch_Run& run) {
     if (run.Failed.empty())
         return true;
-    Set_Filedia(0);
-    std::optional<Frame_Stamp_Run> stamps;
-    if (run.Place_Stamps)
-        stamps.emplace(run.Options, false);
-    // The generated device again: another run of the plug-in that closed meanwhile removes the
-    // files this batch plots through, and every sheet after that fails for want of them.
-    Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
-    if (run.Progress != nullptr)
-        run.Progress->Show_Progress(0, static_cast<int>(run.Failed.size()));
     std::vector<int> still_failed;
-    for (const int index : run.Failed) {
+    std::optional<Frame_Stamp_Run> stamps;
+    {
+        Run_Scope scope(run);
+        scope.Begin_Retry();
+        if (run.Place_Stamps)
+            stamps.emplace(run.Options, false);
+        // The generated device again: another run of the plug-in that closed meanwhile removes the
+        // files this batch plots through, and every sheet after that fails for want of them.
+        Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
         if (run.Progress != nullptr)
-            run.Progress->Step_Progress();
-        if (index >= 0 && index < static_cast<int>(run.Sheets.size()) &&
-            !Plot_Sheet(run, index, stamps ? &*stamps : nullptr))
-            still_failed.push_back(index);
+            run.Progress->Show_Progress(0, static_cast<int>(run.Failed.size()));
+        for (const int index : run.Failed) {
+            if (run.Progress != nullptr)
+                run.Progress->Step_Progress();
+            if (index >= 0 && index < static_cast<int>(run.Sheets.size()) &&
+                !Plot_Sheet(run, index, stamps ? &*stamps : nullptr))
+                still_failed.push_back(index);
+        }
+        run.Failed = still_failed;
+        scope.Finish();
+        if (run.Merge)
+            Merge_Plotted_Pdfs(run);
     }
-    run.Failed = still_failed;
-    Finish_Run(run.Progress);
-    Toolkit_Spaces_Entities::Activate_Block_Layout(run.Start_Space);
-    if (run.Merge)
-        Merge_Plotted_Pdfs(run);
-    Set_Filedia(1);
     if (still_failed.empty())
         return true;
     CString names;
@@ -197,13 +235,16 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
     return false;
 }
 
-bool Plot_Batch_To_Device(Batch_Run& run) {
+namespace {
+
+// Plots the run's sheets on its printer, or to PLT files; false when the user aborted.
+bool Plot_Device_Sheets(Batch_Run& run) {
     const Dwg_Plot_Setting& options = run.Options;
     const bool to_files = options.Paper_To_Plt_Files != 0;
     if (to_files)
         CreateDirectory(options.Plt_Folder.GetString());
-    Set_Filedia(0);
-    run.Start_Space = Current_Space_Id();
+    Run_Scope scope(run);
+    scope.Begin_Run();
     const int count = static_cast<int>(run.Sheets.size());
     std::vector<int> queue;
     if (options.Paper_Collate == 0 || to_files) {
@@ -232,12 +273,8 @@ bool Plot_Batch_To_Device(Batch_Run& run) {
     const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name();
     run.Failed.clear();
     for (std::size_t j = 0; j < queue.size(); ++j) {
-        if (Abort_Confirmed(run.Progress)) {
-            Finish_Run(run.Progress);
-            Toolkit_Spaces_Entities::Activate_Block_Layout(run.Start_Space);
-            Set_Filedia(1);
+        if (Abort_Confirmed(run.Progress))
             return false;
-        }
         if (run.Progress != nullptr)
             run.Progress->Step_Progress();
         const Batch_Sheet& sheet = run.Sheets[static_cast<std::size_t>(queue[j])];
@@ -265,9 +302,14 @@ bool Plot_Batch_To_Device(Batch_Run& run) {
         if (!printed && std::find(run.Failed.begin(), run.Failed.end(), queue[j]) == run.Failed.end())
             run.Failed.push_back(queue[j]);
     }
-    Finish_Run(run.Progress);
-    Toolkit_Spaces_Entities::Activate_Block_Layout(run.Start_Space);
-    Set_Filedia(1);
+    return true;
+}
+
+} // namespace
+
+bool Plot_Batch_To_Device(Batch_Run& run) {
+    if (!Plot_Device_Sheets(run))
+        return false;
     // Each sheet that failed is named once, by its row number, however many copies it had.
     std::vector<int> numbers;
     for (const int index : run.Failed)

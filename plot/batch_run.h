@@ -10,6 +10,7 @@
 #include "host/db/object_id.h"
 #include "plot/batch_sheets.h"
 #include "shell/dwg_plot_setting.h"
+#include "shell/internal_command_names.h"
 
 #include <memory>
 #include <vector>
@@ -45,12 +46,12 @@ struct Batch_Commands {
     const wchar_t* User;
 };
 
-inline constexpr Batch_Commands Generic_Batch_Commands{L"Plot_Temp1", L"Plot_BaseFun1_Standby",
+inline constexpr Batch_Commands Generic_Batch_Commands{Generic_Batch_Run_Command, Generic_Batch_Retry_Command,
                                                        L"ZK_RudavUriz_2"};
-inline constexpr Batch_Commands Frame_Type_Batch_Commands{L"Plot_Temp2", L"Plot_BaseFun2_Standby",
-                                                          L"ZK_RudavUriz_4"};
+inline constexpr Batch_Commands Frame_Type_Batch_Commands{Frame_Type_Batch_Run_Command,
+                                                          Frame_Type_Batch_Retry_Command, L"ZK_RudavUriz_4"};
 // The batch to paper has no retry: a printer takes its jobs or reports them itself.
-inline constexpr Batch_Commands Paper_Batch_Commands{L"Plot_Temp3", nullptr, L"ZK_RudavUriz_5"};
+inline constexpr Batch_Commands Paper_Batch_Commands{Paper_Batch_Run_Command, nullptr, L"ZK_RudavUriz_5"};
 
 // Whether a run with these options joins its PDF pages into one file ("合并PDF" of the settings).
 bool Merges_Pdf(const Dwg_Plot_Setting& options);

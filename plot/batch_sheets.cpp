@@ -2,7 +2,7 @@
 
 #include "host/db/block_table.h"
 #include "host/db/host_services.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "ranges/frame_sheets.h"
 #include "ranges/plot_range.h"
 #include "ranges/tk_library.h"

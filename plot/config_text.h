@@ -24,7 +24,6 @@ public:
     // The entry index of a numbered block: "%d{".
     void Index_Line(int index);
 
-    bool Too_Long() const { return m_too_long; }
     const std::string& Bytes() const { return m_bytes; }
 
     // Writes the bytes to the path; false (with the host's reason in `error`) when a line was too

@@ -18,7 +18,7 @@
 #include "host/os/files.h"
 #include "host/os/path.h"
 #include "plot/batch_run.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "ranges/marker_entities.h"
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"

@@ -7,8 +7,11 @@
 #include "plot/batch_dialog_services.h"
 #include "plot/default_plot_style.h"
 #include "plot/dwg_export.h"
+#include "plot/output_paths.h"
+#include "plot/plot_offset.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
+#include "plot/plot_stamp.h"
 #include "plot/plotter_config_files.h"
 #include "plot/saved_layout_plot_config.h"
 #include "ranges/paper.h"
@@ -21,6 +24,7 @@
 #include "shell/dwg_plot_setting.h"
 #include "shell/extents.h"
 #include "shell/file_helper.h"
+#include "shell/internal_command_names.h"
 #include "shell/messages.h"
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
@@ -238,7 +242,7 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
     g_Single_Plot_Path = path;
     g_Single_Plot_Signatures = options.Print_Signatures;
     g_Single_Plot_Portrait = range->Portrait ? 1 : 0;
-    Queue_Internal_Command(CString(L"SinglePlot_Plot_Standby"));
+    Queue_Internal_Command(CString(Single_Plot_Retry_Command));
 }
 
 bool Single_Plot_File_Name(CString& path) {

@@ -4,7 +4,6 @@
 #include "host/os/find.h"
 #include "host/os/path.h"
 #include "shell/file_helper.h"
-#include "shell/output_format.h"
 
 #include <algorithm>
 #include <array>
@@ -306,11 +305,6 @@ bool Paper_Too_Large(const MyPaper& paper) {
 
 bool Paper_Too_Small(const MyPaper& paper) {
     return paper.Long_Side < Smallest_Paper_Side || paper.Short_Side < Smallest_Paper_Side;
-}
-
-CString Pc3_File_Name(int output_kind) {
-    const CString base = Generated_Config_Base(output_kind);
-    return base.IsEmpty() ? base : base + CString(L".pc3");
 }
 
 void Printer_Folders(CString& config_folder, CString& desc_folder) {

@@ -69,9 +69,6 @@ void Remove_Duplicate_Papers(Paper_List& papers);
 inline constexpr int Lengthened_Name_Count = 47;
 const CString& Lengthened_Internal_Name(int index);
 
-// Output kinds: 0 PDF, 1 DWF, 2 JPG, 3 PNG, 4 PLT, 5 EPS, 6 DWG.
-// "Z_PDF.pc3" .. "Z_EPS.pc3"; empty for DWG output or any other kind.
-CString Pc3_File_Name(int output_kind);
 // The first folder of each of the host's printer-configuration and printer-description lists that
 // exists (after trying to create it); a list with no usable folder is returned whole.
 void Printer_Folders(CString& config_folder, CString& desc_folder);

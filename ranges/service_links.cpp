@@ -2,6 +2,7 @@
 #include "ranges/range_ui_link.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/messages.h"
+#include "shell/output_format.h"
 
 namespace {
 

@@ -31,3 +31,8 @@ CString Generated_Config_Base(int stored) {
 bool Format_Has_Background(Plot_Format format) {
     return format == Plot_Format::Dwf || format == Plot_Format::Jpg || format == Plot_Format::Png;
 }
+
+CString Pc3_File_Name(int stored) {
+    const CString base = Generated_Config_Base(stored);
+    return base.IsEmpty() ? base : base + CString(L".pc3");
+}

@@ -19,5 +19,7 @@ CString Format_Extension(Plot_Format format);
 // The base name of the plotter configuration the system generates for a format ("Z_PDF" ..
 // "Z_EPS"); empty for DWG and for a value out of range.
 CString Generated_Config_Base(int stored);
+// Its file name: "Z_PDF.pc3" .. "Z_EPS.pc3"; empty for DWG and for a value out of range.
+CString Pc3_File_Name(int stored);
 // Formats drawn on a background colour of the user's choice.
 bool Format_Has_Background(Plot_Format format);

@@ -69,7 +69,6 @@ public:
     int Generation() const { return m_generation; }
     // True when an authorisation code was written into the signature.
     bool Has_Code() const { return !m_code_hash.empty(); }
-    const std::string& Code_Hash() const { return m_code_hash; }
     // Writes an authorisation: the code (0 or less: none) and the period, yyyymmdd each. The code
     // is kept only as its hash.
     void Set_Authorisation(int code, int start_date, int end_date);

@@ -6,7 +6,7 @@
 #include "host/os/shell_execute.h"
 #include "plot/batch_run.h"
 #include "plot/dwg_export.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/spaces_entities.h"

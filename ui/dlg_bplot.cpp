@@ -7,7 +7,7 @@
 #include "host/gui/main_window.h"
 #include "host/gui/mouse_input.h"
 #include "host/plot/ap_layout_manager.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/plot_stamp.h"
 #include "res/resource.h"
 #include "ui/dialog_helpers.h"
 #include "ui/numbering_fields.h"

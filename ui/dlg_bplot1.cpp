@@ -84,7 +84,16 @@ ON_WM_PAINT()
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-Dlg_BPlot1::Dlg_BPlot1() : CAcUiDialog(IDD_DLG_BPLOT1) {
+Dlg_BPlot1::Dlg_BPlot1()
+    : CAcUiDialog(IDD_DLG_BPLOT1),
+      // The abort button covers the action buttons and the bar the folder row; the list and the
+      // options sleep while the batch plots.
+      m_Run_Panel(*this, m_Progress, IDC_BP1_ABORT,
+                  {IDOK, IDCANCEL, IDC_BP1_SCALE_FILTER, IDC_BP1_NAMING, IDC_BP1_FOLDER_LABEL,
+                   IDC_BP1_FOLDER_MODE, IDC_BP1_FOLDER},
+                  {IDC_BP1_LIST, IDC_BP1_STYLE, IDC_BP1_STYLE_EDITOR, IDC_BP1_MARGIN, IDC_BP1_FORMAT,
+                   IDC_BP1_FOLDER_MODE, IDC_BP1_MERGE_PDF, IDC_BP1_SAVE_AS_BLOCK, IDC_BP1_SIGNATURES,
+                   IDC_BP1_FOLDER}) {
     Paper_Store.Set = &Range_Set;
 }
 

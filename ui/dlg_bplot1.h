@@ -18,6 +18,7 @@
 #include "ui/list_ctrl_rudav_uriz.h"
 #include "ui/output_option_controls.h"
 #include "ui/pic_button.h"
+#include "ui/run_panel.h"
 
 #include <utility>
 #include <vector>
@@ -118,8 +119,6 @@ private:
     void Set_Column_Sets();
     // Numbers and names again after deletions from `first_row` on.
     void Renumber_After_Deletion(int first_row);
-    // The deletions that the reactor asked for while the batch plotted.
-    void Apply_Pending_Deletions();
     // The statistics menu's command (32786 A4 .. 32796 A0).
     void OnStatistics(UINT id);
     void Fit_Column(int column);
@@ -135,12 +134,8 @@ private:
     Pic_Button m_Buttons[5];
     Ico_Button m_Style_Editor;
     Output_Option_Controls m_Output;
-    bool m_Plot_Running = false;
-    struct Pending_Deletion {
-        Plot_Drawing1* Range;
-        bool Erase;
-    };
-    std::vector<Pending_Deletion> m_Pending_Deletions;
+    // The bar and the abort button over the buttons and the folder row while the batch plots.
+    Run_Panel m_Run_Panel;
     RECT m_Merge_Place{};
     RECT m_Signatures_Place{};
     bool m_Folder_Hovered = false;

@@ -82,7 +82,7 @@ void Dlg_BPlot1::OnColumnClick(NMHDR* header, LRESULT* result) {
 
 void Dlg_BPlot1::OnItemChanged(NMHDR*, LRESULT* result) {
     *result = 0;
-    if (m_Plot_Running)
+    if (m_Run_Panel.Plotting())
         return;
     {
         Current_Document_Lock lock;

@@ -14,22 +14,7 @@
 #include "signs/sign_authorisation.h"
 #include "ui/batch_hand_over.h"
 #include "ui/dlg_bplot1.h"
-#include "ui/dlg_progress.h"
 #include "ui/sheet_preview.h"
-
-namespace {
-
-// The buttons the abort button replaces, and the folder row the progress bar lies over.
-const int kHidden_While_Plotting[] = {
-    IDOK,          IDCANCEL, IDC_BP1_SCALE_FILTER, IDC_BP1_NAMING, IDC_BP1_FOLDER_LABEL, IDC_BP1_FOLDER_MODE,
-    IDC_BP1_FOLDER};
-
-// The controls that sleep while a batch plots: only the abort button and painting stay live.
-const int kLive_While_Idle[] = {
-    IDC_BP1_LIST,        IDC_BP1_STYLE,     IDC_BP1_STYLE_EDITOR,  IDC_BP1_MARGIN,     IDC_BP1_FORMAT,
-    IDC_BP1_FOLDER_MODE, IDC_BP1_MERGE_PDF, IDC_BP1_SAVE_AS_BLOCK, IDC_BP1_SIGNATURES, IDC_BP1_FOLDER};
-
-} // namespace
 
 void Dlg_BPlot1::Preview_Row(int row) {
     UpdateData(TRUE);
@@ -137,33 +122,17 @@ void Dlg_BPlot1::OnAbort() {
 }
 
 void Dlg_BPlot1::Show_Progress(int low, int high) {
-    m_Plot_Running = true;
-    for (const int id : kLive_While_Idle)
-        GetDlgItem(id)->EnableWindow(FALSE);
-    for (const int id : kHidden_While_Plotting)
-        GetDlgItem(id)->ShowWindow(SW_HIDE);
-    GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_SHOW);
-    GetDlgItem(IDC_BP1_ABORT)->ShowWindow(SW_SHOW);
-    m_Progress.Set_Range(low, high);
-    m_Progress.Set_Step(1);
-    m_Progress.Set_Position(0);
+    m_Run_Panel.Show(low, high);
 }
 
 void Dlg_BPlot1::Step_Progress() {
-    Pump_Messages();
-    m_Progress.Step_Bar();
+    m_Run_Panel.Step();
 }
 
 void Dlg_BPlot1::Hide_Progress() {
-    m_Plot_Running = false;
-    GetDlgItem(IDC_BP1_PROGRESS)->ShowWindow(SW_HIDE);
-    GetDlgItem(IDC_BP1_ABORT)->ShowWindow(SW_HIDE);
-    for (const int id : kHidden_While_Plotting)
-        GetDlgItem(id)->ShowWindow(SW_SHOW);
-    for (const int id : kLive_While_Idle)
-        GetDlgItem(id)->EnableWindow(TRUE);
+    m_Run_Panel.Hide();
     Apply_Format(false, false);
-    Apply_Pending_Deletions();
+    m_Run_Panel.Delete_Waiting_Rows(*this);
 }
 
 void Dlg_BPlot1::Close_After_Plot() {

@@ -1,7 +1,7 @@
 // The output side of dialog 712: format, folder, background colour swatch and the switches, and
 // which controls each format shows.
 #include "host/gui/dc/cdc.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "ui/background_swatch.h"

@@ -16,11 +16,8 @@ void Dlg_BPlot1::Delete_Rows(int row, bool erase, AcArray<int>& rows) {
     const std::vector<int> chosen = Rows_To_Delete(row, rows, Row_Count());
     if (chosen.empty())
         return;
-    if (m_Plot_Running) {
-        for (const int r : chosen)
-            m_Pending_Deletions.push_back({Range_Set.Kept_Ranges.GetAt(r), erase});
+    if (m_Run_Panel.Defer_Deletion(chosen, erase))
         return;
-    }
     UpdateData(TRUE);
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
         Remove_Range_Row(m_List, Range_Set, *it, erase);
@@ -39,17 +36,4 @@ void Dlg_BPlot1::Renumber_After_Deletion(int first_row) {
         GetDlgItem(IDOK)->EnableWindow(count > 0 ? TRUE : FALSE);
     }
     g_Db_Toolkit.Regen_Display();
-}
-
-void Dlg_BPlot1::Apply_Pending_Deletions() {
-    auto pending = std::move(m_Pending_Deletions);
-    m_Pending_Deletions.clear();
-    for (const auto& [range, erase] : pending) {
-        AcArray<int> none;
-        for (int i = 0; i < Range_Set.Kept_Ranges.GetSize(); ++i)
-            if (Range_Set.Kept_Ranges.GetAt(i) == range) {
-                Delete_Rows(i, erase, none);
-                break;
-            }
-    }
 }

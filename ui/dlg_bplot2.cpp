@@ -23,9 +23,9 @@
 #include "signs/sign_authorisation.h"
 #include "ui/batch_hand_over.h"
 #include "ui/dlg_bplot1.h"
-#include "ui/dlg_progress.h"
 #include "ui/frame_sheet_checks.h"
 #include "ui/output_option_combos.h"
+#include "ui/range_rows.h"
 
 #include <algorithm>
 
@@ -34,13 +34,6 @@ namespace {
 const wchar_t* const kColumns[Dlg_BPlot2::Column_Count] = {L"序 号", L"预 览",    L"  文 件 名  ", L"删 除",
                                                            L"纸 张", L"打印比例", L"图 号",        L"版 次",
                                                            L"日 期", L"备 注"};
-
-// Controls hidden while a batch plots, shown again afterwards.
-const int kAction_Buttons[] = {IDC_BP2_NUMBERING, IDC_BP2_CATALOGUE, IDOK, IDCANCEL};
-// Controls that take no input while a batch plots.
-const int kInput_Controls[] = {IDC_BP2_LIST,   IDC_BP2_STYLE,      IDC_BP2_STYLE_EDITOR,  IDC_BP2_MARGIN,
-                               IDC_BP2_FORMAT, IDC_BP2_MERGE_PDF,  IDC_BP2_SAVE_AS_BLOCK, IDC_BP2_SIGNATURES,
-                               IDC_BP2_STAMPS, IDC_BP2_FOLDER_MODE};
 
 CString Row_Number_Text(int row) {
     CString text;
@@ -87,7 +80,14 @@ ON_WM_CTLCOLOR()
 ON_MESSAGE(WM_ACAD_KEEPFOCUS, &Dlg_BPlot2::OnKeepFocus)
 END_MESSAGE_MAP()
 
-Dlg_BPlot2::Dlg_BPlot2(CWnd* parent) : CAcUiDialog(IDD_DLG_BPLOT2, parent) {}
+Dlg_BPlot2::Dlg_BPlot2(CWnd* parent)
+    : CAcUiDialog(IDD_DLG_BPLOT2, parent),
+      // The bar and the abort button take the action buttons' place; the list and the options sleep
+      // while the batch plots.
+      m_Run_Panel(*this, m_Progress, IDC_BP2_ABORT, {IDC_BP2_NUMBERING, IDC_BP2_CATALOGUE, IDOK, IDCANCEL},
+                  {IDC_BP2_LIST, IDC_BP2_STYLE, IDC_BP2_STYLE_EDITOR, IDC_BP2_MARGIN, IDC_BP2_FORMAT,
+                   IDC_BP2_MERGE_PDF, IDC_BP2_SAVE_AS_BLOCK, IDC_BP2_SIGNATURES, IDC_BP2_STAMPS,
+                   IDC_BP2_FOLDER_MODE}) {}
 
 Dlg_BPlot2::~Dlg_BPlot2() {
     if (g_Active_Dwg_Plot_Setting == &Options)
@@ -338,14 +338,8 @@ void Dlg_BPlot2::Remove_Row(int row, bool erase) {
 }
 
 void Dlg_BPlot2::Delete_Rows(int row, bool erase, AcArray<int>& rows) {
-    if (m_Plotting) {
-        if (rows.length() > 1) {
-            for (int i = 0; i < rows.length(); ++i)
-                m_Waiting_Deletions.push_back(rows[i]);
-        } else {
-            m_Waiting_Deletions.push_back(row);
-        }
-        rows.setLogicalLength(0);
+    if (m_Run_Panel.Plotting()) {
+        m_Run_Panel.Defer_Deletion(Rows_To_Delete(row, rows, Row_Count()), erase);
         return;
     }
     UpdateData(TRUE);
@@ -493,48 +487,18 @@ void Dlg_BPlot2::OnAbort() {
     Abort_Requested = true;
 }
 
-void Dlg_BPlot2::Enable_While_Plotting(bool plotting) {
-    for (const int id : kInput_Controls)
-        GetDlgItem(id)->EnableWindow(plotting ? FALSE : TRUE);
-    if (!plotting)
-        Enable_Options_By_Format();
-}
-
 void Dlg_BPlot2::Show_Progress(int low, int high) {
-    m_Plotting = true;
-    for (const int id : kAction_Buttons)
-        GetDlgItem(id)->ShowWindow(SW_HIDE);
-    Enable_While_Plotting(true);
-    m_Progress.ShowWindow(SW_SHOW);
-    GetDlgItem(IDC_BP2_ABORT)->ShowWindow(SW_SHOW);
-    m_Progress.Set_Range(low, high);
-    m_Progress.Set_Step(1);
-    m_Progress.Set_Position(0);
+    m_Run_Panel.Show(low, high);
 }
 
 void Dlg_BPlot2::Step_Progress() {
-    Pump_Messages();
-    m_Progress.Step_Bar();
+    m_Run_Panel.Step();
 }
 
 void Dlg_BPlot2::Hide_Progress() {
-    m_Progress.ShowWindow(SW_HIDE);
-    GetDlgItem(IDC_BP2_ABORT)->ShowWindow(SW_HIDE);
-    for (const int id : kAction_Buttons)
-        GetDlgItem(id)->ShowWindow(SW_SHOW);
-    m_Plotting = false;
-    Enable_While_Plotting(false);
-    std::vector<int> waiting;
-    waiting.swap(m_Waiting_Deletions);
-    std::sort(waiting.begin(), waiting.end());
-    waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
-    AcArray<int> rows;
-    for (const int row : waiting) {
-        if (row >= 0 && row < Row_Count())
-            rows.append(row);
-    }
-    if (rows.length() > 0)
-        Delete_Rows(rows[0], false, rows);
+    m_Run_Panel.Hide();
+    Enable_Options_By_Format();
+    m_Run_Panel.Delete_Waiting_Rows(*this);
 }
 
 void Dlg_BPlot2::Close_After_Plot() {

@@ -18,6 +18,7 @@
 #include "ui/list_ctrl_rudav_uriz.h"
 #include "ui/output_option_controls.h"
 #include "ui/pic_button.h"
+#include "ui/run_panel.h"
 
 #include <vector>
 
@@ -172,8 +173,6 @@ private:
     // Whether every row is in the list: the editors then title their dialogs "统一修改...".
     bool All_Rows(const AcArray<int>& rows) const;
     void Take_Options();
-    // Controls live while a batch plots: the abort button (and painting).
-    void Enable_While_Plotting(bool plotting);
 
     ListCtrl_RudavUriz m_List;
     CGradientProgressCtrl m_Progress;
@@ -184,8 +183,8 @@ private:
     Pic_Button m_Abort;
     Ico_Button m_Style_Editor;
     Output_Option_Controls m_Output;
-    bool m_Plotting = false;
-    std::vector<int> m_Waiting_Deletions;
+    // The bar and the abort button over the action buttons while the batch plots.
+    Run_Panel m_Run_Panel;
     bool m_Swatch_Hover = false;
     HICON m_Icon = nullptr;
     CFont m_Bold_Font;

@@ -8,7 +8,7 @@
 #include "host/gui/menu.h"
 #include "host/gui/message_box.h"
 #include "plot/batch_dialog_services.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "ranges/catalogue.h"
 #include "ranges/rect_jigs.h"
 #include "ranges/tk_library.h"

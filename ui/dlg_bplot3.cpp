@@ -48,7 +48,13 @@ ON_COMMAND(ID_BP3_COUNT_PAPERS, &Dlg_BPlot3::OnCountPapers)
 ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-Dlg_BPlot3::Dlg_BPlot3() : CAcUiDialog(IDD_DLG_BPLOT3) {
+Dlg_BPlot3::Dlg_BPlot3()
+    : CAcUiDialog(IDD_DLG_BPLOT3),
+      // The bar and the abort button take the buttons' place; the list, the printer and the options
+      // sleep while the batch plots.
+      m_Run_Panel(*this, m_Progress, IDC_BP3_ABORT, {IDOK, IDCANCEL, IDC_BP3_FILTER, IDC_BP3_ORDER},
+                  {IDC_BP3_LIST, IDC_BP3_DEVICE, IDC_BP3_STYLE, IDC_BP3_STYLE_EDITOR, IDC_BP3_TO_PAPER,
+                   IDC_BP3_TO_PLT, IDC_BP3_COLLATE, IDC_BP3_SIGNATURES}) {
     Paper_Store.Set = &Range_Set;
 }
 

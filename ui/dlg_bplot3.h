@@ -19,6 +19,7 @@
 #include "ui/list_ctrl_rudav_uriz.h"
 #include "ui/output_option_controls.h"
 #include "ui/pic_button.h"
+#include "ui/run_panel.h"
 
 class Dlg_BPlot3 : public CAcUiDialog, public Batch_Dialog_Hooks, public Batch_Progress {
 public:
@@ -117,6 +118,8 @@ private:
 
     ListCtrl_RudavUriz m_List;
     CGradientProgressCtrl m_Progress;
+    // The bar and the abort button over the buttons while the batch plots.
+    Run_Panel m_Run_Panel;
     Pic_Button m_Buttons[5];
     Output_Option_Controls m_Output;
     Dialog_Icon m_Icon;

@@ -3,24 +3,16 @@
 // keeps the switches in the drawing, and the progress of the run is shown here.
 #include "host/gui/message_box.h"
 #include "plot/batch_dialog_services.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "res/resource.h"
 #include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "ui/batch_hand_over.h"
 #include "ui/dlg_bplot3.h"
-#include "ui/dlg_progress.h"
 #include "ui/path_dialog.h"
 
 namespace {
-
-// The buttons the abort button and the bar replace.
-const int kHidden_While_Plotting[] = {IDOK, IDCANCEL, IDC_BP3_FILTER, IDC_BP3_ORDER};
-
-// The controls that sleep while a batch plots: only the abort button and painting stay live.
-const int kLive_While_Idle[] = {IDC_BP3_LIST,     IDC_BP3_DEVICE, IDC_BP3_STYLE,   IDC_BP3_STYLE_EDITOR,
-                                IDC_BP3_TO_PAPER, IDC_BP3_TO_PLT, IDC_BP3_COLLATE, IDC_BP3_SIGNATURES};
 
 // The folder the PLT files go to; false when the user cancelled or chose no folder.
 bool Ask_Plt_Folder(CWnd* owner, CString& folder) {
@@ -66,29 +58,15 @@ BOOL Dlg_BPlot3::PreTranslateMessage(MSG* message) {
 }
 
 void Dlg_BPlot3::Show_Progress(int low, int high) {
-    for (const int id : kLive_While_Idle)
-        GetDlgItem(id)->EnableWindow(FALSE);
-    for (const int id : kHidden_While_Plotting)
-        GetDlgItem(id)->ShowWindow(SW_HIDE);
-    GetDlgItem(IDC_BP3_PROGRESS)->ShowWindow(SW_SHOW);
-    GetDlgItem(IDC_BP3_ABORT)->ShowWindow(SW_SHOW);
-    m_Progress.Set_Range(low, high);
-    m_Progress.Set_Step(1);
-    m_Progress.Set_Position(0);
+    m_Run_Panel.Show(low, high);
 }
 
 void Dlg_BPlot3::Step_Progress() {
-    Pump_Messages();
-    m_Progress.Step_Bar();
+    m_Run_Panel.Step();
 }
 
 void Dlg_BPlot3::Hide_Progress() {
-    GetDlgItem(IDC_BP3_PROGRESS)->ShowWindow(SW_HIDE);
-    GetDlgItem(IDC_BP3_ABORT)->ShowWindow(SW_HIDE);
-    for (const int id : kHidden_While_Plotting)
-        GetDlgItem(id)->ShowWindow(SW_SHOW);
-    for (const int id : kLive_While_Idle)
-        GetDlgItem(id)->EnableWindow(TRUE);
+    m_Run_Panel.Hide();
     Set_Output_Columns();
 }
 

@@ -9,7 +9,7 @@
 #include "host/os/path.h"
 #include "plot/multi_drawing.h"
 #include "plot/multi_drawing_batch.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
 #include "shell/dwg_plot_setting.h"

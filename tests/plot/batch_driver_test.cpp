@@ -4,7 +4,7 @@
 
 #include "plot/batch_drivers.h"
 #include "plot/batch_run.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "plot/plotter_config_files.h"
 #include "plot/saved_layout_plot_config.h"
 #include "tests/plot/plot_batch_test_host.h"

@@ -9,7 +9,7 @@
 #include "host/os/safe_file.h"
 #include "host/os/shell_execute.h"
 #include "plot/batch_run.h"
-#include "plot/plot_one_sheet.h"
+#include "plot/output_paths.h"
 #include "tests/plot/plot_batch_test_host.h"
 
 #include <fstream>

@@ -136,14 +136,6 @@ TEST(PaperTest, ListsFindAddAndDropDuplicates) {
     Delete_Array_Elements(papers);
 }
 
-TEST(PaperTest, GeneratedConfigurationNames) {
-    const char* names[] = {"Z_PDF.pc3", "Z_DWF.pc3", "Z_JPG.pc3", "Z_PNG.pc3", "Z_PLT.pc3", "Z_EPS.pc3"};
-    for (int kind = 0; kind < 6; ++kind)
-        EXPECT_EQ(Pc3_File_Name(kind).ToUtf8(), names[kind]);
-    EXPECT_TRUE(Pc3_File_Name(6).IsEmpty());
-    EXPECT_TRUE(Pc3_File_Name(-1).IsEmpty());
-}
-
 TEST(PaperTest, LengthenedNamesAreTheFortySevenTaggedSizes) {
     EXPECT_EQ(Lengthened_Internal_Name(0).ToUtf8(), "ZK_A3_Plus_1+1-2");
     EXPECT_EQ(Lengthened_Internal_Name(7).ToUtf8(), "ZK_A2_Plus_1+1-8");

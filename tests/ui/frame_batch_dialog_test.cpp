@@ -179,6 +179,40 @@ TEST_F(FrameBatchDialogTest, AMarkerErasedByTheUserDropsItsRowWithoutASecondEras
     Erase_Marker(marker);
 }
 
+// Markers the user erases while the batch plots drop their rows only when the run ends, each row
+// once however often it was asked for, and the list and the options wake again.
+TEST_F(FrameBatchDialogTest, DeletionsAskedForWhileABatchPlotsWaitUntilTheRunEnds) {
+    m_dialog->Fill_List();
+    ASSERT_EQ(Rows(), 7);
+    std::vector<Plot_Drawing2*> kept;
+    for (int i = 0; i < Rows(); ++i) {
+        if (i != 1 && i != 4)
+            kept.push_back(&Row(i));
+    }
+    const AcDbObjectId erased[] = {Row(1).Marker, Row(4).Marker};
+    m_dialog->ShowWindow(SW_SHOW);
+    m_dialog->Show_Progress(0, 7);
+    EXPECT_FALSE(m_dialog->GetDlgItem(IDC_BP2_LIST)->IsWindowEnabled());
+    EXPECT_TRUE(m_dialog->GetDlgItem(IDC_BP2_ABORT)->IsWindowVisible());
+    EXPECT_FALSE(m_dialog->GetDlgItem(IDOK)->IsWindowVisible());
+    for (const int row : {4, 1, 4}) {
+        AcArray<int> none;
+        m_dialog->Delete_Rows(row, false, none);
+    }
+    EXPECT_EQ(Rows(), 7);
+    m_dialog->Hide_Progress();
+    ASSERT_EQ(Rows(), 5);
+    for (int i = 0; i < Rows(); ++i) {
+        EXPECT_EQ(&Row(i), kept[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(Marker_Number(Row(i)), i + 1) << i;
+    }
+    EXPECT_TRUE(m_dialog->GetDlgItem(IDC_BP2_LIST)->IsWindowEnabled());
+    EXPECT_FALSE(m_dialog->GetDlgItem(IDC_BP2_ABORT)->IsWindowVisible());
+    EXPECT_TRUE(m_dialog->GetDlgItem(IDOK)->IsWindowVisible());
+    for (AcDbObjectId marker : erased)
+        Erase_Marker(marker);
+}
+
 TEST_F(FrameBatchDialogTest, SerialNumbersFollowTheRowsAfterADeletion) {
     g_TK_Library.Sequence_On = 1;
     g_TK_Library.Sequence_Prefix = L"P";
