@@ -36,9 +36,9 @@ AcDbEntity::~AcDbEntity() = default;
 
 AcDbEntity::AcDbEntity(const AcDbEntity& other)
     : AcDbObject(other), mColor(other.mColor), mLayerId(other.mLayerId), mLinetypeId(other.mLinetypeId),
+      mCarried(other.mCarried ? std::make_unique<CarriedNames>(*other.mCarried) : nullptr),
       mLinetypeScale(other.mLinetypeScale), mLineWeight(other.mLineWeight),
-      mTransparency(other.mTransparency), mVisibility(other.mVisibility),
-      mCarried(other.mCarried ? std::make_unique<CarriedNames>(*other.mCarried) : nullptr) {}
+      mTransparency(other.mTransparency), mVisibility(other.mVisibility) {}
 
 AcDbEntity& AcDbEntity::operator=(const AcDbEntity& other) {
     if (this == &other)
