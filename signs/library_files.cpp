@@ -52,3 +52,7 @@ bool Write_Library_File(const CString& path, const std::string& bytes, bool repo
                      MB_OK | MB_ICONINFORMATION);
     return false;
 }
+
+bool Keep_Held_Records(const CString& question) {
+    return Show_Message(question, CString(L"Zenkor"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}

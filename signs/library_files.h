@@ -26,6 +26,30 @@ void Read_Library(const CString& path, const CString& what,
 bool Import_Library(const CString& path, const CString& what,
                     const std::function<bool(const std::string&)>& check,
                     const std::function<void(const std::string&)>& take);
+// Asks whether the records a library holds stay beside those of an import (`question`, caption
+// "Zenkor"); true for 是.
+bool Keep_Held_Records(const CString& question);
+// Reads a library file into `library`, as the load does (the records held go first) or, with
+// `ask`, as an import does: the file is read whole into a scratch library first, then the user says
+// whether the records held stay (`keep_question`).
+template <class Library>
+void Read_Library_Records(Library& library, const CString& path, const CString& what,
+                          const CString& keep_question, bool ask) {
+    const auto read = [&library](const std::string& content) { return library.Read_Content(content); };
+    if (ask) {
+        Library scratch;
+        Import_Library(
+            path, what, [&scratch](const std::string& content) { return scratch.Read_Content(content); },
+            [&](const std::string& content) {
+                if (!library.entries.IsEmpty() && !Keep_Held_Records(keep_question))
+                    library.Clear();
+                read(content);
+            });
+        return;
+    }
+    library.Clear();
+    Read_Library(path, what, read);
+}
 // Writes the bytes; true when the file now holds them. A failure shows the write-failed message
 // (caption "Zenkor") when `report` is set; a damaged file held for the load is not replaced.
 bool Write_Library_File(const CString& path, const std::string& bytes, bool report);
