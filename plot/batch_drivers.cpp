@@ -21,6 +21,7 @@
 #include "shell/messages.h"
 #include "shell/output_format.h"
 #include "shell/spaces_entities.h"
+#include "shell/string_utils.h"
 #include "signs/frame_stamp_run.h"
 
 #include <algorithm>
@@ -237,8 +238,9 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
 
 namespace {
 
-// Plots the run's sheets on its printer, or to PLT files; false when the user aborted.
-bool Plot_Device_Sheets(Batch_Run& run) {
+// Plots the run's sheets on its printer, or to PLT files; false when the user aborted. Why PLT files
+// could not be written goes to `causes`, each once: the printer and its papers are not the cause then.
+bool Plot_Device_Sheets(Batch_Run& run, CStringArray& causes) {
     const Dwg_Plot_Setting& options = run.Options;
     const bool to_files = options.Paper_To_Plt_Files != 0;
     if (to_files)
@@ -297,10 +299,16 @@ bool Plot_Device_Sheets(Batch_Run& run) {
         }
         context.Close_Layout();
         // A printer that cannot be set would send the sheet to whatever device the layout had.
+        SetLastError(ERROR_SUCCESS);
         const bool printed =
             device && Plot_To_Device(paper_space, path, options.Print_Signatures, sheet.Portrait);
-        if (!printed && std::find(run.Failed.begin(), run.Failed.end(), queue[j]) == run.Failed.end())
+        if (printed)
+            continue;
+        if (std::find(run.Failed.begin(), run.Failed.end(), queue[j]) == run.Failed.end())
             run.Failed.push_back(queue[j]);
+        const CString cause = to_files && device ? File_Error_Cause(path, GetLastError()) : CString();
+        if (!cause.IsEmpty() && Find_In_String_Array(causes, cause) < 0)
+            causes.Add(cause);
     }
     return true;
 }
@@ -308,13 +316,14 @@ bool Plot_Device_Sheets(Batch_Run& run) {
 } // namespace
 
 bool Plot_Batch_To_Device(Batch_Run& run) {
-    if (!Plot_Device_Sheets(run))
+    CStringArray causes;
+    if (!Plot_Device_Sheets(run, causes))
         return false;
     // Each sheet that failed is named once, by its row number, however many copies it had.
     std::vector<int> numbers;
     for (const int index : run.Failed)
         numbers.push_back(index + 1);
     std::sort(numbers.begin(), numbers.end());
-    Report_Failed_Sheets(numbers, CString(L"Zenkor打印"));
+    Report_Failed_Sheets(numbers, CString(L"Zenkor打印"), causes);
     return true;
 }

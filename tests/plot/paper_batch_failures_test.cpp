@@ -1,7 +1,7 @@
 // The batch to paper (command 5) when its sheets do not print: a queue that refuses every job, a
 // printer that is gone, a full PLT folder and a PLT "folder" that is a file. The sheets that failed
-// are named once each, however many copies they had, the command ends as failed, and a PLT folder
-// that received nothing is not opened.
+// are named once each, however many copies they had, with why PLT files were not written where that
+// is known; the command ends as failed, and a PLT folder that received nothing is not opened.
 
 #include "host/os/safe_file.h"
 #include "host/os/shell_execute.h"
@@ -49,6 +49,8 @@ struct Failure_Case {
     const char* name;
     // Sets the run's options (and what lies around it) up to fail.
     std::function<void(Dwg_Plot_Setting&, Recording_Printers&, const fs::path& dir)> set_up;
+    // What the message gives as the reason: the printer's advice, or why the files were not written.
+    const char* reason;
 };
 
 TEST_F(PaperBatchFailuresTest, SheetsThatDidNotPrintAreNamedOnceAndTheCommandFails) {
@@ -64,19 +66,25 @@ TEST_F(PaperBatchFailuresTest, SheetsThatDidNotPrintAreNamedOnceAndTheCommandFai
          [](Dwg_Plot_Setting& options, Recording_Printers& printers, const fs::path&) {
              printers.Refuse_Jobs = true;
              options.Paper_Printer_Name = CString(Recording_Printers::Office);
-         }},
-        {"a printer that is gone", [](Dwg_Plot_Setting& options, Recording_Printers&,
-                                      const fs::path&) { options.Paper_Printer_Name = L"Gone_Printer"; }},
+         },
+         "请检查打印机与纸张设置 !"},
+        {"a printer that is gone",
+         [](Dwg_Plot_Setting& options, Recording_Printers&, const fs::path&) {
+             options.Paper_Printer_Name = L"Gone_Printer";
+         },
+         "请检查打印机与纸张设置 !"},
         {"a full PLT folder",
          [&](Dwg_Plot_Setting& options, Recording_Printers&, const fs::path& dir) {
              to_plt(options, dir / "plt_full");
              host::os::LimitSafeWriteSpace(0);
-         }},
+         },
+         "原因：磁盘已满 !"},
         {"a PLT folder that is a file",
          [&](Dwg_Plot_Setting& options, Recording_Printers&, const fs::path& dir) {
              std::ofstream(dir / "plt_file") << "not a folder";
              to_plt(options, dir / "plt_file");
-         }},
+         },
+         "原因：文件所在的文件夹不存在 !"},
     };
     Add_Sheet("A", 0);
     Add_Sheet("B", 500);
@@ -100,7 +108,7 @@ TEST_F(PaperBatchFailuresTest, SheetsThatDidNotPrintAreNamedOnceAndTheCommandFai
         const std::string text =
             Plot(std::make_unique<Batch_Run>(Paper_Batch_Commands, Snapshot_Sheets(*m_set), options));
         host::os::LimitSafeWriteSpace(std::nullopt);
-        EXPECT_EQ(Boxes_With("以下图纸打印失败：第 1, 2 张"), 1u)
+        EXPECT_EQ(Boxes_With(std::string("以下图纸打印失败：第 1, 2 张\n\n") + c.reason), 1u)
             << ::testing::PrintToString(m_boxes) << text;
         EXPECT_TRUE(printers.Printers->Jobs.empty());
         EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty()) << text;

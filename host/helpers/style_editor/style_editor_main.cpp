@@ -9,12 +9,12 @@
 // Exit status: 0 saved or cancelled, 1 the table could not be read or written, or a bad script line.
 
 #include "host/helpers/style_editor/style_table_text.h"
+#include "host/os/read_file.h"
 #include "host/os/safe_file.h"
 #include "host/plot/devices/plot_style_table.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -153,14 +153,21 @@ private:
     bool m_failed = false;
 };
 
+// A script is a few lines; a larger file is no script.
+constexpr std::size_t Max_Script_Bytes = 1 << 20;
+
 // Applies the script's lines; false at a line that cannot be applied.
 bool Run_Script(Style_Editor& editor, const QString& script) {
-    QFile file(script);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "styexe: cannot read the script %s\n", script.toUtf8().constData());
+    // Read as every host reader reads: a pipe or a folder at the path is refused, never waited on.
+    std::string bytes;
+    host::os::ReadError error = host::os::ReadError::None;
+    if (!host::os::ReadWholeFile(script.toStdString(), Max_Script_Bytes, bytes, &error)) {
+        std::fprintf(stderr, "styexe: cannot read the script: %s\n",
+                     host::os::ReadErrorMessage(error, script.toStdString()).c_str());
         return false;
     }
-    QTextStream in(&file);
+    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QTextStream in(&text, QIODevice::ReadOnly);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         const QStringList words = line.split(' ', Qt::SkipEmptyParts);
