@@ -13,7 +13,9 @@ public:
     // Deletes list rows and their ranges: `rows` when it holds two or more entries, else `row`;
     // with `erase` the ranges' markers are erased too. The database reactor calls it with the
     // erased marker's number - 1, false and an empty array. `rows` is emptied.
-    virtual void Delete_Rows(int row, bool erase, AcArray<int>& rows) { rows.setLogicalLength(0); }
+    virtual void Delete_Rows([[maybe_unused]] int row, [[maybe_unused]] bool erase, AcArray<int>& rows) {
+        rows.setLogicalLength(0);
+    }
     // The rows the dialog lists.
     virtual int Row_Count() const { return 0; }
 };

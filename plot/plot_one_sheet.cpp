@@ -11,7 +11,7 @@
 #include "shell/watch_flags.h"
 
 bool Plot_One_Sheet(bool paper_space, const CString& path, int signatures, bool portrait,
-                    const CString& media, const CString& offset) {
+                    [[maybe_unused]] const CString& media, const CString& offset) {
     if (path.GetLength() >= 256) {
         CString text;
         text.Format(L"输出文件的文件名长度（路径+文件名）超过了限值，出错 !\n\n%s", path.GetString());

@@ -79,7 +79,7 @@ void Output_Option_Controls::Init_Plot_Style() {
     combo->SetCurSel(m_Style_Index);
 }
 
-bool Output_Option_Controls::On_Command(WPARAM wParam, LPARAM lParam) {
+bool Output_Option_Controls::On_Command(WPARAM wParam, [[maybe_unused]] LPARAM lParam) {
     if (m_Dialog == nullptr)
         return false;
     const int id = LOWORD(wParam);

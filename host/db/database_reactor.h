@@ -11,13 +11,19 @@ class AcDbDatabaseReactor : public AcRxObject {
 public:
     ACRX_DECLARE_MEMBERS(AcDbDatabaseReactor);
 
-    virtual void objectAppended(const AcDbDatabase* db, const AcDbObject* object) {}
-    virtual void objectOpenedForModify(const AcDbDatabase* db, const AcDbObject* object) {}
-    virtual void objectModified(const AcDbDatabase* db, const AcDbObject* object) {}
+    virtual void objectAppended([[maybe_unused]] const AcDbDatabase* db,
+                                [[maybe_unused]] const AcDbObject* object) {}
+    virtual void objectOpenedForModify([[maybe_unused]] const AcDbDatabase* db,
+                                       [[maybe_unused]] const AcDbObject* object) {}
+    virtual void objectModified([[maybe_unused]] const AcDbDatabase* db,
+                                [[maybe_unused]] const AcDbObject* object) {}
     // erased: true for an erase, false for an unerase.
-    virtual void objectErased(const AcDbDatabase* db, const AcDbObject* object, bool erased) {}
-    virtual void headerSysVarWillChange(const AcDbDatabase* db, const ACHAR* name) {}
-    virtual void headerSysVarChanged(const AcDbDatabase* db, const ACHAR* name, bool success) {}
+    virtual void objectErased([[maybe_unused]] const AcDbDatabase* db,
+                              [[maybe_unused]] const AcDbObject* object, [[maybe_unused]] bool erased) {}
+    virtual void headerSysVarWillChange([[maybe_unused]] const AcDbDatabase* db,
+                                        [[maybe_unused]] const ACHAR* name) {}
+    virtual void headerSysVarChanged([[maybe_unused]] const AcDbDatabase* db,
+                                     [[maybe_unused]] const ACHAR* name, [[maybe_unused]] bool success) {}
     // The database is being deleted.
-    virtual void goodbye(const AcDbDatabase* db) {}
+    virtual void goodbye([[maybe_unused]] const AcDbDatabase* db) {}
 };

@@ -55,7 +55,7 @@ AcDbObjectId EnsureRecord(AcDbSymbolTable* table, const ACHAR* name, Make make) 
     return id;
 }
 
-void EnsureStyle(AcDbDatabase& db, AcDbObjectId dictId, AcDbObject* style) {
+void EnsureStyle([[maybe_unused]] AcDbDatabase& db, AcDbObjectId dictId, AcDbObject* style) {
     auto* dict = AcDbDictionary::cast(ObjectOf(dictId));
     AcDbObjectId id;
     if (dict == nullptr || dict->getAt(L"Standard", id) == Acad::eOk ||

@@ -84,7 +84,7 @@ protected:
     virtual Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const;
     virtual void subList() const;
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
-    virtual Acad::ErrorStatus subSetDatabaseDefaults(AcDbDatabase* db) { return Acad::eOk; }
+    virtual Acad::ErrorStatus subSetDatabaseDefaults([[maybe_unused]] AcDbDatabase* db) { return Acad::eOk; }
 
 private:
     // The names an entity carries while it has no record for its layer or line type (outside a

@@ -42,8 +42,8 @@ public:
     virtual void setLineType(AcDbObjectId linetypeId) = 0;
     virtual void setLineWeight(AcDb::LineWeight lineWeight) = 0;
     virtual void setFillType(AcGiFillType fillType) = 0;
-    virtual void setSelectionMarker(Adesk::LongPtr marker) {}
-    virtual void setLineTypeScale(double scale) {}
+    virtual void setSelectionMarker([[maybe_unused]] Adesk::LongPtr marker) {}
+    virtual void setLineTypeScale([[maybe_unused]] double scale) {}
     virtual Adesk::UInt16 color() const = 0;
     virtual AcCmEntityColor trueColor() const = 0;
     virtual AcDbObjectId layerId() const = 0;

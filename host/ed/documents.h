@@ -74,16 +74,18 @@ private:
 class AcApDocManagerReactor {
 public:
     virtual ~AcApDocManagerReactor() = default;
-    virtual void documentCreateStarted(AcApDocument* doc) {}
-    virtual void documentCreated(AcApDocument* doc) {}
-    virtual void documentToBeActivated(AcApDocument* doc) {}
-    virtual void documentActivated(AcApDocument* doc) {}
-    virtual void documentBecameCurrent(AcApDocument* doc) {}
-    virtual void documentToBeDestroyed(AcApDocument* doc) {}
-    virtual void documentDestroyed(const ACHAR* fileName) {}
-    virtual void documentLockModeChanged(AcApDocument* doc, AcAp::DocLockMode myPreviousMode,
-                                         AcAp::DocLockMode myCurrentMode, AcAp::DocLockMode currentMode,
-                                         const ACHAR* globalCommandName) {}
+    virtual void documentCreateStarted([[maybe_unused]] AcApDocument* doc) {}
+    virtual void documentCreated([[maybe_unused]] AcApDocument* doc) {}
+    virtual void documentToBeActivated([[maybe_unused]] AcApDocument* doc) {}
+    virtual void documentActivated([[maybe_unused]] AcApDocument* doc) {}
+    virtual void documentBecameCurrent([[maybe_unused]] AcApDocument* doc) {}
+    virtual void documentToBeDestroyed([[maybe_unused]] AcApDocument* doc) {}
+    virtual void documentDestroyed([[maybe_unused]] const ACHAR* fileName) {}
+    virtual void documentLockModeChanged([[maybe_unused]] AcApDocument* doc,
+                                         [[maybe_unused]] AcAp::DocLockMode myPreviousMode,
+                                         [[maybe_unused]] AcAp::DocLockMode myCurrentMode,
+                                         [[maybe_unused]] AcAp::DocLockMode currentMode,
+                                         [[maybe_unused]] const ACHAR* globalCommandName) {}
 };
 
 class AcApDocumentIterator {

@@ -13,18 +13,19 @@ class AcDbDatabase;
 class AcEditorReactor {
 public:
     virtual ~AcEditorReactor() = default;
-    virtual void commandWillStart(const ACHAR* cmdStr) {}
-    virtual void commandEnded(const ACHAR* cmdStr) {}
-    virtual void commandCancelled(const ACHAR* cmdStr) {}
-    virtual void commandFailed(const ACHAR* cmdStr) {}
-    virtual void unknownCommand(const ACHAR* cmdStr) {}
-    virtual void sysVarWillChange(const ACHAR* varName) {}
-    virtual void sysVarChanged(const ACHAR* varName, Adesk::Boolean success) {}
-    virtual void beginDoubleClick(const AcGePoint3d& clickPoint) {}
-    virtual void beginRightClick(const AcGePoint3d& clickPoint) {}
-    virtual void beginSave(AcDbDatabase* db, const ACHAR* intendedName) {}
-    virtual void saveComplete(AcDbDatabase* db, const ACHAR* actualName) {}
-    virtual void beginClose(AcDbDatabase* db) {}
+    virtual void commandWillStart([[maybe_unused]] const ACHAR* cmdStr) {}
+    virtual void commandEnded([[maybe_unused]] const ACHAR* cmdStr) {}
+    virtual void commandCancelled([[maybe_unused]] const ACHAR* cmdStr) {}
+    virtual void commandFailed([[maybe_unused]] const ACHAR* cmdStr) {}
+    virtual void unknownCommand([[maybe_unused]] const ACHAR* cmdStr) {}
+    virtual void sysVarWillChange([[maybe_unused]] const ACHAR* varName) {}
+    virtual void sysVarChanged([[maybe_unused]] const ACHAR* varName,
+                               [[maybe_unused]] Adesk::Boolean success) {}
+    virtual void beginDoubleClick([[maybe_unused]] const AcGePoint3d& clickPoint) {}
+    virtual void beginRightClick([[maybe_unused]] const AcGePoint3d& clickPoint) {}
+    virtual void beginSave([[maybe_unused]] AcDbDatabase* db, [[maybe_unused]] const ACHAR* intendedName) {}
+    virtual void saveComplete([[maybe_unused]] AcDbDatabase* db, [[maybe_unused]] const ACHAR* actualName) {}
+    virtual void beginClose([[maybe_unused]] AcDbDatabase* db) {}
 };
 
 class AcEditor : public AcRxObject {

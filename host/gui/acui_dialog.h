@@ -14,7 +14,8 @@ class CAcUiDialog : public CDialog {
     DECLARE_DYNAMIC(CAcUiDialog)
 public:
     CAcUiDialog() = default;
-    explicit CAcUiDialog(UINT templateId, CWnd* parent = nullptr, void* resourceInstance = nullptr)
+    explicit CAcUiDialog(UINT templateId, CWnd* parent = nullptr,
+                         [[maybe_unused]] void* resourceInstance = nullptr)
         : CDialog(templateId, parent) {}
 
     void BeginEditorCommand();

@@ -52,7 +52,7 @@ public:
 
 class CEdit : public CWnd {
 public:
-    void SetSel(int start, int end, BOOL noScroll = FALSE) {
+    void SetSel(int start, int end, [[maybe_unused]] BOOL noScroll = FALSE) {
         SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end);
     }
     void GetSel(int& start, int& end) const;

@@ -169,7 +169,8 @@ std::string ScriptLexer::RestOfLine(Source& s) {
 
 // Evaluates a #define value or #if condition: a number, a defined name, "defined(NAME)", with
 // parentheses, unary minus and "|" "+" "-" between terms. `ok` turns false when it is not such.
-long long ScriptLexer::EvaluateLine(const Source& s, const std::string& expression, bool& ok) const {
+long long ScriptLexer::EvaluateLine([[maybe_unused]] const Source& s, const std::string& expression,
+                                    bool& ok) const {
     std::size_t i = 0;
     ok = true;
     auto skip = [&] {

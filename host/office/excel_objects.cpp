@@ -165,7 +165,7 @@ public:
         return left;
     }
     HRESULT Invoke(DISPID member, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                   UINT* argument_error) override {
+                   [[maybe_unused]] UINT* argument_error) override {
         if (result != nullptr)
             VariantInit(result);
         Call call(flags, params, result, exception);

@@ -15,7 +15,7 @@ namespace {
 
 int g_Choice = -1;
 CString g_Popup_Title;
-int Scripted_Popup(const CString& title, const CStringArray& items, int, int, const CString&, int) {
+int Scripted_Popup(const CString& title, const CStringArray&, int, int, const CString&, int) {
     g_Popup_Title = title;
     return g_Choice;
 }

@@ -13,7 +13,8 @@ public:
     Fake_Range_Ui() { Set_Range_Ui(this); }
     ~Fake_Range_Ui() override { Set_Range_Ui(nullptr); }
 
-    int Choose_Option(const CString& title, const CStringArray& items, int width, int current) override {
+    int Choose_Option(const CString& title, const CStringArray& items, [[maybe_unused]] int width,
+                      int current) override {
         Title = title.ToUtf8();
         Items.clear();
         for (INT_PTR i = 0; i < items.GetSize(); ++i)

@@ -9,7 +9,7 @@ namespace {
 
 class VarRecorder : public AcEditorReactor {
 public:
-    void sysVarChanged(const ACHAR* name, Adesk::Boolean ok) override {
+    void sysVarChanged(const ACHAR* name, [[maybe_unused]] Adesk::Boolean ok) override {
         changed.push_back(CString(name).ToUtf8());
     }
     std::vector<std::string> changed;

@@ -134,7 +134,7 @@ TEST(SpatialIndex, MeasuresEachBoxOnceAfterItsChangeAndRepacksFromKnownBoxes) {
 }
 
 // Test overhangs: narrow boxes draw 25 units beyond themselves, the widest an unknown amount.
-double TestOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
+double TestOverhang([[maybe_unused]] const AcDbEntity& entity, const AcDbExtents& box) {
     const double width = box.maxPoint().x - box.minPoint().x;
     return width < 2 ? 25.0 : width > 39 ? std::numeric_limits<double>::infinity() : 0.0;
 }

@@ -45,7 +45,7 @@ std::vector<std::string> EntityTransparencies(AcDbObjectId blockId) {
     return out;
 }
 
-AcDbObjectId RecordId(AcDbDatabase& db, AcDbObjectId tableId, const wchar_t* name) {
+AcDbObjectId RecordId([[maybe_unused]] AcDbDatabase& db, AcDbObjectId tableId, const wchar_t* name) {
     const auto* table = AcDbSymbolTable::cast(host::ObjectOf(tableId));
     AcDbObjectId id;
     if (table != nullptr)
