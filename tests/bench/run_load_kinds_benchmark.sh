@@ -84,15 +84,15 @@ column() { awk -v c="$2" '{ print $c }' "$1"; }
 differences() { paste -d' ' <(column "$1" "${3:-1}") <(column "$2" "${3:-1}") | awk '{ print $1 - $2 }'; }
 # in_turn FILE:COMMAND_VARIABLE...: one warm-up of each command, then $runs rounds of all in turn.
 in_turn() {
-  local spec file var
-  for spec in "$@"; do
-    : >"${spec%%:*}"
-    var=${spec#*:}[@]
+  local pair file var
+  for pair in "$@"; do
+    : >"${pair%%:*}"
+    var=${pair#*:}[@]
     "${!var}" >/dev/null 2>&1 || true
   done
   for ((i = 0; i < runs; i++)); do
-    for spec in "$@"; do
-      file=${spec%%:*} var=${spec#*:}[@]
+    for pair in "$@"; do
+      file=${pair%%:*} var=${pair#*:}[@]
       timed "$file" "${!var}"
     done
   done
