@@ -32,41 +32,10 @@ fail() {
 [ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
 python() { /usr/bin/python3 "$@"; }
 
-home_for() {
-  local home=$work/$1
-  mkdir -p "$home/AppData/Roaming/cadhost/r25.1/chs" "$home/runtime"
-  chmod 700 "$home/runtime"
-  cp -r "$examples/plotters" "$home/plotters"
-  cat >"$home/AppData/Roaming/cadhost/r25.1/chs/profile.txt" <<PROFILE
-PrinterConfigDir=$home/plotters
-PrinterDescDir=$home/plotters
-PrinterStyleSheetDir=$home/plotters/styles
-ACADDRV=$(dirname "$host")/data/drv
-PROFILE
-  echo "$home"
-}
-as_user() {
-  local home=$1
-  shift
-  env HOME="$home" APPDATA="$home/AppData/Roaming" LOCALAPPDATA="$home/AppData/Local" USERPROFILE="$home" \
-    XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" "$@"
-}
-
+source "$here/window_helpers.sh"
+# How long a wait may take, in seconds.
 deadline=${QUORLIN_WINDOW_DEADLINE:-90}
-wait_for() {
-  local what=$1
-  shift
-  local end=$((SECONDS + deadline))
-  until "$@"; do
-    ((SECONDS < end)) || fail "waited ${deadline} s for $what"
-    sleep 0.2
-  done
-}
 shot() { import -window root "$work/shot-$1.png" || fail "no screenshot"; }
-geometry_of() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
-}
 # The host's shown windows whose title matches the pattern.
 titled() { xdotool search --all --onlyvisible --pid "$host_pid" --name "$1" 2>/dev/null; }
 

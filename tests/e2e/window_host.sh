@@ -36,27 +36,6 @@ pictures=${QUORLIN_PICTURES_DIR:-$work/pictures}
 mkdir -p "$pictures"
 [ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
 
-# A home of its own per session: the host profile names a copy of the example plotters.
-home_for() {
-  local home=$work/$1
-  mkdir -p "$home/AppData/Roaming/cadhost/r25.1/chs" "$home/runtime"
-  chmod 700 "$home/runtime"
-  cp -r "$examples/plotters" "$home/plotters"
-  cat >"$home/AppData/Roaming/cadhost/r25.1/chs/profile.txt" <<PROFILE
-PrinterConfigDir=$home/plotters
-PrinterDescDir=$home/plotters
-PrinterStyleSheetDir=$home/plotters/styles
-ACADDRV=$(dirname "$host")/data/drv
-PROFILE
-  echo "$home"
-}
-as_user() {
-  local home=$1
-  shift
-  env HOME="$home" APPDATA="$home/AppData/Roaming" LOCALAPPDATA="$home/AppData/Local" USERPROFILE="$home" \
-    XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" "$@"
-}
-
 # Fails at once when the host started last has ended: nothing it was waited for will come.
 host_pid=""
 host_runs() {
@@ -65,38 +44,11 @@ host_runs() {
   state=$(ps -o stat= -p "$host_pid" 2>/dev/null)
   [ -n "$state" ] && [ "${state:0:1}" != Z ] || fail "the host ended while the test waited for $1"
 }
-# Polls a condition (a command) every 0.2 s until it holds or DEADLINE seconds passed, as long as
-# the host runs.
+source "$here/window_helpers.sh"
+# How long a wait may take, in seconds.
 deadline=${QUORLIN_WINDOW_DEADLINE:-90}
-wait_for() {
-  local what=$1
-  shift
-  local end=$((SECONDS + deadline))
-  until "$@"; do
-    host_runs "$what"
-    ((SECONDS < end)) || fail "waited ${deadline} s for $what"
-    sleep 0.2
-  done
-}
 # The size "W H" of a PNG picture.
 size_of() { /usr/bin/python3 -c 'import sys; from PIL import Image; print(*Image.open(sys.argv[1]).size)' "$1"; }
-# The position "X Y" of the host's shown window of a size ("W H"), once there is one.
-window_of() {
-  local size=$1 found=""
-  found_window() {
-    local id geometry
-    for id in $(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null); do
-      geometry=$(geometry_of "$id")
-      if [ "${geometry#* * }" = "$size" ]; then
-        found=${geometry% * *}
-        return 0
-      fi
-    done
-    return 1
-  }
-  wait_for "a window of $size pixels" found_window
-  echo "$found"
-}
 # Waits until the host's window of a picture's size shows what the picture shows (a window may be
 # mapped before it is painted, or be moved by the window manager); sets x and y to its position.
 shows() {
@@ -110,12 +62,6 @@ shows() {
 }
 # A screenshot of the whole screen: $work/shot-NAME.png.
 shot() { import -window root "$work/shot-$1.png" || fail "no screenshot"; }
-# A window's client rectangle "X Y W H" on the screen (xwininfo: right also under a window manager's
-# frame).
-geometry_of() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
-}
 main_rect() { geometry_of "$main_window"; }
 # Whether a rectangle "X Y W H" is centred on the main window (within 40 pixels).
 centred_on_main() {

@@ -25,41 +25,11 @@ fail() {
 }
 [ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
 
-# Polls a condition (a command) every 0.2 s until it holds or DEADLINE seconds passed.
+source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.sh"
+# How long a wait may take, in seconds.
 deadline=${QUORLIN_WINDOW_DEADLINE:-90}
-wait_for() {
-  local what=$1
-  shift
-  local end=$((SECONDS + deadline))
-  until "$@"; do
-    ((SECONDS < end)) || fail "waited ${deadline} s for $what"
-    sleep 0.2
-  done
-}
 # xdotool, stopped when it hangs (a --sync that waits for what never comes).
 xdo() { timeout 20 xdotool "$@" || fail "xdotool $* did not finish"; }
-# A window's client rectangle "X Y W H" on the screen.
-geometry_of() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
-}
-# The position "X Y" of the host's shown window of a size ("W H"), once there is one.
-window_of() {
-  local size=$1 found=""
-  found_window() {
-    local id geometry
-    for id in $(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null); do
-      geometry=$(geometry_of "$id")
-      if [ "${geometry#* * }" = "$size" ]; then
-        found=${geometry% * *}
-        return 0
-      fi
-    done
-    return 1
-  }
-  wait_for "a window of $size pixels" found_window
-  echo "$found"
-}
 gone() { ! xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null | while read -r id; do
   geometry_of "$id"; done | grep -q " $1\$"; }
 click() { xdo mousemove --sync "$1" "$2" click 1; }
