@@ -56,32 +56,13 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
 # A scratch home: the host profile names a copy of the example plotters.
-export HOME=$work/home APPDATA=$work/home/AppData/Roaming LOCALAPPDATA=$work/home/AppData/Local
-export USERPROFILE=$work/home QT_QPA_PLATFORM=offscreen
-mkdir -p "$APPDATA/cadhost/r25.1/chs" "$APPDATA/Zenkor"
-cp -r "$root/examples/plotters" "$work/plotters"
-cat >"$APPDATA/cadhost/r25.1/chs/profile.txt" <<PROFILE
-PrinterConfigDir=$work/plotters
-PrinterDescDir=$work/plotters
-PrinterStyleSheetDir=$work/plotters/styles
-ACADDRV=$root/host/data/drv
-PROFILE
+bench_home
 # Command 2: Enter traverses, the popup keeps "当前模型", the dialog is cancelled; and no command.
 printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 712 click 2' >"$work/found.txt"
 printf '\n' >"$work/none.txt"
 
-load_average() { cut -d' ' -f1 /proc/loadavg; }
-# timed FILE COMMAND...: appends "wall-seconds peak-KB processor-seconds" of one run to FILE.
-timed() {
-  local file=$1
-  shift
-  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-  awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$file"
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-column() { awk -v c="$2" '{ print $c }' "$1"; }
-differences() { paste -d' ' <(column "$1" "${3:-1}") <(column "$2" "${3:-1}") | awk '{ print $1 - $2 }'; }
 # in_turn FILE:COMMAND_VARIABLE...: one warm-up of each command, then $runs rounds of all in turn.
 in_turn() {
   local pair file var

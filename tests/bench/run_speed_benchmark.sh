@@ -47,18 +47,9 @@ make title_frames.dxf make_title_frames.py 1000 200000
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A scratch home: the host profile names a copy of the example plotters; the title-block library
-# is the frame-type batch's test library (frames "TK_FB").
-export HOME=$work/home APPDATA=$work/home/AppData/Roaming LOCALAPPDATA=$work/home/AppData/Local
-export USERPROFILE=$work/home QT_QPA_PLATFORM=offscreen
-mkdir -p "$APPDATA/cadhost/r25.1/chs" "$APPDATA/Zenkor"
-cp -r "$root/examples/plotters" "$work/plotters"
-cat >"$APPDATA/cadhost/r25.1/chs/profile.txt" <<PROFILE
-PrinterConfigDir=$work/plotters
-PrinterDescDir=$work/plotters
-PrinterStyleSheetDir=$work/plotters/styles
-ACADDRV=$root/host/data/drv
-PROFILE
+source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
+# A scratch home; the title-block library is the frame-type batch's test library (frames "TK_FB").
+bench_home
 cp "$root/tests/fixtures/frame_batch.tk" "$APPDATA/Zenkor/BPlot_TK.tk"
 
 # Console scripts: the generic batch (Enter traverses, the popup keeps "当前模型") plotting every
@@ -67,20 +58,6 @@ printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 
 printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 712 click 2' >"$work/found.txt"
 printf '%s\n' ZK_RudavUriz_4 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 806 click 2' >"$work/frames.txt"
 printf '\n' >"$work/none.txt"
-
-load_average() { cut -d' ' -f1 /proc/loadavg; }
-
-# timed FILE COMMAND...: appends "wall-seconds peak-KB processor-seconds" of one run of COMMAND
-# to FILE (processor time: user and system, which a loaded machine disturbs far less).
-timed() {
-  local file=$1
-  shift
-  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-  awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$file"
-}
-
-# median < numbers
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # pair A_FILE B_FILE: runs "$a_command" and "$b_command" in turn $runs times (one warm-up of each
 # first, not counted); `before` (a command, may be empty) runs before each A outside the clock.
@@ -97,10 +74,6 @@ pair() {
     timed "$b" "${b_command[@]}"
   done
 }
-
-column() { awk -v c="$2" '{ print $c }' "$1"; }
-# differences A B [COLUMN]: run by run, A's figure less B's (wall seconds, or column 3: processor).
-differences() { paste -d' ' <(column "$1" "${3:-1}") <(column "$2" "${3:-1}") | awk '{ print $1 - $2 }'; }
 
 echo "Build measured: $build ($(grep -m1 CMAKE_BUILD_TYPE: "$build/CMakeCache.txt" 2>/dev/null | cut -d= -f2)," \
   "$(git -C "$root" describe --always --dirty 2>/dev/null || echo unknown));" \

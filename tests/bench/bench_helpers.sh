@@ -1,0 +1,35 @@
+# Sourced by the benchmark scripts. They set `work` (their scratch folder) and `root` (the
+# repository) before calling these.
+
+# A scratch home in $work/home, exported: the host profile names a copy of the example plotters and
+# the repository's drivers; the plug-in's user-data folder is made.
+bench_home() {
+  export HOME=$work/home APPDATA=$work/home/AppData/Roaming LOCALAPPDATA=$work/home/AppData/Local
+  export USERPROFILE=$work/home QT_QPA_PLATFORM=offscreen
+  mkdir -p "$APPDATA/cadhost/r25.1/chs" "$APPDATA/Zenkor"
+  cp -r "$root/examples/plotters" "$work/plotters"
+  cat >"$APPDATA/cadhost/r25.1/chs/profile.txt" <<PROFILE
+PrinterConfigDir=$work/plotters
+PrinterDescDir=$work/plotters
+PrinterStyleSheetDir=$work/plotters/styles
+ACADDRV=$root/host/data/drv
+PROFILE
+}
+
+load_average() { cut -d' ' -f1 /proc/loadavg; }
+
+# timed FILE COMMAND...: appends "wall-seconds peak-KB processor-seconds" of one run of COMMAND
+# to FILE (processor time: user and system, which a loaded machine disturbs far less).
+timed() {
+  local file=$1
+  shift
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$file"
+}
+
+# median < numbers
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+column() { awk -v c="$2" '{ print $c }' "$1"; }
+# differences A B [COLUMN]: run by run, A's figure less B's (wall seconds, or column 3: processor).
+differences() { paste -d' ' <(column "$1" "${3:-1}") <(column "$2" "${3:-1}") | awk '{ print $1 - $2 }'; }
