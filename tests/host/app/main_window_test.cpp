@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -81,6 +82,37 @@ void Pick() {
     g_calls.push_back("selected " + std::to_string(length));
     acedSSFree(set);
 }
+
+// A resource script of the program's own, attached while the object lives.
+class ProgramResources {
+public:
+    explicit ProgramResources(std::string_view script)
+        : m_script(script), m_file{"test.rc", reinterpret_cast<const unsigned char*>(m_script.data()),
+                                   m_script.size()},
+          m_files{&m_file, 1} {
+        m_attached =
+            host::gui::AttachModuleResources(host::gui::ProgramInstance(), {&m_files, "test.rc"}, &m_error);
+    }
+    ~ProgramResources() {
+        if (m_attached)
+            host::gui::DetachModuleResources(host::gui::ProgramInstance());
+    }
+    ProgramResources(const ProgramResources&) = delete;
+    ProgramResources& operator=(const ProgramResources&) = delete;
+
+    bool Attached() const { return m_attached; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    std::string m_script;
+    host::gui::EmbeddedFile m_file;
+    host::gui::EmbeddedFileSet m_files;
+    std::string m_error;
+    bool m_attached = false;
+};
+
+// The modeless dialog the close-box and box-owner tests show while a command works.
+constexpr std::string_view Batch_Dialog_Script = "9002 DIALOGEX 0,0,100,40\nCAPTION \"batch\"\nBEGIN\nEND\n";
 
 std::vector<std::pair<UINT, UINT>> g_keys; // message, wParam
 
@@ -261,18 +293,12 @@ TEST_F(MainWindowTest, TheWindowIsTheMainWindowThatOwnsDialogsAndBoxes) {
     EXPECT_EQ(AfxGetApp()->m_pMainWnd, AfxGetMainWnd());
     EXPECT_EQ(acedGetAcadWinApp(), AfxGetApp());
     // A dialog of the program's resources, created without an owner.
-    static const char script[] = "9001 DIALOGEX 0,0,100,40\nCAPTION \"x\"\nBEGIN\nEND\n";
-    const host::gui::EmbeddedFile file{"m.rc", reinterpret_cast<const unsigned char*>(script),
-                                       sizeof script - 1};
-    const host::gui::EmbeddedFileSet files{&file, 1};
-    std::string error;
-    ASSERT_TRUE(host::gui::AttachModuleResources(host::gui::ProgramInstance(), {&files, "m.rc"}, &error))
-        << error;
+    const ProgramResources resources("9001 DIALOGEX 0,0,100,40\nCAPTION \"x\"\nBEGIN\nEND\n");
+    ASSERT_TRUE(resources.Attached()) << resources.Error();
     CDialog dialog;
     ASSERT_TRUE(dialog.Create(9001, nullptr));
     EXPECT_EQ(dialog.m_hWnd->widget->parentWidget(), m_window.get());
     dialog.DestroyWindow();
-    host::gui::DetachModuleResources(host::gui::ProgramInstance());
 }
 
 TEST_F(MainWindowTest, UpdatingTheDisplayAndFlushingGraphicsRepaintTheView) {
@@ -605,19 +631,13 @@ void WorkWithADialog() {
 }
 
 TEST_F(MainWindowTest, WhileACommandWorksTheCloseBoxClosesItsDialogsAndTheWindowStays) {
-    static const char script[] = "9002 DIALOGEX 0,0,100,40\nCAPTION \"batch\"\nBEGIN\nEND\n";
-    const host::gui::EmbeddedFile file{"w.rc", reinterpret_cast<const unsigned char*>(script),
-                                       sizeof script - 1};
-    const host::gui::EmbeddedFileSet files{&file, 1};
-    std::string error;
-    ASSERT_TRUE(host::gui::AttachModuleResources(host::gui::ProgramInstance(), {&files, "w.rc"}, &error))
-        << error;
+    const ProgramResources resources(Batch_Dialog_Script);
+    ASSERT_TRUE(resources.Attached()) << resources.Error();
     acedRegCmds->addCommand(L"T", L"WORK", L"WORK", ACRX_CMD_MODAL, WorkWithADialog);
     g_working = Working{m_window.get()};
     RunWhile({[this]() { Type("WORK"); }});
     EXPECT_FALSE(g_working.closed);
     EXPECT_FALSE(g_working.dialogShown);
-    host::gui::DetachModuleResources(host::gui::ProgramInstance());
 }
 
 // What a box asked of the main window while a modeless dialog of the window was active belonged to.
@@ -656,19 +676,13 @@ void AskWhileADialogIsActive() {
 }
 
 TEST_F(MainWindowTest, ABoxAskedWhileABatchDialogIsActiveBelongsToTheDialog) {
-    static const char script[] = "9002 DIALOGEX 0,0,100,40\nCAPTION \"batch\"\nBEGIN\nEND\n";
-    const host::gui::EmbeddedFile file{"w.rc", reinterpret_cast<const unsigned char*>(script),
-                                       sizeof script - 1};
-    const host::gui::EmbeddedFileSet files{&file, 1};
-    std::string error;
-    ASSERT_TRUE(host::gui::AttachModuleResources(host::gui::ProgramInstance(), {&files, "w.rc"}, &error))
-        << error;
+    const ProgramResources resources(Batch_Dialog_Script);
+    ASSERT_TRUE(resources.Attached()) << resources.Error();
     acedRegCmds->addCommand(L"T", L"ASK", L"ASK", ACRX_CMD_MODAL, AskWhileADialogIsActive);
     g_asking = Asking{m_window.get()};
     QTimer::singleShot(0, m_window.get(), [this]() { Type("ASK"); });
     m_host->processor().SetInput(m_window->Input());
     m_host->processor().Run();
-    host::gui::DetachModuleResources(host::gui::ProgramInstance());
     ASSERT_NE(g_asking.dialog, nullptr) << "the dialog did not become the active window";
     // The box is the dialog's: closing it gives the keyboard back to the dialog, whose Esc asks again.
     EXPECT_EQ(g_asking.boxParent, g_asking.dialog);
