@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace host::app {
@@ -181,16 +182,20 @@ void DescribeSpace(const Layout& layout, std::ostream& out) {
     AcDbObjectPointer<AcDbBlockTableRecord> block(layout.block);
     if (block.openStatus() != Acad::eOk)
         return;
-    std::map<std::string, int> kinds;
+    // Counted by class, then named: a name is made once per class, not once per entity.
+    std::unordered_map<const AcRxClass*, int> classes;
     std::map<std::string, TagCount> tags;
     for (const AcDbObjectId id : block->entityIds()) {
         AcDbEntityPointer entity(id);
         if (entity.openStatus() != Acad::eOk)
             continue;
-        ++kinds[CString(entity->isA()->dxfName()).ToUtf8()];
+        ++classes[entity->isA()];
         if (const AcDbBlockReference* reference = AcDbBlockReference::cast(entity.object()))
             CountAttributes(*reference, tags);
     }
+    std::map<std::string, int> kinds;
+    for (const auto& [type, count] : classes)
+        kinds[CString(type->dxfName()).ToUtf8()] += count;
     for (const auto& [kind, count] : kinds)
         out << "entities " << layout.name << " " << kind << " " << count << "\n";
     for (const auto& [tag, seen] : tags)

@@ -317,8 +317,15 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
+    // Room for what well-formed input gives: a unit for each byte that starts a sequence, two for
+    // one that starts a four-byte sequence; the string keeps its room.
+    std::size_t units = 0;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        units += (b & 0xC0) != 0x80 ? 1 + (b >= 0xF0 ? 1 : 0) : 0;
+    }
     std::u16string out;
-    out.reserve(bytes.size());
+    out.reserve(units);
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
@@ -418,8 +425,19 @@ std::u16string WideToUtf16(std::wstring_view text) {
 }
 
 std::wstring Utf16ToWide(std::u16string_view text) {
-    const std::u32string wide = Utf16ToUtf32(text);
-    return std::wstring(wide.begin(), wide.end());
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
+                                               (text[i + 1] - 0xDC00)));
+            ++i;
+        } else {
+            out.push_back(static_cast<wchar_t>(IsHigh(c) || IsLow(c) ? kReplacement : c));
+        }
+    }
+    return out;
 }
 
 ByteOrderMark DetectByteOrderMark(std::string_view bytes, TextEncoding fallback) {

@@ -66,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(Utf8ToUtf16(Utf16ToUtf8(units)) == units);
         }
         Require(IsWellFormed(Utf8ToUtf16(Utf16ToUtf8(units))));
+        const std::u32string points = Utf16ToUtf32(units);
+        Require(Utf16ToWide(units) == std::wstring(points.begin(), points.end()));
     }
     Require(DecodeText(bytes).size() <= bytes.size() + 1);
 

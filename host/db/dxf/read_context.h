@@ -2,6 +2,7 @@
 // State shared by the parts of the DXF reader: the database being filled, the text codec, the
 // first error, and the work left for the end (what needs every object to exist).
 
+#include "host/base/cstring.h"
 #include "host/db/database.h"
 #include "host/db/dxf/record_reader.h"
 #include "host/db/dxf/text_codec.h"
@@ -78,6 +79,7 @@ struct ReadContext {
 
     std::u16string text(std::string_view raw) const { return DecodeText(raw, codec); }
     std::wstring wide(std::string_view raw) const;
+    CString string(std::string_view raw) const { return CString(text(raw)); }
     // A string value as UTF-8, its escapes decoded (for raw tags).
     std::string utf8(std::string_view raw) const;
 

@@ -166,6 +166,8 @@ std::u16string DecodeText(std::string_view raw, const TextCodec& codec) {
         text.assign(raw.begin(), raw.end());
     else
         text = codec.utf8 ? Utf8ToUtf16(raw) : CodePageToUtf16(codec.codePage, raw);
+    if (text.find(u'\\') == std::u16string::npos)
+        return text;
     return DecodeEscapes(text);
 }
 

@@ -36,7 +36,7 @@ bool ReadTextFields(ReadContext& ctx, const Record& r, AcDbText& text, int verti
     const ent::DeferredTextLayout layout(text);
     const AcGeVector3d normal = ent::SafeNormal(f.normal());
     text.setNormal(normal);
-    text.setTextString(Value(ctx, r, 1).c_str());
+    text.setTextString(ctx.string(r.value(1)));
     text.setThickness(f.real(39));
     text.setHeight(std::max(0.0, f.real(40)));
     text.setWidthFactor(f.real(41, 1.0) > 0.0 ? f.real(41, 1.0) : 1.0);
@@ -153,15 +153,19 @@ bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         return false;
     auto& mtext = static_cast<AcDbMText&>(e);
     // The contents come in pieces: every 3 in order, then the 1.
-    std::string raw;
+    std::string pieces;
     for (const Tag& t : r.tags)
         if (t.code == 3)
-            raw += t.value;
-    raw += r.value(1);
-    const std::wstring contents = ctx.wide(raw);
+            pieces += t.value;
+    std::string_view raw = r.value(1);
+    if (!pieces.empty()) {
+        pieces += raw;
+        raw = pieces;
+    }
+    CString contents = ctx.string(raw);
     mtext.setNormal(ent::SafeNormal(f.normal()));
     mtext.setLocation(f.point(10));
-    mtext.setContents(contents.c_str());
+    mtext.setContents(std::move(contents));
     if (f.real(40) > 0.0)
         mtext.setTextHeight(f.real(40));
     mtext.setWidth(std::max(0.0, f.real(41)));

@@ -28,6 +28,10 @@ Acad::ErrorStatus AcDbMText::setContents(const ACHAR* contents) {
     return host::ent::SetChecked(*this, mContents, contents);
 }
 
+Acad::ErrorStatus AcDbMText::setContents(CString contents) {
+    return host::ent::SetChecked(*this, mContents, std::move(contents));
+}
+
 CString AcDbMText::text() const {
     std::u16string joined;
     const std::vector<std::u16string> lines = host::ent::MTextPlainLines(mContents.View());

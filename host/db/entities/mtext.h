@@ -32,6 +32,8 @@ public:
     ACHAR* contents() const;
     const ACHAR* contentsConst() const { return mContents.GetString(); }
     Acad::ErrorStatus setContents(const ACHAR* contents);
+    // The same, taking the string as it is kept (a reader hands over what it decoded).
+    Acad::ErrorStatus setContents(CString contents);
     // The contents without format codes, paragraphs joined by line breaks.
     CString text() const;
     AcGePoint3d location() const { return mLocation; }

@@ -138,6 +138,10 @@ Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text) {
     return laidOut(host::ent::SetChecked(*this, mText, text));
 }
 
+Acad::ErrorStatus AcDbText::setTextString(CString text) {
+    return laidOut(host::ent::SetChecked(*this, mText, std::move(text)));
+}
+
 Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId style) {
     return laidOut(host::ent::SetChecked(*this, mStyle, style));
 }

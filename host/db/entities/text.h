@@ -58,6 +58,8 @@ public:
     ACHAR* textString() const;
     const ACHAR* textStringConst() const { return mText.GetString(); }
     Acad::ErrorStatus setTextString(const ACHAR* text);
+    // The same, taking the string as it is kept (a reader hands over what it decoded).
+    Acad::ErrorStatus setTextString(CString text);
     AcDbObjectId textStyle() const { return mStyle; }
     Acad::ErrorStatus setTextStyle(AcDbObjectId style);
     AcDb::TextHorzMode horizontalMode() const { return mHorz; }

@@ -117,6 +117,8 @@ TEST(CodePage, Utf32AndWideConversions) {
     EXPECT_EQ(Utf32ToUtf16(std::u32string{0x110000, 0xD800, 0x41}), u"\uFFFD\uFFFDA");
     EXPECT_EQ(Utf16ToUtf32(u"a\U0001D11E"), U"a\U0001D11E");
     EXPECT_EQ(Utf16ToWide(WideToUtf16(L"图\U00020000")), L"图\U00020000");
+    // A lone surrogate, high or low, at the end or before another unit, becomes U+FFFD.
+    EXPECT_EQ(Utf16ToWide(std::u16string{0xD800, u'a', 0xDC00, 0xD83D}), L"\uFFFDa\uFFFD\uFFFD");
 }
 
 TEST(CodePage, ConvertsFromSeveralThreadsAtOnce) {
