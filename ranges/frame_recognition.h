@@ -17,6 +17,7 @@
 #include "host/ge/point_arrays.h"
 #include "ranges/plot_range.h"
 
+#include <cstddef>
 #include <vector>
 
 class AcDbBlockReference;
@@ -29,6 +30,9 @@ enum Candidate_Kind { kCandidate_Line = 0, kCandidate_Polyline = 1, kCandidate_B
 class Temp_Id : public CObject {
 public:
     ~Temp_Id() override = default;
+    // A recognition makes one for most entities of a drawing: they are kept in a pool of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
     int Kind = kCandidate_Line;
     AcDbObjectId Entity;
     AcDbExtents Extents;

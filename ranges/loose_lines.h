@@ -18,6 +18,9 @@ class AcDbEntity;
 class Temp_Line : public CObject {
 public:
     ~Temp_Line() override = default;
+    // Kept in a pool of their own, as candidates are.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
     AcDbObjectId Entity;
     // Left end of a horizontal segment, lower end of a vertical one.
     double Start_X = 0.0;

@@ -1,0 +1,40 @@
+#pragma once
+// Storage for many records of one size made and dropped during one job (the candidates and the
+// segments of a frame recognition): blocks of 32 MB from the system, handed out a record at a time
+// and taken back into a free list; the blocks go back to the system when the last record goes.
+// No heap search for each record, and the blocks' memory comes in huge pages where the system
+// offers them, so filling it costs far fewer page faults. Safe to use from several threads.
+
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+class Record_Pool {
+public:
+    Record_Pool(std::size_t size, std::size_t alignment);
+    ~Record_Pool();
+    Record_Pool(const Record_Pool&) = delete;
+    Record_Pool& operator=(const Record_Pool&) = delete;
+
+    // Room for one record; std::bad_alloc when the system has no memory.
+    void* Take();
+    // Takes back a record's room that Take gave.
+    void Give(void* record);
+    // Blocks held from the system.
+    std::size_t Block_Count();
+
+private:
+    struct Free_Record {
+        Free_Record* Next;
+    };
+    void Release_Blocks();
+
+    std::mutex Mutex;
+    std::size_t Stride;
+    std::vector<void*> Blocks;
+    Free_Record* Free_List = nullptr;
+    // The part of the newest block never handed out.
+    char* Fresh = nullptr;
+    char* Fresh_End = nullptr;
+    std::size_t Live = 0;
+};

@@ -1,0 +1,76 @@
+#include "shell/record_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Record {
+    double Values[17];
+};
+
+TEST(RecordPool, RecordsAreDistinctAlignedAndTheBlocksGoWithTheLast) {
+    Record_Pool pool(sizeof(Record), alignof(Record));
+    // More records than one 32 MB block holds.
+    const std::size_t count = (std::size_t{40} << 20) / sizeof(Record);
+    std::vector<void*> records;
+    for (std::size_t i = 0; i < count; ++i) {
+        void* record = pool.Take();
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(record) % alignof(Record), 0u);
+        std::memset(record, static_cast<int>(i & 0x7F), sizeof(Record));
+        records.push_back(record);
+    }
+    EXPECT_EQ(std::set<void*>(records.begin(), records.end()).size(), count);
+    EXPECT_EQ(pool.Block_Count(), 2u);
+    // Each record kept what was written into it: none overlaps another.
+    for (std::size_t i = 0; i < count; i += 997)
+        EXPECT_EQ(static_cast<unsigned char*>(records[i])[sizeof(Record) - 1], i & 0x7F) << i;
+
+    // A record given back is handed out again while others are out.
+    void* again = records[5];
+    pool.Give(again);
+    EXPECT_EQ(pool.Take(), again);
+
+    for (void* record : records)
+        pool.Give(record);
+    EXPECT_EQ(pool.Block_Count(), 0u);
+    void* fresh = pool.Take();
+    EXPECT_EQ(pool.Block_Count(), 1u);
+    pool.Give(fresh);
+    EXPECT_EQ(pool.Block_Count(), 0u);
+}
+
+TEST(RecordPool, ThreadsTakingAndGivingAtOnceNeverShareARecord) {
+    Record_Pool pool(sizeof(Record), alignof(Record));
+    std::vector<std::thread> threads;
+    std::vector<int> clashes(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&pool, &clashes, t] {
+            std::vector<Record*> held;
+            for (int round = 0; round < 20; ++round) {
+                for (int i = 0; i < 2000; ++i) {
+                    auto* record = static_cast<Record*>(pool.Take());
+                    record->Values[0] = t;
+                    record->Values[16] = i;
+                    held.push_back(record);
+                }
+                for (int i = 0; i < 2000; ++i)
+                    clashes[t] += held[i]->Values[0] != t || held[i]->Values[16] != i;
+                for (Record* record : held)
+                    pool.Give(record);
+                held.clear();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(clashes, std::vector<int>(4, 0));
+    EXPECT_EQ(pool.Block_Count(), 0u);
+}
+
+} // namespace
