@@ -299,7 +299,7 @@ void Mark_Contents_With(Range_List& ranges, Candidate_List& candidates, INT_PTR 
 }
 
 Point_Index Candidate_Index(const Candidate_List& candidates) {
-    std::vector<Point_Index::Entry> entries;
+    Point_Index::Entries entries;
     entries.reserve(static_cast<std::size_t>(candidates.GetSize()));
     for (INT_PTR i = 0; i < candidates.GetSize(); ++i)
         entries.push_back({candidates[i]->Min_Point.x, candidates[i]->Min_Point.y, static_cast<int>(i)});

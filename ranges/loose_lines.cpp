@@ -31,7 +31,7 @@ bool Inside_Inner_Box(const Temp_Line& segment, const Plot_Drawing1& range) {
 
 Point_Index Start_Index(const Segment_List& segments, INT_PTR first) {
     const INT_PTR from = std::max<INT_PTR>(first, 0);
-    std::vector<Point_Index::Entry> entries;
+    Point_Index::Entries entries;
     entries.reserve(static_cast<std::size_t>(std::max<INT_PTR>(segments.GetSize() - from, 0)));
     for (INT_PTR i = from; i < segments.GetSize(); ++i)
         entries.push_back({segments[i]->Start_X, segments[i]->Start_Y, static_cast<int>(i)});

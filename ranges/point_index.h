@@ -3,8 +3,11 @@
 // each slab sorted by y. Building takes n log n; a window query visits the slabs its x-range meets
 // and, in each, only the points of its y-range.
 
+#include "host/os/huge_page_allocator.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 class Point_Index {
@@ -14,22 +17,22 @@ public:
         double Y;
         int Item;
     };
+    // The points of a whole drawing are many: their array comes in huge pages where offered.
+    using Entries = std::vector<Entry, host::os::HugePageAllocator<Entry>>;
 
-    explicit Point_Index(std::vector<Entry> entries) {
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.X < b.X; });
-        const std::size_t count = entries.size();
+    // Sorts the points by x, then each slab of them by y, in place in the one array.
+    explicit Point_Index(Entries entries) : m_entries(std::move(entries)) {
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.X < b.X; });
+        const std::size_t count = m_entries.size();
         const std::size_t per_slab =
             std::max<std::size_t>(16, static_cast<std::size_t>(std::sqrt(static_cast<double>(count) * 16.0)));
         for (std::size_t first = 0; first < count; first += per_slab) {
-            Slab slab;
-            slab.Entries.assign(entries.begin() + static_cast<std::ptrdiff_t>(first),
-                                entries.begin() +
-                                    static_cast<std::ptrdiff_t>(std::min(count, first + per_slab)));
-            slab.Min_X = slab.Entries.front().X;
-            slab.Max_X = slab.Entries.back().X;
-            std::sort(slab.Entries.begin(), slab.Entries.end(),
+            const std::size_t last = std::min(count, first + per_slab);
+            m_slabs.push_back({m_entries[first].X, m_entries[last - 1].X, first, last});
+            std::sort(m_entries.begin() + static_cast<std::ptrdiff_t>(first),
+                      m_entries.begin() + static_cast<std::ptrdiff_t>(last),
                       [](const Entry& a, const Entry& b) { return a.Y < b.Y; });
-            m_slabs.push_back(std::move(slab));
         }
     }
 
@@ -39,9 +42,10 @@ public:
         for (const Slab& slab : m_slabs) {
             if (slab.Max_X <= min_x || slab.Min_X >= max_x)
                 continue;
-            auto it = std::upper_bound(slab.Entries.begin(), slab.Entries.end(), min_y,
-                                       [](double y, const Entry& e) { return y < e.Y; });
-            for (; it != slab.Entries.end() && it->Y < max_y; ++it) {
+            const auto end = m_entries.begin() + static_cast<std::ptrdiff_t>(slab.Last);
+            auto it = std::upper_bound(m_entries.begin() + static_cast<std::ptrdiff_t>(slab.First), end,
+                                       min_y, [](double y, const Entry& e) { return y < e.Y; });
+            for (; it != end && it->Y < max_y; ++it) {
                 if (it->X > min_x && it->X < max_x)
                     visit(it->Item);
             }
@@ -49,10 +53,13 @@ public:
     }
 
 private:
+    // A run of the array, sorted by y, whose points lie from Min_X to Max_X.
     struct Slab {
         double Min_X = 0.0;
         double Max_X = 0.0;
-        std::vector<Entry> Entries;
+        std::size_t First = 0;
+        std::size_t Last = 0;
     };
+    Entries m_entries;
     std::vector<Slab> m_slabs;
 };

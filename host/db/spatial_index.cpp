@@ -187,7 +187,7 @@ bool SpatialIndex::owns(const ObjectSlot* slot) const {
 }
 
 void SpatialIndex::build(bool overhangs) {
-    std::vector<Entry> entries;
+    Entries entries;
     mUnboxed.clear();
     const auto& ids = mBlock.entityIds();
     entries.reserve(ids.size());
@@ -235,7 +235,7 @@ AcDbExtents SpatialIndex::visibleExtents() {
     return visible;
 }
 
-void SpatialIndex::pack(std::vector<Entry> entries) {
+void SpatialIndex::pack(Entries entries) {
     mVisibleKnown = false;
     mEntries = std::move(entries);
     mNodes.clear();
@@ -257,7 +257,9 @@ void SpatialIndex::packTree() {
     const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(leafCount))));
     // The entries are sorted through small (key, position) pairs and moved once at the end:
     // sorting the entries themselves would move 48 bytes per swap.
-    std::vector<std::pair<double, std::uint32_t>> keys(n);
+    std::vector<std::pair<double, std::uint32_t>,
+                host::os::HugePageAllocator<std::pair<double, std::uint32_t>>>
+        keys(n);
     for (std::size_t i = 0; i < n; ++i)
         keys[i] = {mEntries[i].minX + mEntries[i].maxX, static_cast<std::uint32_t>(i)};
     const std::size_t sliceSize = slices == 0 ? n : slices * kNodeSize;
@@ -362,7 +364,7 @@ void SpatialIndex::refresh(bool overhangs) {
     if (mChanged.size() <= 1024 || mChanged.size() * 8 <= mEntries.size())
         return;
     // Pack again from the boxes known: the tree's entries that did not change, and the changed ones.
-    std::vector<Entry> entries;
+    Entries entries;
     entries.reserve(mEntries.size() + mChanged.size());
     for (const Entry& e : mEntries)
         if (!mChangedAt.contains(e.slot) && !e.slot->erased)

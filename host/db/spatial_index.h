@@ -2,6 +2,7 @@
 
 #include "host/db/object_id.h"
 #include "host/ge/extents.h"
+#include "host/os/huge_page_allocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,6 +68,9 @@ private:
         std::uint32_t count;
         bool leaf;
     };
+    // The arrays over every entity of a block are filled at once: in huge pages where offered.
+    using Entries = std::vector<Entry, host::os::HugePageAllocator<Entry>>;
+    using Nodes = std::vector<Node, host::os::HugePageAllocator<Node>>;
     // An entity changed since the tree was packed.
     struct Changed {
         Entry entry;
@@ -76,7 +80,7 @@ private:
     // Measures every entity (with `overhangs`, also its overhang) and packs the tree.
     void build(bool overhangs);
     // Takes entries whose boxes are known; the tree over them is packed when searches ask for it.
-    void pack(std::vector<Entry> entries);
+    void pack(Entries entries);
     // Orders the entries into the tree's leaves and builds the nodes over them.
     void packTree();
     // Builds the tree when there is none (with `overhangs`, measuring them as it goes); else
@@ -95,8 +99,8 @@ private:
     static bool entryOf(const host::ObjectSlot* slot, const AcDbExtents& box, Entry& entry);
 
     const AcDbBlockTableRecord& mBlock;
-    std::vector<Entry> mEntries;
-    std::vector<Node> mNodes;
+    Entries mEntries;
+    Nodes mNodes;
     std::vector<std::uint32_t> mStack; // the nodes a search has still to visit, kept between searches
     std::uint32_t mRoot = 0;
     // The tree is packed over mEntries (else they are in measuring order and searched one by one),
