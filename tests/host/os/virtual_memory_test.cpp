@@ -1,9 +1,13 @@
 #include "host/os/virtual_memory.h"
 
+#include "host/os/huge_page_allocator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -50,6 +54,20 @@ TEST(VirtualMemory, WhatIsNotServedIsRefusedPlainly) {
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(VirtualAlloc(nullptr, SIZE_MAX, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+}
+
+TEST(VirtualMemory, AnArrayGrowsFromTheHeapIntoARegionOfItsOwnAndBackKeepingItsValues) {
+    std::vector<std::uint64_t, host::os::HugePageAllocator<std::uint64_t>> values;
+    // Past 2 MB the array moves into a region of its own, each growth into a bigger one.
+    for (std::uint64_t i = 0; i < 1000000; ++i)
+        values.push_back(i * 3);
+    for (std::uint64_t i = 0; i < values.size(); i += 9973)
+        ASSERT_EQ(values[i], i * 3);
+    values.resize(10);
+    values.shrink_to_fit();
+    EXPECT_EQ(values.back(), 27u);
+    // A region the system cannot give is an exception, never a null array.
+    EXPECT_THROW(values.reserve(values.max_size()), std::bad_alloc);
 }
 
 } // namespace
