@@ -161,19 +161,27 @@ void DescribeTextStyles(AcDbDatabase& db, std::ostream& out) {
 
 struct TagCount {
     int count = 0;
-    std::string firstValue; // quoted
+    std::size_t firstSeen = 0; // the place of its first attribute among all counted
+    std::string firstValue;    // quoted
 };
 
+// Counts by tag as the attributes keep it: no text is converted for an attribute but the first of
+// its tag.
+using TagCounts = std::unordered_map<std::u16string, TagCount>;
+
 // Adds the attributes of a block reference to the counts by tag.
-void CountAttributes(const AcDbBlockReference& reference, std::map<std::string, TagCount>& tags) {
+void CountAttributes(const AcDbBlockReference& reference, TagCounts& tags, std::size_t& seen) {
     std::unique_ptr<AcDbObjectIterator> it(reference.attributeIterator());
     for (; !it->done(); it->step()) {
         AcDbObjectPointer<AcDbAttribute> attribute(it->objectId());
         if (attribute.openStatus() != Acad::eOk)
             continue;
-        TagCount& tag = tags[Quoted(attribute->tagConst())];
-        if (tag.count++ == 0)
+        TagCount& tag = tags[attribute->tagString().Utf16()];
+        if (tag.count++ == 0) {
+            tag.firstSeen = seen;
             tag.firstValue = Quoted(attribute->textStringConst());
+        }
+        ++seen;
     }
 }
 
@@ -184,22 +192,33 @@ void DescribeSpace(const Layout& layout, std::ostream& out) {
         return;
     // Counted by class, then named: a name is made once per class, not once per entity.
     std::unordered_map<const AcRxClass*, int> classes;
-    std::map<std::string, TagCount> tags;
+    TagCounts counts;
+    std::size_t seen = 0;
     for (const AcDbObjectId id : block->entityIds()) {
         AcDbEntityPointer entity(id);
         if (entity.openStatus() != Acad::eOk)
             continue;
         ++classes[entity->isA()];
         if (const AcDbBlockReference* reference = AcDbBlockReference::cast(entity.object()))
-            CountAttributes(*reference, tags);
+            CountAttributes(*reference, counts, seen);
     }
     std::map<std::string, int> kinds;
     for (const auto& [type, count] : classes)
         kinds[CString(type->dxfName()).ToUtf8()] += count;
+    // Tags that read the same in UTF-8 (a lone surrogate) count as one, with the first value seen.
+    std::map<std::string, TagCount> tags;
+    for (const auto& [tag, counted] : counts) {
+        TagCount& named = tags[Quoted(CString(tag).GetString())];
+        if (named.count == 0 || counted.firstSeen < named.firstSeen) {
+            named.firstSeen = counted.firstSeen;
+            named.firstValue = counted.firstValue;
+        }
+        named.count += counted.count;
+    }
     for (const auto& [kind, count] : kinds)
         out << "entities " << layout.name << " " << kind << " " << count << "\n";
-    for (const auto& [tag, seen] : tags)
-        out << "attributes " << layout.name << " " << tag << " " << seen.count << " " << seen.firstValue
+    for (const auto& [tag, counted] : tags)
+        out << "attributes " << layout.name << " " << tag << " " << counted.count << " " << counted.firstValue
             << "\n";
 }
 

@@ -28,9 +28,9 @@ void WriteStyleName(WriteContext& ctx, AcDbObjectId style) {
 }
 
 // The fields of AcDbText shared by TEXT, ATTDEF and ATTRIB; `verticalCode` is 73 for TEXT and 74
-// for the attribute kinds. Positions are stored in the text's plane system.
-bool ReadTextFields(ReadContext& ctx, const Record& r, AcDbText& text, int verticalCode) {
-    Fields f;
+// for the attribute kinds. Positions are stored in the text's plane system. `f` is left with the
+// record's fields for the caller's own.
+bool ReadTextFields(ReadContext& ctx, const Record& r, AcDbText& text, int verticalCode, Fields& f) {
     if (!f.gather(ctx, r))
         return false;
     const ent::DeferredTextLayout layout(text);
@@ -83,7 +83,8 @@ void WriteTextFields(WriteContext& ctx, const AcDbText& text) {
 }
 
 bool ReadText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
-    return ReadTextFields(ctx, r, static_cast<AcDbText&>(e), 73);
+    Fields f;
+    return ReadTextFields(ctx, r, static_cast<AcDbText&>(e), 73, f);
 }
 
 void WriteText(WriteContext& ctx, const AcDbEntity& e) {
@@ -96,10 +97,9 @@ void WriteText(WriteContext& ctx, const AcDbEntity& e) {
 
 bool ReadAttributeDefinition(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     auto& def = static_cast<AcDbAttributeDefinition&>(e);
-    if (!ReadTextFields(ctx, r, def, 74))
-        return false;
     Fields f;
-    f.gather(ctx, r);
+    if (!ReadTextFields(ctx, r, def, 74, f))
+        return false;
     const std::wstring tag = Value(ctx, r, 2);
     def.setTag(tag.empty() ? L"TAG" : tag.c_str());
     def.setPrompt(Value(ctx, r, 3).c_str());
@@ -125,10 +125,9 @@ void WriteAttributeDefinition(WriteContext& ctx, const AcDbEntity& e) {
 
 bool ReadAttribute(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     auto& attribute = static_cast<AcDbAttribute&>(e);
-    if (!ReadTextFields(ctx, r, attribute, 74))
-        return false;
     Fields f;
-    f.gather(ctx, r);
+    if (!ReadTextFields(ctx, r, attribute, 74, f))
+        return false;
     const std::wstring tag = Value(ctx, r, 2);
     attribute.setTag(tag.empty() ? L"TAG" : tag.c_str());
     const int flags = f.integer(70);

@@ -163,6 +163,8 @@ public:
 
     ACHAR* tag() const;
     const ACHAR* tagConst() const { return mTag.GetString(); }
+    // The tag as it is kept, for a reader of many attributes that needs no wide copy of each.
+    const CString& tagString() const { return mTag; }
     Acad::ErrorStatus setTag(const ACHAR* tag);
     Adesk::Boolean isInvisible() const { return mInvisible; }
     Acad::ErrorStatus setInvisible(Adesk::Boolean value);
