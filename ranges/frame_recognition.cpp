@@ -34,6 +34,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -396,8 +397,12 @@ bool Plot_Range_Set::Find_Ranges() {
         for (const AcDbObjectId& space : spaces) {
             AcDbObjectIdArray space_ids;
             Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(space_ids, space);
-            order.append(space_ids);
             Recognise_Frames(*this, space_ids, space);
+            // The first space's ids become the order list as they are, without a copy.
+            if (order.isEmpty())
+                order = std::move(space_ids);
+            else
+                order.append(space_ids);
         }
         Range_Ui().Close_Progress_Window();
         Toolkit_Spaces_Entities::Activate_Block_Layout(Traversal_Space);

@@ -59,8 +59,12 @@ public:
     // Answers the index of the first appended element.
     INT_PTR Append(const CObArray& other) {
         const INT_PTR first = GetSize();
-        const std::vector<CObject*> copy = other.m_items;
-        m_items.insert(m_items.end(), copy.begin(), copy.end());
+        if (&other == this) {
+            const std::vector<CObject*> copy = other.m_items;
+            m_items.insert(m_items.end(), copy.begin(), copy.end());
+        } else {
+            m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+        }
         return first;
     }
     void Copy(const CObArray& other) {
