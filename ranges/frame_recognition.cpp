@@ -24,7 +24,6 @@
 #include "shell/db_toolkit.h"
 #include "shell/extents.h"
 #include "shell/layers_styles.h"
-#include "shell/record_pool.h"
 #include "shell/sorting.h"
 #include "shell/ucs_transform.h"
 #include "shell/viewport_zoom.h"
@@ -514,24 +513,6 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
     found.Append(result);
     Delete_Array_Elements(candidates);
     Delete_Array_Elements(lines);
-}
-
-namespace {
-Record_Pool& Candidate_Pool() {
-    static Record_Pool pool(sizeof(Temp_Id), alignof(Temp_Id));
-    return pool;
-}
-} // namespace
-
-void* Temp_Id::operator new(std::size_t size) {
-    return size == sizeof(Temp_Id) ? Candidate_Pool().Take() : ::operator new(size);
-}
-
-void Temp_Id::operator delete(void* record, std::size_t size) {
-    if (size == sizeof(Temp_Id))
-        Candidate_Pool().Give(record);
-    else
-        ::operator delete(record);
 }
 
 void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& candidates,

@@ -16,6 +16,7 @@
 #include "host/ge/point3d.h"
 #include "host/ge/point_arrays.h"
 #include "ranges/plot_range.h"
+#include "shell/record_pool.h"
 
 #include <cstddef>
 #include <vector>
@@ -27,12 +28,10 @@ class AcDbEntity;
 enum Candidate_Kind { kCandidate_Line = 0, kCandidate_Polyline = 1, kCandidate_Block = 2 };
 
 // One candidate entity of a recognition, measured in the UCS.
-class Temp_Id : public CObject {
+// A recognition makes one for most entities of a drawing: they are kept in a pool of their own.
+class Temp_Id : public CObject, public Pooled_Record<Temp_Id> {
 public:
     ~Temp_Id() override = default;
-    // A recognition makes one for most entities of a drawing: they are kept in a pool of their own.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* record, std::size_t size);
     int Kind = kCandidate_Line;
     AcDbObjectId Entity;
     AcDbExtents Extents;

@@ -5,7 +5,6 @@
 #include "ranges/point_index.h"
 #include "ranges/polyline_points.h"
 #include "ranges/range_ui_link.h"
-#include "shell/record_pool.h"
 #include "shell/sorting.h"
 #include "shell/ucs_transform.h"
 
@@ -113,23 +112,7 @@ void Delete_Consumed(Segment_List& list) {
     Compact_Consumed_Lines(list, 0);
 }
 
-Record_Pool& Segment_Pool() {
-    static Record_Pool pool(sizeof(Temp_Line), alignof(Temp_Line));
-    return pool;
-}
-
 } // namespace
-
-void* Temp_Line::operator new(std::size_t size) {
-    return size == sizeof(Temp_Line) ? Segment_Pool().Take() : ::operator new(size);
-}
-
-void Temp_Line::operator delete(void* record, std::size_t size) {
-    if (size == sizeof(Temp_Line))
-        Segment_Pool().Give(record);
-    else
-        ::operator delete(record);
-}
 
 void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, Segment_List& horizontal,
                           Segment_List& vertical) {

@@ -11,16 +11,15 @@
 #include "host/ge/point_arrays.h"
 #include "ranges/frame_recognition.h"
 #include "ranges/plot_range.h"
+#include "shell/record_pool.h"
 
 class AcDbEntity;
 
 // One horizontal or vertical segment in the UCS.
-class Temp_Line : public CObject {
+// Kept in a pool of their own, as candidates are.
+class Temp_Line : public CObject, public Pooled_Record<Temp_Line> {
 public:
     ~Temp_Line() override = default;
-    // Kept in a pool of their own, as candidates are.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* record, std::size_t size);
     AcDbObjectId Entity;
     // Left end of a horizontal segment, lower end of a vertical one.
     double Start_X = 0.0;

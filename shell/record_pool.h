@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <new>
 #include <vector>
 
 class Record_Pool {
@@ -37,4 +38,25 @@ private:
     char* Fresh = nullptr;
     char* Fresh_End = nullptr;
     std::size_t Live = 0;
+};
+
+// A base that keeps the records of a class in a pool of their own: its operator new and delete.
+// Objects of a class derived further, being larger, come from the heap as usual.
+template <class Record> class Pooled_Record {
+public:
+    static void* operator new(std::size_t size) {
+        return size == sizeof(Record) ? Pool().Take() : ::operator new(size);
+    }
+    static void operator delete(void* record, std::size_t size) {
+        if (size == sizeof(Record))
+            Pool().Give(record);
+        else
+            ::operator delete(record);
+    }
+
+private:
+    static Record_Pool& Pool() {
+        static Record_Pool pool(sizeof(Record), alignof(Record));
+        return pool;
+    }
 };

@@ -73,4 +73,26 @@ TEST(RecordPool, ThreadsTakingAndGivingAtOnceNeverShareARecord) {
     EXPECT_EQ(pool.Block_Count(), 0u);
 }
 
+struct Pooled : Pooled_Record<Pooled> {
+    virtual ~Pooled() = default;
+    double Value = 0.0;
+};
+
+struct Larger : Pooled {
+    double More[8] = {};
+};
+
+TEST(RecordPool, APooledClassComesFromItsPoolAndALargerDerivedOneFromTheHeap) {
+    std::vector<Pooled*> records;
+    for (int i = 0; i < 1000; ++i) {
+        records.push_back(i % 2 == 0 ? new Pooled : new Larger);
+        records.back()->Value = i;
+    }
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(records[static_cast<std::size_t>(i)]->Value, i);
+    // Deleted through the base, each goes back where it came from (the sanitizers check the heap's).
+    for (Pooled* record : records)
+        delete record;
+}
+
 } // namespace
