@@ -55,8 +55,9 @@ public:
     }
 
 private:
+    // Never destroyed: a record may go back while the program's statics are being destroyed.
     static Record_Pool& Pool() {
-        static Record_Pool pool(sizeof(Record), alignof(Record));
-        return pool;
+        static auto* pool = new Record_Pool(sizeof(Record), alignof(Record));
+        return *pool;
     }
 };

@@ -11,9 +11,17 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// The regions made and not yet given back, by start, with their sizes.
-std::mutex gMutex;
-std::map<void*, std::size_t> gRegions;
+// The regions made and not yet given back, by start, with their sizes. Never destroyed: a region
+// may be given back by a destructor that runs at exit after this file's statics would have gone.
+struct Regions {
+    std::mutex Mutex;
+    std::map<void*, std::size_t> Sizes;
+};
+
+Regions& Made() {
+    static auto* regions = new Regions;
+    return *regions;
+}
 
 std::size_t PageSize() {
     const long size = ::sysconf(_SC_PAGESIZE);
@@ -42,8 +50,9 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
     // Only advice: where huge pages are not offered the region stays as it is.
     if (rounded >= kHugePage)
         ::madvise(region, rounded, MADV_HUGEPAGE);
-    const std::lock_guard lock(gMutex);
-    gRegions.emplace(region, rounded);
+    Regions& made = Made();
+    const std::lock_guard lock(made.Mutex);
+    made.Sizes.emplace(region, rounded);
     return region;
 }
 
@@ -54,14 +63,15 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
     }
     std::size_t length = 0;
     {
-        const std::lock_guard lock(gMutex);
-        const auto found = gRegions.find(address);
-        if (found == gRegions.end()) {
+        Regions& made = Made();
+        const std::lock_guard lock(made.Mutex);
+        const auto found = made.Sizes.find(address);
+        if (found == made.Sizes.end()) {
             SetLastError(ERROR_INVALID_ADDRESS);
             return FALSE;
         }
         length = found->second;
-        gRegions.erase(found);
+        made.Sizes.erase(found);
     }
     ::munmap(address, length);
     return TRUE;
