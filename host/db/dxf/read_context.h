@@ -79,7 +79,9 @@ struct ReadContext {
 
     std::u16string text(std::string_view raw) const { return DecodeText(raw, codec); }
     std::wstring wide(std::string_view raw) const;
-    CString string(std::string_view raw) const { return CString(text(raw)); }
+    // The text as an entity keeps it, as the wide route gives it: it ends at a NUL (an escape may
+    // make one) and a lone surrogate reads as U+FFFD.
+    CString string(std::string_view raw) const;
     // A string value as UTF-8, its escapes decoded (for raw tags).
     std::string utf8(std::string_view raw) const;
 

@@ -1,5 +1,8 @@
 #include "host/db/dxf/text_codec.h"
 
+#include "host/db/database.h"
+#include "host/db/dxf/read_context.h"
+
 #include <gtest/gtest.h>
 
 namespace host::dxf {
@@ -27,6 +30,25 @@ TEST(TextCodec, DecodesEscapes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeEscapes(c.in), c.out);
+}
+
+TEST(TextCodec, AnEntitysStringEndsAtAnEscapedNulAndALoneSurrogateReadsAsReplacement) {
+    AcDbDatabase db(false, true);
+    ReadContext ctx(db);
+    ctx.codec = CodecFor("AC1021", "");
+    struct Case {
+        std::string raw;
+        std::u16string kept;
+    };
+    const Case cases[] = {
+        {"a\\U+0000b", u"a"},
+        {"x\\U+D800y", u"x\uFFFDy"},
+        {"\\U+DC00\\U+D83D\\U+DE00", u"\uFFFD\U0001F600"},
+        {"\\U+D83D", u"\uFFFD"},
+        {"\xE5\x9B\xBE \\P", u"图 \\P"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ctx.string(c.raw).Utf16(), c.kept) << c.raw;
 }
 
 TEST(TextCodec, DecodesCodePageBytes) {
