@@ -440,6 +440,15 @@ std::wstring Utf16ToWide(std::u16string_view text) {
     return out;
 }
 
+void ReplaceLoneSurrogates(std::u16string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1]))
+            ++i;
+        else if (IsHigh(text[i]) || IsLow(text[i]))
+            text[i] = kReplacement;
+    }
+}
+
 ByteOrderMark DetectByteOrderMark(std::string_view bytes, TextEncoding fallback) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         return {TextEncoding::Utf8, 3};

@@ -43,6 +43,8 @@ std::u32string Utf16ToUtf32(std::u16string_view text);
 // wchar_t is 32 bits here: wide text is UTF-32.
 std::u16string WideToUtf16(std::wstring_view text);
 std::wstring Utf16ToWide(std::u16string_view text);
+// Each surrogate without its pair becomes U+FFFD, in place, as Utf16ToWide reads it.
+void ReplaceLoneSurrogates(std::u16string& text);
 
 enum class TextEncoding { Ansi, Utf8, Utf16Le, Utf16Be };
 

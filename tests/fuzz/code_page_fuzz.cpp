@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(IsWellFormed(Utf8ToUtf16(Utf16ToUtf8(units))));
         const std::u32string points = Utf16ToUtf32(units);
         Require(Utf16ToWide(units) == std::wstring(points.begin(), points.end()));
+        std::u16string replaced = units;
+        ReplaceLoneSurrogates(replaced);
+        Require(IsWellFormed(replaced) && Utf16ToWide(replaced) == Utf16ToWide(units));
     }
     Require(DecodeText(bytes).size() <= bytes.size() + 1);
 

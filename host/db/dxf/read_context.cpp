@@ -26,17 +26,7 @@ CString ReadContext::string(std::string_view raw) const {
     std::u16string decoded = text(raw);
     if (const std::size_t nul = decoded.find(u'\0'); nul != std::u16string::npos)
         decoded.resize(nul);
-    const auto surrogate = [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; };
-    for (std::size_t i = 0; i < decoded.size(); ++i) {
-        if (!surrogate(decoded[i]))
-            continue;
-        const bool paired = decoded[i] <= 0xDBFF && i + 1 < decoded.size() && decoded[i + 1] >= 0xDC00 &&
-                            decoded[i + 1] <= 0xDFFF;
-        if (paired)
-            ++i;
-        else
-            decoded[i] = 0xFFFD;
-    }
+    ReplaceLoneSurrogates(decoded);
     return CString(std::move(decoded));
 }
 

@@ -119,6 +119,9 @@ TEST(CodePage, Utf32AndWideConversions) {
     EXPECT_EQ(Utf16ToWide(WideToUtf16(L"图\U00020000")), L"图\U00020000");
     // A lone surrogate, high or low, at the end or before another unit, becomes U+FFFD.
     EXPECT_EQ(Utf16ToWide(std::u16string{0xD800, u'a', 0xDC00, 0xD83D}), L"\uFFFDa\uFFFD\uFFFD");
+    std::u16string lone{0xD800, u'a', 0xDC00, 0xD83D, 0xDE00, 0xD83D};
+    ReplaceLoneSurrogates(lone);
+    EXPECT_EQ(lone, u"\uFFFDa\uFFFD\U0001F600\uFFFD");
 }
 
 TEST(CodePage, ConvertsFromSeveralThreadsAtOnce) {
