@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 namespace host::dxf {
 namespace {
@@ -129,9 +130,10 @@ TextCodec CodecFor(std::string_view acadVersion, std::string_view dwgCodePage) {
     return codec;
 }
 
-std::u16string DecodeEscapes(std::u16string_view text) {
-    if (text.find(u'\\') == std::u16string_view::npos)
-        return std::u16string(text);
+std::u16string DecodeEscapes(std::u16string text) {
+    // Text without a backslash is given back as it came, without a copy.
+    if (text.find(u'\\') == std::u16string::npos)
+        return text;
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -166,9 +168,7 @@ std::u16string DecodeText(std::string_view raw, const TextCodec& codec) {
         text.assign(raw.begin(), raw.end());
     else
         text = codec.utf8 ? Utf8ToUtf16(raw) : CodePageToUtf16(codec.codePage, raw);
-    if (text.find(u'\\') == std::u16string::npos)
-        return text;
-    return DecodeEscapes(text);
+    return DecodeEscapes(std::move(text));
 }
 
 namespace {

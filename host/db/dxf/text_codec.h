@@ -20,7 +20,7 @@ TextCodec CodecFor(std::string_view acadVersion, std::string_view dwgCodePage);
 
 std::u16string DecodeText(std::string_view raw, const TextCodec& codec);
 // Only "\U+XXXX" and "\M+nXXXX" escapes; the rest of the text stays as it is.
-std::u16string DecodeEscapes(std::u16string_view text);
+std::u16string DecodeEscapes(std::u16string text);
 // Characters the code page holds are written in it; the others as "\U+XXXX".
 std::string EncodeText(std::u16string_view text, const TextCodec& codec);
 
