@@ -496,9 +496,7 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
         lines.RemoveAll();
         Segment_List horizontal;
         Segment_List vertical;
-        Range_List frames;
-        frames.Copy(result);
-        Classify_Loose_Lines(frames, candidates, horizontal, vertical);
+        Classify_Loose_Lines(result, candidates, horizontal, vertical);
         step();
         Find_Frames_In_Lines(horizontal, vertical, space, layer, result);
         Delete_Array_Elements(horizontal);

@@ -2,6 +2,7 @@
 
 #include "host/db/entities/line.h"
 #include "host/db/open.h"
+#include "ranges/inner_box_grid.h"
 #include "ranges/point_index.h"
 #include "ranges/polyline_points.h"
 #include "ranges/range_ui_link.h"
@@ -112,39 +113,18 @@ void Delete_Consumed(Segment_List& list) {
     Compact_Consumed_Lines(list, 0);
 }
 
-} // namespace
+enum class Segment_Axis { Neither, Horizontal, Vertical };
 
-void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, Segment_List& horizontal,
-                          Segment_List& vertical) {
-    for (INT_PTR i = 0; i < frames.GetSize(); ++i)
-        frames[i]->Inner_Box();
-    for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenAcDbEntity(entity, candidates[i]->Entity, AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (const AcDbLine* line = AcDbLine::cast(entity)) {
-            if (line->startPoint().distanceTo(line->endPoint()) > 1e-5)
-                Make_Loose_Line(candidates[i]->Entity, line->startPoint(), line->endPoint(), horizontal,
-                                vertical);
-        } else {
-            AcGePoint3dArray vertices;
-            if (Collect_Polyline_Vertices(vertices, entity)) {
-                for (int k = 0; k + 1 < vertices.length(); ++k)
-                    Make_Loose_Line(candidates[i]->Entity, vertices[k], vertices[k + 1], horizontal,
-                                    vertical);
-            }
-        }
-        entity->close();
-    }
-    Range_List copy;
-    copy.Copy(frames);
-    Drop_Lines_Inside_Ranges(copy, horizontal);
-    copy.Copy(frames);
-    Drop_Lines_Inside_Ranges(copy, vertical);
-}
+struct Segment_Ends {
+    double Start_X = 0.0;
+    double Start_Y = 0.0;
+    double End_X = 0.0;
+    double End_Y = 0.0;
+};
 
-void Make_Loose_Line(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoint3d& to,
-                     Segment_List& horizontal, Segment_List& vertical) {
+// The ends in the UCS, the left or lower one first, and which way the segment runs within a
+// thousandth of its size.
+Segment_Axis Loose_Segment_Ends(const AcGePoint3d& from, const AcGePoint3d& to, Segment_Ends& ends) {
     AcGePoint3d p = from;
     AcGePoint3d q = to;
     Ucs_Point_From_Wcs(g_Ucs_Transform, p);
@@ -152,29 +132,75 @@ void Make_Loose_Line(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoi
     const double dy = std::fabs(q.y - p.y);
     const double dx = std::fabs(q.x - p.x);
     const double g = (dx + dy) / 1000.0;
-    auto segment = std::make_unique<Temp_Line>();
-    segment->Entity = entity;
+    Segment_Axis axis = Segment_Axis::Neither;
+    bool forward = true;
     if (dy < g) {
-        const bool forward = p.x <= q.x;
-        segment->Start_X = forward ? p.x : q.x;
-        segment->Start_Y = forward ? p.y : q.y;
-        segment->End_X = forward ? q.x : p.x;
-        segment->End_Y = forward ? q.y : p.y;
-        horizontal.Add(segment.release());
+        axis = Segment_Axis::Horizontal;
+        forward = p.x <= q.x;
     } else if (dx < g) {
-        const bool forward = p.y <= q.y;
-        segment->Start_X = forward ? p.x : q.x;
-        segment->Start_Y = forward ? p.y : q.y;
-        segment->End_X = forward ? q.x : p.x;
-        segment->End_Y = forward ? q.y : p.y;
-        vertical.Add(segment.release());
+        axis = Segment_Axis::Vertical;
+        forward = p.y <= q.y;
+    }
+    ends.Start_X = forward ? p.x : q.x;
+    ends.Start_Y = forward ? p.y : q.y;
+    ends.End_X = forward ? q.x : p.x;
+    ends.End_Y = forward ? q.y : p.y;
+    return axis;
+}
+
+void Add_Segment(AcDbObjectId entity, const Segment_Ends& ends, Segment_Axis axis, Segment_List& horizontal,
+                 Segment_List& vertical) {
+    auto* segment = new Temp_Line;
+    segment->Entity = entity;
+    segment->Start_X = ends.Start_X;
+    segment->Start_Y = ends.Start_Y;
+    segment->End_X = ends.End_X;
+    segment->End_Y = ends.End_Y;
+    (axis == Segment_Axis::Horizontal ? horizontal : vertical).Add(segment);
+}
+
+} // namespace
+
+void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, Segment_List& horizontal,
+                          Segment_List& vertical) {
+    // A segment inside a frame's inner box only gives content to the first frame in list order
+    // holding it: it is looked up before it is made, and inside one it is not made at all.
+    const Inner_Box_Grid grid(frames);
+    const auto add = [&](AcDbObjectId entity, const AcGePoint3d& from, const AcGePoint3d& to) {
+        Segment_Ends ends;
+        const Segment_Axis axis = Loose_Segment_Ends(from, to, ends);
+        if (axis == Segment_Axis::Neither)
+            return;
+        if (Plot_Drawing1* holder = grid.First_Holding(ends.Start_X, ends.Start_Y, ends.End_X, ends.End_Y)) {
+            holder->Has_Content = true;
+            return;
+        }
+        Add_Segment(entity, ends, axis, horizontal, vertical);
+    };
+    for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenAcDbEntity(entity, candidates[i]->Entity, AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (const AcDbLine* line = AcDbLine::cast(entity)) {
+            if (line->startPoint().distanceTo(line->endPoint()) > 1e-5)
+                add(candidates[i]->Entity, line->startPoint(), line->endPoint());
+        } else {
+            AcGePoint3dArray vertices;
+            if (Collect_Polyline_Vertices(vertices, entity)) {
+                for (int k = 0; k + 1 < vertices.length(); ++k)
+                    add(candidates[i]->Entity, vertices[k], vertices[k + 1]);
+            }
+        }
+        entity->close();
     }
 }
 
-void Drop_Lines_Inside_Ranges(Range_List& ranges, Segment_List& segments) {
-    if (Consume_Inside(ranges, segments, 0))
-        Delete_Consumed(segments);
-    ranges.RemoveAll();
+void Make_Loose_Line(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoint3d& to,
+                     Segment_List& horizontal, Segment_List& vertical) {
+    Segment_Ends ends;
+    const Segment_Axis axis = Loose_Segment_Ends(from, to, ends);
+    if (axis != Segment_Axis::Neither)
+        Add_Segment(entity, ends, axis, horizontal, vertical);
 }
 
 void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDbObjectId space,

@@ -33,15 +33,14 @@ public:
 
 using Segment_List = CTypedPtrArray<CObArray, Temp_Line*>;
 
+// Cuts the candidates into segments; a segment inside the inner box of one of the frames is not
+// kept and gives content to the first frame in list order holding it.
 void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, Segment_List& horizontal,
                           Segment_List& vertical);
 // The points are in world coordinates; the segment is kept when horizontal or vertical in the UCS
 // within a thousandth of its size.
 void Make_Loose_Line(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoint3d& to,
                      Segment_List& horizontal, Segment_List& vertical);
-// Consumes (and deletes) the segments lying inside a range's inner box, giving it content. The
-// range list is a working copy and is emptied.
-void Drop_Lines_Inside_Ranges(Range_List& ranges, Segment_List& segments);
 // Inserts the rectangles of the segments at the front of the result list.
 void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDbObjectId space,
                           AcDbObjectId layer, Range_List& result);

@@ -83,31 +83,55 @@ TEST_F(LooseLinesTest, ATinyLineGivesNoSegment) {
     Delete_Array_Elements(candidates);
 }
 
-TEST_F(LooseLinesTest, SegmentsInsideFoundFramesAreDropped) {
-    New_Drawing();
-    Range_List frames;
-    auto* frame = new Plot_Drawing1;
-    frame->Source_Ids[0] = Add_Rectangle(0, 0, 1000, 1000);
-    frame->Set_Extents(AcDbObjectId::kNull, AcDbExtents(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 1000, 0)),
-                       1.0);
-    frames.Add(frame);
-    Segment_List horizontal;
-    Segment_List vertical;
-    Make_Loose_Line(AcDbObjectId::kNull, AcGePoint3d(100, 100, 0), AcGePoint3d(900, 100, 0), horizontal,
-                    vertical);
-    Make_Loose_Line(AcDbObjectId::kNull, AcGePoint3d(5, 500, 0), AcGePoint3d(900, 500, 0), horizontal,
-                    vertical);
-    Make_Loose_Line(AcDbObjectId::kNull, AcGePoint3d(2000, 0, 0), AcGePoint3d(3000, 0, 0), horizontal,
-                    vertical);
-    Range_List copy;
-    copy.Copy(frames);
-    Drop_Lines_Inside_Ranges(copy, horizontal);
-    EXPECT_EQ(copy.GetSize(), 0);
-    ASSERT_EQ(horizontal.GetSize(), 2) << "the segment touching the frame's margin stays";
-    EXPECT_EQ(horizontal[0]->Start_X, 5.0);
-    EXPECT_TRUE(frame->Has_Content);
-    Delete_Array_Elements(horizontal);
-    Delete_Array_Elements(frames);
+// Each segment inside a frame's inner box is dropped and gives content to the first frame in list
+// order holding it; one touching a frame's margin stays.
+TEST_F(LooseLinesTest, SegmentsInsideFoundFramesAreDroppedAndTheFirstHolderGetsContent) {
+    struct Case {
+        bool overlapping_first;
+        bool first_content;
+        bool second_content;
+    };
+    for (const Case& c : {Case{false, true, false}, Case{true, true, true}}) {
+        New_Drawing();
+        const auto frame = [](double x1, double x2) {
+            auto* range = new Plot_Drawing1;
+            range->Source_Ids[0] = Add_Rectangle(x1, 0, x2, 1000);
+            range->Set_Extents(AcDbObjectId::kNull, AcDbExtents(AcGePoint3d(x1, 0, 0), AcGePoint3d(x2, 1000, 0)),
+                               1.0);
+            return range;
+        };
+        Plot_Drawing1* left = frame(0, 1000);
+        Plot_Drawing1* overlapping = frame(500, 1500);
+        Plot_Drawing1* empty = frame(3000, 4000);
+        Range_List frames;
+        frames.Add(c.overlapping_first ? overlapping : left);
+        frames.Add(c.overlapping_first ? left : overlapping);
+        frames.Add(empty);
+        Candidate_List candidates;
+        for (const Segment& s : std::vector<Segment>{{600, 500, 900, 500},
+                                                     {100, 100, 900, 100},
+                                                     {5, 500, 900, 500},
+                                                     {2000, 0, 2000, 300}}) {
+            auto* candidate = new Temp_Id;
+            candidate->Entity = Add_Line(s.x1, s.y1, s.x2, s.y2);
+            candidates.Add(candidate);
+        }
+        Segment_List horizontal;
+        Segment_List vertical;
+        Classify_Loose_Lines(frames, candidates, horizontal, vertical);
+        ASSERT_EQ(horizontal.GetSize(), 1) << "the segment touching the frame's margin stays";
+        EXPECT_EQ(horizontal[0]->Start_X, 5.0);
+        ASSERT_EQ(vertical.GetSize(), 1);
+        EXPECT_EQ(vertical[0]->Start_X, 2000.0);
+        EXPECT_EQ(frames[0]->Has_Content, c.first_content);
+        EXPECT_EQ(frames[1]->Has_Content, c.second_content)
+            << "a frame holding only segments an earlier frame holds gets no content";
+        EXPECT_FALSE(empty->Has_Content);
+        Delete_Array_Elements(horizontal);
+        Delete_Array_Elements(vertical);
+        Delete_Array_Elements(candidates);
+        Delete_Array_Elements(frames);
+    }
 }
 
 } // namespace
