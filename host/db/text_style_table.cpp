@@ -1,5 +1,8 @@
 #include "host/db/text_style_table.h"
 
+#include "host/base/cstring.h"
+#include "host/db/text/text_metrics.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -25,6 +28,7 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::fileName(const ACHAR*& name) const {
 Acad::ErrorStatus AcDbTextStyleTableRecord::setFileName(const ACHAR* name) {
     assertWriteEnabled();
     mFileName = name ? name : L"";
+    mFontSpec.reset();
     return Acad::eOk;
 }
 
@@ -36,6 +40,7 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::bigFontFileName(const ACHAR*& name) 
 Acad::ErrorStatus AcDbTextStyleTableRecord::setBigFontFileName(const ACHAR* name) {
     assertWriteEnabled();
     mBigFontFileName = name ? name : L"";
+    mFontSpec.reset();
     return Acad::eOk;
 }
 
@@ -106,5 +111,19 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::setFont(const ACHAR* typeface, bool 
     mItalic = italic;
     mCharset = charset;
     mPitchAndFamily = pitchAndFamily;
+    mFontSpec.reset();
     return Acad::eOk;
+}
+
+std::shared_ptr<const host::text::FontSpec> AcDbTextStyleTableRecord::fontSpec() const {
+    if (!mFontSpec) {
+        auto spec = std::make_shared<host::text::FontSpec>();
+        spec->fileName = CString(mFileName.c_str()).Utf16();
+        spec->bigFontFileName = CString(mBigFontFileName.c_str()).Utf16();
+        spec->typeface = CString(mTypeface.c_str()).Utf16();
+        spec->bold = mBold;
+        spec->italic = mItalic;
+        mFontSpec = std::move(spec);
+    }
+    return mFontSpec;
 }

@@ -2,6 +2,12 @@
 
 #include "host/db/symbol_table.h"
 
+#include <memory>
+
+namespace host::text {
+struct FontSpec;
+}
+
 // A text style: font and big font files (SHX) or a TrueType typeface, height, width and slant.
 class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
 public:
@@ -37,6 +43,9 @@ public:
     Acad::ErrorStatus font(CString& typeface, bool& bold, bool& italic, int& charset,
                            int& pitchAndFamily) const;
     Acad::ErrorStatus setFont(const ACHAR* typeface, bool bold, bool italic, int charset, int pitchAndFamily);
+    // The font its texts are measured with: made from the font fields once, again after one of
+    // them changes.
+    std::shared_ptr<const host::text::FontSpec> fontSpec() const;
 
 private:
     std::wstring mFileName;
@@ -53,6 +62,7 @@ private:
     bool mShapeFile = false;
     bool mVertical = false;
     Adesk::UInt8 mFlagBits = 0;
+    mutable std::shared_ptr<const host::text::FontSpec> mFontSpec;
 };
 
 HOST_SYMBOL_TABLE_TYPES(AcDbTextStyleTable, AcDbTextStyleTableRecord, AcDbTextStyleTableIterator);

@@ -266,6 +266,9 @@ AcGeMatrix3d& AcGeMatrix3d::setToWorldToPlane(const AcGeVector3d& normal) {
 }
 
 AcGeMatrix3d& AcGeMatrix3d::setToPlaneToWorld(const AcGeVector3d& normal) {
+    // The world plane, as almost every entity lies: the axes below come out as the identity exactly.
+    if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0)
+        return setToIdentity();
     AcGeVector3d xAxis;
     AcGeVector3d yAxis;
     AcGeVector3d zAxis;

@@ -58,8 +58,9 @@ TEST_F(InnerBoxGridTest, FindsWhatTryingEveryRangeFinds) {
             ys.push_back(ranges[i]->Inner_Max_Y);
         }
         const auto pick = [&](const std::vector<double>& edges) {
-            return unit(random) < 0.3 ? edges[static_cast<std::size_t>(unit(random) * edges.size()) % edges.size()]
-                                      : span * (unit(random) * 1.1 - 0.05);
+            return unit(random) < 0.3
+                       ? edges[static_cast<std::size_t>(unit(random) * edges.size()) % edges.size()]
+                       : span * (unit(random) * 1.1 - 0.05);
         };
         for (int k = 0; k < 20000; ++k) {
             const double x1 = pick(xs), y1 = pick(ys);

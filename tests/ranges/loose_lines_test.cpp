@@ -96,8 +96,8 @@ TEST_F(LooseLinesTest, SegmentsInsideFoundFramesAreDroppedAndTheFirstHolderGetsC
         const auto frame = [](double x1, double x2) {
             auto* range = new Plot_Drawing1;
             range->Source_Ids[0] = Add_Rectangle(x1, 0, x2, 1000);
-            range->Set_Extents(AcDbObjectId::kNull, AcDbExtents(AcGePoint3d(x1, 0, 0), AcGePoint3d(x2, 1000, 0)),
-                               1.0);
+            range->Set_Extents(AcDbObjectId::kNull,
+                               AcDbExtents(AcGePoint3d(x1, 0, 0), AcGePoint3d(x2, 1000, 0)), 1.0);
             return range;
         };
         Plot_Drawing1* left = frame(0, 1000);
@@ -108,10 +108,8 @@ TEST_F(LooseLinesTest, SegmentsInsideFoundFramesAreDroppedAndTheFirstHolderGetsC
         frames.Add(c.overlapping_first ? left : overlapping);
         frames.Add(empty);
         Candidate_List candidates;
-        for (const Segment& s : std::vector<Segment>{{600, 500, 900, 500},
-                                                     {100, 100, 900, 100},
-                                                     {5, 500, 900, 500},
-                                                     {2000, 0, 2000, 300}}) {
+        for (const Segment& s : std::vector<Segment>{
+                 {600, 500, 900, 500}, {100, 100, 900, 100}, {5, 500, 900, 500}, {2000, 0, 2000, 300}}) {
             auto* candidate = new Temp_Id;
             candidate->Entity = Add_Line(s.x1, s.y1, s.x2, s.y2);
             candidates.Add(candidate);

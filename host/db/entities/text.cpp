@@ -166,8 +166,12 @@ AcGeVector3d AcDbText::direction() const {
 }
 
 host::text::TextBox AcDbText::measured() const {
-    return host::text::MeasureText(host::ent::FontOfStyle(mStyle),
-                                   host::ent::ExpandPercentCodes(mText.View()));
+    const std::shared_ptr<const host::text::FontSpec> font = host::ent::FontSpecOfStyle(mStyle);
+    const std::u16string_view text = mText.View();
+    // Only a "%%" starts a code: text without one is measured as it stands.
+    if (text.find(u"%%") == std::u16string_view::npos)
+        return host::text::MeasureText(*font, text);
+    return host::text::MeasureText(*font, host::ent::ExpandPercentCodes(text));
 }
 
 void AcDbText::effectiveSize(double& height, double& widthFactor, double& advance) const {

@@ -1,31 +1,24 @@
 #include "host/db/entities/text_font.h"
 
-#include "host/base/cstring.h"
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
 
 namespace host::ent {
 
 host::text::FontSpec FontOfStyle(AcDbObjectId styleId) {
-    host::text::FontSpec fontSpec;
+    return *FontSpecOfStyle(styleId);
+}
+
+std::shared_ptr<const host::text::FontSpec> FontSpecOfStyle(AcDbObjectId styleId) {
+    // Never destroyed: a text measured while the program ends still finds it.
+    static const auto& kDefault =
+        *new std::shared_ptr<const host::text::FontSpec>(std::make_shared<const host::text::FontSpec>());
     AcDbTextStyleTableRecord* style = nullptr;
     if (styleId.isNull() || acdbOpenObject(style, styleId, AcDb::kForRead) != Acad::eOk)
-        return fontSpec;
-    const ACHAR* name = nullptr;
-    if (style->fileName(name) == Acad::eOk && name != nullptr)
-        fontSpec.fileName = CString(name).Utf16();
-    if (style->bigFontFileName(name) == Acad::eOk && name != nullptr)
-        fontSpec.bigFontFileName = CString(name).Utf16();
-    CString typeface;
-    bool bold = false, italic = false;
-    int charset = 0, pitch = 0;
-    if (style->font(typeface, bold, italic, charset, pitch) == Acad::eOk) {
-        fontSpec.typeface = typeface.Utf16();
-        fontSpec.bold = bold;
-        fontSpec.italic = italic;
-    }
+        return kDefault;
+    std::shared_ptr<const host::text::FontSpec> spec = style->fontSpec();
     style->close();
-    return fontSpec;
+    return spec;
 }
 
 double HeightOfStyle(AcDbObjectId styleId) {

@@ -64,26 +64,35 @@ TextBox CellBox(std::size_t count) {
 
 const std::vector<ChainFace>& FontFaceChain(const FontSpec& font) {
     static std::vector<std::pair<FontSpec, std::vector<ChainFace>>> chains;
+    // Texts come in runs of one style: the font asked for last is looked at first.
+    static std::size_t last = 0;
     constexpr std::size_t kMaxChains = 256;
-    for (const auto& [kept, chain] : chains)
-        if (kept == font)
-            return chain;
+    if (last < chains.size() && chains[last].first == font)
+        return chains[last].second;
+    for (std::size_t i = 0; i < chains.size(); ++i)
+        if (chains[i].first == font) {
+            last = i;
+            return chains[i].second;
+        }
     if (chains.size() >= kMaxChains)
         chains.clear();
-    return chains.emplace_back(font, FindFaceChain(font)).second;
+    chains.emplace_back(font, FindFaceChain(font));
+    last = chains.size() - 1;
+    return chains.back().second;
 }
 
 TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
-    const std::u32string codePoints = Utf16ToCodePoints(text);
     const std::lock_guard lock(FaceMutex());
     const std::vector<ChainFace>& chain = FontFaceChain(font);
     if (chain.empty()) {
-        return CellBox(codePoints.size());
+        std::size_t count = 0;
+        ForEachCodePoint(text, [&count](char32_t) { ++count; });
+        return CellBox(count);
     }
     TextBox box;
     bool inked = false;
     double pen = 0;
-    for (char32_t cp : codePoints) {
+    ForEachCodePoint(text, [&](char32_t cp) {
         const GlyphBox g = Measure(chain, cp);
         if (g.hasInk) {
             const double left = pen + g.xMin;
@@ -95,7 +104,7 @@ TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
             inked = true;
         }
         pen += g.advance;
-    }
+    });
     box.advance = pen;
     if (!inked) {
         box.right = pen;

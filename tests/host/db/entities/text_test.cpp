@@ -1,7 +1,10 @@
+#include "host/db/database.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/mtext_format.h"
 #include "host/db/entities/text.h"
 #include "host/db/entities/text_codes.h"
+#include "host/db/open.h"
+#include "host/db/text_style_table.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,54 @@ TEST(Text, RotationAndWidthFactorTurnAndStretchTheBox) {
     EXPECT_LE(ext.maxPoint().x, 0.3 * 5.0);
     EXPECT_LT(ext.minPoint().x, -0.5 * 5.0);
     EXPECT_EQ(plain.setWidthFactor(0.0), Acad::eInvalidInput);
+}
+
+// A style keeps the font its texts are measured with until one of its font fields changes: a text
+// of a changed style measures as one of a style made with the new font from the start.
+TEST(Text, AStylesNewFontMeasuresAsAStyleMadeWithIt) {
+    AcDbDatabase db(true, true);
+    const auto add_style = [&db](const wchar_t* name, const wchar_t* file, const wchar_t* typeface) {
+        AcDbTextStyleTable* table = nullptr;
+        EXPECT_EQ(db.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* style = new AcDbTextStyleTableRecord();
+        style->setName(name);
+        style->setFileName(file);
+        style->setFont(typeface, false, false, 0, 0);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, style), Acad::eOk);
+        style->close();
+        table->close();
+        return id;
+    };
+    const auto width = [](AcDbObjectId style) {
+        AcDbText text({0, 0, 0}, L"Wide ABC 图号 %%c50", style, 10.0);
+        const AcDbExtents box = Extents(text);
+        return box.maxPoint().x - box.minPoint().x;
+    };
+    const AcDbObjectId changed = add_style(L"CHANGED", L"txt.shx", L"");
+    const double before = width(changed);
+    // One font field at a time: the typeface, then the font file, each there and back.
+    struct Change {
+        const wchar_t* file;
+        const wchar_t* typeface;
+        bool sets_file;
+    };
+    for (const Change& change : {Change{L"txt.shx", L"SimSun", false}, Change{L"txt.shx", L"", false},
+                                 Change{L"simsun.ttf", L"", true}, Change{L"txt.shx", L"", true}}) {
+        AcDbTextStyleTableRecord* style = nullptr;
+        ASSERT_EQ(acdbOpenObject(style, changed, AcDb::kForWrite), Acad::eOk);
+        if (change.sets_file)
+            style->setFileName(change.file);
+        else
+            style->setFont(change.typeface, false, false, 0, 0);
+        style->close();
+        const AcDbObjectId fresh = add_style(L"FRESH", change.file, change.typeface);
+        EXPECT_EQ(width(changed), width(fresh));
+        AcDbObjectPointer<AcDbTextStyleTableRecord> made(fresh, AcDb::kForWrite);
+        made->erase();
+    }
+    EXPECT_EQ(width(changed), before);
+    EXPECT_NE(width(add_style(L"SERIF", L"txt.shx", L"SimSun")), before) << "the fonts differ";
 }
 
 TEST(Text, TransformTurnsPositionRotationAndHeight) {
