@@ -492,11 +492,11 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
     if (g_BPlot_Config.Frame_Loose_Lines != 0) {
         step();
         Remove_Tiny_And_Nested_Ranges(result);
-        candidates.Append(lines);
-        lines.RemoveAll();
+        // The candidates left, then the lines: their segments in that order, without joining the lists.
         Segment_List horizontal;
         Segment_List vertical;
         Classify_Loose_Lines(result, candidates, horizontal, vertical);
+        Classify_Loose_Lines(result, lines, horizontal, vertical);
         step();
         Find_Frames_In_Lines(horizontal, vertical, space, layer, result);
         Delete_Array_Elements(horizontal);
@@ -518,6 +518,9 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
     const Id_Set hidden = Hidden_Layers();
     const bool blocks = g_BPlot_Config.Frame_All_Blocks != 0 || g_BPlot_Config.Frame_Rect_Blocks != 0;
     Class_Kinds<Frame_Class> classes(Frame_Class_Of);
+    // Room for every entity at the first of each list's records, instead of growing by copying.
+    candidates.SetSize(candidates.GetSize(), ids.length());
+    lines.SetSize(lines.GetSize(), ids.length());
     // The walk only reads: each block definition is measured once for all its references.
     const Block_Contents_Cache contents_cache;
     for (const AcDbObjectId& id : ids) {

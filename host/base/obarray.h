@@ -23,8 +23,14 @@ public:
     INT_PTR GetCount() const { return GetSize(); }
     INT_PTR GetUpperBound() const { return GetSize() - 1; }
     BOOL IsEmpty() const { return m_items.empty(); }
-    // Grows with null pointers or drops the tail (without deleting it).
-    void SetSize(INT_PTR size) { m_items.resize(static_cast<std::size_t>(std::max<INT_PTR>(size, 0))); }
+    // Grows with null pointers or drops the tail (without deleting it). `grow_by` (kept when -1) is
+    // the least room an Add that outgrows the array makes: a caller that knows about how many
+    // elements come asks for them at once.
+    void SetSize(INT_PTR size, INT_PTR grow_by = -1) {
+        if (grow_by >= 0)
+            m_grow_by = grow_by;
+        m_items.resize(static_cast<std::size_t>(std::max<INT_PTR>(size, 0)));
+    }
 
     CObject* GetAt(INT_PTR i) const { return Valid(i) ? m_items[static_cast<std::size_t>(i)] : nullptr; }
     CObject*& ElementAt(INT_PTR i) {
@@ -53,6 +59,9 @@ public:
     }
     // Answers the index of the new element.
     INT_PTR Add(CObject* element) {
+        if (m_items.size() == m_items.capacity() && m_grow_by > 0)
+            m_items.reserve(m_items.size() +
+                            static_cast<std::size_t>(std::max<INT_PTR>(m_grow_by, GetSize())));
         m_items.push_back(element);
         return GetSize() - 1;
     }
@@ -110,6 +119,7 @@ private:
     }
 
     std::vector<CObject*> m_items;
+    INT_PTR m_grow_by = 0;
 };
 
 // A typed view of a pointer array: CTypedPtrArray<CObArray, CRecord*>. The elements are stored

@@ -23,8 +23,10 @@ AcGePoint3d& AcGePoint3d::setToProduct(const AcGeMatrix3d& xform, const AcGePoin
     for (int r = 0; r < 4; ++r) {
         out[r] = m[r][0] * px + m[r][1] * py + m[r][2] * pz + m[r][3];
     }
-    // A projective last row divides through; an affine one leaves w at 1.
+    // A projective last row divides through; an affine one leaves w at 1, which divides nothing.
     const double w = out[3] != 0.0 ? out[3] : 1.0;
+    if (w == 1.0)
+        return set(out[0], out[1], out[2]);
     return set(out[0] / w, out[1] / w, out[2] / w);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,31 +61,43 @@ TextBox CellBox(std::size_t count) {
     return count == 0 ? TextBox{} : TextBox{0, 0, width, 1, width};
 }
 
-} // namespace
+// A font's faces, and each character's glyph as they give it, looked up once.
+struct Chain {
+    FontSpec font;
+    std::vector<ChainFace> faces;
+    std::unordered_map<char32_t, GlyphBox> glyphs;
+};
 
-const std::vector<ChainFace>& FontFaceChain(const FontSpec& font) {
-    static std::vector<std::pair<FontSpec, std::vector<ChainFace>>> chains;
+// The font's chain; valid until the next call.
+Chain& ChainOf(const FontSpec& font) {
+    static std::vector<Chain> chains;
     // Texts come in runs of one style: the font asked for last is looked at first.
     static std::size_t last = 0;
     constexpr std::size_t kMaxChains = 256;
-    if (last < chains.size() && chains[last].first == font)
-        return chains[last].second;
+    if (last < chains.size() && chains[last].font == font)
+        return chains[last];
     for (std::size_t i = 0; i < chains.size(); ++i)
-        if (chains[i].first == font) {
+        if (chains[i].font == font) {
             last = i;
-            return chains[i].second;
+            return chains[i];
         }
     if (chains.size() >= kMaxChains)
         chains.clear();
-    chains.emplace_back(font, FindFaceChain(font));
+    chains.push_back({font, FindFaceChain(font), {}});
     last = chains.size() - 1;
-    return chains.back().second;
+    return chains.back();
+}
+
+} // namespace
+
+const std::vector<ChainFace>& FontFaceChain(const FontSpec& font) {
+    return ChainOf(font).faces;
 }
 
 TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
     const std::lock_guard lock(FaceMutex());
-    const std::vector<ChainFace>& chain = FontFaceChain(font);
-    if (chain.empty()) {
+    Chain& chain = ChainOf(font);
+    if (chain.faces.empty()) {
         std::size_t count = 0;
         ForEachCodePoint(text, [&count](char32_t) { ++count; });
         return CellBox(count);
@@ -93,7 +106,10 @@ TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
     bool inked = false;
     double pen = 0;
     ForEachCodePoint(text, [&](char32_t cp) {
-        const GlyphBox g = Measure(chain, cp);
+        const auto [at, added] = chain.glyphs.try_emplace(cp);
+        if (added)
+            at->second = Measure(chain.faces, cp);
+        const GlyphBox& g = at->second;
         if (g.hasInk) {
             const double left = pen + g.xMin;
             const double right = pen + g.xMax;
