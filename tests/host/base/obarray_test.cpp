@@ -48,6 +48,26 @@ TEST(CObArray, InsertAtFrontRemoveAndSetAt) {
     EXPECT_EQ(a.GetSize(), 8);
 }
 
+// A size to grow by makes room for that many elements at the first Add that needs room: they
+// are added without moving the array, and it grows on past them, keeping its elements.
+TEST(CObArray, GrowingByASizeMakesRoomForItOnce) {
+    Counted one(1), two(2);
+    CountedArray a;
+    a.Add(&one);
+    a.SetSize(1, 1000);
+    a.Add(&two);
+    Counted** data = a.GetData();
+    for (int i = 2; i < 1001; ++i)
+        a.Add(i % 2 != 0 ? &one : &two);
+    EXPECT_EQ(a.GetData(), data) << "no move while the room lasts";
+    for (int i = 1001; i < 5000; ++i)
+        a.Add(&one);
+    ASSERT_EQ(a.GetSize(), 5000);
+    EXPECT_EQ(a[0], &one);
+    EXPECT_EQ(a[1], &two);
+    EXPECT_EQ(a[4999], &one);
+}
+
 TEST(CObArray, NeverDeletesItsElements) {
     Counted::live = 0;
     {
