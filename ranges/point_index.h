@@ -3,7 +3,7 @@
 // each slab sorted by y. Building takes n log n; a window query visits the slabs its x-range meets
 // and, in each, only the points of its y-range.
 
-#include "host/os/huge_page_allocator.h"
+#include "host/base/huge_page_allocator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ public:
         int Item;
     };
     // The points of a whole drawing are many: their array comes in huge pages where offered.
-    using Entries = std::vector<Entry, host::os::HugePageAllocator<Entry>>;
+    using Entries = std::vector<Entry, host::HugePageAllocator<Entry>>;
 
     // Sorts the points by x, then each slab of them by y, in place in the one array.
     explicit Point_Index(Entries entries) : m_entries(std::move(entries)) {

@@ -7,7 +7,9 @@
 //
 // An index outside [0, length) is a caller's error: debug builds assert; release builds ignore the
 // call (insertAt clamps the index into [0, length]) and at()/[] answer a scratch element holding T{}
-// whose writes are lost.
+// whose writes are lost. An array of 2 MB or more has pages of its own (HugePageAllocator).
+
+#include "host/base/huge_page_allocator.h"
 
 #include <algorithm>
 #include <cassert>
@@ -182,6 +184,6 @@ private:
         m_items.reserve(std::max(needed, room + step));
     }
 
-    std::vector<T> m_items;
+    std::vector<T, host::HugePageAllocator<T>> m_items;
     int m_grow = 8;
 };

@@ -6,9 +6,11 @@
 //
 // An index outside the array is a caller's error: debug builds assert; release builds answer
 // nullptr from GetAt, ignore SetAt and RemoveAt, and ElementAt answers a scratch slot whose writes
-// are lost. InsertAt and SetAtGrow past the end grow the array with null pointers.
+// are lost. InsertAt and SetAtGrow past the end grow the array with null pointers. An array of
+// 2 MB or more has pages of its own (HugePageAllocator).
 
 #include "host/base/cobject.h"
+#include "host/base/huge_page_allocator.h"
 #include "host/base/win_types.h"
 
 #include <algorithm>
@@ -69,7 +71,7 @@ public:
     INT_PTR Append(const CObArray& other) {
         const INT_PTR first = GetSize();
         if (&other == this) {
-            const std::vector<CObject*> copy = other.m_items;
+            const auto copy = other.m_items;
             m_items.insert(m_items.end(), copy.begin(), copy.end());
         } else {
             m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
@@ -94,7 +96,7 @@ public:
             return;
         if (start > GetSize())
             SetSize(start);
-        const std::vector<CObject*> copy = other->m_items;
+        const auto copy = other->m_items;
         m_items.insert(m_items.begin() + start, copy.begin(), copy.end());
     }
     // Removes up to `count` elements from index `i` (fewer when the array ends first).
@@ -118,7 +120,7 @@ private:
         return ok;
     }
 
-    std::vector<CObject*> m_items;
+    std::vector<CObject*, host::HugePageAllocator<CObject*>> m_items;
     INT_PTR m_grow_by = 0;
 };
 

@@ -257,8 +257,7 @@ void SpatialIndex::packTree() {
     const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(leafCount))));
     // The entries are sorted through small (key, position) pairs and moved once at the end:
     // sorting the entries themselves would move 48 bytes per swap.
-    std::vector<std::pair<double, std::uint32_t>,
-                host::os::HugePageAllocator<std::pair<double, std::uint32_t>>>
+    std::vector<std::pair<double, std::uint32_t>, host::HugePageAllocator<std::pair<double, std::uint32_t>>>
         keys(n);
     for (std::size_t i = 0; i < n; ++i)
         keys[i] = {mEntries[i].minX + mEntries[i].maxX, static_cast<std::uint32_t>(i)};

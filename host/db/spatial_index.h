@@ -1,8 +1,8 @@
 #pragma once
 
+#include "host/base/huge_page_allocator.h"
 #include "host/db/object_id.h"
 #include "host/ge/extents.h"
-#include "host/os/huge_page_allocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,8 +69,8 @@ private:
         bool leaf;
     };
     // The arrays over every entity of a block are filled at once: in huge pages where offered.
-    using Entries = std::vector<Entry, host::os::HugePageAllocator<Entry>>;
-    using Nodes = std::vector<Node, host::os::HugePageAllocator<Node>>;
+    using Entries = std::vector<Entry, host::HugePageAllocator<Entry>>;
+    using Nodes = std::vector<Node, host::HugePageAllocator<Node>>;
     // An entity changed since the tree was packed.
     struct Changed {
         Entry entry;

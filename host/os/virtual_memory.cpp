@@ -1,15 +1,11 @@
 #include "host/os/virtual_memory.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "host/base/pages.h"
 
-#include <cstdint>
 #include <map>
 #include <mutex>
 
 namespace {
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // The regions made and not yet given back, by start, with their sizes. Never destroyed: a region
 // may be given back by a destructor that runs at exit after this file's statics would have gone.
@@ -23,11 +19,6 @@ Regions& Made() {
     return *regions;
 }
 
-std::size_t PageSize() {
-    const long size = ::sysconf(_SC_PAGESIZE);
-    return size > 0 ? static_cast<std::size_t>(size) : 4096;
-}
-
 } // namespace
 
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
@@ -36,23 +27,14 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const std::size_t page = PageSize();
-    if (size > SIZE_MAX - page) {
+    void* region = host::MapPages(size);
+    if (region == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    const std::size_t rounded = (size + page - 1) / page * page;
-    void* region = ::mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (region == MAP_FAILED) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    // Only advice: where huge pages are not offered the region stays as it is.
-    if (rounded >= kHugePage)
-        ::madvise(region, rounded, MADV_HUGEPAGE);
     Regions& made = Made();
     const std::lock_guard lock(made.Mutex);
-    made.Sizes.emplace(region, rounded);
+    made.Sizes.emplace(region, size);
     return region;
 }
 
@@ -73,6 +55,6 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
         length = found->second;
         made.Sizes.erase(found);
     }
-    ::munmap(address, length);
+    host::UnmapPages(address, length);
     return TRUE;
 }

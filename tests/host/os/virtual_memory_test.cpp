@@ -1,6 +1,6 @@
 #include "host/os/virtual_memory.h"
 
-#include "host/os/huge_page_allocator.h"
+#include "host/base/huge_page_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST(VirtualMemory, WhatIsNotServedIsRefusedPlainly) {
 }
 
 TEST(VirtualMemory, AnArrayGrowsFromTheHeapIntoARegionOfItsOwnAndBackKeepingItsValues) {
-    std::vector<std::uint64_t, host::os::HugePageAllocator<std::uint64_t>> values;
+    std::vector<std::uint64_t, host::HugePageAllocator<std::uint64_t>> values;
     // Past 2 MB the array moves into a region of its own, each growth into a bigger one.
     for (std::uint64_t i = 0; i < 1000000; ++i)
         values.push_back(i * 3);

@@ -1,16 +1,16 @@
 #pragma once
-// An allocator for big arrays filled at once (a spatial index of a whole drawing): an array of 2 MB
-// or more gets a region of its own from VirtualAlloc, in huge pages where the system offers them,
-// so that filling it costs one page fault for every 2 MB; smaller ones come from the heap.
+// An allocator for big arrays filled at once (the ids of a whole drawing, its spatial index): an
+// array of 2 MB or more gets pages of its own (MapPages), in huge pages where the system offers
+// them, so that filling it costs one page fault for every 2 MB; smaller ones come from the heap.
 
-#include "host/os/virtual_memory.h"
+#include "host/base/pages.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 
-namespace host::os {
+namespace host {
 
 template <class T> class HugePageAllocator {
 public:
@@ -24,15 +24,15 @@ public:
             throw std::bad_array_new_length();
         if (!Own(count))
             return std::allocator<T>().allocate(count);
-        void* region = VirtualAlloc(nullptr, count * sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        if (region == nullptr)
+        void* pages = MapPages(count * sizeof(T));
+        if (pages == nullptr)
             throw std::bad_alloc();
-        return static_cast<T*>(region);
+        return static_cast<T*>(pages);
     }
 
     void deallocate(T* array, std::size_t count) noexcept {
         if (Own(count))
-            VirtualFree(array, 0, MEM_RELEASE);
+            UnmapPages(array, count * sizeof(T));
         else
             std::allocator<T>().deallocate(array, count);
     }
@@ -43,4 +43,4 @@ private:
     static bool Own(std::size_t count) { return count * sizeof(T) >= (std::size_t{2} << 20); }
 };
 
-} // namespace host::os
+} // namespace host
