@@ -3,6 +3,7 @@
 #include "host/app/dialog_actions.h"
 #include "host/app/directive_words.h"
 #include "host/app/modal_hook.h"
+#include "host/ed/command_line.h"
 #include "host/ed/editor_host.h"
 #include "host/gui/application.h"
 #include "host/gui/automation.h"
@@ -66,7 +67,7 @@ void ScriptSession::Install() {
         host::gui::PumpMessages();
         return m_host.processor().HasPendingInput();
     }));
-    for (const char* word : {"DIALOG", "MSGBOX", "FILE", "FOLDER", "COLOR", "MENU", "CANCEL"})
+    for (const char* word : {"DIALOG", "MSGBOX", "FILE", "FOLDER", "COLOR", "MENU", "CANCEL", "ELAPSED"})
         AddDirective(word);
     host::gui::SetScriptAnswers(this);
     host::gui::SetPendingInput([this]() { return TakePumpedLine(); });
@@ -136,6 +137,15 @@ std::string ScriptSession::ApplyOutside(const std::string& word, std::string_vie
         if (!args.empty())
             return "cancel takes no argument";
         m_host.processor().Type(CString(u"\x03"));
+        return {};
+    }
+    if (word == "ELAPSED") {
+        if (!args.empty())
+            return "elapsed takes no argument";
+        // Seconds on a clock that only goes forward, since the session began: two lines around
+        // a command time it alone.
+        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - m_started;
+        acutPrintf(CString("\n::elapsed %.3f\n"), since.count());
         return {};
     }
     return "unknown directive";

@@ -11,6 +11,7 @@
 #include "host/app/script_lines.h"
 #include "host/gui/message_box.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -79,6 +80,7 @@ private:
 
     EditorHost& m_host;
     ScriptLines& m_lines;
+    const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::unique_ptr<ModalHook> m_hook;
     std::deque<Answer> m_boxes;
     std::deque<Answer> m_files;

@@ -10,7 +10,8 @@
 # - Discovery: command 2 up to its dialog on outside.dxf (make_outside_frames.py: 5,000 frames in
 #   1,000,000 entities, one of them a sheet of notes whose contents the point index misses), beyond
 #   the same drawing loaded with no command: the median of the pairwise differences, wall and
-#   processor time (user and system), the builds after and before in turn.
+#   processor time (user and system), the builds after and before in turn; and, for the build
+#   after, the command alone timed inside the process by `::elapsed` script lines around it.
 # - With BENCH_PROFILE=1, callgrind's instruction counts (repeatable on a busy machine) of loading each
 #   drawing and of command 2 on a 100,000-entity outside drawing (500 frames), both builds.
 #
@@ -62,6 +63,9 @@ bench_home
 # Command 2: Enter traverses, the popup keeps "当前模型", the dialog is cancelled; and no command.
 printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 712 click 2' >"$work/found.txt"
 printf '\n' >"$work/none.txt"
+# The same command between two elapsed lines: its time inside one process (the build after only).
+printf '%s\n' '::elapsed' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 712 click 2' '::elapsed' \
+  >"$work/clocked.txt"
 
 # in_turn FILE:COMMAND_VARIABLE...: one warm-up of each command, then $runs rounds of all in turn.
 in_turn() {
@@ -136,6 +140,14 @@ awk -v a="$(differences "$work/af" "$work/an" | median)" -v b="$(differences "$w
   -v la="$(column "$work/an" 1 | median)" -v lb="$(column "$work/bn" 1 | median)" -v l="$avg" 'BEGIN {
   printf "| wall s (load alone: %.2f s after, %.2f s before) | %.2f | %.2f | %s |\n", la, lb, a, b, l
   printf "| processor s | %.2f | %.2f | %s |\n", pa, pb, l }'
+# Inside the process: the second elapsed line less the first, so no load is taken away.
+: >"$work/inside"
+for ((i = 0; i < runs; i++)); do
+  "$build/host/app/quorlin-host" --console --load "$build/Quorlin.so" --script "$work/clocked.txt" "$outside" 2>&1 |
+    awk '/^::elapsed / { t[++n] = $2 } END { if (n == 2) print t[2] - t[1] }' >>"$work/inside"
+done
+awk -v m="$(median <"$work/inside")" -v l="$(load_average)" \
+  'BEGIN { printf "| wall s inside the process, between elapsed lines around the command | %.2f | | %s |\n", m, l }'
 
 [ "${BENCH_PROFILE:-0}" = 1 ] || exit 0
 echo
