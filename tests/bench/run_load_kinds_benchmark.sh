@@ -10,7 +10,7 @@
 # - Discovery: command 2 up to its dialog on outside.dxf (make_outside_frames.py: 5,000 frames in
 #   1,000,000 entities, one of them a sheet of notes whose contents the point index misses), beyond
 #   the same drawing loaded with no command: the median of the pairwise differences, wall and
-#   processor time (user and system), the builds after and before in turn; and, for the build
+#   processor time (user and system), each build's rounds on their own; and, for the build
 #   after, the command alone timed inside the process by `::elapsed` script lines around it.
 # - With BENCH_PROFILE=1, callgrind's instruction counts (repeatable on a busy machine) of loading each
 #   drawing and of command 2 on a 100,000-entity outside drawing (500 frames), both builds.
@@ -132,7 +132,10 @@ a_none=("$build/host/app/quorlin-host" --console --load "$build/Quorlin.so" --sc
 b_found=("$base/host/app/quorlin-host" --console --load "$base/Quorlin.so" --script "$work/found.txt" "$outside")
 b_none=("$base/host/app/quorlin-host" --console --load "$base/Quorlin.so" --script "$work/none.txt" "$outside")
 avg=$(load_average)
-in_turn "$work/af:a_found" "$work/an:a_none" "$work/bf:b_found" "$work/bn:b_none"
+# Each build's rounds apart: a run follows a run of its own build, never the other build's, whose
+# much larger memory the system is still taking back when the next run starts.
+in_turn "$work/af:a_found" "$work/an:a_none"
+in_turn "$work/bf:b_found" "$work/bn:b_none"
 echo "| command 2 on outside.dxf (5,000 frames, 1,000,000 entities), beyond the load | after | before | load average |"
 echo "|---|---:|---:|---:|"
 awk -v a="$(differences "$work/af" "$work/an" | median)" -v b="$(differences "$work/bf" "$work/bn" | median)" \
