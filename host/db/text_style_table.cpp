@@ -117,13 +117,13 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::setFont(const ACHAR* typeface, bool 
 
 std::shared_ptr<const host::text::FontSpec> AcDbTextStyleTableRecord::fontSpec() const {
     if (!mFontSpec) {
-        auto spec = std::make_shared<host::text::FontSpec>();
-        spec->fileName = CString(mFileName.c_str()).Utf16();
-        spec->bigFontFileName = CString(mBigFontFileName.c_str()).Utf16();
-        spec->typeface = CString(mTypeface.c_str()).Utf16();
-        spec->bold = mBold;
-        spec->italic = mItalic;
-        mFontSpec = std::move(spec);
+        auto font = std::make_shared<host::text::FontSpec>();
+        font->fileName = CString(mFileName.c_str()).Utf16();
+        font->bigFontFileName = CString(mBigFontFileName.c_str()).Utf16();
+        font->typeface = CString(mTypeface.c_str()).Utf16();
+        font->bold = mBold;
+        font->italic = mItalic;
+        mFontSpec = std::move(font);
     }
     return mFontSpec;
 }

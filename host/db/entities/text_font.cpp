@@ -16,9 +16,9 @@ std::shared_ptr<const host::text::FontSpec> FontSpecOfStyle(AcDbObjectId styleId
     AcDbTextStyleTableRecord* style = nullptr;
     if (styleId.isNull() || acdbOpenObject(style, styleId, AcDb::kForRead) != Acad::eOk)
         return kDefault;
-    std::shared_ptr<const host::text::FontSpec> spec = style->fontSpec();
+    std::shared_ptr<const host::text::FontSpec> font = style->fontSpec();
     style->close();
-    return spec;
+    return font;
 }
 
 double HeightOfStyle(AcDbObjectId styleId) {
