@@ -40,6 +40,22 @@ std::u16string Utf16BeBytesToUtf16(std::string_view bytes);
 // Code points above U+10FFFF and surrogates in UTF-32 become U+FFFD.
 std::u16string Utf32ToUtf16(std::u32string_view text);
 std::u32string Utf16ToUtf32(std::u16string_view text);
+// Calls visit(code point) for each character of the text in turn, as Utf16ToUtf32 gives them (a
+// surrogate without its pair as U+FFFD), without making the string.
+template <class Visit> void ForEachCodePoint(std::u16string_view text, Visit visit) {
+    const auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (high(c) && i + 1 < text.size() && low(text[i + 1])) {
+            visit(static_cast<char32_t>(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
+                                        (text[i + 1] - 0xDC00)));
+            ++i;
+        } else {
+            visit(high(c) || low(c) ? char32_t{0xFFFD} : static_cast<char32_t>(c));
+        }
+    }
+}
 // wchar_t is 32 bits here: wide text is UTF-32.
 std::u16string WideToUtf16(std::wstring_view text);
 std::wstring Utf16ToWide(std::u16string_view text);

@@ -1,8 +1,7 @@
 #pragma once
 // Memory straight from the system, in whole pages: VirtualAlloc and VirtualFree for a caller that
-// keeps many records, or a big array, in regions of its own. A block of 2 MB or more is asked for in huge
-// pages where the system offers them (Linux transparent huge pages), so that filling it costs one
-// page fault for every 2 MB instead of every 4 KB; elsewhere it is made of ordinary pages.
+// keeps many records in regions of its own. The pages come from host::MapPages: a region of 2 MB or
+// more is asked for in huge pages where the system offers them.
 
 #include "host/os/os_types.h"
 

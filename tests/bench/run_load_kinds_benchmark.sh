@@ -65,7 +65,7 @@ printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 
 printf '\n' >"$work/none.txt"
 # The same command between two elapsed lines: its time inside one process (the build after only).
 printf '%s\n' '::elapsed' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 712 click 2' '::elapsed' \
-  >"$work/clocked.txt"
+  >"$work/elapsed.txt"
 
 # in_turn FILE:COMMAND_VARIABLE...: one warm-up of each command, then $runs rounds of all in turn.
 in_turn() {
@@ -146,7 +146,7 @@ awk -v a="$(differences "$work/af" "$work/an" | median)" -v b="$(differences "$w
 # Inside the process: the second elapsed line less the first, so no load is taken away.
 : >"$work/inside"
 for ((i = 0; i < runs; i++)); do
-  "$build/host/app/quorlin-host" --console --load "$build/Quorlin.so" --script "$work/clocked.txt" "$outside" 2>&1 |
+  "$build/host/app/quorlin-host" --console --load "$build/Quorlin.so" --script "$work/elapsed.txt" "$outside" 2>&1 |
     awk '/^::elapsed / { t[++n] = $2 } END { if (n == 2) print t[2] - t[1] }' >>"$work/inside"
 done
 awk -v m="$(median <"$work/inside")" -v l="$(load_average)" \

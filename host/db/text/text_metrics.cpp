@@ -1,5 +1,6 @@
 #include "host/db/text/text_metrics.h"
 
+#include "host/base/code_page.h"
 #include "host/db/text/font_face.h"
 #include "host/db/text/font_map.h"
 #include "host/db/text/utf.h"

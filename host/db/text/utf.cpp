@@ -1,5 +1,7 @@
 #include "host/db/text/utf.h"
 
+#include "host/base/code_page.h"
+
 namespace host::text {
 
 namespace {
@@ -25,10 +27,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 } // namespace
 
 std::u32string Utf16ToCodePoints(std::u16string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    ForEachCodePoint(text, [&out](char32_t cp) { out += cp; });
-    return out;
+    return Utf16ToUtf32(text);
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
