@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <iconv.h>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -317,21 +318,24 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
-    // Room for what well-formed input gives: a unit for each byte that starts a sequence, two for
-    // one that starts a four-byte sequence; the string keeps its room.
-    std::size_t units = 0;
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        units += (b & 0xC0) != 0x80 ? 1 + (b >= 0xF0 ? 1 : 0) : 0;
+    // No byte gives more than one unit (a four-byte sequence gives two), so the units are written
+    // into room of a unit per byte, then copied into a string of their exact size. Short texts
+    // share the thread's room; a long one gets its own.
+    constexpr std::size_t kSharedRoom = 4096;
+    thread_local char16_t shared[kSharedRoom];
+    std::unique_ptr<char16_t[]> own;
+    char16_t* room = shared;
+    if (bytes.size() > kSharedRoom) {
+        own = std::make_unique_for_overwrite<char16_t[]>(bytes.size());
+        room = own.get();
     }
-    std::u16string out;
-    out.reserve(units);
+    char16_t* out = room;
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         if (b0 < 0x80) {
-            out.push_back(b0);
+            *out++ = b0;
             ++i;
             continue;
         }
@@ -353,7 +357,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
             lo = b0 == 0xF0 ? 0x90 : 0x80;
             hi = b0 == 0xF4 ? 0x8F : 0xBF;
         } else {
-            out.push_back(kReplacement);
+            *out++ = kReplacement;
             ++i;
             continue;
         }
@@ -371,13 +375,18 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
             }
             cp = (cp << 6) | (b & 0x3F);
         }
-        if (ok)
-            AppendCodePoint(out, cp);
-        else
-            out.push_back(kReplacement);
+        if (!ok) {
+            *out++ = kReplacement;
+        } else if (cp >= 0x10000) {
+            cp -= 0x10000;
+            *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            *out++ = static_cast<char16_t>(cp);
+        }
         i = j;
     }
-    return out;
+    return std::u16string(room, out);
 }
 
 std::string Utf16ToUtf16LeBytes(std::u16string_view text) {

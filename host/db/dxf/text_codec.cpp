@@ -131,28 +131,34 @@ TextCodec CodecFor(std::string_view acadVersion, std::string_view dwgCodePage) {
 }
 
 std::u16string DecodeEscapes(std::u16string text) {
-    // Text without a backslash is given back as it came, without a copy.
-    if (text.find(u'\\') == std::u16string::npos)
-        return text;
+    // Text without an escape (most multiline texts have backslashes of their own formatting codes)
+    // is given back as it came, without a copy; otherwise the runs between escapes are copied whole.
     std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    std::size_t from = 0;
+    for (std::size_t i = text.find(u'\\'); i != std::u16string::npos; i = text.find(u'\\', i)) {
         unsigned value = 0;
-        if (IsUnicodeEscape(text, i, value)) {
-            out += static_cast<char16_t>(value);
-            i += 7;
+        const bool unicode = IsUnicodeEscape(text, i, value);
+        if (!unicode && !IsMbcsEscape(text, i, value)) {
+            ++i;
             continue;
         }
-        if (IsMbcsEscape(text, i, value)) {
+        if (out.empty())
+            out.reserve(text.size());
+        out.append(text, from, i - from);
+        if (unicode) {
+            out += static_cast<char16_t>(value);
+            i += 7;
+        } else {
             const std::array<char, 2> bytes = {static_cast<char>(value >> 8),
                                                static_cast<char>(value & 0xFF)};
             out += CodePageToUtf16(MbcsCodePage(text[i + 3]), std::string_view(bytes.data(), bytes.size()));
             i += 8;
-            continue;
         }
-        out += text[i];
-        ++i;
+        from = i;
     }
+    if (from == 0)
+        return text;
+    out.append(text, from);
     return out;
 }
 

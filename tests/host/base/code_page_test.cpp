@@ -81,9 +81,12 @@ TEST(CodePage, Utf8DecodingReplacesEachBadSequence) {
         {"\xE5\x9Bx", u"\uFFFDx"},                         // cut off by a new character
         {"\x80x\xBF", u"\uFFFDx\uFFFD"},                   // stray continuation bytes
         {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+        // Longer than the room a thread keeps for short texts, four-byte characters at its end.
+        {std::string(5000, 'x') + "\xF0\x9D\x84\x9E\xE5", std::u16string(5000, u'x') + u"\U0001D11E\uFFFD"},
+        {std::string(3000, '\xBF'), std::u16string(3000, u'\uFFFD')},
     };
     for (const Utf8Case& c : cases)
-        EXPECT_EQ(Utf8ToUtf16(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(Utf8ToUtf16(c.bytes), c.text) << c.bytes.substr(0, 40);
 }
 
 TEST(CodePage, Utf16ToUtf8ReplacesLoneSurrogates) {

@@ -23,10 +23,14 @@ TEST(TextCodec, DecodesEscapes) {
         std::u16string in, out;
     };
     const Case cases[] = {
-        {u"\\U+4E2D\\U+6587", u"中文"}, {u"a\\u+0041b", u"aAb"}, {u"\\U+12", u"\\U+12"}, // too short: kept
-        {u"\\U+ZZZZ", u"\\U+ZZZZ"}, // not hexadecimal: kept
-        {u"\\M+5D6D0", u"中"},      // GB2312 bytes D6 D0
-        {u"\\P line", u"\\P line"}, // other backslash codes untouched
+        {u"\\U+4E2D\\U+6587", u"中文"},
+        {u"a\\u+0041b", u"aAb"},
+        {u"\\U+12", u"\\U+12"},                            // too short: kept
+        {u"\\U+ZZZZ", u"\\U+ZZZZ"},                        // not hexadecimal: kept
+        {u"\\M+5D6D0", u"中"},                             // GB2312 bytes D6 D0
+        {u"\\P line", u"\\P line"},                        // other backslash codes untouched
+        {u"\\P\\U+4E2D\\Pa\\M+5D6D0\\", u"\\P中\\Pa中\\"}, // runs between escapes kept whole
+        {u"\\U+4E2D\\U+", u"中\\U+"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeEscapes(c.in), c.out);
