@@ -11,7 +11,16 @@ namespace host {
 // `bytes` rounded up to whole pages, zero-filled, readable and writable; null when the system has
 // no room (or `bytes` is 0).
 void* MapPages(std::size_t bytes);
-// Gives back the pages MapPages gave for the same `bytes`.
+// Gives back the pages MapPages gave for the same `bytes`. Population asked for inside them stops
+// first: a step under way there ends before the pages go.
 void UnmapPages(void* pages, std::size_t bytes);
+
+// Asks a thread of its own to bring the writable pages of [begin, begin + bytes) into memory, 2 MB
+// at a time in the order asked, ahead of the code that is about to fill them: memory a process
+// touches for the first time is slow to give, and the second core gives it while the first one
+// works. The pages are faulted in as a write would, without writing, so what they hold stays.
+// Nothing is done when the process may run on one core only, or where the system cannot populate
+// (kernels before 5.14). Memory given back while asked for must go through UnmapPages.
+void PopulateAhead(const void* begin, std::size_t bytes);
 
 } // namespace host

@@ -259,7 +259,6 @@ bool AddAttributes(ReadContext& ctx, std::span<const Record> subs, AcDbBlockRefe
 // POLYLINE), then appends it to the block. A proxy keeps the records that follow it as its own.
 bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcDbObjectId blockId,
                 BlockAppender& appender, SubRecords& following) {
-    HugePageHeap::Grow();
     if (!following.read(records))
         return false;
     const std::span<const Record> subs = following.all();
@@ -283,6 +282,7 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
         return false;
     if (entity == nullptr)
         return true;
+    HugePageHeap::Grow(entity);
     if (auto* proxy = AcDbProxyEntity::cast(entity); proxy != nullptr && !subs.empty()) {
         DxfTagList tags = proxy->rawTags();
         for (const Record& sub : subs) {

@@ -1,7 +1,9 @@
 #include "host/db/dxf/file_io.h"
 
+#include "host/base/pages.h"
 #include "host/os/read_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -53,20 +55,21 @@ private:
 } // namespace
 
 FileText::~FileText() {
-    if (mData != nullptr)
-        ::munmap(mData, mCapacity);
+    host::UnmapPages(mData, mCapacity);
 }
 
 bool FileText::reserve(std::size_t capacity) {
     if (capacity <= mCapacity)
         return true;
-    void* grown = mData == nullptr
-                      ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                      : ::mremap(mData, mCapacity, capacity, MREMAP_MAYMOVE);
-    if (grown == MAP_FAILED)
+    auto* grown = static_cast<char*>(host::MapPages(capacity));
+    if (grown == nullptr)
         return false;
-    ::madvise(grown, capacity, MADV_HUGEPAGE);
-    mData = static_cast<char*>(grown);
+    // The pages are brought in on another core while the file is read into them.
+    host::PopulateAhead(grown, capacity);
+    if (mSize > 0)
+        std::memcpy(grown, mData, mSize);
+    host::UnmapPages(mData, mCapacity);
+    mData = grown;
     mCapacity = capacity;
     return true;
 }
@@ -135,18 +138,33 @@ constexpr int kDefaultTopPad = 128 * 1024;
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 // How many calls of Grow() pass between two looks at the heap.
 constexpr unsigned kLookEvery = 1024;
+// How far past the newest object the heap is brought into memory ahead of the reader.
+constexpr std::uintptr_t kPopulateAhead = std::uintptr_t{8} << 20;
 
 thread_local int gHugePageHeaps = 0;
 thread_local unsigned gGrowCalls = 0;
 thread_local std::uintptr_t gAdvisedTo = 0;
+thread_local std::uintptr_t gHeapStart = 0;
+thread_local std::uintptr_t gPopulatedTo = 0;
 
-// Asks for huge pages from where the last call stopped up to the heap's end, in whole huge pages.
-void AdviseHeap() {
-    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHugePage - 1);
-    if (end <= gAdvisedTo)
+// Asks for huge pages from where the last call stopped up to the heap's end, in whole huge pages,
+// then for the heap past `newest` to be brought into memory (only when `newest` lies in the heap:
+// objects of other threads' arenas or of their own mappings are left alone).
+void AdviseHeap(std::uintptr_t newest) {
+    const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::uintptr_t end = top & ~(kHugePage - 1);
+    if (end > gAdvisedTo) {
+        ::madvise(reinterpret_cast<void*>(gAdvisedTo), end - gAdvisedTo, MADV_HUGEPAGE);
+        gAdvisedTo = end;
+    }
+    if (newest < gHeapStart || newest >= top)
         return;
-    ::madvise(reinterpret_cast<void*>(gAdvisedTo), end - gAdvisedTo, MADV_HUGEPAGE);
-    gAdvisedTo = end;
+    const std::uintptr_t from = std::max(newest, gPopulatedTo);
+    const std::uintptr_t to = std::min(top, newest + kPopulateAhead);
+    if (to <= from)
+        return;
+    host::PopulateAhead(reinterpret_cast<const void*>(from), to - from);
+    gPopulatedTo = to;
 }
 } // namespace
 
@@ -155,7 +173,9 @@ HugePageHeap::HugePageHeap() {
         return;
     ::mallopt(M_TOP_PAD, static_cast<int>(kReadTopPad));
     // From the next huge page on: the part of the heap in use stays as it is.
-    gAdvisedTo = (reinterpret_cast<std::uintptr_t>(::sbrk(0)) + kHugePage - 1) & ~(kHugePage - 1);
+    gHeapStart = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    gAdvisedTo = (gHeapStart + kHugePage - 1) & ~(kHugePage - 1);
+    gPopulatedTo = 0;
     gGrowCalls = 0;
 }
 
@@ -165,10 +185,10 @@ HugePageHeap::~HugePageHeap() {
     ::mallopt(M_TOP_PAD, kDefaultTopPad);
 }
 
-void HugePageHeap::Grow() {
+void HugePageHeap::Grow(const void* newest) {
     if (gHugePageHeaps == 0 || ++gGrowCalls % kLookEvery != 0)
         return;
-    AdviseHeap();
+    AdviseHeap(reinterpret_cast<std::uintptr_t>(newest));
 }
 
 } // namespace host::dxf

@@ -4,7 +4,8 @@
 // Reading a big drawing fills fresh memory: the file's text and the objects made from it. Faulting
 // that memory in a 4 KB page at a time costs about as much as the parsing, so both are asked for in
 // huge pages where the system offers them (Linux transparent huge pages, as the C library's
-// glibc.malloc.hugetlb tunable asks for its heap); elsewhere nothing changes.
+// glibc.malloc.hugetlb tunable asks for its heap), and brought into memory on a second core just
+// ahead of the reading (host::PopulateAhead); elsewhere nothing changes.
 
 #include <cstddef>
 #include <string>
@@ -39,9 +40,10 @@ private:
 // On failure `error` says why in words, naming the file.
 FileResult ReadWholeFile(const std::string& path, FileText& contents, std::string& error);
 
-// While one lives on the thread reading a drawing, the heap grows in big steps and what it grows
-// by is asked for in huge pages before the objects fill it; the reader calls Grow() as it makes
-// objects (cheap: it looks at the heap only now and then).
+// While one lives on the thread reading a drawing, the heap grows in big steps, what it grows by is
+// asked for in huge pages before the objects fill it, and the next few megabytes past the newest
+// object are brought into memory ahead of it; the reader calls Grow() with each object it makes
+// (cheap: it looks at the heap only now and then).
 class HugePageHeap {
 public:
     HugePageHeap();
@@ -49,7 +51,7 @@ public:
     HugePageHeap(const HugePageHeap&) = delete;
     HugePageHeap& operator=(const HugePageHeap&) = delete;
 
-    static void Grow();
+    static void Grow(const void* newest);
 };
 
 } // namespace host::dxf
