@@ -10,6 +10,7 @@
 #include "host/db/layer_table.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
+#include "host/db/prefetch.h"
 #include "host/db/resbuf.h"
 #include "host/db/text_style_table.h"
 #include "host/db/xrecord.h"
@@ -194,12 +195,15 @@ void DescribeSpace(const Layout& layout, std::ostream& out) {
     std::unordered_map<const AcRxClass*, int> classes;
     TagCounts counts;
     std::size_t seen = 0;
-    for (const AcDbObjectId id : block->entityIds()) {
-        AcDbEntityPointer entity(id);
-        if (entity.openStatus() != Acad::eOk)
+    // Looked at in place: nothing else has the entities open.
+    const std::vector<AcDbObjectId>& ids = block->entityIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        host::PrefetchAhead(ids, i);
+        const AcDbEntity* entity = ids[i].isErased() ? nullptr : AcDbEntity::cast(host::ObjectOf(ids[i]));
+        if (entity == nullptr)
             continue;
         ++classes[entity->isA()];
-        if (const AcDbBlockReference* reference = AcDbBlockReference::cast(entity.object()))
+        if (const AcDbBlockReference* reference = AcDbBlockReference::cast(entity))
             CountAttributes(*reference, counts, seen);
     }
     std::map<std::string, int> kinds;

@@ -1,10 +1,12 @@
 #include "host/db/spatial_index.h"
 
+#include "host/base/pages.h"
 #include "host/db/block_table.h"
 #include "host/db/database_impl.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
+#include "host/db/prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,9 +193,13 @@ void SpatialIndex::build(bool overhangs) {
     mUnboxed.clear();
     const auto& ids = mBlock.entityIds();
     entries.reserve(ids.size());
+    // The entries are fresh memory, filled in order: brought in on another core meanwhile.
+    PopulateAhead(entries.data(), ids.size() * sizeof(Entry));
     ExtentsMeasurer measurer;
     AcDbExtents visible;
-    for (const AcDbObjectId& id : ids) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        PrefetchAhead(ids, i);
+        const AcDbObjectId id = ids[i];
         Entry entry{};
         if (!id.isValid() || id.isErased())
             continue;

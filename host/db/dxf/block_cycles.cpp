@@ -5,6 +5,7 @@
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/dimension.h"
 #include "host/db/open.h"
+#include "host/db/prefetch.h"
 
 #include <memory>
 #include <set>
@@ -44,19 +45,17 @@ std::vector<Block> ReadBlocks(AcDbDatabase& db) {
         index.emplace(record->objectId(), blocks.size());
         blocks.push_back({name.ToUtf8(), {}});
         targets.emplace_back();
-        AcDbBlockTableRecordIterator* entities = nullptr;
-        if (record->newIterator(entities) == Acad::eOk) {
-            for (; !entities->done(); entities->step()) {
-                AcDbEntity* entity = nullptr;
-                if (entities->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                    continue;
-                if (const auto* reference = AcDbBlockReference::cast(entity))
-                    targets.back().push_back(reference->blockTableRecord());
-                else if (const auto* dimension = AcDbDimension::cast(entity))
-                    targets.back().push_back(dimension->dimBlockId());
-                entity->close();
-            }
-            delete entities;
+        // The entities are looked at in place: nothing else has them open while a drawing is read.
+        const std::vector<AcDbObjectId>& ids = record->entityIds();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            host::PrefetchAhead(ids, i);
+            if (ids[i].isErased())
+                continue;
+            const AcDbObject* entity = host::ObjectOf(ids[i]);
+            if (const auto* reference = AcDbBlockReference::cast(entity))
+                targets.back().push_back(reference->blockTableRecord());
+            else if (const auto* dimension = AcDbDimension::cast(entity))
+                targets.back().push_back(dimension->dimBlockId());
         }
         record->close();
     }
