@@ -39,7 +39,7 @@ public:
 
     template <class U> bool operator==(const HugePageAllocator<U>&) const noexcept { return true; }
 
-private:
+    // Whether an array of `count` gets pages of its own (and so may be populated ahead).
     static bool Own(std::size_t count) { return count * sizeof(T) >= (std::size_t{2} << 20); }
 };
 

@@ -20,7 +20,9 @@ void UnmapPages(void* pages, std::size_t bytes);
 // touches for the first time is slow to give, and the second core gives it while the first one
 // works. The pages are faulted in as a write would, without writing, so what they hold stays.
 // Nothing is done when the process may run on one core only, or where the system cannot populate
-// (kernels before 5.14). Memory given back while asked for must go through UnmapPages.
+// (kernels before 5.14). Pages given back through UnmapPages are left alone; where a range is
+// unmapped otherwise (the heap's top given back), a step may still fault in what is mapped there
+// afterwards, which costs only memory.
 void PopulateAhead(const void* begin, std::size_t bytes);
 
 } // namespace host

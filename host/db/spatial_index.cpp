@@ -193,8 +193,10 @@ void SpatialIndex::build(bool overhangs) {
     mUnboxed.clear();
     const auto& ids = mBlock.entityIds();
     entries.reserve(ids.size());
-    // The entries are fresh memory, filled in order: brought in on another core meanwhile.
-    PopulateAhead(entries.data(), ids.size() * sizeof(Entry));
+    // Entries in pages of their own are fresh memory, filled in order: brought in on another core
+    // meanwhile.
+    if (Entries::allocator_type::Own(entries.capacity()))
+        PopulateAhead(entries.data(), entries.capacity() * sizeof(Entry));
     ExtentsMeasurer measurer;
     AcDbExtents visible;
     for (std::size_t i = 0; i < ids.size(); ++i) {
