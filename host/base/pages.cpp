@@ -152,7 +152,7 @@ void UnmapPages(void* pages, std::size_t bytes) {
 void PopulateAhead(const void* begin, std::size_t bytes) {
     const std::uintptr_t page = PageSize();
     const auto first = reinterpret_cast<std::uintptr_t>(begin);
-    if (bytes == 0 || first > UINTPTR_MAX - bytes - page)
+    if (bytes == 0 || bytes > UINTPTR_MAX - page || first > UINTPTR_MAX - page - bytes)
         return;
     const std::uintptr_t from = first / page * page;
     const std::uintptr_t to = (first + bytes + page - 1) / page * page;
