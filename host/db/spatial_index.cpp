@@ -65,11 +65,11 @@ template <class Iterator> void PartitionIntoRuns(Iterator begin, Iterator end, s
 // own, is measured by its references themselves.
 class ExtentsMeasurer {
 public:
-    Acad::ErrorStatus measure(const AcDbEntity& entity, AcDbExtents& box) {
-        const auto* reference = AcDbBlockReference::cast(&entity);
-        if (reference == nullptr || reference->isA() != AcDbBlockReference::desc())
+    // The entity's class is `type` (its isA()).
+    Acad::ErrorStatus measure(const AcDbEntity& entity, const AcRxClass* type, AcDbExtents& box) {
+        if (type != mReferenceClass)
             return entity.getGeomExtents(box);
-        return measureReference(*reference, box, 0);
+        return measureReference(static_cast<const AcDbBlockReference&>(entity), box, 0);
     }
 
 private:
@@ -160,6 +160,7 @@ private:
     }
 
     std::unordered_map<const ObjectSlot*, Parts> mParts;
+    const AcRxClass* const mReferenceClass = AcDbBlockReference::desc();
 };
 } // namespace
 
@@ -199,17 +200,27 @@ void SpatialIndex::build(bool overhangs) {
         PopulateAhead(entries.data(), entries.capacity() * sizeof(Entry));
     ExtentsMeasurer measurer;
     AcDbExtents visible;
+    // Entities come in runs of one class: whether a class is an entity class is found once a run.
+    const AcRxClass* const entityClass = AcDbEntity::desc();
+    const AcRxClass* lastType = nullptr;
+    bool lastIsEntity = false;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         PrefetchAhead(ids, i);
         const AcDbObjectId id = ids[i];
         Entry entry{};
         if (!id.isValid() || id.isErased())
             continue;
-        const auto* entity = AcDbEntity::cast(id.slot()->object);
-        if (entity == nullptr)
+        const AcDbObject* object = id.slot()->object;
+        const AcRxClass* type = object != nullptr ? object->isA() : nullptr;
+        if (type != lastType) {
+            lastType = type;
+            lastIsEntity = type != nullptr && type->isDerivedFrom(entityClass);
+        }
+        if (!lastIsEntity)
             continue;
+        const auto* entity = static_cast<const AcDbEntity*>(object);
         AcDbExtents box;
-        const bool measured = measurer.measure(*entity, box) == Acad::eOk;
+        const bool measured = measurer.measure(*entity, type, box) == Acad::eOk;
         // The visible box as updateExt takes it, in the same order, while the entity is at hand.
         if (measured && entity->visibility() == AcDb::kVisible)
             visible.addExt(box);

@@ -1,6 +1,8 @@
 #include "host/ge/extents.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 Acad::ErrorStatus AcDbExtents::set(const AcGePoint3d& minimum, const AcGePoint3d& maximum) {
     if (minimum.x > maximum.x || minimum.y > maximum.y || minimum.z > maximum.z) {
@@ -30,8 +32,16 @@ void AcDbExtents::transformBy(const AcGeMatrix3d& xform) {
     if (!isValid()) {
         return;
     }
+    // A corner that repeats an earlier one (a box flat in x, y or z) would add the same point again.
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    const int repeats =
+        (same(mMin.x, mMax.x) ? 1 : 0) | (same(mMin.y, mMax.y) ? 2 : 0) | (same(mMin.z, mMax.z) ? 4 : 0);
     AcDbExtents result;
     for (int corner = 0; corner < 8; ++corner) {
+        if ((corner & repeats) != 0)
+            continue;
         const AcGePoint3d p((corner & 1) != 0 ? mMax.x : mMin.x, (corner & 2) != 0 ? mMax.y : mMin.y,
                             (corner & 4) != 0 ? mMax.z : mMin.z);
         result.addPoint(xform * p);

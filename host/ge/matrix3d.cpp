@@ -58,14 +58,19 @@ AcGeMatrix3d& AcGeMatrix3d::setToIdentity() {
 }
 
 AcGeMatrix3d& AcGeMatrix3d::setToProduct(const AcGeMatrix3d& a, const AcGeMatrix3d& b) {
+    // Each entry summed from 0 in the order of k; the columns of a row side by side, which the
+    // compiler can do two at a time without changing any sum.
     AcGeMatrix3d result;
     for (int r = 0; r < kSize; ++r) {
-        for (int c = 0; c < kSize; ++c) {
-            double sum = 0.0;
-            for (int k = 0; k < kSize; ++k) {
-                sum += a.entry[r][k] * b.entry[k][c];
+        double sums[kSize] = {0.0, 0.0, 0.0, 0.0};
+        for (int k = 0; k < kSize; ++k) {
+            const double factor = a.entry[r][k];
+            for (int c = 0; c < kSize; ++c) {
+                sums[c] += factor * b.entry[k][c];
             }
-            result.entry[r][c] = sum;
+        }
+        for (int c = 0; c < kSize; ++c) {
+            result.entry[r][c] = sums[c];
         }
     }
     return *this = result;
@@ -231,9 +236,15 @@ AcGeVector3d AcGeMatrix3d::translation() const {
 
 AcGeMatrix3d& AcGeMatrix3d::setToRotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center) {
     setToIdentity();
+    // Each axis turned as AcGeVector3d::rotateBy turns it (Rodrigues), the angle's sine and cosine
+    // taken once for the three.
+    const AcGeVector3d k = axis.normal();
+    const double cosine = std::cos(angle);
+    const double sine = std::sin(angle);
     for (int c = 0; c < 3; ++c) {
-        AcGeVector3d image = column(kIdentity, c);
-        image.rotateBy(angle, axis);
+        const AcGeVector3d v = column(kIdentity, c);
+        const AcGeVector3d image =
+            v * cosine + k.crossProduct(v) * sine + k * (k.dotProduct(v) * (1.0 - cosine));
         setColumn(*this, c, image.x, image.y, image.z);
     }
     AcGeVector3d moved = center.asVector();

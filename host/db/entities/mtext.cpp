@@ -83,7 +83,7 @@ Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double factor) {
 }
 
 double AcDbMText::lineWidth(const std::u16string& line) const {
-    return host::text::MeasureText(*host::ent::FontSpecOfStyle(mStyle), line).advance * mHeight;
+    return host::text::MeasureText(host::ent::FontSpecOfStyle(mStyle), line).advance * mHeight;
 }
 
 std::vector<std::u16string> AcDbMText::layoutLines() const {

@@ -170,8 +170,8 @@ host::text::TextBox AcDbText::measured() const {
     const std::u16string_view text = mText.View();
     // Only a "%%" starts a code: text without one is measured as it stands.
     if (text.find(u"%%") == std::u16string_view::npos)
-        return host::text::MeasureText(*font, text);
-    return host::text::MeasureText(*font, host::ent::ExpandPercentCodes(text));
+        return host::text::MeasureText(font, text);
+    return host::text::MeasureText(font, host::ent::ExpandPercentCodes(text));
 }
 
 void AcDbText::effectiveSize(double& height, double& widthFactor, double& advance) const {

@@ -6,6 +6,7 @@
 #include "host/db/text/utf.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -69,35 +70,54 @@ struct Chain {
     std::unordered_map<char32_t, GlyphBox> glyphs;
 };
 
+// Every font's chain, and the font asked for last by address: texts come in runs of one style, and
+// a style hands out the same font object until a font field changes.
+struct Chains {
+    std::vector<Chain> all;
+    std::size_t last = 0;
+    // Kept alive so that no other font takes its address while it is remembered.
+    std::shared_ptr<const FontSpec> lastShared;
+    std::size_t lastSharedAt = 0;
+};
+
+Chains& AllChains() {
+    static Chains chains;
+    return chains;
+}
+
 // The font's chain; valid until the next call.
 Chain& ChainOf(const FontSpec& font) {
-    static std::vector<Chain> chains;
-    // Texts come in runs of one style: the font asked for last is looked at first.
-    static std::size_t last = 0;
+    Chains& chains = AllChains();
     constexpr std::size_t kMaxChains = 256;
-    if (last < chains.size() && chains[last].font == font)
-        return chains[last];
-    for (std::size_t i = 0; i < chains.size(); ++i)
-        if (chains[i].font == font) {
-            last = i;
-            return chains[i];
+    if (chains.last < chains.all.size() && chains.all[chains.last].font == font)
+        return chains.all[chains.last];
+    for (std::size_t i = 0; i < chains.all.size(); ++i)
+        if (chains.all[i].font == font) {
+            chains.last = i;
+            return chains.all[i];
         }
-    if (chains.size() >= kMaxChains)
-        chains.clear();
-    chains.push_back({font, FindFaceChain(font), {}});
-    last = chains.size() - 1;
-    return chains.back();
+    if (chains.all.size() >= kMaxChains) {
+        chains.all.clear();
+        chains.lastShared.reset();
+    }
+    chains.all.push_back({font, FindFaceChain(font), {}});
+    chains.last = chains.all.size() - 1;
+    return chains.all.back();
 }
 
-} // namespace
-
-const std::vector<ChainFace>& FontFaceChain(const FontSpec& font) {
-    return ChainOf(font).faces;
+// The same for a shared font: the font object met last is known by its address, without comparing
+// its names.
+Chain& ChainOf(const std::shared_ptr<const FontSpec>& font) {
+    Chains& chains = AllChains();
+    if (font != nullptr && font == chains.lastShared && chains.lastSharedAt < chains.all.size())
+        return chains.all[chains.lastSharedAt];
+    Chain& chain = ChainOf(*font);
+    chains.lastShared = font;
+    chains.lastSharedAt = chains.last;
+    return chain;
 }
 
-TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
-    const std::lock_guard lock(FaceMutex());
-    Chain& chain = ChainOf(font);
+TextBox MeasureWith(Chain& chain, std::u16string_view text) {
     if (chain.faces.empty()) {
         std::size_t count = 0;
         ForEachCodePoint(text, [&count](char32_t) { ++count; });
@@ -127,6 +147,22 @@ TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
         box.right = pen;
     }
     return box;
+}
+
+} // namespace
+
+const std::vector<ChainFace>& FontFaceChain(const FontSpec& font) {
+    return ChainOf(font).faces;
+}
+
+TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
+    const std::lock_guard lock(FaceMutex());
+    return MeasureWith(ChainOf(font), text);
+}
+
+TextBox MeasureText(const std::shared_ptr<const FontSpec>& font, std::u16string_view text) {
+    const std::lock_guard lock(FaceMutex());
+    return MeasureWith(ChainOf(font), text);
 }
 
 double EmSize(const FontSpec& font) {

@@ -8,6 +8,7 @@
 
 #include "host/db/text/font_map.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,8 @@ struct TextBox {
 };
 
 TextBox MeasureText(const FontSpec& font, std::u16string_view text);
+// The same; a font object measured with again is found by its address.
+TextBox MeasureText(const std::shared_ptr<const FontSpec>& font, std::u16string_view text);
 
 // The em square of the main font at text height 1; Chinese characters advance about one em.
 double EmSize(const FontSpec& font);

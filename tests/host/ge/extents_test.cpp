@@ -73,6 +73,11 @@ TEST(AcDbExtentsTest, TransformByBoundsAllEightCorners) {
     moved.transformBy(AcGeMatrix3d::translation({10.0, 0.0, 0.0}) * AcGeMatrix3d::scaling(2.0));
     expectBox(moved, {10.0, 0.0, 0.0}, {12.0, 2.0, 0.0});
 
+    // A box flat in x (a vertical line's) and in z: its repeated corners change nothing.
+    AcDbExtents line({1.0, 0.0, 0.0}, {1.0, 2.0, 0.0});
+    line.transformBy(AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis));
+    expectBox(line, {-2.0, 1.0, 0.0}, {0.0, 1.0, 0.0});
+
     AcDbExtents empty;
     empty.transformBy(AcGeMatrix3d::rotation(kPi / 4, AcGeVector3d::kZAxis));
     EXPECT_TRUE(empty == AcDbExtents());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using host::text::FontSpec;
@@ -107,6 +109,21 @@ TEST(MeasureText, BrokenUtf16AndControlCharactersDoNotFail) {
     const TextBox box = MeasureText(kShx, std::u16string{u'A', char16_t(0xD800), u'\n', u'B'});
     EXPECT_GT(box.advance, MeasureText(kShx, u"AB").advance);
     EXPECT_GT(box.top, 0.95);
+}
+
+TEST(MeasureText, ASharedFontIsMeasuredWithItsOwnFacesWhateverCameBefore) {
+    // A font object measured again is found by its address: alternating fonts, and a new font
+    // object after the last one is gone, must each get their own faces.
+    const FontSpec wide{u"simsun.ttc", u"", u"", false, false};
+    auto shx = std::make_shared<const FontSpec>(kShx);
+    const auto other = std::make_shared<const FontSpec>(wide);
+    for (int round = 0; round < 2; ++round) {
+        ExpectSameBox(MeasureText(shx, u"Wig图"), MeasureText(kShx, u"Wig图"));
+        ExpectSameBox(MeasureText(other, u"Wig图"), MeasureText(wide, u"Wig图"));
+    }
+    shx.reset();
+    const auto replaced = std::make_shared<const FontSpec>(wide);
+    ExpectSameBox(MeasureText(replaced, u"Wig图"), MeasureText(wide, u"Wig图"));
 }
 
 TEST(MTextLineDistance, SingleSpacingIsFiveThirdsOfTheHeight) {
