@@ -30,10 +30,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -411,13 +413,24 @@ bool Plot_Range_Set::Find_Ranges() {
 
     // The first place in the order list of each range's first source entity: the list (every
     // entity of the spaces traversed) is scanned once against the few ids asked for.
+    // A bit per hash bucket turns most ids of the list away before the map is searched.
     std::unordered_map<AcDbObjectId, int> positions;
     positions.reserve(static_cast<std::size_t>(All_Ranges.GetSize()));
-    for (INT_PTR i = 0; i < All_Ranges.GetSize(); ++i)
-        positions.emplace(All_Ranges[i]->Source_Ids[0], -1);
-    for (int i = 0; i < order.length(); ++i)
+    constexpr std::size_t filter_bits = std::size_t{1} << 16;
+    std::vector<std::uint64_t> filter(filter_bits / 64);
+    const auto bucket = [](AcDbObjectId id) { return (std::hash<AcDbObjectId>()(id) >> 3) % filter_bits; };
+    for (INT_PTR i = 0; i < All_Ranges.GetSize(); ++i) {
+        const AcDbObjectId id = All_Ranges[i]->Source_Ids[0];
+        positions.emplace(id, -1);
+        filter[bucket(id) / 64] |= std::uint64_t{1} << (bucket(id) % 64);
+    }
+    for (int i = 0; i < order.length(); ++i) {
+        const std::size_t b = bucket(order[i]);
+        if ((filter[b / 64] >> (b % 64) & 1) == 0)
+            continue;
         if (const auto found = positions.find(order[i]); found != positions.end() && found->second < 0)
             found->second = i;
+    }
     double largest = -1.0;
     for (INT_PTR i = 0; i < All_Ranges.GetSize(); ++i) {
         Plot_Drawing1* range = All_Ranges[i];
@@ -553,7 +566,8 @@ void Make_Candidate(int kind, AcDbObjectId entity, const AcDbExtents& extents, C
     // An entity with nothing to measure has the empty (inverted) box.
     if (!(dx >= 0.0 && dy >= 0.0))
         return;
-    if (kind == kCandidate_Line) {
+    // A line flat in x or y is kept whatever its length: only slanted lines need it.
+    if (kind == kCandidate_Line && dx != 0.0 && dy != 0.0) {
         const double length = extents.minPoint().distanceTo(extents.maxPoint());
         if (dx > 0.002 * length && dy > 0.002 * length)
             return;

@@ -5,8 +5,8 @@
 // No heap search for each record, and the blocks' memory comes in huge pages where the system
 // offers them, so filling it costs far fewer page faults. Safe to use from several threads.
 
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -30,7 +30,16 @@ private:
     };
     void Release_Blocks();
 
-    std::mutex Mutex;
+    // A lock held for a few instructions at a time: taking it costs one atomic exchange.
+    class Spin_Lock {
+    public:
+        void lock();
+        void unlock() { Held.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> Held = false;
+    };
+    Spin_Lock Lock;
     std::size_t Stride;
     std::vector<void*> Blocks;
     Free_Record* Free_List = nullptr;

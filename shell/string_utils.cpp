@@ -1,8 +1,10 @@
 #include "shell/string_utils.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -171,6 +173,15 @@ CString Concat_Literal_String(const wchar_t* literal, const CString& text) {
 }
 
 void Sanitize_File_Name(CString& text, bool remove_line_breaks) {
+    // Most names hold nothing to take out: one look at each character settles it.
+    const auto unwanted = [remove_line_breaks](char16_t ch) {
+        if (ch == u'\n' || ch == u'\r')
+            return remove_line_breaks;
+        return ch < 0x20 || std::u16string_view(u"<>\\|/*\"?:").find(ch) != std::u16string_view::npos;
+    };
+    const std::u16string_view units = text.View();
+    if (std::none_of(units.begin(), units.end(), unwanted))
+        return;
     for (const wchar_t ch : {L'<', L'>', L'\\', L'|'})
         text.Remove(ch);
     text.Replace(L'/', static_cast<wchar_t>(0x2215));

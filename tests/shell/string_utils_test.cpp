@@ -119,9 +119,13 @@ TEST(StringUtils, SanitizeFileNameRemovesWhatFileNamesCannotHold) {
         bool remove_line_breaks;
         const char* sanitized;
     } cases[] = {
-        {"A/B:C", false, "A\u2215BC"},       {"<a>\\b|c*d\"e?f", false, "abcdef"},
-        {"one\ntwo\r", false, "one\ntwo\r"}, {"one\ntwo\r", true, "onetwo"},
-        {"tab\there\x01", false, "tabhere"}, {"图号 A-01", false, "图号 A-01"},
+        {"A/B:C", false, "A\u2215BC"},
+        {"<a>\\b|c*d\"e?f", false, "abcdef"},
+        {"one\ntwo\r", false, "one\ntwo\r"},
+        {"one\ntwo\r", true, "onetwo"},
+        {"tab\there\x01", false, "tabhere"},
+        {"图号 A-01", false, "图号 A-01"},
+        {"\U00020000?\U00020001", false, "\U00020000\U00020001"},
     };
     for (const auto& c : cases) {
         CString text(c.text);
