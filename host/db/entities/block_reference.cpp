@@ -206,6 +206,7 @@ void AcDbBlockReference::takeAttributesOf(const AcDbBlockReference& live) {
 AcDbObjectIterator* AcDbBlockReference::attributeIterator() const {
     adoptPendingAttributes();
     std::vector<AcDbObjectIterator::Entry> entries;
+    entries.reserve(mAttributeIds.size() + mPending.size());
     for (AcDbObjectId id : mAttributeIds)
         entries.push_back({id, nullptr});
     for (const auto& attribute : mPending)

@@ -6,8 +6,10 @@
 #include "host/db/text/utf.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -68,7 +70,27 @@ struct Chain {
     FontSpec font;
     std::vector<ChainFace> faces;
     std::unordered_map<char32_t, GlyphBox> glyphs;
+    // The glyphs met last, by character: a text's few characters are mostly found here without
+    // searching the map (whose elements stay where they are).
+    struct Recent {
+        char32_t cp = 0xFFFFFFFF; // no character
+        const GlyphBox* glyph = nullptr;
+    };
+    std::array<Recent, 256> recent{};
+
+    const GlyphBox& glyph(char32_t cp) {
+        Recent& slot = recent[(cp ^ (cp >> 8)) & 0xFF];
+        if (slot.cp == cp)
+            return *slot.glyph;
+        const auto [at, added] = glyphs.try_emplace(cp);
+        if (added)
+            at->second = Measure(faces, cp);
+        slot = {cp, &at->second};
+        return at->second;
+    }
 };
+// The chains' array moves them when it grows: the map's elements, which `recent` points at, stay.
+static_assert(std::is_nothrow_move_constructible_v<Chain>);
 
 // Every font's chain, and the font asked for last by address: texts come in runs of one style, and
 // a style hands out the same font object until a font field changes.
@@ -127,10 +149,7 @@ TextBox MeasureWith(Chain& chain, std::u16string_view text) {
     bool inked = false;
     double pen = 0;
     ForEachCodePoint(text, [&](char32_t cp) {
-        const auto [at, added] = chain.glyphs.try_emplace(cp);
-        if (added)
-            at->second = Measure(chain.faces, cp);
-        const GlyphBox& g = at->second;
+        const GlyphBox& g = chain.glyph(cp);
         if (g.hasInk) {
             const double left = pen + g.xMin;
             const double right = pen + g.xMax;
