@@ -40,8 +40,8 @@ Inner_Box_Grid::Inner_Box_Grid(Range_List& ranges) : m_ranges(ranges) {
     m_rows = static_cast<std::size_t>(std::clamp(std::ceil(count / columns), 1.0, count));
     const std::size_t limit = 16 * m_boxed.size() + 1024;
     for (;;) {
-        m_cell_width = width / static_cast<double>(m_columns);
-        m_cell_height = height / static_cast<double>(m_rows);
+        m_per_width = static_cast<double>(m_columns) / width;
+        m_per_height = static_cast<double>(m_rows) / height;
         if ((m_columns == 1 && m_rows == 1) || Entries_Up_To(limit) <= limit)
             break;
         m_columns = std::max<std::size_t>(1, m_columns / 2);
@@ -64,7 +64,8 @@ Inner_Box_Grid::Inner_Box_Grid(Range_List& ranges) : m_ranges(ranges) {
         Cells_Of(*ranges[i], c0, c1, r0, r1);
         for (std::size_t r = r0; r <= r1; ++r)
             for (std::size_t c = c0; c <= c1; ++c)
-                m_items[next[r * m_columns + c]++] = i;
+                m_items[next[r * m_columns + c]++] = {ranges[i]->Inner_Min_X, ranges[i]->Inner_Min_Y,
+                                                      ranges[i]->Inner_Max_X, ranges[i]->Inner_Max_Y, i};
     }
 }
 
@@ -89,14 +90,16 @@ void Inner_Box_Grid::Cells_Of(const Plot_Drawing1& range, std::size_t& first_col
 }
 
 // The same arithmetic for a range's corners and a segment's start, monotone in the coordinate: a
-// point inside a box falls in a cell the box meets.
+// point inside a box falls in a cell the box meets. A product with the cells' reciprocal size is
+// monotone as a quotient is, and below 1 or not a number it is the first cell; from 1 on,
+// truncating is rounding down.
 std::size_t Inner_Box_Grid::Column_Of(double x) const {
-    const double at = std::floor((x - m_min_x) / m_cell_width);
+    const double at = (x - m_min_x) * m_per_width;
     return at >= 1.0 ? std::min(static_cast<std::size_t>(std::min(at, 1e15)), m_columns - 1) : 0;
 }
 
 std::size_t Inner_Box_Grid::Row_Of(double y) const {
-    const double at = std::floor((y - m_min_y) / m_cell_height);
+    const double at = (y - m_min_y) * m_per_height;
     return at >= 1.0 ? std::min(static_cast<std::size_t>(std::min(at, 1e15)), m_rows - 1) : 0;
 }
 
@@ -105,11 +108,10 @@ Plot_Drawing1* Inner_Box_Grid::First_Holding(double x1, double y1, double x2, do
         return nullptr;
     const std::size_t cell = Row_Of(y1) * m_columns + Column_Of(x1);
     for (std::size_t k = m_first[cell]; k < m_first[cell + 1]; ++k) {
-        Plot_Drawing1* range = m_ranges[m_items[k]];
-        if (x1 > range->Inner_Min_X && x1 < range->Inner_Max_X && y1 > range->Inner_Min_Y &&
-            y1 < range->Inner_Max_Y && x2 > range->Inner_Min_X && x2 < range->Inner_Max_X &&
-            y2 > range->Inner_Min_Y && y2 < range->Inner_Max_Y)
-            return range;
+        const Item& box = m_items[k];
+        if (x1 > box.Min_X && x1 < box.Max_X && y1 > box.Min_Y && y1 < box.Max_Y && x2 > box.Min_X &&
+            x2 < box.Max_X && y2 > box.Min_Y && y2 < box.Max_Y)
+            return m_ranges[box.Index];
     }
     return nullptr;
 }

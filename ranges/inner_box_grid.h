@@ -30,8 +30,13 @@ private:
     std::vector<int> m_boxed; // the ranges with a finite, non-empty inner box, in list order
     double m_min_x = 0.0, m_min_y = 0.0, m_max_x = 0.0, m_max_y = 0.0;
     std::size_t m_columns = 0, m_rows = 0;
-    double m_cell_width = 1.0, m_cell_height = 1.0;
-    // Cell c lists m_items[m_first[c] .. m_first[c + 1]), range indexes in ascending order.
+    double m_per_width = 1.0, m_per_height = 1.0; // cells per unit of x and of y
+    // Cell c lists m_items[m_first[c] .. m_first[c + 1]), in ascending order of range index; each
+    // item carries its range's inner box, so a look at a cell reads one run of memory.
+    struct Item {
+        double Min_X, Min_Y, Max_X, Max_Y;
+        int Index;
+    };
     std::vector<std::size_t> m_first;
-    std::vector<int> m_items;
+    std::vector<Item> m_items;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace sorting_detail {
@@ -60,9 +61,17 @@ template <class Record, class Area>
 void Quick_Sort_By_Area(CTypedPtrArray<CObArray, Record*>& list, INT_PTR lo, INT_PTR hi, Area area) {
     if (!sorting_detail::Clamp_Range(list.GetSize(), lo, hi))
         return;
+    // The areas are read once into the array sorted beside their records, rather than through a
+    // record's pointer at every comparison.
     Record** data = list.GetData();
-    std::stable_sort(data + lo, data + hi + 1,
-                     [&](Record* a, Record* b) { return std::invoke(area, *b) < std::invoke(area, *a); });
+    std::vector<std::pair<double, Record*>> keyed;
+    keyed.reserve(static_cast<std::size_t>(hi - lo + 1));
+    for (INT_PTR i = lo; i <= hi; ++i)
+        keyed.emplace_back(static_cast<double>(std::invoke(area, *data[i])), data[i]);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return b.first < a.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        data[lo + static_cast<INT_PTR>(i)] = keyed[i].second;
 }
 
 // The whole list by area, largest first.

@@ -115,17 +115,20 @@ void Dlg_BPlot1::Rename_All_Rows() {
 void Dlg_BPlot1::Build_Row_Name(Plot_Drawing1& range, int row, CString base, bool several) {
     if (base.IsEmpty())
         base = Base_Name(Options);
-    CString size_text = L"纸张尺寸";
-    CString paper_text = L"纸张";
-    if (const MyPaper* paper = Find_Paper_By_Name(Range_Set.Papers, range.Paper_Name)) {
-        size_text = paper->Display_Name(true, range.Portrait);
-        size_text.Remove(L' ');
-        paper_text = paper->Display_Name(false, range.Portrait);
-    }
     CString suffix = Options.Name_Suffix;
-    for (CString* text : {&base, &suffix}) {
-        text->Replace(CString(L"纸张尺寸"), size_text);
-        text->Replace(CString(L"纸张"), paper_text);
+    // The paper's names are looked up only for a rule that names the paper.
+    if (base.Find(L"纸张") >= 0 || suffix.Find(L"纸张") >= 0) {
+        CString size_text = L"纸张尺寸";
+        CString paper_text = L"纸张";
+        if (const MyPaper* paper = Find_Paper_By_Name(Range_Set.Papers, range.Paper_Name)) {
+            size_text = paper->Display_Name(true, range.Portrait);
+            size_text.Remove(L' ');
+            paper_text = paper->Display_Name(false, range.Portrait);
+        }
+        for (CString* text : {&base, &suffix}) {
+            text->Replace(CString(L"纸张尺寸"), size_text);
+            text->Replace(CString(L"纸张"), paper_text);
+        }
     }
     const CString number =
         several ? Zero_Padded_Number(row + Options.Name_Start_Number, Options.Name_Digits) : CString();
