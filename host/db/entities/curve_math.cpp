@@ -40,10 +40,13 @@ void AddArcToBox(Box2d& box, const AcGePoint2d& center, double radius, double st
 
 bool BulgeArc(const AcGePoint2d& p0, const AcGePoint2d& p1, double bulge, AcGePoint2d& center, double& radius,
               double& startAngle, double& endAngle) {
+    // A straight segment (most are) is known before the chord is measured.
+    if (std::abs(bulge) < 1e-12 || !std::isfinite(bulge))
+        return false;
     const double dx = p1.x - p0.x;
     const double dy = p1.y - p0.y;
     const double chord = std::hypot(dx, dy);
-    if (std::abs(bulge) < 1e-12 || chord < 1e-12 || !std::isfinite(bulge))
+    if (chord < 1e-12)
         return false;
     const double offset = (1.0 - bulge * bulge) / (4.0 * bulge); // times the chord: midpoint to centre
     center.set((p0.x + p1.x) / 2.0 - dy * offset, (p0.y + p1.y) / 2.0 + dx * offset);

@@ -329,8 +329,9 @@ Acad::ErrorStatus AcDbPolyline::subGetGeomExtents(AcDbExtents& extents) const {
     host::ent::Box2d box;
     box.add(mVerts.front().point);
     double halfWidth = 0.0;
-    for (unsigned int i = 0; i < segmentCount(); ++i)
-        host::ent::AddBulgeSegmentToBox(box, mVerts[i].point, mVerts[(i + 1) % mVerts.size()].point,
+    const unsigned int segments = segmentCount();
+    for (unsigned int i = 0; i < segments; ++i)
+        host::ent::AddBulgeSegmentToBox(box, mVerts[i].point, mVerts[i + 1 < mVerts.size() ? i + 1 : 0].point,
                                         mVerts[i].bulge);
     for (const Vertex& v : mVerts)
         halfWidth = std::max({halfWidth, v.startWidth / 2.0, v.endWidth / 2.0});
