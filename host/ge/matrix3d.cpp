@@ -1,5 +1,7 @@
 #include "host/ge/matrix3d.h"
 
+#include "host/ge/rotation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -236,15 +238,13 @@ AcGeVector3d AcGeMatrix3d::translation() const {
 
 AcGeMatrix3d& AcGeMatrix3d::setToRotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center) {
     setToIdentity();
-    // Each axis turned as AcGeVector3d::rotateBy turns it (Rodrigues), the angle's sine and cosine
-    // taken once for the three.
+    // Each axis turned as AcGeVector3d::rotateBy turns it, the angle's sine and cosine taken once
+    // for the three.
     const AcGeVector3d k = axis.normal();
     const double cosine = std::cos(angle);
     const double sine = std::sin(angle);
     for (int c = 0; c < 3; ++c) {
-        const AcGeVector3d v = column(kIdentity, c);
-        const AcGeVector3d image =
-            v * cosine + k.crossProduct(v) * sine + k * (k.dotProduct(v) * (1.0 - cosine));
+        const AcGeVector3d image = host::Rotated(column(kIdentity, c), k, cosine, sine);
         setColumn(*this, c, image.x, image.y, image.z);
     }
     AcGeVector3d moved = center.asVector();

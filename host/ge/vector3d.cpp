@@ -1,6 +1,7 @@
 #include "host/ge/vector3d.h"
 
 #include "host/ge/matrix3d.h"
+#include "host/ge/rotation.h"
 
 #include <cmath>
 #include <numbers>
@@ -30,12 +31,14 @@ AcGeVector3d AcGeVector3d::perpVector() const {
 }
 
 AcGeVector3d& AcGeVector3d::rotateBy(double angle, const AcGeVector3d& axis) {
-    const AcGeVector3d k = axis.normal();
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    // Rodrigues: v c + (k x v) s + k (k . v)(1 - c).
-    *this = *this * c + k.crossProduct(*this) * s + k * (k.dotProduct(*this) * (1.0 - c));
+    *this = host::Rotated(*this, axis.normal(), std::cos(angle), std::sin(angle));
     return *this;
+}
+
+AcGeVector3d host::Rotated(const AcGeVector3d& v, const AcGeVector3d& unitAxis, double cosine, double sine) {
+    const AcGeVector3d& k = unitAxis;
+    // v c + (k x v) s + k (k . v)(1 - c).
+    return v * cosine + k.crossProduct(v) * sine + k * (k.dotProduct(v) * (1.0 - cosine));
 }
 
 AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& xform) {
