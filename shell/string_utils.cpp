@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -173,28 +174,25 @@ CString Concat_Literal_String(const wchar_t* literal, const CString& text) {
 }
 
 void Sanitize_File_Name(CString& text, bool remove_line_breaks) {
-    // Most names hold nothing to take out: one look at each character settles it.
-    const auto unwanted = [remove_line_breaks](char16_t ch) {
+    // What a file name cannot hold goes (control characters, line breaks when asked), and a slash
+    // becomes a division slash; a name with none of them is left as it is after one look.
+    const auto changed = [remove_line_breaks](char16_t ch) {
         if (ch == u'\n' || ch == u'\r')
             return remove_line_breaks;
         return ch < 0x20 || std::u16string_view(u"<>\\|/*\"?:").find(ch) != std::u16string_view::npos;
     };
     const std::u16string_view units = text.View();
-    if (std::none_of(units.begin(), units.end(), unwanted))
+    if (std::none_of(units.begin(), units.end(), changed))
         return;
-    for (const wchar_t ch : {L'<', L'>', L'\\', L'|'})
-        text.Remove(ch);
-    text.Replace(L'/', static_cast<wchar_t>(0x2215));
-    for (const wchar_t ch : {L'*', L'"', L'?', L':'})
-        text.Remove(ch);
-    for (wchar_t ch = 0; ch < 0x20; ++ch) {
-        if (ch != L'\n' && ch != L'\r')
-            text.Remove(ch);
+    std::u16string kept;
+    kept.reserve(units.size());
+    for (const char16_t ch : units) {
+        if (ch == u'/')
+            kept.push_back(u'\u2215');
+        else if (!changed(ch))
+            kept.push_back(ch);
     }
-    if (remove_line_breaks) {
-        text.Remove(L'\n');
-        text.Remove(L'\r');
-    }
+    text = CString(std::move(kept));
 }
 
 void Limit_Utf8_Length(CString& text, int max_bytes) {
