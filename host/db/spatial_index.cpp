@@ -94,22 +94,18 @@ private:
                 result.addExt(part);
             }
         }
-        AcDbObjectIterator* attributes = reference.attributeIterator();
-        for (; !attributes->done(); attributes->step()) {
+        reference.forEachAttribute([&result](AcDbObjectId id, AcDbAttribute* held) {
             AcDbAttribute* attribute = nullptr;
-            const bool opened =
-                attributes->entity() == nullptr &&
-                acdbOpenObject(attribute, attributes->objectId(), AcDb::kForRead) == Acad::eOk;
+            const bool opened = held == nullptr && acdbOpenObject(attribute, id, AcDb::kForRead) == Acad::eOk;
             if (!opened)
-                attribute = static_cast<AcDbAttribute*>(attributes->entity());
+                attribute = held;
             AcDbExtents part;
             if (attribute != nullptr && !attribute->isInvisible() &&
                 attribute->getGeomExtents(part) == Acad::eOk)
                 result.addExt(part);
             if (opened)
                 attribute->close();
-        }
-        delete attributes;
+        });
         if (!result.isValid())
             result.addPoint(reference.position());
         extents = result;
@@ -504,6 +500,44 @@ void SpatialIndex::query(const AcDbExtents& window, WindowMode mode, AcDbObjectI
         ids.append(AcDbObjectId(slot));
 }
 
+void SpatialIndex::queryEach(const std::vector<AcDbExtents>& windows, WindowMode mode,
+                             std::vector<AcDbObjectIdArray>& ids) {
+    ids.assign(windows.size(), AcDbObjectIdArray());
+    refresh(false);
+    if (mPacked || windows.size() < 2 || mScans >= kUnpackedSearches) {
+        for (std::size_t k = 0; k < windows.size(); ++k)
+            query(windows[k], mode, ids[k]);
+        return;
+    }
+    ++mScans;
+    const auto selects = [mode](const Entry& e, const AcDbExtents& window) {
+        return mode == WindowMode::kInside ? Inside(e.minX, e.minY, e.maxX, e.maxY, window)
+                                           : Meets(e.minX, e.minY, e.maxX, e.maxY, window);
+    };
+    // A box selected by a window meets their union: most boxes are set aside by that one test.
+    AcDbExtents all;
+    for (const AcDbExtents& window : windows)
+        all.addExt(window);
+    std::vector<std::vector<std::pair<std::uint32_t, ObjectSlot*>>> found(windows.size());
+    const bool anyChanged = !mChanged.empty();
+    for (const Entry& e : mEntries) {
+        if (!Meets(e.minX, e.minY, e.maxX, e.maxY, all))
+            continue;
+        for (std::size_t k = 0; k < windows.size(); ++k)
+            if (selects(e, windows[k]) && !e.slot->erased && !(anyChanged && mChangedAt.contains(e.slot)))
+                found[k].emplace_back(e.order, e.slot);
+    }
+    for (const Changed& changed : mChanged)
+        for (std::size_t k = 0; k < windows.size(); ++k)
+            if (changed.boxed && selects(changed.entry, windows[k]))
+                found[k].emplace_back(changed.entry.slot->order, changed.entry.slot);
+    for (std::size_t k = 0; k < windows.size(); ++k) {
+        std::sort(found[k].begin(), found[k].end());
+        for (const auto& [order, slot] : found[k])
+            ids[k].append(AcDbObjectId(slot));
+    }
+}
+
 void SpatialIndex::candidates(const AcDbExtents& window, Overhang overhang, std::vector<AcDbObjectId>& ids) {
     mBusy = true;
     chooseOverhang(overhang);
@@ -582,6 +616,18 @@ Acad::ErrorStatus QueryEntities(AcDbObjectId blockId, const AcDbExtents& window,
     if (!window.isValid())
         return Acad::eInvalidExtents;
     block->spatialIndex().query(window, mode, ids);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus QueryEntitiesEach(AcDbObjectId blockId, const std::vector<AcDbExtents>& windows,
+                                    WindowMode mode, std::vector<AcDbObjectIdArray>& ids) {
+    const auto* block = AcDbBlockTableRecord::cast(ObjectOf(blockId));
+    if (block == nullptr)
+        return blockId.isNull() ? Acad::eNullObjectId : Acad::eWrongObjectType;
+    for (const AcDbExtents& window : windows)
+        if (!window.isValid())
+            return Acad::eInvalidExtents;
+    block->spatialIndex().queryEach(windows, mode, ids);
     return Acad::eOk;
 }
 

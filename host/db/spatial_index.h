@@ -35,6 +35,10 @@ public:
     // The entities (not erased) whose boxes meet or lie inside the window, in append order.
     // Entities without extents are never found.
     void query(const AcDbExtents& window, WindowMode mode, AcDbObjectIdArray& ids);
+    // What query answers for each window, in `ids` by window. While the tree is not packed, one
+    // walk over the entries answers every window (a fence asks a window for each segment).
+    void queryEach(const std::vector<AcDbExtents>& windows, WindowMode mode,
+                   std::vector<AcDbObjectIdArray>& ids);
     // What may draw inside the window: the entities (not erased) whose boxes, grown by their
     // overhang, meet it, and those without a box or with an unbounded overhang; in append order.
     // Overhangs are found once per entity (again after it changes).
@@ -134,5 +138,8 @@ private:
 // The ids of the block's entities selected by the window (see SpatialIndex::query).
 Acad::ErrorStatus QueryEntities(AcDbObjectId blockId, const AcDbExtents& window, WindowMode mode,
                                 AcDbObjectIdArray& ids);
+// The same for each window (see SpatialIndex::queryEach); eInvalidExtents when one is invalid.
+Acad::ErrorStatus QueryEntitiesEach(AcDbObjectId blockId, const std::vector<AcDbExtents>& windows,
+                                    WindowMode mode, std::vector<AcDbObjectIdArray>& ids);
 
 } // namespace host

@@ -181,6 +181,30 @@ AcDbObjectIdArray SelectionQuery::Candidates(double minX, double minY, double ma
     return ids;
 }
 
+std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<AcDbExtents>& boxes) {
+    std::vector<AcDbObjectIdArray> found;
+    if (!m_views.Current().direction.isParallelTo(AcGeVector3d(0.0, 0.0, 1.0))) {
+        for (const AcDbExtents& box : boxes)
+            found.push_back(
+                Candidates(box.minPoint().x, box.minPoint().y, box.maxPoint().x, box.maxPoint().y));
+        return found;
+    }
+    const AcGeMatrix3d toWorld = m_views.DcsToWorld();
+    std::vector<AcDbExtents> worlds;
+    for (const AcDbExtents& box : boxes) {
+        const double minX = box.minPoint().x, minY = box.minPoint().y;
+        const double maxX = box.maxPoint().x, maxY = box.maxPoint().y;
+        AcDbExtents world;
+        for (const AcGePoint3d& corner : {AcGePoint3d(minX, minY, 0), AcGePoint3d(maxX, minY, 0),
+                                          AcGePoint3d(maxX, maxY, 0), AcGePoint3d(minX, maxY, 0)})
+            world.addPoint(toWorld * corner);
+        worlds.push_back(world);
+    }
+    if (QueryEntitiesEach(m_db.currentSpaceId(), worlds, WindowMode::kCrossing, found) != Acad::eOk)
+        found.assign(boxes.size(), AcDbObjectIdArray());
+    return found;
+}
+
 AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d& b, bool crossing) {
     const AcGeMatrix3d ucsToDcs = m_views.DcsToWorld().inverse() * m_views.UcsToWorld();
     const AcGeMatrix3d worldToDcs = m_views.DcsToWorld().inverse();
@@ -223,13 +247,22 @@ AcDbObjectIdArray SelectionQuery::Fence(const std::vector<AcGePoint3d>& points) 
     std::vector<Segment> fence;
     for (std::size_t i = 1; i < points.size(); ++i)
         fence.emplace_back(ucsToDcs * points[i - 1], ucsToDcs * points[i]);
-    AcDbObjectIdArray result;
-    std::vector<AcDbObjectId> seenIds;
+    // The segments that meet the view, each with its candidates, all asked for at once.
+    std::vector<const Segment*> seen;
+    std::vector<AcDbExtents> boxes;
     for (const Segment& f : fence) {
         const Rect box = Intersect(RectOf(f.first, f.second), view);
         if (box.minX > box.maxX || box.minY > box.maxY)
             continue;
-        for (AcDbObjectId id : Candidates(box.minX, box.minY, box.maxX, box.maxY)) {
+        seen.push_back(&f);
+        boxes.emplace_back(AcGePoint3d(box.minX, box.minY, 0), AcGePoint3d(box.maxX, box.maxY, 0));
+    }
+    const std::vector<AcDbObjectIdArray> candidates = CandidatesEach(boxes);
+    AcDbObjectIdArray result;
+    std::vector<AcDbObjectId> seenIds;
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        const Segment& f = *seen[k];
+        for (AcDbObjectId id : candidates[k]) {
             if (std::find(seenIds.begin(), seenIds.end(), id) != seenIds.end())
                 continue;
             AcDbEntity* entity = nullptr;

@@ -7,6 +7,7 @@
 
 #include "host/db/object_id.h"
 #include "host/ed/selection_filter.h"
+#include "host/ge/extents.h"
 #include "host/ge/point3d.h"
 
 #include <vector>
@@ -34,6 +35,8 @@ public:
 
 private:
     AcDbObjectIdArray Candidates(double minX, double minY, double maxX, double maxY);
+    // Candidates for each box (display coordinates, x and y), found together.
+    std::vector<AcDbObjectIdArray> CandidatesEach(const std::vector<AcDbExtents>& boxes);
     bool Displayable(AcDbObjectId id, AcDbEntity*& entity);
 
     Views& m_views;

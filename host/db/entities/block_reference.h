@@ -66,6 +66,16 @@ public:
     Acad::ErrorStatus appendAttribute(AcDbObjectId& id, AcDbAttribute* attribute);
     // The attributes in order; the caller deletes the iterator.
     AcDbObjectIterator* attributeIterator() const;
+    // Host hook for walks over many references: calls visit(id, attribute) for what the iterator would
+    // give, in its order (erased attributes skipped), without making one.
+    template <class Visit> void forEachAttribute(Visit visit) const {
+        adoptPendingAttributes();
+        for (AcDbObjectId id : mAttributeIds)
+            if (!id.isErased())
+                visit(id, static_cast<AcDbAttribute*>(nullptr));
+        for (const auto& attribute : mPending)
+            visit(AcDbObjectId::kNull, attribute.get());
+    }
     // Host hook for the drawing reader: takes an attribute already added to this reference's
     // database and owned by it (so it keeps the handle it was read with) as the next attribute.
     // eWrongDatabase or eWrongObjectType otherwise.

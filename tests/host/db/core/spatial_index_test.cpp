@@ -102,6 +102,35 @@ TEST(SpatialIndex, MatchesBruteForceThroughChanges) {
     ExpectSameAsBruteForce(db, rng);
 }
 
+// Windows asked together (a fence's segments) find what each finds alone: while the entries are
+// walked unpacked, with changes on the side list, and once the tree is packed.
+TEST(SpatialIndex, WindowsAskedTogetherFindWhatEachFindsAlone) {
+    AcDbDatabase db;
+    std::mt19937 rng(2026);
+    const std::vector<AcDbObjectId> ids = AppendRandomBoxes(db, rng, 3000, 40.0);
+    const auto expect_each = [&](host::WindowMode mode) {
+        std::vector<AcDbExtents> windows;
+        for (int k = 0; k < 7; ++k)
+            windows.push_back(RandomBox(rng, 1000.0, 300.0));
+        std::vector<AcDbObjectIdArray> found;
+        ASSERT_EQ(host::QueryEntitiesEach(db.modelSpaceId(), windows, mode, found), Acad::eOk);
+        ASSERT_EQ(found.size(), windows.size());
+        for (std::size_t k = 0; k < windows.size(); ++k)
+            EXPECT_EQ(Vec(found[k]), Vec(BruteForce(db, windows[k], mode)));
+    };
+    expect_each(host::WindowMode::kCrossing);
+    ChangeBoxes(db, ids, rng, 40.0);
+    expect_each(host::WindowMode::kInside);
+    ExpectSameAsBruteForce(db, rng);
+    expect_each(host::WindowMode::kCrossing);
+
+    std::vector<AcDbObjectIdArray> found;
+    const std::vector<AcDbExtents> bad{AcDbExtents(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)),
+                                       AcDbExtents()};
+    EXPECT_EQ(host::QueryEntitiesEach(db.modelSpaceId(), bad, host::WindowMode::kCrossing, found),
+              Acad::eInvalidExtents);
+}
+
 int MeasuredSoFar(AcDbDatabase& db) {
     int calls = 0;
     AcDbBlockTableRecord* space = nullptr;
