@@ -18,6 +18,16 @@ namespace {
 
 constexpr INT_PTR Found_Batch = 299;
 
+// Whether the segment is longer than `length`: a coordinate apart by twice that settles it without
+// the square root, which most lines of a drawing never need.
+bool Longer_Than(const AcGePoint3d& from, const AcGePoint3d& to, double length) {
+    const double twice = 2.0 * length;
+    if (std::fabs(to.x - from.x) > twice || std::fabs(to.y - from.y) > twice ||
+        std::fabs(to.z - from.z) > twice)
+        return true;
+    return from.distanceTo(to) > length;
+}
+
 bool Within(double x1, double y1, double x2, double y2, double tolerance) {
     return std::hypot(x1 - x2, y1 - y2) < tolerance;
 }
@@ -182,7 +192,7 @@ void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, 
         if (acdbOpenAcDbEntity(entity, candidates[i]->Entity, AcDb::kForRead) != Acad::eOk)
             continue;
         if (const AcDbLine* line = AcDbLine::cast(entity)) {
-            if (line->startPoint().distanceTo(line->endPoint()) > 1e-5)
+            if (Longer_Than(line->startPoint(), line->endPoint(), 1e-5))
                 add(candidates[i]->Entity, line->startPoint(), line->endPoint());
         } else {
             AcGePoint3dArray vertices;

@@ -8,6 +8,8 @@
 #include "shell/zero_padded_number.h"
 #include "ui/dlg_bplot1.h"
 
+#include <vector>
+
 namespace {
 
 CString Base_Name(const Dwg_Plot_Setting& options) {
@@ -63,12 +65,28 @@ void Dlg_BPlot1::Fill_List(bool resort) {
 
 void Dlg_BPlot1::Refit_All_Papers(bool regenerate) {
     Range_Set.Assign_Papers(Options.Plot_Scale, regenerate, true);
+    // The rows share a few papers: each paper's shown name is made once.
+    struct Shown {
+        int Long_Side;
+        int Short_Side;
+        bool Portrait;
+        CString Name;
+    };
+    std::vector<Shown> shown;
+    const auto shown_name = [&shown](const MyPaper& paper, bool portrait) -> const CString& {
+        for (const Shown& known : shown)
+            if (known.Long_Side == paper.Long_Side && known.Short_Side == paper.Short_Side &&
+                known.Portrait == portrait)
+                return known.Name;
+        shown.push_back({paper.Long_Side, paper.Short_Side, portrait, paper.Display_Name(true, portrait)});
+        return shown.back().Name;
+    };
     for (int i = 0; i < Range_Set.Kept_Ranges.GetSize(); ++i) {
         Plot_Drawing1* range = Range_Set.Kept_Ranges.GetAt(i);
         MyPaper paper(297, 210);
         range->Fit_Paper(paper, Options.Plot_Scale, true);
         range->Paper_Name = paper.Standard_Name();
-        m_List.SetItemText(i, 4, paper.Display_Name(true, range->Portrait));
+        m_List.SetItemText(i, 4, shown_name(paper, range->Portrait));
         range->Plot_Scale = Range_Scale_On(*range, paper);
         m_List.SetItemText(i, 5, Plot_Scale_Text(range->Plot_Scale));
         m_List.SetItemText(i, 7, Row_Remark(i, &paper));
@@ -139,6 +157,7 @@ void Dlg_BPlot1::Build_Row_Name(Plot_Drawing1& range, int row, CString base, boo
 void Dlg_BPlot1::Mark_Duplicate_Names() {
     const int count = static_cast<int>(Range_Set.Kept_Ranges.GetSize());
     std::vector<CString> names;
+    names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         names.push_back(Range_Set.Kept_Ranges.GetAt(i)->Output_Name);
     const std::vector<bool> marked = Duplicate_Rows(names);
