@@ -115,7 +115,7 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::setFont(const ACHAR* typeface, bool 
     return Acad::eOk;
 }
 
-std::shared_ptr<const host::text::FontSpec> AcDbTextStyleTableRecord::fontSpec() const {
+const std::shared_ptr<const host::text::FontSpec>& AcDbTextStyleTableRecord::fontSpec() const {
     if (!mFontSpec) {
         auto font = std::make_shared<host::text::FontSpec>();
         font->fileName = CString(mFileName.c_str()).Utf16();

@@ -45,7 +45,7 @@ public:
     Acad::ErrorStatus setFont(const ACHAR* typeface, bool bold, bool italic, int charset, int pitchAndFamily);
     // The font its texts are measured with: made from the font fields once, again after one of
     // them changes.
-    std::shared_ptr<const host::text::FontSpec> fontSpec() const;
+    const std::shared_ptr<const host::text::FontSpec>& fontSpec() const;
 
 private:
     std::wstring mFileName;

@@ -241,8 +241,9 @@ AcGeMatrix3d& AcGeMatrix3d::setToRotation(double angle, const AcGeVector3d& axis
     // Each axis turned as AcGeVector3d::rotateBy turns it, the angle's sine and cosine taken once
     // for the three.
     const AcGeVector3d k = axis.normal();
-    const double cosine = std::cos(angle);
-    const double sine = std::sin(angle);
+    double cosine = 1.0;
+    double sine = 0.0;
+    host::CosSin(angle, cosine, sine);
     for (int c = 0; c < 3; ++c) {
         const AcGeVector3d image = host::Rotated(column(kIdentity, c), k, cosine, sine);
         setColumn(*this, c, image.x, image.y, image.z);

@@ -31,7 +31,10 @@ AcGeVector3d AcGeVector3d::perpVector() const {
 }
 
 AcGeVector3d& AcGeVector3d::rotateBy(double angle, const AcGeVector3d& axis) {
-    *this = host::Rotated(*this, axis.normal(), std::cos(angle), std::sin(angle));
+    double cosine = 1.0;
+    double sine = 0.0;
+    host::CosSin(angle, cosine, sine);
+    *this = host::Rotated(*this, axis.normal(), cosine, sine);
     return *this;
 }
 

@@ -1,5 +1,7 @@
 #include "host/db/entities/plane.h"
 
+#include "host/ge/rotation.h"
+
 #include <cmath>
 
 namespace host::ent {
@@ -60,8 +62,10 @@ AcGePoint3d ToWorld(const AcGeVector3d& normal, const AcGePoint3d& planePoint) {
 }
 
 AcGeVector3d DirectionToWorld(const AcGeVector3d& normal, double angle) {
-    return AcGeMatrix3d::planeToWorld(SafeNormal(normal)) *
-           AcGeVector3d(std::cos(angle), std::sin(angle), 0.0);
+    double cosine = 1.0;
+    double sine = 0.0;
+    host::CosSin(angle, cosine, sine);
+    return AcGeMatrix3d::planeToWorld(SafeNormal(normal)) * AcGeVector3d(cosine, sine, 0.0);
 }
 
 double AngleInPlane(const AcGeVector3d& normal, const AcGeVector3d& worldDirection) {

@@ -46,6 +46,12 @@ Acad::ErrorStatus SetTag(AcDbObject& owner, CString& field, const ACHAR* tag) {
     return host::ent::SetChecked(owner, field, std::move(normal), valid);
 }
 
+// The shear of an oblique angle. Most texts stand upright: tan(0) is 0 (of the angle's sign), found
+// without the library call, which sets the rounding mode around its work.
+double Slant(double oblique) {
+    return oblique == 0.0 ? oblique : std::tan(oblique);
+}
+
 // The share of the text's width that lies before its alignment point.
 double WidthShare(AcDb::TextHorzMode mode) {
     switch (mode) {
@@ -166,7 +172,7 @@ AcGeVector3d AcDbText::direction() const {
 }
 
 host::text::TextBox AcDbText::measured() const {
-    const std::shared_ptr<const host::text::FontSpec> font = host::ent::FontSpecOfStyle(mStyle);
+    const std::shared_ptr<const host::text::FontSpec>& font = host::ent::FontSpecOfStyle(mStyle);
     const std::u16string_view text = mText.View();
     // Only a "%%" starts a code: text without one is measured as it stands.
     if (text.find(u"%%") == std::u16string_view::npos)
@@ -232,7 +238,7 @@ void AcDbText::updatePosition() {
         height;
     const AcGeVector3d x = direction();
     const AcGeVector3d y = mNormal.crossProduct(x);
-    mPosition = mAlignment - x * (dx + dy * std::tan(mOblique)) - y * dy;
+    mPosition = mAlignment - x * (dx + dy * Slant(mOblique)) - y * dy;
 }
 
 void AcDbText::getBoundingPoints(AcGePoint3d corners[4]) const {
@@ -246,7 +252,7 @@ void AcDbText::getBoundingPoints(AcGePoint3d corners[4]) const {
     const double top = box.top * height;
     const AcGeVector3d x = direction();
     const AcGeVector3d y = mNormal.crossProduct(x);
-    const double slant = std::tan(mOblique);
+    const double slant = Slant(mOblique);
     const auto at = [&](double u, double v) { return mPosition + x * (u + v * slant) + y * v; };
     corners[0] = at(left, bottom);
     corners[1] = at(right, bottom);

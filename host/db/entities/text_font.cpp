@@ -9,16 +9,16 @@ host::text::FontSpec FontOfStyle(AcDbObjectId styleId) {
     return *FontSpecOfStyle(styleId);
 }
 
-std::shared_ptr<const host::text::FontSpec> FontSpecOfStyle(AcDbObjectId styleId) {
+const std::shared_ptr<const host::text::FontSpec>& FontSpecOfStyle(AcDbObjectId styleId) {
     // Never destroyed: a text measured while the program ends still finds it.
     static const auto& kDefault =
         *new std::shared_ptr<const host::text::FontSpec>(std::make_shared<const host::text::FontSpec>());
-    AcDbTextStyleTableRecord* style = nullptr;
-    if (styleId.isNull() || acdbOpenObject(style, styleId, AcDb::kForRead) != Acad::eOk)
+    // Every text measured asks its style: read without opening it, refused where an open for read
+    // is refused (no such style, erased, open for write).
+    if (!styleId.isValid() || styleId.isErased() || styleId.slot()->writer)
         return kDefault;
-    std::shared_ptr<const host::text::FontSpec> font = style->fontSpec();
-    style->close();
-    return font;
+    const auto* style = AcDbTextStyleTableRecord::cast(styleId.slot()->object);
+    return style != nullptr ? style->fontSpec() : kDefault;
 }
 
 double HeightOfStyle(AcDbObjectId styleId) {

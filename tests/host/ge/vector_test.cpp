@@ -1,10 +1,13 @@
 #include "host/ge/matrix3d.h"
+#include "host/ge/rotation.h"
 #include "host/ge/vector2d.h"
 #include "host/ge/vector3d.h"
 
 #include "tests/host/ge/ge_expect.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -116,6 +119,35 @@ TEST(AcGeVector3dTest, RotateByTurnsCounterclockwiseAboutTheAxis) {
         SCOPED_TRACE(c.angle);
         AcGeVector3d v = AcGeVector3d::kXAxis;
         expectNear(v.rotateBy(c.angle, c.axis), c.expected);
+    }
+}
+
+// A turn by a zero angle (either sign) skips the library's cosine and sine: the vectors and
+// matrices it gives are the library's to the last bit, the sign of every zero included.
+TEST(AcGeVector3dTest, AZeroTurnIsTheLibrarysToTheBit) {
+    const auto same = [](const AcGeVector3d& a, const AcGeVector3d& b) {
+        return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+               std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+               std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+    };
+    const AcGeVector3d vectors[] = {{-0.0, 2.5, -0.0}, {-3.0, 0.0, 1.0}, {0.0, -0.0, -7.0}};
+    const AcGeVector3d axes[] = {{0.0, 0.0, 1.0}, {0.0, -0.0, -2.0}, {1.0, 1.0, 1.0}};
+    for (const double angle : {0.0, -0.0}) {
+        for (const AcGeVector3d& axis : axes) {
+            for (const AcGeVector3d& start : vectors) {
+                AcGeVector3d turned = start;
+                turned.rotateBy(angle, axis);
+                EXPECT_TRUE(
+                    same(turned, host::Rotated(start, axis.normal(), std::cos(angle), std::sin(angle))));
+                const AcGeMatrix3d rotation = AcGeMatrix3d::rotation(angle, axis);
+                for (int c = 0; c < 3; ++c) {
+                    const AcGeVector3d column(rotation(0, c), rotation(1, c), rotation(2, c));
+                    const AcGeVector3d unit(c == 0 ? 1.0 : 0.0, c == 1 ? 1.0 : 0.0, c == 2 ? 1.0 : 0.0);
+                    EXPECT_TRUE(
+                        same(column, host::Rotated(unit, axis.normal(), std::cos(angle), std::sin(angle))));
+                }
+            }
+        }
     }
 }
 
