@@ -32,13 +32,14 @@ enum Candidate_Kind { kCandidate_Line = 0, kCandidate_Polyline = 1, kCandidate_B
 class Temp_Id : public CObject, public Pooled_Record<Temp_Id> {
 public:
     ~Temp_Id() override = default;
-    int Kind = kCandidate_Line;
     AcDbObjectId Entity;
     AcDbExtents Extents;
     AcGePoint3d Min_Point;
     AcGePoint3d Max_Point;
     // Square metres of the box, taking drawing units as millimetres; 0 for lines.
     double Area = 0.0;
+    // Beside the flag rather than before the id: a record takes two cache lines, not three.
+    int Kind = kCandidate_Line;
     bool Consumed = false;
 };
 

@@ -4,6 +4,7 @@
 // and, in each, only the points of its y-range.
 
 #include "host/base/huge_page_allocator.h"
+#include "ranges/flag_sort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,19 +21,17 @@ public:
     // The points of a whole drawing are many: their array comes in huge pages where offered.
     using Entries = std::vector<Entry, host::HugePageAllocator<Entry>>;
 
-    // Sorts the points by x, then each slab of them by y, in place in the one array.
+    // Sorts the points by x, then each slab of them by y, in place in the one array. The points
+    // come with coordinates that are numbers (no NaN).
     explicit Point_Index(Entries entries) : m_entries(std::move(entries)) {
-        std::sort(m_entries.begin(), m_entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.X < b.X; });
+        Flag_Sort(m_entries.data(), m_entries.data() + m_entries.size(), [](const Entry& e) { return e.X; });
         const std::size_t count = m_entries.size();
         const std::size_t per_slab =
             std::max<std::size_t>(16, static_cast<std::size_t>(std::sqrt(static_cast<double>(count) * 16.0)));
         for (std::size_t first = 0; first < count; first += per_slab) {
             const std::size_t last = std::min(count, first + per_slab);
             m_slabs.push_back({m_entries[first].X, m_entries[last - 1].X, first, last});
-            std::sort(m_entries.begin() + static_cast<std::ptrdiff_t>(first),
-                      m_entries.begin() + static_cast<std::ptrdiff_t>(last),
-                      [](const Entry& a, const Entry& b) { return a.Y < b.Y; });
+            Flag_Sort(m_entries.data() + first, m_entries.data() + last, [](const Entry& e) { return e.Y; });
         }
     }
 
