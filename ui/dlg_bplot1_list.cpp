@@ -150,7 +150,7 @@ void Dlg_BPlot1::Build_Row_Name(Plot_Drawing1& range, int row, CString base, boo
     }
     const CString number =
         several ? Zero_Padded_Number(row + Options.Name_Start_Number, Options.Name_Digits) : CString();
-    range.Output_Name.Format(L"%s%s%s", base.GetString(), number.GetString(), suffix.GetString());
+    range.Output_Name = base + number + suffix;
     Sanitize_File_Name(range.Output_Name, true);
 }
 

@@ -240,9 +240,16 @@ int ReportView::AutoWidth(int column, bool useHeader) const {
     const auto c = static_cast<std::size_t>(column);
     TextMeter& meter = Meter();
     int widest = 0;
+    // Neighbouring rows often show the same text in a column: it is looked up once for the run.
+    const QString* last = nullptr;
     for (const Row& r : rows) {
-        if (c < r.texts.size())
-            widest = std::max(widest, meter.Width(r.texts[c]));
+        if (c >= r.texts.size())
+            continue;
+        const QString& text = r.texts[c];
+        if (last != nullptr && text == *last)
+            continue;
+        widest = std::max(widest, meter.Width(text));
+        last = &text;
     }
     int width = widest + 2 * kCellMargin;
     if (useHeader) {
