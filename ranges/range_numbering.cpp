@@ -26,6 +26,8 @@ void Order_By_Groups(Range_List& list, int sort_type) {
         working.SetSize(kept);
         AcGePoint3dArray minima;
         AcGePoint3dArray maxima;
+        minima.setPhysicalLength(static_cast<int>(group.GetSize()));
+        maxima.setPhysicalLength(static_cast<int>(group.GetSize()));
         for (INT_PTR i = 0; i < group.GetSize(); ++i) {
             minima.append(AcGePoint3d(group[i]->Min_X, group[i]->Min_Y, 0.0));
             maxima.append(AcGePoint3d(group[i]->Max_X, group[i]->Max_Y, 0.0));

@@ -8,6 +8,8 @@
 #include "shell/zero_padded_number.h"
 #include "ui/dlg_bplot1.h"
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -81,6 +83,8 @@ void Dlg_BPlot1::Refit_All_Papers(bool regenerate) {
         shown.push_back({paper.Long_Side, paper.Short_Side, portrait, paper.Display_Name(true, portrait)});
         return shown.back().Name;
     };
+    double scale = 0.0;
+    CString scale_text;
     for (int i = 0; i < Range_Set.Kept_Ranges.GetSize(); ++i) {
         Plot_Drawing1* range = Range_Set.Kept_Ranges.GetAt(i);
         MyPaper paper(297, 210);
@@ -88,7 +92,11 @@ void Dlg_BPlot1::Refit_All_Papers(bool regenerate) {
         range->Paper_Name = paper.Standard_Name();
         m_List.SetItemText(i, 4, shown_name(paper, range->Portrait));
         range->Plot_Scale = Range_Scale_On(*range, paper);
-        m_List.SetItemText(i, 5, Plot_Scale_Text(range->Plot_Scale));
+        // Neighbouring rows mostly share their scale: its text is made once for the run.
+        if (i == 0 || std::bit_cast<std::uint64_t>(range->Plot_Scale) != std::bit_cast<std::uint64_t>(scale))
+            scale_text = Plot_Scale_Text(range->Plot_Scale);
+        scale = range->Plot_Scale;
+        m_List.SetItemText(i, 5, scale_text);
         m_List.SetItemText(i, 7, Row_Remark(i, &paper));
     }
     Fit_Paper_Columns();
