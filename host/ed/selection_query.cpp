@@ -159,11 +159,13 @@ bool SelectionQuery::Displayable(AcDbObjectId id, AcDbEntity*& entity) {
 }
 
 AcDbObjectIdArray SelectionQuery::Candidates(double minX, double minY, double maxX, double maxY) {
-    AcDbObjectIdArray ids;
+    return CandidatesEach({AcDbExtents(AcGePoint3d(minX, minY, 0), AcGePoint3d(maxX, maxY, 0))}).front();
+}
+
+std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<AcDbExtents>& boxes) {
     const AcDbObjectId space = m_db.currentSpaceId();
-    const AcGeMatrix3d toWorld = m_views.DcsToWorld();
-    const ViewState& view = m_views.Current();
-    if (!view.direction.isParallelTo(AcGeVector3d(0.0, 0.0, 1.0))) {
+    if (!m_views.Current().direction.isParallelTo(AcGeVector3d(0.0, 0.0, 1.0))) {
+        AcDbObjectIdArray ids;
         AcDbBlockTableRecord* block = nullptr;
         if (acdbOpenObject(block, space, AcDb::kForRead) == Acad::eOk) {
             for (AcDbObjectId id : block->entityIds())
@@ -171,23 +173,7 @@ AcDbObjectIdArray SelectionQuery::Candidates(double minX, double minY, double ma
                     ids.append(id);
             block->close();
         }
-        return ids;
-    }
-    AcDbExtents world;
-    for (const AcGePoint3d& corner : {AcGePoint3d(minX, minY, 0), AcGePoint3d(maxX, minY, 0),
-                                      AcGePoint3d(maxX, maxY, 0), AcGePoint3d(minX, maxY, 0)})
-        world.addPoint(toWorld * corner);
-    QueryEntities(space, world, WindowMode::kCrossing, ids);
-    return ids;
-}
-
-std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<AcDbExtents>& boxes) {
-    std::vector<AcDbObjectIdArray> found;
-    if (!m_views.Current().direction.isParallelTo(AcGeVector3d(0.0, 0.0, 1.0))) {
-        for (const AcDbExtents& box : boxes)
-            found.push_back(
-                Candidates(box.minPoint().x, box.minPoint().y, box.maxPoint().x, box.maxPoint().y));
-        return found;
+        return std::vector<AcDbObjectIdArray>(boxes.size(), ids);
     }
     const AcGeMatrix3d toWorld = m_views.DcsToWorld();
     std::vector<AcDbExtents> worlds;
@@ -200,7 +186,8 @@ std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<
             world.addPoint(toWorld * corner);
         worlds.push_back(world);
     }
-    if (QueryEntitiesEach(m_db.currentSpaceId(), worlds, WindowMode::kCrossing, found) != Acad::eOk)
+    std::vector<AcDbObjectIdArray> found;
+    if (QueryEntitiesEach(space, worlds, WindowMode::kCrossing, found) != Acad::eOk)
         found.assign(boxes.size(), AcDbObjectIdArray());
     return found;
 }
