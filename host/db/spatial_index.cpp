@@ -31,6 +31,12 @@ bool Inside(double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbEx
            aMaxY <= w.maxPoint().y;
 }
 
+// Whether the window selects the box: meets it, or holds it whole.
+bool Selects(WindowMode mode, double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbExtents& w) {
+    return mode == WindowMode::kInside ? Inside(aMinX, aMinY, aMaxX, aMaxY, w)
+                                       : Meets(aMinX, aMinY, aMaxX, aMaxY, w);
+}
+
 AcDbExtents Grown(const AcDbExtents& box, double by) {
     return AcDbExtents(box.minPoint() - AcGeVector3d(by, by, 0), box.maxPoint() + AcGeVector3d(by, by, 0));
 }
@@ -439,9 +445,7 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
     // With overhangs (unboxed set) a box counts grown by its entity's overhang.
     const auto selects = [&](const Entry& e) {
         const double by = unboxed ? static_cast<double>(e.overhang) : 0.0;
-        return mode == WindowMode::kInside
-                   ? Inside(e.minX - by, e.minY - by, e.maxX + by, e.maxY + by, window)
-                   : Meets(e.minX - by, e.minY - by, e.maxX + by, e.maxY + by, window);
+        return Selects(mode, e.minX - by, e.minY - by, e.maxX + by, e.maxY + by, window);
     };
     const bool anyChanged = !mChanged.empty();
     const AcDbExtents reached = unboxed ? Grown(window, mMaxOverhang) : window;
@@ -511,8 +515,7 @@ void SpatialIndex::queryEach(const std::vector<AcDbExtents>& windows, WindowMode
     }
     ++mScans;
     const auto selects = [mode](const Entry& e, const AcDbExtents& window) {
-        return mode == WindowMode::kInside ? Inside(e.minX, e.minY, e.maxX, e.maxY, window)
-                                           : Meets(e.minX, e.minY, e.maxX, e.maxY, window);
+        return Selects(mode, e.minX, e.minY, e.maxX, e.maxY, window);
     };
     // A box selected by a window meets their union: most boxes are set aside by that one test.
     AcDbExtents all;
