@@ -6,6 +6,8 @@ namespace host::dxf {
 
 bool Fields::gather(ReadContext& ctx, const Record& record) {
     for (const Tag& tag : record.tags) {
+        if (IsEmbeddedObjectMarker(tag))
+            break;
         if (tag.code >= kCodes || seen_[tag.code])
             continue;
         const ValueKind kind = KindOfCode(tag.code);

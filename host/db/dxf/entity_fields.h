@@ -14,7 +14,8 @@ namespace host::dxf {
 
 class Fields {
 public:
-    // Reads the numbers of codes 10..59, 70..79, 90..99, 210..239 and 270..289; false on a malformed
+    // Reads the numbers of codes 10..59, 70..79, 90..99, 210..239 and 270..289 up to an embedded
+    // object (whose groups repeat some of those codes with other meanings); false on a malformed
     // number.
     bool gather(ReadContext& ctx, const Record& record);
 

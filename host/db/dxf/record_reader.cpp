@@ -19,6 +19,11 @@ bool Record::has(int code) const {
     return false;
 }
 
+std::size_t Record::embeddedObjectAt() const {
+    return static_cast<std::size_t>(std::find_if(tags.begin(), tags.end(), IsEmbeddedObjectMarker) -
+                                    tags.begin());
+}
+
 bool RecordReader::next(Record& record) {
     record.tags.clear();
     Tag tag;

@@ -3,6 +3,7 @@
 
 #include "host/db/dxf/tag_reader.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,14 @@ struct Record {
     // The first value of `code`, or `fallback`.
     std::string_view value(int code, std::string_view fallback = {}) const;
     bool has(int code) const;
+    // The place of the group "101 Embedded Object", which starts a section newer writers put after an
+    // entity's own data (MTEXT columns, multiline attributes); the number of groups without one.
+    std::size_t embeddedObjectAt() const;
 };
+
+inline bool IsEmbeddedObjectMarker(const Tag& tag) {
+    return tag.code == 101 && tag.value == "Embedded Object";
+}
 
 class RecordReader {
 public:

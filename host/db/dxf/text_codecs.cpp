@@ -11,7 +11,9 @@
 #include "host/db/symbol_table.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace host::dxf {
 namespace {
@@ -147,16 +149,26 @@ void WriteAttribute(WriteContext& ctx, const AcDbEntity& e) {
 }
 
 bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
+    // The text's own groups end at an embedded object, which repeats the insertion point as its 11
+    // and the columns' sizes under the text's codes: that section is kept as read, up to the
+    // extended data.
+    const std::size_t own = r.embeddedObjectAt();
+    const std::span<const Tag> groups(r.tags.data(), own);
+    const auto value = [&groups](int code, std::string_view fallback = {}) {
+        const auto found =
+            std::find_if(groups.begin(), groups.end(), [code](const Tag& t) { return t.code == code; });
+        return found != groups.end() ? found->value : fallback;
+    };
     Fields f;
     if (!f.gather(ctx, r))
         return false;
     auto& mtext = static_cast<AcDbMText&>(e);
     // The contents come in pieces: every 3 in order, then the 1.
     std::string pieces;
-    for (const Tag& t : r.tags)
+    for (const Tag& t : groups)
         if (t.code == 3)
             pieces += t.value;
-    std::string_view raw = r.value(1);
+    std::string_view raw = value(1);
     if (!pieces.empty()) {
         pieces += raw;
         raw = pieces;
@@ -171,13 +183,17 @@ bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     mtext.setAttachment(static_cast<AcDbMText::AttachmentPoint>(std::clamp(f.integer(71, 1), 1, 9)));
     if (f.real(44) > 0.0)
         mtext.setLineSpacingFactor(f.real(44));
-    if (const AcDbObjectId style = ctx.keptRecordByName(RootObject::kTextStyleTable, r.value(7, "Standard"));
+    if (const AcDbObjectId style = ctx.keptRecordByName(RootObject::kTextStyleTable, value(7, "Standard"));
         !style.isNull())
         mtext.setTextStyle(style);
     if (f.has(11))
         mtext.setDirection(f.point(11).asVector());
     else if (f.has(50))
         mtext.setRotation(DegreesToRadians(f.real(50))); // degrees, as every angle group of DXF
+    PackedDxfTags section;
+    for (std::size_t i = own; i < r.tags.size() && r.tags[i].code != 1001; ++i)
+        section.append(r.tags[i].code, r.tags[i].value);
+    mtext.setEmbeddedObject(std::move(section));
     return true;
 }
 
@@ -210,6 +226,7 @@ void WriteMText(WriteContext& ctx, const AcDbEntity& e) {
     out.real(50, RadiansToDegrees(mtext.rotation()));
     out.integer(73, 1);
     out.real(44, mtext.lineSpacingFactor());
+    mtext.embeddedObject().forEach([&out](int code, std::string_view value) { out.string(code, value); });
 }
 
 constexpr EntityCodec kCodecs[] = {

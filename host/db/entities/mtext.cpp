@@ -41,11 +41,11 @@ CString AcDbMText::text() const {
 }
 
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& location) {
-    return host::ent::SetChecked(*this, mLocation, location);
+    return placeChanged(host::ent::SetChecked(*this, mLocation, location));
 }
 
 Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal) {
-    return host::ent::SetChecked(*this, mNormal, normal.normal(), !normal.isZeroLength());
+    return placeChanged(host::ent::SetChecked(*this, mNormal, normal.normal(), !normal.isZeroLength()));
 }
 
 AcGeVector3d AcDbMText::direction() const {
@@ -53,20 +53,20 @@ AcGeVector3d AcDbMText::direction() const {
 }
 
 Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& direction) {
-    return host::ent::SetChecked(*this, mRotation, host::ent::AngleInPlane(mNormal, direction),
-                                 !direction.isZeroLength());
+    return placeChanged(host::ent::SetChecked(*this, mRotation, host::ent::AngleInPlane(mNormal, direction),
+                                              !direction.isZeroLength()));
 }
 
 Acad::ErrorStatus AcDbMText::setRotation(double angle) {
-    return host::ent::SetChecked(*this, mRotation, angle, std::isfinite(angle));
+    return placeChanged(host::ent::SetChecked(*this, mRotation, angle, std::isfinite(angle)));
 }
 
 Acad::ErrorStatus AcDbMText::setTextHeight(double height) {
-    return host::ent::SetChecked(*this, mHeight, height, host::ent::IsPositive(height));
+    return placeChanged(host::ent::SetChecked(*this, mHeight, height, host::ent::IsPositive(height)));
 }
 
 Acad::ErrorStatus AcDbMText::setWidth(double width) {
-    return host::ent::SetChecked(*this, mWidth, width, host::ent::IsNonNegative(width));
+    return placeChanged(host::ent::SetChecked(*this, mWidth, width, host::ent::IsNonNegative(width)));
 }
 
 Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint attachment) {
@@ -80,6 +80,12 @@ Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId style) {
 
 Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double factor) {
     return host::ent::SetChecked(*this, mSpacing, factor, factor >= 0.25 && factor <= 4.0);
+}
+
+Acad::ErrorStatus AcDbMText::placeChanged(Acad::ErrorStatus es) {
+    if (es == Acad::eOk)
+        mEmbeddedObject.clear();
+    return es;
 }
 
 double AcDbMText::lineWidth(const std::u16string& line) const {
@@ -155,6 +161,7 @@ Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& xform) {
     mRotation = host::ent::AngleInPlane(normal, dir);
     mHeight *= scale;
     mWidth *= scale;
+    mEmbeddedObject.clear();
     return Acad::eOk;
 }
 

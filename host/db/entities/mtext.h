@@ -3,6 +3,7 @@
 // host::ent::MTextPlainLines. A width above 0 wraps lines at that column width.
 
 #include "host/base/cstring.h"
+#include "host/db/dxf_tag.h"
 #include "host/db/entity.h"
 #include "host/ge/point3d.h"
 
@@ -63,6 +64,12 @@ public:
     // The plain lines after wrapping.
     std::vector<std::u16string> layoutLines() const;
 
+    // Host hook for the drawing reader and writer: the embedded object a file gave the text (from its
+    // "101 Embedded Object" group on: the place, direction, size and columns repeated), written back
+    // as read while the text keeps its place, direction and size; empty once one of those changes.
+    const host::PackedDxfTags& embeddedObject() const { return mEmbeddedObject; }
+    void setEmbeddedObject(host::PackedDxfTags groups) { mEmbeddedObject = std::move(groups); }
+
 protected:
     AcDbMText(const AcDbMText&) = default;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
@@ -80,6 +87,8 @@ private:
     // Offset of the attachment point from the block's top-left corner, in text coordinates.
     void attachmentOffset(double blockWidth, double blockHeight, double& dx, double& dy) const;
     std::vector<AcDbEntity*> lineTexts() const;
+    // A change of what the embedded object repeats: the object is dropped. Passes `es` on.
+    Acad::ErrorStatus placeChanged(Acad::ErrorStatus es);
 
     CString mContents;
     AcGePoint3d mLocation;
@@ -90,4 +99,5 @@ private:
     double mSpacing = 1.0;
     AttachmentPoint mAttachment = kTopLeft;
     AcDbObjectId mStyle;
+    host::PackedDxfTags mEmbeddedObject;
 };
