@@ -59,15 +59,72 @@ private:
     AcDbObjectId openId_;
 };
 
-// The groups every entity has, before its subclass data.
-bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
+// Where the groups every entity has are taken from.
+enum class CommonGroups {
+    kBeforeData, // before the subclass data only: an entity kept with its groups as read, or of a
+                 // class whose data is not known here
+    kAnywhere,   // also after the subclass markers, where some writers put them, for the codes the
+                 // type's own data does not use
+};
+
+// The codes of the common groups that `type`'s own data also uses: MTEXT's column width (48) and
+// background colour (420).
+bool OwnDataUses(std::string_view type, int code) {
+    return type == "MTEXT" && (code == 48 || code == 420);
+}
+
+// A bit of its own for each code of the groups every entity has; 0 for another code.
+unsigned CommonBit(int code) {
+    switch (code) {
+    case 8:
+        return 1;
+    case 6:
+        return 2;
+    case 62:
+        return 4;
+    case 420:
+        return 8;
+    case 48:
+        return 16;
+    case 60:
+        return 32;
+    case 370:
+        return 64;
+    case 440:
+        return 128;
+    default:
+        return 0;
+    }
+}
+
+// The groups every entity has. Those between "100 AcDbEntity" and the subclass data come first; a
+// code not given there is taken from the subclass data when `where` allows it (up to an embedded
+// object or the extended data).
+bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity, CommonGroups where) {
     ColorGroups color{256};
     int invisible = 0, lineweight = -1, transparency = 0;
     double ltscale = 1.0;
     ctx.noteExtensionDictionary(r, &entity);
     if (AcDbProxyEntity::cast(&entity) == nullptr) // a proxy writes its groups back as read
         ctx.readXData(r, entity);
+    bool inData = false;
+    unsigned before = 0; // the common codes given before the subclass data
     for (const Tag& t : r.tags) {
+        if (t.code == 1001 || IsEmbeddedObjectMarker(t))
+            break;
+        if (t.code == 100 && t.value != "AcDbEntity") {
+            if (where == CommonGroups::kBeforeData)
+                break; // the subclass data starts: its groups may reuse these codes
+            inData = true;
+            continue;
+        }
+        const unsigned flag = CommonBit(t.code);
+        if (flag == 0)
+            continue;
+        if (!inData)
+            before |= flag;
+        else if ((before & flag) != 0 || OwnDataUses(r.type, t.code))
+            continue;
         if (!color.read(ctx, t))
             return false;
         switch (t.code) {
@@ -102,8 +159,6 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity) {
         default:
             break;
         }
-        if (t.code == 100 && t.value != "AcDbEntity")
-            break; // the subclass data starts: its groups reuse these codes
     }
     entity.setColor(ColorFrom(std::clamp(color.index, 0, 256), color.hasTrueColor, color.trueColor), false);
     if (ltscale > 0.0)
@@ -167,7 +222,7 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
         ParseInt(r.value(71, "1"), rows);
         const bool array = columns > 1 || rows > 1;
         AcDbBlockReference* ref = array ? new AcDbMInsertBlock() : new AcDbBlockReference();
-        if (!ReadCommon(ctx, r, *ref) || !ReadInsert(ctx, r, *ref)) {
+        if (!ReadCommon(ctx, r, *ref, CommonGroups::kAnywhere) || !ReadInsert(ctx, r, *ref)) {
             delete ref;
             ok = false;
             return nullptr;
@@ -177,7 +232,7 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
     if (const EntityCodec* codec = CodecForDxfName(r.type)) {
         AcDbEntity* entity = codec->create();
         ctx.keepAsProxy = false;
-        if (!ReadCommon(ctx, r, *entity) || !codec->read(ctx, r, *entity)) {
+        if (!ReadCommon(ctx, r, *entity, CommonGroups::kAnywhere) || !codec->read(ctx, r, *entity)) {
             delete entity;
             ok = false;
             return nullptr;
@@ -188,7 +243,7 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
         delete entity;
         ctx.keepAsProxy = false;
         entity = MakeProxy(ctx, r, ctx.wide(r.type));
-        if (!ReadCommon(ctx, r, *entity)) {
+        if (!ReadCommon(ctx, r, *entity, CommonGroups::kBeforeData)) {
             delete entity;
             ok = false;
             return nullptr;
@@ -196,7 +251,7 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
         return entity;
     }
     AcDbEntity* entity = MakeCustomOrProxy(ctx, r);
-    if (entity != nullptr && !ReadCommon(ctx, r, *entity)) {
+    if (entity != nullptr && !ReadCommon(ctx, r, *entity, CommonGroups::kBeforeData)) {
         delete entity;
         ok = false;
         return nullptr;
@@ -244,7 +299,7 @@ bool AddAttributes(ReadContext& ctx, std::span<const Record> subs, AcDbBlockRefe
         if (sub.type != "ATTRIB")
             continue;
         auto attribute = std::make_unique<AcDbAttribute>();
-        if (!ReadCommon(ctx, sub, *attribute) || !codec->read(ctx, sub, *attribute))
+        if (!ReadCommon(ctx, sub, *attribute, CommonGroups::kAnywhere) || !codec->read(ctx, sub, *attribute))
             return false;
         AcDbObjectId id;
         if (!ctx.add(attribute.release(), sub, ref.objectId(), id))
@@ -269,9 +324,11 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
     std::vector<std::unique_ptr<AcDbEntity>> vertexEntities;
     if (head.type == "POLYLINE") {
         entity = ReadOldPolyline(ctx, head, vertices, vertexEntities, ok);
-        if (ok && entity == nullptr)
-            entity = MakeProxy(ctx, head, L"POLYLINE"); // a mesh: kept with its vertices
-        if (entity != nullptr && !ReadCommon(ctx, head, *entity)) {
+        const bool mesh = ok && entity == nullptr;
+        if (mesh)
+            entity = MakeProxy(ctx, head, L"POLYLINE"); // kept with its vertices
+        if (entity != nullptr &&
+            !ReadCommon(ctx, head, *entity, mesh ? CommonGroups::kBeforeData : CommonGroups::kAnywhere)) {
             delete entity;
             return false;
         }
