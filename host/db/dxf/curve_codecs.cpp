@@ -3,6 +3,8 @@
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/numbers.h"
+#include "host/db/dxf/read_context.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
@@ -10,6 +12,10 @@
 #include "host/db/entities/polyline.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <string_view>
 
 namespace host::dxf {
 namespace {
@@ -46,6 +52,21 @@ void WriteLine(WriteContext& ctx, const AcDbEntity& e) {
     WriteNormal(ctx, line.normal());
 }
 
+// The radius of a circle or arc record as the entity keeps it: a negative one is the same curve
+// as its absolute value (for an arc, with its angles half a turn on, which `turned` tells); 0 is
+// kept. Each is noted. A missing radius is 1, as other readers take it.
+double ReadRadius(ReadContext& ctx, const Record& r, const Fields& f, const char* kind, bool& turned) {
+    const double radius = f.real(40, 1.0);
+    turned = radius < 0.0;
+    if (radius == 0.0)
+        ctx.noteValue(r, kind, "的半径为 0：按原值保留，不绘制");
+    else if (turned)
+        ctx.noteValue(r, kind,
+                      "的半径为负数（" + FormatDouble(radius) + "）：取其绝对值" +
+                          (std::string_view(kind) == "圆弧" ? "，起止角各转半圈" : "") + "，图形不变");
+    return std::abs(radius);
+}
+
 // Circle and arc centres are stored in the entity's plane system (OCS).
 bool ReadCircle(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     Fields f;
@@ -55,7 +76,8 @@ bool ReadCircle(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     const AcGeVector3d normal = ent::SafeNormal(f.normal());
     circle.setNormal(normal);
     circle.setCenter(ent::ToWorld(normal, f.point(10)));
-    circle.setRadius(f.real(40) > 0.0 ? f.real(40) : 0.0);
+    bool turned = false;
+    circle.setRadiusAsRead(ReadRadius(ctx, r, f, "圆", turned));
     circle.setThickness(f.real(39));
     return true;
 }
@@ -78,10 +100,18 @@ bool ReadArc(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     const AcGeVector3d normal = ent::SafeNormal(f.normal());
     arc.setNormal(normal);
     arc.setCenter(ent::ToWorld(normal, f.point(10)));
-    arc.setRadius(f.real(40) > 0.0 ? f.real(40) : 0.0);
+    bool turned = false;
+    const double radius = ReadRadius(ctx, r, f, "圆弧", turned);
+    arc.setRadiusAsRead(radius);
     arc.setThickness(f.real(39));
-    arc.setStartAngle(DegreesToRadians(f.real(50)));
-    arc.setEndAngle(DegreesToRadians(f.real(51)));
+    const double start = f.real(50), end = f.real(51);
+    const double half = turned ? std::numbers::pi : 0.0;
+    arc.setStartAngle(DegreesToRadians(start) + half);
+    arc.setEndAngle(DegreesToRadians(end) + half);
+    // Equal angles make the whole circle here, as in the arcs the host makes; other readers differ.
+    if (start == end && radius != 0.0)
+        ctx.noteValue(r, "圆弧",
+                      "的起点角与终点角相同（" + FormatDouble(start) + "°）：按整圆绘制，角度按原值保留");
     return true;
 }
 

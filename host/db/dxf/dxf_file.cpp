@@ -86,6 +86,9 @@ void Finish(ReadContext& ctx) {
         ctx.db.setTilemode(ctx.tilemode == 1);
     for (const auto& work : ctx.finishing)
         work();
+    if (ctx.unlistedValueNotes > 0)
+        ctx.warnings.push_back("另有 " + std::to_string(ctx.unlistedValueNotes) +
+                               " 个对象的数值超出范围，未逐一列出");
     for (std::string& note : BlockCycleNotes(ctx.db))
         ctx.warnings.push_back(std::move(note));
     if (ctx.skippedEntities > 0)

@@ -18,6 +18,18 @@ bool ReadContext::fail(int line, const std::string& message) {
     return false;
 }
 
+void ReadContext::noteValue(const Record& record, std::string_view kind, std::string_view what) {
+    if (listedValueNotes == kMaxValueNotes) {
+        ++unlistedValueNotes;
+        return;
+    }
+    ++listedValueNotes;
+    std::uint64_t handle = 0;
+    const std::string name = ParseHex(record.value(5), handle) ? "句柄 " + FormatHex(handle)
+                                                               : "第 " + std::to_string(record.line) + " 行";
+    warnings.push_back(std::string(kind) + "（" + name + "）" + std::string(what));
+}
+
 std::wstring ReadContext::wide(std::string_view raw) const {
     return Utf16ToWide(text(raw));
 }

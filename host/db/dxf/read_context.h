@@ -51,6 +51,9 @@ struct ReadContext {
     // Work that needs every object of the file (custom classes' fields).
     std::vector<std::function<void()>> finishing;
     std::vector<std::string> warnings;
+    // Values out of range listed among the warnings, and noted beyond those (see noteValue).
+    int listedValueNotes = 0;
+    int unlistedValueNotes = 0;
     std::map<std::string, ClassInfo> classes; // by DXF name
     // Set by an entity reader whose record the entity cannot hold: the record becomes a proxy.
     bool keepAsProxy = false;
@@ -110,6 +113,12 @@ struct ReadContext {
     // Adds `object` (owned from then on, deleted on failure) under the handle of `record` (code 5,
     // or 105 for a dimension style); a missing or already used handle gets a new one.
     bool add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id);
+
+    // Notes a value of an entity's record that is out of range and what became of it, naming the
+    // entity by its handle (by its line when it has none): `kind` "圆" and `what` "的半径为 0：…" give
+    // "圆（句柄 2F）的半径为 0：…". The first kMaxValueNotes are listed, the others counted.
+    void noteValue(const Record& record, std::string_view kind, std::string_view what);
+    static constexpr int kMaxValueNotes = 20;
 
     // Every group of the record, string values as UTF-8: for objects kept as raw groups.
     DxfTagList rawTags(const Record& record) const;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <string>
 
 namespace host::dxf {
 namespace {
@@ -24,13 +26,47 @@ void WriteNormal(WriteContext& ctx, const AcGeVector3d& normal) {
         ctx.out.point(210, normal.x, normal.y, normal.z);
 }
 
+// A record whose values are out of range is mended into the same ellipse where there is one (a
+// normal off square to the major axis is squared, as the minor axis is square to both; a ratio
+// above 1 swaps the axes, as other readers do) and kept as read otherwise (a zero axis, a ratio of 0
+// or below, which readers take apart). Each case is noted.
 bool ReadEllipse(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     Fields f;
     if (!f.gather(ctx, r))
         return false;
-    // A degenerate record (zero axis, bad ratio) leaves the default ellipse: the entity stays.
-    static_cast<AcDbEllipse&>(e).set(f.point(10), ent::SafeNormal(f.normal()), f.point(11).asVector(),
-                                     f.real(40, 1.0), f.real(41), f.real(42, 2.0 * std::numbers::pi));
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    AcGeVector3d normal = ent::SafeNormal(f.normal());
+    AcGeVector3d major = f.point(11).asVector();
+    double ratio = f.real(40, 1.0), start = f.real(41), end = f.real(42, kTwoPi);
+    const auto keep = [&](const std::string& what) {
+        ctx.noteValue(r, "椭圆", what + "：按原样保留，不绘制");
+        ctx.keepAsProxy = true;
+        return true;
+    };
+    if (major.isZeroLength())
+        return keep("的长轴长度为 0");
+    if (ratio <= 0.0)
+        return keep("的短轴与长轴之比为 " + FormatDouble(ratio));
+    if (const double along = normal.dotProduct(major.normal()); std::abs(along) > 1e-6) {
+        const AcGeVector3d square = normal - major.normal() * along;
+        if (square.isZeroLength())
+            return keep("的法向与长轴平行");
+        normal = square.normal();
+        ctx.noteValue(r, "椭圆", "的法向与长轴不垂直：已改为与长轴垂直，图形不变");
+    }
+    if (ratio > 1.0) {
+        ctx.noteValue(r, "椭圆",
+                      "的短轴与长轴之比大于 1（" + FormatDouble(ratio) + "）：已交换长轴与短轴，图形不变");
+        // The minor axis becomes the major one; a parameter a quarter turn on gives the same point.
+        major = normal.crossProduct(major) * ratio;
+        ratio = 1.0 / ratio;
+        if (std::abs(end - start) < kTwoPi - 1e-12) {
+            start -= std::numbers::pi / 2.0;
+            end -= std::numbers::pi / 2.0;
+        }
+    }
+    if (static_cast<AcDbEllipse&>(e).set(f.point(10), normal, major, ratio, start, end) != Acad::eOk)
+        return keep("的数值超出范围");
     return true;
 }
 

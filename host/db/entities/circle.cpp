@@ -48,6 +48,10 @@ bool ValidRadius(double r) {
     return r > 0.0 && std::isfinite(r);
 }
 
+bool ReadRadius(double r) {
+    return r >= 0.0 && std::isfinite(r);
+}
+
 // The radius after a uniform transform, or an error.
 Acad::ErrorStatus TransformRadius(const AcGeMatrix3d& xform, double& radius) {
     double scale = 1.0;
@@ -70,6 +74,14 @@ Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) {
 
 Acad::ErrorStatus AcDbCircle::setRadius(double radius) {
     if (!ValidRadius(radius))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mRadius = radius;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCircle::setRadiusAsRead(double radius) {
+    if (!ReadRadius(radius))
         return Acad::eInvalidInput;
     assertWriteEnabled();
     mRadius = radius;
@@ -159,7 +171,9 @@ Acad::ErrorStatus AcDbCircle::subGetGeomExtents(AcDbExtents& extents) const {
 }
 
 Adesk::Boolean AcDbCircle::subWorldDraw(AcGiWorldDraw* wd) {
-    return wd != nullptr && wd->geometry().circle(mCenter, mRadius, mNormal);
+    if (wd == nullptr)
+        return false;
+    return mRadius == 0.0 || wd->geometry().circle(mCenter, mRadius, mNormal);
 }
 
 void AcDbCircle::subList() const {
@@ -184,6 +198,14 @@ Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) {
 
 Acad::ErrorStatus AcDbArc::setRadius(double radius) {
     if (!ValidRadius(radius))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mRadius = radius;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::setRadiusAsRead(double radius) {
+    if (!ReadRadius(radius))
         return Acad::eInvalidInput;
     assertWriteEnabled();
     mRadius = radius;
@@ -250,6 +272,10 @@ Acad::ErrorStatus AcDbArc::getParamAtPoint(const AcGePoint3d& point, double& par
     const double tol = 1e-9 * std::max(1.0, mRadius);
     if (std::abs(std::hypot(local.x - c.x, local.y - c.y) - mRadius) > tol || std::abs(local.z - c.z) > tol)
         return Acad::ePointNotOnEntity;
+    if (mRadius == 0.0) { // every parameter gives the centre
+        param = mStartAngle;
+        return Acad::eOk;
+    }
     const double offset = NormalizeAngle(std::atan2(local.y - c.y, local.x - c.x) - mStartAngle);
     if (offset > sweep() + 1e-9)
         return Acad::ePointNotOnEntity;
@@ -273,14 +299,20 @@ Acad::ErrorStatus AcDbArc::subTransformBy(const AcGeMatrix3d& xform) {
     getEndPoint(end);
     const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
     const AcGePoint3d center = xform * mCenter;
+    // The directions of the end points from the centre; those of the angles for an arc of radius 0.
+    AcGeVector3d toStart = xform * start - center, toEnd = xform * end - center;
+    if (mRadius == 0.0) {
+        toStart = xform * host::ent::DirectionToWorld(mNormal, mStartAngle);
+        toEnd = xform * host::ent::DirectionToWorld(mNormal, mEndAngle);
+    }
     if (host::ent::IsMirroring(xform))
-        std::swap(start, end); // a mirror turns the arc's direction over
+        std::swap(toStart, toEnd); // a mirror turns the arc's direction over
     assertWriteEnabled();
     mCenter = center;
     mRadius = radius;
     mNormal = normal;
-    mStartAngle = NormalizeAngle(host::ent::AngleInPlane(normal, xform * start - center));
-    mEndAngle = NormalizeAngle(host::ent::AngleInPlane(normal, xform * end - center));
+    mStartAngle = NormalizeAngle(host::ent::AngleInPlane(normal, toStart));
+    mEndAngle = NormalizeAngle(host::ent::AngleInPlane(normal, toEnd));
     return Acad::eOk;
 }
 
@@ -290,7 +322,9 @@ Acad::ErrorStatus AcDbArc::subGetGeomExtents(AcDbExtents& extents) const {
 }
 
 Adesk::Boolean AcDbArc::subWorldDraw(AcGiWorldDraw* wd) {
-    return wd != nullptr &&
+    if (wd == nullptr)
+        return false;
+    return mRadius == 0.0 ||
            wd->geometry().circularArc(mCenter, mRadius, mNormal,
                                       host::ent::DirectionToWorld(mNormal, mStartAngle), sweep());
 }

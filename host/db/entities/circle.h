@@ -16,6 +16,9 @@ public:
     double radius() const { return mRadius; }
     // eInvalidInput for a radius that is not positive and finite.
     Acad::ErrorStatus setRadius(double radius);
+    // Host hook for the drawing reader: also takes the radius 0 a file may hold. Such a circle is its
+    // centre: measured there and drawn as nothing.
+    Acad::ErrorStatus setRadiusAsRead(double radius);
     double diameter() const { return 2.0 * mRadius; }
     AcGeVector3d normal() const { return mNormal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
@@ -59,6 +62,9 @@ public:
     Acad::ErrorStatus setCenter(const AcGePoint3d& center);
     double radius() const { return mRadius; }
     Acad::ErrorStatus setRadius(double radius);
+    // Host hook for the drawing reader: also takes the radius 0 a file may hold. Such an arc is its
+    // centre: measured there and drawn as nothing; its angles are kept.
+    Acad::ErrorStatus setRadiusAsRead(double radius);
     // Angles in the plane system of the normal, in [0, 2pi); the arc runs counterclockwise.
     double startAngle() const { return mStartAngle; }
     Acad::ErrorStatus setStartAngle(double angle);
