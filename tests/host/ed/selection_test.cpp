@@ -1,6 +1,7 @@
 #include "drawing_fixture.h"
 
 #include "host/ed/aced.h"
+#include "host/ed/draw_recorder.h"
 
 #include <string>
 #include <vector>
@@ -108,6 +109,30 @@ TEST_F(SelectionTest, FenceSelectsWhatItCrosses) {
     ASSERT_EQ(acedSSGet(L"F", fence, nullptr, nullptr, ss), RTNORM);
     EXPECT_EQ(Names(ss), (List{"diagonal", "ring"}));
     acutRelRb(fence);
+}
+
+// A circle and an arc of radius 0 (as a drawing may hold them) draw nothing, as the plot draws
+// them, so no window or crossing finds them; selecting all takes them, and their extents are their
+// centre.
+TEST_F(SelectionTest, CurvesOfRadiusZeroDrawNothingAndAreNotPicked) {
+    auto* dot = new AcDbCircle(AcGePoint3d(40, 60, 0), AcGeVector3d::kZAxis, 1);
+    auto* point = new AcDbArc(AcGePoint3d(60, 60, 0), 1, 0, 1);
+    ASSERT_EQ(dot->setRadiusAsRead(0), Acad::eOk);
+    ASSERT_EQ(point->setRadiusAsRead(0), Acad::eOk);
+    for (AcDbEntity* entity : {static_cast<AcDbEntity*>(dot), static_cast<AcDbEntity*>(point)}) {
+        host::RecordingWorldDraw drawn;
+        EXPECT_TRUE(entity->worldDraw(&drawn));
+        EXPECT_TRUE(drawn.Primitives().empty());
+        AcDbExtents box;
+        ASSERT_EQ(entity->getGeomExtents(box), Acad::eOk);
+        EXPECT_TRUE(box.minPoint().isEqualTo(box.maxPoint()));
+    }
+    Add("dot", dot);
+    Add("point", point);
+    EXPECT_EQ(Select("W", {35, 55, 0}, {65, 65, 0}), List{"<none>"});
+    EXPECT_EQ(Select("C", {35, 55, 0}, {65, 65, 0}), List{"<none>"});
+    const List all = Select("X", {}, {});
+    EXPECT_EQ(List(all.end() - 2, all.end()), (List{"dot", "point"}));
 }
 
 TEST_F(SelectionTest, SetFunctionsAndEntityNames) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -155,6 +156,54 @@ TEST(Circle, ExtentsAndParameters) {
     EXPECT_NEAR(param, kPi / 2, 1e-12);
     EXPECT_EQ(circle.getParamAtPoint({1, 6, 0}, param), Acad::ePointNotOnEntity);
     EXPECT_EQ(circle.setRadius(0.0), Acad::eInvalidInput);
+}
+
+// A circle or arc of radius 0, as a drawing may hold it, is its centre: measured there, with every
+// curve query answered and no division by its radius; transforms keep it so and turn an arc's
+// angles with the rest (a mirror swaps them, as for any arc).
+TEST(Circle, RadiusZeroAsReadIsItsCentre) {
+    AcDbCircle circle({1, 2, 0}, AcGeVector3d::kZAxis, 3.0);
+    EXPECT_EQ(circle.setRadiusAsRead(-1.0), Acad::eInvalidInput);
+    ASSERT_EQ(circle.setRadiusAsRead(0.0), Acad::eOk);
+    AcDbArc arc({5, 5, 0}, 1.0, kPi / 6, kPi / 2);
+    ASSERT_EQ(arc.setRadiusAsRead(0.0), Acad::eOk);
+    for (AcDbCurve* curve : {static_cast<AcDbCurve*>(&circle), static_cast<AcDbCurve*>(&arc)}) {
+        SCOPED_TRACE(curve->isA() == AcDbCircle::desc() ? "circle" : "arc");
+        const AcGePoint3d centre =
+            curve->isA() == AcDbCircle::desc() ? AcGePoint3d(1, 2, 0) : AcGePoint3d(5, 5, 0);
+        AcDbExtents ext;
+        ASSERT_EQ(curve->getGeomExtents(ext), Acad::eOk);
+        ExpectPoint(ext.minPoint(), centre.x, centre.y);
+        ExpectPoint(ext.maxPoint(), centre.x, centre.y);
+        double area = -1.0, dist = -1.0, param = -1.0, end = 0.0;
+        EXPECT_EQ(curve->getArea(area), Acad::eOk);
+        EXPECT_EQ(area, 0.0);
+        ASSERT_EQ(curve->getEndParam(end), Acad::eOk);
+        EXPECT_EQ(curve->getDistAtParam(end, dist), Acad::eOk);
+        EXPECT_EQ(dist, 0.0);
+        EXPECT_EQ(curve->getParamAtPoint(centre, param), Acad::eOk);
+        AcGePoint3d p;
+        EXPECT_EQ(curve->getPointAtParam(end, p), Acad::eOk);
+        ExpectPoint(p, centre.x, centre.y);
+        std::vector<AcGePoint3d> samples;
+        curve->samplePoints(samples);
+        for (const AcGePoint3d& sample : samples)
+            ExpectPoint(sample, centre.x, centre.y);
+    }
+    AcGeMatrix3d turn;
+    turn.setToRotation(kPi / 2, AcGeVector3d::kZAxis);
+    ASSERT_EQ(arc.transformBy(AcGeMatrix3d::scaling(2.0) * turn), Acad::eOk);
+    EXPECT_EQ(arc.radius(), 0.0);
+    ExpectPoint(arc.center(), -10, 10);
+    EXPECT_NEAR(arc.startAngle(), kPi / 6 + kPi / 2, 1e-12);
+    EXPECT_NEAR(arc.endAngle(), kPi, 1e-12);
+    AcGeMatrix3d mirror;
+    mirror.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis,
+                          AcGeVector3d::kZAxis);
+    ASSERT_EQ(arc.transformBy(mirror), Acad::eOk);
+    EXPECT_EQ(arc.radius(), 0.0);
+    EXPECT_NEAR(arc.startAngle(), kPi, 1e-12);
+    EXPECT_NEAR(arc.endAngle(), 2 * kPi - (kPi / 6 + kPi / 2), 1e-12);
 }
 
 } // namespace
