@@ -109,7 +109,7 @@ void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double heigh
     auto* dialog = new Dialog();
     owner = dialog;
     if (!dialog->Create(resource, CWnd::FromHandle(adsw_acadMainWnd()))) {
-        acutPrintf(L"\n无法打开批打印对话框。");
+        Print_Failure_Line(CString(L"\n无法打开批打印对话框。"));
         return;
     }
     Put_Drawing_Options_In_Force(dialog->Options);
@@ -246,8 +246,8 @@ void Cmd_Multi_Drawing_Batch() {
     // The copies of the drawings read for their frames go in a folder of this run's own.
     const Private_Folder copies(CString(L"multi-"));
     if (copies.Path.IsEmpty()) {
-        Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
-                     CString(L"Zenkor多文件打印"), MB_OK | MB_ICONINFORMATION);
+        Show_Failure_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                             CString(L"Zenkor多文件打印"), MB_OK | MB_ICONINFORMATION);
         return;
     }
     g_Multi_Drawing_List.clear();

@@ -7,6 +7,7 @@
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/aced.h"
+#include "host/ed/command_stack.h"
 #include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
 #include "host/os/path.h"
@@ -570,6 +571,7 @@ bool Area_Plot_Job::Run() {
     const int count = Lower_Corners.length();
     if (count == 0) {
         acedAlert(L"未找到打印区域 !");
+        host::MarkCommandFailed();
         return false;
     }
     AcDbObjectIdArray markers;

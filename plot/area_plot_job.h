@@ -93,7 +93,7 @@ public:
     void Write_Settings(int area_kind);
 
     // Numbers the areas, asks, and plots every area copies times; true when the plots were sent.
-    // Areas whose plot failed are reported.
+    // Areas whose plot failed are reported; they and no area found end the command as failed.
     bool Run();
     // The PLT file of area k (from 1): "<folder>/<drawing>-001.plt" and on.
     CString Plt_File_Name(int k) const;

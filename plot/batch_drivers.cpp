@@ -13,6 +13,7 @@
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
 #include "plot/plotter_config_files.h"
+#include "plot/stopped_batch_report.h"
 #include "ranges/paper.h"
 #include "shell/command_queue.h"
 #include "shell/db_toolkit.h"
@@ -48,6 +49,11 @@ CString Sheet_Path(const Batch_Run& run, int index) {
     if (run.Merge)
         name.Format(L"%d", index + 1);
     return host::os::PathJoin(run.Folder, name + Format_Extension(run.Options.Format()));
+}
+
+// What a file run that stops leaves the user: its files, or nothing of a merged run.
+Stopped_Output File_Run_Output(const Batch_Run& run) {
+    return run.Merge ? Stopped_Output::Merged_Pages : Stopped_Output::Files;
 }
 
 // Prepares the layout for the sheet, places its stamps when the run has them, and plots it.
@@ -166,22 +172,26 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
     Run_Scope scope(run);
     if (!Prepare_Folder(run))
         return false;
+    const int count = static_cast<int>(run.Sheets.size());
     if (run.Place_Stamps) {
         stamps.emplace(run.Options, true);
         // A stamp that cannot be drawn: the user chooses before the first sheet, as an abort would.
-        if (!stamps->Go_On_Without_Unreadable())
+        if (!stamps->Go_On_Without_Unreadable()) {
+            Report_Stopped_Batch(0, count, File_Run_Output(run));
             return false;
+        }
     }
     // The generated device must offer exactly this batch's papers.
     Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
-    const int count = static_cast<int>(run.Sheets.size());
     scope.Begin_Run();
     if (run.Progress != nullptr)
         run.Progress->Show_Progress(0, count);
     run.Failed.clear();
     for (int w = 0; w < count; ++w) {
-        if (Abort_Confirmed(run.Progress))
+        if (Abort_Confirmed(run.Progress)) {
+            Report_Stopped_Batch(w - static_cast<int>(run.Failed.size()), count, File_Run_Output(run));
             return false;
+        }
         if (run.Progress != nullptr)
             run.Progress->Step_Progress();
         if (!Plot_Sheet(run, w, stamps ? &*stamps : nullptr))
@@ -274,9 +284,13 @@ bool Plot_Device_Sheets(Batch_Run& run, CStringArray& causes) {
         run.Progress->Show_Progress(0, static_cast<int>(queue.size()));
     const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name();
     run.Failed.clear();
+    int failed_plots = 0;
     for (std::size_t j = 0; j < queue.size(); ++j) {
-        if (Abort_Confirmed(run.Progress))
+        if (Abort_Confirmed(run.Progress)) {
+            Report_Stopped_Batch(static_cast<int>(j) - failed_plots, static_cast<int>(queue.size()),
+                                 to_files ? Stopped_Output::Files : Stopped_Output::Paper);
             return false;
+        }
         if (run.Progress != nullptr)
             run.Progress->Step_Progress();
         const Batch_Sheet& sheet = run.Sheets[static_cast<std::size_t>(queue[j])];
@@ -304,6 +318,7 @@ bool Plot_Device_Sheets(Batch_Run& run, CStringArray& causes) {
             device && Plot_To_Device(paper_space, path, options.Print_Signatures, sheet.Portrait);
         if (printed)
             continue;
+        ++failed_plots;
         if (std::find(run.Failed.begin(), run.Failed.end(), queue[j]) == run.Failed.end())
             run.Failed.push_back(queue[j]);
         const CString cause = to_files && device ? File_Error_Cause(path, GetLastError()) : CString();

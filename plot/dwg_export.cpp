@@ -19,6 +19,7 @@
 #include "host/os/path.h"
 #include "plot/batch_run.h"
 #include "plot/output_paths.h"
+#include "plot/stopped_batch_report.h"
 #include "ranges/marker_entities.h"
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"
@@ -530,8 +531,11 @@ bool Export_Batch_To_Dwg(Batch_Run& run) {
         if (run.Progress != nullptr && run.Progress->Abort_Requested) {
             run.Progress->Abort_Requested = false;
             if (Show_Message(CString(L"是否中断 ？"), CString(L"Zenkor"), MB_YESNO | MB_ICONINFORMATION) ==
-                IDYES)
+                IDYES) {
+                Report_Stopped_Batch(i + 1 - static_cast<int>(run.Failed.size()),
+                                     static_cast<int>(run.Sheets.size()), Stopped_Output::Files);
                 break;
+            }
         }
     }
     Toolkit_Spaces_Entities::Activate_Block_Layout(remembered);

@@ -20,6 +20,8 @@
 #include "shell/private_folder.h"
 #include "shell/side_database.h"
 
+#include <algorithm>
+
 namespace {
 
 const CString Caption(L"Zenkor多文件打印");
@@ -172,6 +174,15 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
 }
 
 bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
+    // Every drawing dropped from the list, or none with a frame kept: nothing would be written.
+    const bool any_frame =
+        std::any_of(run.Drawings.begin(), run.Drawings.end(),
+                    [](const Drawing_Snapshot& drawing) { return !drawing.Frames.empty(); });
+    if (!any_frame) {
+        Show_Failure_Message(CString(L"无图纸可打印 !"), Caption, MB_OK | MB_ICONINFORMATION);
+        Restore_Plot_State(g_Saved_Layout_Plot_Config);
+        return false;
+    }
     Options_In_Force_Scope in_force(run.Options);
     File_Dialogs_Off file_dialogs;
     Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);

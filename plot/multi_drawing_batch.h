@@ -69,7 +69,8 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
 
 // Plots the run: the plotter configuration for its format and papers, every frame of every
 // drawing, the merge, then the layout's device and media put back. Frames that failed and a merge
-// that failed are told. True when every frame was plotted and every merge made.
+// that failed are told, and so is a run with no frame at all (every drawing dropped from the list);
+// then the command ends as failed. True when every frame was plotted and every merge made.
 bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run);
 
 // The path a file of the run takes in `folder`: `name`, `number` (a frame's "_3", or nothing) and

@@ -37,10 +37,22 @@ void Cut_File_Name(CString& name, int tail_bytes) {
     Limit_Utf8_Length(name, Max_File_Name_Bytes - tail_bytes);
 }
 
-CString File_Name_With_Tail(const CString& name, const CString& tail) {
+namespace {
+
+CString Cut_Before_Tail(const CString& name, const CString& tail, int later_bytes) {
     CString cut = name;
-    Cut_File_Name(cut, static_cast<int>(tail.ToUtf8().size()));
+    Cut_File_Name(cut, static_cast<int>(tail.ToUtf8().size()) + later_bytes);
     return cut + tail;
+}
+
+} // namespace
+
+CString File_Name_With_Tail(const CString& name, const CString& tail) {
+    return Cut_Before_Tail(name, tail, 0);
+}
+
+CString Sheet_Name_With_Tail(const CString& name, const CString& tail) {
+    return Cut_Before_Tail(name, tail, Extension_Bytes);
 }
 
 CString Sheet_File_Name(const CString& name, const CString& separator) {

@@ -23,6 +23,9 @@ inline constexpr int Max_Sheet_Name_Bytes = Max_File_Name_Bytes - Extension_Byte
 void Cut_File_Name(CString& name, int tail_bytes);
 // The name cut for the tail, followed by the tail: "<drawing>_2.plt", "<drawing>_单页.dxf" ...
 CString File_Name_With_Tail(const CString& name, const CString& tail);
+// A sheet's output name, its extension still to come: the name cut for the tail (the sheet's number
+// and the rule's suffix) and the extension, followed by the tail, so the number stays whole.
+CString Sheet_Name_With_Tail(const CString& name, const CString& tail);
 
 // A sheet's output name as a file name: the line joiner "[++}" replaced by the title separator, and
 // the whole name, separator included, sanitised, so no name ever makes or leaves a folder; cut

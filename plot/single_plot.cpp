@@ -91,8 +91,11 @@ void Export_Window(const AcGePoint3d& a, const AcGePoint3d& b, const AcDbObjectI
     const AcGePoint3d max_corner(std::max(a.x, b.x), std::max(a.y, b.y), 0);
     const bool written = ids != nullptr ? Write_Window_Dwg(min_corner, max_corner, *ids, path, true, false)
                                         : Collect_Window_Entities(min_corner, max_corner, path, true, false);
-    if (!written)
-        acutPrintf(L"\n无法写入文件 %s。", path.GetString());
+    if (!written) {
+        CString text;
+        text.Format(L"\n无法写入文件 %s。", path.GetString());
+        Print_Failure_Line(text);
+    }
 }
 
 // Asks for a point with the keyword S allowed while the single-plot prompt flag is up.
@@ -105,14 +108,15 @@ int Ask_First_Point(ads_point point) {
     return rc;
 }
 
-// Checks the paper's size; false when the plot must not go on.
+// Checks the paper's size; false when the plot must not go on (a paper too large ends the command
+// as failed; a paper too small the user declined is a cancel).
 bool Paper_Size_Accepted(const MyPaper& paper, int format) {
     if (Format_Of(format) != Plot_Format::Dwf && Paper_Too_Large(paper)) {
         CString text;
         text.Format(L"输出纸张尺寸 %d x %d mm 过大\n\n已超过 5080 mm "
                     L"(即200英寸)\n\n请检查是否打印比例有误\n\n打印退出 !",
                     paper.Long_Side, paper.Short_Side);
-        Show_Message(text, Caption, MB_OK | MB_ICONQUESTION);
+        Show_Failure_Message(text, Caption, MB_OK | MB_ICONQUESTION);
         return false;
     }
     if (Paper_Too_Small(paper)) {

@@ -24,6 +24,7 @@
 #include "shell/db_toolkit.h"
 #include "shell/extents.h"
 #include "shell/layers_styles.h"
+#include "shell/messages.h"
 #include "shell/sorting.h"
 #include "shell/ucs_transform.h"
 #include "shell/viewport_zoom.h"
@@ -442,8 +443,9 @@ bool Plot_Range_Set::Find_Ranges() {
             Reference_Height = static_cast<int>(std::min(range->Height, 2147483647.0));
         }
     }
+    // Nothing to plot: the batch command that asked ends as failed.
     if (All_Ranges.GetSize() == 0) {
-        acutPrintf(CString(L"\n未选择到矩形或图块！！！"));
+        Print_Failure_Line(CString(L"\n未选择到矩形或图块！！！"));
         return false;
     }
     return true;

@@ -263,8 +263,8 @@ void Frame_Sheet_Set::Match_Frames(const AcDbObjectIdArray& ids, AcDbObjectId sp
 bool Frame_Sheet_Set::Find_Sheets() {
     Remove_All_Sheets();
     if (g_TK_Library.Records.IsEmpty()) {
-        Show_Message(CString(L"图框信息库为空 !\n\n请先在 < 图框信息库管理 > 中进行图框信息录入 !"),
-                     CString(L"Zenkor"), MB_OK | MB_ICONINFORMATION);
+        Show_Failure_Message(CString(L"图框信息库为空 !\n\n请先在 < 图框信息库管理 > 中进行图框信息录入 !"),
+                             CString(L"Zenkor"), MB_OK | MB_ICONINFORMATION);
         Queue_Internal_Command(CString(L"ZK_RudavUriz_3"));
         return false;
     }
@@ -304,8 +304,9 @@ bool Frame_Sheet_Set::Find_Sheets() {
     }
     for (INT_PTR i = 0; i < Sheets.GetSize(); ++i)
         Sheets.GetAt(i)->Number = static_cast<int>(i) + 1;
+    // Nothing to plot: the batch command that asked ends as failed.
     if (Sheets.IsEmpty()) {
-        acutPrintf(CString(L"\n未选择到图框！！！"));
+        Print_Failure_Line(CString(L"\n未选择到图框！！！"));
         return false;
     }
     return true;

@@ -30,24 +30,31 @@ bool Checked_Ofstream::Commit() {
     return file.Close(m_path.GetString()) == S_OK;
 }
 
-CString Write_Failed_Message(const CString& path, DWORD error) {
+namespace {
+
+// The message of a file that could not be written, with its advice, whatever the cause.
+CString Write_Failed_Advice(const CString& path) {
     CString text;
-    const CString cause = error == ERROR_ACCESS_DENIED ? CString() : File_Error_Cause(path, error);
-    if (!cause.IsEmpty()) {
-        text.Format(L"文件 < %s > 写入操作有误!\n\n\n原因：%s，未能写入该文件，原文件保持不变。", path,
-                    cause);
-        return text;
-    }
     text.Format(
         L"文件 < %s > "
         L"写入操作有误!\n\n\n可能原因如下：\n\n软件未获得文件的修改权限，造成无法对该文件进行修改。"
         L"\n\n\n解决方法一：将软件重新安装至非系统目录下；\n\n解决方法二：请用管理员权限运行AutoCAD。",
-        path);
+        path.GetString());
+    return text;
+}
+
+} // namespace
+
+CString Write_Failed_Message(const CString& path, DWORD error) {
+    CString text = Write_Failed_Advice(path);
+    const CString cause = error == ERROR_ACCESS_DENIED ? CString() : File_Error_Cause(path, error);
+    if (!cause.IsEmpty())
+        text += CString(L"\n\n\n原因：") + cause + L"，未能写入该文件，原文件保持不变。";
     return text;
 }
 
 CString Held_File_Message(const CString& path) {
-    return Held_File_Reason(path);
+    return Write_Failed_Advice(path) + CString(L"\n\n\n原因：") + Held_File_Reason(path);
 }
 
 bool Close_And_Verify_Write(Checked_Ofstream& stream, bool report) {

@@ -29,11 +29,11 @@ private:
     std::ostringstream m_buffer;
 };
 
-// The message shown when a file could not be written, with the file's path and the cause the last
-// error of the failed write gives; a refused permission (or a cause not known) gives the advice to
-// install elsewhere or run as administrator.
+// The message shown when a file could not be written: the file's path and the advice to install
+// elsewhere or run as administrator, then the cause the last error of the failed write gives
+// ("原因：磁盘已满，…") when it names one other than a refused permission.
 CString Write_Failed_Message(const CString& path, DWORD error);
-// The message shown when a held damaged file was not replaced.
+// The same message for a held damaged file that was not replaced, its reason as the cause.
 CString Held_File_Message(const CString& path);
 // Commits the stream; when that fails and `report` is set, shows the write-failed message over the
 // host's main window. Returns whether the file was written.

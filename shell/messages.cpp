@@ -14,6 +14,11 @@ void Show_Failure_Message(const CString& text, const CString& caption, UINT type
     host::MarkCommandFailed();
 }
 
+void Print_Failure_Line(const CString& text) {
+    acutPrintf(L"%s", text.GetString());
+    host::MarkCommandFailed();
+}
+
 void Print_Not_Available(const wchar_t* function_name) {
     acutPrintf(L"\n“%s”功能暂不可用。", function_name);
 }

@@ -2,6 +2,7 @@
 
 #include "host/db/host_services.h"
 #include "host/ed/aced.h"
+#include "host/ed/command_stack.h"
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/ddx.h"
 #include "host/gui/main_window.h"
@@ -292,6 +293,7 @@ void Dlg_BPlot::OnOK() {
     CString device;
     CString media;
     Current_Device_And_Media(usable, media_known, device, media);
+    Refused_For_Device = true;
     if (!media_known) {
         acedAlert(L"未选择纸张，请点击<打印设置>按钮设置 !");
         return;
@@ -312,6 +314,7 @@ void Dlg_BPlot::OnOK() {
         acedAlert(text.GetString());
         return;
     }
+    Refused_For_Device = false;
     if (Copies < 1 && To_Plt == 0) {
         Refuse_Edit_Value(*this, IDC_BP0_COPIES, CString(L"打印份数不能小于 1 !"));
         return;
@@ -327,8 +330,11 @@ void Dlg_BPlot::OnOK() {
 void Run_Old_Batch_To_Paper() {
     CAcModuleResourceOverride resources;
     Dlg_BPlot dialog(CWnd::FromHandle(adsw_acadMainWnd()));
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK) {
+        if (dialog.Refused_For_Device)
+            host::MarkCommandFailed();
         return;
+    }
     Apply_Plot_Stamp_Setting();
     dialog.Job.Collect_Areas(dialog.Area_Kind);
     if (dialog.Job.Run())

@@ -25,6 +25,9 @@ public:
     CString Printer_Text;
     CString Paper_Text;
     int List_Index = -1;
+    // Set while the last OK was refused for want of a paper or a printer that prints on paper: a
+    // dialog closed then has plotted nothing it was asked to, and its command ends as failed.
+    bool Refused_For_Device = false;
 
     // Hides and shows the controls of the area kind and shows the layout's printer and paper.
     void Refresh_Mode_Controls();
@@ -62,5 +65,6 @@ private:
 };
 
 // Runs the dialog over the host's main window, then collects the areas of the chosen kind, plots
-// them and stores the options in the drawing when the run sent its plots.
+// them and stores the options in the drawing when the run sent its plots. The dialog closed after
+// its OK was refused for want of a paper or a printer ends the command as failed.
 void Run_Old_Batch_To_Paper();

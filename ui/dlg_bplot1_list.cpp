@@ -1,5 +1,6 @@
 // The sheet list of dialog 712: rows built from the kept ranges, papers fitted to the plot scale,
 // output names from the naming rule, remarks and red cells, papers the drawing remembers.
+#include "plot/output_paths.h"
 #include "ranges/paper.h"
 #include "res/resource.h"
 #include "shell/db_toolkit.h"
@@ -158,8 +159,11 @@ void Dlg_BPlot1::Build_Row_Name(Plot_Drawing1& range, int row, CString base, boo
     }
     const CString number =
         several ? Zero_Padded_Number(row + Options.Name_Start_Number, Options.Name_Digits) : CString();
-    range.Output_Name = base + number + suffix;
-    Sanitize_File_Name(range.Output_Name, true);
+    // Only the base gives way to the file-name limit: the sheet's number and the suffix stay whole.
+    CString tail = number + suffix;
+    Sanitize_File_Name(base, true);
+    Sanitize_File_Name(tail, true);
+    range.Output_Name = Sheet_Name_With_Tail(base, tail);
 }
 
 void Dlg_BPlot1::Mark_Duplicate_Names() {

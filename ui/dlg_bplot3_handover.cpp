@@ -36,9 +36,10 @@ void Dlg_BPlot3::OnOK() {
     // The batch handed over plots on: Enter does not hand it over twice.
     if (Plotted || !UpdateData(TRUE))
         return;
+    // No printer to print on: nothing the batch was asked for can be done.
     if (Device_Index < 0 || Device_Name.IsEmpty()) {
-        Show_Message(CString(L"没有可用的打印机，无法打印 !"), CString(L"Zenkor打印"),
-                     MB_OK | MB_ICONINFORMATION);
+        Show_Failure_Message(CString(L"没有可用的打印机，无法打印 !"), CString(L"Zenkor打印"),
+                             MB_OK | MB_ICONINFORMATION);
         return;
     }
     m_Output.Accept();

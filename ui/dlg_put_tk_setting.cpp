@@ -52,6 +52,15 @@ CString Not_Written_Message(const CString& path) {
     return text;
 }
 
+// "文件 … 无法重新生成 !" for a frame file whose name another file (not a listed frame) or a
+// folder already takes.
+CString Taken_Name_Message(const CString& path) {
+    const CString cause = g_File_Helper.Path_Kind(path) == 2
+                              ? File_Error_Cause(path, ERROR_SUCCESS)
+                              : CString(L"已有同名文件（不是列出的图框），不覆盖");
+    return With_Path(L"文件\n\n%s\n\n无法重新生成 !", path) + CString(L"\n\n原因：") + cause + L" !";
+}
+
 // Sets the flag back when the handler is left, however it is left.
 class Combo_Busy {
 public:
@@ -242,14 +251,19 @@ void Dlg_Put_TK_Setting::Add_Frame() {
     if (name_dialog.DoModal() != IDOK)
         return;
     const CString file_name = name_dialog.m_Text + kFrame_Extension;
-    // A file of that name that is not listed (no frame block in it) is not replaced either.
-    if (Name_Listed(file_name, -1) || g_File_Helper.Path_Kind(host::os::PathJoin(Folder, file_name)) != 0) {
+    if (Name_Listed(file_name, -1)) {
         Information(this, CString(L"图框重名 !"), CString(L"图框重名报错"));
         return;
     }
     auto frame = std::make_unique<Single_TK>();
     frame->File_Name = file_name;
     frame->Path = host::os::PathJoin(Folder, file_name);
+    // A file of that name that is not listed (no frame block in it, or a folder) is never replaced:
+    // the frame file cannot be made there, as a failed write says.
+    if (g_File_Helper.Path_Kind(frame->Path) != 0) {
+        Information(this, Taken_Name_Message(frame->Path), CString(L"文件报错"));
+        return;
+    }
     SetLastError(ERROR_SUCCESS);
     if (!Toolkit_Spaces_Entities::Export_Selection_To_Dwg(ids, frame->Path, CString(L"Z_TK_BK"))) {
         Information(this, Not_Written_Message(frame->Path), CString(L"文件报错"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Batch runs as users meet them, through the console host with the plug-in:
 #   keys      while a batch plots, only the abort button of dialogs 712 and 806 acts: Esc and the
-#             close box ask "是否中断打印 ？" as the button does (Yes: one sheet is plotted); Enter
+#             close box ask "是否中断打印 ？" as the button does (Yes: one sheet is plotted, the stop
+#             says so and the host ends with status 1); Enter
 #             neither opens another dialog nor plots the batch a second time;
 #   proposal  with "合并PDF" the save dialog proposes the drawing's name in the "PDF" folder beside
 #             it, and accepting the proposal puts the merged file there;
@@ -44,9 +45,14 @@ for dialog in 712 806; do
     lines=("${frame[@]}") drawing=$fixtures/frame_batch.dxf sheets=4; fi
   for action in 'key Esc' close; do
     name=keys_${dialog}_${action// /_}
+    # The stop is told with the sheets written, and the batch ends as failed (status 1).
+    status=0
     run "$name" "$drawing" "${lines[@]}" "::dialog $dialog click 1" "::dialog $dialog $action" '::msgbox YES' ||
-      { cat "$out/$name/transcript.txt"; fail "$name: the run failed"; }
+      status=$?
+    [ $status = 1 ] || { cat "$out/$name/transcript.txt"; fail "$name: the stopped run ended with status $status"; }
     grep -q '\[Zenkor\] 是否中断打印 ？' "$out/$name/transcript.txt" || fail "$name: the abort was not asked about"
+    grep -qF "打印已中断：共 $sheets 张图纸，已写出 1 张。" "$out/$name/transcript.txt" ||
+      { cat "$out/$name/transcript.txt"; fail "$name: the stop did not say how many sheets were written"; }
     [ "$(pdfs "$name")" = 1 ] || { cat "$out/$name/transcript.txt"; fail "$name: $(pdfs "$name") PDFs, not the first alone"; }
   done
   name=keys_${dialog}_Enter

@@ -6,7 +6,7 @@
 # paper count is a book that openpyxl reads back; a sheet whose marker the user erases is not
 # printed; to PLT files the sheets go once each, named after
 # the drawing and numbered (one sheet alone: the drawing's name); Esc while the batch plots asks to
-# stop and Yes stops it; Cancel prints nothing; a queue that refuses the jobs has its sheets named.
+# stop and Yes stops it (told, status 1); Cancel prints nothing; a queue that refuses the jobs has its sheets named.
 # Usage: batch_to_paper.sh HOST MODULE DRIVERS FIXTURES CHECK
 set -euo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4 check=$5
@@ -21,15 +21,19 @@ mkdir -p "$out/tmp"
 export TMPDIR=$out/tmp
 cups_queue_start "$out/cups" Quorlin_Queue || fail "no CUPS server"
 
-# run NAME DRAWING LINE...: the command on a copy of the drawing, dialog 830 driven by the lines.
+# run NAME DRAWING LINE...: the command on a copy of the drawing, dialog 830 driven by the lines;
+# the host ends with status 0 unless expected_status says otherwise.
 run() {
   local name=$1 drawing=$2
   shift 2
   mkdir -p "$out/$name"
   cp "$fixtures/$drawing" "$out/$name/sheets.dxf"
   printf '%s\n' ZK_RudavUriz_5 '' '::dialog 605 key Enter' '::move 0,0' "$@" >"$out/$name/script.txt"
+  local status=0
   "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/sheets.dxf" \
-    >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }
+    >"$out/$name/transcript.txt" 2>&1 || status=$?
+  [ $status = "${expected_status:-0}" ] ||
+    { cat "$out/$name/transcript.txt"; fail "the $name run ended with status $status"; }
 }
 
 # The papers of the jobs the queue holds beyond the first `skip`: "4" for A4, "3" for A3, each
@@ -81,9 +85,11 @@ done
 
 # While the batch plots, Esc asks to stop as the abort button does: Yes leaves the first file alone.
 mkdir -p "$out/esc_plt"
-run esc paper_sheets.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' "::dialog 30002 set 14148 $out/esc_plt" \
-  '::dialog 30002 click 1' '::dialog 830 key Esc' '::msgbox YES'
+# The stop says how many of the sheets were written, and the batch ends as failed.
+expected_status=1 run esc paper_sheets.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' \
+  "::dialog 30002 set 14148 $out/esc_plt" '::dialog 30002 click 1' '::dialog 830 key Esc' '::msgbox YES'
 grep -q '\[Zenkor\] 是否中断打印 ？' "$out/esc/transcript.txt" || { cat "$out/esc/transcript.txt"; fail "Esc did not ask"; }
+grep -qF '打印已中断：共 2 张图纸，已写出 1 张。' "$out/esc/transcript.txt" || { cat "$out/esc/transcript.txt"; fail "the stop was not told"; }
 [ "$(ls "$out/esc_plt")" = sheets_1.plt ] || { cat "$out/esc/transcript.txt"; fail "after Esc: $(ls "$out/esc_plt")"; }
 
 mkdir -p "$out/one_plt"

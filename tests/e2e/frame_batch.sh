@@ -10,7 +10,8 @@
 #             named by the rule in the new order; the drawing saved afterwards holds the new texts;
 #   merged    one row deleted, "合并PDF" checked, OK: one PDF of the three sheets in list order;
 #   serial    serial numbers switched on, the first row deleted: the later rows' numbers follow;
-#   abort     the abort button pressed while the first sheet plots, and Yes: one PDF;
+#   abort     the abort button pressed while the first sheet plots, and Yes: one PDF, the stop
+#             told with the count of sheets written, and status 1;
 #   preview   the first row previewed, then the next one from inside the preview;
 #   stamps    "打印印章" checked, the registration stamp chosen in the stamp dialog: every page shows
 #             it at the title block's registration position, and the drawing keeps no picture;
@@ -29,6 +30,7 @@ pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
 mkdir -p "$pictures"
 
 source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
+# A run ends with status 0 unless expected_status says otherwise.
 run() {
   local name=$1
   shift
@@ -40,8 +42,11 @@ run() {
   cp "$fixtures/frame_batch.dxf" "$out/$name/fb.dxf"
   # "::move" ends the lines the command's message pumps take: the dialog opens when it has ended.
   printf '%s\n' ZK_RudavUriz_4 '' '::dialog 605 key Enter' '::move 0,0' "$@" >"$out/$name/script.txt"
+  local status=0
   "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/fb.dxf" \
-    >"$out/$name/transcript.txt" 2>&1 || { cat "$out/$name/transcript.txt"; fail "the $name run failed"; }
+    >"$out/$name/transcript.txt" 2>&1 || status=$?
+  [ $status = "${expected_status:-0}" ] ||
+    { cat "$out/$name/transcript.txt"; fail "the $name run ended with status $status"; }
 }
 
 # A PDF of one A3 landscape page (within 0.5 mm) that qpdf finds sound.
@@ -106,8 +111,10 @@ for name in 01_结施-02_A_二层平面图 02_结施-03_A_三层平面图 03_结
 done
 [ "$(find "$out/serial/PDF" -name '*.pdf' | wc -l)" = 3 ] || fail "the serial run made $(ls "$out/serial/PDF")"
 
-run abort '::dialog 806 click 1' "::dialog 806 png $pictures/dlg_bplot2_plotting.png" '::dialog 806 click 934' \
-  '::msgbox YES'
+# A stop by the user ends the batch as failed, saying how many of its sheets were written.
+expected_status=1 run abort '::dialog 806 click 1' "::dialog 806 png $pictures/dlg_bplot2_plotting.png" \
+  '::dialog 806 click 934' '::msgbox YES'
+grep -qF '打印已中断：共 4 张图纸，已写出 1 张。' "$out/abort/transcript.txt" || fail "the stop was not told"
 [ "$(ls "$out/abort/PDF")" = 结施-01_A_基础平面图.pdf ] || fail "the aborted run made: $(ls "$out/abort/PDF")"
 grep -q '\[Zenkor\] 是否中断打印 ？' "$out/abort/transcript.txt" || fail "the abort was not asked about"
 

@@ -12,7 +12,9 @@
 #  preview: the right-click menu counts the papers as A4 into a spreadsheet book; the eye of row 7 opens its preview; "N" (next) and Page Down step to rows 8 and 9
 #         without the dialog in between; Page Down on the last row does nothing; "C" closes and
 #         the dialog shows again.
-#  abort: the abort button pressed after the first sheet, the question answered Yes: one PDF.
+#  abort: the abort button pressed after the first sheet, the question answered Yes: one PDF, the
+#         stop told and the exit status 1.
+#  long:  a drawing name of 251 bytes: the sheets' files are cut before their numbers 01 .. 09.
 # Pictures of dialog 712 and the popups it opens go to $QUORLIN_PICTURES_DIR when that is set.
 # Usage: generic_batch_edit.sh HOST MODULE DRIVERS FIXTURES
 set -euo pipefail
@@ -24,17 +26,19 @@ pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
 mkdir -p "$pictures"
 
 # run NAME: the script on stdin after the traversal, in a home of its own (the options a run
-# stores become the next run's defaults); the host must end well (or with $expected_status).
+# stores become the next run's defaults), on the grid named grid.dxf (or $drawing_name.dxf); the
+# host must end well (or with $expected_status).
 source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
 run() {
   local name=$1
   plot_home "$out/$name" "$drivers"
-  cp "$fixtures/range_grid.dxf" "$out/$name/grid.dxf"
+  local drawing=$out/$name/${drawing_name:-grid}.dxf
+  cp "$fixtures/range_grid.dxf" "$drawing"
   { printf '%s\n' ZK_RudavUriz_2 '' "::dialog 605 png $out/$name/traversal.png" '::dialog 605 key Enter' '::move 0,0'
     cat; } >"$out/$name/script.txt"
   mkdir -p "$out/$name/tmp"
   local status=0
-  TMPDIR=$out/$name/tmp "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/grid.dxf" \
+  TMPDIR=$out/$name/tmp "$host" --console --load "$module" --script "$out/$name/script.txt" "$drawing" \
     >"$out/$name/transcript.txt" 2>&1 || status=$?
   [ "$status" = "${expected_status:-0}" ] || { cat "$out/$name/transcript.txt"; fail "the $name run ended with status $status"; }
 }
@@ -47,6 +51,22 @@ page_mm() {
     dh = pt[2] * 25.4 / 72 - h; exit !(size != "" && dw * dw <= 0.25 && dh * dh <= 0.25) }' ||
     fail "$(basename "$1") page $2 is $size pts, not $3 x $4 mm"
 }
+
+# A drawing whose name fills the file-name limit (83 three-byte characters and "ab": 251 bytes, so
+# "<name>.dxf" is 255): the name gives way to the sheet numbers 01 .. 09, which stay whole, so the
+# nine files keep their numbers and none is told apart by " (2)".
+cut=$(printf '图%.0s' $(seq 83))
+long=${cut}ab
+drawing_name=$long run long <<SCRIPT
+::dialog 712 click 1
+SCRIPT
+mapfile -t written < <(cd "$out/long/PDF" && ls | LC_ALL=C sort)
+[ "${#written[@]}" = 9 ] || fail "long: ${#written[@]} files: ${written[*]}"
+for k in 1 2 3 4 5 6 7 8 9; do
+  file=${written[$((k - 1))]}
+  [ "$file" = "${cut}0$k.pdf" ] || fail "long: sheet $k is named $file"
+  (($(printf '%s' "$file" | wc -c) <= 255)) || fail "long: $file is over 255 bytes"
+done
 
 mkdir -p "$out/edit/other"
 run edit <<SCRIPT
@@ -152,7 +172,7 @@ book=$(sed -n 's/^打开: \(.*纸张统计\.xlsx\)（.*/\1/p' "$out/preview/tran
 /usr/bin/python3 -c 'import sys, openpyxl; openpyxl.load_workbook(sys.argv[1])' "$book" ||
   fail "the paper statistics book cannot be read"
 
-run abort <<SCRIPT
+expected_status=1 run abort <<SCRIPT
 ::dialog 712 choose 864 0
 ::dialog 837 png $pictures/dialog_712_margins.png
 ::dialog 837 click 2
@@ -163,4 +183,5 @@ run abort <<SCRIPT
 SCRIPT
 count=$(find "$out/abort/PDF" -name '*.pdf' | wc -l)
 [ "$count" = 1 ] || { cat "$out/abort/transcript.txt"; fail "$count PDFs after the abort instead of 1"; }
+grep -qF '打印已中断：共 9 张图纸，已写出 1 张。' "$out/abort/transcript.txt" || fail "the stop was not told"
 echo "generic batch edited in dialog 712: deleted rows, papers, scales, naming rule, folder, merge, DWG, preview and abort"

@@ -13,8 +13,9 @@
 #   centre0   a.dxf by its centre without scaling, label along the left edge;
 #   corner4   the L-shaped frame by its drawing area's corner, Tab in the scale drag, steps of 10 %;
 #   corner0   a.dxf by its drawing area's corner without scaling;
-#   library   in dialog 832 only a.dxf is listed; adding a frame named "A" or "b" is refused (a.dxf
-#             and b.DXF exist), one named "新图框" is written (the clock fixed) and renamed "外框",
+#   library   in dialog 832 only a.dxf is listed; adding a frame named "A" is refused as a listed
+#             name, "b" as a file that cannot be made (b.DXF exists, not listed), one named "新图框"
+#             is written (the clock fixed) and renamed "外框",
 #             a.dxf is deleted, "12 %" typed into the step combo, and Escape keeps the settings.
 # The placed entities and labels are read back with ezdxf; the written frame file equals
 # tests/e2e/expected/frame_file_added.dxf. Pictures of dialog 832 and the position picker go to the
@@ -187,7 +188,13 @@ run library "$(settings "$out/library/frames" 928 1 2 | sed '/::dialog 832 click
   "::dialog 832 png $pictures/dlg_put_tk_setting_832_edited.png" '::dialog 832 key Esc' \
   "$(click 605 "$(row 0)")" '::dialog 832 click 1' \
   '::dialog 605 key Esc'
-[ "$(grep -c '图框重名 !' "$out/library/transcript.txt")" = 2 ] || fail "the names taken were not refused"
+[ "$(grep -c '图框重名 !' "$out/library/transcript.txt")" = 1 ] || fail "the listed name was not refused"
+/usr/bin/python3 - "$out/library/transcript.txt" "$out/library/frames/b.dxf" <<'PY' ||
+import sys
+text = open(sys.argv[1], encoding="utf-8").read()
+sys.exit(f"[文件报错] 文件\n\n{sys.argv[2]}\n\n无法重新生成 !\n\n原因：已有同名文件（不是列出的图框），不覆盖 !" not in text)
+PY
+  fail "the name of the unlisted file was not refused with the failed write's text"
 [ "$(cd "$out/library/frames" && ls | sort | tr '\n' ' ')" = "b.DXF c.txt 外框.dxf " ] ||
   fail "the frame folder holds $(ls "$out/library/frames")"
 cmp "$out/library/frames/外框.dxf" "$expected/frame_file_added.dxf" ||

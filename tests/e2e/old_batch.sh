@@ -9,7 +9,8 @@
 # - two frames in three copies reach the printer's queue as six jobs, pass by pass (A B A B A B),
 #   on the layout's A3 paper;
 # - answering No leaves no marker and no record; a printer that refuses the jobs is reported;
-# - a device that only writes files (Z_PDF.pc3) is refused at OK with the printers that print.
+# - a device that only writes files (Z_PDF.pc3) is refused at OK with the printers that print, and
+#   the dialog closed then ends the command as failed; so does a batch that finds no area.
 set -uo pipefail
 host=$1 plugin=$2 fixtures=$3
 work=$(mktemp -d)
@@ -214,9 +215,24 @@ ZK_RudavUriz_16
 ::dialog 574 click 1
 ::dialog 574 click 2
 SCRIPT
-run D1.dxf
+# Closed after the refusal, the command plotted nothing it was asked to: it ends as failed.
+"$host" --console --load "$plugin" --script script.txt D1.dxf </dev/null >out.txt 2>err.txt
+(($? == 1)) || fail "the batch closed after its refused device did not end as failed"
+grep -q '(ZK_RudavUriz_16): the command ZK_RudavUriz_16 failed' err.txt || fail "the failed command was not named"
 grep -q '打印设备“Z_PDF.pc3”只能输出到文件，不能打印到纸张' out.txt || fail "the file-only device was not refused"
 grep -qx '  Quorlin_A' out.txt || fail "the refusal does not name the printer"
+
+# No area found (the windows kind, Enter at the first point): told, and the command fails.
+cat >script.txt <<SCRIPT
+ZK_RudavUriz_16
+::dialog 574 check 644 1
+::dialog 574 click 1
+
+SCRIPT
+"$host" --console --load "$plugin" --script script.txt "$work/blocks.dxf" </dev/null >out.txt 2>err.txt
+(($? == 1)) || fail "a batch that found no area did not end as failed"
+grep -q '未找到打印区域 !' out.txt || fail "no area found was not told"
+(($(cups_queue_jobs Quorlin_A | wc -l) == 12)) || fail "a batch without areas printed"
 
 # A printer that refuses the jobs: the failed areas are named.
 cupsreject Quorlin_A || fail "cupsreject failed"

@@ -3,8 +3,8 @@
 # The single plot ("ZK_RudavUriz_1") in console mode on single.dxf:
 # - an A3 frame picked by its corners in either order plots the same page, A3 landscape, to a
 #   "BP..." PDF in the temporary folder, which is opened;
-# - with the scale proposal declined, a window that needs a paper over 5080 mm is refused and one
-#   under 50 mm is asked about; No writes nothing;
+# - with the scale proposal declined, a window that needs a paper over 5080 mm is refused (the
+#   command fails) and one under 50 mm is asked about; No writes nothing;
 # - the host's plot stamp follows the plot settings' option before every plot;
 # - Tab switches to picking objects, whose extents are plotted;
 # - S at the first-point prompt opens the settings (dialog 715) and the prompt goes on: DWG output
@@ -84,7 +84,10 @@ ZK_RudavUriz_1
 ::msgbox NO
 ::msgbox NO
 SCRIPT
-run
+# The refused paper ends its command as failed; the declined one is a cancel.
+"$host" --console --load "$plugin" --script script.txt single.dxf </dev/null >out.txt 2>err.txt
+(($? == 1)) || fail "the refused paper did not end the command as failed"
+grep -q 'line 4 (ZK_RudavUriz_1): the command ZK_RudavUriz_1 failed' err.txt || fail "the refused plot is not named"
 grep -q '输出纸张尺寸 600000 x 400000 mm 过大' out.txt || fail "the paper over 5080 mm was not refused"
 grep -q '输出纸张尺寸 20 x 20 mm 过小' out.txt || fail "the paper under 50 mm was not asked about"
 (($(opened | wc -l) == 1)) || fail "a refused or declined plot opened a file"

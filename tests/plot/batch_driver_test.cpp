@@ -1,9 +1,11 @@
 // The generic batch driven through its internal commands as the dialog will drive it: files per
 // sheet, merged PDFs through the add-in and through the fallback program, every file kind, page
-// turning, abort between sheets, one retry of a failed sheet, and names that collide.
+// turning, abort between sheets (told with the sheets written, the work failed), one retry of a
+// failed sheet, and names that collide.
 
 #include "plot/batch_drivers.h"
 #include "plot/batch_run.h"
+#include "plot/dwg_export.h"
 #include "plot/output_paths.h"
 #include "plot/plotter_config_files.h"
 #include "plot/saved_layout_plot_config.h"
@@ -377,5 +379,93 @@ TEST_F(PlotBatchTest, TheBatchToPaperPrintsNoSheetOfNoCopies) {
     Plot(std::make_unique<Batch_Run>(Paper_Batch_Commands, Snapshot_Sheets(*m_set), m_options));
     EXPECT_EQ(printers.Printers->Jobs.size(), 2u);
 }
+
+// A stop by the user on every road a batch plots by: the sheets done are told on the command line
+// with the sheets the batch set out to plot, and the work ends as failed.
+enum class Stop_Road { Files, Merged, Paper, Dwg };
+
+struct Stop_Case {
+    const char* name;
+    Stop_Road road;
+    // The step (1-based) at whose progress the abort button is pressed.
+    int abort_at;
+    std::string told;
+    // The files or print jobs the user has afterwards.
+    std::size_t kept;
+};
+
+class BatchStopTest : public PlotBatchTest, public ::testing::WithParamInterface<Stop_Case> {
+protected:
+    // Plots three sheets by the road with the dialog; the command line's text and what was kept.
+    std::pair<std::string, std::size_t> Plot_By(Stop_Road road, Batch_Progress& dialog) {
+        switch (road) {
+        case Stop_Road::Files: {
+            const std::string text = Plot_Ranges(&dialog);
+            std::size_t kept = 0;
+            for (const char* name : {"S1.pdf", "S2.pdf", "S3.pdf"})
+                kept += fs::exists(Out(name)) ? 1 : 0;
+            return {text, kept};
+        }
+        case Stop_Road::Merged: {
+            g_BPlot_Config.Merge_Pdf = 1;
+            m_merge_target = CString::FromUtf8(Out("合并.pdf").string());
+            const std::string text = Plot_Ranges(&dialog);
+            return {text, fs::exists(Out("合并.pdf")) ? 1 : 0};
+        }
+        case Stop_Road::Paper: {
+            quorlin::test::Recording_Printers_Installed printers(m_dir / "jobs");
+            for (int i = 0; i < m_set->Kept_Ranges.GetSize(); ++i) {
+                m_set->Kept_Ranges[i]->Paper_Name = L"iso_a3_297x420mm";
+                m_set->Kept_Ranges[i]->Copies = 2;
+            }
+            m_options.Paper_Printer_Name = CString(quorlin::test::Recording_Printers::Office);
+            m_options.Paper_To_Plt_Files = 0;
+            const std::string text =
+                Plot(std::make_unique<Batch_Run>(Paper_Batch_Commands, Snapshot_Sheets(*m_set), m_options),
+                     &dialog);
+            return {text, printers.Printers->Jobs.size()};
+        }
+        case Stop_Road::Dwg: {
+            auto run = Generic_Batch_Run(*m_set, m_options);
+            run->Progress = &dialog;
+            m_host->commandLine().Clear();
+            Export_Batch_To_Dwg(*run);
+            std::size_t kept = 0;
+            for (const auto& entry : fs::recursive_directory_iterator(m_dir / "out"))
+                kept += entry.is_regular_file() && entry.path().extension() == ".dxf" ? 1 : 0;
+            return {m_host->commandLine().Text().ToUtf8(), kept};
+        }
+        }
+        return {};
+    }
+};
+
+TEST_P(BatchStopTest, TheStopTellsTheSheetsWrittenAndTheWorkFails) {
+    const Stop_Case& c = GetParam();
+    Add_Sheet("S1", 0);
+    Add_Sheet("S2", 500);
+    Add_Sheet("S3", 1000);
+    Scripted_Dialog dialog;
+    dialog.on_step = [&](int step) {
+        if (step == c.abort_at)
+            dialog.Abort_Requested = true;
+    };
+    m_answers.PushMessageBox(IDYES);
+    const auto [text, kept] = Plot_By(c.road, dialog);
+    EXPECT_TRUE(Box_Shown("是否中断"));
+    EXPECT_NE(text.find(c.told), std::string::npos) << text;
+    EXPECT_EQ(kept, c.kept) << text;
+    EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty()) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, BatchStopTest,
+    ::testing::Values(
+        Stop_Case{"files", Stop_Road::Files, 1, "打印已中断：共 3 张图纸，已写出 1 张。", 1},
+        Stop_Case{"merged", Stop_Road::Merged, 2,
+                  "打印已中断：共 3 张图纸，已写出 0 张（未合并，没有写出合并后的PDF文件）。", 0},
+        Stop_Case{"paper_two_copies_each", Stop_Road::Paper, 2, "打印已中断：共 6 张图纸，已打印 2 张。", 2},
+        Stop_Case{"one_drawing_per_sheet", Stop_Road::Dwg, 1, "打印已中断：共 3 张图纸，已写出 1 张。", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -154,6 +154,7 @@ TEST_F(FieldTextsTest, EnterTraversesTheChosenSpaces) {
     Set_Range_Ui(nullptr);
     EXPECT_TRUE(m_set.Sheets.IsEmpty());
     EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("未选择到图框！！！"), std::string::npos);
+    EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty());
 }
 
 } // namespace

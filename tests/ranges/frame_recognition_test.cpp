@@ -250,9 +250,11 @@ TEST_F(FrameRecognitionTest, CancelledPopupOrSelectionFindsNothingSilently) {
     EXPECT_FALSE(set.Find_Ranges());
     const std::string said = Run("");
     EXPECT_EQ(said.find("未选择到矩形或图块"), std::string::npos);
+    // A cancel is no failure.
+    EXPECT_TRUE(m_host->processor().CommandFailure().IsEmpty());
 }
 
-TEST_F(FrameRecognitionTest, SelectionOfNoFrameSaysSo) {
+TEST_F(FrameRecognitionTest, SelectionOfNoFrameSaysSoAndFails) {
     Open_Fixture("range_frames.dxf");
     Settings(1, 1, 0, 1);
     Plot_Range_Set set;
@@ -262,6 +264,8 @@ TEST_F(FrameRecognitionTest, SelectionOfNoFrameSaysSo) {
     Answer("C 11800,-10 12000,400\n\n");
     EXPECT_FALSE(set.Find_Ranges());
     EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("未选择到矩形或图块！！！"), std::string::npos);
+    // Nothing to plot: the work that asked fails.
+    EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty());
 }
 
 TEST_F(FrameRecognitionTest, SelectionKeepsTheOrderOfPicking) {

@@ -154,6 +154,8 @@ TEST_F(FrameSheetTest, FindSheetsAsksForTheLibraryEditorWhenTheLibraryIsEmpty) {
     g_TK_Library.Clear();
     EXPECT_FALSE(m_set.Find_Sheets());
     EXPECT_TRUE(Box_Shown("图框信息库为空 !"));
+    // No frame can be found: the work that asked fails.
+    EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty());
 }
 
 } // namespace

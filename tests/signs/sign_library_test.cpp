@@ -223,6 +223,23 @@ TEST_F(SignLibraryTest, AFailedWriteIsReportedAndKeepsTheOldFileAndTheLibrary) {
     EXPECT_EQ(library.entries.GetAt(0)->name, CString("New"));
 }
 
+// A library that cannot be written for a known cause (a folder in the file's place) is told with
+// the whole message and its advice, then the cause.
+TEST_F(SignLibraryTest, AFailedWriteForAKnownCauseKeepsTheAdviceAndAddsTheCause) {
+    const std::filesystem::path file = m_dir / "Sign.zklib1";
+    std::filesystem::create_directory(file);
+    Sign_Library library;
+    library.entries.Add(Make_Sign(9, "New"));
+    EXPECT_FALSE(library.Write(CString::FromUtf8(file.string())));
+    const std::string expected =
+        "[Zenkor] 文件 < " + file.string() +
+        " > 写入操作有误!\n\n\n可能原因如下：\n\n软件未获得文件的修改权限，造成无法对该文件进行修改。"
+        "\n\n\n解决方法一：将软件重新安装至非系统目录下；\n\n解决方法二：请用管理员权限运行AutoCAD。"
+        "\n\n\n原因：该位置是一个文件夹，不是文件，未能写入该文件，原文件保持不变。";
+    EXPECT_TRUE(Box_Shown(expected)) << ::testing::PrintToString(m_boxes);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
 TEST_F(SignLibraryTest, MergingAsksAndKeepsTheEntriesAlreadyThere) {
     const std::filesystem::path file = m_dir / "Sign.zklib1";
     {

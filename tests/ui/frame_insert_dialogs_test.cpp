@@ -126,6 +126,47 @@ TEST_F(FrameInsertDialogTest, NamesTakenAreRefusedAndARenameNeverReplacesAFile) 
         std::filesystem::file_size(std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert/library/b.DXF"));
 }
 
+// Adding a frame: a name the list holds ("A" for a.dxf) is a name clash; the name of a file that is
+// not listed (b.DXF, no frame block in it) or of a folder is a frame file that cannot be made
+// there, told with the failed write's text and why. Nothing is replaced.
+TEST_F(FrameInsertDialogTest, AddingUnderTheNameOfAnUnlistedFileIsToldAsAFileThatCannotBeMade) {
+    {
+        AcAxDocLock lock;
+        auto line = std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(400, 280, 0));
+        ASSERT_FALSE(Toolkit_Spaces_Entities::Append_Entity(line, static_cast<Adesk::UInt32>(-1), true,
+                                                            AcDbObjectId::kNull, AcDbObjectId::kNull)
+                         .isNull());
+    }
+    std::filesystem::create_directory(m_frames / "folder.dxf");
+    Dlg_Put_TK_Setting dialog;
+    for (int i = 0; i < 3; ++i)
+        m_answers.PushMessageBox(IDOK);
+    ui::WhenModalShown([&](CDialog& d) {
+        for (const char* name : {"A", "b", "folder"}) {
+            m_host->processor().SetInput(
+                std::make_unique<host::ScriptInput>(CString("W -10,-10 410,290\n\n")));
+            ui::WhenModalShown([name](CDialog& box) {
+                ui::SetText(box, IDC_STR_EDIT, name);
+                ui::Click(box, IDOK);
+            });
+            ui::Click(d, IDC_PTK_ADD);
+        }
+        ui::Click(d, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    const std::string head = "[文件报错] 文件\n\n";
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{
+                           "[图框重名报错] 图框重名 !",
+                           head + (m_frames / "b.dxf").string() +
+                               "\n\n无法重新生成 !\n\n原因：已有同名文件（不是列出的图框），不覆盖 !",
+                           head + (m_frames / "folder.dxf").string() +
+                               "\n\n无法重新生成 !\n\n原因：该位置是一个文件夹，不是文件 !"}));
+    EXPECT_EQ(
+        std::filesystem::file_size(m_frames / "b.DXF"),
+        std::filesystem::file_size(std::filesystem::path(QUORLIN_FIXTURES) / "frame_insert/library/b.DXF"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_frames / "folder.dxf"));
+}
+
 // A frame file that cannot be written says why: a name too long for the system (adding), a frame
 // file that is read-only (redefining; refused even for root).
 TEST_F(FrameInsertDialogTest, AFrameFileThatCannotBeWrittenIsToldWithItsCause) {

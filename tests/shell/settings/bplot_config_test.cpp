@@ -22,6 +22,14 @@ namespace {
 
 using quorlin::test::Escaped;
 
+// The whole message of a settings, profile or library file that could not be written, with its
+// advice; a known cause follows it.
+std::string Write_Failed_Text(const std::filesystem::path& path) {
+    return "文件 < " + path.string() +
+           " > 写入操作有误!\n\n\n可能原因如下：\n\n软件未获得文件的修改权限，造成无法对该文件进行修改。"
+           "\n\n\n解决方法一：将软件重新安装至非系统目录下；\n\n解决方法二：请用管理员权限运行AutoCAD。";
+}
+
 std::string With_Crlf(const std::string& text) {
     std::string out;
     for (const char ch : text)
@@ -282,7 +290,10 @@ TEST_F(BPlotConfigTest, AnOversizedSettingsFileIsToldAndLeftAsItIs) {
         m_host->commandLine().Text().ToUtf8().find("设置文件 < " + Settings_File().string() + " > 文件过大"),
         std::string::npos);
     EXPECT_FALSE(Save_BPlot_Config(config, true));
-    EXPECT_TRUE(Box_Shown(Held_File_Message(BPlot_Config_Path()).ToUtf8()));
+    // The whole message of a failed write, then why the file is left as it is.
+    EXPECT_TRUE(Box_Shown(Write_Failed_Text(Settings_File()) + "\n\n\n原因：文件 < " +
+                          Settings_File().string() + " > 过大，未读入，本次运行不会改写该文件。"))
+        << (m_boxes.empty() ? std::string() : m_boxes.back());
     EXPECT_EQ(std::filesystem::file_size(Settings_File()),
               static_cast<std::uintmax_t>(Max_Token_File_Bytes + 1));
 }
@@ -430,12 +441,10 @@ TEST_F(BPlotConfigTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     std::signal(SIGXFSZ, SIG_DFL);
 
     EXPECT_FALSE(written);
-    // The cause is the file's size, not a missing permission.
-    const std::string message =
-        "文件 < " + Settings_File().string() +
-        " > 写入操作有误!\n\n\n原因：文件超出了系统允许的大小，未能写入该文件，原文件保持不变。";
-    EXPECT_TRUE(Box_Shown(message));
-    EXPECT_FALSE(Box_Shown("修改权限"));
+    // The whole message with its advice, then the cause: the file's size.
+    const std::string message = Write_Failed_Text(Settings_File()) +
+                                "\n\n\n原因：文件超出了系统允许的大小，未能写入该文件，原文件保持不变。";
+    EXPECT_TRUE(Box_Shown(message)) << (m_boxes.empty() ? std::string() : m_boxes.back());
     EXPECT_EQ(Read_Bytes(Settings_File()), old_bytes);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_data))
@@ -449,13 +458,14 @@ TEST_F(BPlotConfigTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(m_boxes.empty());
 }
 
-// A write that fails for a cause other than a refused permission says that cause: a full disk, a
-// folder or a pipe where the settings file should be. A refused permission keeps its own advice.
+// A write that fails for a cause other than a refused permission keeps the whole message with its
+// advice and adds that cause: a full disk, a folder or a pipe where the settings file should be. A
+// refused permission is what the advice is about: the message alone.
 TEST_F(BPlotConfigTest, AFailedWriteSaysItsCause) {
     BPlot_Config config;
     ASSERT_TRUE(Save_BPlot_Config(config, true));
     const std::string old_bytes = Read_Bytes(Settings_File());
-    const std::string head = "文件 < " + Settings_File().string() + " > 写入操作有误!\n\n\n原因：";
+    const std::string head = Write_Failed_Text(Settings_File()) + "\n\n\n原因：";
     const struct {
         const char* name;
         std::function<void()> arrange;
@@ -486,18 +496,16 @@ TEST_F(BPlotConfigTest, AFailedWriteSaysItsCause) {
         host::os::LimitSafeWriteSpace(std::nullopt);
         EXPECT_FALSE(written);
         EXPECT_TRUE(Box_Shown(c.shown)) << (m_boxes.empty() ? std::string() : m_boxes.back());
-        EXPECT_FALSE(Box_Shown("修改权限"));
         if (std::filesystem::is_regular_file(Settings_File()))
             EXPECT_EQ(Read_Bytes(Settings_File()), old_bytes);
     }
-    // A name too long for the system is told as such; a refused permission (or no known cause)
-    // keeps the advice to install elsewhere or run as administrator.
+    // A name too long for the system is told as such after the advice; a refused permission (or no
+    // known cause) gives the message alone.
     const CString path = CString::FromUtf8(Settings_File().string());
-    EXPECT_NE(Write_Failed_Message(path, ERROR_FILENAME_EXCED_RANGE).ToUtf8().find("原因：文件名或路径过长"),
-              std::string::npos);
+    EXPECT_EQ(Write_Failed_Message(path, ERROR_FILENAME_EXCED_RANGE).ToUtf8(),
+              head + "文件名或路径过长，未能写入该文件，原文件保持不变。");
     for (const DWORD error : {ERROR_ACCESS_DENIED, ERROR_WRITE_FAULT})
-        EXPECT_NE(Write_Failed_Message(path, error).ToUtf8().find("软件未获得文件的修改权限"),
-                  std::string::npos);
+        EXPECT_EQ(Write_Failed_Message(path, error).ToUtf8(), Write_Failed_Text(Settings_File()));
 }
 
 } // namespace
