@@ -89,6 +89,9 @@ void Close_Progress_Window() {
         return;
     Dlg_Progress* window = g_Progress_Window;
     g_Progress_Window = nullptr;
+    // The work is done: the bar shows its end before the window goes, whatever steps its show
+    // interval held back.
+    window->Bar.Set_Position(window->Bar.Upper);
     window->DestroyWindow();
     delete window;
 }

@@ -39,7 +39,7 @@ void Open_Progress_Window_Max(const CString& title, int maximum, int text_mode);
 // With a window open: lets the pending window messages through (at most once in
 // kProgress_Show_Interval_Ms, the first step always), then steps the bar.
 void Step_Progress_Window();
-// Destroys and frees the open progress window, if any.
+// Shows the open progress window's bar at its end, then destroys and frees the window, if any.
 void Close_Progress_Window();
 // Takes, translates and dispatches every pending message of the thread until none is left.
 void Pump_Messages();

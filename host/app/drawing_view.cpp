@@ -26,6 +26,9 @@ constexpr host::plot::PageRgb kPaper = 0xFFFFFF;
 constexpr double kDragPixels = 4.0;
 // The wheel's zoom per notch.
 constexpr double kWheelZoom = 1.25;
+// What the waiting selection holds: a light amber halo with dark dashes along its middle.
+const QColor kSelectionHalo(255, 196, 64);
+const QColor kSelectionDash(20, 20, 20);
 
 // Page millimetres are image pixels: the page is the image.
 host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int height) {
@@ -315,10 +318,17 @@ void DrawingView::PaintSelection(QPainter& painter) {
             m_highlighted->segments.insert(m_highlighted->segments.end(), segments.begin(), segments.end());
         }
     }
-    painter.setPen(QPen(QColor(0, 120, 215), 2, Qt::DashLine));
-    for (const Segment& segment : m_highlighted->segments)
-        painter.drawLine(PixelOfWorldPoint(m_host, width(), height(), segment.first) + QPointF(0.5, 0.5),
-                         PixelOfWorldPoint(m_host, width(), height(), segment.second) + QPointF(0.5, 0.5));
+    // A halo wider than any line the view draws, dashed along its middle: a selected entity shows
+    // apart from an unselected one of any colour, blue ones too.
+    const auto draw = [&](const QPen& pen) {
+        painter.setPen(pen);
+        for (const Segment& segment : m_highlighted->segments)
+            painter.drawLine(PixelOfWorldPoint(m_host, width(), height(), segment.first) + QPointF(0.5, 0.5),
+                             PixelOfWorldPoint(m_host, width(), height(), segment.second) +
+                                 QPointF(0.5, 0.5));
+    };
+    draw(QPen(kSelectionHalo, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    draw(QPen(kSelectionDash, 1, Qt::DashLine));
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {

@@ -3,8 +3,8 @@
 // drawn by the plot renderer (frontend and cairo page drawing) into an image of the widget's size,
 // every layer that is on and thawed whether it plots or not, with what the waiting prompt draws
 // over it: the jigs' and point monitors' transient graphics (each primitive in its colour, texts as
-// texts), a rubber band from the prompt's base point, what the waiting selection holds (dashed), the
-// window or crossing being dragged open, the pick box.
+// texts), a rubber band from the prompt's base point, what the waiting selection holds (a light
+// amber halo, dashed along its middle), the window or crossing being dragged open, the pick box.
 //
 // A person works in it with the mouse: the wheel zooms about the cursor, the middle button pans,
 // a double click of the middle button zooms to the drawing's extents. What the waiting prompt can
@@ -73,7 +73,7 @@ private:
     void PaintOverlay(QPainter& painter);
     // A transient text, its capitals as tall as its height, along its direction.
     void PaintText(QPainter& painter, const DrawnPrimitive& text, const QColor& colour);
-    // What the waiting selection holds, dashed.
+    // What the waiting selection holds: halo and dashes.
     void PaintSelection(QPainter& painter);
 
     EditorHost& m_host;

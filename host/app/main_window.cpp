@@ -97,6 +97,9 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
     BuildMenuBar();
     m_input->setFocus();
     host::gui::SetMainWindowWidget(this);
+    host::SetDrawingFileQuestion([this](const CString& title, const CString& proposed, bool save) {
+        return AskDrawingFile(title, proposed, save);
+    });
     // acedUpdateDisplay and the graphics flush repaint the view at once.
     host::SetDisplayRefresh([this]() {
         m_view->Refresh();
@@ -105,6 +108,7 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
 }
 
 MainWindow::~MainWindow() {
+    host::SetDrawingFileQuestion(nullptr);
     m_host.keys().SetCharacterTarget(nullptr);
     m_host.commandLine().SetPromptsStartLines(false);
     host::SetDisplayRefresh(nullptr);
@@ -187,15 +191,23 @@ bool MainWindow::AskToKeepChanges(AcApDocument& doc) {
     }
     CString path = doc.fileName();
     if (doc.NeverSaved()) {
-        resbuf* chosen = acutNewRb(RTSTR);
-        const int status = acedGetFileD(L"图形另存为", doc.fileName(), L"dxf", GETFILE_SAVE, chosen);
-        if (status == RTNORM && chosen->resval.rstring != nullptr)
-            path = CString(chosen->resval.rstring);
-        acutRelRb(chosen);
-        if (status != RTNORM)
+        const std::optional<CString> chosen = AskDrawingFile(CString("图形另存为"), path, true);
+        if (!chosen)
             return false;
+        path = *chosen;
     }
     return host::SaveDrawing(doc, path);
+}
+
+std::optional<CString> MainWindow::AskDrawingFile(const CString& title, const CString& proposed, bool save) {
+    resbuf* chosen = acutNewRb(RTSTR);
+    const int status =
+        acedGetFileD(title.GetString(), proposed.GetString(), L"dxf", save ? GETFILE_SAVE : 0, chosen);
+    std::optional<CString> path;
+    if (status == RTNORM && chosen->resval.rstring != nullptr)
+        path = CString(chosen->resval.rstring);
+    acutRelRb(chosen);
+    return path;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -30,6 +30,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -59,6 +60,9 @@ public:
     // (是/否/取消). 是 saves it (a drawing never saved asks for a file first) and lets it go when the
     // save succeeded, 否 lets it go, 取消 keeps it.
     bool AskToKeepChanges(AcApDocument& doc);
+    // The file dialog of OPEN, SAVEAS and a drawing saved for the first time (DXF files): the path
+    // chosen, nothing on Cancel.
+    std::optional<CString> AskDrawingFile(const CString& title, const CString& proposed, bool save);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -9,6 +9,7 @@
 #include "host/plot/plot_command.h"
 
 #include <QLineEdit>
+#include <QThread>
 
 #include <filesystem>
 
@@ -59,7 +60,14 @@ int RunWindowHost(const ConsoleOptions& options) {
     host.SetSysVar(CString("MENUBAR"), 1);
     MainWindow window(host);
     host::gui::SetLogSink([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
-    host::os::SetOpenLog([&host](const CString& line) { host.commandLine().Write(CString("\n") + line); });
+    // What came of an opener is told from its watcher's thread: written on the window's.
+    host::os::SetOpenLog([&host, &window](const CString& line) {
+        const auto write = [&host, line]() { host.commandLine().Write(CString("\n") + line); };
+        if (QThread::currentThread() == window.thread())
+            write();
+        else
+            QMetaObject::invokeMethod(&window, write, Qt::QueuedConnection);
+    });
     // One drawing at a time, as the window shows it; a person's changes are not dropped unasked.
     host.documents().SetSingleDocument(true);
     host.documents().SetKeepChangesQuestion(

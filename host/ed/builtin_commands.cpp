@@ -24,6 +24,11 @@ EditorHost& Host() {
     return *EditorHost::Current();
 }
 
+DrawingFileQuestion& FileQuestion() {
+    static DrawingFileQuestion question;
+    return question;
+}
+
 // A file name from the command line (spaces allowed); false on Enter or cancel.
 bool AskFileName(const char* prompt, CString& fileName) {
     ACHAR buffer[kPathChars];
@@ -35,7 +40,26 @@ bool AskFileName(const char* prompt, CString& fileName) {
     return !fileName.IsEmpty();
 }
 
+// A drawing's file: in the window's file dialog while FILEDIA is 1, else on the command line.
+bool AskDrawingFile(const char* title, const CString& proposed, bool save, const char* prompt,
+                    CString& fileName) {
+    const std::optional<SysVarValue> filedia = Host().sysVars().Get(CString("FILEDIA"));
+    const bool dialog =
+        FileQuestion() && filedia && std::holds_alternative<int>(*filedia) && std::get<int>(*filedia) != 0;
+    if (!dialog)
+        return AskFileName(prompt, fileName);
+    const std::optional<CString> chosen = FileQuestion()(CString(title), proposed, save);
+    if (!chosen || chosen->IsEmpty())
+        return false;
+    fileName = *chosen;
+    return true;
+}
+
 } // namespace
+
+void SetDrawingFileQuestion(DrawingFileQuestion question) {
+    FileQuestion() = std::move(question);
+}
 
 bool SaveDrawing(AcApDocument& doc, const CString& fileName) {
     EditorHost& host = Host();
@@ -62,6 +86,9 @@ bool SaveDrawing(AcApDocument& doc, const CString& fileName) {
     }
     doc.SetFileName(target); // DWGPREFIX and DWGNAME follow
     doc.MarkSaved();
+    CString saved;
+    saved.Format(CString("\n已保存“%s”。"), target);
+    host.commandLine().Write(saved);
     // What the file could not hold (entities without a DXF writer) is said, one line each.
     const std::string& warnings = host::dxf::LastDxfWarnings();
     for (std::size_t start = 0, end = 0; start < warnings.size(); start = end + 1) {
@@ -76,7 +103,8 @@ namespace {
 void CmdSaveAs() {
     AcApDocument* doc = Host().documents().curDocument();
     CString fileName;
-    if (doc == nullptr || !AskFileName("\n输入文件名: ", fileName))
+    if (doc == nullptr ||
+        !AskDrawingFile("图形另存为", CString(doc->fileName()), true, "\n输入文件名: ", fileName))
         return;
     SaveDrawing(*doc, fileName);
 }
@@ -108,7 +136,13 @@ void CmdNew() {
 void CmdOpen() {
     EditorHost& host = Host();
     CString fileName;
-    if (!AskFileName("\n输入要打开的图形文件名: ", fileName))
+    // The dialog starts in the current drawing's folder (the working folder for one never saved).
+    const AcApDocument* current = host.documents().curDocument();
+    const CString folder =
+        current != nullptr && !current->NeverSaved()
+            ? host::os::PathJoin(host::os::FolderOf(CString(current->fileName())), CString())
+            : CString();
+    if (!AskDrawingFile("选择文件", folder, false, "\n输入要打开的图形文件名: ", fileName))
         return;
     NewOrOpen([&]() {
         Acad::ErrorStatus status = Acad::eOk;

@@ -1,13 +1,18 @@
 #pragma once
 // The host's own commands, registered in its "ACAD" group (the bottom of the command stack):
-// NEW, OPEN, CLOSE, QSAVE, SAVEAS (file names asked on the command line), QUIT and EXIT (end the
-// session), HELP, -VIEW (the "_top" option: plan view of the world, twist 0), MENUBAR (a value for
-// the MENUBAR variable) and the menu commands (menu_commands.h).
+// NEW, OPEN, CLOSE, QSAVE, SAVEAS, QUIT and EXIT (end the session), HELP, -VIEW (the "_top"
+// option: plan view of the world, twist 0), MENUBAR (a value for the MENUBAR variable) and the menu
+// commands (menu_commands.h). OPEN and SAVEAS ask for their file in the file dialog a window set
+// (SetDrawingFileQuestion) while FILEDIA is 1, else on the command line, as a script types it;
+// QSAVE and SAVEAS say which file they saved.
 //
 // A drawing with changes is dropped by CLOSE, QUIT, and by OPEN and NEW in single-document mode,
 // only when the document manager's keep-changes question lets it go (documents.h).
 
 #include "host/base/cstring.h"
+
+#include <functional>
+#include <optional>
 
 class AcApDocument;
 
@@ -21,5 +26,12 @@ void RegisterBuiltinCommands(EditorHost& host);
 // working folder for a drawing never saved); DWGPREFIX and DWGNAME then name it. Says on the
 // command line why it cannot (the running command then fails) and answers whether it saved.
 bool SaveDrawing(AcApDocument& doc, const CString& fileName);
+
+// A file dialog for a drawing to open or to save under a name: its title, the path it proposes
+// (a folder alone when it ends with a separator), whether it saves; the chosen path, or nothing on
+// Cancel. An empty function: the file names are asked on the command line.
+using DrawingFileQuestion =
+    std::function<std::optional<CString>(const CString& title, const CString& proposed, bool save)>;
+void SetDrawingFileQuestion(DrawingFileQuestion question);
 
 } // namespace host

@@ -148,7 +148,7 @@ AcApDocument* AcApDocManager::Add(std::unique_ptr<AcApDocument> doc) {
 
 AcApDocument* AcApDocManager::New() {
     CString name;
-    name.Format(CString("Drawing%d.dwg"), ++m_untitled);
+    name.Format(CString("Drawing%d.dxf"), ++m_untitled);
     return Add(std::make_unique<AcApDocument>(std::make_unique<AcDbDatabase>(true, false), name));
 }
 

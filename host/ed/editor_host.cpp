@@ -56,7 +56,7 @@ EditorHost* EditorHost::Current() {
 void EditorHost::BindSysVars() {
     m_sysVars.Bind(CString("DWGNAME"), [this]() -> SysVarValue {
         const AcApDocument* doc = m_documents.curDocument();
-        return doc != nullptr ? NameOf(CString(doc->fileName())) : CString("Drawing1.dwg");
+        return doc != nullptr ? NameOf(CString(doc->fileName())) : CString("Drawing1.dxf");
     });
     m_sysVars.Bind(CString("DWGPREFIX"), [this]() -> SysVarValue {
         const AcApDocument* doc = m_documents.curDocument();

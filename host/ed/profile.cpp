@@ -10,6 +10,7 @@
 
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace host {
 
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxLine = 65536;
 constexpr std::size_t kMaxEntries = 4096;
 constexpr const char* kRelease = "r25.1/chs";
+constexpr const char* kDrivers = "ACADDRV";
 
 // The user's special folder (host/os/known_folders.h); the temporary folder when the environment
 // names none (no HOME either).
@@ -68,6 +70,45 @@ CString ReplaceNoCase(const CString& text, const CString& token, const CString& 
     return result;
 }
 
+// The driver files shipped in the running program's data folder, by an absolute path; empty when
+// the program has none.
+CString ShippedDrivers() {
+    const std::string data = host::text::HostDataDir();
+    if (data.empty())
+        return CString();
+    std::error_code ec;
+    const fs::path drivers = fs::absolute(fs::path(data) / "drv", ec).lexically_normal();
+    if (ec || !fs::is_directory(drivers, ec))
+        return CString();
+    return CString::FromUtf8(drivers.generic_string());
+}
+
+// The items of a ";" list, blanks around each dropped (empty items kept).
+std::vector<CString> ListItems(const CString& list) {
+    std::vector<CString> items;
+    int start = 0;
+    while (start <= list.GetLength()) {
+        int end = list.Find(L';', start);
+        if (end < 0)
+            end = list.GetLength();
+        CString item = list.Mid(start, end - start);
+        item.Trim();
+        items.push_back(item);
+        start = end + 1;
+    }
+    return items;
+}
+
+// Whether a folder of a list (root folders already expanded) is the given absolute folder.
+bool SameFolder(const CString& item, const CString& folder) {
+    if (item.IsEmpty())
+        return false;
+    std::string path = fs::path(item.ToUtf8()).lexically_normal().generic_string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path == folder.ToUtf8();
+}
+
 } // namespace
 
 Profile::Profile() : Profile(fs::path()) {}
@@ -85,7 +126,6 @@ Profile::Profile(fs::path file) {
     }
     for (const auto& [name, value] : kDefaults)
         m_values[Upper(CString(name))] = {CString(name), CString(value)};
-    AddShippedDrivers();
     CreateDefaultFolders();
     Save();
 }
@@ -128,18 +168,6 @@ bool Profile::Save() {
     return true;
 }
 
-void Profile::AddShippedDrivers() {
-    const std::string data = host::text::HostDataDir();
-    if (data.empty())
-        return;
-    std::error_code ec;
-    const fs::path drivers = fs::absolute(fs::path(data) / "drv", ec).lexically_normal();
-    if (ec || !fs::is_directory(drivers, ec))
-        return;
-    auto& entry = m_values[Upper(CString("ACADDRV"))];
-    entry.second += CString(";") + CString::FromUtf8(drivers.generic_string());
-}
-
 void Profile::CreateDefaultFolders() {
     for (const char* name : {"ACADDRV", "PrinterConfigDir", "PrinterDescDir", "PrinterStyleSheetDir"}) {
         const std::optional<CString> list = Get(CString(name));
@@ -162,10 +190,25 @@ void Profile::CreateDefaultFolders() {
 }
 
 std::optional<CString> Profile::Get(const CString& name) const {
-    const auto it = m_values.find(Upper(name));
-    if (it == m_values.end())
-        return std::nullopt;
-    return it->second.second;
+    const CString key = Upper(name);
+    const auto it = m_values.find(key);
+    const std::optional<CString> stored =
+        it == m_values.end() ? std::nullopt : std::optional<CString>(it->second.second);
+    if (key != CString(kDrivers))
+        return stored;
+    // The running program's own drivers, wherever it runs from: a folder the list names that is
+    // gone (a build moved or deleted) is passed over by whoever reads the list.
+    const CString shipped = ShippedDrivers();
+    if (shipped.IsEmpty())
+        return stored;
+    CString list = stored.value_or(CString());
+    list.TrimRight();
+    for (const CString& item : ListItems(Expand(list)))
+        if (SameFolder(item, shipped))
+            return stored;
+    if (list.IsEmpty() || list.GetAt(list.GetLength() - 1) == L';')
+        return list + shipped;
+    return list + CString(";") + shipped;
 }
 
 bool Profile::Set(const CString& name, const CString& value) {
@@ -173,10 +216,13 @@ bool Profile::Set(const CString& name, const CString& value) {
         value.FindOneOf(CString("\r\n")) >= 0)
         return false;
     const CString key = Upper(name);
+    CString stored = value;
+    if (key == CString(kDrivers))
+        stored = WithoutShippedDrivers(value);
     const auto previous = m_values.find(key);
     const std::optional<std::pair<CString, CString>> old =
         previous != m_values.end() ? std::optional(previous->second) : std::nullopt;
-    m_values[key] = {name, value};
+    m_values[key] = {name, stored};
     if (Save())
         return true;
     if (old)
@@ -184,6 +230,22 @@ bool Profile::Set(const CString& name, const CString& value) {
     else
         m_values.erase(key);
     return false;
+}
+
+CString Profile::WithoutShippedDrivers(const CString& list) const {
+    const CString shipped = ShippedDrivers();
+    if (shipped.IsEmpty())
+        return list;
+    CString kept;
+    bool dropped = false;
+    for (const CString& item : ListItems(list)) {
+        if (SameFolder(Expand(item), shipped)) {
+            dropped = true;
+            continue;
+        }
+        kept += (kept.IsEmpty() ? CString() : CString(";")) + item;
+    }
+    return dropped ? kept : list;
 }
 
 CString Profile::Expand(const CString& list) const {

@@ -4,9 +4,11 @@
 //
 // Roamable root: $APPDATA, else $XDG_CONFIG_HOME, else ~/.config, then "cadhost/r25.1/chs/".
 // Local root: $LOCALAPPDATA, else $APPDATA, else $XDG_DATA_HOME, else ~/.local/share, then
-// "cadhost-local/r25.1/chs/". A new user gets the default values and their folders; the driver
-// folders (ACADDRV) are the user's own "drv" and the driver files shipped in the host's data folder
-// (host/db/text/host_data.h), named by its absolute path. An existing file is read as it stands.
+// "cadhost-local/r25.1/chs/". A new user gets the default values and their folders; an existing
+// file is read as it stands. The driver folders (ACADDRV) a new profile stores are the user's own
+// "drv"; the driver files shipped in the running program's data folder (host/db/text/host_data.h)
+// are added to the list whenever it is read and never stored, so a home keeps finding the drivers
+// of whichever build runs in it, however the build that first ran there was moved.
 
 #include "host/base/cstring.h"
 
@@ -30,10 +32,13 @@ public:
     // Load or write failures met so far (empty when none).
     const CString& LastError() const { return m_lastError; }
 
-    // Names without regard to case.
+    // Names without regard to case. ACADDRV: the stored list with the running program's shipped
+    // driver folder after it, unless the list names that folder already (the folder alone when
+    // nothing is stored).
     std::optional<CString> Get(const CString& name) const;
     // Stores the value and rewrites the file; false (old file intact) when it cannot be written or
-    // the name or value cannot be stored (empty name, '=' in the name, a line break anywhere).
+    // the name or value cannot be stored (empty name, '=' in the name, a line break anywhere). The
+    // shipped driver folder is left out of a stored ACADDRV list.
     bool Set(const CString& name, const CString& value);
     // %LocalRootFolder% and %RoamableRootFolder% (any case) replaced by the roots.
     CString Expand(const CString& list) const;
@@ -41,8 +46,9 @@ public:
 private:
     void Load();
     bool Save();
-    void AddShippedDrivers();
     void CreateDefaultFolders();
+    // The ACADDRV list without the running program's shipped driver folder.
+    CString WithoutShippedDrivers(const CString& list) const;
 
     std::filesystem::path m_file;
     CString m_localRoot;

@@ -75,7 +75,7 @@ SysVars::SysVars() {
         {"CTAB", Text(D, RW, "Model")},
         {"CVPORT", Short(D, RW, 2, 1, 32767)},
         {"DBMOD", Short(D, RO, 0)},
-        {"DWGNAME", Text(D, RO, "Drawing1.dwg")},
+        {"DWGNAME", Text(D, RO, "Drawing1.dxf")},
         {"DWGPREFIX", Text(D, RO, "")},
         {"EPDFSHX", Short(S, RW, 1, 0, 1)},
         {"FILEDIA", Short(S, RW, 1, 0, 1)},

@@ -10,6 +10,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,19 +27,87 @@ QWidget* OwnerWidget(HWND owner) {
     return owner && owner->widget ? owner->widget.data() : nullptr;
 }
 
-// "名称 (*.dwg)|*.dwg|全部|*.*||" -> "名称 (*.dwg);;全部 (*.*)".
-QString QtFilter(const CString& filter) {
+// One type of a filter: as Qt shows it, and its patterns.
+struct FileType {
+    QString shown;
+    QStringList patterns;
+};
+
+// "名称 (*.dwg)|*.dwg|全部|*.*||" -> {"名称 (*.dwg)", {"*.dwg"}}, {"全部 (*.*)", {"*.*"}}.
+std::vector<FileType> FileTypes(const CString& filter) {
     const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
-    QStringList out;
+    std::vector<FileType> types;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty())
             break;
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << (parts[i].contains(QLatin1Char('(')) ? parts[i]
-                                                    : parts[i] + QStringLiteral(" (") + patterns + ")");
+        types.push_back({parts[i].contains(QLatin1Char('('))
+                             ? parts[i]
+                             : parts[i] + QStringLiteral(" (") + patterns + ")",
+                         patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)});
     }
+    return types;
+}
+
+QString QtFilter(const std::vector<FileType>& types) {
+    QStringList out;
+    for (const FileType& type : types)
+        out << type.shown;
     return out.join(QStringLiteral(";;"));
+}
+
+// The extensions a type names ("*.dxf" -> "dxf"); none when one of its patterns takes other names
+// ("*.*", "*", "a?.txt").
+QStringList TypeExtensions(const FileType& type) {
+    QStringList extensions;
+    for (const QString& pattern : type.patterns) {
+        const QString extension = pattern.startsWith(QStringLiteral("*.")) ? pattern.mid(2) : QString();
+        if (extension.isEmpty() || extension.contains(QRegularExpression(QStringLiteral("[*?\\[]"))))
+            return {};
+        extensions << extension;
+    }
+    return extensions;
+}
+
+// A save name as the chosen type has it: a name that does not end with one of the type's
+// extensions gets its first one ("a.dwg" as DXF is "a.dwg.dxf"); a type of any name leaves it,
+// and then a name without an extension gets the default one.
+QString WithTypeExtension(const QString& path, const FileType* type, const CString& defaultExt) {
+    const QStringList extensions = type != nullptr ? TypeExtensions(*type) : QStringList();
+    if (extensions.isEmpty())
+        return defaultExt.IsEmpty() || !QFileInfo(path).suffix().isEmpty() ? path
+                                                                           : path + "." + ToQt(defaultExt);
+    for (const QString& extension : extensions)
+        if (path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+            return path;
+    return path + QLatin1Char('.') + extensions.front();
+}
+
+// Qt's save dialog until a name is settled: the name typed with the chosen type's extension, a file
+// of that name replaced only when the person says so (OFN_OVERWRITEPROMPT); empty on Cancel.
+QString AskSaveName(HWND ownerHandle, DWORD flags, const CString& defaultExt, const QString& title,
+                    const QString& start, const std::vector<FileType>& types) {
+    QString proposed = start;
+    for (;;) {
+        QString chosenType;
+        const QString path = QFileDialog::getSaveFileName(OwnerWidget(ownerHandle), title, proposed,
+                                                          QtFilter(types), &chosenType);
+        if (path.isEmpty())
+            return path;
+        const auto type = std::find_if(types.begin(), types.end(),
+                                       [&](const FileType& t) { return t.shown == chosenType; });
+        const QString named = WithTypeExtension(path, type != types.end() ? &*type : nullptr, defaultExt);
+        // The dialog asked about the name typed; a file of the name given the extension is asked
+        // about here.
+        if (named == path || !(flags & OFN_OVERWRITEPROMPT) || !QFileInfo::exists(named))
+            return named;
+        const CString question = CString("“") + FromQt(named) + CString("”已存在。\n要替换它吗？");
+        if (MessageBox(ownerHandle, question.GetString(), FromQt(title).GetString(),
+                       MB_YESNO | MB_ICONWARNING) == IDYES)
+            return named;
+        proposed = named;
+    }
 }
 
 std::vector<CString> SplitLines(const CString& answer) {
@@ -66,6 +137,7 @@ INT_PTR CFileDialog::DoModal() {
         const bool joined = !initial.IsEmpty() && !m_fileName.IsEmpty() && initial.Right(1) != CString("/");
         host::gui::Log(CString("起始位置：") + initial + (joined ? CString("/") : CString()) + m_fileName);
     }
+    const std::vector<FileType> types = FileTypes(m_filter);
     if (host::gui::ScriptAnswers* answers = host::gui::GetScriptAnswers()) {
         const std::optional<CString> answer = answers->AnswerFileDialog(title, !m_open);
         if (!answer) {
@@ -73,15 +145,20 @@ INT_PTR CFileDialog::DoModal() {
             return IDCANCEL;
         }
         m_paths = SplitLines(*answer);
+        // The script answers as a person who kept the type the dialog opens with.
+        if (!m_open && !m_paths.empty())
+            m_paths[0] = FromQt(
+                WithTypeExtension(ToQt(m_paths[0]), types.empty() ? nullptr : &types.front(), m_defaultExt));
     } else {
         host::gui::EnsureApplication();
         QString start = m_ofn.lpstrInitialDir ? ToQt(CString(m_ofn.lpstrInitialDir)) : QString();
         if (!m_fileName.IsEmpty())
             start = start.isEmpty() ? ToQt(m_fileName) : start + QLatin1Char('/') + ToQt(m_fileName);
         QWidget* owner = OwnerWidget(m_ofn.hwndOwner);
-        const QString filter = QtFilter(m_filter);
+        const QString filter = QtFilter(types);
         if (!m_open)
-            m_paths.push_back(FromQt(QFileDialog::getSaveFileName(owner, ToQt(title), start, filter)));
+            m_paths.push_back(
+                FromQt(AskSaveName(m_ofn.hwndOwner, m_ofn.Flags, m_defaultExt, ToQt(title), start, types)));
         else if (m_ofn.Flags & OFN_ALLOWMULTISELECT)
             for (const QString& p : QFileDialog::getOpenFileNames(owner, ToQt(title), start, filter))
                 m_paths.push_back(FromQt(p));
@@ -91,9 +168,6 @@ INT_PTR CFileDialog::DoModal() {
     }
     if (m_paths.empty())
         return IDCANCEL;
-    // A save name without an extension gets the default one.
-    if (!m_open && !m_defaultExt.IsEmpty() && QFileInfo(ToQt(m_paths[0])).suffix().isEmpty())
-        m_paths[0] += CString(".") + m_defaultExt;
     return IDOK;
 }
 

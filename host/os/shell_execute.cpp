@@ -11,21 +11,30 @@
 #include <cstdio>
 #include <cwctype>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
 using host::os::detail::FromWide;
+
+// How long an opener still running is waited for before its file counts as opened.
+constexpr DWORD kOpenerWaitMs = 15000;
 
 struct OpenState {
     std::mutex mutex;
     bool consoleSet = false;
     bool console = false;
     host::os::OpenLogSink sink;
+    // Counts the sinks set: a report of an opener started under another sink is dropped.
+    unsigned sinkNumber = 0;
+    DWORD openerWaitMs = kOpenerWaitMs;
 };
 
+// Kept to the end of the process: an opener's watcher may still report while it exits.
 OpenState& State() {
-    static OpenState state;
-    return state;
+    static OpenState* state = new OpenState;
+    return *state;
 }
 
 bool HasDisplay() {
@@ -33,10 +42,13 @@ bool HasDisplay() {
            host::os::EnvironmentValue(CString("WAYLAND_DISPLAY"));
 }
 
-void Log(const CString& line) {
+// Writes the line to the sink; `sinkNumber`, when given, names the sink it is meant for.
+void Log(const CString& line, std::optional<unsigned> sinkNumber = std::nullopt) {
     host::os::OpenLogSink sink;
     {
         std::lock_guard lock(State().mutex);
+        if (sinkNumber && *sinkNumber != State().sinkNumber)
+            return;
         sink = State().sink;
     }
     if (sink)
@@ -89,9 +101,46 @@ bool IsKnownVerb(const CString& verb) {
            verb.CompareNoCase(CString("explore")) == 0;
 }
 
+CString NotOpenedLine(const CString& target, const CString& reason) {
+    return CString("打开: ") + target + CString("（未打开：") + reason + CString("）");
+}
+
 int NotOpened(const CString& target, const char* reason) {
-    Log(CString("打开: ") + target + CString("（未打开：") + CString(reason) + CString("）"));
+    Log(NotOpenedLine(target, CString(reason)));
     return SE_ERR_NOASSOC;
+}
+
+// Why xdg-open ended without opening, from its exit status.
+CString OpenerFailure(DWORD status) {
+    const char* reason = status == 1   ? "xdg-open 的参数有误"
+                         : status == 2 ? "文件不存在"
+                         : status == 3 ? "没有能打开它的程序"
+                         : status == 4 ? "打开它的程序失败了"
+                                       : "xdg-open 失败了";
+    CString text;
+    text.Format(CString("%s，xdg-open 退出状态 %u"), CString(reason), static_cast<unsigned>(status));
+    return text;
+}
+
+// Waits for the opener on a thread of its own, so that the window stays live, and logs what came of
+// it: opened when it ended with status 0 or still runs after the wait (it runs the program it
+// started, as the generic opener does), else the reason.
+void WatchOpener(HANDLE opener, const CString& target) {
+    unsigned sinkNumber = 0;
+    DWORD waitMs = kOpenerWaitMs;
+    {
+        std::lock_guard lock(State().mutex);
+        sinkNumber = State().sinkNumber;
+        waitMs = State().openerWaitMs;
+    }
+    std::thread([opener, target, sinkNumber, waitMs] {
+        DWORD status = 0;
+        const bool ended =
+            WaitForSingleObject(opener, waitMs) == WAIT_OBJECT_0 && GetExitCodeProcess(opener, &status);
+        CloseHandle(opener);
+        Log(!ended || status == 0 ? CString("打开: ") + target : NotOpenedLine(target, OpenerFailure(status)),
+            sinkNumber);
+    }).detach();
 }
 
 // Opens the target; answers a ShellExecute result and, for a started program, its handle.
@@ -130,8 +179,7 @@ int Open(const SHELLEXECUTEINFO& info, HANDLE* process) {
     PROCESS_INFORMATION started{};
     if (!CreateProcess(opener, {target}, nullptr, &started))
         return NotOpened(target, "xdg-open 无法启动");
-    CloseHandle(started.hProcess);
-    Log(CString("打开: ") + target);
+    WatchOpener(started.hProcess, target);
     return 33;
 }
 
@@ -190,6 +238,12 @@ bool IsConsoleMode() {
 void SetOpenLog(OpenLogSink sink) {
     std::lock_guard lock(State().mutex);
     State().sink = std::move(sink);
+    ++State().sinkNumber;
+}
+
+void SetOpenerWait(DWORD milliseconds) {
+    std::lock_guard lock(State().mutex);
+    State().openerWaitMs = milliseconds;
 }
 
 } // namespace host::os

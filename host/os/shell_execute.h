@@ -4,8 +4,11 @@
 // - A program file (a file with execute permission) is started directly with the parameters cut
 //   into arguments by host::os::SplitCommandLine, in the given folder; no shell is involved.
 // - Anything else (a document, a folder, an address such as "https://..." or "mailto:...") is
-//   handed to xdg-open when a display is present and xdg-open is on the PATH; the open log gets
-//   the line "打开: <path>", so that the user reads where the file is.
+//   handed to xdg-open when a display is present and xdg-open is on the PATH, and the call answers
+//   at once. The open log gets the line once xdg-open has answered: "打开: <path>" when it ended
+//   with status 0 or still runs 15 seconds later (it runs the program it started, as without a
+//   desktop environment), else "打开: <path>（未打开：<reason>，xdg-open 退出状态 N）". So the user
+//   reads where the file is, and whether anything opened it.
 // - In console mode, or without a display or xdg-open, nothing is opened: the request is written
 //   to the open log as the line "打开: <path>（未打开：<reason>）" and the call answers
 //   SE_ERR_NOASSOC, so the caller knows nothing was opened.
@@ -54,8 +57,12 @@ void SetConsoleMode(bool console);
 bool IsConsoleMode();
 
 // Where the lines of requests go, opened or not; the host sends them to its command line.
-// An empty function puts back the default, which prints each line to standard output.
+// An empty function puts back the default, which prints each line to standard output. A line about
+// xdg-open comes from a thread of its own, and only to the sink set when xdg-open was started.
 using OpenLogSink = std::function<void(const CString& line)>;
 void SetOpenLog(OpenLogSink sink);
+// How long a running xdg-open is waited for before its file counts as opened (15000 ms; tests
+// shorten it).
+void SetOpenerWait(DWORD milliseconds);
 
 } // namespace host::os

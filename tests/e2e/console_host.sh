@@ -2,10 +2,10 @@
 # What the console host shows a person at a terminal and writes into a log, as users run batches:
 #   progress  the generic batch on range_grid.dxf (nine sheets): standard error holds one line per
 #             step of the batch dialog's bar, "[批打印至文件] k/9 gridNN.pdf" for k = 1 .. 9 in order,
-#             after the lines of frame recognition's progress window; standard output, the command
-#             line, holds none of them. On a terminal (script(1) gives one) the steps are one line
-#             redrawn in place ("\r", erase to the end of the line) and wiped before the command
-#             line goes on.
+#             after the lines of frame recognition's progress window, the last at 10/10; standard
+#             output, the command line, holds none of them. On a terminal (script(1) gives one) the
+#             steps are one line redrawn in place ("\r", erase to the end of the line) and wiped
+#             before the command line goes on.
 #   quiet     with XDG_RUNTIME_DIR unset, neither Qt's runtime-folder note nor "This plugin does
 #             not support raise()" reaches either stream.
 #   menu      dialog 806's right-click menu, answered through the dialog itself, runs its three
@@ -32,6 +32,8 @@ for n in 1 2 3 4 5 6 7 8 9; do echo "[批打印至文件] $n/9 grid0$n.pdf"; don
 grep -F '[批打印至文件]' "$work/log/err.txt" | diff "$work/steps.txt" - ||
   fail "standard error does not show the nine steps of the batch in order"
 grep -q '^\[计算图框\.*\] [0-9]*/10$' "$work/log/err.txt" || fail "no step of frame recognition's progress window"
+[ "$(grep '^\[计算图框' "$work/log/err.txt" | tail -1)" = "[计算图框............] 10/10" ] ||
+  fail "frame recognition's counter stopped before its end: $(grep '^\[计算图框' "$work/log/err.txt")"
 grep -q '\[批打印至文件\]\|\[计算图框' "$work/log/out.txt" && fail "progress reached the command line's output"
 grep -q 'XDG_RUNTIME_DIR\|QStandardPaths\|does not support' "$work/log/out.txt" "$work/log/err.txt" &&
   fail "Qt's own notes reached the output: $(grep -h 'XDG_RUNTIME_DIR\|QStandardPaths\|does not support' "$work/log/"*.txt)"

@@ -197,7 +197,8 @@ doc.set_modelspace_vport(height=520, center=(200, 150))
 doc.saveas(sys.argv[1])
 PY
 viewer=$(home_for viewer)
-start_host "$viewer" --load "$dialogs" "$drawing"
+# The plug-in too, as a person has it: its menu in the menu bar of the pictures.
+start_host "$viewer" --load "$dialogs" --load "$module" "$drawing"
 read -r mx my mw mh < <(main_rect)
 xdotool mousemove --sync $((mx + mw / 2)) $((my + 200))
 shot before-box

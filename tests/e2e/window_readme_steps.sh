@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's "same job by hand", word for word, as a new user meets it: in a fresh clone of the
 # repository (its build/ the one already built), with a fresh home (HOME and the XDG folders empty
-# scratch folders, no APPDATA), on the virtual X server xvfb-run gives, without a window manager or
-# under openbox (WM none|openbox). The start command is read from the clone's README; xdotool types
+# scratch folders, no APPDATA) that another copy of the build used first and that copy since
+# deleted (it wrote the home's profile), on the virtual X server xvfb-run gives, without a window
+# manager or under openbox (WM none|openbox). The start command is read from the clone's README; xdotool types
 # and clicks what the README says, and types the prefix into the naming rule without clearing the
 # field first. Then PDF/ beside the drawing holds JS-01.pdf .. JS-08.pdf and nothing else, each of
 # its sheet's size, and the command line (read back through the X selection) names that folder as
@@ -77,10 +78,22 @@ chmod +x "$work/bin/xdg-open"
 plots=$home/plots
 mkdir -p "$plots"
 cp "$clone/$drawing" "$plots/" || fail "no $drawing in the clone"
+as_new_user=(env -u APPDATA -u LOCALAPPDATA -u USERPROFILE -u QT_QPA_PLATFORM HOME="$home"
+  XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
+  XDG_RUNTIME_DIR="$work/runtime" PATH="$work/bin:$PATH")
+# Another copy of the build (the host program and its data folder) runs first in the home, then
+# goes, as a clone deleted and made again or a folder renamed.
+first=$work/first-clone/build/host/app
+mkdir -p "$first"
+cp "$build/host/app/quorlin-host" "$first/" && cp -r "$build/host/app/data" "$first/data" ||
+  fail "could not copy the build"
+printf 'QUIT\n' | "${as_new_user[@]}" "$first/quorlin-host" --console >"$work/first.log" 2>&1 ||
+  fail "the first copy of the build did not run: $(cat "$work/first.log")"
+profile=$home/.config/cadhost/r25.1/chs/profile.txt
+[ -f "$profile" ] || fail "the first copy of the build wrote no profile"
+rm -rf "$work/first-clone"
 read -ra words <<<"$command"
-(cd "$plots" && exec env -u APPDATA -u LOCALAPPDATA -u USERPROFILE -u QT_QPA_PLATFORM HOME="$home" \
-  XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
-  XDG_RUNTIME_DIR="$work/runtime" PATH="$work/bin:$PATH" "${words[@]}") >"$work/host.log" 2>&1 &
+(cd "$plots" && exec "${as_new_user[@]}" "${words[@]}") >"$work/host.log" 2>&1 &
 host_pid=$!
 pids+=("$host_pid")
 shown() { main_window=$(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null | head -1); [ -n "$main_window" ]; }
@@ -144,8 +157,8 @@ said() {
 wait_for "the command line to name $plots/PDF" said
 grep -q '未找到' "$work/command-line.txt" && fail "the command line reports a missing file: $(cat "$work/command-line.txt")"
 
-# The fresh home got its profile, naming the drivers that come with the program.
-profile=$home/.config/cadhost/r25.1/chs/profile.txt
-grep -qxF "ACADDRV=%LocalRootFolder%drv;$(cd "$build/host/app/data/drv" && pwd -P)" "$profile" ||
-  fail "the new profile names other driver folders: $(grep ACADDRV "$profile" 2>/dev/null)"
-echo "README by hand ($wm): a fresh clone and home made ${prefix}01 .. ${prefix}08 in $plots/PDF, and the command line named the folder"
+# The home's profile names the user's own drivers only, as the first copy wrote it: the drivers that
+# come with the program are found beside whichever program runs.
+grep -qxF "ACADDRV=%LocalRootFolder%drv" "$profile" ||
+  fail "the profile names other driver folders: $(grep ACADDRV "$profile" 2>/dev/null)"
+echo "README by hand ($wm): a fresh clone, in a home another copy of the build used first, made ${prefix}01 .. ${prefix}08 in $plots/PDF, and the command line named the folder"

@@ -21,7 +21,7 @@ TEST_F(DbToolkitTest, GettersReportWhetherTheVariableExists) {
 
     CString text("stale");
     EXPECT_TRUE(g_Db_Toolkit.Get_Text_Sysvar(CString("DWGNAME"), text));
-    EXPECT_EQ(text.ToUtf8(), "Drawing1.dwg");
+    EXPECT_EQ(text.ToUtf8(), "Drawing1.dxf");
     EXPECT_FALSE(g_Db_Toolkit.Get_Text_Sysvar(CString("NO_SUCH_VAR"), text));
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_FALSE(g_Db_Toolkit.Get_Text_Sysvar(CString("CMDECHO"), text));

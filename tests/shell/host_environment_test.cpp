@@ -81,6 +81,12 @@ TEST_F(HostEnvironmentTest, VersionAndYearFollowAcadver) {
 
 TEST_F(HostEnvironmentTest, ProfileNamingNoExistingFolderIsReported) {
     const std::string missing = (m_dir / "nowhere").string();
+    // A host program that ships no driver files: only the profile's folders are left.
+    fs::create_directories(m_dir / "no data");
+    setenv("QUORLIN_HOST_DATA_DIR", (m_dir / "no data").c_str(), 1);
+    struct Restore {
+        ~Restore() { unsetenv("QUORLIN_HOST_DATA_DIR"); }
+    } restore;
     acedSetEnv(L"ACADDRV", CString::FromUtf8(missing + "/drv"));
     acedSetEnv(L"PrinterConfigDir", CString::FromUtf8(missing + "/plotters"));
     acedSetEnv(L"PrinterStyleSheetDir", CString::FromUtf8(";" + missing + "/styles"));

@@ -5,6 +5,7 @@
 
 #include "host/gui/automation.h"
 #include "host/gui/main_window.h"
+#include "host/gui/progress_watch.h"
 #include "host/gui/sys_colors.h"
 #include "host/os/clock.h"
 #include "res/resource.h"
@@ -13,6 +14,8 @@
 
 #include <QEvent>
 #include <QObject>
+
+#include <vector>
 
 namespace {
 
@@ -98,6 +101,26 @@ TEST_F(ProgressWindowTest, SteppingWrapsPastTheUpperBound) {
     EXPECT_EQ(bar().Bar_Text(), CString(L"第10张 / 共10张"));
     Step_Progress_Window();
     EXPECT_EQ(bar().Position, 0);
+}
+
+// Frame recognition on a small drawing steps within one show interval: only the first step shows.
+// Closing shows the end, so whoever watches the bar (the console's counter) sees the work done.
+TEST_F(ProgressWindowTest, ClosingShowsTheBarAtItsEnd) {
+    Fix_Clock();
+    std::vector<host::gui::ProgressReport> heard;
+    host::gui::SetProgressListener(
+        [&heard](const host::gui::ProgressReport& report) { heard.push_back(report); });
+    Open_Progress_Window_Max(CString(L"计算图框............"), 10, kProgress_Text_Percent);
+    for (int i = 0; i < 4; ++i)
+        Step_Progress_Window();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().position, 1);
+    Close_Progress_Window();
+    host::gui::SetProgressListener(nullptr);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().caption, CString(L"计算图框............"));
+    EXPECT_EQ(heard.back().position, 10);
+    EXPECT_EQ(heard.back().upper, 10);
 }
 
 TEST_F(ProgressWindowTest, SteppingPumpsMessagesOnlyWhileAWindowIsOpen) {

@@ -583,19 +583,24 @@ TEST_F(AnsweredWindowTest, NewOpenAndCloseAskBeforeDroppingChangesAndKeepOneDraw
     }
     struct Case {
         std::vector<std::string> typed;
+        std::string chosen; // the file OPEN's dialog answers
         int answer;
         bool kept; // the drawing with the change is still open
     };
     const Case cases[] = {
-        {{"NEW"}, IDCANCEL, true},
-        {{"OPEN", other.string()}, IDCANCEL, true},
-        {{"CLOSE"}, IDCANCEL, true},
-        {{"CLOSE"}, IDNO, false},
+        {{"NEW"}, "", IDCANCEL, true},
+        {{"OPEN"}, other.string(), IDCANCEL, true},
+        {{"CLOSE"}, "", IDCANCEL, true},
+        {{"CLOSE"}, "", IDNO, false},
     };
     std::vector<std::function<void()>> steps;
     std::vector<std::pair<bool, int>> seen; // frames open, documents open, after each case
     for (const Case& c : cases) {
-        steps.push_back([this, c]() { answers.PushMessageBox(c.answer); });
+        steps.push_back([this, c]() {
+            answers.PushMessageBox(c.answer);
+            if (!c.chosen.empty())
+                answers.PushFile(CString::FromUtf8(c.chosen));
+        });
         for (const std::string& line : c.typed)
             steps.push_back([this, line]() { Type(line.c_str()); });
         steps.push_back([&, this]() {
@@ -611,6 +616,60 @@ TEST_F(AnsweredWindowTest, NewOpenAndCloseAskBeforeDroppingChangesAndKeepOneDraw
     }
     EXPECT_TRUE(answers.Empty());
     EXPECT_FALSE(m_window->isVisible());
+}
+
+// While FILEDIA is 1 OPEN and SAVEAS ask in the file dialog (of DXF files: a name typed as
+// another type gets ".dxf"); with FILEDIA 0 they take the path typed. Both saves say what they
+// saved, and QSAVE too.
+TEST_F(AnsweredWindowTest, OpenAndSaveAsAskInTheFileDialogWhileFiledia) {
+    const std::string other = (m_dir / "other.dxf").string();
+    {
+        AcDbDatabase empty;
+        ASSERT_EQ(empty.saveAs(CString::FromUtf8(other)), Acad::eOk);
+    }
+    const struct {
+        int filedia;
+        std::vector<std::string> typed;
+        std::string chosen; // the file dialog's answer
+        std::string file;   // the drawing's file afterwards
+    } cases[] = {
+        {1, {"SAVEAS"}, (m_dir / "plan.dwg").string(), (m_dir / "plan.dwg.dxf").string()},
+        {1, {"QSAVE"}, "", (m_dir / "plan.dwg.dxf").string()},
+        {1, {"OPEN"}, other, other},
+        {0, {"SAVEAS", (m_dir / "typed.dxf").string()}, "", (m_dir / "typed.dxf").string()},
+        {0, {"OPEN", (m_dir / "frames.dxf").string()}, "", (m_dir / "frames.dxf").string()},
+    };
+    struct Seen {
+        std::string file;
+        std::string shown;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::function<void()>> steps;
+    for (const auto& c : cases) {
+        steps.push_back([this, c]() {
+            m_host->SetSysVar(CString("FILEDIA"), c.filedia);
+            m_window->CommandOutput()->clear();
+            if (!c.chosen.empty())
+                answers.PushFile(CString::FromUtf8(c.chosen));
+        });
+        for (const std::string& line : c.typed)
+            steps.push_back([this, line]() { Type(line.c_str()); });
+        steps.push_back([this, &seen]() {
+            seen.push_back({CString(m_host->documents().curDocument()->fileName()).ToUtf8(),
+                            m_window->CommandOutput()->toPlainText().toStdString()});
+        });
+    }
+    RunWhile(steps);
+    EXPECT_TRUE(answers.Empty());
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(seen[i].file, c.file) << i;
+        EXPECT_TRUE(std::filesystem::exists(c.file)) << c.file;
+        if (c.typed[0] != "OPEN")
+            EXPECT_NE(seen[i].shown.find("已保存“" + c.file + "”。"), std::string::npos) << seen[i].shown;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "plan.dwg"));
 }
 
 // Records whether the window closed and what its modeless dialog did while a command worked.
@@ -810,14 +869,21 @@ TEST_F(MainWindowTest, WhatTheSelectionHoldsIsHighlighted) {
     const QPointF on =
         host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(), AcGePoint3d(1e6, 1e6, 0));
     int highlighted = -1;
+    int dashes = -1;
     RunWhile({[this]() { m_host->processor().Queue(CString("PICK ")); },
               [this, on]() { Mouse(QEvent::MouseButtonPress, on, Qt::LeftButton); },
               [this, on]() { Mouse(QEvent::MouseButtonRelease, on, Qt::LeftButton); },
-              [&]() { highlighted = CountColour(m_window->View()->grab().toImage(), qRgb(0, 120, 215)); },
+              [&]() {
+                  const QImage picture = m_window->View()->grab().toImage();
+                  highlighted = CountColour(picture, qRgb(255, 196, 64));
+                  dashes = CountColour(picture, qRgb(20, 20, 20));
+              },
               [this]() { m_host->processor().Queue(CString("\n")); }});
     EXPECT_EQ(g_calls, std::vector<std::string>{"selected 1"});
-    EXPECT_GT(highlighted, 10);
-    EXPECT_EQ(CountColour(m_window->View()->grab().toImage(), qRgb(0, 120, 215)), 0);
+    // A halo with dashes along its middle.
+    EXPECT_GT(highlighted, 40);
+    EXPECT_GT(dashes, 5);
+    EXPECT_EQ(CountColour(m_window->View()->grab().toImage(), qRgb(255, 196, 64)), 0);
 }
 
 } // namespace

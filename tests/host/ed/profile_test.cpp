@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,23 +44,80 @@ TEST_F(ProfileTest, NewUserGetsDefaultsWhoseFoldersExist) {
     EXPECT_TRUE(std::filesystem::exists(m_host->profile().File()));
 }
 
+// The driver files shipped beside the running program (this test program's data folder).
+std::string ShippedDrivers() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data/drv")
+        .lexically_normal()
+        .string();
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The user's own driver folder first, then the driver files shipped in the data folder beside the
-// program, by an absolute path: a plot finds its driver on a fresh home.
-TEST_F(ProfileTest, NewUserDriverFoldersNameTheShippedDrivers) {
+// program: a plot finds its driver on a fresh home. Only the user's folder is stored, so a home
+// does not keep the absolute path of the build that first ran in it.
+TEST_F(ProfileTest, NewUserDriverFoldersNameTheShippedDriversWithoutStoringThem) {
     const std::vector<std::string> folders = Folders(m_host->profile(), Env(L"ACADDRV"));
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(folders[0], m_host->profile().LocalRoot().ToUtf8() + "drv");
-    EXPECT_TRUE(std::filesystem::path(folders[1]).is_absolute()) << folders[1];
+    EXPECT_EQ(folders[1], ShippedDrivers());
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folders[1]) / "pdfplot25.hdi"))
         << folders[1];
+    const std::string text = FileText(m_host->profile().File());
+    EXPECT_NE(text.find("\nACADDRV=%LocalRootFolder%drv\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(ShippedDrivers()), std::string::npos) << text;
 }
 
-TEST_F(ProfileTest, ExistingDriverFoldersStayAsTheyAre) {
+// Whatever version wrote the profile, and wherever the build that wrote it went, the running
+// program's drivers are in the list; the file stays as it was.
+TEST_F(ProfileTest, ProfilesOfEveryVersionFindTheRunningProgramsDrivers) {
+    const std::string shipped = ShippedDrivers();
+    const struct {
+        std::string stored;
+        std::string read;
+    } cases[] = {
+        {"ACADDRV=/somewhere/drv\n", "/somewhere/drv;" + shipped},
+        {"ACADDRV=%LocalRootFolder%drv\n", "%LocalRootFolder%drv;" + shipped},
+        {"ACADDRV=%LocalRootFolder%drv;/gone/quorlin/build/host/app/data/drv\n",
+         "%LocalRootFolder%drv;/gone/quorlin/build/host/app/data/drv;" + shipped},
+        {"ACADDRV=%LocalRootFolder%drv;" + shipped + "\n", "%LocalRootFolder%drv;" + shipped},
+        {"ACADDRV=" + shipped + "/;/other\n", shipped + "/;/other"},
+        {"ACADDRV=/a;\n", "/a;" + shipped},
+        {"AutomaticPlotLog=1\n", shipped},
+    };
+    const std::filesystem::path file = m_host->profile().File();
+    for (const auto& c : cases) {
+        m_host.reset();
+        std::ofstream(file, std::ios::binary) << c.stored;
+        m_host = std::make_unique<host::EditorHost>();
+        EXPECT_EQ(Env(L"ACADDRV"), CString::FromUtf8(c.read).GetString()) << c.stored;
+        EXPECT_EQ(FileText(file), c.stored);
+    }
+}
+
+// A program without a data folder adds nothing.
+TEST_F(ProfileTest, WithoutShippedDriversTheStoredListStands) {
     const std::filesystem::path file = m_host->profile().File();
     m_host.reset();
     std::ofstream(file, std::ios::binary) << "ACADDRV=/somewhere/drv\n";
+    std::filesystem::create_directories(m_dir / "no data");
+    setenv("QUORLIN_HOST_DATA_DIR", (m_dir / "no data").c_str(), 1);
+    struct Restore {
+        ~Restore() { unsetenv("QUORLIN_HOST_DATA_DIR"); }
+    } restore;
     m_host = std::make_unique<host::EditorHost>();
     EXPECT_EQ(Env(L"ACADDRV"), L"/somewhere/drv");
+}
+
+// A list set with the shipped folder in it (read, then set again) stores it without that folder.
+TEST_F(ProfileTest, SettingTheDriverFoldersLeavesTheShippedFolderOut) {
+    const std::string shipped = ShippedDrivers();
+    ASSERT_EQ(acedSetEnv(L"ACADDRV", CString::FromUtf8("/mine/drv;" + shipped + ";/more")), RTNORM);
+    EXPECT_NE(FileText(m_host->profile().File()).find("\nACADDRV=/mine/drv;/more\n"), std::string::npos);
+    EXPECT_EQ(Env(L"ACADDRV"), CString::FromUtf8("/mine/drv;/more;" + shipped).GetString());
 }
 
 TEST_F(ProfileTest, SetValuesPersistAcrossHosts) {

@@ -54,7 +54,7 @@ TEST_F(SysVarTest, ReadsEachKindWithItsResultType) {
             acutDelString(rb.resval.rstring);
     }
     EXPECT_EQ(Text(L"ACADVER"), "25.1s");
-    EXPECT_EQ(Text(L"DWGNAME"), "Drawing1.dwg");
+    EXPECT_EQ(Text(L"DWGNAME"), "Drawing1.dxf");
 }
 
 TEST_F(SysVarTest, SetsAreCheckedAndReported) {
@@ -90,7 +90,7 @@ TEST_F(SysVarTest, DocumentValuesFollowTheCurrentDocument) {
     resbuf rb{};
     acedGetVar(L"IMAGEFRAME", &rb);
     EXPECT_EQ(rb.resval.rint, 1);
-    EXPECT_EQ(Text(L"DWGNAME"), "Drawing2.dwg");
+    EXPECT_EQ(Text(L"DWGNAME"), "Drawing2.dxf");
     m_host->documents().setCurDocument(first);
     acedGetVar(L"IMAGEFRAME", &rb);
     EXPECT_EQ(rb.resval.rint, 2);

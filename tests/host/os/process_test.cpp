@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -152,13 +153,36 @@ protected:
     void SetUp() override {
         ProcessTest::SetUp();
         host::os::SetConsoleMode(true);
-        host::os::SetOpenLog([this](const CString& line) { m_log.push_back(line.ToUtf8()); });
+        host::os::SetOpenLog([this](const CString& line) {
+            std::lock_guard lock(m_logMutex);
+            m_log.push_back(line.ToUtf8());
+        });
     }
     void TearDown() override {
         host::os::SetOpenLog(nullptr);
+        host::os::SetOpenerWait(15000);
         host::os::SetConsoleMode(false);
         ProcessTest::TearDown();
     }
+    // The lines logged so far, once there are `count` of them or 20 seconds passed.
+    std::vector<std::string> LogOnceItHas(std::size_t count) {
+        for (int tries = 0; tries < 2000; ++tries) {
+            {
+                std::lock_guard lock(m_logMutex);
+                if (m_log.size() >= count)
+                    return m_log;
+            }
+            usleep(10000);
+        }
+        std::lock_guard lock(m_logMutex);
+        return m_log;
+    }
+    // An xdg-open stand-in in its own folder that runs the shell commands given.
+    void MakeOpener(const std::string& folder, const std::string& commands) {
+        Write(folder + "/xdg-open", "#!/bin/sh\n" + commands + "\n");
+        chmod(Native(folder + "/xdg-open").c_str(), 0755);
+    }
+    std::mutex m_logMutex;
     std::vector<std::string> m_log;
 };
 
@@ -213,33 +237,64 @@ TEST_F(ShellExecuteTest, ProgramsStartWithTheirParametersSplitAndCanBeAwaited) {
     EXPECT_TRUE(m_log.empty());
 }
 
-// In windowed mode the log says where the file is, whether the desktop's program opened it or not.
-TEST_F(ShellExecuteTest, WindowedModeLogsOpenedAndNotOpenedRequests) {
+// In windowed mode the log says where the file is and whether the desktop's program opened it:
+// xdg-open's answer decides, told once it came (the call itself answers at once).
+TEST_F(ShellExecuteTest, WindowedModeLogsWhatTheOpenerAnswered) {
     Write("sheets/all.pdf");
-    Write("opener/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"${0%/*}/asked.txt\"\n");
-    chmod(Native("opener/xdg-open").c_str(), 0755);
-    std::filesystem::create_directories(m_dir / "empty");
     const std::string target = Native("sheets/all.pdf");
+    MakeOpener("opens", "printf '%s\\n' \"$1\" > \"${0%/*}/asked.txt\"");
+    // As xdg-open without a program for the file: a note on standard error, status 3.
+    MakeOpener("no program", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3");
+    MakeOpener("fails", "exit 4");
+    // As the generic xdg-open, which waits for the program it started.
+    MakeOpener("stays", "/bin/sleep 2");
+    std::filesystem::create_directories(m_dir / "empty");
     const struct {
         const char* path;
         int result;
         std::string line;
     } cases[] = {
-        {"opener", 33, "打开: " + target},
+        {"opens", 33, "打开: " + target},
+        {"no program", 33, "打开: " + target + "（未打开：没有能打开它的程序，xdg-open 退出状态 3）"},
+        {"fails", 33, "打开: " + target + "（未打开：打开它的程序失败了，xdg-open 退出状态 4）"},
+        {"stays", 33, "打开: " + target},
         {"empty", SE_ERR_NOASSOC, "打开: " + target + "（未打开：没有 xdg-open）"},
     };
     host::os::SetConsoleMode(false);
+    host::os::SetOpenerWait(300);
     for (const auto& c : cases) {
-        m_log.clear();
+        {
+            std::lock_guard lock(m_logMutex);
+            m_log.clear();
+        }
         SetVariable("PATH", Native(c.path));
         EXPECT_EQ(Result(ShellExecute(nullptr, L"open", Path("sheets/all.pdf"), nullptr, nullptr, 1)),
                   c.result)
             << c.path;
-        EXPECT_EQ(m_log, std::vector<std::string>{c.line}) << c.path;
+        EXPECT_EQ(LogOnceItHas(1), std::vector<std::string>{c.line}) << c.path;
     }
-    for (int tries = 0; tries < 500 && Read("opener/asked.txt").empty(); ++tries)
-        usleep(10000);
-    EXPECT_EQ(Read("opener/asked.txt"), target + "\n");
+    EXPECT_EQ(Read("opens/asked.txt"), target + "\n");
+}
+
+// What an opener answers after its sink was replaced (the window it was meant for is gone) is
+// told to nobody.
+TEST_F(ShellExecuteTest, AnOpenersLineGoesOnlyToTheSinkItWasStartedUnder) {
+    Write("sheets/all.pdf");
+    MakeOpener("slow", "/bin/sleep 0.5\nexit 3");
+    host::os::SetConsoleMode(false);
+    SetVariable("PATH", Native("slow"));
+    EXPECT_EQ(Result(ShellExecute(nullptr, L"open", Path("sheets/all.pdf"), nullptr, nullptr, 1)), 33);
+    std::vector<std::string> later;
+    std::mutex laterMutex;
+    host::os::SetOpenLog([&](const CString& line) {
+        std::lock_guard lock(laterMutex);
+        later.push_back(line.ToUtf8());
+    });
+    sleep(2);
+    host::os::SetOpenLog(nullptr);
+    std::lock_guard lock(laterMutex);
+    EXPECT_TRUE(later.empty()) << later.front();
+    EXPECT_TRUE(LogOnceItHas(0).empty());
 }
 
 } // namespace
