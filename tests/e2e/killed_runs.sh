@@ -61,7 +61,11 @@ round() {
     cp "$drawing" "$root/$name/d.dxf"
     mkfifo "$root/$name/in"
     [ "$who" = root ] || chown -R 65534:65534 "$root/$name"
-    as "$host" --console --load "$module" "$root/$name/d.dxf" <"$root/$name/in" >"$root/$name/out.txt" 2>&1 &
+    # The host itself is the process started here (env and setpriv give way to it), so that the
+    # kill reaches it.
+    (exec env HOME="$HOME" APPDATA="$APPDATA" LOCALAPPDATA="$LOCALAPPDATA" USERPROFILE="$USERPROFILE" \
+      TMPDIR="$root/tmp" "${runner[@]}" "$host" --console --load "$module" "$root/$name/d.dxf" \
+      <"$root/$name/in" >"$root/$name/out.txt" 2>&1) &
     pid[$name]=$!
     pids+=("${pid[$name]}")
     local feed
@@ -69,23 +73,27 @@ round() {
     feeds[$name]=$feed
     printf '%s\n' "$@" >&"$feed"
   }
-  # plotting NAME: lets the run's pumps go on, one key nobody watches at a time, until a page
-  # folder not seen before holds a page; its path in $found.
+  # plotting NAME DIALOG: lets the run plot on until a page folder not seen before holds a page;
+  # its path in $found. The run's pump reads on while the script's keys come, and stops at the
+  # first line of another kind: each Esc on the batch dialog, answered "否" at "是否中断打印 ？", lets
+  # it plot one more sheet before its next pump waits for the pipe again.
   plotting() {
-    local name=$1 page seen
-    for _ in $(seq 600); do
+    local name=$1 dialog=$2 page seen
+    for _ in $(seq 100); do
       kill -0 "${pid[$name]}" 2>/dev/null || { cat "$root/$name/out.txt"; fail "$who $name: the run ended"; }
-      for page in "$temp"/pages-*/1.pdf; do
-        [ -f "$page" ] || continue
-        found=${page%/1.pdf}
-        for seen in "${taken[@]}"; do [ "$seen" != "$found" ] || found=; done
-        if [ -n "$found" ]; then
-          taken+=("$found")
-          return
-        fi
+      printf '%s\n' "::dialog $dialog key Esc" '::msgbox NO' >&"${feeds[$name]}"
+      for _ in $(seq 50); do
+        for page in "$temp"/pages-*/1.pdf; do
+          [ -f "$page" ] || continue
+          found=${page%/1.pdf}
+          for seen in "${taken[@]}"; do [ "$seen" != "$found" ] || found=; done
+          if [ -n "$found" ]; then
+            taken+=("$found")
+            return
+          fi
+        done
+        sleep 0.1
       done
-      printf '%s\n' '::key F12' >&"${feeds[$name]}"
-      sleep 0.1
     done
     cat "$root/$name/out.txt" >&2
     fail "$who $name: no page was plotted"
@@ -99,7 +107,7 @@ round() {
 
   # The run still plotting while the others start.
   start live "$fixtures/frame_batch.dxf" "${frame[@]}" "::file $root/live/merged.pdf" "${stamps[@]}"
-  plotting live
+  plotting live 806
   local live_pages=$found
   local live_stamps=("$data"/Zenkor_Temp/Stamp_Pictures-*)
   [ -d "${live_stamps[0]}" ] && [ -n "$(ls -A "${live_stamps[0]}")" ] || fail "$who: the live run has no stamp pictures"
@@ -107,13 +115,13 @@ round() {
   # A run killed while it plotted leaves its page folder; the next run, as it starts, removes it.
   start killed_generic "$fixtures/range_grid.dxf" "${generic[@]}" '::dialog 712 check 903 1' \
     '::dialog 712 click 1' "::file $root/killed_generic/merged.pdf"
-  plotting killed_generic
+  plotting killed_generic 712
   local killed_pages=$found
   kill -9 "${pid[killed_generic]}"
   wait "${pid[killed_generic]}" 2>/dev/null
   [ -f "$killed_pages/1.pdf" ] || fail "$who: the killed run's page folder went with it"
   start killed_frame "$fixtures/frame_batch.dxf" "${frame[@]}" "::file $root/killed_frame/merged.pdf" "${stamps[@]}"
-  plotting killed_frame
+  plotting killed_frame 806
   local killed_frame_pages=$found
   kill -9 "${pid[killed_frame]}"
   wait "${pid[killed_frame]}" 2>/dev/null
@@ -146,7 +154,9 @@ round() {
   # The next batch, unmerged, to its end.
   mkdir -p "$root/next"
   cp "$fixtures/range_grid.dxf" "$root/next/d.dxf"
-  printf '%s\n' "${generic[@]}" '::dialog 712 click 1' >"$root/next/script.txt"
+  # The first run took the scale 1:1 for the grid's sheets silently but was killed before it kept
+  # it: this one asks again.
+  printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::msgbox YES' '::move 0,0' '::dialog 712 click 1' >"$root/next/script.txt"
   [ "$who" = root ] || chown -R 65534:65534 "$root/next"
   timeout 300 env HOME="$HOME" APPDATA="$APPDATA" LOCALAPPDATA="$LOCALAPPDATA" USERPROFILE="$USERPROFILE" \
     TMPDIR="$root/tmp" "${runner[@]}" "$host" --console --load "$module" --script "$root/next/script.txt" \
