@@ -9,8 +9,6 @@
 #include "host/os/process.h"
 #include "shell/file_helper.h"
 
-#include <optional>
-
 namespace {
 
 // How long one wait for the other session lasts before the lock is tried again.
@@ -66,36 +64,40 @@ Merge_List_Lock::Merge_List_Lock() {
     }
     if (Lock(m_file, LOCKFILE_FAIL_IMMEDIATELY))
         return;
-    std::optional<Esc_Watch> esc;
-    ULONGLONG started = 0;
-    ULONGLONG last_told = 0;
-    do {
+    if (GetLastError() != ERROR_LOCK_VIOLATION)
+        m_error = GetLastError();
+    else if (Wait_For_Other_Session())
+        return;
+    CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
+}
+
+bool Merge_List_Lock::Wait_For_Other_Session() {
+    const Esc_Watch esc;
+    const ULONGLONG started = GetTickCount64();
+    ULONGLONG last_told = started;
+    acutPrintf(L"\n另一个程序正在用 Kolder.exe 合并PDF，等待其完成…（按 Esc 键停止等待）");
+    while (true) {
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, Retry_Milliseconds, QS_ALLINPUT) == WAIT_OBJECT_0)
+            Pump_Messages();
+        if (esc.Pressed()) {
+            m_wait_ended = true;
+            acutPrintf(L"\n已按 Esc 键停止等待，本次PDF合并未能进行。");
+            return false;
+        }
+        if (Lock(m_file, LOCKFILE_FAIL_IMMEDIATELY))
+            return true;
         if (GetLastError() != ERROR_LOCK_VIOLATION) {
             m_error = GetLastError();
-            break;
+            return false;
         }
         const ULONGLONG now = GetTickCount64();
-        if (!esc) {
-            esc.emplace();
-            started = last_told = now;
-            acutPrintf(L"\n另一个程序正在用 Kolder.exe 合并PDF，等待其完成…（按 Esc 键停止等待）");
-        } else if (now - last_told >= Merge_Lock_Wait_Report_Milliseconds) {
+        if (now - last_told >= Merge_Lock_Wait_Report_Milliseconds) {
             last_told = now;
             acutPrintf(L"\n仍在等待另一个程序合并PDF，已等待 %d 秒…（按 Esc 键停止等待）",
                        static_cast<int>((now - started) / 1000));
         }
-        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, Retry_Milliseconds, QS_ALLINPUT) == WAIT_OBJECT_0)
-            Pump_Messages();
-        if (esc->Pressed()) {
-            m_wait_ended = true;
-            acutPrintf(L"\n已按 Esc 键停止等待，本次PDF合并未能进行。");
-            break;
-        }
-        if (Lock(m_file, LOCKFILE_FAIL_IMMEDIATELY))
-            return;
-    } while (true);
-    CloseHandle(m_file);
-    m_file = INVALID_HANDLE_VALUE;
+    }
 }
 
 Merge_List_Lock::~Merge_List_Lock() {

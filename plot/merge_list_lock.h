@@ -31,6 +31,9 @@ public:
     DWORD Error() const { return m_error; }
 
 private:
+    // Waits while another session holds the lock, as told above; true when it was taken.
+    bool Wait_For_Other_Session();
+
     HANDLE m_file = INVALID_HANDLE_VALUE;
     bool m_wait_ended = false;
     DWORD m_error = ERROR_SUCCESS;
