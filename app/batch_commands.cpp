@@ -44,10 +44,12 @@ struct Preparation {
     bool Record_Layout = false;
 };
 
-// The preparation the plot commands share: printer folders checked, the view aligned to the UCS,
-// host features that disturb batch plotting switched off, the style tables made sure of and, for
-// the batches to files, the layout's device and media recorded so that the run can put them back.
+// The preparation the plot commands share: the folders killed runs left removed, printer folders
+// checked, the view aligned to the UCS, host features that disturb batch plotting switched off, the
+// style tables made sure of and, for the batches to files, the layout's device and media recorded
+// so that the run can put them back.
 void Prepare_Plot(const Preparation& steps) {
+    g_File_Helper.Remove_Left_Run_Folders();
     if (steps.Printer_Folders)
         g_File_Helper.Check_Printer_Folders();
     Align_View_To_Ucs(g_Ucs_Transform, true);

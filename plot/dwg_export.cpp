@@ -242,7 +242,9 @@ void Rebuild_Viewports(AcDbDatabase* target, AcDbBlockTableRecord* space, const 
 
 // The host's save writes beside the target and renames over it: a failed write leaves the earlier
 // file as it was.
+// The last error names the cause of a failed save (the host's write sets it).
 bool Save_Drawing(AcDbDatabase* db, const CString& path) {
+    SetLastError(ERROR_SUCCESS);
     return db->saveAs(path.GetString(), false, AcDb::kDHL_1800) == Acad::eOk;
 }
 

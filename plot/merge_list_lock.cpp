@@ -1,7 +1,9 @@
 #include "plot/merge_list_lock.h"
 
 #include "host/ed/command_line.h"
+#include "host/ed/key_watcher.h"
 #include "host/gui/main_window.h"
+#include "host/os/clock.h"
 #include "host/os/file_lock.h"
 #include "host/os/path.h"
 #include "host/os/process.h"
@@ -11,6 +13,28 @@ namespace {
 
 // How long one wait for the other session lasts before the lock is tried again.
 constexpr DWORD Retry_Milliseconds = 100;
+
+// Set by Esc while a wait for the lock listens for it.
+bool g_Esc_While_Waiting = false;
+
+void Watch_For_Esc(const MSG* message) {
+    if (message != nullptr && message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE)
+        g_Esc_While_Waiting = true;
+}
+
+// Listens for Esc while it lives.
+class Esc_Watch {
+public:
+    Esc_Watch() {
+        g_Esc_While_Waiting = false;
+        acedRegisterWatchWinMsg(Watch_For_Esc);
+    }
+    ~Esc_Watch() { acedRemoveWatchWinMsg(Watch_For_Esc); }
+    Esc_Watch(const Esc_Watch&) = delete;
+    Esc_Watch& operator=(const Esc_Watch&) = delete;
+
+    bool Pressed() const { return g_Esc_While_Waiting; }
+};
 
 BOOL Lock(HANDLE file, DWORD flags) {
     OVERLAPPED whole{};
@@ -34,21 +58,45 @@ CString Merge_List_Lock_Path() {
 Merge_List_Lock::Merge_List_Lock() {
     m_file = CreateFile(Merge_List_Lock_Path().GetString(), GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
-    if (m_file == INVALID_HANDLE_VALUE)
+    if (m_file == INVALID_HANDLE_VALUE) {
+        m_error = GetLastError();
         return;
-    bool told = false;
-    while (!Lock(m_file, LOCKFILE_FAIL_IMMEDIATELY)) {
-        if (GetLastError() != ERROR_LOCK_VIOLATION) {
-            CloseHandle(m_file);
-            m_file = INVALID_HANDLE_VALUE;
-            return;
-        }
-        if (!told) {
-            acutPrintf(L"\n另一个程序正在用 Kolder.exe 合并PDF，等待其完成…");
-            told = true;
-        }
+    }
+    if (Lock(m_file, LOCKFILE_FAIL_IMMEDIATELY))
+        return;
+    if (GetLastError() != ERROR_LOCK_VIOLATION)
+        m_error = GetLastError();
+    else if (Wait_For_Other_Session())
+        return;
+    CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
+}
+
+bool Merge_List_Lock::Wait_For_Other_Session() {
+    const Esc_Watch esc;
+    const ULONGLONG started = GetTickCount64();
+    ULONGLONG last_told = started;
+    acutPrintf(L"\n另一个程序正在用 Kolder.exe 合并PDF，等待其完成…（按 Esc 键停止等待）");
+    while (true) {
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, Retry_Milliseconds, QS_ALLINPUT) == WAIT_OBJECT_0)
             Pump_Messages();
+        if (esc.Pressed()) {
+            m_wait_ended = true;
+            acutPrintf(L"\n已按 Esc 键停止等待，本次PDF合并未能进行。");
+            return false;
+        }
+        if (Lock(m_file, LOCKFILE_FAIL_IMMEDIATELY))
+            return true;
+        if (GetLastError() != ERROR_LOCK_VIOLATION) {
+            m_error = GetLastError();
+            return false;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now - last_told >= Merge_Lock_Wait_Report_Milliseconds) {
+            last_told = now;
+            acutPrintf(L"\n仍在等待另一个程序合并PDF，已等待 %d 秒…（按 Esc 键停止等待）",
+                       static_cast<int>((now - started) / 1000));
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "host/os/shell_execute.h"
 #include "plot/batch_run.h"
 #include "plot/merge_list_lock.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/program_wait.h"
@@ -149,14 +150,18 @@ bool Find_Pdf_Helper_Assembly(CString& name, CString& path, bool warn) {
 
 bool Run_Pdf_Addin_Command(const CString& command, const CString& assembly) {
     Addin_Command_Watch watch;
-    Clear_Seen(command);
-    acedCommandS(RTSTR, command.GetString(), RTNONE);
-    if (!Seen(command)) {
-        acedCommandS(RTSTR, L"_NetLoad", RTSTR, assembly.GetString(), RTNONE);
+    const auto run = [&command]() {
         Clear_Seen(command);
         acedCommandS(RTSTR, command.GetString(), RTNONE);
-    }
-    return Seen(command);
+        return Seen(command);
+    };
+    // A command the host does not know yet (the add-in not loaded since the host started) is not
+    // called in vain, which would show it as unknown on the command line: the add-in is loaded
+    // first.
+    if (acedRegCmds->lookupGlobalCmd(command.GetString()) != nullptr && run())
+        return true;
+    acedCommandS(RTSTR, L"_NetLoad", RTSTR, assembly.GetString(), RTNONE);
+    return run();
 }
 
 int Merge_Pdfs_By_Helper(const Merge_Job& job) {
@@ -213,8 +218,13 @@ bool Write_Merge_List_File(const Merge_Job& job) {
     }
     // Held until the program has returned: a merge of another session waits for this one.
     const Merge_List_Lock lock;
+    if (lock.Wait_Ended())
+        return false; // the wait told that the merge did not run
     if (!lock.Held()) {
-        Show_Message(CString(L"合并列表文件无法锁定，无法合并 !\n\n") + Merge_List_Lock_Path(),
+        const CString path = Merge_List_Lock_Path();
+        const CString cause = File_Error_Cause(path, lock.Error());
+        Show_Message(CString(L"合并列表文件无法锁定，无法合并 !\n\n") + path +
+                         (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
                      CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
@@ -268,9 +278,12 @@ bool Merge_Into(const Merge_Job& job, const CString& target) {
                              MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    SetLastError(ERROR_SUCCESS);
     if (!CopyFile(job.Output.GetString(), target.GetString(), FALSE)) {
-        Show_Failure_Message(CString(L"合并后的PDF文件无法写入 !\n\n") + target, CString(L"文件合并报错"),
-                             MB_OK | MB_ICONINFORMATION);
+        const CString cause = File_Error_Cause(target, GetLastError());
+        Show_Failure_Message(CString(L"合并后的PDF文件无法写入 !\n\n") + target +
+                                 (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
+                             CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     return true;

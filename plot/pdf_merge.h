@@ -45,8 +45,8 @@ bool Run_And_Wait_For_File(const CString& program, const CString& folder, const 
 
 // The record "PDF_Rotate_Flag": angle and file path for the add-in's "Z_PDF_Rotate".
 bool Write_Rotate_Flag(const CString& path, int angle);
-// Runs the add-in's command; loads the add-in with "_NetLoad" when the command is not seen to start.
-// True when the command ran.
+// Runs the add-in's command; loads the add-in with "_NetLoad" first when the host does not know the
+// command yet, and when the command is not seen to start. True when the command ran.
 bool Run_Pdf_Addin_Command(const CString& command, const CString& assembly);
 
 // A new empty xrecord `name` in the dictionary `name` of the named objects dictionary, open for

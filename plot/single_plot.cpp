@@ -23,6 +23,7 @@
 #include "shell/db_toolkit.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/extents.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
 #include "shell/internal_command_names.h"
 #include "shell/messages.h"
@@ -89,13 +90,19 @@ void Export_Window(const AcGePoint3d& a, const AcGePoint3d& b, const AcDbObjectI
     Standard_Styles_Renamed styles;
     const AcGePoint3d min_corner(std::min(a.x, b.x), std::min(a.y, b.y), 0);
     const AcGePoint3d max_corner(std::max(a.x, b.x), std::max(a.y, b.y), 0);
+    SetLastError(ERROR_SUCCESS);
     const bool written = ids != nullptr ? Write_Window_Dwg(min_corner, max_corner, *ids, path, true, false)
                                         : Collect_Window_Entities(min_corner, max_corner, path, true, false);
-    if (!written) {
-        CString text;
+    if (written)
+        return;
+    // The save's cause, when the host's write named one.
+    const CString cause = File_Error_Cause(path, GetLastError());
+    CString text;
+    if (cause.IsEmpty())
         text.Format(L"\n无法写入文件 %s。", path.GetString());
-        Print_Failure_Line(text);
-    }
+    else
+        text.Format(L"\n无法写入文件 %s。\n原因：%s。", path.GetString(), cause.GetString());
+    Print_Failure_Line(text);
 }
 
 // Asks for a point with the keyword S allowed while the single-plot prompt flag is up.

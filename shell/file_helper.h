@@ -68,8 +68,14 @@ public:
     // folder that only this user may use.
     CString Temp_Folder() const;
     // A new folder in the temporary folder that only this user may use, for the files of one job
-    // (its name the prefix and six random characters); empty when it cannot be made.
+    // (its name the prefix, six random characters and four that check them), held while this load
+    // lives; empty when it cannot be made.
     CString Private_Temp_Folder(const CString& prefix) const;
+    // Removes the private folders that loads no longer running left behind (a killed batch's page
+    // folder, its stamp pictures' folder, a killed load's own temporary folder) from every folder
+    // where loads make theirs: each candidate temporary folder and the system's temporary folder.
+    // A running load's folders, other users' and the user's own folders stay.
+    void Remove_Left_Run_Folders() const;
     // Writes a number to a probe file in the candidate folder (0 documents, 1 plug-in, 2 user
     // data, 3 system temporary), reads it back and deletes the file; true when it read back.
     bool Probe_Temp_Folder(int candidate) const;

@@ -100,6 +100,15 @@ CString File_Helper::Private_Temp_Folder(const CString& prefix) const {
     return host::os::CreatePrivateFolder(Temp_Folder(), prefix);
 }
 
+void File_Helper::Remove_Left_Run_Folders() const {
+    for (int candidate = 0; candidate < System_Temp_Candidate; ++candidate) {
+        const CString folder = Candidate_Folder(candidate);
+        if (host::os::IsAbsolutePath(folder))
+            host::os::RemoveStalePrivateFolders(folder);
+    }
+    host::os::RemoveStalePrivateFolders(host::os::TempFolder());
+}
+
 CString File_Helper::Unique_Name(const CString& prefix) const {
     if (++g_Unique_Name_Counter > 9999)
         g_Unique_Name_Counter = 0;

@@ -31,8 +31,9 @@ public:
     Stamp_Image_Set(const Stamp_Image_Set&) = delete;
     Stamp_Image_Set& operator=(const Stamp_Image_Set&) = delete;
 
-    // Makes the run's own folder for its pictures, "Stamp_Pictures-" and six random characters
-    // under "Zenkor_Temp" in the per-user data folder, for this user alone; it goes with the record.
+    // Makes the run's own folder for its pictures, "Stamp_Pictures-" and ten random characters
+    // under "Zenkor_Temp" in the per-user data folder, for this user alone and held while the run
+    // lives; it goes with the record.
     // False when it cannot be made (no picture is written then).
     bool Make_Temp_Folder();
 

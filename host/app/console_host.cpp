@@ -43,7 +43,9 @@ std::string OpenDrawing(EditorHost& host, const ConsoleOptions& options, AcApDoc
     if (!options.drawing)
         return {};
     const std::string path = Absolute(*options.drawing);
-    if (!std::filesystem::is_regular_file(path))
+    // Whatever else is there (a folder, a pipe, a device) is the reader's to refuse, with its reason.
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec)
         return "cannot open drawing " + *options.drawing + ": no such file";
     Acad::ErrorStatus status = Acad::eOk;
     if (host.documents().Open(CString::FromUtf8(path), status) == nullptr) {

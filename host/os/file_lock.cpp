@@ -92,7 +92,12 @@ HANDLE CreateFile(LPCTSTR path, DWORD desiredAccess, DWORD, LPVOID, DWORD dispos
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return Fail(ERROR_ACCESS_DENIED);
+        // A named pipe, a device or a socket where the file should be says so, as the host's
+        // readers and writers do.
+        return Fail(S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ||
+                            S_ISSOCK(info.st_mode)
+                        ? ERROR_CANT_ACCESS_FILE
+                        : ERROR_ACCESS_DENIED);
     }
     if (disposition == CREATE_ALWAYS && writable && ftruncate(fd, 0) != 0) {
         const int error = errno;

@@ -1,5 +1,6 @@
 #include "host/os/files.h"
 
+#include "host/os/held_folder.h"
 #include "host/os/held_temporary.h"
 #include "host/os/path.h"
 #include "host/os/read_file.h"
@@ -39,6 +40,12 @@ bool IsHiddenName(const std::string& path) {
 bool IsReadOnlyFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && (info.st_mode & AnyWrite) == 0;
+}
+
+// A named pipe, a device or a socket (or a link to one).
+bool IsSpecialFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
 bool Exists(const std::string& path) {
@@ -175,7 +182,14 @@ BOOL RemoveDirectory(LPCTSTR path) {
     const std::string native = NativeOf(path);
     if (native.empty())
         return Fail(ERROR_PATH_NOT_FOUND);
-    return rmdir(native.c_str()) == 0 ? TRUE : FailErrno();
+    struct stat info {};
+    const bool seen = lstat(native.c_str(), &info) == 0;
+    if (rmdir(native.c_str()) != 0)
+        return FailErrno();
+    // A private folder of this process is let go once it is gone.
+    if (seen)
+        host::os::detail::ReleaseHeldFolder(info.st_dev, info.st_ino);
+    return TRUE;
 }
 
 BOOL DeleteFile(LPCTSTR path) {
@@ -225,18 +239,28 @@ BOOL CopyFile(LPCTSTR from, LPCTSTR to, BOOL failIfExists) {
         return Fail(ERROR_FILE_EXISTS);
     if (!failIfExists && IsReadOnlyFile(target))
         return Fail(ERROR_ACCESS_DENIED);
+    // A named pipe, a device or a socket in the target's place is no file to replace.
+    if (IsSpecialFile(target))
+        return Fail(ERROR_CANT_ACCESS_FILE);
     return CopyThroughTemporary(source, target, !failIfExists);
 }
 
 namespace host::os {
 
 CString CreatePrivateFolder(const CString& parent, const CString& prefix) {
-    std::string pattern = NativeOf(PathJoin(parent, prefix)) + "XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
+    std::string path;
+    if (!detail::CreateHeldFolder(NativeOf(parent), NativeOf(prefix), path)) {
         FailErrno();
         return CString();
     }
-    return CString::FromUtf8(pattern);
+    return CString::FromUtf8(path);
+}
+
+int RemoveStalePrivateFolders(const CString& parent) {
+    const std::string folder = NativeOf(parent);
+    if (folder.empty() || !UnsafeLinkOnPath(folder).empty())
+        return 0;
+    return detail::RemoveStalePrivateFolders(folder);
 }
 
 bool IsPrivateFolder(const CString& path) {

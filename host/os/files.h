@@ -46,15 +46,23 @@ BOOL MoveFileEx(LPCTSTR from, LPCTSTR to, DWORD flags);
 BOOL MoveFile(LPCTSTR from, LPCTSTR to);
 // Copies a file's bytes and permissions through a temporary file in the target's folder renamed
 // into place, so a failed copy leaves an old target intact. With `failIfExists` an existing
-// target gives FALSE with ERROR_FILE_EXISTS.
+// target gives FALSE with ERROR_FILE_EXISTS. A named pipe, a device or a socket in the target's
+// place is refused (ERROR_CANT_ACCESS_FILE), as the safe write refuses it.
 BOOL CopyFile(LPCTSTR from, LPCTSTR to, BOOL failIfExists);
 
 namespace host::os {
 
-// A new folder in `parent` that only this user may use (mode 0700), named `prefix` and six
-// random characters. It is made afresh, never taken over: nobody can have made it, or a link of
-// that name, first. Empty, with the last error set, when it cannot be made.
+// A new folder in `parent` that only this user may use (mode 0700), named `prefix`, six random
+// characters and four that check them. It is made afresh, never taken over: nobody can have made
+// it, or a link of that name, first. It is held by this process (an advisory lock that goes with
+// the process, however it ends) until RemoveDirectory removes it. Empty, with the last error set,
+// when it cannot be made.
 CString CreatePrivateFolder(const CString& parent, const CString& prefix);
+// Removes from `parent`, with everything in them, the private folders whose process no longer
+// lives (held_folder.h): this user's folders of that name whose hold nobody has. A live run's
+// folder, another user's, a link and a folder that merely looks alike stay; so does every folder
+// when an unsafe link leads to `parent` (safe_file.h). The number removed.
+int RemoveStalePrivateFolders(const CString& parent);
 // True when the path is a folder (not a link) of this user that nobody else may use.
 bool IsPrivateFolder(const CString& path);
 

@@ -1,14 +1,16 @@
 #include "host/os/held_temporary.h"
 
+#include "host/os/held_names.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
-#include <cstdint>
+#include <ctime>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -18,43 +20,8 @@ namespace host::os::detail {
 
 namespace {
 
-constexpr std::string_view Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t RandomLength = 6;
-constexpr std::size_t CheckLength = 4;
+constexpr const char* Salt = "quorlin-held-temporary";
 constexpr int MaxCreateAttempts = 100;
-
-// Letters that check the prefix and the random part: a salted FNV-1a hash in the alphabet.
-std::string CheckOf(std::string_view prefix, std::string_view random) {
-    std::uint32_t hash = 2166136261u;
-    for (const std::string_view part : {std::string_view("quorlin-held-temporary"), prefix, random}) {
-        for (const char c : part) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 16777619u;
-        }
-    }
-    std::string check;
-    for (std::size_t i = 0; i < CheckLength; ++i) {
-        check += Alphabet[hash % Alphabet.size()];
-        hash /= static_cast<std::uint32_t>(Alphabet.size());
-    }
-    return check;
-}
-
-std::string RandomPart() {
-    unsigned char bytes[RandomLength] = {};
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n > 0)
-            got += static_cast<std::size_t>(n);
-        else if (errno != EINTR)
-            break;
-    }
-    std::string random;
-    for (const unsigned char byte : bytes)
-        random += Alphabet[byte % Alphabet.size()];
-    return random;
-}
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     if (folder.empty())
@@ -81,11 +48,82 @@ void CleanOnce(const std::string& folder) {
     RemoveStaleTemporaries(folder);
 }
 
-// Removes the entry when it is a stale temporary file of this user: one whose lock nobody holds.
-bool RemoveIfStale(int dir, const char* name) {
+// How long a temporary file of the previous form must have been left unchanged: far longer than
+// its writer took between closing it and renaming it into place.
+constexpr std::time_t PreviousFormQuiet = 60;
+
+// True when a process has the file open, as a writer of the previous form kept its temporary file
+// from its creation until it was renamed or removed. The descriptors of every process this user
+// may look at are compared; one whose descriptors cannot be read (a program that made itself
+// unreadable, as the host's writers never did) is passed over. True also when nothing can be read
+// at all, since then nothing is proven.
+bool OpenInAnyProcess(const struct stat& file) {
+    DIR* processes = opendir("/proc");
+    if (processes == nullptr)
+        return true;
+    bool open = false;
+    bool looked = false;
+    while (!open) {
+        const dirent* process = readdir(processes);
+        if (process == nullptr)
+            break;
+        const std::string_view id = process->d_name;
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const std::string descriptors = "/proc/" + std::string(id) + "/fd";
+        DIR* list = opendir(descriptors.c_str());
+        if (list == nullptr)
+            continue;
+        looked = true;
+        while (const dirent* descriptor = readdir(list)) {
+            struct stat target {};
+            if (descriptor->d_name[0] != '.' && fstatat(dirfd(list), descriptor->d_name, &target, 0) == 0 &&
+                SameFile(target, file)) {
+                open = true;
+                break;
+            }
+        }
+        closedir(list);
+    }
+    closedir(processes);
+    return open || !looked;
+}
+
+// True when the name has the previous form: the kind's prefix and six characters as mkstemp drew
+// them, upper and lower case letters mixed as drawn names have them (a word a user chose rarely
+// does).
+bool IsPreviousTemporaryName(std::string_view name) {
+    for (const std::string_view prefix : {SaveTemporaryPrefix, WriteTemporaryPrefix, CopyTemporaryPrefix}) {
+        if (name.size() != prefix.size() + HeldRandomLength || !name.starts_with(prefix))
+            continue;
+        const std::string_view random = name.substr(prefix.size());
+        bool upper = false;
+        bool lower = false;
+        for (const char c : random) {
+            upper = upper || std::isupper(static_cast<unsigned char>(c));
+            lower = lower || std::islower(static_cast<unsigned char>(c));
+        }
+        return random.find_first_not_of(HeldNameAlphabet) == std::string_view::npos && upper && lower;
+    }
+    return false;
+}
+
+// True when the file is provably a temporary file of the previous form that its writer left: as
+// mkstemp made it (mode 0600, one name), unchanged for a while and open in no process.
+bool IsLeftPreviousTemporary(const struct stat& file) {
+    return (file.st_mode & 07777) == 0600 && file.st_nlink == 1 &&
+           file.st_mtime + PreviousFormQuiet < std::time(nullptr) && !OpenInAnyProcess(file);
+}
+
+// Removes the entry when it is a stale temporary file of this user: one whose lock nobody holds,
+// and, of the previous form, one its writer provably left.
+bool RemoveIfStale(int dir, const char* name, bool previousForm) {
     struct stat seen {};
     if (fstatat(dir, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
         seen.st_uid != geteuid())
+        return false;
+    // Looked at before this process opens it itself.
+    if (previousForm && !IsLeftPreviousTemporary(seen))
         return false;
     const int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -106,11 +144,7 @@ bool RemoveIfStale(int dir, const char* name) {
 
 bool IsTemporaryName(const std::string& name) {
     for (const std::string_view prefix : {SaveTemporaryPrefix, WriteTemporaryPrefix, CopyTemporaryPrefix}) {
-        if (name.size() != prefix.size() + RandomLength + CheckLength || !name.starts_with(prefix))
-            continue;
-        const std::string_view random = std::string_view(name).substr(prefix.size(), RandomLength);
-        const std::string_view check = std::string_view(name).substr(prefix.size() + RandomLength);
-        if (random.find_first_not_of(Alphabet) == std::string_view::npos && check == CheckOf(prefix, random))
+        if (name.starts_with(prefix) && IsHeldName(Salt, name, prefix.size()))
             return true;
     }
     return false;
@@ -127,7 +161,9 @@ int RemoveStaleTemporaries(const std::string& folder) {
     }
     int removed = 0;
     while (const dirent* entry = readdir(listing)) {
-        if (IsTemporaryName(entry->d_name) && RemoveIfStale(dir, entry->d_name))
+        if (IsTemporaryName(entry->d_name)
+                ? RemoveIfStale(dir, entry->d_name, false)
+                : IsPreviousTemporaryName(entry->d_name) && RemoveIfStale(dir, entry->d_name, true))
             ++removed;
     }
     closedir(listing);
@@ -137,8 +173,7 @@ int RemoveStaleTemporaries(const std::string& folder) {
 int CreateHeldTemporary(const std::string& folder, const char* prefix, std::string& path) {
     CleanOnce(folder);
     for (int attempt = 0; attempt < MaxCreateAttempts; ++attempt) {
-        const std::string random = RandomPart();
-        const std::string name = InFolder(folder, prefix + random + CheckOf(prefix, random));
+        const std::string name = InFolder(folder, HeldName(Salt, prefix, HeldRandomPart()));
         const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)

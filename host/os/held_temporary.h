@@ -10,6 +10,11 @@
 // process holds are removed: a name of that form with the right check, a regular file (not a link)
 // of this user, whose lock can be taken. A live run's file is locked and stays; another user's
 // file stays. Each folder is cleaned once per process.
+// The previous version named these files by the prefix and six random characters (mkstemp's) and
+// locked nothing: it kept the file open, at mode 0600, until it renamed or removed it. Such a file
+// is removed too when it is provably one of those left behind: its name of that form with upper
+// and lower case letters mixed, a regular file of this user with one name, mode 0600, unchanged
+// for a minute and open in no process.
 
 #include <string>
 

@@ -5,7 +5,8 @@
 #             says so and the host ends with status 1); Enter
 #             neither opens another dialog nor plots the batch a second time;
 #   proposal  with "合并PDF" the save dialog proposes the drawing's name in the "PDF" folder beside
-#             it, and accepting the proposal puts the merged file there;
+#             it, and accepting the proposal puts the merged file there, the PDF add-in loaded
+#             before its command is called (no unknown command);
 #   at once   two merged batches of two drawings plot at the same time under one user (one home and
 #             documents folder, each host with a profile of its own, as with two CAD profiles):
 #             each merged PDF holds its own drawing's sheets only, no page file is left behind, no
@@ -69,6 +70,7 @@ run proposal "$sample" "${generic[@]}" '::dialog 712 check 903 1' '::dialog 712 
 grep -qF "起始位置：$out/proposal/PDF/d.pdf" "$out/proposal/transcript.txt" ||
   { grep '起始位置' "$out/proposal/transcript.txt"; fail "the merged file is not proposed as PDF/d.pdf"; }
 [ "$(pdfinfo "$out/proposal/PDF/d.pdf" | sed -n 's/^Pages: *//p')" = 8 ] || fail "PDF/d.pdf is not the merged file"
+! grep -q '未知命令' "$out/proposal/transcript.txt" || fail "the merge called an unknown command"
 
 # Two drawings of the same sheets told apart by their drawing numbers: JS-0n and KB-0n. The second
 # one's host has its own profile, plotter folders and plug-in data.

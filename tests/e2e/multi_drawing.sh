@@ -4,7 +4,8 @@
 # subfolders are listed in dialog 827, counted and plotted to PDF files named after their drawings,
 # in each merge mode: a file per frame (spaces_1.pdf ... spaces_5.pdf, one_frame.pdf), one PDF per
 # drawing (spaces.pdf of five pages) and one PDF for the batch (its name given in the save dialog).
-# Two drawings of one name in one output folder give "north.pdf" and "North (2).pdf". The list file
+# Two drawings of one name in one output folder give "north.pdf" and "North (2).pdf". The merges
+# call the PDF add-in's command without an unknown command. The list file
 # MutiFiels.tmp holds the version, the batch's count, the record count and 16 lines per record,
 # and brings the last batch back; Cancel changes nothing.
 # Usage: multi_drawing.sh HOST MODULE DRIVERS FIXTURES
@@ -91,6 +92,10 @@ mkdir -p "$out/all"
 run one_file '::dialog 827 click 899' '::dialog 827 click 957' '::dialog 827 click 1' "::file $out/all/全部图纸.pdf"
 [ "$(files "$out/all")" = "全部图纸.pdf " ] || { cat "$out/one_file.out"; fail "one PDF: $(files "$out/all")"; }
 [ "$(pages "$out/all/全部图纸.pdf")" = 6 ] || fail "the batch's PDF is not six pages"
+# The merges call the PDF add-in's command only once the add-in is loaded: no unknown command.
+for name in per_drawing one_file; do
+  ! grep -q '未知命令' "$out/$name.out" || { cat "$out/$name.out"; fail "$name: an unknown command was called"; }
+done
 
 # A folder with its subfolders (the text file beside the drawings left out), one PDF per drawing
 # in a folder of the user's choice; a second "north" drawing takes the name "North (2).pdf". The

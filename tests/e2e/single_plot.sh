@@ -8,7 +8,8 @@
 # - the host's plot stamp follows the plot settings' option before every plot;
 # - Tab switches to picking objects, whose extents are plotted;
 # - S at the first-point prompt opens the settings (dialog 715) and the prompt goes on: DWG output
-#   with "自主选择文件存储" proposes "<drawing>_单页.dxf" and writes a drawing file;
+#   with "自主选择文件存储" proposes "<drawing>_单页.dxf" and writes a drawing file; a typed name
+#   too long to be written is told with its cause;
 # - a plot whose file does not come is tried once more, then told, and nothing is opened.
 set -uo pipefail
 host=$1 plugin=$2 drivers=$3 fixtures=$4
@@ -123,6 +124,24 @@ grep -q '单页' out.txt || fail "the save dialog did not propose the drawing's 
 grep -q "single_单页.dxf" out.txt || fail "the save dialog did not propose single_单页.dxf"
 [[ -s single_单页.dxf ]] || fail "no drawing file was written"
 "$host" --info single_单页.dxf >info.txt 2>&1 || fail "the written drawing cannot be read"
+
+# DWG output to a typed name of more than 255 bytes: the line that tells it names the cause.
+long=$(printf '图%.0s' $(seq 90))_单页.dxf
+cat >script.txt <<SCRIPT
+ZK_RudavUriz_1
+::key S
+::dialog 715 choose 862 6
+::dialog 715 check 913 1
+::dialog 715 click 1
+0,0
+420,297
+::file $work/$long
+SCRIPT
+"$host" --console --load "$plugin" --script script.txt single.dxf </dev/null >out.txt 2>err.txt
+grep -qxF "无法写入文件 $work/$long。" out.txt || fail "the unwritten drawing file was not told"
+grep -A1 -xF "无法写入文件 $work/$long。" out.txt | grep -qxF '原因：文件名或路径过长。' ||
+  fail "the unwritten drawing file was told without its cause"
+[[ ! -e $work/$long ]] || fail "a file of that name was written"
 
 # A file that cannot be written: the plot is tried once more, then the missing file is told and
 # nothing is opened. The host counts the failed "-plot" commands (exit status 1).

@@ -12,6 +12,8 @@
 #include "tests/plot/plot_batch_test_host.h"
 #include "tests/support/recording_printers.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -123,6 +125,22 @@ TEST_F(PlotBatchTest, MergedPagesFollowTheListThroughTheAddIn) {
     EXPECT_EQ(Page_Size_Mm(merged, 2), "297 x 420");
     EXPECT_EQ(Page_Size_Mm(merged, 3), "420 x 297");
     EXPECT_FALSE(fs::exists(m_dir / "roaming" / "Zenkor" / "plot2.tm")) << "the fallback ran";
+}
+
+// A pipe where the merged PDF goes is refused as any output is, with its cause; it stays a pipe.
+TEST_F(PlotBatchTest, APipeWhereTheMergedFileGoesIsRefusedWithItsCause) {
+    Add_Sheet("一", 0);
+    Add_Sheet("二", 500);
+    g_BPlot_Config.Merge_Pdf = 1;
+    const fs::path target = m_dir / "out" / "合并.pdf";
+    ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+    m_merge_target = CString::FromUtf8(target.string());
+    m_answers.PushMessageBox(IDOK);
+    const std::string text = Plot_Ranges();
+    EXPECT_TRUE(fs::is_fifo(target)) << text;
+    EXPECT_TRUE(Box_Shown("合并后的PDF文件无法写入 !\n\n" + target.string() +
+                          "\n\n原因：该位置不是普通文件（是管道或设备） !"))
+        << ::testing::PrintToString(m_boxes);
 }
 
 TEST_F(PlotBatchTest, WithoutTheAddInTheFallbackProgramMerges) {

@@ -2,8 +2,13 @@
 // and plot3.tm are the user's, one pair for every session, and the program is started without
 // arguments. While another session holds the merge lock (from writing its list until its program
 // returned), this session waits, says so once, and neither writes its list nor starts the program;
-// then it merges its own list.
+// then it merges its own list. A lock never let go is waited for with word every few seconds, until
+// Esc ends the wait and the merge does not run; a lock file that cannot be locked is told with its
+// cause.
 
+#include "host/gui/application.h"
+#include "host/gui/main_window.h"
+#include "host/os/clock.h"
 #include "host/os/file_lock.h"
 #include "plot/merge_list_lock.h"
 #include "plot/pdf_merge.h"
@@ -84,6 +89,94 @@ TEST_F(MergeListLockTest, AMergeWaitsWhileAnotherSessionHoldsTheListFiles) {
     const std::string read = Text_Of(m_dir / "read.tm");
     EXPECT_NE(read.find("/pages/2.pdf\r\n二\r\n"), std::string::npos) << read;
     EXPECT_NE(read.find(Out("合并.pdf").string()), std::string::npos) << read;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST_F(MergeListLockTest, EscEndsTheWaitForALockNeverLetGoAndTheMergeDoesNotRun) {
+    // The host's window system, whose messages (the script's keys) are pumped while the merge waits.
+    host::gui::EnsureApplication();
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other session takes the lock and never lets go while it lives.
+        close(ready[0]);
+        close(release[1]);
+        const HANDLE lock = CreateFile(Merge_List_Lock_Path().GetString(), GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+        OVERLAPPED whole{};
+        const char sign =
+            lock != INVALID_HANDLE_VALUE && LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole) ? 'y'
+                                                                                                       : 'n';
+        (void)!write(ready[1], &sign, 1);
+        char ignored = 0;
+        while (read(release[0], &ignored, 1) > 0) {
+        }
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char sign = 0;
+    ASSERT_EQ(read(ready[0], &sign, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(sign, 'y');
+
+    // A second of the host's clock passes at every look at it; the user presses Esc once the wait
+    // has said twice that it still waits.
+    ULONGLONG now = 0;
+    host::os::SetTickSource([&now] { return now += 1000; });
+    bool pressed = false;
+    host::gui::SetPendingInput([&]() -> std::function<void()> {
+        if (pressed || Count(m_host->commandLine().Text().ToUtf8(), "仍在等待另一个程序合并PDF，已等待 ") < 2)
+            return {};
+        return [&] {
+            pressed = true;
+            m_host->keys().Press(VK_ESCAPE, 0x1B);
+        };
+    });
+    Merge_Job job;
+    job.Pages = {{CString(L"/pages/1.pdf"), CString(L"一")}, {CString(L"/pages/2.pdf"), CString(L"二")}};
+    job.Output = CString::FromUtf8(Out("合并.pdf").string());
+    m_host->commandLine().Clear();
+    const bool merged = Write_Merge_List_File(job);
+    host::gui::SetPendingInput({});
+    host::os::SetTickSource(nullptr);
+    close(release[1]);
+    waitpid(other, nullptr, 0);
+
+    EXPECT_FALSE(merged);
+    EXPECT_TRUE(pressed);
+    const std::string text = m_host->commandLine().Text().ToUtf8();
+    EXPECT_EQ(Count(text, "另一个程序正在用 Kolder.exe 合并PDF，等待其完成…（按 Esc 键停止等待）"), 1u)
+        << text;
+    EXPECT_EQ(Count(text, "仍在等待另一个程序合并PDF，已等待 "), 2u) << text;
+    EXPECT_NE(text.find("已按 Esc 键停止等待，本次PDF合并未能进行。"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(List())) << "the list was written";
+    EXPECT_FALSE(fs::exists(m_dir / "read.tm")) << "the program was started";
+    EXPECT_FALSE(fs::exists(Out("合并.pdf")));
+}
+
+TEST_F(MergeListLockTest, ALockFileThatIsAPipeIsToldWithItsCause) {
+    ASSERT_EQ(mkfifo(Merge_List_Lock_Path().ToUtf8().c_str(), 0600), 0);
+    Merge_Job job;
+    job.Pages = {{CString(L"/pages/1.pdf"), CString(L"一")}, {CString(L"/pages/2.pdf"), CString(L"二")}};
+    job.Output = CString::FromUtf8(Out("合并.pdf").string());
+    m_answers.PushMessageBox(IDOK);
+    EXPECT_FALSE(Write_Merge_List_File(job));
+    EXPECT_TRUE(Box_Shown("合并列表文件无法锁定，无法合并 !\n\n" + Merge_List_Lock_Path().ToUtf8()))
+        << ::testing::PrintToString(m_boxes);
+    EXPECT_TRUE(Box_Shown("\n\n原因：该位置不是普通文件（是管道或设备） !"))
+        << ::testing::PrintToString(m_boxes);
+    EXPECT_FALSE(fs::exists(m_dir / "read.tm")) << "the program was started";
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(FileLockTest, OnlyRegularFilesOpenAndTheDispositionsHoldAsOnWindows) {
         {"kept", CREATE_NEW, false, ERROR_FILE_EXISTS},
         {"emptied", CREATE_ALWAYS, true, 0},
         {"folder", OPEN_ALWAYS, false, ERROR_ACCESS_DENIED},
-        {"pipe", OPEN_ALWAYS, false, ERROR_ACCESS_DENIED},
+        {"pipe", OPEN_ALWAYS, false, ERROR_CANT_ACCESS_FILE},
         {"link", OPEN_ALWAYS, false, ERROR_ACCESS_DENIED},
     };
     for (const auto& c : cases) {

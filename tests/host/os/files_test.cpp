@@ -1,6 +1,11 @@
 #include "host/os/files.h"
 #include "os_test_support.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 using FilesTest = OsTest;
@@ -86,6 +91,30 @@ TEST_F(FilesTest, MissingAndEmptyPathsFailPlainly) {
     EXPECT_FALSE(CopyFile(L"", Path("other"), FALSE));
     EXPECT_FALSE(RemoveDirectory(nullptr));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "other"));
+}
+
+// A named pipe or a socket where the copy should go is no file to replace: the copy is refused
+// with the cause and the entry stays what it was.
+TEST_F(FilesTest, CopyRefusesAPipeOrASocketInTheTargetsPlace) {
+    Write("merged.pdf", "%PDF-1.7 merged");
+    ASSERT_EQ(mkfifo(Native("pipe.pdf").c_str(), 0644), 0);
+    const int socket_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = Native("socket.pdf");
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    socket_path.copy(address.sun_path, socket_path.size());
+    ASSERT_EQ(bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    for (const char* name : {"pipe.pdf", "socket.pdf"}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(CopyFile(Path("merged.pdf"), Path(name), FALSE)) << name;
+        EXPECT_EQ(GetLastError(), ERROR_CANT_ACCESS_FILE) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(m_dir / "pipe.pdf"));
+    EXPECT_TRUE(std::filesystem::is_socket(m_dir / "socket.pdf"));
+    close(socket_fd);
+    // Nothing but the three entries: no temporary copy is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 3);
 }
 
 } // namespace

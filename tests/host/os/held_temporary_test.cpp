@@ -1,7 +1,8 @@
 // The temporary files of the host's writers (".save-" of the safe write, ".tmp-" of
 // CAtlTemporaryFile, ".copy-" of CopyFile) that a killed run left behind are removed the next time
 // a writer writes into their folder; the files of a run still writing there, files of another
-// user and a user's files that merely look alike stay.
+// user and a user's files that merely look alike stay. So are those of the previous form (six
+// random characters, no check, no lock) when provably left by a killed writer.
 
 #include "host/os/files.h"
 #include "host/os/held_temporary.h"
@@ -11,7 +12,9 @@
 #include "tests/host/os/os_test_support.h"
 #include "tests/support/unprivileged.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +172,93 @@ TEST_F(HeldTemporaryTest, StaleTemporariesGoBeforeAWriteAndALiveRunsStay) {
         waitpid(live, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+}
+
+TEST_F(HeldTemporaryTest, FilesOfThePreviousFormGoOnlyWhenProvablyLeftByAKilledWriter) {
+    const std::string folder = "previous";
+    std::filesystem::create_directory(m_dir / folder);
+    // name, mode, left unchanged for two minutes (else written a moment ago), removed
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool quiet;
+        bool removed;
+    } cases[] = {
+        {".save-aB3dE9", 0600, true, true},   // a safe write killed mid-write
+        {".tmp-Zq81Lm", 0600, true, true},    // a temporary file killed mid-write
+        {".copy-X7yKp2", 0600, true, true},   // a copy killed mid-write
+        {".save-abcdef", 0600, true, false},  // a word of one case, as a user names a file
+        {".tmp-BACKUP", 0600, true, false},   // the same in capitals
+        {".save-Ab3dE9", 0644, true, false},  // not the mode mkstemp gave
+        {".copy-Ab3dE9x", 0600, true, false}, // seven characters
+        {".tmp-Ab3_E9", 0600, true, false},   // a character mkstemp never draws
+        {".save-Qw3rTy", 0600, false, false}, // changed a moment ago: its writer may be renaming it
+    };
+    const timespec two_minutes_ago[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    const auto leave = [&](const std::string& name, mode_t mode, bool quiet) {
+        const std::string path = Native(folder + "/" + name);
+        Write(folder + "/" + name, "partial");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        if (quiet) {
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), two_minutes_ago, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    };
+    for (const auto& c : cases)
+        leave(c.name, c.mode, c.quiet);
+    // One still open in a live process, as the previous writers kept theirs; one with a second name;
+    // a link of that form; and another user's.
+    leave(".save-Op3nEd", 0600, true);
+    leave(".copy-Tw0Nam", 0600, true);
+    ASSERT_EQ(link(Native(folder + "/.copy-Tw0Nam").c_str(), Native(folder + "/second-name").c_str()), 0);
+    leave("target", 0600, true);
+    std::filesystem::create_symlink("target", m_dir / folder / ".tmp-L1nkEd");
+    Names kept = {".save-Op3nEd", ".copy-Tw0Nam", "second-name", "target", ".tmp-L1nkEd"};
+    if (geteuid() == 0) {
+        leave(".save-N0b0dY", 0600, true);
+        ASSERT_EQ(
+            chown(Native(folder + "/.save-N0b0dY").c_str(), quorlin::test::NobodyId, quorlin::test::NobodyId),
+            0);
+        kept.insert(".save-N0b0dY");
+    }
+    int release[2];
+    int ready[2];
+    ASSERT_EQ(pipe(release), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        close(release[1]);
+        close(ready[0]);
+        const int fd = open(Native(folder + "/.save-Op3nEd").c_str(), O_RDWR);
+        const char sign = fd >= 0 ? 'y' : 'n';
+        if (write(ready[1], &sign, 1) != 1)
+            _exit(1);
+        char ignored = 0;
+        while (read(release[0], &ignored, 1) > 0) {
+        }
+        _exit(0);
+    }
+    close(release[0]);
+    close(ready[1]);
+    char sign = 'n';
+    ASSERT_EQ(read(ready[0], &sign, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(sign, 'y');
+
+    EXPECT_EQ(host::os::detail::RemoveStaleTemporaries(Native(folder)), 3);
+    const Names left = Entries(folder);
+    for (const auto& c : cases)
+        EXPECT_EQ(left.count(c.name) == 0, c.removed) << c.name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(left.count(name)) << name << " was removed";
+
+    close(release[1]);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Closed, the file left is one of a killed writer's and goes.
+    EXPECT_EQ(host::os::detail::RemoveStaleTemporaries(Native(folder)), 1);
+    EXPECT_FALSE(Entries(folder).count(".save-Op3nEd"));
 }
 
 } // namespace
