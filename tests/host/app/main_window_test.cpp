@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -571,6 +572,53 @@ TEST_F(AnsweredWindowTest, TheCloseBoxAsksBeforeDroppingChangesAndCancelKeepsWin
     EXPECT_TRUE(std::filesystem::exists(kept));
     EXPECT_FALSE(drawing->IsModified());
     EXPECT_TRUE(answers.Empty());
+}
+
+// The lines of the current drawing's model space, as "x1,y1 x2,y2".
+std::vector<std::string> ModelLines(AcDbDatabase* db) {
+    std::vector<std::string> lines;
+    AcDbBlockTableRecord* model = nullptr;
+    if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return lines;
+    for (AcDbObjectId id : model->entityIds()) {
+        AcDbLine* line = nullptr;
+        if (id.isErased() || acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        CString text;
+        text.Format(CString("%g,%g %g,%g"), line->startPoint().x, line->startPoint().y, line->endPoint().x,
+                    line->endPoint().y);
+        lines.push_back(text.ToUtf8());
+        line->close();
+    }
+    model->close();
+    return lines;
+}
+
+TEST_F(AnsweredWindowTest, TheCloseBoxAtAPromptAsksFirstAndOnlyYesOrNoCancelTheCommand) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    const std::vector<std::string> before = ModelLines(db);
+    bool keptOpen = false;
+    RunWhile({[this]() { Type("LINE"); }, [this]() { Type("0,0"); }, [this]() { Type("60,60"); },
+              [this]() { answers.PushMessageBox(IDCANCEL); },
+              // 取消: the window stays and LINE still waits for its next point.
+              [this, &keptOpen]() { keptOpen = !m_window->close() && m_window->isVisible(); },
+              [this]() { Type("60,0"); }, [this]() { answers.PushMessageBox(IDNO); },
+              // 否: LINE is cancelled and the window closes without a second question.
+              [this]() { m_window->close(); }});
+    EXPECT_TRUE(keptOpen);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_TRUE(answers.Empty());
+    std::vector<std::string> expected = before;
+    expected.push_back("0,0 60,60");
+    expected.push_back("60,60 60,0");
+    EXPECT_EQ(ModelLines(db), expected);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(output.find("未知命令"), std::string::npos) << output;
+    const int asked = static_cast<int>(
+        std::count(logged.begin(), logged.end(),
+                   "[quorlin-host] 是否将改动保存到 " +
+                       CString(m_host->documents().curDocument()->fileName()).ToUtf8() + "？"));
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(AnsweredWindowTest, NewOpenAndCloseAskBeforeDroppingChangesAndKeepOneDrawing) {
