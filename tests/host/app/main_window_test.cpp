@@ -4,6 +4,7 @@
 #include "host/db/database.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
+#include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/aced.h"
@@ -812,6 +813,56 @@ TEST_F(MainWindowTest, TheViewShowsLayersThatDoNotPlot) {
     view.center = AcGePoint2d(1e6, 1e6);
     view.height = 100;
     EXPECT_GT(Drawn(host::app::RenderCurrentView(*m_host, 400, 300)), 100);
+}
+
+TEST_F(MainWindowTest, TheViewDrawsTextsWithinTheBoxesTheyAreMeasuredBy) {
+    // The selection and the highlight use a text's measured box: the view puts the glyphs at their
+    // exact advances (not rounded to whole pixels), so that the ink ends where the box ends, at any
+    // zoom.
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    struct Case {
+        const wchar_t* text;
+        double widthFactor;
+    };
+    const Case texts[] = {{L"ABCDEFGHIJKLMNOP", 1.0}, {L"说明：本图尺寸以毫米计（1）", 0.7}};
+    double y = 2e6;
+    for (const Case& c : texts) {
+        AcDbObjectId id;
+        {
+            AcAxDocLock lock(db);
+            AcDbBlockTableRecord* model = nullptr;
+            ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+            auto* text = new AcDbText(AcGePoint3d(2e6, y, 0), c.text, AcDbObjectId::kNull, 10.0);
+            text->setWidthFactor(c.widthFactor);
+            ASSERT_EQ(model->appendAcDbEntity(id, text), Acad::eOk);
+            text->close();
+            model->close();
+        }
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+        AcDbExtents box;
+        ASSERT_EQ(entity->getGeomExtents(box), Acad::eOk);
+        entity->close();
+        for (const double height : {40.0, 100.0, 250.0}) {
+            host::ViewState& view = m_host->views().Current();
+            view.center = AcGePoint2d((box.minPoint().x + box.maxPoint().x) / 2, y + 5);
+            view.height = height;
+            const int width = 1200, tall = 300;
+            const QImage image = host::app::RenderCurrentView(*m_host, width, tall);
+            int left = width, right = -1;
+            for (int j = 0; j < tall; ++j)
+                for (int i = 0; i < width; ++i)
+                    if (qGray(image.pixel(i, j)) < 160) {
+                        left = std::min(left, i);
+                        right = std::max(right, i);
+                    }
+            const QPointF low = host::app::PixelOfWorldPoint(*m_host, width, tall, box.minPoint());
+            const QPointF high = host::app::PixelOfWorldPoint(*m_host, width, tall, box.maxPoint());
+            EXPECT_NEAR(left, low.x(), 1.0) << height;
+            EXPECT_NEAR(right, high.x(), 1.0) << height;
+        }
+        y += 1000;
+    }
 }
 
 // Pixels of the colour in the picture.
