@@ -4,6 +4,7 @@
 #include "host/db/entity.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
+#include "host/ed/drawn_as_shown.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/backends/cairo_page.h"
 #include "host/plot/frontend/frontend.h"
@@ -105,6 +106,12 @@ QImage RenderCurrentView(EditorHost& host, int width, int height) {
         cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
                                             static_cast<int>(image.bytesPerLine()));
     cairo_t* cr = cairo_create(surface);
+    // Texts are placed by their glyphs' exact advances, as the plot's PDFs place them and as they
+    // are measured (extents, selection, highlight), not by advances rounded to whole pixels.
+    cairo_font_options_t* exact = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(exact, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, exact);
+    cairo_font_options_destroy(exact);
     host::plot::CairoPageSetup setup;
     setup.deviceHeight = image.height();
     setup.thinnestLineMm = 1.0; // one pixel
@@ -312,7 +319,7 @@ void DrawingView::PaintSelection(QPainter& painter) {
             if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
                 continue;
             RecordingWorldDraw drawn;
-            entity->worldDraw(&drawn);
+            DrawAsShown(*entity, drawn);
             entity->close();
             const std::vector<Segment> segments = drawn.Segments();
             m_highlighted->segments.insert(m_highlighted->segments.end(), segments.begin(), segments.end());

@@ -135,9 +135,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     CommandProcessor& processor = m_host.processor();
     if (!processor.IsIdle()) {
         if (processor.PromptWaiting()) {
-            // The command waits for the person: it is cancelled, then the window closes as it does
-            // at the idle command line.
+            // The command waits for the person: the drawings' question comes first, and only 是 or
+            // 否 cancel the command, after which the window closes without asking again; 取消
+            // leaves the command waiting. Pressed again before the cancel arrived, it does nothing.
+            if (m_closeWhenIdle || !MayDropDocuments())
+                return;
             m_closeWhenIdle = true;
+            m_changesLetGo = true;
             Cancel();
             return;
         }
@@ -150,7 +154,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         }
         return;
     }
-    if (!MayDropDocuments())
+    if (!m_changesLetGo && !MayDropDocuments())
         return;
     m_lines->Close();
     event->accept();
@@ -395,8 +399,10 @@ void MainWindow::BeforeWait(bool afterMove) {
     m_input->setPlaceholderText(idle ? QStringLiteral("命令:") : QString());
     UpdateTitle();
     if (m_closeWhenIdle) {
-        // The cancel ended the command: the window closes now; a command that goes on keeps it.
+        // The cancel ended the command: the window closes now, the question answered already; a
+        // command that goes on keeps it.
         m_closeWhenIdle = false;
+        m_changesLetGo = idle;
         if (idle)
             QTimer::singleShot(0, this, [this]() { close(); });
     }

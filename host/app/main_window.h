@@ -18,9 +18,10 @@
 //
 // The title names the current drawing and marks it while it has changes. Closing the window asks
 // the document manager's keep-changes question for every drawing with changes (see
-// AskToKeepChanges), at the idle command line; a command waiting at a prompt is cancelled first;
-// while a command works (a batch pumping messages) the close box closes its modeless dialogs
-// instead, which ask whether to stop it, and the window stays.
+// AskToKeepChanges); a command waiting at a prompt is cancelled after 是 or 否 (取消 keeps both
+// the window and the command waiting), and the window closes once it has ended; while a command
+// works (a batch pumping messages) the close box closes its modeless dialogs instead, which ask
+// whether to stop it, and the window stays.
 
 #include "host/app/drawing_view.h"
 #include "host/app/window_input.h"
@@ -118,9 +119,10 @@ private:
     // Lines entered, oldest first, and the one Up/Down show (history size: none).
     std::vector<QString> m_history;
     std::size_t m_recalled = 0;
-    // The close box was pressed while a prompt waited: the window closes once the command line is
-    // idle.
+    // The close box was pressed while a prompt waited and the drawings were let go: the window
+    // closes once the command line is idle, without asking again (unless the command goes on).
     bool m_closeWhenIdle = false;
+    bool m_changesLetGo = false;
 };
 
 } // namespace host::app

@@ -83,6 +83,7 @@ public:
 
     AcDbPlotSettings() = default;
     explicit AcDbPlotSettings(bool modelType) : mModelType(modelType) {}
+    AcRxObject* clone() const override { return new AcDbPlotSettings(*this); }
 
     bool modelType() const { return mModelType; }
     void setModelType(bool modelType);
@@ -144,6 +145,7 @@ class AcDbLayout : public AcDbPlotSettings {
 public:
     ACRX_DECLARE_MEMBERS(AcDbLayout);
     AcDbLayout() = default;
+    AcRxObject* clone() const override { return new AcDbLayout(*this); }
 
     Acad::ErrorStatus getLayoutName(const ACHAR*& name) const;
     Acad::ErrorStatus getLayoutName(CString& name) const;

@@ -1,12 +1,21 @@
 #include "host/db/undo_record.h"
 
 #include "host/db/block_table.h"
+#include "host/db/database.h"
 #include "host/db/database_impl.h"
+#include "host/db/dictionary.h"
+#include "host/db/dim_style_table.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/old_polyline.h"
 #include "host/db/entity.h"
+#include "host/db/layer_table.h"
+#include "host/db/layout.h"
+#include "host/db/linetype_table.h"
 #include "host/db/open.h"
 #include "host/db/symbol_table.h"
+#include "host/db/text_style_table.h"
+#include "host/db/view_tables.h"
+#include "host/db/xrecord.h"
 
 #include <algorithm>
 
@@ -50,10 +59,38 @@ void KeepOwnedObjects(AcDbObject& copy, const AcDbObject& live) {
         polyline3d->takeVerticesOf(*AcDb3dPolyline::cast(&live));
 }
 
+// A renamed record or layout is not put back: its container's index knows it by its new name.
 bool SameName(const AcDbObject& a, const AcDbObject& b) {
+    if (const auto* layout = AcDbLayout::cast(&a)) {
+        const auto* other = AcDbLayout::cast(&b);
+        return other != nullptr && layout->layoutNameText() == other->layoutNameText();
+    }
     const auto* first = AcDbSymbolTableRecord::cast(&a);
     const auto* second = AcDbSymbolTableRecord::cast(&b);
     return first == nullptr || (second != nullptr && first->nameText() == second->nameText());
+}
+
+// The kind of a symbol table's record, as a person names it.
+const char* RecordKind(const AcDbSymbolTableRecord& record) {
+    if (AcDbLayerTableRecord::cast(&record) != nullptr)
+        return "图层";
+    if (AcDbTextStyleTableRecord::cast(&record) != nullptr)
+        return "文字样式";
+    if (AcDbLinetypeTableRecord::cast(&record) != nullptr)
+        return "线型";
+    if (AcDbBlockTableRecord::cast(&record) != nullptr)
+        return "块";
+    if (AcDbDimStyleTableRecord::cast(&record) != nullptr)
+        return "标注样式";
+    if (AcDbViewportTableRecord::cast(&record) != nullptr)
+        return "视口配置";
+    if (AcDbViewTableRecord::cast(&record) != nullptr)
+        return "视图";
+    if (AcDbUCSTableRecord::cast(&record) != nullptr)
+        return "UCS";
+    if (AcDbRegAppTableRecord::cast(&record) != nullptr)
+        return "应用程序名";
+    return "符号表记录";
 }
 
 } // namespace
@@ -153,10 +190,32 @@ UndoRecord::Result UndoRecord::TakeBack() {
                 restored = SetErased(slot, entry.erasedBefore) && restored;
         }
         ++(restored ? result.restored : result.notRestored);
+        if (!restored)
+            result.kept.push_back(DescribeObject(*live));
     }
     m_entries.clear();
     m_bySlot.clear();
     return result;
+}
+
+CString DescribeObject(const AcDbObject& object) {
+    if (const auto* record = AcDbSymbolTableRecord::cast(&object))
+        return CString(RecordKind(*record)) + CString(" ") + CString(record->nameText().c_str());
+    if (const auto* layout = AcDbLayout::cast(&object))
+        return CString("布局 ") + CString(layout->layoutNameText().c_str());
+    const char* kind = AcDbEntity::cast(&object) != nullptr       ? "实体"
+                       : AcDbDictionary::cast(&object) != nullptr ? "字典"
+                       : AcDbXrecord::cast(&object) != nullptr    ? "扩展记录"
+                                                                  : "对象";
+    // An entry of a dictionary is named by its key.
+    const auto* owner = AcDbDictionary::cast(ObjectOf(object.ownerId()));
+    CString key;
+    if (owner != nullptr && owner->nameAt(object.objectId(), key) == Acad::eOk && !key.IsEmpty())
+        return CString(kind) + CString(" ") + key;
+    CString text;
+    text.Format(CString("%s %s（句柄 %llX）"), kind, CString(object.isA()->dxfName()),
+                static_cast<unsigned long long>(object.objectId().handle().value()));
+    return text;
 }
 
 bool BeginUndoRecord(AcDbDatabase& db, UndoRecord& record) {

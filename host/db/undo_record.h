@@ -8,6 +8,7 @@
 // entry appended is erased again, which takes it out of its container).
 
 #include "host/base/adesk.h"
+#include "host/base/cstring.h"
 #include "host/db/object_id.h"
 
 #include <cstddef>
@@ -38,8 +39,9 @@ public:
     void NoteModify(const AcDbObject& object);
 
     struct Result {
-        int restored = 0;    // objects put back as they were
-        int notRestored = 0; // objects left as the command left them (no copy, or open now)
+        int restored = 0;          // objects put back as they were
+        int notRestored = 0;       // objects left as the command left them (no copy, or open now)
+        std::vector<CString> kept; // what each of those is: "图层 VIEWPORTS", "文字样式 Standard"
     };
     // Puts every object back as it was before the command, last change first: appended objects
     // are erased, erased ones unerased, modified ones take their copy's state again. The database
@@ -59,6 +61,10 @@ private:
 bool BeginUndoRecord(AcDbDatabase& db, UndoRecord& record);
 // Closes the database's record (the record keeps what it holds).
 void EndUndoRecord(AcDbDatabase& db);
+
+// What an object is, for a person: its kind and its name ("图层 VIEWPORTS", "布局 Model", "字典
+// ZRudav"), or its kind and handle ("实体 LINE（句柄 2F）").
+CString DescribeObject(const AcDbObject& object);
 
 // Counts every change of the database's objects and header (appended, modified, erased or
 // unerased): a drawing whose count differs from the one it had when it was read or saved has

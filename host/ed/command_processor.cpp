@@ -4,19 +4,45 @@
 #include "host/ed/editor_host.h"
 #include "host/ed/prompts.h"
 
+#include <algorithm>
+
 namespace host {
 
-void CommandProcessor::Queue(const CString& text) {
+void CommandProcessor::Queue(const CString& text, bool byCode) {
     if (!m_frames.empty() && m_promptDepth == 0)
-        m_deferred.push_back(text);
+        m_deferred.emplace_back(text, byCode);
     else
-        m_pending.append(text.View());
+        AppendPending(text.View(), byCode);
+}
+
+void CommandProcessor::AppendPending(std::u16string_view text, bool byCode) {
+    const std::size_t end = m_pendingStart + m_pending.size();
+    if (byCode && !text.empty()) {
+        if (!m_byCode.empty() && m_byCode.back().second == end)
+            m_byCode.back().second += text.size();
+        else
+            m_byCode.emplace_back(end, end + text.size());
+    }
+    m_pending.append(text);
+}
+
+void CommandProcessor::DropPending(std::size_t count) {
+    count = std::min(count, m_pending.size());
+    m_pending.erase(0, count);
+    m_pendingStart += count;
+    std::erase_if(m_byCode, [this](const auto& range) { return range.second <= m_pendingStart; });
+}
+
+bool CommandProcessor::QueuedByCode(std::size_t position) const {
+    return std::any_of(m_byCode.begin(), m_byCode.end(), [position](const auto& range) {
+        return range.first <= position && position < range.second;
+    });
 }
 
 bool CommandProcessor::TakePendingCancel() {
     if (m_pending.empty() || m_pending.front() != u'\x03')
         return false;
-    m_pending.erase(0, 1);
+    DropPending(1);
     return true;
 }
 
@@ -37,7 +63,7 @@ void CommandProcessor::Run() {
             continue;
         m_commandLineText = m_lineText;
         m_commandLineNumber = m_lineNumber;
-        if (Execute(name))
+        if (Execute(name, m_tokenByCode))
             m_lastCommand = name;
         m_commandLineNumber = 0;
     }
@@ -60,6 +86,10 @@ std::shared_ptr<AcEdCommand> CommandProcessor::Resolve(const CString& typedName)
 }
 
 bool CommandProcessor::Execute(const CString& typedName) {
+    return Execute(typedName, false);
+}
+
+bool CommandProcessor::Execute(const CString& typedName, bool byCode) {
     const std::shared_ptr<AcEdCommand> command = Resolve(typedName);
     if (command == nullptr) {
         CString shown = typedName;
@@ -71,16 +101,17 @@ bool CommandProcessor::Execute(const CString& typedName) {
         m_host.editor().Notify([&](AcEditorReactor& r) { r.unknownCommand(shown); });
         return false;
     }
-    Invoke(command);
+    Invoke(command, byCode);
     return true;
 }
 
-void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command) {
+void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command, bool byCode) {
     const CString name = command->Global();
-    // What an outermost command changes is recorded as one step for U.
+    // What an outermost command changes is recorded for U: a step of its own, or, started by code,
+    // part of the step of the command the person entered.
     const bool outermost = m_frames.empty();
     if (outermost)
-        m_host.undo().CommandStarted(name);
+        m_host.undo().CommandStarted(name, byCode);
     m_frames.push_back(Frame{command});
     m_host.editor().Notify([&](AcEditorReactor& r) { r.commandWillStart(name); });
     {
@@ -97,8 +128,8 @@ void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command) {
     const Frame frame = m_frames.back();
     m_frames.pop_back();
     if (m_frames.empty()) {
-        for (const CString& text : m_deferred)
-            m_pending.append(text.View());
+        for (const auto& [text, queuedByCode] : m_deferred)
+            AppendPending(text.View(), queuedByCode);
         m_deferred.clear();
     }
     m_lastEnd = frame.failed ? EndKind::Failed : frame.cancelled ? EndKind::Cancelled : EndKind::Ended;
@@ -134,14 +165,15 @@ InputToken CommandProcessor::NextToken(bool spacesEnd) {
         return token;
     }
     if (m_inputEnded) {
-        m_pending.clear();
+        DropPending(m_pending.size());
         return InputToken(InputToken::Kind::End);
     }
     std::u16string text;
     std::size_t at = 0;
+    std::optional<bool> firstByCode; // whether the token's first character was queued by code
     for (;;) {
         if (at >= m_pending.size()) {
-            m_pending.clear();
+            DropPending(m_pending.size());
             at = 0;
             m_spacesEnd = spacesEnd;
             const std::optional<CString> line = m_input ? m_input->ReadLine() : std::nullopt;
@@ -161,15 +193,15 @@ InputToken CommandProcessor::NextToken(bool spacesEnd) {
                     return InputToken(InputToken::Kind::End);
                 continue;
             }
-            m_pending.append(line->View());
-            m_pending.push_back(u'\n');
+            AppendPending(line->View(), false);
+            AppendPending(u"\n", false);
         }
         const char16_t ch = m_pending[at++];
         if (ch == u'\x03') {
             // The end of the line a cancel ends is no Enter: it would repeat the last command.
             if (at + 1 == m_pending.size() && m_pending[at] == u'\n')
                 ++at;
-            m_pending.erase(0, at);
+            DropPending(at);
             return InputToken(InputToken::Kind::Cancel);
         }
         if (ch == u'\b') {
@@ -179,8 +211,11 @@ InputToken CommandProcessor::NextToken(bool spacesEnd) {
         }
         if (ch == u'\r')
             continue;
+        if (!firstByCode)
+            firstByCode = QueuedByCode(m_pendingStart + at - 1);
         if (ch == u'\n' || (spacesEnd && ch == u' ')) {
-            m_pending.erase(0, at);
+            m_tokenByCode = *firstByCode;
+            DropPending(at);
             return InputToken(InputToken::Kind::Text, CString(std::move(text)));
         }
         text.push_back(ch);
@@ -244,8 +279,6 @@ int CommandProcessor::GetAnswer(const CString& prompt, bool spacesEnd, InputToke
         m_host.CursorMoved(answer.point);
         answer = NextToken(spacesEnd);
     }
-    if (answer.kind == InputToken::Kind::Move)
-        m_host.CursorMoved(answer.point);
     --m_promptDepth;
     switch (answer.kind) {
     case InputToken::Kind::End: {
@@ -285,7 +318,7 @@ int CommandProcessor::RunItems(std::deque<InputToken> items) {
             result = RTERROR;
             break;
         }
-        Invoke(command);
+        Invoke(command, true);
         if (m_lastEnd == EndKind::Failed)
             result = RTREJ;
         else if (m_lastEnd == EndKind::Cancelled)

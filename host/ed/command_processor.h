@@ -9,6 +9,10 @@
 // erases the last character not yet ended. Pending text is read before the
 // input source. Text queued while a command's own code runs waits until the outermost command has
 // returned; text queued while a prompt waits, or while no command runs, is pending at once.
+//
+// A command started by text that code queued (sendStringToExecute: a command queued by a command
+// or by its dialog) is the work of the command the person entered last: U takes both back as one
+// step named by the person's command.
 
 #include "host/db/object_id.h"
 #include "host/ed/command_stack.h"
@@ -54,9 +58,10 @@ public:
         m_inputEnded = false;
     }
     // Keyboard input: appended to the pending text.
-    void Type(const CString& text) { m_pending.append(text.View()); }
-    // sendStringToExecute: pending now, or after the running command (see above).
-    void Queue(const CString& text);
+    void Type(const CString& text) { AppendPending(text.View(), false); }
+    // Queued input: pending now, or after the running command (see above). `byCode` for
+    // sendStringToExecute; a menu pick is the person's.
+    void Queue(const CString& text, bool byCode = false);
     // Takes one U+0003 waiting at the head of the pending text (a cancel queued while a prompt or a
     // modal window waits): true when there was one.
     bool TakePendingCancel();
@@ -73,7 +78,8 @@ public:
 
     // The next answer for a prompt (written to the command line first): RTNORM with the token,
     // RTCAN on cancel, or RTCAN when the input ended (InputError then names the prompt). Cursor moves
-    // call the point monitors; they are answers only with acceptMoves (jigs).
+    // call the point monitors; with acceptMoves (jigs, tracking reads) they are answers instead, and
+    // the caller draws for the point and then calls the monitors (EditorHost::CursorMoved).
     int GetAnswer(const CString& prompt, bool spacesEnd, InputToken& answer, bool acceptMoves = false);
 
     // A script line "::WORD args" runs the directive's handler with args; false from the handler,
@@ -136,8 +142,15 @@ private:
         bool failed = false;
     };
     std::shared_ptr<AcEdCommand> Resolve(const CString& typedName) const;
-    void Invoke(const std::shared_ptr<AcEdCommand>& command);
+    bool Execute(const CString& typedName, bool byCode);
+    // `byCode`: an outermost command that code started (queued text, acedCommandS items).
+    void Invoke(const std::shared_ptr<AcEdCommand>& command, bool byCode);
     InputToken NextToken(bool spacesEnd);
+    // The pending text grows at its end and is read from its front; what code queued is
+    // remembered by position, counted from the first character ever pending.
+    void AppendPending(std::u16string_view text, bool byCode);
+    void DropPending(std::size_t count);
+    bool QueuedByCode(std::size_t position) const;
     // "line N (TEXT): the command NAME failed".
     CString FailureText(const CString& name) const;
     void MarkCancelled();
@@ -145,7 +158,11 @@ private:
     EditorHost& m_host;
     std::unique_ptr<InputSource> m_input;
     std::u16string m_pending;
-    std::vector<CString> m_deferred;
+    std::size_t m_pendingStart = 0;                            // the position of m_pending's first character
+    std::vector<std::pair<std::size_t, std::size_t>> m_byCode; // positions [first, end) code queued
+    // Whether the text token read last began in text that code queued.
+    bool m_tokenByCode = false;
+    std::vector<std::pair<CString, bool>> m_deferred; // text, queued by code
     std::vector<Frame> m_frames;
     std::vector<std::deque<InputToken>*> m_items;
     int m_promptDepth = 0;

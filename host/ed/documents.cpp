@@ -133,7 +133,7 @@ Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* doc, const A
         return Acad::eInvalidInput;
     if (activate && doc != m_current)
         MakeCurrent(doc);
-    m_host.processor().Queue(CString(string));
+    m_host.processor().Queue(CString(string), true);
     return Acad::eOk;
 }
 

@@ -1,5 +1,7 @@
 #include "host/ed/draw_recorder.h"
 
+#include "host/db/entities/mtext_format.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -87,16 +89,58 @@ Adesk::Boolean RecordingWorldDraw::circularArc(const AcGePoint3d& center, double
 }
 
 Adesk::Boolean RecordingWorldDraw::text(const AcGePoint3d& position, const AcGeVector3d& normal,
-                                        const AcGeVector3d& direction, double height, double width, double,
-                                        const ACHAR* pMsg) {
+                                        const AcGeVector3d& direction, double height, double width,
+                                        double oblique, const ACHAR* pMsg) {
     DrawnPrimitive& primitive = Add(DrawnPrimitive::Kind::Text);
     primitive.center = position;
     primitive.normal = normal;
     primitive.startVector = direction;
     primitive.height = height;
     primitive.widthFactor = width;
+    primitive.oblique = oblique;
     primitive.text = CString(pMsg != nullptr ? pMsg : L"");
+    primitive.font = m_font;
     return true;
+}
+
+void RecordingWorldDraw::Span(const AcGePoint3d& position, const AcGeVector3d& normal,
+                              const AcGeVector3d& direction, double height, double widthFactor,
+                              double oblique, std::u16string_view text,
+                              std::shared_ptr<const host::text::FontSpec> font) {
+    DrawnPrimitive& primitive = Add(DrawnPrimitive::Kind::Text);
+    primitive.center = position;
+    primitive.normal = normal;
+    primitive.startVector = direction;
+    primitive.height = height;
+    primitive.widthFactor = widthFactor;
+    primitive.oblique = oblique;
+    primitive.text = CString(std::u16string(text));
+    primitive.font = std::move(font);
+    primitive.percentCodes = false;
+}
+
+std::array<AcGePoint3d, 4> TextBox(const DrawnPrimitive& p) {
+    static const auto kDefaultFont = std::make_shared<const host::text::FontSpec>();
+    const std::u16string_view shown = p.text.View();
+    const host::text::TextBox box =
+        p.percentCodes && shown.find(u"%%") != std::u16string_view::npos
+            ? host::text::MeasureText(p.font != nullptr ? p.font : kDefaultFont,
+                                      host::ent::ExpandPercentCodes(shown))
+            : host::text::MeasureText(p.font != nullptr ? p.font : kDefaultFont, shown);
+    const double height = std::isfinite(p.height) ? p.height : 0.0;
+    const double widthFactor = p.widthFactor > 0.0 && std::isfinite(p.widthFactor) ? p.widthFactor : 1.0;
+    const bool ink = box.top > box.bottom;
+    const double left = (ink ? box.left : 0.0) * height * widthFactor;
+    const double right = (ink ? box.right : box.advance) * height * widthFactor;
+    const double bottom = box.bottom * height;
+    const double top = box.top * height;
+    const AcGeVector3d x =
+        p.startVector.isZeroLength() ? AcGeVector3d(1.0, 0.0, 0.0) : p.startVector.normal();
+    const AcGeVector3d normal = p.normal.isZeroLength() ? AcGeVector3d(0.0, 0.0, 1.0) : p.normal.normal();
+    const AcGeVector3d y = normal.crossProduct(x).normal();
+    const double slant = p.oblique != 0.0 && std::isfinite(p.oblique) ? std::tan(p.oblique) : 0.0;
+    const auto at = [&](double u, double v) { return p.center + x * (u + v * slant) + y * v; };
+    return {at(left, bottom), at(right, bottom), at(right, top), at(left, top)};
 }
 
 Adesk::Boolean RecordingWorldDraw::draw(AcGiDrawable* pDrawable) {
@@ -128,13 +172,8 @@ std::vector<Segment> PrimitiveSegments(const DrawnPrimitive& p) {
         AddChain(ArcPoints(p.center, p.radius, p.normal, p.startVector, p.sweep), false, segments);
         break;
     case DrawnPrimitive::Kind::Text: {
-        // An advance of 0.8 of the height per character: a box close to the usual fonts'.
-        const AcGeVector3d along =
-            (p.startVector.isZeroLength() ? AcGeVector3d(1.0, 0.0, 0.0) : p.startVector.normal()) *
-            (0.8 * p.height * p.widthFactor * std::max(1, p.text.GetLength()));
-        const AcGeVector3d normal = p.normal.isZeroLength() ? AcGeVector3d(0.0, 0.0, 1.0) : p.normal;
-        const AcGeVector3d up = normal.crossProduct(along).normal() * p.height;
-        AddChain({p.center, p.center + along, p.center + along + up, p.center + up}, true, segments);
+        const std::array<AcGePoint3d, 4> box = TextBox(p);
+        AddChain({box.begin(), box.end()}, true, segments);
         break;
     }
     }

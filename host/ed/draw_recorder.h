@@ -4,7 +4,11 @@
 
 #include "host/base/cstring.h"
 #include "host/db/gi.h"
+#include "host/db/text/text_metrics.h"
 
+#include <array>
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +26,10 @@ struct DrawnPrimitive {
     CString text;
     double height = 0.0; // text height; width factor in widthFactor
     double widthFactor = 1.0;
+    double oblique = 0.0; // radians the glyphs lean forward
+    // The font a text is drawn in; null: the default font, as the plot draws texts of no style.
+    std::shared_ptr<const host::text::FontSpec> font;
+    bool percentCodes = true; // the text still holds %% codes (a multiline text's spans do not)
     Adesk::UInt16 colorIndex = 256;
     AcCmEntityColor trueColor;
     AcDbObjectId layerId;
@@ -30,8 +38,13 @@ struct DrawnPrimitive {
 using Segment = std::pair<AcGePoint3d, AcGePoint3d>;
 
 // A primitive as straight segments in the XY plane of the world: curves in short chords, a text as
-// the four sides of its box (height by an estimated advance per character).
+// the four sides of its box (TextBox).
 std::vector<Segment> PrimitiveSegments(const DrawnPrimitive& primitive);
+
+// A text primitive's box as the plot and the view draw it: the ink of its characters measured in its
+// font, at its height, width factor and slant (the pen's way along the baseline for a text without
+// ink); corners counterclockwise from the start of the baseline.
+std::array<AcGePoint3d, 4> TextBox(const DrawnPrimitive& text);
 
 class RecordingWorldDraw : public AcGiWorldDraw, AcGiWorldGeometry, AcGiSubEntityTraits {
 public:
@@ -44,6 +57,13 @@ public:
 
     const std::vector<DrawnPrimitive>& Primitives() const { return m_primitives; }
     void Clear() { m_primitives.clear(); }
+    // The font the texts drawn next are in (null: the default font), set per entity as the plot
+    // sets it.
+    void SetTextFont(std::shared_ptr<const host::text::FontSpec> font) { m_font = std::move(font); }
+    // A text free of codes in a font of its own: a multiline text's span.
+    void Span(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+              double height, double widthFactor, double oblique, std::u16string_view text,
+              std::shared_ptr<const host::text::FontSpec> font);
     // The drawn geometry as straight segments (PrimitiveSegments of each primitive).
     std::vector<Segment> Segments() const;
 
@@ -85,6 +105,7 @@ private:
     AcDbObjectId m_linetype;
     AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
     AcGiFillType m_fill = kAcGiFillNever;
+    std::shared_ptr<const host::text::FontSpec> m_font;
 };
 
 } // namespace host

@@ -83,6 +83,17 @@ void CmdErase() {
     }
 }
 
+// Objects named in one line: the first few, "等" for the rest.
+CString NamedObjects(const std::vector<CString>& names) {
+    constexpr std::size_t kNamed = 5;
+    CString joined;
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
+        joined += (i > 0 ? CString("、") : CString()) + names[i];
+    if (names.size() > kNamed)
+        joined += CString("等");
+    return joined;
+}
+
 // Takes back the last command that changed the drawing; false when there was none.
 bool UndoLast() {
     const std::optional<UndoHistory::TakenBack> taken = Host().undo().TakeBackLast();
@@ -92,8 +103,8 @@ bool UndoLast() {
     else if (taken->notRestored == 0)
         line.Format(CString("\n已放弃 %s。"), taken->command);
     else
-        line.Format(CString("\n已放弃 %s，但有 %d 个对象的改动无法放弃。"), taken->command,
-                    taken->notRestored);
+        line.Format(CString("\n已放弃 %s，但有 %d 个对象的改动无法放弃：%s。"), taken->command,
+                    taken->notRestored, NamedObjects(taken->kept));
     Host().commandLine().Write(line);
     return taken.has_value();
 }

@@ -154,11 +154,13 @@ Acad::ErrorStatus EditorHost::CheckDocumentWrite(const AcDbDatabase& db) const {
     return doc == nullptr || doc->LockCount() > 0 ? Acad::eOk : Acad::eLockViolation;
 }
 
-void EditorHost::CursorMoved(const AcGePoint3d& ucsPoint) {
+void EditorHost::CursorMoved(const AcGePoint3d& ucsPoint, const std::function<void()>& draw) {
+    m_transient.Clear();
+    if (draw)
+        draw();
     AcApDocument* doc = m_documents.curDocument();
     if (doc == nullptr)
         return;
-    m_transient.Clear();
     doc->inputPointManager()->Notify(m_views.UcsToWorld() * ucsPoint, &m_transient);
 }
 

@@ -22,6 +22,7 @@
 #include "host/ed/undo_history.h"
 #include "host/ed/views.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -60,8 +61,10 @@ public:
     HelpFiles& help() { return m_help; }
     // Drops what the host keeps for a document that closes.
     void ForgetDocument(const void* document);
-    // A cursor move: the current document's point monitors are called with the world point.
-    void CursorMoved(const AcGePoint3d& ucsPoint);
+    // A cursor move: what was drawn for the last point goes, then `draw` draws for this one (a jig's
+    // entity), then the current document's point monitors are called with the world point, so they
+    // see what was drawn for the same point.
+    void CursorMoved(const AcGePoint3d& ucsPoint, const std::function<void()>& draw = {});
 
     // Document locks enforced (on unless turned off): opening an object of an open document's
     // drawing for write returns eLockViolation while no document command runs and the document holds no

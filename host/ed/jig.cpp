@@ -15,7 +15,8 @@ AcEdJig::DragStatus AcEdJig::Sample(const AcGePoint3d& world, DragStatus status)
     m_pending = status;
     const DragStatus answer = sampler();
     m_pending = kNormal;
-    if (answer == kNormal && status == kNormal && update()) {
+    // Unchanged, the entity is drawn again as it stands: the drawing of the last point is gone.
+    if (status == kNormal && (answer == kNoChange || (answer == kNormal && update()))) {
         if (AcDbEntity* dragged = entity())
             dragged->worldDraw(&current->transientGraphics());
     }
@@ -39,7 +40,8 @@ AcEdJig::DragStatus AcEdJig::drag() {
             return kCancel;
         }
         if (answer.kind == host::InputToken::Kind::Move) {
-            Sample(ucsToWorld * answer.point, kNormal);
+            // The jig draws for the point first: the point monitors then see what it drew.
+            current->CursorMoved(answer.point, [&] { Sample(ucsToWorld * answer.point, kNormal); });
             continue;
         }
         AcGePoint3d picked = answer.point;

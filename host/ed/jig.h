@@ -1,10 +1,11 @@
 #pragma once
 // AcEdJig: an entity dragged by the cursor. drag() takes the script's cursor moves ("::move x,y")
 // and answers: for each move it calls sampler(), whose acquirePoint() gives the cursor point (world);
-// unless the sampler answers kNoChange, update() follows and entity() is drawn through worldDraw into
-// the host's transient graphics. A picked point ("x,y") is sampled the same way and drag() answers
-// kNormal; Enter answers kNull, a cancel kCancel, a keyword of setKeywordList kKW1.. (the sampler sees
-// the same status from acquirePoint). The jig prints no prompt of its own beyond setDispPrompt's.
+// unless the sampler answers kNoChange, update() follows, and entity() is drawn through worldDraw into
+// the host's transient graphics (as it stands after kNoChange); then the point monitors run for the
+// same point, so they see what the jig drew. A picked point ("x,y") is sampled the same way and drag()
+// answers kNormal; Enter answers kNull, a cancel kCancel, a keyword of setKeywordList kKW1.. (the sampler
+// sees the same status from acquirePoint). The jig prints no prompt of its own beyond setDispPrompt's.
 
 #include "host/base/cstring.h"
 #include "host/db/entity.h"

@@ -220,6 +220,8 @@ int acedGrRead(int track, int* type, resbuf* result) {
     const int status = processor->GetAnswer(CString(), true, answer, (track & 1) != 0);
     if (status != RTNORM)
         return status;
+    if (answer.kind == host::InputToken::Kind::Move)
+        host::EditorHost::Current()->CursorMoved(answer.point);
     double point[3] = {answer.point.x, answer.point.y, answer.point.z};
     const bool isPoint = answer.kind == host::InputToken::Kind::Point ||
                          answer.kind == host::InputToken::Kind::Move ||

@@ -2,17 +2,17 @@
 
 #include "host/db/block_table.h"
 #include "host/db/database.h"
-#include "host/db/entities/block_reference.h"
-#include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/db/sortents_table.h"
 #include "host/db/spatial_index.h"
 #include "host/ed/draw_recorder.h"
+#include "host/ed/drawn_as_shown.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/views.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -61,38 +61,58 @@ bool SegmentMeetsRect(const Segment& s, const Rect& r) {
     return false;
 }
 
-// The entity's drawn geometry in display coordinates; a block reference with its attributes.
-std::vector<Segment> DcsSegments(AcDbEntity& entity, const AcGeMatrix3d& worldToDcs) {
+using Area = std::array<AcGePoint3d, 4>;
+
+// Whether the point lies in the convex quadrilateral (x and y), its sides included; one without
+// area (a text without ink) holds nothing.
+bool AreaContains(const Area& area, const AcGePoint3d& p) {
+    const double twice = Cross(area[0], area[1], area[2]) + Cross(area[0], area[2], area[3]);
+    if (!(std::abs(twice) > 0.0))
+        return false;
+    bool below = false, above = false;
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        const double side = Cross(area[i], area[(i + 1) % area.size()], p);
+        below = below || side < 0;
+        above = above || side > 0;
+    }
+    return !(below && above);
+}
+
+// What a selection tests of an entity, in display coordinates: the segments it draws (a text's as
+// the sides of its box) and the areas its texts cover, which a pick inside them finds too.
+struct DcsShape {
+    std::vector<Segment> segments;
+    std::vector<Area> areas;
+
+    bool MeetsRect(const Rect& r) const {
+        const AcGePoint3d centre((r.minX + r.maxX) / 2, (r.minY + r.maxY) / 2, 0);
+        return std::any_of(segments.begin(), segments.end(),
+                           [&](const Segment& s) { return SegmentMeetsRect(s, r); }) ||
+               std::any_of(areas.begin(), areas.end(),
+                           [&](const Area& a) { return AreaContains(a, centre); });
+    }
+};
+
+// The entity as the view draws it (texts measured in the font they are drawn in), in display
+// coordinates.
+DcsShape ShapeOf(AcDbEntity& entity, const AcGeMatrix3d& worldToDcs) {
     RecordingWorldDraw recorder;
-    entity.worldDraw(&recorder);
-    if (const AcDbBlockReference* ref = AcDbBlockReference::cast(&entity)) {
-        std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
-        for (; it != nullptr && !it->done(); it->step()) {
-            AcDbEntity* attribute = nullptr;
-            if (acdbOpenAcDbEntity(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (attribute->visibility() == AcDb::kVisible)
-                attribute->worldDraw(&recorder);
-            attribute->close();
-        }
-    }
-    std::vector<Segment> segments = recorder.Segments();
-    // Texts: their measured box, which is closer than the drawn estimate.
-    if (AcDbText::cast(&entity) != nullptr) {
-        AcDbExtents box;
-        if (entity.getGeomExtents(box) == Acad::eOk) {
-            const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
-            const AcGePoint3d c[4] = {lo, {hi.x, lo.y, lo.z}, hi, {lo.x, hi.y, lo.z}};
-            segments.clear();
-            for (int i = 0; i < 4; ++i)
-                segments.emplace_back(c[i], c[(i + 1) % 4]);
-        }
-    }
-    for (Segment& s : segments) {
+    DrawAsShown(entity, recorder);
+    DcsShape shape;
+    shape.segments = recorder.Segments();
+    for (Segment& s : shape.segments) {
         s.first = worldToDcs * s.first;
         s.second = worldToDcs * s.second;
     }
-    return segments;
+    for (const DrawnPrimitive& primitive : recorder.Primitives()) {
+        if (primitive.kind != DrawnPrimitive::Kind::Text)
+            continue;
+        Area area = TextBox(primitive);
+        for (AcGePoint3d& corner : area)
+            corner = worldToDcs * corner;
+        shape.areas.push_back(area);
+    }
+    return shape;
 }
 
 Rect RectOf(const AcGePoint3d& a, const AcGePoint3d& b) {
@@ -206,19 +226,17 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
         AcDbEntity* entity = nullptr;
         if (!Displayable(id, entity))
             continue;
-        const std::vector<Segment> segments = DcsSegments(*entity, worldToDcs);
+        const DcsShape shape = ShapeOf(*entity, worldToDcs);
         entity->close();
-        bool chosen = !segments.empty() && !crossing;
-        for (const Segment& s : segments) {
-            if (crossing && SegmentMeetsRect(s, seen)) {
-                chosen = true;
-                break;
-            }
-            if (!crossing && !(seen.Contains(s.first) && seen.Contains(s.second))) {
-                chosen = false;
-                break;
-            }
-        }
+        const std::vector<Segment>& segments = shape.segments;
+        bool chosen = false;
+        if (crossing)
+            chosen = shape.MeetsRect(seen);
+        else
+            chosen =
+                !segments.empty() && std::all_of(segments.begin(), segments.end(), [&](const Segment& s) {
+                    return seen.Contains(s.first) && seen.Contains(s.second);
+                });
         if (chosen)
             result.append(id);
     }
@@ -255,12 +273,18 @@ AcDbObjectIdArray SelectionQuery::Fence(const std::vector<AcGePoint3d>& points) 
             AcDbEntity* entity = nullptr;
             if (!Displayable(id, entity))
                 continue;
-            const std::vector<Segment> segments = DcsSegments(*entity, worldToDcs);
+            const DcsShape shape = ShapeOf(*entity, worldToDcs);
             entity->close();
-            const bool crosses = std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
-                return SegmentsMeet(s, f) &&
-                       (view.Contains(s.first) || view.Contains(s.second) || SegmentMeetsRect(s, view));
-            });
+            const bool crosses = std::any_of(shape.segments.begin(), shape.segments.end(),
+                                             [&](const Segment& s) {
+                                                 return SegmentsMeet(s, f) &&
+                                                        (view.Contains(s.first) || view.Contains(s.second) ||
+                                                         SegmentMeetsRect(s, view));
+                                             }) ||
+                                 std::any_of(shape.areas.begin(), shape.areas.end(), [&](const Area& a) {
+                                     return (view.Contains(f.first) && AreaContains(a, f.first)) ||
+                                            (view.Contains(f.second) && AreaContains(a, f.second));
+                                 });
             if (crosses) {
                 seenIds.push_back(id);
                 result.append(id);
@@ -284,10 +308,8 @@ AcDbObjectId SelectionQuery::Pick(const AcGePoint3d& point, int pickBoxPixels) {
         AcDbEntity* entity = nullptr;
         if (!Displayable(id, entity))
             continue;
-        const std::vector<Segment> segments = DcsSegments(*entity, worldToDcs);
+        const bool hit = ShapeOf(*entity, worldToDcs).MeetsRect(box);
         entity->close();
-        const bool hit = std::any_of(segments.begin(), segments.end(),
-                                     [&](const Segment& s) { return SegmentMeetsRect(s, box); });
         if (hit && (top.isNull() || DrawRank(id) > DrawRank(top)))
             top = id;
     }

@@ -14,17 +14,21 @@ UndoHistory::UndoHistory(EditorHost& host) : m_host(host) {}
 
 UndoHistory::~UndoHistory() = default;
 
-void UndoHistory::CommandStarted(const CString& name) {
+void UndoHistory::CommandStarted(const CString& name, bool byCode) {
     AcApDocument* doc = m_host.documents().curDocument();
     if (m_record != nullptr || doc == nullptr || doc->database() == nullptr)
         return;
     auto record = std::make_unique<UndoRecord>();
     if (!BeginUndoRecord(*doc->database(), *record))
         return;
+    const auto entered = m_entered.find(doc);
+    if (!byCode || entered == m_entered.end())
+        m_entered[doc] = Entered{name, ++m_groups};
     m_record = std::move(record);
     m_document = doc;
     m_db = doc->database();
-    m_command = name;
+    m_command = m_entered[doc].command;
+    m_group = m_entered[doc].group;
 }
 
 void UndoHistory::CommandEnded() {
@@ -40,7 +44,9 @@ void UndoHistory::CloseRecord(bool keep) {
         EndUndoRecord(*m_db);
     if (open && keep && !m_record->Empty()) {
         std::vector<Step>& steps = m_steps[m_document];
-        steps.push_back(Step{m_command, std::move(m_record)});
+        if (steps.empty() || steps.back().group != m_group)
+            steps.push_back(Step{m_command, m_group, {}});
+        steps.back().records.push_back(std::move(m_record));
         if (steps.size() > kMaxSteps)
             steps.erase(steps.begin());
     }
@@ -57,8 +63,15 @@ std::optional<UndoHistory::TakenBack> UndoHistory::TakeBackLast() {
         return std::nullopt;
     Step step = std::move(found->second.back());
     found->second.pop_back();
-    const UndoRecord::Result result = step.record->TakeBack();
-    return TakenBack{step.command, result.notRestored};
+    // What code starts after this belongs to no step taken back.
+    m_entered.erase(found->first);
+    TakenBack taken{step.command, 0, {}};
+    for (auto it = step.records.rbegin(); it != step.records.rend(); ++it) {
+        UndoRecord::Result result = (*it)->TakeBack();
+        taken.notRestored += result.notRestored;
+        taken.kept.insert(taken.kept.end(), result.kept.begin(), result.kept.end());
+    }
+    return taken;
 }
 
 std::size_t UndoHistory::Depth() const {
@@ -68,6 +81,7 @@ std::size_t UndoHistory::Depth() const {
 
 void UndoHistory::ForgetDocument(const void* document) {
     m_steps.erase(document);
+    m_entered.erase(document);
     if (document == m_document && m_record != nullptr) {
         EndUndoRecord(*m_db); // the drawing goes after this
         m_record.reset();

@@ -2,7 +2,10 @@
 // The commands U and UNDO take back, per document: each outermost command that changed its
 // drawing leaves a record of the changes (host/db/undo_record.h), last command last. The command
 // processor opens a record on the current drawing when an outermost command starts and keeps it
-// when the command has ended, if the command changed something.
+// when the command has ended, if the command changed something. A command that code started
+// (queued by a command or its dialog: a batch's internal commands) belongs to the step of the
+// command the person entered last on that drawing: one step per command the person entered,
+// named by it.
 
 #include "host/base/cstring.h"
 
@@ -26,14 +29,15 @@ public:
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
 
-    // An outermost command starts on the current document, and has ended (also when it failed or
-    // was cancelled: what it changed stays, and is taken back as one).
-    void CommandStarted(const CString& name);
+    // An outermost command starts on the current document (`byCode`: code started it), and has
+    // ended (also when it failed or was cancelled: what it changed stays, and is taken back as one).
+    void CommandStarted(const CString& name, bool byCode = false);
     void CommandEnded();
 
     struct TakenBack {
-        CString command;     // the global name of the command taken back
-        int notRestored = 0; // objects that stay as the command left them
+        CString command;           // the global name of the command the person entered
+        int notRestored = 0;       // objects that stay as the command left them
+        std::vector<CString> kept; // what they are ("图层 VIEWPORTS"), in the order they stayed
     };
     // Takes back the last recorded command of the current document (the running command, U or
     // UNDO itself, is not recorded); nullopt when there is none.
@@ -44,9 +48,12 @@ public:
     void ForgetDocument(const void* document);
 
 private:
+    // The records of a command the person entered and of the commands code started after it,
+    // oldest first.
     struct Step {
         CString command;
-        std::unique_ptr<UndoRecord> record;
+        std::size_t group = 0;
+        std::vector<std::unique_ptr<UndoRecord>> records;
     };
     void CloseRecord(bool keep);
 
@@ -57,6 +64,14 @@ private:
     const AcApDocument* m_document = nullptr;
     AcDbDatabase* m_db = nullptr;
     CString m_command;
+    std::size_t m_group = 0;
+    // The command the person entered last, per document: its name and its group.
+    struct Entered {
+        CString command;
+        std::size_t group = 0;
+    };
+    std::map<const void*, Entered> m_entered;
+    std::size_t m_groups = 0;
 };
 
 } // namespace host

@@ -13,16 +13,20 @@ source "$e2e/scratch_home.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Where the fixture's objects are picked: texts on their base line, multiline texts and the empty
-# text by a window around them, block references on their outline.
+# text by a window around them, block references on their outline; texts also on their letters
+# (the middle of "ABCDE" and of "A", the middle of the "E" of "ABCDE").
 ABCDE='1,0' ABCD='1,20' L1L2='W -1,30 40,52' BLANKS='1,60' SRC_TAG='1,80' X='1,100'
 A='101,0' A_BLANK='101,20' EMPTY='W 95,35 110,45' MTEXT_A='W 95,72 120,81' MTEXT_AP='W 95,84 120,101'
 TARGET='101,120' TB1='200,5' TB2='200,65'
+ABCDE_MIDDLE='10.8,2.5' ABCDE_LAST='19.7,2.5' A_MIDDLE='102,2.5'
 HOLD='::hold Tab' RELEASE='::release Tab'
 
 # Each case: name, the script's lines after the command (";" between them), the expectations of
 # drawing_texts.py (";" between them) and a text the command line must show ("-" for none).
 cases=(
   replace_from_text "$ABCDE;$A;" "TEXT@100,0=ABCDE" -
+  picked_on_their_letters "$ABCDE_MIDDLE;$A_MIDDLE;" "TEXT@100,0=ABCDE" -
+  source_picked_on_its_last_letter "$ABCDE_LAST;$A;" "TEXT@100,0=ABCDE" -
   replace_text_from_mtext "$L1L2;$A;" "TEXT@100,0=L1 L2" -
   replace_mtext_from_mtext "$L1L2;$MTEXT_A;" "MTEXT@100,80=L1\\PL2" -
   append_to_texts "$X;$HOLD;$A;$A_BLANK;$EMPTY;$RELEASE;" "TEXT@100,0=A X;TEXT@100,20=A X;TEXT@100,40=X" -

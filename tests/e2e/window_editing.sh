@@ -8,9 +8,10 @@
 #             in the same home: the L-shaped frame by its centre at any scale): while the scale is
 #             dragged the percentage shows beside the cursor as text, in the text's colour.
 #   editing   LINE typed with two points, Enter starts LINE again, QSAVE keeps both lines; U takes
-#             the second back; a third line, then the close box: the save question shows, Esc (取消)
-#             keeps the window and the drawing, QSAVE writes it. A pull-down opened by a click and
-#             closed by Esc gives the keyboard back: U typed then takes the third line back. 文件→
+#             the second back; a third LINE, and while it waits for its next point the close box:
+#             the save question shows, Esc (取消) keeps the window, the drawing and the command,
+#             whose next point typed draws on; QSAVE writes it. A pull-down opened by a click and
+#             closed by Esc gives the keyboard back: U typed then takes the third LINE back. 文件→
 #             退出 ends the host (status 0). The saves are read back with ezdxf.
 # Usage: xvfb-run -a -s "-screen 0 1280x1024x24" window_editing.sh HOST MODULE EXAMPLES FIXTURES WM
 set -uo pipefail
@@ -233,7 +234,6 @@ saved_lines 0,0,100,100 >"$work/lines.txt" || fail "U did not take the second li
 typed LINE
 typed 50,0
 typed 50,100
-xdotool key Return
 python "$here/close_window.py" "$main_window" || fail "could not press the close box"
 question=""
 asked() { question=$(titled '^quorlin-host$' | head -1); [ -n "$question" ]; }
@@ -244,8 +244,12 @@ wait_for "the question to close" answered
 kill -0 "$host_pid" 2>/dev/null || fail "取消 ended the host"
 [ -n "$(titled '^quorlin-host - lines.dxf')" ] ||
   fail "取消 did not keep the main window"
+# LINE still waits: the next point draws on.
+typed 0,50
+xdotool key Return
 save
-saved_lines 0,0,100,100 50,0,50,100 >"$work/lines.txt" || fail "取消 did not keep the drawing: $(cat "$work/lines.txt")"
+saved_lines 0,0,100,100 50,0,50,100 50,100,0,50 >"$work/lines.txt" ||
+  fail "取消 did not keep the drawing and the waiting LINE: $(cat "$work/lines.txt")"
 # The 文件 pull-down opened by a click and closed by Esc: what is typed next reaches the input line.
 pulldown=""
 pulled() { pulldown=$(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null | grep -v "^$main_window\$" | head -1); [ -n "$pulldown" ]; }

@@ -6,6 +6,7 @@
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
+#include "host/db/entities/mtext_layout.h"
 #include "host/db/entities/raster_image.h"
 #include "host/db/entities/text.h"
 #include "host/db/entities/text_codes.h"
@@ -14,7 +15,6 @@
 #include "host/db/gi.h"
 #include "host/db/open.h"
 #include "host/db/spatial_index.h"
-#include "host/plot/frontend/mtext_runs.h"
 #include "host/plot/frontend/page_recorder.h"
 
 #include <algorithm>
@@ -189,8 +189,9 @@ void MTextReach(const AcDbMText& mtext, AcDbExtents& reach) {
     const AcGeVector3d normal = mtext.normal();
     const AcGeVector3d x = mtext.direction().normal();
     const AcGeVector3d y = normal.crossProduct(x);
-    for (const PlacedSpan& placed : LayOutMText(mtext, MTextBaseFormat(mtext))) {
-        const MTextFormat& format = placed.span.format;
+    for (const host::ent::PlacedSpan& placed :
+         host::ent::LayOutMText(mtext, host::ent::MTextBaseFormat(mtext))) {
+        const host::ent::MTextFormat& format = placed.span.format;
         const double advance = host::text::MeasureText(format.font, placed.span.text).advance *
                                format.height * format.widthFactor;
         AddTextReach(reach, mtext.location() + x * placed.x + y * placed.y, normal, x, format.height,

@@ -159,11 +159,11 @@ private:
     }
 
     void drawMText(const AcDbMText& mtext) {
-        const MTextFormat base = MTextBaseFormat(mtext);
+        const host::ent::MTextFormat base = host::ent::MTextBaseFormat(mtext);
         const AcGeVector3d normal = mtext.normal();
         const AcGeVector3d x = mtext.direction().normal();
         const AcGeVector3d y = normal.crossProduct(x);
-        for (const PlacedSpan& placed : LayOutMText(mtext, base)) {
+        for (const host::ent::PlacedSpan& placed : host::ent::LayOutMText(mtext, base)) {
             if (mRecorder.full())
                 break;
             mRecorder.formattedText(mtext.location() + x * placed.x + y * placed.y, normal, x,

@@ -331,7 +331,7 @@ Adesk::Boolean PageRecorder::text(const AcGePoint3d& position, const AcGeVector3
 }
 
 void PageRecorder::formattedText(const AcGePoint3d& position, const AcGeVector3d& normal,
-                                 const AcGeVector3d& direction, const MTextFormat& format,
+                                 const AcGeVector3d& direction, const host::ent::MTextFormat& format,
                                  std::u16string_view text) {
     const host::text::FontSpec font = mFont;
     const AcCmEntityColor color = mColor;

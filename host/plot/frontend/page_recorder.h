@@ -4,12 +4,12 @@
 // the page; the current traits give the pen (layer, ByBlock, true colour, plot style), the line
 // type pattern on paper and the fill.
 
+#include "host/db/entities/mtext_layout.h"
 #include "host/db/entity.h"
 #include "host/db/gi.h"
 #include "host/db/text/text_metrics.h"
 #include "host/ge/matrix3d.h"
 #include "host/plot/frontend/frontend.h"
-#include "host/plot/frontend/mtext_runs.h"
 
 #include <map>
 #include <set>
@@ -72,7 +72,7 @@ public:
     void addImage(PageImage image);
     // A span of multiline text in its own font, size, slant and (when it has one) colour.
     void formattedText(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
-                       const MTextFormat& format, std::u16string_view text);
+                       const host::ent::MTextFormat& format, std::u16string_view text);
     bool full() const { return mPage.items.size() >= kMaxPagePrimitives; }
 
     // AcGiWorldDraw

@@ -4,6 +4,7 @@
 #include "host/db/database.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
+#include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/aced.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -573,6 +575,53 @@ TEST_F(AnsweredWindowTest, TheCloseBoxAsksBeforeDroppingChangesAndCancelKeepsWin
     EXPECT_TRUE(answers.Empty());
 }
 
+// The lines of the current drawing's model space, as "x1,y1 x2,y2".
+std::vector<std::string> ModelLines(AcDbDatabase* db) {
+    std::vector<std::string> lines;
+    AcDbBlockTableRecord* model = nullptr;
+    if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
+        return lines;
+    for (AcDbObjectId id : model->entityIds()) {
+        AcDbLine* line = nullptr;
+        if (id.isErased() || acdbOpenObject(line, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        CString text;
+        text.Format(CString("%g,%g %g,%g"), line->startPoint().x, line->startPoint().y, line->endPoint().x,
+                    line->endPoint().y);
+        lines.push_back(text.ToUtf8());
+        line->close();
+    }
+    model->close();
+    return lines;
+}
+
+TEST_F(AnsweredWindowTest, TheCloseBoxAtAPromptAsksFirstAndOnlyYesOrNoCancelTheCommand) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    const std::vector<std::string> before = ModelLines(db);
+    bool keptOpen = false;
+    RunWhile({[this]() { Type("LINE"); }, [this]() { Type("0,0"); }, [this]() { Type("60,60"); },
+              [this]() { answers.PushMessageBox(IDCANCEL); },
+              // 取消: the window stays and LINE still waits for its next point.
+              [this, &keptOpen]() { keptOpen = !m_window->close() && m_window->isVisible(); },
+              [this]() { Type("60,0"); }, [this]() { answers.PushMessageBox(IDNO); },
+              // 否: LINE is cancelled and the window closes without a second question.
+              [this]() { m_window->close(); }});
+    EXPECT_TRUE(keptOpen);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_TRUE(answers.Empty());
+    std::vector<std::string> expected = before;
+    expected.push_back("0,0 60,60");
+    expected.push_back("60,60 60,0");
+    EXPECT_EQ(ModelLines(db), expected);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(output.find("未知命令"), std::string::npos) << output;
+    const int asked = static_cast<int>(
+        std::count(logged.begin(), logged.end(),
+                   "[quorlin-host] 是否将改动保存到 " +
+                       CString(m_host->documents().curDocument()->fileName()).ToUtf8() + "？"));
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(AnsweredWindowTest, NewOpenAndCloseAskBeforeDroppingChangesAndKeepOneDrawing) {
     AcApDocument* frames = m_host->documents().curDocument();
     AddLine(frames->database(), AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0));
@@ -823,6 +872,56 @@ TEST_F(MainWindowTest, TheViewShowsLayersThatDoNotPlot) {
     view.center = AcGePoint2d(1e6, 1e6);
     view.height = 100;
     EXPECT_GT(Drawn(host::app::RenderCurrentView(*m_host, 400, 300)), 100);
+}
+
+TEST_F(MainWindowTest, TheViewDrawsTextsWithinTheBoxesTheyAreMeasuredBy) {
+    // The selection and the highlight use a text's measured box: the view puts the glyphs at their
+    // exact advances (not rounded to whole pixels), so that the ink ends where the box ends, at any
+    // zoom.
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    struct Case {
+        const wchar_t* text;
+        double widthFactor;
+    };
+    const Case texts[] = {{L"ABCDEFGHIJKLMNOP", 1.0}, {L"说明：本图尺寸以毫米计（1）", 0.7}};
+    double y = 2e6;
+    for (const Case& c : texts) {
+        AcDbObjectId id;
+        {
+            AcAxDocLock lock(db);
+            AcDbBlockTableRecord* model = nullptr;
+            ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+            auto* text = new AcDbText(AcGePoint3d(2e6, y, 0), c.text, AcDbObjectId::kNull, 10.0);
+            text->setWidthFactor(c.widthFactor);
+            ASSERT_EQ(model->appendAcDbEntity(id, text), Acad::eOk);
+            text->close();
+            model->close();
+        }
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+        AcDbExtents box;
+        ASSERT_EQ(entity->getGeomExtents(box), Acad::eOk);
+        entity->close();
+        for (const double height : {40.0, 100.0, 250.0}) {
+            host::ViewState& view = m_host->views().Current();
+            view.center = AcGePoint2d((box.minPoint().x + box.maxPoint().x) / 2, y + 5);
+            view.height = height;
+            const int width = 1200, tall = 300;
+            const QImage image = host::app::RenderCurrentView(*m_host, width, tall);
+            int left = width, right = -1;
+            for (int j = 0; j < tall; ++j)
+                for (int i = 0; i < width; ++i)
+                    if (qGray(image.pixel(i, j)) < 160) {
+                        left = std::min(left, i);
+                        right = std::max(right, i);
+                    }
+            const QPointF low = host::app::PixelOfWorldPoint(*m_host, width, tall, box.minPoint());
+            const QPointF high = host::app::PixelOfWorldPoint(*m_host, width, tall, box.maxPoint());
+            EXPECT_NEAR(left, low.x(), 1.0) << height;
+            EXPECT_NEAR(right, high.x(), 1.0) << height;
+        }
+        y += 1000;
+    }
 }
 
 // Pixels of the colour in the picture.

@@ -127,4 +127,34 @@ TEST_F(JigTest, CursorMovesCallPointMonitorsWithADrawContext) {
     EXPECT_EQ(manager->removePointMonitor(&monitor), Acad::eOk);
 }
 
+// Notes, for each point it is called with, the end of the line the jig had drawn by then.
+class JigWatcher : public AcEdInputPointMonitor {
+public:
+    explicit JigWatcher(host::EditorHost& host) : m_host(host) {}
+    Acad::ErrorStatus monitorInputPoint(const AcEdInputPoint& input, AcEdInputPointMonitorResult&) override {
+        const std::vector<host::DrawnPrimitive>& drawn = m_host.transientGraphics().Primitives();
+        seen.emplace_back(input.rawPoint(), drawn.size() == 1 && !drawn[0].points.empty()
+                                                ? drawn[0].points.back()
+                                                : AcGePoint3d(-99, -99, -99));
+        return Acad::eOk;
+    }
+    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> seen; // the point, the jig's line end
+
+private:
+    host::EditorHost& m_host;
+};
+
+TEST_F(JigTest, PointMonitorsSeeWhatTheJigDrewForTheSamePoint) {
+    acedRegCmds->addCommand(L"T", L"DRAG", L"DRAG", ACRX_CMD_MODAL, DragCommand);
+    JigWatcher watcher(*m_host);
+    AcEdInputPointManager* manager = m_host->documents().curDocument()->inputPointManager();
+    ASSERT_EQ(manager->addPointMonitor(&watcher), Acad::eOk);
+    // A jump, the same point again (the sampler answers "no change"), another jump.
+    Run("DRAG\n::move 1,1\n::move 1,1\n::move 40,25\n40,25\n");
+    const std::vector<std::pair<AcGePoint3d, AcGePoint3d>> expected = {
+        {{1, 1, 0}, {1, 1, 0}}, {{1, 1, 0}, {1, 1, 0}}, {{40, 25, 0}, {40, 25, 0}}};
+    EXPECT_EQ(watcher.seen, expected);
+    EXPECT_EQ(manager->removePointMonitor(&watcher), Acad::eOk);
+}
+
 } // namespace

@@ -1,12 +1,14 @@
 // U and UNDO take back what the last command changed, whatever the command: what it appended,
-// erased and modified, in one step; markers whose undo recording is off stay; a change that cannot
-// be taken back is said; with nothing to take back U says so.
+// erased and modified, in one step, together with what the commands it queued changed; markers
+// whose undo recording is off stay; a change that cannot be taken back is said and named; with
+// nothing to take back U says so.
 #include "drawing_fixture.h"
 
 #include "host/db/dictionary.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/text.h"
 #include "host/db/host_services.h"
+#include "host/db/layout.h"
 #include "host/db/text_style_table.h"
 #include "host/db/xrecord.h"
 #include "host/ed/aced.h"
@@ -145,12 +147,68 @@ void StyleCommand() {
     table->close();
 }
 
+// A batch as the plug-in runs one: the command the person enters puts a record in place and queues
+// its internal command, as its dialog does on OK (two cancels, then the name); the internal command
+// draws, sets the model layout's device for its plots and queues the next internal command, which
+// draws again.
+void Queue(const wchar_t* text) {
+    acDocManager->sendStringToExecute(acDocManager->curDocument(), text, true, false, false);
+}
+
+void AddCircleAt(double x) {
+    AcDbBlockTableRecord* model = nullptr;
+    if (acdbOpenObject(model, Working()->modelSpaceId(), AcDb::kForWrite) != Acad::eOk)
+        return;
+    auto* circle = new AcDbCircle(AcGePoint3d(x, 50, 0), AcGeVector3d::kZAxis, 2);
+    if (model->appendAcDbEntity(circle) == Acad::eOk)
+        circle->close();
+    model->close();
+}
+
+void BatchCommand() {
+    PutRecord(L"batch");
+    Queue(L"\x03\x03");
+    Queue(L"INTERNAL\n");
+}
+
+void InternalCommand() {
+    AddCircleAt(200);
+    AcDbLayout* layout = nullptr;
+    if (acdbOpenObject(layout, acdbLayoutManager()->findLayoutNamed(L"Model", Working()), AcDb::kForWrite) ==
+        Acad::eOk) {
+        host::PlotSettingsData data = layout->plotSettingsData();
+        data.plotCfgName = L"Batch.pc3";
+        layout->setPlotSettingsData(data);
+        layout->close();
+    }
+    Queue(L"\x03\x03");
+    Queue(L"INTERNAL2\n");
+}
+
+void SecondInternalCommand() {
+    AddCircleAt(300);
+}
+
+std::string ModelDevice() {
+    AcDbLayout* layout = nullptr;
+    std::string device = "?";
+    if (acdbOpenObject(layout, acdbLayoutManager()->findLayoutNamed(L"Model", Working()), AcDb::kForRead) ==
+        Acad::eOk) {
+        device = CString(layout->plotSettingsData().plotCfgName.c_str()).ToUtf8();
+        layout->close();
+    }
+    return device;
+}
+
 class UndoTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
         acedRegCmds->addCommand(L"T", L"PLUGIN", L"PLUGIN", ACRX_CMD_MODAL, PluginCommand);
         acedRegCmds->addCommand(L"T", L"STYLE", L"STYLE", ACRX_CMD_MODAL, StyleCommand);
+        acedRegCmds->addCommand(L"T", L"BATCH", L"BATCH", ACRX_CMD_MODAL, BatchCommand);
+        acedRegCmds->addCommand(L"T", L"INTERNAL", L"INTERNAL", ACRX_CMD_MODAL, InternalCommand);
+        acedRegCmds->addCommand(L"T", L"INTERNAL2", L"INTERNAL2", ACRX_CMD_MODAL, SecondInternalCommand);
         AddLayer("T", false, false);
         Line("a", 0, 0, 10, 0);
         Add("circle", new AcDbCircle(AcGePoint3d(30, 0, 0), AcGeVector3d::kZAxis, 5));
@@ -273,9 +331,39 @@ TEST_F(UndoTest, UndoTakesBackSeveralCommandsLastFirst) {
     EXPECT_EQ(Run("UNDO\n1"), "\n输入要放弃的操作数目 <1>: \n没有可以放弃的操作。");
 }
 
-TEST_F(UndoTest, AChangeThatCannotBeTakenBackIsSaid) {
+TEST_F(UndoTest, AChangeThatCannotBeTakenBackIsSaidAndNamed) {
     Run("STYLE");
-    EXPECT_EQ(Run("U"), "\n已放弃 STYLE，但有 1 个对象的改动无法放弃。");
+    EXPECT_EQ(Run("U"), "\n已放弃 STYLE，但有 1 个对象的改动无法放弃：文字样式 Standard。");
+}
+
+TEST_F(UndoTest, CommandsQueuedByACommandAreTakenBackWithItAsOneStepNamedByIt) {
+    const std::string before = Dump();
+    const std::string device = ModelDevice();
+    Run("BATCH");
+    ASSERT_NE(Dump(), before);
+    ASSERT_EQ(ModelDevice(), "Batch.pc3");
+    EXPECT_EQ(Run("U"), "\n已放弃 BATCH。");
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(ModelDevice(), device);
+    EXPECT_EQ(Run("U"), "\n没有可以放弃的操作。");
+}
+
+TEST_F(UndoTest, ACommandQueuedOutsideAnyCommandJoinsTheStepOfTheCommandEnteredLast) {
+    // BATCH's dialog queues work after the command has ended; the person's next command is a step
+    // of its own, and so is what code queues after U.
+    const std::string before = Dump();
+    Run("LINE\n0,5\n10,5\n\nPLUGIN");
+    marker = ModelEntityAt(-50);
+    const std::string afterPlugin = Dump();
+    Queue(L"INTERNAL2\n");
+    Run("");
+    ASSERT_NE(Dump(), afterPlugin);
+    EXPECT_EQ(Run("U"), "\n已放弃 PLUGIN。");
+    Queue(L"INTERNAL2\n");
+    Run("");
+    EXPECT_EQ(Run("U"), "\n已放弃 INTERNAL2。");
+    EXPECT_EQ(Run("U"), "\n已放弃 LINE。");
+    EXPECT_EQ(Dump(), before);
 }
 
 } // namespace

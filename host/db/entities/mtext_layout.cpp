@@ -1,4 +1,4 @@
-#include "host/plot/frontend/mtext_runs.h"
+#include "host/db/entities/mtext_layout.h"
 
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/text_codes.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace host::plot {
+namespace host::ent {
 
 namespace {
 
@@ -92,8 +92,8 @@ void SetColor(std::u16string_view argument, bool trueColor, std::optional<AcCmEn
     color = c;
 }
 
-void Switch(host::ent::TextSwitch toggle, bool& value) {
-    value = toggle == host::ent::TextSwitch::Toggle ? !value : toggle == host::ent::TextSwitch::On;
+void Switch(TextSwitch toggle, bool& value) {
+    value = toggle == TextSwitch::Toggle ? !value : toggle == TextSwitch::On;
 }
 
 // Folds the shared code reader's tokens into spans that keep the format in force.
@@ -101,9 +101,8 @@ class Reader {
 public:
     explicit Reader(const MTextFormat& base) : mFormat(base) { mParagraphs.emplace_back(); }
 
-    std::vector<MTextParagraph> read(const std::vector<host::ent::TextToken>& tokens) {
-        using host::ent::TextCode;
-        for (const host::ent::TextToken& token : tokens) {
+    std::vector<MTextParagraph> read(const std::vector<TextToken>& tokens) {
+        for (const TextToken& token : tokens) {
             if (mCount >= kMaxMTextCharacters)
                 break;
             switch (token.code) {
@@ -245,12 +244,12 @@ void WrapParagraph(const MTextParagraph& paragraph, double width, double emptyHe
 } // namespace
 
 std::vector<MTextParagraph> ParseMTextRuns(std::u16string_view contents, const MTextFormat& base) {
-    return Reader(base).read(host::ent::MTextTokens(contents));
+    return Reader(base).read(MTextTokens(contents));
 }
 
 MTextFormat MTextBaseFormat(const AcDbMText& mtext) {
     MTextFormat base;
-    base.font = host::ent::FontOfStyle(mtext.textStyle());
+    base.font = FontOfStyle(mtext.textStyle());
     base.height = mtext.textHeight();
     AcDbTextStyleTableRecord* style = nullptr;
     if (acdbOpenObject(style, mtext.textStyle(), AcDb::kForRead) == Acad::eOk) {
@@ -295,4 +294,4 @@ std::vector<PlacedSpan> LayOutMText(const AcDbMText& mtext, const MTextFormat& b
     return placed;
 }
 
-} // namespace host::plot
+} // namespace host::ent

@@ -1,12 +1,12 @@
-#include "host/plot/frontend/mtext_runs.h"
+#include "host/db/entities/mtext_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using host::plot::MTextFormat;
-using host::plot::MTextParagraph;
-using host::plot::ParseMTextRuns;
+using host::ent::MTextFormat;
+using host::ent::MTextParagraph;
+using host::ent::ParseMTextRuns;
 
 namespace {
 

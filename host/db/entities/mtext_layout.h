@@ -1,7 +1,8 @@
 #pragma once
-// Multiline text for the plot: contents read into paragraphs of spans that each keep the format
-// in force (font, height, width factor, oblique angle, colour), then laid out in lines the way
-// the host lays multiline text out, each span placed where the previous one ends.
+// Multiline text as it is drawn (plots, the view, the selection's text areas): contents read into
+// paragraphs of spans that each keep the format in force (font, height, width factor, oblique
+// angle, colour), then laid out in lines the way the host lays multiline text out, each span placed
+// where the previous one ends.
 
 #include "host/db/color.h"
 #include "host/db/text/text_metrics.h"
@@ -13,7 +14,7 @@
 
 class AcDbMText;
 
-namespace host::plot {
+namespace host::ent {
 
 struct MTextFormat {
     host::text::FontSpec font;
@@ -54,4 +55,4 @@ MTextFormat MTextBaseFormat(const AcDbMText& mtext);
 // The spans of the text placed by its width (wrapping), line spacing and attachment.
 std::vector<PlacedSpan> LayOutMText(const AcDbMText& mtext, const MTextFormat& base);
 
-} // namespace host::plot
+} // namespace host::ent
