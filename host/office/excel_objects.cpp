@@ -626,7 +626,8 @@ std::vector<CString>& Shown_Paths() {
 }
 
 // The folder of this session's books: made afresh in the user's temporary folder, so that no
-// other user can have placed a file or a link where a book goes. Made again when the temporary
+// other user can have placed a file or a link where a book goes. It is kept when the session
+// ends, since a book handed to the user may still be open in a desktop program. Made again when the temporary
 // folder changes or the folder is gone; empty, with the last error set, when it cannot be made.
 CString Books_Folder() {
     static CString parent;
@@ -634,7 +635,7 @@ CString Books_Folder() {
     const CString temp = host::os::TempFolder();
     if (temp != parent || folder.IsEmpty() || !host::os::IsPrivateFolder(folder)) {
         parent = temp;
-        folder = host::os::CreatePrivateFolder(temp, CString("quorlin-books-"));
+        folder = host::os::CreateKeptPrivateFolder(temp, CString("quorlin-books-"));
     }
     return folder;
 }

@@ -256,6 +256,15 @@ CString CreatePrivateFolder(const CString& parent, const CString& prefix) {
     return CString::FromUtf8(path);
 }
 
+CString CreateKeptPrivateFolder(const CString& parent, const CString& prefix) {
+    std::string pattern = NativeOf(PathJoin(parent, prefix)) + "XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        FailErrno();
+        return CString();
+    }
+    return CString::FromUtf8(pattern);
+}
+
 int RemoveStalePrivateFolders(const CString& parent) {
     const std::string folder = NativeOf(parent);
     if (folder.empty() || !UnsafeLinkOnPath(folder).empty())

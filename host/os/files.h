@@ -58,6 +58,11 @@ namespace host::os {
 // the process, however it ends) until RemoveDirectory removes it. Empty, with the last error set,
 // when it cannot be made.
 CString CreatePrivateFolder(const CString& parent, const CString& prefix);
+// A new folder in `parent` that only this user may use (mode 0700), named `prefix` and six random
+// characters, made afresh like a private folder but not held: what it holds was handed to the user
+// (a book open in a desktop program) and outlives the run, so no sweep removes it. Empty, with the
+// last error set, when it cannot be made.
+CString CreateKeptPrivateFolder(const CString& parent, const CString& prefix);
 // Removes from `parent`, with everything in them, the private folders whose process no longer
 // lives (held_folder.h): this user's folders of that name whose hold nobody has. A live run's
 // folder, another user's, a link and a folder that merely looks alike stay; so does every folder

@@ -198,6 +198,26 @@ TEST_F(HeldFolderTest, AKilledRunsFoldersGoAndTheFoldersOfLiveRunsAndTheUsersSta
     EXPECT_TRUE(fs::exists(own.ToUtf8()));
 }
 
+TEST_F(HeldFolderTest, AKeptFolderOutlivesTheSessionThatMadeIt) {
+    // A session hands the user a book in a kept folder, then ends; the book may still be open.
+    const pid_t session = fork();
+    if (session == 0) {
+        const CString folder = host::os::CreateKeptPrivateFolder(TempPath(), CString("quorlin-books-"));
+        std::ofstream(fs::path(folder.ToUtf8()) / "纸张统计.xlsx") << "a book";
+        _exit(folder.IsEmpty() || !host::os::IsPrivateFolder(folder) ? 1 : 0);
+    }
+    ASSERT_GT(session, 0);
+    int status = 0;
+    waitpid(session, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const Names made = Entries(Temp());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.begin()->rfind("quorlin-books-", 0), 0u) << *made.begin();
+
+    EXPECT_EQ(host::os::RemoveStalePrivateFolders(TempPath()), 0);
+    EXPECT_EQ(Read("temp/" + *made.begin() + "/纸张统计.xlsx"), "a book");
+}
+
 TEST_F(HeldFolderTest, AnOrdinaryUserSweepsOnlyTheirOwnKilledRunsFolders) {
     // Run as "nobody" when the test runs as root: a stale folder of root's stays, and with it the
     // live run's and the user's look-alikes; the killed run's go.
