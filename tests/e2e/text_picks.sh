@@ -7,13 +7,13 @@
 #            and on the block's text: each lists its text (or the reference); a point just right
 #            of the Latin text and one above it find nothing. ERASE with the Latin text's last
 #            letter and the Chinese text's middle erases those two and nothing else (ezdxf).
-#   window   in the windowed host (WM none|openbox) on the virtual X server xvfb-run gives:
+#   window   in the windowed host (WM none|openbox) on a virtual X server of its own:
 #            ERASE, then a click on the middle or on the last letter of the Latin or the Chinese
 #            text picks it: the highlight (what changed in the view) covers the whole text as
 #            drawn, its last letter too; Esc ends the first three, Enter erases the Chinese text,
 #            and QSAVE keeps the Latin one.
 # Usage: text_picks.sh HOST FIXTURES console
-#        xvfb-run -a -s "-screen 0 1280x1024x24" text_picks.sh HOST FIXTURES window WM
+#        virtual_display.sh text_picks.sh HOST FIXTURES window WM
 set -uo pipefail
 host=$1 fixtures=$2 mode=$3 wm=${4:-none}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -123,7 +123,7 @@ PY
 fi
 
 # The windowed host.
-[ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
+[ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 source "$here/window_helpers.sh"
 deadline=${QUORLIN_WINDOW_DEADLINE:-90}
 if [ "$wm" = openbox ]; then

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Editing by hand in the windowed host, on the virtual X server xvfb-run gives, without a window
+# Editing by hand in the windowed host, on a virtual X server
+# of its own (virtual_display.sh), without a window
 # manager or under openbox (WM none|openbox). xdotool types, clicks and moves the mouse.
 #   markers   "ZK_RudavUriz_2", Enter, Enter in the popup: while dialog 712 is shown (moved aside)
 #             the view shows a red marker in each of the eight sheets of examples/sample.dxf and
@@ -13,7 +14,7 @@
 #             whose next point typed draws on; QSAVE writes it. A pull-down opened by a click and
 #             closed by Esc gives the keyboard back: U typed then takes the third LINE back. 文件→
 #             退出 ends the host (status 0). The saves are read back with ezdxf.
-# Usage: xvfb-run -a -s "-screen 0 1280x1024x24" window_editing.sh HOST MODULE EXAMPLES FIXTURES WM
+# Usage: virtual_display.sh window_editing.sh HOST MODULE EXAMPLES FIXTURES WM
 set -uo pipefail
 host=$1 module=$2 examples=$3 fixtures=$4 wm=$5
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -30,7 +31,7 @@ fail() {
   [ -n "${QUORLIN_FAILURE_SHOT:-}" ] && import -window root "$QUORLIN_FAILURE_SHOT" 2>/dev/null
   exit 1
 }
-[ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
+[ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 python() { /usr/bin/python3 "$@"; }
 
 source "$here/window_helpers.sh"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Files and what the command line says about them in the windowed host, on the virtual X server
-# xvfb-run gives, without a window manager or under openbox (WM none|openbox). xdotool types and
-# clicks; the command line is read back through the X selection. The plug-in is loaded; the PATH
+# Files and what the command line says about them in the windowed host, on a virtual X server of
+# its own (virtual_display.sh), without a window manager or under openbox (WM none|openbox).
+# xdotool types and clicks; the command line is read back through the X selection. The plug-in is loaded; the PATH
 # holds an xdg-open stand-in that fails as xdg-open does when no program takes the file.
 #   untitled  the first drawing is Drawing1.dxf, NEW makes Drawing2.dxf (the title says so); after
 #             LINE, NEW asks whether to save, 是 opens the save dialog on "Drawing2.dxf", Enter
@@ -13,7 +13,7 @@
 #             opened; the stand-in was asked to open it.
 #   highlight ERASE and a click on a blue (colour 5) line: the line shows a light amber halo with dark
 #             dashes, colours a blue line does not show.
-# Usage: xvfb-run -a -s "-screen 0 1280x1024x24" window_files.sh HOST MODULE WM
+# Usage: virtual_display.sh window_files.sh HOST MODULE WM
 set -uo pipefail
 host=$1 module=$2 wm=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -31,7 +31,7 @@ fail() {
   [ -n "${QUORLIN_FAILURE_SHOT:-}" ] && import -window root "$QUORLIN_FAILURE_SHOT" 2>/dev/null
   exit 1
 }
-[ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
+[ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 
 host_pid=""
 host_runs() {

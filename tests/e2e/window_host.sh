@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The windowed host as a person uses it, on the virtual X server xvfb-run gives, without a window
+# The windowed host as a person uses it, on a virtual X server
+# of its own (virtual_display.sh), without a window
 # manager or under openbox (WM none|openbox). xdotool types and clicks; screenshots are compared
 # with the offscreen pictures the console host draws of the same windows (window_pixels.py).
 #   main job  the README's job by hand: "ZK_RudavUriz_2" typed with Enter, Enter at the prompt,
@@ -13,7 +14,7 @@
 #             points under the cursor; ERASE with a window dragged over three entities erases
 #             those three only; QSAVE keeps both (read back with ezdxf).
 # Screenshots of the main job go to the folder QUORLIN_PICTURES_DIR names (docs/pictures).
-# Usage: xvfb-run -a -s "-screen 0 1280x1024x24" window_host.sh HOST MODULE DIALOGS EXAMPLES WM
+# Usage: virtual_display.sh window_host.sh HOST MODULE DIALOGS EXAMPLES WM
 set -uo pipefail
 host=$1 module=$2 dialogs=$3 examples=$4 wm=$5
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -34,7 +35,7 @@ fail() {
 pixels() { /usr/bin/python3 "$here/window_pixels.py" "$@"; }
 pictures=${QUORLIN_PICTURES_DIR:-$work/pictures}
 mkdir -p "$pictures"
-[ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
+[ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 
 # Fails at once when the host started last has ended: nothing it was waited for will come.
 host_pid=""

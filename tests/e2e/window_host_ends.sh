@@ -2,7 +2,7 @@
 # window_host.sh with a host that draws its offscreen pictures but ends at once when started with a
 # window (as one that cannot open its display or crashes while starting): the script fails within
 # seconds and says that the host ended, instead of waiting for a window that never comes.
-# Usage: xvfb-run -a -s "-screen 0 1280x1024x24" window_host_ends.sh HOST MODULE DIALOGS EXAMPLES
+# Usage: virtual_display.sh window_host_ends.sh HOST MODULE DIALOGS EXAMPLES
 set -uo pipefail
 host=$1 module=$2 dialogs=$3 examples=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

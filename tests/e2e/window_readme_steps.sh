@@ -2,13 +2,14 @@
 # The README's "same job by hand", word for word, as a new user meets it: in a fresh clone of the
 # repository (its build/ the one already built), with a fresh home (HOME and the XDG folders empty
 # scratch folders, no APPDATA) that another copy of the build used first and that copy since
-# deleted (it wrote the home's profile), on the virtual X server xvfb-run gives, without a window
+# deleted (it wrote the home's profile), on a virtual X server
+# of its own (virtual_display.sh), without a window
 # manager or under openbox (WM none|openbox). The start command is read from the clone's README; xdotool types
 # and clicks what the README says, and types the prefix into the naming rule without clearing the
 # field first. Then PDF/ beside the drawing holds JS-01.pdf .. JS-08.pdf and nothing else, each of
 # its sheet's size, and the command line (read back through the X selection) names that folder as
 # opened (a stand-in xdg-open on the PATH records what it was asked to open).
-# Usage: xvfb-run -a -s "-screen 0 1280x1024x24" window_readme_steps.sh SOURCE BUILD WM
+# Usage: virtual_display.sh window_readme_steps.sh SOURCE BUILD WM
 set -uo pipefail
 source=$1 build=$2 wm=$3
 work=$(mktemp -d)
@@ -24,7 +25,7 @@ fail() {
   [ -f "$work/command-line.txt" ] && { echo "--- command line:" >&2; cat "$work/command-line.txt" >&2; }
   exit 1
 }
-[ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
+[ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 
 source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.sh"
 # How long a wait may take, in seconds.
