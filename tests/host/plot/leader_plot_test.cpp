@@ -2,11 +2,7 @@
 // each one's line, and its arrowhead as its dimension style and extended data give it, checked on
 // the pixels of the PNG file.
 #include "host/db/database.h"
-#include "host/db/layout.h"
-#include "host/db/open.h"
 #include "host/ed/editor_host.h"
-#include "host/plot/plot_layout.h"
-#include "host/plot/plot_settings_validator.h"
 #include "plot_test_support.h"
 #include "png_pixels.h"
 
@@ -30,22 +26,9 @@ protected:
 
     // Model space's window (0, 0)-(300, 200) fitted and centred on the 594 x 420 pixel PNG page.
     plot_test::Pixels plotted() {
-        const AcDbObjectId model = acdbLayoutManager()->findLayoutNamed(L"Model", &mDb);
-        AcDbLayout* layout = nullptr;
-        EXPECT_EQ(acdbOpenObject(layout, model, AcDb::kForWrite), Acad::eOk);
-        if (layout == nullptr)
-            return {};
-        AcDbPlotSettingsValidator* v = host::plot::PlotSettingsValidator();
-        v->setPlotCfgName(layout, L"Z_PNG.pc3");
-        v->setPlotWindowArea(layout, 0, 0, 300, 200);
-        v->setPlotType(layout, AcDbPlotSettings::kWindow);
-        v->setPlotCentered(layout, true);
-        v->setUseStandardScale(layout, true);
-        v->setStdScaleType(layout, AcDbPlotSettings::kScaleToFit);
-        v->setPlotRotation(layout, AcDbPlotSettings::k0degrees);
-        layout->close();
         const std::string png = mOut.file("leaders.png");
-        const host::plot::PlotLayoutResult result = host::plot::PlotLayout(mDb, model, png);
+        const host::plot::PlotLayoutResult result =
+            plot_test::PlotModelWindow(mDb, L"Z_PNG.pc3", 0, 0, 300, 200, png);
         EXPECT_TRUE(result.ok) << result.message;
         EXPECT_TRUE(result.notes.empty()) << result.notes.front();
         return plot_test::ReadPng(png);
