@@ -8,7 +8,9 @@
 #include "ranges/frame_sheets.h"
 #include "ranges/marker_entities.h"
 #include "ranges/plot_range.h"
+#include "shell/block_path.h"
 #include "shell/bplot_config.h"
+#include "shell/db_toolkit.h"
 #include "ui/batch_windows.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_bplot2.h"
@@ -31,6 +33,10 @@ bool Is_Named(const ACHAR* name, const wchar_t* wanted) {
 
 void MyAcEditorReactor::commandWillStart(const ACHAR* command) {
     g_Menubar_Changed = 0;
+    // A command of its own, not one that another command runs inside it.
+    CString names;
+    if (g_Db_Toolkit.Get_Text_Sysvar(CString(L"CMDNAMES"), names) && names.Find(L'\'') < 0)
+        Reset_Block_Depth_Notice();
     if (Is_Named(command, L"Z_PDF_Merge"))
         g_Pdf_Merge_Seen = true;
     else if (Is_Named(command, L"Z_PDF_Rotate"))

@@ -14,6 +14,7 @@
 #include "host/plot/plot_config_manager.h"
 #include "host/plot/plot_settings_validator.h"
 #include "plot/failed_sheets_report.h"
+#include "plot/left_out_report.h"
 #include "plot/output_paths.h"
 #include "plot/plot_command.h"
 #include "plot/plot_settings_context.h"
@@ -609,6 +610,7 @@ bool Area_Plot_Job::Run() {
     std::vector<bool> failed(static_cast<std::size_t>(count), false);
     // Why files could not be written, each once: the printer and its papers are not the cause then.
     CStringArray causes;
+    Left_Out_Sheets left_out;
     const int passes = To_Plt_Files != 0 ? 1 : std::max(Copies, 1);
     for (int pass = 0; pass < passes; ++pass) {
         for (int k = 1; k <= count; ++k) {
@@ -623,6 +625,10 @@ bool Area_Plot_Job::Run() {
                 const CString cause = To_Plt_Files != 0 ? File_Error_Cause(path, GetLastError()) : CString();
                 if (!cause.IsEmpty() && Find_In_String_Array(causes, cause) < 0)
                     causes.Add(cause);
+            } else {
+                CString sheet;
+                sheet.Format(L"第 %d 张", k);
+                left_out.Note_Last_Plot(sheet);
             }
         }
     }
@@ -631,6 +637,7 @@ bool Area_Plot_Job::Run() {
         if (failed[static_cast<std::size_t>(k - 1)])
             numbers.push_back(k);
     }
+    Report_Left_Out_Sheets(left_out, CString(L"Zenkor批打印"));
     Report_Failed_Sheets(numbers, CString(L"Zenkor批打印"), causes);
     return true;
 }

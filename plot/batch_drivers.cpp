@@ -56,14 +56,18 @@ Stopped_Output File_Run_Output(const Batch_Run& run) {
     return run.Merge ? Stopped_Output::Merged_Pages : Stopped_Output::Files;
 }
 
-// Prepares the layout for the sheet, places its stamps when the run has them, and plots it.
-bool Plot_Sheet(const Batch_Run& run, int index, Frame_Stamp_Run* stamps) {
+// Prepares the layout for the sheet, places its stamps when the run has them, and plots it; a sheet
+// plotted without part of its content is noted for the run's last word.
+bool Plot_Sheet(Batch_Run& run, int index, Frame_Stamp_Run* stamps) {
     const Batch_Sheet& sheet = run.Sheets[static_cast<std::size_t>(index)];
     if (!sheet.Space.isNull())
         Toolkit_Spaces_Entities::Activate_Block_Layout(sheet.Space);
-    return Plot_Sheet_To_File(
+    const bool plotted = Plot_Sheet_To_File(
         sheet, Sheet_Plot{run.Options, run.Papers, run.Style_Index, run.Options.Print_Signatures,
                           Toolkit_Spaces_Entities::Is_Paper_Space_Active(), Sheet_Path(run, index), stamps});
+    if (plotted)
+        run.Left_Out.Note_Last_Plot(sheet.Title);
+    return plotted;
 }
 
 // What a pass of a run changes, put back on every way out of it: FILEDIA, off while the sheets
@@ -201,6 +205,7 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
         scope.Finish();
         if (run.Merge)
             Merge_Plotted_Pdfs(run);
+        Report_Left_Out_Sheets(run.Left_Out, CString(L"Zenkor打印"));
     } else {
         scope.Leave_To_Retry();
         if (run.Commands.Retry != nullptr)
@@ -236,6 +241,7 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
         if (run.Merge)
             Merge_Plotted_Pdfs(run);
     }
+    Report_Left_Out_Sheets(run.Left_Out, CString(L"Zenkor打印"));
     if (still_failed.empty())
         return true;
     CString names;
@@ -316,8 +322,10 @@ bool Plot_Device_Sheets(Batch_Run& run, CStringArray& causes) {
         SetLastError(ERROR_SUCCESS);
         const bool printed =
             device && Plot_To_Device(paper_space, path, options.Print_Signatures, sheet.Portrait);
-        if (printed)
+        if (printed) {
+            run.Left_Out.Note_Last_Plot(sheet.Title);
             continue;
+        }
         ++failed_plots;
         if (std::find(run.Failed.begin(), run.Failed.end(), queue[j]) == run.Failed.end())
             run.Failed.push_back(queue[j]);
@@ -339,6 +347,7 @@ bool Plot_Batch_To_Device(Batch_Run& run) {
     for (const int index : run.Failed)
         numbers.push_back(index + 1);
     std::sort(numbers.begin(), numbers.end());
+    Report_Left_Out_Sheets(run.Left_Out, CString(L"Zenkor打印"));
     Report_Failed_Sheets(numbers, CString(L"Zenkor打印"), causes);
     return true;
 }

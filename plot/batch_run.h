@@ -9,6 +9,7 @@
 #include "host/base/cstring.h"
 #include "host/db/object_id.h"
 #include "plot/batch_sheets.h"
+#include "plot/left_out_report.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/internal_command_names.h"
 
@@ -81,11 +82,13 @@ public:
     Batch_Progress* Progress = nullptr;
 
     // Filled while the run plots: the output folder, the private folder of a merged run's page
-    // files, the space current when the run started and the sheets (indices) that failed.
+    // files, the space current when the run started, the sheets (indices) that failed and those
+    // plotted without part of their content.
     CString Folder;
     CString Page_Folder;
     AcDbObjectId Start_Space;
     std::vector<int> Failed;
+    Left_Out_Sheets Left_Out;
 };
 
 // A run of the kept ranges of a generic batch, or of the sheets of a frame-type batch.

@@ -63,8 +63,12 @@ bool Plot_Frame(const Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, c
                                                       drawing.Signatures, frame.Space_Index > 0, path});
 }
 
+CString Frame_Name(const Drawing_Snapshot& drawing, const Drawing_Frame& frame) {
+    return drawing.Base_Name + CString(L" : ") + frame.Sheet.Output_Name;
+}
+
 void Note_Failed(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, const Drawing_Frame& frame) {
-    run.Failed.push_back(drawing.Base_Name + CString(L" : ") + frame.Sheet.Output_Name);
+    run.Failed.push_back(Frame_Name(drawing, frame));
 }
 
 // Plots the drawing's frames: to their own files, or as pages of `pages` (`merge` receives them).
@@ -89,6 +93,7 @@ void Plot_Drawing(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, Page_
             Note_Failed(run, drawing, frame);
             continue;
         }
+        run.Left_Out.Note_Last_Plot(Frame_Name(drawing, frame));
         if (pages != nullptr)
             merge.Pages.push_back({path, frame.Sheet.Title});
     }
@@ -213,6 +218,7 @@ bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
             ShellExecute(nullptr, nullptr, run.Merge_Target.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
     }
     Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Report_Left_Out_Sheets(run.Left_Out, Caption);
     if (!run.Failed.empty()) {
         CString names;
         for (const CString& name : run.Failed)

@@ -8,6 +8,7 @@
 
 #include "host/base/cstring.h"
 #include "plot/batch_sheets.h"
+#include "plot/left_out_report.h"
 #include "plot/multi_drawing.h"
 #include "shell/dwg_plot_setting.h"
 
@@ -54,6 +55,8 @@ public:
     // plotted ("<drawing> : <n>").
     std::vector<CString> Written;
     std::vector<CString> Failed;
+    // The frames plotted without part of their content, named as Failed names them.
+    Left_Out_Sheets Left_Out;
 
     // Whether the PDF pages are joined.
     bool Merges() const;

@@ -1,6 +1,7 @@
 #include "plot/plot_command.h"
 
 #include "host/ed/aced.h"
+#include "host/plot/plot_command.h"
 
 #include <array>
 #include <tuple>
@@ -20,6 +21,8 @@ public:
 };
 
 constexpr std::size_t Max_Items = 28;
+
+std::vector<CString> g_Left_Out;
 
 // acedCommandS with the items as (type, text) pairs; the first RTNONE type ends the list.
 template <std::size_t... I>
@@ -76,6 +79,14 @@ bool Run_Plot_Command(const std::vector<CString>& answers) {
         texts[i] = answers[i].GetString();
     }
     Plot_Command_Watch watch;
+    g_Left_Out.clear();
     const int rc = Call_Items(types, texts);
-    return rc == RTNORM && !watch.failed && !watch.cancelled;
+    const bool ran = rc == RTNORM && !watch.failed && !watch.cancelled;
+    if (ran)
+        g_Left_Out = host::plot::LastPlotLeftOut();
+    return ran;
+}
+
+const std::vector<CString>& Last_Plot_Left_Out() {
+    return g_Left_Out;
 }

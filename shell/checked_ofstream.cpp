@@ -2,6 +2,7 @@
 
 #include "host/gui/message_box.h"
 #include "shell/file_errors.h"
+#include "shell/file_helper.h"
 #include "shell/messages.h"
 #include "shell/stored_files.h"
 #include "shell/token_file.h"
@@ -23,6 +24,10 @@ bool Checked_Ofstream::Commit() {
     const std::string bytes = With_Crlf(m_buffer.str());
     CAtlTemporaryFile file;
     const CString folder = host::os::FolderOf(m_path);
+    // A folder that is not there (not made when the plug-in loaded, or removed since) is made now;
+    // when it cannot be, the last error says why.
+    if (g_File_Helper.Path_Kind(folder) == 0 && !g_File_Helper.Create_Folder(folder))
+        return false;
     if (file.Create(folder.GetString()) != S_OK)
         return false;
     if (file.Write(bytes.data(), static_cast<DWORD>(bytes.size())) != S_OK)

@@ -1,10 +1,11 @@
 #pragma once
 // The writer of the plug-in's own text files. Values go to a buffer in the C locale; closing writes
-// the buffer to a temporary file in the target's folder (each "\n" stored as carriage return and
-// line feed, as a text-mode file) and puts it in place of the target through the host's temporary
-// file, which refuses a read-only target and keeps the target's mode and links. Every step is
-// checked: a failed write leaves the old file as it was and no temporary file behind. A damaged file
-// held for the load (shell/stored_files.h) is not replaced.
+// the buffer to a temporary file in the target's folder, made when it is missing (each "\n" stored
+// as carriage return and line feed, as a text-mode file) and puts it in place of the target through
+// the host's temporary file, which refuses a read-only target and keeps the target's mode and
+// links. Every step is checked: a failed write leaves the old file as it was and no temporary file
+// behind, and the last error says why (for a folder that cannot be made, why it cannot). A damaged
+// file held for the load (shell/stored_files.h) is not replaced.
 
 #include "host/base/cstring.h"
 #include "host/base/win_types.h"

@@ -21,6 +21,8 @@ CString File_Error_Cause(const CString& path, DWORD error) {
         return CString(L"路径中有别人放在公共文件夹中的链接，为安全起见不写入");
     case ERROR_PATH_NOT_FOUND:
         return CString(L"文件所在的文件夹不存在");
+    case ERROR_WRITE_PROTECT:
+        return CString(L"文件所在的磁盘是只读的");
     case ERROR_ACCESS_DENIED:
         return CString(L"没有写入权限（文件或文件夹是只读的）");
     default:

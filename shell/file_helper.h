@@ -85,7 +85,8 @@ public:
 
     // Creates the folder and any missing folders above it; true when it exists afterwards. A path
     // that leads through a link another user planted in a shared sticky folder is refused (false,
-    // last error ERROR_STOPPED_ON_SYMLINK).
+    // last error ERROR_STOPPED_ON_SYMLINK). When a folder cannot be made the last error is why
+    // (ERROR_WRITE_PROTECT on a read-only file system, ERROR_ACCESS_DENIED without permission ...).
     bool Create_Folder(const CString& folder) const;
     // True when nothing is left at the path; a folder is not deleted.
     bool Delete_File(const CString& path) const;

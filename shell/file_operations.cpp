@@ -66,10 +66,16 @@ bool File_Helper::Create_Folder(const CString& folder) const {
     if (Path_Kind(folder) == 2)
         return true;
     const CString parent = host::os::FolderOf(folder);
-    if (!parent.IsEmpty() && parent != folder && Path_Kind(parent) != 2)
-        Create_Folder(parent);
-    CreateDirectory(folder.GetString());
-    return Path_Kind(folder) == 2;
+    if (!parent.IsEmpty() && parent != folder && Path_Kind(parent) != 2 && !Create_Folder(parent))
+        return false;
+    if (CreateDirectory(folder.GetString()))
+        return true;
+    // The error of the folder that could not be made, unless another process made it meanwhile.
+    const DWORD error = GetLastError();
+    if (Path_Kind(folder) == 2)
+        return true;
+    SetLastError(error);
+    return false;
 }
 
 void File_Helper::Clear_File_Attributes(const CString& path) const {

@@ -5,6 +5,7 @@
 #include "host/db/block_table.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/dimension.h"
+#include "host/db/entities/leader.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/old_polyline.h"
 #include "host/db/entities/proxy_entity.h"
@@ -123,6 +124,10 @@ void DeepClone::repoint(AcDbEntity& copy) {
     else if (auto* dimension = AcDbDimension::cast(&copy)) {
         dimension->replaceDimBlockId(block(dimension->dimBlockId()));
         dimension->setDimensionStyle(dimStyle(dimension->dimensionStyle()));
+    } else if (auto* leader = AcDbLeader::cast(&copy)) {
+        // The original's annotation is not the copy's.
+        leader->setDimensionStyle(dimStyle(leader->dimensionStyle()));
+        leader->attachAnnotation(AcDbObjectId::kNull);
     } else if (auto* image = AcDbRasterImage::cast(&copy))
         image->setImageDefId(imageDefinition(image->imageDefId()));
     else if (auto* viewport = AcDbViewport::cast(&copy)) {

@@ -1,6 +1,8 @@
 #include "host/ed/editor_host.h"
 
 #include "host/db/database.h"
+#include "host/db/entities/image_probe.h"
+#include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/write_check.h"
 #include "host/ed/builtin_commands.h"
@@ -44,6 +46,9 @@ EditorHost::~EditorHost() {
     m_modules.UnloadAll();
     m_documents.CloseAll();
     SetWriteCheck({});
+    // What the plot engine registered for this host's life (host/plot's RegisterPlotCommands).
+    acdbHostApplicationServices()->registerPlotSettingsValidator(nullptr);
+    host::ent::SetImageFileReader(nullptr);
     m_registry.remove(ACRX_COMMAND_DOCK);
     m_registry.remove(ACRX_T("AcEditor"));
     g_current = nullptr;

@@ -26,9 +26,10 @@ DWORD ErrorFromErrno(int error) {
         return ERROR_FILE_NOT_FOUND;
     case ENOTDIR:
         return ERROR_PATH_NOT_FOUND;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EBUSY:
     case EISDIR:
         return ERROR_ACCESS_DENIED;

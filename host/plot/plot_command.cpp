@@ -36,6 +36,23 @@ std::function<void(const CString&)>& PlotFileListener() {
     return listener;
 }
 
+std::vector<CString>& LeftOutByLastPlot() {
+    static std::vector<CString> lines;
+    return lines;
+}
+
+// The notes of a plot made: what its page left out, shown even while prompts are hidden and kept
+// for LastPlotLeftOut; then what it drew otherwise.
+void TellNotes(const PlotLayoutResult& result) {
+    for (const std::string& note : result.leftOut) {
+        LeftOutByLastPlot().push_back(CString::FromUtf8(note));
+        Line().Write(CString("\n") + CString::FromUtf8(note));
+    }
+    for (const std::string& note : result.notes)
+        if (std::find(result.leftOut.begin(), result.leftOut.end(), note) == result.leftOut.end())
+            Line().WritePrompt(CString("\n") + CString::FromUtf8(note));
+}
+
 // A failure line: shown even while prompts are hidden; the command ends as failed.
 void Refuse(const CString& line) {
     Line().Write(CString("\n") + line);
@@ -514,8 +531,7 @@ private:
             Refuse(CString::FromUtf8(result.message));
             return;
         }
-        for (const std::string& note : result.notes)
-            Line().WritePrompt(CString("\n") + CString::FromUtf8(note));
+        TellNotes(result);
         Line().WritePrompt(CString("\n已打印到文件 ") + path + CString("。"));
         if (PlotFileListener())
             PlotFileListener()(path);
@@ -530,8 +546,7 @@ private:
             Refuse(CString("无法打印：") + CString::FromUtf8(result.message));
             return;
         }
-        for (const std::string& note : result.notes)
-            Line().WritePrompt(CString("\n") + CString::FromUtf8(note));
+        TellNotes(result);
         Line().WritePrompt(CString("\n已送往打印机 ") + DeviceName() + CString("。"));
     }
 
@@ -545,6 +560,7 @@ private:
 };
 
 void CmdPlot() {
+    LeftOutByLastPlot().clear();
     AcDbDatabase* db = PlotDatabase();
     if (db == nullptr) {
         Refuse(CString("无法打印：没有打开的图形。"));
@@ -580,6 +596,10 @@ void RegisterPlotCommands(EditorHost& host) {
     host.commands().addCommand(L"ACAD", L"-PLOT", L"-PLOT", ACRX_CMD_MODAL, &CmdPlot);
     host.commands().addCommand(L"ACAD", L"-PLOTSTAMP", L"-PLOTSTAMP", ACRX_CMD_MODAL, &CmdPlotStamp);
     host.commands().SetRegisteringModule(previous);
+}
+
+std::vector<CString> LastPlotLeftOut() {
+    return LeftOutByLastPlot();
 }
 
 void SetPlotFileListener(std::function<void(const CString& path)> listener) {

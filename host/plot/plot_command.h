@@ -8,6 +8,7 @@
 #include "host/base/cstring.h"
 
 #include <functional>
+#include <vector>
 
 namespace host {
 class EditorHost;
@@ -22,5 +23,9 @@ void RegisterPlotCommands(EditorHost& host);
 // Hears the path of every file "-plot" has written in full (the console host names it beside a
 // batch's progress). One listener at a time; an empty function stops it.
 void SetPlotFileListener(std::function<void(const CString& path)> listener);
+
+// What the last "-plot" left out of its page, one line each (an image file that could not be read,
+// blocks nested too deep ...), as it told them; empty when its page has everything or it made none.
+std::vector<CString> LastPlotLeftOut();
 
 } // namespace host::plot

@@ -185,9 +185,10 @@ PlotLayoutResult PlotLayoutWithSettings(AcDbDatabase& db, AcDbObjectId layoutId,
         return Fail(written.message);
     PlotLayoutResult result;
     result.ok = true;
-    result.notes = std::move(built.page->notes);
     if (!written.message.empty())
-        result.notes.push_back(written.message);
+        built.page->notes.leftOut.push_back(written.message);
+    result.notes = built.page->notes.all();
+    result.leftOut = std::move(built.page->notes.leftOut);
     return result;
 }
 

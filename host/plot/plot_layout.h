@@ -5,6 +5,7 @@
 #include "host/db/database.h"
 #include "host/db/layout.h"
 #include "host/plot/backends/backend.h"
+#include "host/plot/frontend/frontend.h"
 
 #include <optional>
 #include <string>
@@ -14,8 +15,9 @@ namespace host::plot {
 
 struct PlotLayoutResult {
     bool ok = false;
-    std::string message;            // one line saying why the plot failed; empty on success
-    std::vector<std::string> notes; // what was not drawn, on success
+    std::string message;              // one line saying why the plot failed; empty on success
+    std::vector<std::string> notes;   // on success, what was left out or drawn otherwise, one line each
+    std::vector<std::string> leftOut; // the notes of content the page does not have
 };
 
 // The page a layout's settings make, ready for a backend.
@@ -23,7 +25,7 @@ struct LayoutPage {
     Page page;
     OutputKind kind = OutputKind::Pdf;
     RenderOptions render;
-    std::vector<std::string> notes;
+    DrawNotes notes;
 };
 
 struct LayoutPageResult {

@@ -45,7 +45,8 @@ PlotLayoutResult PrintLayoutOnPrinter(AcDbDatabase& db, AcDbObjectId layoutId,
         return Fail("不能在打印机“" + printer + "”上打印：" + job.message);
     PlotLayoutResult result;
     result.ok = true;
-    result.notes = std::move(built.page->notes);
+    result.notes = built.page->notes.all();
+    result.leftOut = std::move(built.page->notes.leftOut);
     result.notes.push_back("printer " + printer + " accepted job " + std::to_string(job.jobId));
     return result;
 }

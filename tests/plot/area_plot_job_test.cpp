@@ -6,6 +6,9 @@
 
 #include "host/db/database.h"
 #include "host/db/host_services.h"
+#include "host/db/layout.h"
+#include "host/db/open.h"
+#include "host/plot/plot_command.h"
 #include "shell/bplot_config.h"
 #include "shell/xrecord_chain.h"
 #include "tests/ranges/ranges_test_host.h"
@@ -223,13 +226,29 @@ TEST_F(AreaPlotJobTest, PltFilesAreNumberedWithThreeDigits) {
         EXPECT_EQ(job.Plt_File_Name(k).ToUtf8(), path) << k;
 }
 
+// The device the current layout names is usable unless it is "None", "无" or no name at all.
 TEST_F(AreaPlotJobTest, NoDeviceIsNoUsableDevice) {
-    bool usable = true;
-    bool media = true;
-    CString device;
-    CString paper;
-    Current_Device_And_Media(usable, media, device, paper);
-    EXPECT_FALSE(usable);
+    host::plot::RegisterPlotCommands(*m_host);
+    const struct {
+        const wchar_t* device;
+        bool usable;
+    } cases[] = {{L"None", false}, {L"无", false}, {L"", false}, {L"Adobe PDF", true}};
+    for (const auto& c : cases) {
+        AcDbObjectPointer<AcDbLayout> layout(
+            acdbHostApplicationServices()->layoutManager()->getActiveLayoutId(true), AcDb::kForWrite);
+        ASSERT_EQ(layout.openStatus(), Acad::eOk);
+        host::PlotSettingsData data = layout->plotSettingsData();
+        data.plotCfgName = c.device;
+        layout->setPlotSettingsData(data);
+        layout.close();
+        bool usable = !c.usable;
+        bool media = true;
+        CString device;
+        CString paper;
+        Current_Device_And_Media(usable, media, device, paper);
+        EXPECT_EQ(usable, c.usable) << CString(c.device).ToUtf8();
+        EXPECT_EQ(device, CString(c.device));
+    }
     EXPECT_EQ(Device_Use_Of(CString(L"None")), Device_Use::Unavailable);
 }
 

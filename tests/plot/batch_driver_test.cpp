@@ -3,6 +3,9 @@
 // turning, abort between sheets (told with the sheets written, the work failed), one retry of a
 // failed sheet, and names that collide.
 
+#include "host/db/block_table.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
 #include "plot/batch_drivers.h"
 #include "plot/batch_run.h"
 #include "plot/dwg_export.h"
@@ -249,6 +252,51 @@ TEST_F(PlotBatchTest, ASheetThatFailsTheRetryIsListedToTheUser) {
     Plot_Ranges();
     EXPECT_TRUE(Box_Shown("以下图纸重试后仍未打印成功"));
     EXPECT_TRUE(Box_Shown("S2"));
+}
+
+// A circle `depth` block definitions below model space, at (x, y): the first block holds it, each
+// next one a reference to the one before.
+void Nest_Circle(const std::wstring& prefix, int depth, double x, double y) {
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(RangesTest::Db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId inner;
+    for (int level = 1; level <= depth; ++level) {
+        auto* block = new AcDbBlockTableRecord();
+        block->setName((prefix + std::to_wstring(level)).c_str());
+        AcDbObjectId id;
+        ASSERT_EQ(table->add(id, block), Acad::eOk);
+        std::unique_ptr<AcDbEntity> entity;
+        if (level == 1)
+            entity = std::make_unique<AcDbCircle>(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 20.0);
+        else
+            entity = std::make_unique<AcDbBlockReference>(AcGePoint3d::kOrigin, inner);
+        ASSERT_EQ(block->appendAcDbEntity(entity.get()), Acad::eOk);
+        entity.release()->close();
+        block->close();
+        inner = id;
+    }
+    table->close();
+    auto reference = std::make_unique<AcDbBlockReference>(AcGePoint3d(x, y, 0), inner);
+    Toolkit_Spaces_Entities::Append_Entity(reference, static_cast<Adesk::UInt32>(-1), true,
+                                           AcDbObjectId::kNull);
+}
+
+// A sheet whose content is partly nested deeper than the host's plot draws: every sheet is written,
+// and the batch's last word names that sheet and what its page left out.
+TEST_F(PlotBatchTest, ASheetPlottedWithoutPartOfItsContentIsNamedAtTheEnd) {
+    Add_Sheet("S1", 0);
+    Add_Sheet("S2", 500);
+    Add_Sheet("S3", 1000);
+    Nest_Circle(L"DEEP", 40, 700, 150);
+    m_answers.PushMessageBox(IDOK);
+    const std::string text = Plot_Ranges();
+    for (const char* name : {"S1.pdf", "S2.pdf", "S3.pdf"})
+        EXPECT_TRUE(Qpdf_Check(Out(name))) << name << "\n" << text;
+    EXPECT_TRUE(Box_Shown(
+        "以下图纸已打印，但有部分内容未能画出：\n\nS2\n\n原因：有块参照嵌套超过 32 层，更深层的内容未画出"))
+        << text;
+    EXPECT_FALSE(Box_Shown("S1"));
+    EXPECT_FALSE(Box_Shown("以下图纸重试后仍未打印成功"));
 }
 
 TEST_F(PlotBatchTest, CollidingNamesGetANumberAndTheListShowsIt) {

@@ -1,9 +1,12 @@
 // Frame recognition on the fixture drawing range_frames.dxf (made by make_range_fixtures.py):
 // polylines, blocks, bordered blocks, loose lines, nested, tiny and empty frames, UCS, layouts.
 
+#include "host/db/block_table.h"
+#include "host/db/entities/block_reference.h"
 #include "host/db/layout.h"
 #include "host/ed/views.h"
 #include "ranges/frame_recognition.h"
+#include "shell/block_path.h"
 #include "shell/bplot_config.h"
 #include "shell/viewport_zoom.h"
 #include "tests/ranges/ranges_test_host.h"
@@ -266,6 +269,73 @@ TEST_F(FrameRecognitionTest, SelectionOfNoFrameSaysSoAndFails) {
     EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("未选择到矩形或图块！！！"), std::string::npos);
     // Nothing to plot: the work that asked fails.
     EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty());
+}
+
+// A 420 x 297 rectangle `depth` block definitions below model space: the first block holds it,
+// each next one a reference to the one before, model space a reference to the last at (x, 0).
+void Nest_Frame(const std::wstring& prefix, int depth, double x) {
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(RangesTest::Db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId inner;
+    for (int level = 1; level <= depth; ++level) {
+        auto* block = new AcDbBlockTableRecord();
+        block->setName((prefix + std::to_wstring(level)).c_str());
+        AcDbObjectId id;
+        ASSERT_EQ(table->add(id, block), Acad::eOk);
+        block->close();
+        if (level == 1) {
+            RangesTest::Add_Rectangle(0, 0, 420, 297, id);
+        } else {
+            auto reference = std::make_unique<AcDbBlockReference>(AcGePoint3d::kOrigin, inner);
+            Toolkit_Spaces_Entities::Append_Entity(reference, static_cast<Adesk::UInt32>(-1), true,
+                                                   AcDbObjectId::kNull, id);
+        }
+        inner = id;
+    }
+    table->close();
+    auto reference = std::make_unique<AcDbBlockReference>(AcGePoint3d(x, 0, 0), inner);
+    Toolkit_Spaces_Entities::Append_Entity(reference, static_cast<Adesk::UInt32>(-1), true,
+                                           AcDbObjectId::kNull);
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(FrameRecognitionTest, AWalkThatStopsAtTheDepthBoundSaysSoOnceACommand) {
+    const std::string notice = "图块嵌套超过 64 层，更深层的图形未查找。";
+    struct Case {
+        const char* what;
+        int depth;
+        std::size_t ranges;
+        std::size_t notices;
+    };
+    const Case cases[] = {
+        {"a frame 10 blocks down", 10, 1, 0},
+        {"a frame 70 blocks down", 70, 0, 1},
+    };
+    for (const Case& c : cases) {
+        New_Drawing();
+        Settings(0, 0, 1, 0);
+        Nest_Frame(L"LEVEL_", c.depth, 0);
+        Reset_Block_Depth_Notice();
+        m_host->commandLine().Clear();
+        // Two walks in one command: the frame search and the same search again.
+        for (int pass = 0; pass < 2; ++pass) {
+            Plot_Range_Set set;
+            Traverse(set, 0);
+            EXPECT_EQ(static_cast<std::size_t>(set.All_Ranges.GetSize()), c.ranges) << c.what;
+        }
+        EXPECT_EQ(Count(m_host->commandLine().Text().ToUtf8(), notice), c.notices) << c.what;
+        // The next command says it again.
+        Reset_Block_Depth_Notice();
+        Plot_Range_Set again;
+        Traverse(again, 0);
+        EXPECT_EQ(Count(m_host->commandLine().Text().ToUtf8(), notice), 2 * c.notices) << c.what;
+    }
 }
 
 TEST_F(FrameRecognitionTest, SelectionKeepsTheOrderOfPicking) {

@@ -1,8 +1,8 @@
 #pragma once
-// Runs a check on a small disk that fills up: a tmpfs of a given size mounted over a folder in a
-// child process with a mount namespace of its own, so the mount is seen by nobody else and goes
-// with the child. Root mounts it directly; another user through a user namespace where the kernel
-// allows one. Where neither is allowed the check does not run.
+// Runs a check on a small disk that fills up, or on a read-only one: a tmpfs of a given size
+// mounted over a folder in a child process with a mount namespace of its own, so the mount is seen
+// by nobody else and goes with the child. Root mounts it directly; another user through a user
+// namespace where the kernel allows one. Where neither is allowed the check does not run.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -42,9 +42,10 @@ inline bool EnterPrivateMounts() {
 
 } // namespace detail
 
-// Mounts a tmpfs of `bytes` over `folder` (which must exist) and runs the check there.
+// Mounts a tmpfs of `bytes` over `folder` (which must exist), read-only when asked, and runs the
+// check there.
 inline SmallDiskRun RunOnSmallDisk(const std::string& folder, std::size_t bytes,
-                                   const std::function<bool()>& check) {
+                                   const std::function<bool()>& check, bool readOnly = false) {
     constexpr int Unavailable = 77;
     const pid_t child = ::fork();
     if (child < 0)
@@ -53,7 +54,7 @@ inline SmallDiskRun RunOnSmallDisk(const std::string& folder, std::size_t bytes,
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
         if (!detail::EnterPrivateMounts() ||
             ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            ::mount("tmpfs", folder.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) != 0)
             ::_exit(Unavailable);
         ::_exit(check() ? 0 : 1);
     }

@@ -1,4 +1,4 @@
-// DIMENSION, WIPEOUT and ACAD_TABLE.
+// DIMENSION, LEADER, WIPEOUT and ACAD_TABLE.
 //
 // A dimension and a table are read as the host's classes only when their groups are exactly the ones
 // this writer makes for them (names and handles aside): a record of another program carries more than
@@ -11,9 +11,11 @@
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/image_groups.h"
+#include "host/db/dxf/leader_codec.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/dimension.h"
+#include "host/db/entities/leader.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/raster_image.h"
 #include "host/db/entities/table.h"
@@ -424,6 +426,7 @@ bool ReadTable(ReadContext& ctx, const Record& r, AcDbEntity& e) {
 
 constexpr EntityCodec kCodecs[] = {
     {"DIMENSION", &ClassOf<AcDbDimension>, &CreateEntity<AcDbDimension>, &ReadDimension, &WriteDimension},
+    {"LEADER", &ClassOf<AcDbLeader>, &CreateEntity<AcDbLeader>, &ReadLeader, &WriteLeader},
     {"WIPEOUT", &ClassOf<AcDbWipeout>, &CreateEntity<AcDbWipeout>, &ReadWipeout, &WriteWipeout},
     {"ACAD_TABLE", &ClassOf<AcDbTable>, &CreateEntity<AcDbTable>, &ReadTable, &WriteTable},
 };

@@ -4,6 +4,7 @@
 #include "host/db/database.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/dimension.h"
+#include "host/db/entities/proxy_entity.h"
 #include "host/db/open.h"
 #include "host/db/prefetch.h"
 
@@ -21,6 +22,20 @@ struct Block {
     std::string name;
     std::vector<std::size_t> holds; // the blocks its references and dimensions draw, once each
 };
+
+// The block a dimension kept as read names (its group 2), or null.
+AcDbObjectId DimensionBlockOf(const AcDbProxyEntity& proxy, const AcDbBlockTable& table) {
+    if (std::wstring_view(proxy.originalDxfName()) != L"DIMENSION")
+        return AcDbObjectId::kNull;
+    for (const host::DxfTag& tag : proxy.rawTags())
+        if (tag.code == 2) {
+            AcDbObjectId id;
+            return table.getAt(CString::FromUtf8(tag.value).GetString(), id) == Acad::eOk
+                       ? id
+                       : AcDbObjectId::kNull;
+        }
+    return AcDbObjectId::kNull;
+}
 
 // Every block of the table with the blocks it draws.
 std::vector<Block> ReadBlocks(AcDbDatabase& db) {
@@ -56,6 +71,8 @@ std::vector<Block> ReadBlocks(AcDbDatabase& db) {
                 targets.back().push_back(reference->blockTableRecord());
             else if (const auto* dimension = AcDbDimension::cast(entity))
                 targets.back().push_back(dimension->dimBlockId());
+            else if (const auto* proxy = AcDbProxyEntity::cast(entity))
+                targets.back().push_back(DimensionBlockOf(*proxy, *table));
         }
         record->close();
     }

@@ -9,6 +9,8 @@
 #include "host/db/open.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, L"INSERT")
 
@@ -452,6 +454,31 @@ Acad::ErrorStatus AcDbMInsertBlock::subGetGeomExtents(AcDbExtents& extents) cons
             extents.addExt(copy);
         }
     return Acad::eOk;
+}
+
+Adesk::Boolean AcDbMInsertBlock::subWorldDraw(AcGiWorldDraw* wd) {
+    if (wd == nullptr)
+        return false;
+    if (host::IsOnBlockPath(blockTableRecord()))
+        return true;
+    AcDbVoidPtrArray first;
+    if (AcDbBlockReference::subExplode(first) != Acad::eOk)
+        return false;
+    std::vector<std::unique_ptr<AcDbEntity>> pieces;
+    for (int i = 0; i < first.length(); ++i)
+        pieces.emplace_back(static_cast<AcDbEntity*>(first[i]));
+    const host::BlockPathStep step(blockTableRecord());
+    bool ok = true;
+    AcGeVector3d placed; // where the pieces stand, from the first copy
+    for (int row = 0; row < mRows && !wd->regenAbort(); ++row)
+        for (int column = 0; column < mColumns; ++column) {
+            const AcGeVector3d offset = copyOffset(column, row);
+            const AcGeMatrix3d move = AcGeMatrix3d::translation(offset - placed);
+            placed = offset;
+            for (const auto& piece : pieces)
+                ok = (piece->transformBy(move) == Acad::eOk && piece->worldDraw(wd)) && ok;
+        }
+    return ok;
 }
 
 Acad::ErrorStatus AcDbMInsertBlock::subExplode(AcDbVoidPtrArray& entitySet) const {

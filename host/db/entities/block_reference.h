@@ -118,7 +118,8 @@ class AcDbMInsertBlock : public AcDbBlockReference {
 public:
     ACRX_DECLARE_MEMBERS(AcDbMInsertBlock);
     static constexpr Adesk::UInt16 kMaxCount = 32767;
-    // Arrays of more copies are kept but neither exploded nor drawn (eExcessiveItemCount).
+    // Arrays of more copies are kept and drawn but not exploded (eExcessiveItemCount): explode
+    // makes an entity of every piece of every copy.
     static constexpr int kMaxCopies = 100000;
 
     AcDbMInsertBlock() = default;
@@ -147,6 +148,9 @@ protected:
     // Every copy.
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+    // The pieces of the first copy, moved from copy to copy and drawn at each: memory for one
+    // copy whatever the array's size.
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
 
 private:
     Adesk::UInt16 mColumns = 1;

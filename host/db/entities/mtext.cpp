@@ -6,6 +6,7 @@
 #include "host/db/entities/plane.h"
 #include "host/db/entities/text.h"
 #include "host/db/entities/text_font.h"
+#include "host/db/text/line_breaks.h"
 #include "host/db/text/text_metrics.h"
 
 #include <algorithm>
@@ -98,20 +99,22 @@ std::vector<std::u16string> AcDbMText::layoutLines() const {
         if (mWidth <= 0.0 || lineWidth(paragraph) <= mWidth) {
             out.push_back(paragraph);
         } else {
-            // Greedy wrapping: break after the last blank that fits, else before the first character
-            // that does not fit (Chinese text has no blanks).
+            // Wrapped where text may break (host/db/text/line_breaks.h): Latin words stay whole,
+            // CJK text breaks at any character.
             std::u16string rest = paragraph;
             while (!rest.empty() && out.size() < kMaxLines) {
                 size_t fit = 1;
                 while (fit < rest.size() && lineWidth(rest.substr(0, fit + 1)) <= mWidth)
                     ++fit;
-                if (fit >= rest.size()) {
+                const size_t cut = host::text::LineEnd(rest, fit);
+                if (cut >= rest.size()) {
                     out.push_back(rest);
                     break;
                 }
-                const size_t blank = rest.rfind(u' ', fit);
-                const size_t cut = (blank != std::u16string::npos && blank > 0) ? blank : fit;
-                out.push_back(rest.substr(0, cut));
+                size_t end = cut;
+                while (end > 0 && rest[end - 1] == u' ')
+                    --end;
+                out.push_back(rest.substr(0, end));
                 rest.erase(0, cut);
                 while (!rest.empty() && rest.front() == u' ')
                     rest.erase(0, 1);

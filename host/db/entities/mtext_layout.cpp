@@ -4,6 +4,7 @@
 #include "host/db/entities/text_codes.h"
 #include "host/db/entities/text_font.h"
 #include "host/db/open.h"
+#include "host/db/text/line_breaks.h"
 #include "host/db/text_style_table.h"
 
 #include <algorithm>
@@ -203,33 +204,34 @@ void AddGlyphs(Line& line, const MTextParagraph& paragraph, const std::vector<Gl
     }
 }
 
-// A paragraph broken into lines no wider than `width` (0: no limit): after the last blank that
-// fits, else before the first character that does not fit.
+// A paragraph broken into lines no wider than `width` (0: no limit) where text may wrap
+// (host/db/text/line_breaks.h): Latin text at blanks, a word wider than the column on a line of
+// its own, CJK text at any character.
 void WrapParagraph(const MTextParagraph& paragraph, double width, double emptyHeight,
                    std::vector<Line>& lines) {
     std::vector<Glyph> glyphs;
+    std::u16string text;
     for (std::size_t s = 0; s < paragraph.size(); ++s)
-        for (char16_t c : paragraph[s].text)
+        for (char16_t c : paragraph[s].text) {
             glyphs.push_back({c, s, Advance(paragraph[s].format, std::u16string_view(&c, 1))});
+            text.push_back(c);
+        }
     if (glyphs.empty()) {
         lines.push_back({{}, 0, emptyHeight, SIZE_MAX});
         return;
     }
     std::size_t start = 0;
     while (start < glyphs.size()) {
-        std::size_t end = start;
+        std::size_t fits = start;
         double used = 0;
-        while (end < glyphs.size() && (end == start || width <= 0 || used + glyphs[end].advance <= width))
-            used += glyphs[end++].advance;
-        std::size_t next = end;
-        if (end < glyphs.size()) {
-            for (std::size_t blank = end; blank > start + 1; --blank)
-                if (glyphs[blank - 1].c == u' ') {
-                    end = blank - 1;
-                    next = blank;
-                    break;
-                }
-        }
+        while (fits < glyphs.size() && (fits == start || width <= 0 || used + glyphs[fits].advance <= width))
+            used += glyphs[fits++].advance;
+        const std::size_t next =
+            start + host::text::LineEnd(std::u16string_view(text).substr(start), fits - start);
+        // Blanks where a line breaks belong to neither line.
+        std::size_t end = next;
+        while (next < glyphs.size() && end > start && glyphs[end - 1].c == u' ')
+            --end;
         Line line;
         AddGlyphs(line, paragraph, glyphs, start, end);
         if (line.height == 0)

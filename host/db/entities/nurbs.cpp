@@ -67,7 +67,8 @@ std::vector<double> ClampedKnots(int controlPointCount, int degree) {
     return knots;
 }
 
-bool InterpolateFitPoints(const std::vector<AcGePoint3d>& fitPoints, Nurbs& curve) {
+bool InterpolateFitPoints(const std::vector<AcGePoint3d>& fitPoints, Nurbs& curve,
+                          const AcGeVector3d& startTangent, const AcGeVector3d& endTangent) {
     std::vector<AcGePoint3d> pts;
     for (const AcGePoint3d& p : fitPoints)
         if (pts.empty() || !p.isEqualTo(pts.back()))
@@ -95,6 +96,20 @@ bool InterpolateFitPoints(const std::vector<AcGePoint3d>& fitPoints, Nurbs& curv
             rhs[i] = ((pts[i + 1] - pts[i]) / h1 - (pts[i] - pts[i - 1]) / h0) * (6.0 / (h0 + h1));
         }
         diag[0] = diag[n - 1] = 1.0;
+        // An end with a tangent: the curve leaves along it at unit speed (the chord-length
+        // parameter is about the length along the curve).
+        if (!startTangent.isZeroLength()) {
+            const double h = t[1] - t[0];
+            diag[0] = 2.0;
+            upper[0] = 1.0;
+            rhs[0] = ((pts[1] - pts[0]) / h - startTangent.normal()) * (6.0 / h);
+        }
+        if (!endTangent.isZeroLength()) {
+            const double h = t[n - 1] - t[n - 2];
+            diag[n - 1] = 2.0;
+            lower[n - 1] = 1.0;
+            rhs[n - 1] = (endTangent.normal() - (pts[n - 1] - pts[n - 2]) / h) * (6.0 / h);
+        }
         // Thomas algorithm.
         for (size_t i = 1; i < n; ++i) {
             const double m = lower[i] / diag[i - 1];

@@ -2,6 +2,7 @@
 // Evaluation of non-uniform rational B-spline curves, and a cubic curve through fit points.
 
 #include "host/ge/point3d.h"
+#include "host/ge/vector3d.h"
 
 #include <vector>
 
@@ -23,8 +24,11 @@ struct Nurbs {
 // A clamped uniform knot vector for n control points of the given degree.
 std::vector<double> ClampedKnots(int controlPointCount, int degree);
 
-// The cubic curve through the fit points (chord-length parameters, natural ends) as a B-spline; a
-// straight line for two points. False for fewer than two distinct points.
-bool InterpolateFitPoints(const std::vector<AcGePoint3d>& fitPoints, Nurbs& curve);
+// The cubic curve through the fit points (chord-length parameters) as a B-spline; a straight line
+// for two points. An end with a tangent given (not zero) leaves in its direction, else the end is
+// natural. False for fewer than two distinct points.
+bool InterpolateFitPoints(const std::vector<AcGePoint3d>& fitPoints, Nurbs& curve,
+                          const AcGeVector3d& startTangent = AcGeVector3d(),
+                          const AcGeVector3d& endTangent = AcGeVector3d());
 
 } // namespace host::ent

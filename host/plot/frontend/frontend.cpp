@@ -81,9 +81,18 @@ public:
         }
     }
 
-    std::vector<std::string> notes;
+    DrawNotes notes;
+
+    // Notes what was left out, or drawn otherwise, once for each text.
+    void leftOut(const std::string& text) { AddOnce(notes.leftOut, text); }
+    void changed(const std::string& text) { AddOnce(notes.changed, text); }
 
 private:
+    static void AddOnce(std::vector<std::string>& lines, const std::string& text) {
+        if (std::find(lines.begin(), lines.end(), text) == lines.end())
+            lines.push_back(text);
+    }
+
     // The box, in the coordinates the context draws from, of everything that lands inside the
     // box of its clip regions on the page (grown a little); none when nothing clips it or when the
     // way to the page mixes in z or cannot be turned back.
@@ -224,7 +233,13 @@ private:
 
     void drawReference(AcDbBlockReference& reference, const DrawContext& context) {
         if (context.depth >= kMaxBlockNesting) {
-            notes.push_back("block references nested too deeply were not drawn");
+            // Said only when what is left out could have landed in the window.
+            AcDbExtents box;
+            const std::optional<AcDbExtents> window = sourceWindow(context);
+            if (!window || reference.getGeomExtents(box) != Acad::eOk || !box.isValid() ||
+                (box.minPoint().x <= window->maxPoint().x && window->minPoint().x <= box.maxPoint().x &&
+                 box.minPoint().y <= window->maxPoint().y && window->minPoint().y <= box.maxPoint().y))
+                leftOut("有块参照嵌套超过 " + std::to_string(kMaxBlockNesting) + " 层，更深层的内容未画出");
             return;
         }
         DrawContext inner = insideContext(reference, context);
@@ -232,20 +247,12 @@ private:
         DrawContext attributes = inner;
         const AcGeScale3d scale = reference.scaleFactors();
         inner.linetypeMmPerUnit = context.linetypeMmPerUnit * (std::abs(scale.sx) + std::abs(scale.sy)) / 2;
-        // An array (MINSERT) draws its block once per column and row.
-        const auto* array = AcDbMInsertBlock::cast(&reference);
-        const int columns = array != nullptr ? array->columns() : 1;
-        const int rows = array != nullptr ? array->rows() : 1;
-        if (columns * rows > AcDbMInsertBlock::kMaxCopies) {
-            notes.push_back("a block array of more than 100000 copies was not drawn");
-            return;
+        if (const auto* array = AcDbMInsertBlock::cast(&reference)) {
+            drawArray(*array, inner, context);
+        } else {
+            inner.toPlot = context.toPlot * reference.blockTransform();
+            walk(reference.blockTableRecord(), inner, false);
         }
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < columns; ++column) {
-                inner.toPlot = context.toPlot * (array != nullptr ? array->copyTransform(column, row)
-                                                                  : reference.blockTransform());
-                walk(reference.blockTableRecord(), inner, false);
-            }
 
         attributes.depth = context.depth;
         attributes.insertLayer = context.insertLayer;
@@ -265,6 +272,86 @@ private:
         delete it;
     }
 
+    // An array (MINSERT) draws its block once per column and row, under each copy's transform, and
+    // makes no entity for a copy. The copies are translations of the first: when the window is
+    // known, each row walks only the columns whose copies can reach it.
+    void drawArray(const AcDbMInsertBlock& array, DrawContext& inner, const DrawContext& context) {
+        const int columns = array.columns();
+        const int rows = array.rows();
+        const std::optional<AcDbExtents> window =
+            mOptions.cullToWindow ? sourceWindow(context) : std::nullopt;
+        bool empty = false;
+        std::optional<AcDbExtents> first = firstCopyReach(array, empty);
+        if (empty)
+            return;
+        if (!window)
+            first.reset();
+        const AcGeVector3d along = array.copyOffset(1, 0);
+        const AcGeVector3d across = array.copyOffset(0, 1);
+        for (int row = 0; row < rows; ++row) {
+            int from = 0, to = columns - 1;
+            if (first) {
+                const AcGeVector3d shift = across * row;
+                for (const int axis : {0, 1})
+                    NarrowColumns(first->minPoint()[axis] + shift[axis],
+                                  first->maxPoint()[axis] + shift[axis], along[axis],
+                                  window->minPoint()[axis], window->maxPoint()[axis], from, to);
+            }
+            for (int column = from; column <= to; ++column) {
+                if (mRecorder.full())
+                    return;
+                inner.toPlot = context.toPlot * array.copyTransform(column, row);
+                walk(array.blockTableRecord(), inner, false);
+            }
+        }
+    }
+
+    // What the first copy of an array draws, in the coordinates the array is placed in; none when
+    // that cannot be bounded (`empty` set when the block holds nothing).
+    static std::optional<AcDbExtents> firstCopyReach(const AcDbMInsertBlock& array, bool& empty) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (acdbOpenObject(block, array.blockTableRecord(), AcDb::kForRead) != Acad::eOk)
+            return std::nullopt;
+        const AcDbExtents inside = block->spatialIndex().reach(&DrawnOverhang, empty);
+        block->close();
+        if (empty || !inside.isValid())
+            return std::nullopt;
+        const AcGeMatrix3d xform = array.copyTransform(0, 0);
+        const AcGeVector3d z = xform * AcGeVector3d::kZAxis;
+        if (std::abs(z.x) > 1e-12 || std::abs(z.y) > 1e-12)
+            return std::nullopt;
+        AcDbExtents placed;
+        for (const double x : {inside.minPoint().x, inside.maxPoint().x})
+            for (const double y : {inside.minPoint().y, inside.maxPoint().y})
+                placed.addPoint(xform * AcGePoint3d(x, y, 0));
+        return placed;
+    }
+
+    // Narrows [from, to] to the columns c whose span [low, high] + c * step on one axis meets
+    // [windowLow, windowHigh], with a column to spare on each side for rounding.
+    static void NarrowColumns(double low, double high, double step, double windowLow, double windowHigh,
+                              int& from, int& to) {
+        if (step == 0.0) {
+            if (high < windowLow || low > windowHigh)
+                to = from - 1;
+            return;
+        }
+        double first = (windowLow - high) / step;
+        double last = (windowHigh - low) / step;
+        if (step < 0.0)
+            std::swap(first, last);
+        if (!(first <= last)) {
+            to = from - 1;
+            return;
+        }
+        first = std::floor(first) - 1.0;
+        last = std::ceil(last) + 1.0;
+        if (first > from)
+            from = first > to ? to + 1 : static_cast<int>(first);
+        if (last < to)
+            to = last < from ? from - 1 : static_cast<int>(last);
+    }
+
     void drawViewport(const AcDbViewport& viewport, const DrawContext& context) {
         if (!viewport.isOn() || !(viewport.width() > 0) || !(viewport.height() > 0) ||
             !mRecorder.layerPlotted(viewport.layerId(), context))
@@ -273,7 +360,7 @@ private:
         if (!std::isfinite(scale) || !(scale > 0))
             return;
         if (!viewport.viewDirection().isParallelTo(AcGeVector3d::kZAxis))
-            notes.push_back("a viewport not looking along the Z axis was drawn as a plan view");
+            changed("有视口不是沿 Z 轴观察，按平面视图画出");
         const AcGePoint3d c = viewport.centerPoint();
         const AcGePoint2d vc = viewport.viewCenter();
         const AcGeMatrix3d modelToPaper =
@@ -333,7 +420,7 @@ private:
                 add(fill->loops.front());
         }
         if (outline.size() < 3)
-            notes.push_back("a viewport's clip boundary draws no area; its rectangle was used");
+            changed("有视口的剪裁边界不围成区域，按视口的矩形剪裁");
         return outline;
     }
 
@@ -356,14 +443,14 @@ private:
             return;
         AcDbRasterImageDef* def = nullptr;
         if (acdbOpenObject(def, image.imageDefId(), AcDb::kForRead) != Acad::eOk) {
-            notes.push_back("an image without its definition was not drawn");
+            leftOut("有图像缺少其定义，未画出");
             return;
         }
         const std::string path = imagePath(CString(def->sourceFileName()).ToUtf8());
         def->close();
         PageImage page;
         if (!LoadImagePixels(path, page)) {
-            notes.push_back("image not drawn (missing or unreadable): " + path);
+            leftOut("图像文件缺失或无法读取，未画出：" + path);
             return;
         }
         AcGePoint3d origin;
@@ -396,8 +483,14 @@ void SetWindowCulling(bool on) {
     gWindowCulling = on;
 }
 
-std::vector<std::string> DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout,
-                                   const FrontendOptions& options, Page& page) {
+std::vector<std::string> DrawNotes::all() const {
+    std::vector<std::string> lines = leftOut;
+    lines.insert(lines.end(), changed.begin(), changed.end());
+    return lines;
+}
+
+DrawNotes DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout, const FrontendOptions& options,
+                    Page& page) {
     SpaceWalker walker(db, options, page);
     DrawContext top;
     top.toPlot = options.worldToPlot;
@@ -406,7 +499,8 @@ std::vector<std::string> DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool 
     top.clips = options.windowClip;
     walker.walk(spaceId, top, paperLayout);
     if (page.items.size() >= kMaxPagePrimitives)
-        walker.notes.push_back("the page holds the most primitives allowed; the rest was not drawn");
+        walker.leftOut("页面上的图形已达上限（" + std::to_string(kMaxPagePrimitives) +
+                       " 个），其余内容未画出");
     return walker.notes;
 }
 

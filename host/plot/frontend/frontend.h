@@ -47,10 +47,22 @@ inline constexpr int kMaxBlockNesting = 32;
 // Primitives beyond this count on one page are not made.
 inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
 
+// What a drawing of a space tells, one Chinese line for each kind of thing, each once: content it
+// left out (it could not be drawn), and content it drew otherwise than the drawing has it.
+struct DrawNotes {
+    std::vector<std::string> leftOut;
+    std::vector<std::string> changed;
+
+    bool empty() const { return leftOut.empty() && changed.empty(); }
+    // The left-out lines first, then the others.
+    std::vector<std::string> all() const;
+};
+
 // Appends the primitives of the space (a block table record: model space or a layout's block) to
-// the page. `paperLayout` draws the model space seen through the layout's viewports too. Returns
-// notes about what could not be drawn (empty when everything was).
-std::vector<std::string> DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout,
-                                   const FrontendOptions& options, Page& page);
+// the page. `paperLayout` draws the model space seen through the layout's viewports too. A block
+// array (MINSERT) of any size is drawn by walking its block under each copy's transform, only the
+// copies that can reach the window.
+DrawNotes DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout, const FrontendOptions& options,
+                    Page& page);
 
 } // namespace host::plot

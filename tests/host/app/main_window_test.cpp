@@ -3,6 +3,7 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/circle.h"
+#include "host/db/entities/leader.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
@@ -18,6 +19,8 @@
 #include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -516,6 +519,44 @@ TEST_F(MainWindowTest, APointIsDrawnAtThePixelThatAnswersIt) {
     const QPointF at = host::app::PixelOfWorldPoint(*m_host, 401, 301, centre);
     EXPECT_NEAR(sumX / weight, at.x(), 0.1);
     EXPECT_NEAR(sumY / weight, at.y(), 0.1);
+}
+
+// A leader far from the fixture's entities, its arrow 6 long (the extended data's DIMASZ): the view
+// draws its line and its filled arrow, which ends at the first vertex.
+TEST_F(MainWindowTest, TheViewDrawsALeaderWithItsArrow) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    const AcGePoint3d tip(-1e6, -1e6, 0);
+    {
+        AcAxDocLock lock(db);
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        auto* leader = new AcDbLeader();
+        leader->appendVertex(tip);
+        leader->appendVertex(tip + AcGeVector3d(20, 0, 0));
+        leader->setXDataGroups({{1001, "ACAD"},
+                                {1000, "DSTYLE"},
+                                {1002, "{"},
+                                {1070, "41"},
+                                {1040, "6"},
+                                {1070, "40"},
+                                {1040, "1"},
+                                {1002, "}"}});
+        ASSERT_EQ(model->appendAcDbEntity(leader), Acad::eOk);
+        leader->close();
+        model->close();
+    }
+    host::ViewState& state = m_host->views().Current();
+    state.center = AcGePoint2d(tip.x + 10, tip.y);
+    state.height = 30;
+    const QImage image = host::app::RenderCurrentView(*m_host, 400, 300);
+    const auto gray = [&](double x, double y) {
+        const QPointF at = host::app::PixelOfWorldPoint(*m_host, 400, 300, tip + AcGeVector3d(x, y, 0));
+        return qGray(image.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())));
+    };
+    EXPECT_LT(gray(4.5, 0.5), 128) << "inside the arrow, beside the line";
+    EXPECT_LT(gray(4.5, -0.5), 128) << "inside the arrow, beside the line";
+    EXPECT_GT(gray(12, 0.5), 200) << "beside the line past the arrow";
+    EXPECT_LT(std::min({gray(15, -0.1), gray(15, 0), gray(15, 0.1)}), 200) << "the line";
 }
 
 // Appends a line to the current drawing's model space under a document lock, as a modeless

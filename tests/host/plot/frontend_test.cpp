@@ -184,7 +184,7 @@ TEST(FrontendCycles, ABlockInsideItselfIsDrawnOnce) {
         page.widthMm = 420;
         page.heightMm = 297;
         const std::vector<std::string> notes =
-            host::plot::DrawSpace(db, db.modelSpaceId(), false, options, page);
+            host::plot::DrawSpace(db, db.modelSpaceId(), false, options, page).all();
         EXPECT_TRUE(notes.empty()) << notes.front();
         std::size_t polylines = 0;
         for (const auto& item : page.items)

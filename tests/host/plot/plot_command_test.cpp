@@ -200,6 +200,40 @@ TEST_F(PlotCommandTest, ModelA3FrameToPdfHasThePageTheCjkFontAndTheFrameAtTheEdg
     EXPECT_EQ(mHost->commandLine().Text().Find(CString("输入")), -1) << "prompts hidden while CMDECHO is 0";
 }
 
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Content a plot cannot draw (tests/fixtures/make_left_out_fixture.py): blocks nested deeper than
+// the plot goes, twice, and a picture whose file is missing. The page has the rest; the plot says
+// what it left out, each kind once, while prompts are hidden too, and keeps it for the caller.
+TEST_F(PlotCommandTest, WhatThePageLeavesOutIsSaidOnceEachAndKeptForTheCaller) {
+    AcDbDatabase* db = open("left_out.dxf");
+    ASSERT_NE(db, nullptr);
+    prepareModelA3(*db, L"Z_PDF.pc3", kA3);
+    const std::string pdf = mOut.file("left_out.pdf");
+    ASSERT_EQ(RunCommand(FileAnswers(true, false, pdf)), RTNORM) << mHost->commandLine().Text().ToUtf8();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = mHost->commandLine().Text().ToUtf8();
+    EXPECT_EQ(Occurrences(text, "有块参照嵌套超过 32 层，更深层的内容未画出"), 1u) << text;
+    EXPECT_EQ(Occurrences(text, "图像文件缺失或无法读取，未画出："), 1u) << text;
+    EXPECT_NE(text.find("missing_picture.png"), std::string::npos) << text;
+    const std::vector<CString> leftOut = host::plot::LastPlotLeftOut();
+    ASSERT_EQ(leftOut.size(), 2u);
+    EXPECT_EQ(text.find(leftOut[0].ToUtf8()) != std::string::npos, true);
+    const std::string ppm = render("'" + pdf + "'", 150);
+    EXPECT_TRUE(HasInk(ColoursNear(ppm, 210, 0.12, 150))); // the frame
+    // A drawing the page has whole: nothing is left out.
+    AcDbDatabase* whole = open("frames.dxf");
+    ASSERT_NE(whole, nullptr);
+    prepareModelA3(*whole, L"Z_PDF.pc3", kA3);
+    ASSERT_EQ(RunCommand(FileAnswers(true, false, mOut.file("frames.pdf"))), RTNORM);
+    EXPECT_TRUE(host::plot::LastPlotLeftOut().empty());
+}
+
 TEST_F(PlotCommandTest, LayoutSheetPlotsItsViewportAtPaperScale) {
     AcDbDatabase* db = open("layouts.dxf");
     ASSERT_NE(db, nullptr);

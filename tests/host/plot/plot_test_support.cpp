@@ -4,6 +4,7 @@
 #include "host/base/status.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/documents.h"
 #include "host/ed/editor_host.h"
@@ -12,6 +13,7 @@
 #include "host/gui/application.h"
 #include "host/plot/frontend/frontend.h"
 #include "host/plot/plot_command.h"
+#include "host/plot/plot_settings_validator.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,27 @@ host::plot::Page DrawModelOn100MmPage(AcDbDatabase& db) {
     page.widthMm = page.heightMm = 100;
     host::plot::DrawSpace(db, db.modelSpaceId(), false, options, page);
     return page;
+}
+
+host::plot::PlotLayoutResult PlotModelWindow(AcDbDatabase& db, const wchar_t* device, double x0, double y0,
+                                             double x1, double y1, const std::string& path,
+                                             const wchar_t* medium) {
+    const AcDbObjectId model = acdbLayoutManager()->findLayoutNamed(L"Model", &db);
+    AcDbLayout* layout = nullptr;
+    if (acdbOpenObject(layout, model, AcDb::kForWrite) != Acad::eOk)
+        return {};
+    AcDbPlotSettingsValidator* v = host::plot::PlotSettingsValidator();
+    v->setPlotCfgName(layout, device);
+    if (medium != nullptr)
+        v->setCanonicalMediaName(layout, medium);
+    v->setPlotWindowArea(layout, x0, y0, x1, y1);
+    v->setPlotType(layout, AcDbPlotSettings::kWindow);
+    v->setPlotCentered(layout, true);
+    v->setUseStandardScale(layout, true);
+    v->setStdScaleType(layout, AcDbPlotSettings::kScaleToFit);
+    v->setPlotRotation(layout, AcDbPlotSettings::k0degrees);
+    layout->close();
+    return host::plot::PlotLayout(db, model, path);
 }
 
 std::unique_ptr<host::EditorHost> PlotCommandHost(const std::string& home) {

@@ -2,6 +2,7 @@
 // Fixture paths, scratch folders and outside-tool runs for the plot tests.
 
 #include "host/plot/backends/page.h"
+#include "host/plot/plot_layout.h"
 
 #include <chrono>
 #include <cstdio>
@@ -89,6 +90,12 @@ void AppendToModel(AcDbDatabase& db, AcDbEntity* entity);
 
 // The frontend's page of model space on a 100 x 100 mm page at one millimetre per drawing unit.
 host::plot::Page DrawModelOn100MmPage(AcDbDatabase& db);
+
+// Plots model space's window (x0, y0)-(x1, y1) of the drawing fitted and centred on the medium (the
+// device's default when null), unturned, to `path`.
+host::plot::PlotLayoutResult PlotModelWindow(AcDbDatabase& db, const wchar_t* device, double x0, double y0,
+                                             double x1, double y1, const std::string& path,
+                                             const wchar_t* medium = nullptr);
 
 // A host with its home in `home`, the plot commands and the fixture plot folders.
 std::unique_ptr<host::EditorHost> PlotCommandHost(const std::string& home);

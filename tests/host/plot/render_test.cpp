@@ -12,8 +12,8 @@
 #include "host/plot/plot_layout.h"
 #include "host/plot/plot_settings_validator.h"
 #include "plot_test_support.h"
+#include "png_pixels.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,41 +25,13 @@
 namespace {
 
 using plot_test::Fixture;
+using plot_test::Pixels;
+using plot_test::ReadPng;
 using plot_test::ScratchDir;
 
 struct Window {
     double minX, minY, maxX, maxY;
 };
-
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> rgb; // 0xRRGGBB, row by row from the top; transparent reads white
-
-    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
-    bool dark(int x, int y) const {
-        const std::uint32_t c = at(x, y);
-        return ((c >> 16) & 0xFF) < 128 && ((c >> 8) & 0xFF) < 128 && (c & 0xFF) < 128;
-    }
-};
-
-Pixels ReadPng(const std::string& path) {
-    Pixels p;
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-        p.width = cairo_image_surface_get_width(s);
-        p.height = cairo_image_surface_get_height(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x) {
-                const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-                p.rgb.push_back((argb >> 24) == 0 ? 0xFFFFFF : argb & 0xFFFFFF);
-            }
-    }
-    cairo_surface_destroy(s);
-    return p;
-}
 
 // A host whose plot folders are the fixture folders and an empty drawing plotted from model space.
 class RenderTest : public ::testing::Test {

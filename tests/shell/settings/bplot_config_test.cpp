@@ -10,12 +10,14 @@
 #include "tests/shell/settings/golden_settings.h"
 #include "tests/shell/settings/settings_test_host.h"
 #include "tests/support/pipe_time_limit.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/unprivileged.h"
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -451,9 +453,9 @@ TEST_F(BPlotConfigTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
         ++files;
     EXPECT_EQ(files, 1);
 
-    // Unreported, and into a folder that does not exist.
+    // Unreported, and into a folder that cannot be made (a file stands where its parent should).
     m_boxes.clear();
-    g_User_Data_Folder = CString::FromUtf8((m_dir / "missing").string());
+    g_User_Data_Folder = CString::FromUtf8((Settings_File() / "missing").string());
     EXPECT_FALSE(Save_BPlot_Config(config, false));
     EXPECT_TRUE(m_boxes.empty());
 }
@@ -506,6 +508,53 @@ TEST_F(BPlotConfigTest, AFailedWriteSaysItsCause) {
               head + "文件名或路径过长，未能写入该文件，原文件保持不变。");
     for (const DWORD error : {ERROR_ACCESS_DENIED, ERROR_WRITE_FAULT})
         EXPECT_EQ(Write_Failed_Message(path, error).ToUtf8(), Write_Failed_Text(Settings_File()));
+}
+
+// The settings folder is not there (the home was read-only or locked when the plug-in loaded, or
+// the folder went since): the save makes it, and when it cannot be made the message gives the
+// cause the folder's creation met, never that the folder does not exist.
+TEST_F(BPlotConfigTest, ASettingsFolderThatCannotBeMadeGivesItsCause) {
+    BPlot_Config config;
+    const auto shown = [this](const std::string& text) {
+        for (const std::string& box : m_boxes)
+            if (box.find(text) != std::string::npos && box.find("文件夹不存在") == std::string::npos)
+                return true;
+        return false;
+    };
+    // Gone since the load: made again, and the settings written into it.
+    g_User_Data_Folder = CString::FromUtf8((m_dir / "gone" / "Zenkor").string());
+    EXPECT_TRUE(Save_BPlot_Config(config, true));
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_dir / "gone" / "Zenkor" / "BPlot_Cfg_ACAD.cfg"));
+
+    // A home on a read-only file system.
+    const std::filesystem::path home = m_dir / "read-only home";
+    std::filesystem::create_directory(home);
+    const auto run = quorlin::test::RunOnSmallDisk(
+        home.string(), 64 * 1024,
+        [&] {
+            m_boxes.clear();
+            g_User_Data_Folder = CString::FromUtf8((home / "Zenkor").string());
+            return !Save_BPlot_Config(config, true) &&
+                   shown("原因：文件所在的磁盘是只读的，未能写入该文件，原文件保持不变。");
+        },
+        true);
+    if (run == quorlin::test::SmallDiskRun::Unavailable)
+        std::cout << "no read-only file system can be mounted here: that case was not run\n";
+    else
+        EXPECT_EQ(run, quorlin::test::SmallDiskRun::Passed);
+
+    // A home the user may not write in: the advice for a refused permission.
+    const std::filesystem::path locked = m_dir / "locked home";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                    std::filesystem::perms::others_exec);
+    EXPECT_TRUE(quorlin::test::RunUnprivileged([&] {
+        m_boxes.clear();
+        g_User_Data_Folder = CString::FromUtf8((locked / "Zenkor").string());
+        return !Save_BPlot_Config(config, true) && shown("软件未获得文件的修改权限");
+    }));
 }
 
 } // namespace

@@ -73,7 +73,9 @@ TEST_F(ProfileFileTest, DamagedFilesReadWhatTheyHold) {
 }
 
 TEST_F(ProfileFileTest, AFailedWriteIsReported) {
-    g_User_Data_Folder = CString::FromUtf8((m_dir / "missing").string());
+    // A folder that cannot be made: a file stands where its parent should.
+    Write_Bytes(m_dir / "plain", "not a folder");
+    g_User_Data_Folder = CString::FromUtf8((m_dir / "plain" / "missing").string());
     Profile_Lists lists;
     EXPECT_FALSE(Write_Profile_Ini(lists));
     EXPECT_TRUE(Box_Shown("Zenkor.Ini > 写入操作有误!"));

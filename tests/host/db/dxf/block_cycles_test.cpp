@@ -32,6 +32,52 @@ std::string Insert(const std::string& name) {
     return Groups({{0, "INSERT"}, {8, "0"}, {2, name}, {10, "0"}, {20, "0"}, {30, "0"}});
 }
 
+// A dimension drawn by `block`: as another program writes one (more groups than the host holds,
+// so it is kept as read), or as an R12 file has it.
+std::string Dimension(const std::string& block, bool modern) {
+    if (!modern)
+        return Groups({{0, "DIMENSION"},
+                       {8, "0"},
+                       {2, block},
+                       {10, "0"},
+                       {20, "0"},
+                       {30, "0"},
+                       {11, "5"},
+                       {21, "5"},
+                       {31, "0"},
+                       {70, "0"},
+                       {13, "0"},
+                       {23, "0"},
+                       {33, "0"},
+                       {14, "10"},
+                       {24, "0"},
+                       {34, "0"}});
+    return Groups({{0, "DIMENSION"},
+                   {8, "0"},
+                   {100, "AcDbEntity"},
+                   {100, "AcDbDimension"},
+                   {280, "0"},
+                   {2, block},
+                   {10, "0"},
+                   {20, "0"},
+                   {30, "0"},
+                   {11, "5"},
+                   {21, "5"},
+                   {31, "0"},
+                   {70, "32"},
+                   {71, "5"},
+                   {42, "10"},
+                   {3, "Standard"},
+                   {100, "AcDbAlignedDimension"},
+                   {13, "0"},
+                   {23, "0"},
+                   {33, "0"},
+                   {14, "10"},
+                   {24, "0"},
+                   {34, "0"},
+                   {100, "AcDbRotatedDimension"}});
+}
+
 std::string Line() {
     return Groups({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
 }
@@ -72,6 +118,12 @@ TEST(BlockCycles, EachCycleIsNamedOnce) {
         {"three, not referenced",
          Drawing(Block("A", Insert("B")) + Block("B", Insert("C")) + Block("C", Insert("A")), ""),
          {"块“A”循环引用自身（A → B → C → A）：绘制、分解、范围和选择到循环处为止，图形内容原样保留"}},
+        {"through a dimension's block, the dimension kept as read",
+         Drawing(Block("A", Line() + Dimension("*D1", true)) + Block("*D1", Insert("A")), Insert("A")),
+         {"块“A”循环引用自身（A → *D1 → A）：绘制、分解、范围和选择到循环处为止，图形内容原样保留"}},
+        {"through an R12 dimension's block",
+         Drawing(Block("A", Line() + Dimension("*D1", false)) + Block("*D1", Insert("A")), Insert("A")),
+         {"块“A”循环引用自身（A → *D1 → A）：绘制、分解、范围和选择到循环处为止，图形内容原样保留"}},
         {"model space in itself",
          Drawing("", Insert("*Model_Space")),
          {"块“*Model_Space”循环引用自身（*Model_Space → "

@@ -4,6 +4,7 @@
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/text.h"
+#include "host/db/gi.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 
@@ -166,6 +167,58 @@ TEST_F(BlockReferenceTest, TransformReportsTheNewRotationAndScale) {
     AcGeMatrix3d stretch;
     stretch(1, 1) = 3.0;
     EXPECT_EQ(ref.transformBy(stretch), Acad::eCannotScaleNonUniformly);
+}
+
+// Counts the polylines drawn and keeps the box of their points.
+class CountingDraw : public AcGiWorldDraw, public AcGiWorldGeometry, public AcGiSubEntityTraits {
+public:
+    AcGiWorldGeometry& geometry() const override { return const_cast<CountingDraw&>(*this); }
+    AcGiSubEntityTraits& subEntityTraits() const override { return const_cast<CountingDraw&>(*this); }
+    Adesk::Boolean polyline(Adesk::UInt32 n, const AcGePoint3d* points, const AcGeVector3d*,
+                            Adesk::LongPtr) override {
+        ++polylines;
+        for (Adesk::UInt32 i = 0; i < n; ++i)
+            box.addPoint(points[i]);
+        return true;
+    }
+    Adesk::Boolean polygon(Adesk::UInt32, const AcGePoint3d*) override { return true; }
+    Adesk::Boolean circle(const AcGePoint3d&, double, const AcGeVector3d&) override { return true; }
+    Adesk::Boolean circularArc(const AcGePoint3d&, double, const AcGeVector3d&, const AcGeVector3d&, double,
+                               AcGiArcType) override {
+        return true;
+    }
+    Adesk::Boolean text(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
+                        const ACHAR*) override {
+        return true;
+    }
+    Adesk::Boolean draw(AcGiDrawable* drawable) override { return drawable->worldDraw(this); }
+    void setColor(Adesk::UInt16) override {}
+    void setTrueColor(const AcCmEntityColor&) override {}
+    void setLayer(AcDbObjectId) override {}
+    void setLineType(AcDbObjectId) override {}
+    void setLineWeight(AcDb::LineWeight) override {}
+    void setFillType(AcGiFillType) override {}
+    Adesk::UInt16 color() const override { return 256; }
+    AcCmEntityColor trueColor() const override { return {}; }
+    AcDbObjectId layerId() const override { return {}; }
+    AcDbObjectId lineTypeId() const override { return {}; }
+    AcDb::LineWeight lineWeight() const override { return AcDb::kLnWtByLayer; }
+    AcGiFillType fillType() const override { return kAcGiFillNever; }
+
+    long long polylines = 0;
+    AcDbExtents box;
+};
+
+// An array of more copies than an explode makes entities for is drawn whole, copy by copy.
+TEST_F(BlockReferenceTest, AnArrayOfAnySizeDrawsEveryCopy) {
+    AcDbMInsertBlock array({0, 0, 0}, mInner, 400, 400, 2.0, 3.0);
+    AcDbVoidPtrArray pieces;
+    EXPECT_EQ(array.explode(pieces), Acad::eExcessiveItemCount);
+    CountingDraw drawn;
+    EXPECT_TRUE(array.worldDraw(&drawn));
+    EXPECT_EQ(drawn.polylines, 400LL * 400 * 4);
+    EXPECT_TRUE(drawn.box.minPoint().isEqualTo({0, 0, 0}));
+    EXPECT_TRUE(drawn.box.maxPoint().isEqualTo({399 * 2.0 + 1, 399 * 3.0 + 1, 0}));
 }
 
 } // namespace

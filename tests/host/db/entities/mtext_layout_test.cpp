@@ -1,8 +1,13 @@
 #include "host/db/entities/mtext_layout.h"
 
+#include "host/db/entities/mtext.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 using host::ent::MTextFormat;
 using host::ent::MTextParagraph;
@@ -79,6 +84,52 @@ TEST(MTextRuns, BreaksFractionsEscapesAndDamagedCodesReadAsText) {
                 EXPECT_DOUBLE_EQ(span.format.height, 2.5);
                 EXPECT_DOUBLE_EQ(span.format.oblique, 0.0);
             }
+    }
+}
+
+// The lines of a laid-out text, top first: its spans joined by their baseline.
+std::vector<std::u16string> LinesOf(const std::vector<host::plot::PlacedSpan>& placed) {
+    std::map<double, std::u16string, std::greater<>> lines;
+    for (const host::plot::PlacedSpan& span : placed)
+        lines[span.y] += span.span.text;
+    std::vector<std::u16string> out;
+    for (const auto& [y, text] : lines)
+        out.push_back(text);
+    return out;
+}
+
+// A column as wide as `sample` is in the text's format, and a little more.
+double ColumnOf(const MTextFormat& base, std::u16string_view sample) {
+    return host::text::MeasureText(base.font, sample).advance * base.height * base.widthFactor * 1.02;
+}
+
+TEST(MTextLayout, LatinWordsStayWholeAndCjkTextBreaksAtAnyCharacter) {
+    struct Case {
+        const char* what;
+        const wchar_t* contents;
+        const char16_t* column; // the text the column is as wide as
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {"a word wider than the column overflows on its own line", L"ECF80", u"ECF", {u"ECF80"}},
+        {"two words, the second wider than the column", L"TWO WORDS", u"TWO", {u"TWO", u"WORDS"}},
+        {"a long word between short ones", L"A ECF80 B", u"A", {u"A", u"ECF80", u"B"}},
+        {"a CJK line breaks between any two characters",
+         L"中文排版测试",
+         u"中文",
+         {u"中文", u"排版", u"测试"}},
+        {"a Latin word after CJK text stays whole", L"图号ECF80", u"图号E", {u"图号", u"ECF80"}},
+    };
+    for (const Case& c : cases) {
+        AcDbMText mtext;
+        mtext.setContents(c.contents);
+        mtext.setTextHeight(2.5);
+        const MTextFormat base = host::plot::MTextBaseFormat(mtext);
+        ASSERT_EQ(mtext.setWidth(ColumnOf(base, c.column)), Acad::eOk) << c.what;
+        EXPECT_EQ(LinesOf(host::plot::LayOutMText(mtext, base)), c.lines) << c.what;
+        // The drawing's own layout (extents, explode) wraps the same way.
+        std::vector<std::u16string> own = mtext.layoutLines();
+        EXPECT_EQ(own, c.lines) << c.what;
     }
 }
 

@@ -1,0 +1,167 @@
+// Block arrays (MINSERT) of any size on the plotted page: the 400 x 400 array of filled squares of
+// tests/fixtures/make_array_fixture.py drawn whole, each copy where it belongs; an array walked
+// only where its copies meet the window gives the page that walking every copy gives.
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/polyline.h"
+#include "host/db/open.h"
+#include "host/ed/editor_host.h"
+#include "host/plot/frontend/frontend.h"
+#include "plot_test_support.h"
+#include "png_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Where a drawing point lands on the 594 x 420 pixel page a window is fitted and centred on.
+struct Fit {
+    double x0, y0, x1, y1;
+    double scale() const { return std::min(594 / (x1 - x0), 420 / (y1 - y0)); }
+    int x(double wx) const { return static_cast<int>(std::floor(297 + (wx - (x0 + x1) / 2) * scale())); }
+    int y(double wy) const { return static_cast<int>(std::floor(210 - (wy - (y0 + y1) / 2) * scale())); }
+};
+
+class ArrayPlotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plot_test::UseScratchHome(mHome.path(), false);
+        mHost = std::make_unique<host::EditorHost>();
+        plot_test::UseFixturePlotFolders();
+    }
+
+    void readFixture() {
+        const std::string path = std::string(QUORLIN_FIXTURES) + "/block_array.dxf";
+        mDb = std::make_unique<AcDbDatabase>(false, true);
+        ASSERT_EQ(mDb->readDwgFile(CString::FromUtf8(path).GetString()), Acad::eOk);
+    }
+
+    plot_test::Pixels plotted(const Fit& window) {
+        const std::string png = mOut.file("array.png");
+        const host::plot::PlotLayoutResult result =
+            plot_test::PlotModelWindow(*mDb, L"Z_PNG.pc3", window.x0, window.y0, window.x1, window.y1, png);
+        EXPECT_TRUE(result.ok) << result.message;
+        EXPECT_TRUE(result.leftOut.empty()) << result.leftOut.front();
+        return plot_test::ReadPng(png);
+    }
+
+    plot_test::ScratchDir mHome;
+    plot_test::ScratchDir mOut;
+    std::unique_ptr<host::EditorHost> mHost;
+    std::unique_ptr<AcDbDatabase> mDb;
+};
+
+// The sheet to a PDF file on A3, read back at 5 pixels a millimetre.
+TEST_F(ArrayPlotTest, EveryCopyOfA400By400ArrayIsOnTheSheet) {
+    readFixture();
+    const std::string pdf = mOut.file("array.pdf");
+    const host::plot::PlotLayoutResult result =
+        plot_test::PlotModelWindow(*mDb, L"Z_PDF.pc3", 0, 0, 420, 297, pdf, L"P_(420.00_x_297.00_MM)");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+    const std::string base = mOut.file("array");
+    ASSERT_EQ(plot_test::RunTool("pdftoppm -r 127 -gray -singlefile '" + pdf + "' '" + base + "'").status, 0);
+    const std::string pgm = plot_test::ReadBytes(base + ".pgm");
+    int width = 0, height = 0, max = 0, offset = 0;
+    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &max, &offset), 3);
+    ASSERT_EQ(width, 2100);
+    ASSERT_EQ(height, 1486);
+    // The mean brightness (0 black .. 255 white) of the page in a box of the drawing (millimetres;
+    // 297 mm are 1485.5 pixels).
+    const auto mean = [&](double x0, double y0, double x1, double y1) {
+        double sum = 0;
+        int count = 0;
+        for (int row = static_cast<int>((297 - y1) * 5); row < static_cast<int>((297 - y0) * 5); ++row)
+            for (int column = static_cast<int>(x0 * 5); column < static_cast<int>(x1 * 5); ++column) {
+                sum += static_cast<unsigned char>(
+                    pgm[static_cast<std::size_t>(offset + 1 + row * width + column)]);
+                ++count;
+            }
+        return sum / count;
+    };
+    // A square 0.35 on a side every 0.7 inks a quarter of the array: each tenth of it, across and
+    // up, is grey; beside the array the sheet is white.
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            const double x = 70 + 28 * i, y = 8 + 28 * j;
+            const double inside = mean(x + 1, y + 1, x + 27, y + 27);
+            EXPECT_GT(inside, 255 * 0.65) << "part " << i << ", " << j;
+            EXPECT_LT(inside, 255 * 0.85) << "part " << i << ", " << j;
+        }
+    EXPECT_GT(mean(10, 20, 60, 280), 250);
+    EXPECT_GT(mean(355, 20, 410, 280), 250);
+}
+
+TEST_F(ArrayPlotTest, TheCornerCopiesStandWhereTheArrayPutsThemAndNoneBeyond) {
+    readFixture();
+    struct Corner {
+        const char* what;
+        Fit window;
+        int firstColumn, firstRow;
+    };
+    const Corner corners[] = {
+        {"first copies", {69.5, 7.5, 76.5, 12.45}, 0, 0},
+        {"last copies", {345, 283.5, 352, 289.5}, 392, 394},
+    };
+    for (const Corner& c : corners) {
+        const plot_test::Pixels page = plotted(c.window);
+        for (int column = c.firstColumn; column < c.firstColumn + 10; ++column)
+            for (int row = c.firstRow; row < c.firstRow + 7; ++row) {
+                const double x = 70 + 0.7 * column, y = 8 + 0.7 * row;
+                if (x < c.window.x0 || y < c.window.y0 || x + 0.7 > c.window.x1 || y + 0.7 > c.window.y1)
+                    continue;
+                const bool copy = column < 400 && row < 400;
+                EXPECT_EQ(page.dark(c.window.x(x + 0.175), c.window.y(y + 0.175)), copy)
+                    << c.what << ": copy " << column << ", " << row;
+                EXPECT_FALSE(page.dark(c.window.x(x + 0.525), c.window.y(y + 0.525)))
+                    << c.what << ": between copies " << column << ", " << row;
+            }
+    }
+}
+
+// A square block in an array turned by 30 degrees and spaced unevenly, plotted through windows that
+// cut it: walking only the copies that can reach the window changes no pixel.
+TEST_F(ArrayPlotTest, WalkingOnlyTheCopiesThatMeetTheWindowChangesNoPixel) {
+    mDb = std::make_unique<AcDbDatabase>(true, true);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(mDb->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord();
+    block->setName(L"CELL");
+    AcDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Acad::eOk);
+    table->close();
+    auto* square = new AcDbPolyline();
+    for (const AcGePoint2d& p :
+         {AcGePoint2d(0, 0), AcGePoint2d(1.5, 0), AcGePoint2d(1.5, 1), AcGePoint2d(0, 1)})
+        square->addVertexAt(square->numVerts(), p);
+    square->setClosed(true);
+    ASSERT_EQ(block->appendAcDbEntity(square), Acad::eOk);
+    square->close();
+    block->close();
+    auto* array = new AcDbMInsertBlock(AcGePoint3d(20, -30, 0), blockId, 90, 70, 2.5, -1.75);
+    ASSERT_EQ(array->setRotation(30 * 3.14159265358979323846 / 180), Acad::eOk);
+    plot_test::AppendToModel(*mDb, array);
+    const Fit windows[] = {{40, -60, 80, -30}, {90, 10, 130, 40}, {-100, -100, 300, 200}};
+    for (const Fit& window : windows) {
+        host::plot::SetWindowCulling(false);
+        const plot_test::Pixels all = plotted(window);
+        host::plot::SetWindowCulling(true);
+        const plot_test::Pixels culled = plotted(window);
+        ASSERT_EQ(all.rgb.size(), culled.rgb.size());
+        EXPECT_TRUE(all.rgb == culled.rgb) << window.x0 << ", " << window.y0;
+        int inked = 0;
+        for (const std::uint32_t pixel : culled.rgb)
+            inked += pixel != 0xFFFFFF ? 1 : 0;
+        EXPECT_GT(inked, 1000) << window.x0 << ", " << window.y0;
+    }
+    host::plot::SetWindowCulling(true);
+}
+
+} // namespace
