@@ -3,8 +3,9 @@
 #include "host/base/pages.h"
 #include "host/db/block_table.h"
 #include "host/db/database_impl.h"
+#include "host/db/definition_geometry.h"
 #include "host/db/entities/block_reference.h"
-#include "host/db/entities/text.h"
+#include "host/db/entities/dimension.h"
 #include "host/db/open.h"
 #include "host/db/prefetch.h"
 
@@ -62,108 +63,6 @@ template <class Iterator> void PartitionIntoRuns(Iterator begin, Iterator end, s
         begin = middle;
     }
 }
-// Measures entities as getGeomExtents does, keeping the boxes of each block definition's entities
-// for the references that follow: a reference's box is its definition's boxes each moved by the
-// reference, then its attributes', as the reference measures itself, without opening and measuring
-// the definition's entities again for every reference (nor a nested definition's for every
-// reference to the definition holding it). For one pass over a block's entities, during which
-// nothing changes. A definition that holds itself, or nests deeper than a reference follows on its
-// own, is measured by its references themselves.
-class ExtentsMeasurer {
-public:
-    // The entity's class is `type` (its isA()).
-    Acad::ErrorStatus measure(const AcDbEntity& entity, const AcRxClass* type, AcDbExtents& box) {
-        if (type != mReferenceClass)
-            return entity.getGeomExtents(box);
-        return measureReference(static_cast<const AcDbBlockReference&>(entity), box, 0);
-    }
-
-private:
-    // Deeper than this the reference measures itself (it stops nesting a little further down).
-    static constexpr int kMaxDepth = 32;
-
-    struct Parts {
-        std::vector<AcDbExtents> boxes; // the definition's entities that count, in their order
-        bool usable = false; // false while it is measured (a definition holding itself meets it so)
-                             // and for good when its references must measure themselves
-    };
-
-    Acad::ErrorStatus measureReference(const AcDbBlockReference& reference, AcDbExtents& extents, int depth) {
-        const Parts& parts = partsOf(reference.blockTableRecord(), depth);
-        if (!parts.usable)
-            return reference.getGeomExtents(extents);
-        AcDbExtents result;
-        if (!parts.boxes.empty()) {
-            const AcGeMatrix3d xform = reference.blockTransform();
-            for (AcDbExtents part : parts.boxes) {
-                part.transformBy(xform);
-                result.addExt(part);
-            }
-        }
-        reference.forEachAttribute([&result](AcDbObjectId id, AcDbAttribute* held) {
-            AcDbAttribute* attribute = nullptr;
-            const bool opened = held == nullptr && acdbOpenObject(attribute, id, AcDb::kForRead) == Acad::eOk;
-            if (!opened)
-                attribute = held;
-            AcDbExtents part;
-            if (attribute != nullptr && !attribute->isInvisible() &&
-                attribute->getGeomExtents(part) == Acad::eOk)
-                result.addExt(part);
-            if (opened)
-                attribute->close();
-        });
-        if (!result.isValid())
-            result.addPoint(reference.position());
-        extents = result;
-        return Acad::eOk;
-    }
-
-    const Parts& partsOf(AcDbObjectId definition, int depth) {
-        // The map's elements stay where they are while nested definitions are added.
-        const auto [at, added] = mParts.try_emplace(definition.slot());
-        Parts& parts = at->second;
-        if (!added)
-            return parts;
-        if (depth > kMaxDepth)
-            return parts;
-        AcDbBlockTableRecord* block = nullptr;
-        bool usable = true;
-        std::vector<AcDbExtents> boxes;
-        if (!definition.isNull() && acdbOpenObject(block, definition, AcDb::kForRead) == Acad::eOk) {
-            AcDbBlockTableRecordIterator* it = nullptr;
-            if (block->newIterator(it) == Acad::eOk) {
-                for (; !it->done() && usable; it->step()) {
-                    AcDbEntity* entity = nullptr;
-                    if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                        continue;
-                    AcDbExtents part;
-                    if (entity->visibility() == AcDb::kVisible &&
-                        !entity->isKindOf(AcDbAttributeDefinition::desc())) {
-                        const auto* nested = AcDbBlockReference::cast(entity);
-                        Acad::ErrorStatus es = Acad::eOk;
-                        if (nested != nullptr && nested->isA() == AcDbBlockReference::desc()) {
-                            usable = partsOf(nested->blockTableRecord(), depth + 1).usable;
-                            es = usable ? measureReference(*nested, part, depth + 1) : Acad::eNotApplicable;
-                        } else {
-                            es = entity->getGeomExtents(part);
-                        }
-                        if (es == Acad::eOk)
-                            boxes.push_back(part);
-                    }
-                    entity->close();
-                }
-                delete it;
-            }
-            block->close();
-        }
-        parts.boxes = std::move(boxes);
-        parts.usable = usable;
-        return parts;
-    }
-
-    std::unordered_map<const ObjectSlot*, Parts> mParts;
-    const AcRxClass* const mReferenceClass = AcDbBlockReference::desc();
-};
 } // namespace
 
 bool SpatialIndex::boxOf(const ObjectSlot* slot, Entry& entry) {
@@ -191,21 +90,42 @@ bool SpatialIndex::owns(const ObjectSlot* slot) const {
     return slot->object != nullptr && !slot->erased && slot->object->ownerId() == mBlock.objectId();
 }
 
+bool SpatialIndex::showsBlocks(const AcRxClass* type) {
+    return type != nullptr &&
+           (type->isDerivedFrom(AcDbBlockReference::desc()) || type->isDerivedFrom(AcDbDimension::desc()));
+}
+
+void SpatialIndex::catchUp() {
+    const DatabaseImpl* impl = ImplOf(&mBlock);
+    const std::uint64_t changes = impl != nullptr ? impl->geometryChanges : 0;
+    if (changes == mGeometryChanges)
+        return;
+    mGeometryChanges = changes;
+    for (ObjectSlot* slot : mShowingBlocks) {
+        invalidate(AcDbObjectId(slot));
+        if (const auto at = mChangedAt.find(slot); at != mChangedAt.end())
+            mChanged[at->second].showsBlocks = true;
+    }
+}
+
 void SpatialIndex::build(bool overhangs) {
     Entries entries;
     mUnboxed.clear();
+    mShowingBlocks.clear();
+    if (const DatabaseImpl* impl = ImplOf(&mBlock))
+        mGeometryChanges = impl->geometryChanges;
     const auto& ids = mBlock.entityIds();
     entries.reserve(ids.size());
     // Entries in pages of their own are fresh memory, filled in order: brought in on another core
     // meanwhile.
     if (Entries::allocator_type::Own(entries.capacity()))
         PopulateAhead(entries.data(), entries.capacity() * sizeof(Entry));
-    ExtentsMeasurer measurer;
     AcDbExtents visible;
     // Entities come in runs of one class: whether a class is an entity class is found once a run.
     const AcRxClass* const entityClass = AcDbEntity::desc();
     const AcRxClass* lastType = nullptr;
     bool lastIsEntity = false;
+    bool lastShowsBlocks = false;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         PrefetchAhead(ids, i);
         const AcDbObjectId id = ids[i];
@@ -217,12 +137,15 @@ void SpatialIndex::build(bool overhangs) {
         if (type != lastType) {
             lastType = type;
             lastIsEntity = type != nullptr && type->isDerivedFrom(entityClass);
+            lastShowsBlocks = lastIsEntity && showsBlocks(type);
         }
         if (!lastIsEntity)
             continue;
+        if (lastShowsBlocks)
+            mShowingBlocks.push_back(id.slot());
         const auto* entity = static_cast<const AcDbEntity*>(object);
         AcDbExtents box;
-        const bool measured = measurer.measure(*entity, type, box) == Acad::eOk;
+        const bool measured = entity->getGeomExtents(box) == Acad::eOk;
         // The visible box as updateExt takes it, in the same order, while the entity is at hand.
         if (measured && entity->visibility() == AcDb::kVisible)
             visible.addExt(box);
@@ -241,6 +164,7 @@ void SpatialIndex::build(bool overhangs) {
 }
 
 AcDbExtents SpatialIndex::visibleExtents() {
+    catchUp();
     if (!mBuilt)
         build(false);
     if (mVisibleKnown)
@@ -370,6 +294,7 @@ void SpatialIndex::invalidate(AcDbObjectId id) {
 }
 
 void SpatialIndex::refresh(bool overhangs) {
+    catchUp();
     if (!mBuilt) {
         build(overhangs);
         return;
@@ -377,6 +302,11 @@ void SpatialIndex::refresh(bool overhangs) {
     for (Changed& changed : mChanged) {
         if (changed.measured)
             continue;
+        ObjectSlot* slot = changed.entry.slot;
+        if (!changed.showsBlocks && slot->object != nullptr && showsBlocks(slot->object->isA())) {
+            changed.showsBlocks = true;
+            mShowingBlocks.push_back(slot);
+        }
         changed.boxed = owns(changed.entry.slot) && boxOf(changed.entry.slot, changed.entry);
         // One open for write may change further without a new notice until it closes.
         changed.measured = !changed.entry.slot->writer;
@@ -400,6 +330,10 @@ void SpatialIndex::refresh(bool overhangs) {
             unboxed.push_back(changed.entry.slot);
     }
     mUnboxed = std::move(unboxed);
+    // Those noted again after a change once each.
+    std::sort(mShowingBlocks.begin(), mShowingBlocks.end());
+    mShowingBlocks.erase(std::unique(mShowingBlocks.begin(), mShowingBlocks.end()), mShowingBlocks.end());
+    std::erase_if(mShowingBlocks, [this](const ObjectSlot* slot) { return !owns(slot); });
     pack(std::move(entries));
 }
 
@@ -560,6 +494,7 @@ AcDbExtents SpatialIndex::reach(Overhang overhang, bool& empty) {
     empty = false;
     if (mBusy)
         return AcDbExtents();
+    catchUp();
     if (mReachKnown && overhang == mOverhang) {
         empty = mReachEmpty;
         return mReach;
@@ -604,6 +539,7 @@ AcDbExtents SpatialIndex::reach(Overhang overhang, bool& empty) {
 }
 
 void EntityChanged(ObjectSlot* slot) {
+    GeometryMayChange(slot);
     if (slot == nullptr || slot->object == nullptr || AcDbEntity::cast(slot->object) == nullptr)
         return;
     const auto* block = AcDbBlockTableRecord::cast(ObjectOf(slot->object->ownerId()));
