@@ -22,20 +22,16 @@ constexpr unsigned kUnpackedSearches = 8;
 constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
-bool Meets(double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbExtents& w) {
-    return aMinX <= w.maxPoint().x && aMaxX >= w.minPoint().x && aMinY <= w.maxPoint().y &&
-           aMaxY >= w.minPoint().y;
-}
-
-bool Inside(double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbExtents& w) {
-    return aMinX >= w.minPoint().x && aMaxX <= w.maxPoint().x && aMinY >= w.minPoint().y &&
-           aMaxY <= w.maxPoint().y;
-}
-
-// Whether the window selects the box: meets it, or holds it whole.
-bool Selects(WindowMode mode, double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbExtents& w) {
-    return mode == WindowMode::kInside ? Inside(aMinX, aMinY, aMaxX, aMaxY, w)
-                                       : Meets(aMinX, aMinY, aMaxX, aMaxY, w);
+// The index's one window rule: whether the window selects the box (x and y) grown by `by` on every
+// side, that is meets it (crossing) or holds it whole (inside). Entries, changed entities and the
+// tree's nodes are tested by it alike.
+template <class Box> bool Selects(WindowMode mode, const Box& box, const AcDbExtents& w, double by = 0.0) {
+    const double minX = box.minX - by, minY = box.minY - by, maxX = box.maxX + by, maxY = box.maxY + by;
+    if (mode == WindowMode::kInside)
+        return minX >= w.minPoint().x && maxX <= w.maxPoint().x && minY >= w.minPoint().y &&
+               maxY <= w.maxPoint().y;
+    return minX <= w.maxPoint().x && maxX >= w.minPoint().x && minY <= w.maxPoint().y &&
+           maxY >= w.minPoint().y;
 }
 
 AcDbExtents Grown(const AcDbExtents& box, double by) {
@@ -378,8 +374,7 @@ template <class Found>
 void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unboxed, Found found) {
     // With overhangs (unboxed set) a box counts grown by its entity's overhang.
     const auto selects = [&](const Entry& e) {
-        const double by = unboxed ? static_cast<double>(e.overhang) : 0.0;
-        return Selects(mode, e.minX - by, e.minY - by, e.maxX + by, e.maxY + by, window);
+        return Selects(mode, e, window, unboxed ? static_cast<double>(e.overhang) : 0.0);
     };
     const bool anyChanged = !mChanged.empty();
     const AcDbExtents reached = unboxed ? Grown(window, mMaxOverhang) : window;
@@ -403,7 +398,7 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
         while (!stack.empty()) {
             const Node& node = mNodes[stack.back()];
             stack.pop_back();
-            if (!Meets(node.minX, node.minY, node.maxX, node.maxY, reached))
+            if (!Selects(WindowMode::kCrossing, node, reached))
                 continue;
             for (std::uint32_t i = 0; i < node.count; ++i) {
                 if (!node.leaf) {
@@ -448,9 +443,6 @@ void SpatialIndex::queryEach(const std::vector<AcDbExtents>& windows, WindowMode
         return;
     }
     ++mScans;
-    const auto selects = [mode](const Entry& e, const AcDbExtents& window) {
-        return Selects(mode, e.minX, e.minY, e.maxX, e.maxY, window);
-    };
     // A box selected by a window meets their union: most boxes are set aside by that one test.
     AcDbExtents all;
     for (const AcDbExtents& window : windows)
@@ -458,15 +450,16 @@ void SpatialIndex::queryEach(const std::vector<AcDbExtents>& windows, WindowMode
     std::vector<std::vector<std::pair<std::uint32_t, ObjectSlot*>>> found(windows.size());
     const bool anyChanged = !mChanged.empty();
     for (const Entry& e : mEntries) {
-        if (!Meets(e.minX, e.minY, e.maxX, e.maxY, all))
+        if (!Selects(WindowMode::kCrossing, e, all))
             continue;
         for (std::size_t k = 0; k < windows.size(); ++k)
-            if (selects(e, windows[k]) && !e.slot->erased && !(anyChanged && mChangedAt.contains(e.slot)))
+            if (Selects(mode, e, windows[k]) && !e.slot->erased &&
+                !(anyChanged && mChangedAt.contains(e.slot)))
                 found[k].emplace_back(e.order, e.slot);
     }
     for (const Changed& changed : mChanged)
         for (std::size_t k = 0; k < windows.size(); ++k)
-            if (changed.boxed && selects(changed.entry, windows[k]))
+            if (changed.boxed && Selects(mode, changed.entry, windows[k]))
                 found[k].emplace_back(changed.entry.slot->order, changed.entry.slot);
     for (std::size_t k = 0; k < windows.size(); ++k) {
         std::sort(found[k].begin(), found[k].end());
