@@ -105,19 +105,26 @@ void BlockEntered(AcDbObjectId from, AcDbObjectId block) {
     impl->definitionGeometry = true;
 }
 
+namespace {
+bool HoldsSomething(const DefinitionGeometry* geometry) {
+    return geometry != nullptr && (geometry->kept || !geometry->users.empty());
+}
+} // namespace
+
 void DefinitionChanged(const AcDbBlockTableRecord& changed) {
-    DatabaseImpl* impl = ImplOf(&changed);
-    if (impl == nullptr || !impl->definitionGeometry)
+    // The commonest case first: a change in a space, which nothing keeps anything of.
+    if (!HoldsSomething(changed.keptGeometry()))
         return;
-    bool dropped = false;
+    DatabaseImpl* impl = ImplOf(&changed);
+    if (impl == nullptr)
+        return;
     std::vector<const AcDbBlockTableRecord*> pending{&changed};
     while (!pending.empty()) {
         const AcDbBlockTableRecord* block = pending.back();
         pending.pop_back();
         DefinitionGeometry* geometry = block->keptGeometry();
-        if (geometry == nullptr || (!geometry->kept && geometry->users.empty()))
+        if (!HoldsSomething(geometry))
             continue;
-        dropped = true;
         geometry->kept = false;
         std::vector<AcDbExtents>().swap(geometry->boxes);
         for (ObjectSlot* user : geometry->users)
@@ -125,8 +132,7 @@ void DefinitionChanged(const AcDbBlockTableRecord& changed) {
                 pending.push_back(record);
         geometry->users.clear();
     }
-    if (dropped)
-        ++impl->geometryChanges;
+    ++impl->geometryChanges;
 }
 
 void GeometryMayChange(ObjectSlot* slot) {
