@@ -4,6 +4,7 @@
 #include "host/app/console_host.h"
 #include "host/app/drawing_info.h"
 #include "host/app/window_host.h"
+#include "host/base/allocation_policy.h"
 #include "host/base/cstring.h"
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
@@ -72,6 +73,7 @@ int Fail(std::string_view what, const std::string& path, Acad::ErrorStatus es) {
 } // namespace
 
 int main(int argc, char** argv) {
+    host::SetAllocationPolicy();
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (argc < 2)
         return Usage("no arguments given (--console alone reads standard input on a new drawing)");

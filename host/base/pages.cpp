@@ -1,5 +1,6 @@
 #include "host/base/pages.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -42,11 +43,22 @@ struct Span {
 
 // The populating thread and what it is asked for. Never destroyed: pages may be given back by a
 // destructor that runs at exit after this file's statics would have gone.
+//
+// Across fork: the child has no populating thread, and the parent's may hold the lock or a step
+// under way at that moment. The lock is taken around the fork, so that neither the parent's queue
+// nor the lock is caught half changed; the child then starts with a populator of its own (the
+// old one, whose lock and thread state belong to the parent, is left alone), which starts a
+// thread of its own when asked.
 class Populator {
 public:
     static Populator& Get() {
-        static auto* populator = new Populator;
-        return *populator;
+        static const bool registered = [] {
+            gCurrent = new Populator;
+            ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
+            return true;
+        }();
+        static_cast<void>(registered);
+        return *gCurrent;
     }
 
     void ask(Span span) {
@@ -88,6 +100,12 @@ public:
 
 private:
     Populator() : mUsable(MayRunOnSeveralCores()) {}
+
+    static void BeforeFork() { gCurrent->mMutex.lock(); }
+    static void AfterForkInParent() { gCurrent->mMutex.unlock(); }
+    static void AfterForkInChild() { gCurrent = new Populator; }
+
+    static inline Populator* gCurrent = nullptr;
 
     void run() {
         std::unique_lock lock(mMutex);

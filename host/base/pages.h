@@ -22,7 +22,8 @@ void UnmapPages(void* pages, std::size_t bytes);
 // Nothing is done when the process may run on one core only, or where the system cannot populate
 // (kernels before 5.14). Pages given back through UnmapPages are left alone; where a range is
 // unmapped otherwise (the heap's top given back), a step may still fault in what is mapped there
-// afterwards, which costs only memory.
+// afterwards, which costs only memory. A child process made by fork starts with nothing asked and
+// uses a thread of its own.
 void PopulateAhead(const void* begin, std::size_t bytes);
 
 } // namespace host

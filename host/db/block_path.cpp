@@ -1,5 +1,7 @@
 #include "host/db/block_path.h"
 
+#include "host/db/definition_geometry.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -15,10 +17,15 @@ bool IsOnBlockPath(AcDbObjectId block) {
 }
 
 BlockPathStep::BlockPathStep(AcDbObjectId block) : mEntered(!IsOnBlockPath(block)) {
+    if (!mEntered)
+        WalkCut();
     // A null block leads nowhere: the walk finds that out by itself.
     mPushed = mEntered && !block.isNull();
-    if (mPushed)
-        tPath.push_back(block);
+    if (!mPushed)
+        return;
+    if (!tPath.empty())
+        BlockEntered(tPath.back(), block);
+    tPath.push_back(block);
 }
 
 BlockPathStep::~BlockPathStep() {

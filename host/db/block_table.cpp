@@ -1,6 +1,7 @@
 #include "host/db/block_table.h"
 
 #include "host/db/database_impl.h"
+#include "host/db/definition_geometry.h"
 #include "host/db/open.h"
 #include "host/db/spatial_index.h"
 
@@ -46,6 +47,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     impl->lastEntity = id;
     if (mIndex)
         mIndex->invalidate(id);
+    host::DefinitionChanged(*this);
     impl->notifyAppended(entity);
     return Acad::eOk;
 }
@@ -59,6 +61,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator
 void AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
     assertWriteEnabled();
     mOrigin = origin;
+    // Its references place it anew, and so do those nested in other blocks.
+    host::DefinitionChanged(*this);
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::comments(const ACHAR*& text) const {
@@ -121,6 +125,12 @@ host::SpatialIndex& AcDbBlockTableRecord::spatialIndex() const {
     if (!mIndex)
         mIndex = std::make_unique<host::SpatialIndex>(*this);
     return *mIndex;
+}
+
+host::DefinitionGeometry& AcDbBlockTableRecord::definitionGeometry() const {
+    if (!mGeometry)
+        mGeometry = std::make_unique<host::DefinitionGeometry>();
+    return *mGeometry;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::subErase(bool erasing) {

@@ -10,7 +10,8 @@
 class AcDbBlockTableRecord;
 namespace host {
 class SpatialIndex;
-}
+struct DefinitionGeometry;
+} // namespace host
 
 // Walks a block's entities in append order, live; erased entities are skipped unless asked for.
 class AcDbBlockTableRecordIterator {
@@ -72,6 +73,10 @@ public:
     const std::vector<AcDbObjectId>& entityIds() const { return mEntities; }
     // The bounding-box index of the entities (built on first query, kept up to date lazily).
     host::SpatialIndex& spatialIndex() const;
+    // What its references measure of its contents, kept (host/db/block_geometry.h): made on first
+    // use; null before.
+    host::DefinitionGeometry& definitionGeometry() const;
+    host::DefinitionGeometry* keptGeometry() const { return mGeometry.get(); }
 
 protected:
     Acad::ErrorStatus subErase(bool erasing) override;
@@ -86,6 +91,7 @@ private:
     AcDbObjectId mDynamicDefinition;
     bool mDynamic = false;
     mutable std::unique_ptr<host::SpatialIndex> mIndex;
+    mutable std::unique_ptr<host::DefinitionGeometry> mGeometry;
 };
 
 HOST_SYMBOL_TABLE_TYPES(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator);

@@ -81,6 +81,12 @@ struct DatabaseImpl {
     UndoRecord* undo = nullptr;
     // Every write to an object, append, erase or unerase and header change counts one (ChangeCount).
     Adesk::UInt64 changes = 0;
+    // Block definitions' kept measuring (host/db/definition_geometry.h): whether any block has some,
+    // how often a text style was opened for write (what texts measure may have changed), and how
+    // often kept measuring was dropped (spatial indexes then measure their references again).
+    bool definitionGeometry = false;
+    Adesk::UInt64 styleChanges = 0;
+    Adesk::UInt64 geometryChanges = 0;
 
     // Header variables.
     AcDbObjectId clayer, celtype, textstyle, dimstyle;
@@ -125,7 +131,8 @@ private:
     bool mCounted;
     AcDbObjectId mLayer;
 };
-// Called when an entity changed, was appended or erased: updates its block's spatial index.
+// Called when an object changed, was erased or put back: updates its block's spatial index and drops
+// what block definitions kept from it.
 void EntityChanged(ObjectSlot* slot);
 // Builds the default drawing's objects into an empty database.
 void BuildDefaultDrawing(AcDbDatabase& db);

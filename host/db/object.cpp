@@ -1,6 +1,7 @@
 #include "host/db/object.h"
 
 #include "host/db/database_impl.h"
+#include "host/db/definition_geometry.h"
 #include "host/db/dictionary.h"
 #include "host/db/dwg_filer.h"
 #include "host/db/undo_record.h"
@@ -58,6 +59,9 @@ AcDb::OpenMode AcDbObject::openMode() const {
 void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
     if (mSlot == nullptr)
         return;
+    // The first change since it was opened (or written by the host itself without an open).
+    if (!mSlot->modified)
+        host::GeometryMayChange(mSlot);
     if (recordModified)
         mSlot->modified = true;
     host::DatabaseImpl* impl = host::ImplOf(this);
@@ -128,6 +132,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
         return es;
     mSlot->readers = 0;
     mSlot->writer = true;
+    host::GeometryMayChange(mSlot);
     return Acad::eOk;
 }
 

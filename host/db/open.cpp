@@ -1,6 +1,7 @@
 #include "host/db/open.h"
 
 #include "host/db/database_impl.h"
+#include "host/db/definition_geometry.h"
 #include "host/db/layer_table.h"
 #include "host/db/write_check.h"
 
@@ -28,8 +29,11 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
     switch (mode) {
     case AcDb::kForRead:
     case AcDb::kForNotify:
-        if (slot->writer)
+        if (slot->writer) {
+            // A walk that meets it leaves it out while it stays open: what it measures is not kept.
+            host::WalkCut();
             return Acad::eWasOpenForWrite;
+        }
         ++slot->readers;
         break;
     case AcDb::kForWrite:
@@ -42,6 +46,7 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
         if (const Acad::ErrorStatus es = host::CheckWrite(slot->database); es != Acad::eOk)
             return es;
         slot->writer = true;
+        host::GeometryMayChange(slot);
         if (host::DatabaseImpl* impl = host::ImplOf(slot->object))
             impl->notifyOpenedForModify(slot->object);
         break;

@@ -3,8 +3,9 @@
 #include "host/base/pages.h"
 #include "host/db/block_table.h"
 #include "host/db/database_impl.h"
+#include "host/db/definition_geometry.h"
 #include "host/db/entities/block_reference.h"
-#include "host/db/entities/text.h"
+#include "host/db/entities/dimension.h"
 #include "host/db/open.h"
 #include "host/db/prefetch.h"
 
@@ -21,20 +22,16 @@ constexpr unsigned kUnpackedSearches = 8;
 constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
-bool Meets(double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbExtents& w) {
-    return aMinX <= w.maxPoint().x && aMaxX >= w.minPoint().x && aMinY <= w.maxPoint().y &&
-           aMaxY >= w.minPoint().y;
-}
-
-bool Inside(double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbExtents& w) {
-    return aMinX >= w.minPoint().x && aMaxX <= w.maxPoint().x && aMinY >= w.minPoint().y &&
-           aMaxY <= w.maxPoint().y;
-}
-
-// Whether the window selects the box: meets it, or holds it whole.
-bool Selects(WindowMode mode, double aMinX, double aMinY, double aMaxX, double aMaxY, const AcDbExtents& w) {
-    return mode == WindowMode::kInside ? Inside(aMinX, aMinY, aMaxX, aMaxY, w)
-                                       : Meets(aMinX, aMinY, aMaxX, aMaxY, w);
+// The index's one window rule: whether the window selects the box (x and y) grown by `by` on every
+// side, that is meets it (crossing) or holds it whole (inside). Entries, changed entities and the
+// tree's nodes are tested by it alike.
+template <class Box> bool Selects(WindowMode mode, const Box& box, const AcDbExtents& w, double by = 0.0) {
+    const double minX = box.minX - by, minY = box.minY - by, maxX = box.maxX + by, maxY = box.maxY + by;
+    if (mode == WindowMode::kInside)
+        return minX >= w.minPoint().x && maxX <= w.maxPoint().x && minY >= w.minPoint().y &&
+               maxY <= w.maxPoint().y;
+    return minX <= w.maxPoint().x && maxX >= w.minPoint().x && minY <= w.maxPoint().y &&
+           maxY >= w.minPoint().y;
 }
 
 AcDbExtents Grown(const AcDbExtents& box, double by) {
@@ -62,108 +59,6 @@ template <class Iterator> void PartitionIntoRuns(Iterator begin, Iterator end, s
         begin = middle;
     }
 }
-// Measures entities as getGeomExtents does, keeping the boxes of each block definition's entities
-// for the references that follow: a reference's box is its definition's boxes each moved by the
-// reference, then its attributes', as the reference measures itself, without opening and measuring
-// the definition's entities again for every reference (nor a nested definition's for every
-// reference to the definition holding it). For one pass over a block's entities, during which
-// nothing changes. A definition that holds itself, or nests deeper than a reference follows on its
-// own, is measured by its references themselves.
-class ExtentsMeasurer {
-public:
-    // The entity's class is `type` (its isA()).
-    Acad::ErrorStatus measure(const AcDbEntity& entity, const AcRxClass* type, AcDbExtents& box) {
-        if (type != mReferenceClass)
-            return entity.getGeomExtents(box);
-        return measureReference(static_cast<const AcDbBlockReference&>(entity), box, 0);
-    }
-
-private:
-    // Deeper than this the reference measures itself (it stops nesting a little further down).
-    static constexpr int kMaxDepth = 32;
-
-    struct Parts {
-        std::vector<AcDbExtents> boxes; // the definition's entities that count, in their order
-        bool usable = false; // false while it is measured (a definition holding itself meets it so)
-                             // and for good when its references must measure themselves
-    };
-
-    Acad::ErrorStatus measureReference(const AcDbBlockReference& reference, AcDbExtents& extents, int depth) {
-        const Parts& parts = partsOf(reference.blockTableRecord(), depth);
-        if (!parts.usable)
-            return reference.getGeomExtents(extents);
-        AcDbExtents result;
-        if (!parts.boxes.empty()) {
-            const AcGeMatrix3d xform = reference.blockTransform();
-            for (AcDbExtents part : parts.boxes) {
-                part.transformBy(xform);
-                result.addExt(part);
-            }
-        }
-        reference.forEachAttribute([&result](AcDbObjectId id, AcDbAttribute* held) {
-            AcDbAttribute* attribute = nullptr;
-            const bool opened = held == nullptr && acdbOpenObject(attribute, id, AcDb::kForRead) == Acad::eOk;
-            if (!opened)
-                attribute = held;
-            AcDbExtents part;
-            if (attribute != nullptr && !attribute->isInvisible() &&
-                attribute->getGeomExtents(part) == Acad::eOk)
-                result.addExt(part);
-            if (opened)
-                attribute->close();
-        });
-        if (!result.isValid())
-            result.addPoint(reference.position());
-        extents = result;
-        return Acad::eOk;
-    }
-
-    const Parts& partsOf(AcDbObjectId definition, int depth) {
-        // The map's elements stay where they are while nested definitions are added.
-        const auto [at, added] = mParts.try_emplace(definition.slot());
-        Parts& parts = at->second;
-        if (!added)
-            return parts;
-        if (depth > kMaxDepth)
-            return parts;
-        AcDbBlockTableRecord* block = nullptr;
-        bool usable = true;
-        std::vector<AcDbExtents> boxes;
-        if (!definition.isNull() && acdbOpenObject(block, definition, AcDb::kForRead) == Acad::eOk) {
-            AcDbBlockTableRecordIterator* it = nullptr;
-            if (block->newIterator(it) == Acad::eOk) {
-                for (; !it->done() && usable; it->step()) {
-                    AcDbEntity* entity = nullptr;
-                    if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                        continue;
-                    AcDbExtents part;
-                    if (entity->visibility() == AcDb::kVisible &&
-                        !entity->isKindOf(AcDbAttributeDefinition::desc())) {
-                        const auto* nested = AcDbBlockReference::cast(entity);
-                        Acad::ErrorStatus es = Acad::eOk;
-                        if (nested != nullptr && nested->isA() == AcDbBlockReference::desc()) {
-                            usable = partsOf(nested->blockTableRecord(), depth + 1).usable;
-                            es = usable ? measureReference(*nested, part, depth + 1) : Acad::eNotApplicable;
-                        } else {
-                            es = entity->getGeomExtents(part);
-                        }
-                        if (es == Acad::eOk)
-                            boxes.push_back(part);
-                    }
-                    entity->close();
-                }
-                delete it;
-            }
-            block->close();
-        }
-        parts.boxes = std::move(boxes);
-        parts.usable = usable;
-        return parts;
-    }
-
-    std::unordered_map<const ObjectSlot*, Parts> mParts;
-    const AcRxClass* const mReferenceClass = AcDbBlockReference::desc();
-};
 } // namespace
 
 bool SpatialIndex::boxOf(const ObjectSlot* slot, Entry& entry) {
@@ -191,21 +86,42 @@ bool SpatialIndex::owns(const ObjectSlot* slot) const {
     return slot->object != nullptr && !slot->erased && slot->object->ownerId() == mBlock.objectId();
 }
 
+bool SpatialIndex::showsBlocks(const AcRxClass* type) {
+    return type != nullptr &&
+           (type->isDerivedFrom(AcDbBlockReference::desc()) || type->isDerivedFrom(AcDbDimension::desc()));
+}
+
+void SpatialIndex::catchUp() {
+    const DatabaseImpl* impl = ImplOf(&mBlock);
+    const std::uint64_t changes = impl != nullptr ? impl->geometryChanges : 0;
+    if (changes == mGeometryChanges)
+        return;
+    mGeometryChanges = changes;
+    for (ObjectSlot* slot : mShowingBlocks) {
+        invalidate(AcDbObjectId(slot));
+        if (const auto at = mChangedAt.find(slot); at != mChangedAt.end())
+            mChanged[at->second].showsBlocks = true;
+    }
+}
+
 void SpatialIndex::build(bool overhangs) {
     Entries entries;
     mUnboxed.clear();
+    mShowingBlocks.clear();
+    if (const DatabaseImpl* impl = ImplOf(&mBlock))
+        mGeometryChanges = impl->geometryChanges;
     const auto& ids = mBlock.entityIds();
     entries.reserve(ids.size());
     // Entries in pages of their own are fresh memory, filled in order: brought in on another core
     // meanwhile.
     if (Entries::allocator_type::Own(entries.capacity()))
         PopulateAhead(entries.data(), entries.capacity() * sizeof(Entry));
-    ExtentsMeasurer measurer;
     AcDbExtents visible;
     // Entities come in runs of one class: whether a class is an entity class is found once a run.
     const AcRxClass* const entityClass = AcDbEntity::desc();
     const AcRxClass* lastType = nullptr;
     bool lastIsEntity = false;
+    bool lastShowsBlocks = false;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         PrefetchAhead(ids, i);
         const AcDbObjectId id = ids[i];
@@ -217,12 +133,15 @@ void SpatialIndex::build(bool overhangs) {
         if (type != lastType) {
             lastType = type;
             lastIsEntity = type != nullptr && type->isDerivedFrom(entityClass);
+            lastShowsBlocks = lastIsEntity && showsBlocks(type);
         }
         if (!lastIsEntity)
             continue;
+        if (lastShowsBlocks)
+            mShowingBlocks.push_back(id.slot());
         const auto* entity = static_cast<const AcDbEntity*>(object);
         AcDbExtents box;
-        const bool measured = measurer.measure(*entity, type, box) == Acad::eOk;
+        const bool measured = entity->getGeomExtents(box) == Acad::eOk;
         // The visible box as updateExt takes it, in the same order, while the entity is at hand.
         if (measured && entity->visibility() == AcDb::kVisible)
             visible.addExt(box);
@@ -241,6 +160,7 @@ void SpatialIndex::build(bool overhangs) {
 }
 
 AcDbExtents SpatialIndex::visibleExtents() {
+    catchUp();
     if (!mBuilt)
         build(false);
     if (mVisibleKnown)
@@ -370,6 +290,7 @@ void SpatialIndex::invalidate(AcDbObjectId id) {
 }
 
 void SpatialIndex::refresh(bool overhangs) {
+    catchUp();
     if (!mBuilt) {
         build(overhangs);
         return;
@@ -377,6 +298,11 @@ void SpatialIndex::refresh(bool overhangs) {
     for (Changed& changed : mChanged) {
         if (changed.measured)
             continue;
+        ObjectSlot* slot = changed.entry.slot;
+        if (!changed.showsBlocks && slot->object != nullptr && showsBlocks(slot->object->isA())) {
+            changed.showsBlocks = true;
+            mShowingBlocks.push_back(slot);
+        }
         changed.boxed = owns(changed.entry.slot) && boxOf(changed.entry.slot, changed.entry);
         // One open for write may change further without a new notice until it closes.
         changed.measured = !changed.entry.slot->writer;
@@ -400,6 +326,10 @@ void SpatialIndex::refresh(bool overhangs) {
             unboxed.push_back(changed.entry.slot);
     }
     mUnboxed = std::move(unboxed);
+    // Those noted again after a change once each.
+    std::sort(mShowingBlocks.begin(), mShowingBlocks.end());
+    mShowingBlocks.erase(std::unique(mShowingBlocks.begin(), mShowingBlocks.end()), mShowingBlocks.end());
+    std::erase_if(mShowingBlocks, [this](const ObjectSlot* slot) { return !owns(slot); });
     pack(std::move(entries));
 }
 
@@ -444,8 +374,7 @@ template <class Found>
 void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unboxed, Found found) {
     // With overhangs (unboxed set) a box counts grown by its entity's overhang.
     const auto selects = [&](const Entry& e) {
-        const double by = unboxed ? static_cast<double>(e.overhang) : 0.0;
-        return Selects(mode, e.minX - by, e.minY - by, e.maxX + by, e.maxY + by, window);
+        return Selects(mode, e, window, unboxed ? static_cast<double>(e.overhang) : 0.0);
     };
     const bool anyChanged = !mChanged.empty();
     const AcDbExtents reached = unboxed ? Grown(window, mMaxOverhang) : window;
@@ -469,7 +398,7 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
         while (!stack.empty()) {
             const Node& node = mNodes[stack.back()];
             stack.pop_back();
-            if (!Meets(node.minX, node.minY, node.maxX, node.maxY, reached))
+            if (!Selects(WindowMode::kCrossing, node, reached))
                 continue;
             for (std::uint32_t i = 0; i < node.count; ++i) {
                 if (!node.leaf) {
@@ -514,9 +443,6 @@ void SpatialIndex::queryEach(const std::vector<AcDbExtents>& windows, WindowMode
         return;
     }
     ++mScans;
-    const auto selects = [mode](const Entry& e, const AcDbExtents& window) {
-        return Selects(mode, e.minX, e.minY, e.maxX, e.maxY, window);
-    };
     // A box selected by a window meets their union: most boxes are set aside by that one test.
     AcDbExtents all;
     for (const AcDbExtents& window : windows)
@@ -524,15 +450,16 @@ void SpatialIndex::queryEach(const std::vector<AcDbExtents>& windows, WindowMode
     std::vector<std::vector<std::pair<std::uint32_t, ObjectSlot*>>> found(windows.size());
     const bool anyChanged = !mChanged.empty();
     for (const Entry& e : mEntries) {
-        if (!Meets(e.minX, e.minY, e.maxX, e.maxY, all))
+        if (!Selects(WindowMode::kCrossing, e, all))
             continue;
         for (std::size_t k = 0; k < windows.size(); ++k)
-            if (selects(e, windows[k]) && !e.slot->erased && !(anyChanged && mChangedAt.contains(e.slot)))
+            if (Selects(mode, e, windows[k]) && !e.slot->erased &&
+                !(anyChanged && mChangedAt.contains(e.slot)))
                 found[k].emplace_back(e.order, e.slot);
     }
     for (const Changed& changed : mChanged)
         for (std::size_t k = 0; k < windows.size(); ++k)
-            if (changed.boxed && selects(changed.entry, windows[k]))
+            if (changed.boxed && Selects(mode, changed.entry, windows[k]))
                 found[k].emplace_back(changed.entry.slot->order, changed.entry.slot);
     for (std::size_t k = 0; k < windows.size(); ++k) {
         std::sort(found[k].begin(), found[k].end());
@@ -560,6 +487,7 @@ AcDbExtents SpatialIndex::reach(Overhang overhang, bool& empty) {
     empty = false;
     if (mBusy)
         return AcDbExtents();
+    catchUp();
     if (mReachKnown && overhang == mOverhang) {
         empty = mReachEmpty;
         return mReach;
@@ -604,6 +532,7 @@ AcDbExtents SpatialIndex::reach(Overhang overhang, bool& empty) {
 }
 
 void EntityChanged(ObjectSlot* slot) {
+    GeometryMayChange(slot);
     if (slot == nullptr || slot->object == nullptr || AcDbEntity::cast(slot->object) == nullptr)
         return;
     const auto* block = AcDbBlockTableRecord::cast(ObjectOf(slot->object->ownerId()));

@@ -11,6 +11,7 @@
 
 class AcDbBlockTableRecord;
 class AcDbEntity;
+class AcRxClass;
 
 namespace host {
 
@@ -27,7 +28,8 @@ using Overhang = double (*)(const AcDbEntity& entity, const AcDbExtents& box);
 // Appended, modified and erased entities go to a side list; each is measured once, at the first
 // query after its change (again only when it changes again), and the side list is checked box by
 // box until it grows past an eighth of the tree, when the tree is packed again from the boxes
-// already measured.
+// already measured. References and dimensions measure the blocks they show: when what a block
+// definition kept of its measuring is dropped (host/db/block_geometry.h), they are measured again.
 class SpatialIndex {
 public:
     explicit SpatialIndex(const AcDbBlockTableRecord& block) : mBlock(block) {}
@@ -78,9 +80,14 @@ private:
     // An entity changed since the tree was packed.
     struct Changed {
         Entry entry;
-        bool measured = false; // entry holds its box (and overhang) as it is now
-        bool boxed = false;    // it has a box (else only `candidates` finds it)
+        bool measured = false;    // entry holds its box (and overhang) as it is now
+        bool boxed = false;       // it has a box (else only `candidates` finds it)
+        bool showsBlocks = false; // noted among mShowingBlocks
     };
+    // Whether entities of the class measure blocks they show (references, dimensions).
+    static bool showsBlocks(const AcRxClass* type);
+    // Takes the entities that show blocks as changed when kept block measuring was dropped since.
+    void catchUp();
     // Measures every entity (with `overhangs`, also its overhang) and packs the tree.
     void build(bool overhangs);
     // Takes entries whose boxes are known; the tree over them is packed when searches ask for it.
@@ -115,6 +122,10 @@ private:
     std::vector<host::ObjectSlot*> mUnboxed;
     std::vector<Changed> mChanged;
     std::unordered_map<host::ObjectSlot*, std::size_t> mChangedAt; // index into mChanged
+    // The entities that show blocks, and the database's count of dropped block measuring when
+    // they were last measured.
+    std::vector<host::ObjectSlot*> mShowingBlocks;
+    std::uint64_t mGeometryChanges = 0;
     bool mBuilt = false;
     // The overhang function the entries' overhangs come from (null: none yet), the largest bounded
     // overhang of the packed entries and the packed entries whose overhang is unbounded.

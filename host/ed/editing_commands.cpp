@@ -133,20 +133,9 @@ void CmdList() {
     }
 }
 
-// Draws the current space again, in draw order, into the display recording.
+// The display shows the current space anew (drawn when looked at: the console host has no view).
 void RedrawDisplay() {
-    AcDbDatabase* db = WorkingDatabase();
-    RecordingWorldDraw& display = Host().displayGraphics();
-    display.Clear();
-    if (db == nullptr)
-        return;
-    for (AcDbObjectId id : EntitiesInDrawOrder(db->currentSpaceId())) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        entity->worldDraw(&display);
-        entity->close();
-    }
+    Host().RegenerateDisplay();
 }
 
 void CmdRegen() {

@@ -4,6 +4,8 @@
 #include "host/db/entities/image_probe.h"
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
+#include "host/db/open.h"
+#include "host/db/sortents_table.h"
 #include "host/db/write_check.h"
 #include "host/ed/builtin_commands.h"
 #include "host/ed/editing_commands.h"
@@ -157,6 +159,24 @@ Acad::ErrorStatus EditorHost::CheckDocumentWrite(const AcDbDatabase& db) const {
         return Acad::eOk;
     const AcApDocument* doc = m_documents.document(&db);
     return doc == nullptr || doc->LockCount() > 0 ? Acad::eOk : Acad::eLockViolation;
+}
+
+RecordingWorldDraw& EditorHost::displayGraphics() {
+    if (!m_displayStale)
+        return m_display;
+    m_displayStale = false;
+    m_display.Clear();
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr)
+        return m_display;
+    for (AcDbObjectId id : EntitiesInDrawOrder(db->currentSpaceId())) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        entity->worldDraw(&m_display);
+        entity->close();
+    }
+    return m_display;
 }
 
 void EditorHost::CursorMoved(const AcGePoint3d& ucsPoint, const std::function<void()>& draw) {

@@ -53,8 +53,11 @@ public:
     HostMenus& menus() { return m_menus; }
     // What jigs and point monitors drew last (cleared before each jig sample and cursor move).
     RecordingWorldDraw& transientGraphics() { return m_transient; }
-    // What the last regeneration (REGEN) drew.
-    RecordingWorldDraw& displayGraphics() { return m_display; }
+    // The current space of the working drawing as a regeneration (REGEN, ZOOM, DRAWORDER) shows
+    // it: drawn when looked at after one, since the console host has no view that would show it.
+    RecordingWorldDraw& displayGraphics();
+    // A regeneration: the display is drawn anew when next looked at.
+    void RegenerateDisplay() { m_displayStale = true; }
     // The commands U and UNDO can take back, per document.
     UndoHistory& undo() { return m_undo; }
     // Help files registered for commands (acedSetFunHelp).
@@ -126,6 +129,7 @@ private:
     HostMenus m_menus;
     RecordingWorldDraw m_transient{true};
     RecordingWorldDraw m_display;
+    bool m_displayStale = false;
     UndoHistory m_undo{*this};
     HelpFiles m_help;
     // CVPORT set per document and layout.

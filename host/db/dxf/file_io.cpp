@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,9 +131,6 @@ FileResult ReadWholeFile(const std::string& path, FileText& contents, std::strin
 }
 
 namespace {
-// The heap grows by at least this much while a drawing is read; the C library's default pad.
-constexpr std::size_t kReadTopPad = std::size_t{32} << 20;
-constexpr int kDefaultTopPad = 128 * 1024;
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 // How many calls of Grow() pass between two looks at the heap.
 constexpr unsigned kLookEvery = 1024;
@@ -171,7 +167,6 @@ void AdviseHeap(std::uintptr_t newest) {
 HugePageHeap::HugePageHeap() {
     if (gHugePageHeaps++ > 0)
         return;
-    ::mallopt(M_TOP_PAD, static_cast<int>(kReadTopPad));
     // From the next huge page on: the part of the heap in use stays as it is.
     gHeapStart = reinterpret_cast<std::uintptr_t>(::sbrk(0));
     gAdvisedTo = (gHeapStart + kHugePage - 1) & ~(kHugePage - 1);
@@ -180,9 +175,7 @@ HugePageHeap::HugePageHeap() {
 }
 
 HugePageHeap::~HugePageHeap() {
-    if (--gHugePageHeaps > 0)
-        return;
-    ::mallopt(M_TOP_PAD, kDefaultTopPad);
+    --gHugePageHeaps;
 }
 
 void HugePageHeap::Grow(const void* newest) {

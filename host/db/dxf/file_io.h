@@ -40,10 +40,11 @@ private:
 // On failure `error` says why in words, naming the file.
 FileResult ReadWholeFile(const std::string& path, FileText& contents, std::string& error);
 
-// While one lives on the thread reading a drawing, the heap grows in big steps, what it grows by is
-// asked for in huge pages before the objects fill it, and the next few megabytes past the newest
-// object are brought into memory ahead of it; the reader calls Grow() with each object it makes
-// (cheap: it looks at the heap only now and then).
+// While one lives on the thread reading a drawing, what the heap grows by is asked for in huge pages
+// before the objects fill it, and the next few megabytes past the newest object are brought into
+// memory ahead of it; the reader calls Grow() with each object it makes (cheap: it looks at the heap
+// only now and then). How far the heap grows at a time is the program's allocation policy, set
+// where it starts (host/base/allocation_policy.h): the reader changes no allocator setting.
 class HugePageHeap {
 public:
     HugePageHeap();

@@ -3,6 +3,7 @@
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/definition_geometry.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/text.h"
@@ -13,18 +14,6 @@
 #include <vector>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity, L"INSERT")
-
-namespace {
-// Nesting deeper than this is not measured.
-constexpr int kMaxNesting = 64;
-thread_local int gNesting = 0;
-
-struct NestingGuard {
-    NestingGuard() { ++gNesting; }
-    ~NestingGuard() { --gNesting; }
-    bool tooDeep() const { return gNesting > kMaxNesting; }
-};
-} // namespace
 
 void AcDbObjectIterator::start(bool atEnd) {
     mIndex = atEnd ? static_cast<long long>(mEntries.size()) - 1 : 0;
@@ -259,47 +248,36 @@ Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& xform) 
 }
 
 Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& extents) const {
-    NestingGuard guard;
+    const host::ReferenceLevel level;
     const host::BlockPathStep step(mBlock);
-    if (guard.tooDeep() || !step.entered())
+    if (level.tooDeep() || !step.entered())
         return Acad::eSelfReference;
     AcDbExtents result;
     AcDbBlockTableRecord* block = nullptr;
     if (!mBlock.isNull() && acdbOpenObject(block, mBlock, AcDb::kForRead) == Acad::eOk) {
-        AcDbBlockTableRecordIterator* it = nullptr;
-        if (block->newIterator(it) == Acad::eOk) {
+        // The definition's boxes, measured once for all its references.
+        std::vector<AcDbExtents> scratch;
+        const std::vector<AcDbExtents>& boxes = host::ContentBoxes(*block, scratch);
+        if (!boxes.empty()) {
             const AcGeMatrix3d xform = blockTransform();
-            for (; !it->done(); it->step()) {
-                AcDbEntity* entity = nullptr;
-                if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                    continue;
-                AcDbExtents part;
-                if (entity->visibility() == AcDb::kVisible &&
-                    !entity->isKindOf(AcDbAttributeDefinition::desc()) &&
-                    entity->getGeomExtents(part) == Acad::eOk) {
-                    part.transformBy(xform);
-                    result.addExt(part);
-                }
-                entity->close();
+            for (AcDbExtents part : boxes) {
+                part.transformBy(xform);
+                result.addExt(part);
             }
-            delete it;
         }
         block->close();
     }
-    AcDbObjectIterator* attributes = attributeIterator();
-    for (; !attributes->done(); attributes->step()) {
+    forEachAttribute([&result](AcDbObjectId id, AcDbAttribute* held) {
         AcDbAttribute* attribute = nullptr;
-        const bool opened = attributes->entity() == nullptr &&
-                            acdbOpenObject(attribute, attributes->objectId(), AcDb::kForRead) == Acad::eOk;
+        const bool opened = held == nullptr && acdbOpenObject(attribute, id, AcDb::kForRead) == Acad::eOk;
         if (!opened)
-            attribute = static_cast<AcDbAttribute*>(attributes->entity());
+            attribute = held;
         AcDbExtents part;
         if (attribute != nullptr && !attribute->isInvisible() && attribute->getGeomExtents(part) == Acad::eOk)
             result.addExt(part);
         if (opened)
             attribute->close();
-    }
-    delete attributes;
+    });
     if (!result.isValid()) {
         // Nothing inside: the insertion point.
         result.addPoint(mPosition);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -92,6 +94,53 @@ TEST(Pages, BlocksGivenBackWhilePopulatedAreLeftAlone) {
         EXPECT_EQ(blocks[i][bytes - 1], 0);
         host::UnmapPages(blocks[i], bytes);
     }
+}
+
+// Waits for the pages of the block to be brought in, up to `seconds`.
+bool PopulatedWithin(void* block, std::size_t bytes, int seconds) {
+    const std::size_t pages = bytes / static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (ResidentPages(block, bytes) < pages && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return ResidentPages(block, bytes) == pages;
+}
+
+TEST(Pages, AForkedChildPopulatesWithAThreadOfItsOwnAndGivesBackWhatItsParentWasPopulating) {
+    if (!Populates())
+        GTEST_SKIP() << "one core, or a kernel that does not populate";
+    // The parent's thread is at work on a big block when the process forks.
+    const std::size_t big = std::size_t{64} << 20;
+    void* busy = host::MapPages(big);
+    ASSERT_NE(busy, nullptr);
+    host::PopulateAhead(busy, big);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The parent's step under way is no step of the child's: giving the block back does not
+        // wait for it, and the child's own block is populated by a thread of the child's.
+        host::UnmapPages(busy, big);
+        const std::size_t bytes = std::size_t{8} << 20;
+        void* block = host::MapPages(bytes);
+        if (block == nullptr)
+            ::_exit(2);
+        host::PopulateAhead(block, bytes);
+        ::_exit(PopulatedWithin(block, bytes, 60) ? 0 : 1);
+    }
+    int status = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ADD_FAILURE() << "the child hung";
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    // The parent's own thread goes on.
+    EXPECT_TRUE(PopulatedWithin(busy, big, 60));
+    host::UnmapPages(busy, big);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "drawing_fixture.h"
 
+#include "host/db/block_geometry.h"
 #include "host/db/database_reactor.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/line.h"
@@ -222,6 +223,64 @@ TEST_F(EditingTest, ZoomShowsTheExtentsOrAWindowAndWindowsThenReachFarEntities) 
     EXPECT_NEAR(centre.x, 20, 1e-6);
     EXPECT_NEAR(centre.y, 50, 1e-6);
     EXPECT_NEAR(size, 100 * 1.05, 1e-6);
+}
+
+// Eight definitions, each of the first seven holding four references to the next (turned,
+// mirrored, scaled unevenly), the last four lines; one reference to the first in model space.
+void AddFanOut(AcDbDatabase& db) {
+    AcAxDocLock lock(&db);
+    const AcGeScale3d scales[] = {AcGeScale3d(1), AcGeScale3d(-1, 1, 1), AcGeScale3d(2, 0.5, 1),
+                                  AcGeScale3d(-0.75, -1.5, 1)};
+    AcDbObjectId next;
+    for (int level = 8; level >= 1; --level) {
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(CString("L") + CString(std::to_string(level).c_str()));
+        AcDbObjectId id;
+        ASSERT_EQ(table->add(id, block), Acad::eOk);
+        table->close();
+        for (int i = 0; i < 4; ++i) {
+            AcDbEntity* entity = nullptr;
+            if (next.isNull()) {
+                entity = new AcDbLine(AcGePoint3d(i * 1.5, 0, 0), AcGePoint3d(i * 1.5 + 1, 3 + i, 0));
+            } else {
+                auto* ref = new AcDbBlockReference(AcGePoint3d(40 * (i % 2), 40 * (i / 2), 0), next);
+                ref->setRotation(0.5 + 1.3 * i);
+                ref->setScaleFactors(scales[i]);
+                entity = ref;
+            }
+            ASSERT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
+            entity->close();
+        }
+        block->close();
+        next = id;
+    }
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* top = new AcDbBlockReference(AcGePoint3d(1000, 500, 0), next);
+    top->setRotation(0.2);
+    ASSERT_EQ(space->appendAcDbEntity(top), Acad::eOk);
+    top->close();
+    space->close();
+}
+
+TEST_F(EditingTest, ZoomToExtentsMeasuresEachBlockDefinitionOnceAndShowsWhatAWalkOfEveryLevelShows) {
+    AddFanOut(*db);
+    host::SetDefinitionGeometryKept(false);
+    Run("ZOOM\n\n");
+    host::SetDefinitionGeometryKept(true);
+    const auto [walkedCentre, walkedSize] = View();
+    Run("ZOOM\nW\n0,0\n1,1\n");
+    const std::uint64_t before = host::DefinitionMeasurements();
+    Run("ZOOM\n\n");
+    EXPECT_EQ(host::DefinitionMeasurements() - before, 8u);
+    const auto [centre, size] = View();
+    EXPECT_EQ(centre.x, walkedCentre.x);
+    EXPECT_EQ(centre.y, walkedCentre.y);
+    EXPECT_EQ(size, walkedSize);
+    Run("ZOOM\n\n");
+    EXPECT_EQ(host::DefinitionMeasurements() - before, 8u);
 }
 
 } // namespace

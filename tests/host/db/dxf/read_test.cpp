@@ -10,7 +10,9 @@
 #include "host/db/entities/text.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,27 @@ std::vector<AcDbEntity*> ModelEntities(AcDbDatabase& db) {
     for (AcDbObjectId id : model->entityIds())
         entities.push_back(AcDbEntity::cast(host::ObjectOf(id)));
     return entities;
+}
+
+// A block of `bytes` from malloc, written to, which the compiler may not leave out.
+void* Allocated(std::size_t bytes) {
+    auto* block = static_cast<char*>(std::malloc(bytes));
+    block[0] = 1;
+    asm volatile("" : : "r"(block) : "memory");
+    return block;
+}
+
+TEST(DxfRead, ReadingLeavesTheAllocatorsSettingsToTheProgram) {
+    // glibc raises its mmap threshold to the size of a mapped block freed, unless a setting was ever
+    // made: a reader that made one would leave every later large block mapped and unmapped anew.
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, Drawing(kLine)), Acad::eOk) << host::dxf::LastDxfError();
+    const std::size_t bytes = std::size_t{24} << 20;
+    std::free(Allocated(bytes));
+    const std::size_t mapped = mallinfo2().hblks;
+    void* again = Allocated(bytes);
+    EXPECT_EQ(mallinfo2().hblks, mapped) << "mapped again";
+    std::free(again);
 }
 
 TEST(DxfRead, ValidDrawingReads) {

@@ -1,0 +1,62 @@
+#pragma once
+// The kept measuring of block definitions (host/db/block_geometry.h), inside host/db: what is kept
+// per definition, the measuring of a reference's block, and the notices that drop what is kept.
+
+#include "host/db/object_id.h"
+#include "host/ge/extents.h"
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+class AcDbBlockTableRecord;
+
+namespace host {
+
+// Kept on a block table record.
+struct DefinitionGeometry {
+    // The boxes of the entities that count, in the block's coordinates and order, while `kept`.
+    std::vector<AcDbExtents> boxes;
+    // How many levels of references below the block's own their measuring went.
+    int height = 0;
+    // The database's count of text style changes when they were measured.
+    std::uint64_t styleChanges = 0;
+    bool kept = false;
+    // The blocks whose measuring walked into this one: they are dropped with it.
+    std::unordered_set<ObjectSlot*> users;
+};
+
+// One block reference being measured on this thread; references nest at most 64 deep.
+class ReferenceLevel {
+public:
+    ReferenceLevel();
+    ~ReferenceLevel();
+    ReferenceLevel(const ReferenceLevel&) = delete;
+    ReferenceLevel& operator=(const ReferenceLevel&) = delete;
+
+    // Deeper than measuring goes: the reference is not measured.
+    bool tooDeep() const { return mTooDeep; }
+
+private:
+    bool mTooDeep;
+};
+
+// The boxes of the block's contents for a reference measured at the current level: the kept ones
+// when they hold and the walk would not be cut by the depth, else measured now, and kept when
+// the measuring left nothing out (else `scratch` holds them). The block is open for read.
+const std::vector<AcDbExtents>& ContentBoxes(const AcDbBlockTableRecord& block,
+                                             std::vector<AcDbExtents>& scratch);
+
+// A walk into blocks left something out: a block on the path already, nesting too deep, an entity
+// that could not be opened because it is open for write. What is being measured is not kept.
+void WalkCut();
+// A walk went from the contents of `from` into `block` (host::BlockPathStep): while a definition
+// is measured, `from` is noted as a user of `block`.
+void BlockEntered(AcDbObjectId from, AcDbObjectId block);
+// The object was opened for write, changed, erased or put back: what was kept from it is dropped
+// (the definition holding an entity, a block record's own, every text's after a text style's).
+void GeometryMayChange(ObjectSlot* slot);
+// Drops what is kept for the block and for every block that uses it.
+void DefinitionChanged(const AcDbBlockTableRecord& block);
+
+} // namespace host
