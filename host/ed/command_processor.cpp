@@ -79,8 +79,11 @@ void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command) {
     const CString name = command->Global();
     // What an outermost command changes is recorded as one step for U.
     const bool outermost = m_frames.empty();
-    if (outermost)
+    if (outermost) {
         m_host.undo().CommandStarted(name);
+        // An Esc pressed before the command does not stop its work.
+        m_host.keys().ForgetBreak();
+    }
     m_frames.push_back(Frame{command});
     m_host.editor().Notify([&](AcEditorReactor& r) { r.commandWillStart(name); });
     {

@@ -10,11 +10,14 @@
 #include "host/db/spatial_index.h"
 #include "host/ed/draw_recorder.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/user_break.h"
 #include "host/ed/views.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace host {
 
@@ -61,38 +64,97 @@ bool SegmentMeetsRect(const Segment& s, const Rect& r) {
     return false;
 }
 
-// The entity's drawn geometry in display coordinates; a block reference with its attributes.
-std::vector<Segment> DcsSegments(AcDbEntity& entity, const AcGeMatrix3d& worldToDcs) {
-    RecordingWorldDraw recorder;
-    entity.worldDraw(&recorder);
-    if (const AcDbBlockReference* ref = AcDbBlockReference::cast(&entity)) {
-        std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
-        for (; it != nullptr && !it->done(); it->step()) {
-            AcDbEntity* attribute = nullptr;
-            if (acdbOpenAcDbEntity(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (attribute->visibility() == AcDb::kVisible)
-                attribute->worldDraw(&recorder);
-            attribute->close();
-        }
+// Draws into segments and hands each, in display coordinates, to a test as it is drawn, keeping
+// none: a reference nesting millions of entities is looked at piece by piece in little memory. The
+// drawing stops (regenAbort) at the first segment the test takes, or when the user presses Esc.
+class SegmentStream : public RecordingWorldDraw {
+public:
+    using Test = std::function<bool(const Segment&)>;
+    SegmentStream(const AcGeMatrix3d& worldToDcs, Test test)
+        : m_worldToDcs(worldToDcs), m_test(std::move(test)) {}
+
+    Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
+                            const AcGeVector3d* pNormal, Adesk::LongPtr marker) override {
+        return Take(RecordingWorldDraw::polyline(nbPoints, pVertexList, pNormal, marker));
     }
-    std::vector<Segment> segments = recorder.Segments();
-    // Texts: their measured box, which is closer than the drawn estimate.
+    Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) override {
+        return Take(RecordingWorldDraw::polygon(nbPoints, pVertexList));
+    }
+    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override {
+        return Take(RecordingWorldDraw::circle(center, radius, normal));
+    }
+    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                               const AcGeVector3d& startVector, double sweepAngle,
+                               AcGiArcType arcType) override {
+        return Take(
+            RecordingWorldDraw::circularArc(center, radius, normal, startVector, sweepAngle, arcType));
+    }
+    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                        const AcGeVector3d& direction, double height, double width, double oblique,
+                        const ACHAR* pMsg) override {
+        return Take(RecordingWorldDraw::text(position, normal, direction, height, width, oblique, pMsg));
+    }
+    Adesk::Boolean regenAbort() const override { return m_taken || m_broken; }
+
+    // World segments drawn otherwise (a text's measured box).
+    void Offer(const Segment& world) {
+        if (m_taken || m_broken)
+            return;
+        ++m_count;
+        m_taken = m_test(Segment(m_worldToDcs * world.first, m_worldToDcs * world.second));
+    }
+    bool Taken() const { return m_taken; }
+    bool Broken() const { return m_broken; }
+    std::size_t Count() const { return m_count; }
+
+private:
+    // Primitives between two looks at the keyboard.
+    static constexpr std::size_t kBreakEvery = 1024;
+
+    Adesk::Boolean Take(Adesk::Boolean drawn) {
+        for (const DrawnPrimitive& primitive : Primitives())
+            for (const Segment& segment : PrimitiveSegments(primitive))
+                Offer(segment);
+        Clear();
+        if (++m_primitives % kBreakEvery == 0 && acedUsrBrk() != 0)
+            m_broken = true;
+        return drawn;
+    }
+
+    AcGeMatrix3d m_worldToDcs;
+    Test m_test;
+    bool m_taken = false;
+    bool m_broken = false;
+    std::size_t m_count = 0;
+    std::size_t m_primitives = 0;
+};
+
+// Draws the entity (a block reference with its attributes) into the stream. A text offers the four
+// sides of its measured box, which is closer than the drawn estimate.
+void DrawInto(AcDbEntity& entity, SegmentStream& stream) {
     if (AcDbText::cast(&entity) != nullptr) {
         AcDbExtents box;
         if (entity.getGeomExtents(box) == Acad::eOk) {
             const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
             const AcGePoint3d c[4] = {lo, {hi.x, lo.y, lo.z}, hi, {lo.x, hi.y, lo.z}};
-            segments.clear();
             for (int i = 0; i < 4; ++i)
-                segments.emplace_back(c[i], c[(i + 1) % 4]);
+                stream.Offer(Segment(c[i], c[(i + 1) % 4]));
+            return;
         }
     }
-    for (Segment& s : segments) {
-        s.first = worldToDcs * s.first;
-        s.second = worldToDcs * s.second;
+    entity.worldDraw(&stream);
+    const AcDbBlockReference* ref = AcDbBlockReference::cast(&entity);
+    if (ref == nullptr)
+        return;
+    std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
+    for (; it != nullptr && !it->done() && !stream.regenAbort(); it->step()) {
+        AcDbEntity* attribute = nullptr;
+        if (acdbOpenAcDbEntity(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (attribute->visibility() == AcDb::kVisible)
+            attribute->worldDraw(&stream);
+        attribute->close();
     }
-    return segments;
 }
 
 Rect RectOf(const AcGePoint3d& a, const AcGePoint3d& b) {
@@ -162,19 +224,23 @@ AcDbObjectIdArray SelectionQuery::Candidates(double minX, double minY, double ma
     return CandidatesEach({AcDbExtents(AcGePoint3d(minX, minY, 0), AcGePoint3d(maxX, maxY, 0))}).front();
 }
 
-std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<AcDbExtents>& boxes) {
-    const AcDbObjectId space = m_db.currentSpaceId();
-    if (!m_views.Current().direction.isParallelTo(AcGeVector3d(0.0, 0.0, 1.0))) {
-        AcDbObjectIdArray ids;
-        AcDbBlockTableRecord* block = nullptr;
-        if (acdbOpenObject(block, space, AcDb::kForRead) == Acad::eOk) {
-            for (AcDbObjectId id : block->entityIds())
-                if (!id.isErased())
-                    ids.append(id);
-            block->close();
-        }
-        return std::vector<AcDbObjectIdArray>(boxes.size(), ids);
+bool SelectionQuery::PlanView() {
+    return m_views.Current().direction.isParallelTo(AcGeVector3d(0.0, 0.0, 1.0));
+}
+
+std::vector<AcDbObjectIdArray> SelectionQuery::EveryEntity(std::size_t windows) {
+    AcDbObjectIdArray ids;
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, m_db.currentSpaceId(), AcDb::kForRead) == Acad::eOk) {
+        for (AcDbObjectId id : block->entityIds())
+            if (!id.isErased())
+                ids.append(id);
+        block->close();
     }
+    return std::vector<AcDbObjectIdArray>(windows, ids);
+}
+
+std::vector<AcDbExtents> SelectionQuery::WorldWindows(const std::vector<AcDbExtents>& boxes) {
     const AcGeMatrix3d toWorld = m_views.DcsToWorld();
     std::vector<AcDbExtents> worlds;
     for (const AcDbExtents& box : boxes) {
@@ -186,9 +252,54 @@ std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<
             world.addPoint(toWorld * corner);
         worlds.push_back(world);
     }
+    return worlds;
+}
+
+std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<AcDbExtents>& boxes) {
+    if (!PlanView())
+        return EveryEntity(boxes.size());
     std::vector<AcDbObjectIdArray> found;
-    if (QueryEntitiesEach(space, worlds, WindowMode::kCrossing, found) != Acad::eOk)
+    if (QueryEntitiesEach(m_db.currentSpaceId(), WorldWindows(boxes), WindowMode::kCrossing, found) !=
+        Acad::eOk)
         found.assign(boxes.size(), AcDbObjectIdArray());
+    return found;
+}
+
+std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesAmong(const std::vector<AcDbExtents>& boxes,
+                                                               const std::vector<AcDbObjectId>& among) {
+    if (!PlanView())
+        return EveryEntity(boxes.size());
+    // What the space's index would answer, asked of the given entities only: those of the space
+    // whose boxes meet a window, in the order they were appended.
+    const AcDbObjectId space = m_db.currentSpaceId();
+    std::vector<std::pair<AcDbObjectId, AcDbExtents>> boxed;
+    for (AcDbObjectId id : among) {
+        if (!id.isValid() || id.isErased() || id.slot()->object == nullptr ||
+            id.slot()->object->ownerId() != space)
+            continue;
+        const auto* entity = AcDbEntity::cast(id.slot()->object);
+        AcDbExtents box;
+        if (entity == nullptr || entity->getGeomExtents(box) != Acad::eOk || !box.isValid() ||
+            !std::isfinite(box.minPoint().x) || !std::isfinite(box.minPoint().y) ||
+            !std::isfinite(box.maxPoint().x) || !std::isfinite(box.maxPoint().y))
+            continue;
+        boxed.emplace_back(id, box);
+    }
+    const auto order = [](const auto& entry) { return entry.first.slot()->order; };
+    std::sort(boxed.begin(), boxed.end(), [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    boxed.erase(std::unique(boxed.begin(), boxed.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                boxed.end());
+    const std::vector<AcDbExtents> worlds = WorldWindows(boxes);
+    std::vector<AcDbObjectIdArray> found(boxes.size());
+    for (const auto& [id, box] : boxed) {
+        for (std::size_t k = 0; k < worlds.size(); ++k) {
+            const AcDbExtents& w = worlds[k];
+            if (box.minPoint().x <= w.maxPoint().x && box.maxPoint().x >= w.minPoint().x &&
+                box.minPoint().y <= w.maxPoint().y && box.maxPoint().y >= w.minPoint().y)
+                found[k].append(id);
+        }
+    }
     return found;
 }
 
@@ -206,20 +317,19 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
         AcDbEntity* entity = nullptr;
         if (!Displayable(id, entity))
             continue;
-        const std::vector<Segment> segments = DcsSegments(*entity, worldToDcs);
+        // A crossing takes the entity at its first segment that meets the window; a window drops it
+        // at its first segment not wholly inside.
+        SegmentStream stream(worldToDcs, [&](const Segment& s) {
+            return crossing ? SegmentMeetsRect(s, seen)
+                            : !(seen.Contains(s.first) && seen.Contains(s.second));
+        });
+        DrawInto(*entity, stream);
         entity->close();
-        bool chosen = !segments.empty() && !crossing;
-        for (const Segment& s : segments) {
-            if (crossing && SegmentMeetsRect(s, seen)) {
-                chosen = true;
-                break;
-            }
-            if (!crossing && !(seen.Contains(s.first) && seen.Contains(s.second))) {
-                chosen = false;
-                break;
-            }
+        if (stream.Broken()) {
+            m_broken = true;
+            return AcDbObjectIdArray();
         }
-        if (chosen)
+        if (crossing ? stream.Taken() : stream.Count() > 0 && !stream.Taken())
             result.append(id);
     }
     SortByOrder(result);
@@ -227,6 +337,19 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
 }
 
 AcDbObjectIdArray SelectionQuery::Fence(const std::vector<AcGePoint3d>& points) {
+    return FenceOver(points, [this](const std::vector<AcDbExtents>& boxes) { return CandidatesEach(boxes); });
+}
+
+AcDbObjectIdArray SelectionQuery::FenceAmong(const std::vector<AcGePoint3d>& points,
+                                             const std::vector<AcDbObjectId>& among) {
+    return FenceOver(points, [this, &among](const std::vector<AcDbExtents>& boxes) {
+        return CandidatesAmong(boxes, among);
+    });
+}
+
+AcDbObjectIdArray SelectionQuery::FenceOver(
+    const std::vector<AcGePoint3d>& points,
+    const std::function<std::vector<AcDbObjectIdArray>(const std::vector<AcDbExtents>&)>& candidatesEach) {
     const AcGeMatrix3d ucsToDcs = m_views.DcsToWorld().inverse() * m_views.UcsToWorld();
     const AcGeMatrix3d worldToDcs = m_views.DcsToWorld().inverse();
     const AcDbExtents viewBox = m_views.VisibleDcsBox();
@@ -244,7 +367,7 @@ AcDbObjectIdArray SelectionQuery::Fence(const std::vector<AcGePoint3d>& points) 
         seen.push_back(&f);
         boxes.emplace_back(AcGePoint3d(box.minX, box.minY, 0), AcGePoint3d(box.maxX, box.maxY, 0));
     }
-    const std::vector<AcDbObjectIdArray> candidates = CandidatesEach(boxes);
+    const std::vector<AcDbObjectIdArray> candidates = candidatesEach(boxes);
     AcDbObjectIdArray result;
     std::vector<AcDbObjectId> seenIds;
     for (std::size_t k = 0; k < seen.size(); ++k) {
@@ -255,13 +378,17 @@ AcDbObjectIdArray SelectionQuery::Fence(const std::vector<AcGePoint3d>& points) 
             AcDbEntity* entity = nullptr;
             if (!Displayable(id, entity))
                 continue;
-            const std::vector<Segment> segments = DcsSegments(*entity, worldToDcs);
-            entity->close();
-            const bool crosses = std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
+            SegmentStream stream(worldToDcs, [&](const Segment& s) {
                 return SegmentsMeet(s, f) &&
                        (view.Contains(s.first) || view.Contains(s.second) || SegmentMeetsRect(s, view));
             });
-            if (crosses) {
+            DrawInto(*entity, stream);
+            entity->close();
+            if (stream.Broken()) {
+                m_broken = true;
+                return AcDbObjectIdArray();
+            }
+            if (stream.Taken()) {
                 seenIds.push_back(id);
                 result.append(id);
             }
@@ -284,11 +411,14 @@ AcDbObjectId SelectionQuery::Pick(const AcGePoint3d& point, int pickBoxPixels) {
         AcDbEntity* entity = nullptr;
         if (!Displayable(id, entity))
             continue;
-        const std::vector<Segment> segments = DcsSegments(*entity, worldToDcs);
+        SegmentStream stream(worldToDcs, [&](const Segment& s) { return SegmentMeetsRect(s, box); });
+        DrawInto(*entity, stream);
         entity->close();
-        const bool hit = std::any_of(segments.begin(), segments.end(),
-                                     [&](const Segment& s) { return SegmentMeetsRect(s, box); });
-        if (hit && (top.isNull() || DrawRank(id) > DrawRank(top)))
+        if (stream.Broken()) {
+            m_broken = true;
+            return AcDbObjectId();
+        }
+        if (stream.Taken() && (top.isNull() || DrawRank(id) > DrawRank(top)))
             top = id;
     }
     return top;
