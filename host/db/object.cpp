@@ -58,6 +58,7 @@ AcDb::OpenMode AcDbObject::openMode() const {
 void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
     if (mSlot == nullptr)
         return;
+    host::BeforeChange(*this);
     if (recordModified)
         mSlot->modified = true;
     host::DatabaseImpl* impl = host::ImplOf(this);
@@ -88,6 +89,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
         if (mSlot->erased == erasing)
             return erasing ? Acad::eWasErased : Acad::eWasNotErased;
     }
+    host::BeforeChange(*this);
     const Acad::ErrorStatus es = subErase(erasing);
     if (es != Acad::eOk || mSlot == nullptr)
         return es;
