@@ -13,6 +13,7 @@
 #include "host/db/open.h"
 #include "host/ed/command_line.h"
 #include "host/ed/selection.h"
+#include "ranges/blank_frames.h"
 #include "ranges/loose_lines.h"
 #include "ranges/marker_entities.h"
 #include "ranges/point_index.h"
@@ -27,7 +28,6 @@
 #include "shell/messages.h"
 #include "shell/sorting.h"
 #include "shell/ucs_transform.h"
-#include "shell/viewport_zoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -314,6 +314,19 @@ void Move_All(Range_List& from, Range_List& to) {
     from.RemoveAll();
 }
 
+// Moves the consumed candidates to `taken`, the others keeping their order.
+void Set_Aside_Consumed(Candidate_List& candidates, Candidate_List& taken) {
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
+        Temp_Id* candidate = candidates[i];
+        if (candidate->Consumed)
+            taken.Add(candidate);
+        else
+            candidates[kept++] = candidate;
+    }
+    candidates.SetSize(kept);
+}
+
 // What an entity's class makes it to the recognition.
 enum class Frame_Class { Block, Polyline, Line, Other };
 
@@ -473,7 +486,10 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
     step();
     Candidate_List candidates;
     Candidate_List lines;
-    Classify_Selected_Entities(ids, candidates, lines);
+    // A whole space's other entities, for the blank-frame check.
+    std::vector<AcDbObjectId> others;
+    const bool whole_space = !space.isNull();
+    Classify_Selected_Entities(ids, candidates, lines, whole_space ? &others : nullptr);
     Sort_By_Area(candidates, &Temp_Id::Area);
 
     step();
@@ -501,7 +517,9 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
             candidate.Consumed = true;
         }
     }
-    Compact_Consumed_Entities(candidates, 0);
+    // The candidates taken stay measured until the end, for the blank-frame check.
+    Candidate_List taken;
+    Set_Aside_Consumed(candidates, taken);
     Move_All(pending, result);
 
     if (g_BPlot_Config.Frame_Loose_Lines != 0) {
@@ -521,21 +539,25 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
     Remove_Tiny_And_Nested_Ranges(result);
     if (steps.Remove_Empty && g_BPlot_Config.Frame_Exclude_Blank != 0) {
         step();
-        Remove_Empty_Ranges(result);
+        Remove_Empty_Ranges(result,
+                            Space_Entities{&candidates, &taken, &lines, whole_space ? &others : nullptr});
     }
     found.Append(result);
     Delete_Array_Elements(candidates);
+    Delete_Array_Elements(taken);
     Delete_Array_Elements(lines);
 }
 
 void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& candidates,
-                                Candidate_List& lines) {
+                                Candidate_List& lines, std::vector<AcDbObjectId>* others) {
     const Id_Set hidden = Hidden_Layers();
     const bool blocks = g_BPlot_Config.Frame_All_Blocks != 0 || g_BPlot_Config.Frame_Rect_Blocks != 0;
     Class_Kinds<Frame_Class> classes(Frame_Class_Of);
     // Room for every entity at the first of each list's records, instead of growing by copying.
     candidates.SetSize(candidates.GetSize(), ids.length());
     lines.SetSize(lines.GetSize(), ids.length());
+    if (others != nullptr)
+        others->reserve(others->size() + static_cast<std::size_t>(ids.length()));
     // The walk only reads: each block definition is measured once for all its references.
     const Block_Contents_Cache contents_cache;
     for (const AcDbObjectId& id : ids) {
@@ -543,11 +565,11 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
             continue;
         const Frame_Class type = classes.Of(*entity);
+        const bool visible = entity->visibility() == AcDb::kVisible;
         int kind = -1;
         if (type == Frame_Class::Block) {
             kind = blocks ? kCandidate_Block : -1;
-        } else if (type == Frame_Class::Other || entity->visibility() != AcDb::kVisible ||
-                   hidden.count(entity->layerId()) != 0) {
+        } else if (type == Frame_Class::Other || !visible || hidden.count(entity->layerId()) != 0) {
             kind = -1;
         } else if (type == Frame_Class::Polyline) {
             kind = kCandidate_Polyline;
@@ -557,22 +579,25 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         // Measured while it is open rather than opened again.
         const AcDbExtents extents = kind >= 0 ? Entity_Extents(entity) : AcDbExtents();
         entity->close();
-        if (kind >= 0)
-            Make_Candidate(kind, id, extents, kind == kCandidate_Line ? lines : candidates);
+        const bool made =
+            kind >= 0 && Make_Candidate(kind, id, extents, kind == kCandidate_Line ? lines : candidates);
+        // A fence finds a reference by all it draws, more than its candidate's box holds.
+        if (others != nullptr && visible && (!made || type == Frame_Class::Block))
+            others->push_back(id);
     }
 }
 
-void Make_Candidate(int kind, AcDbObjectId entity, const AcDbExtents& extents, Candidate_List& list) {
+bool Make_Candidate(int kind, AcDbObjectId entity, const AcDbExtents& extents, Candidate_List& list) {
     const double dx = extents.maxPoint().x - extents.minPoint().x;
     const double dy = extents.maxPoint().y - extents.minPoint().y;
     // An entity with nothing to measure has the empty (inverted) box.
     if (!(dx >= 0.0 && dy >= 0.0))
-        return;
+        return false;
     // A line flat in x or y is kept whatever its length: only slanted lines need it.
     if (kind == kCandidate_Line && dx != 0.0 && dy != 0.0) {
         const double length = extents.minPoint().distanceTo(extents.maxPoint());
         if (dx > 0.002 * length && dy > 0.002 * length)
-            return;
+            return false;
     }
     auto* candidate = new Temp_Id;
     candidate->Kind = kind;
@@ -582,6 +607,7 @@ void Make_Candidate(int kind, AcDbObjectId entity, const AcDbExtents& extents, C
     candidate->Max_Point = AcGePoint3d(extents.maxPoint().x, extents.maxPoint().y, 0.0);
     candidate->Area = kind == kCandidate_Line ? 0.0 : dy * 0.001 * dx * 0.001;
     list.Add(candidate);
+    return true;
 }
 
 bool Range_From_Polyline(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer) {
@@ -834,57 +860,8 @@ bool Is_Empty_Selection(const AcDbObjectIdArray& ids) {
     return marker.openStatus() == Acad::eOk;
 }
 
-void Remove_Empty_Ranges(Range_List& list) {
-    std::vector<Plot_Drawing1*> examined;
-    AcDbExtents all;
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-        Plot_Drawing1* range = list[i];
-        if (range->Kind != kRange_Block && !range->Has_Content) {
-            examined.push_back(range);
-            all.addPoint(AcGePoint3d(range->Min_X, range->Min_Y, 0));
-            all.addPoint(AcGePoint3d(range->Max_X, range->Max_Y, 0));
-        }
-    }
-    if (examined.empty())
-        return;
-    Zoom_To_Include_Extents(all);
-    for (Plot_Drawing1* range : examined) {
-        AcDbObjectIdArray found;
-        AcGePoint3dArray diagonal;
-        diagonal.append(AcGePoint3d(range->Min_X - 0.001, range->Min_Y - 0.001, 0));
-        diagonal.append(AcGePoint3d(range->Max_X + 0.001, range->Max_Y + 0.001, 0));
-        Toolkit_Selection::Select_By_Fence_Of_Type(CString(L"ViewPort"), found, diagonal);
-        bool keep = false;
-        for (const AcDbObjectId& id : found) {
-            const AcGePoint3d centre = Extents_Centre(Id_Extents(id));
-            if (centre.x > range->Min_X && centre.x < range->Max_X && centre.y > range->Min_Y &&
-                centre.y < range->Max_Y)
-                keep = true;
-        }
-        const double x0 = range->Min_X + 0.025 * range->Width;
-        const double x1 = range->Max_X - 0.025 * range->Width;
-        const double y0 = range->Min_Y + 0.025 * range->Height;
-        const double y1 = range->Max_Y - 0.025 * range->Height;
-        for (int steps : {3, 15, 90}) {
-            if (keep || !Is_Empty_Selection(found))
-                break;
-            AcGePoint3dArray fence;
-            for (int k = 0; k <= steps; ++k) {
-                if (range->Width > range->Height) {
-                    const double y = y0 + k * (y1 - y0) / steps;
-                    fence.append(AcGePoint3d(x0, y, 0));
-                    fence.append(AcGePoint3d(x1, y, 0));
-                } else {
-                    const double x = x0 + k * (x1 - x0) / steps;
-                    fence.append(AcGePoint3d(x, y0, 0));
-                    fence.append(AcGePoint3d(x, y1, 0));
-                }
-            }
-            Toolkit_Selection::Select_By_Fence(found, fence);
-        }
-        if (!keep && Is_Empty_Selection(found))
-            range->Marked_For_Removal = true;
-    }
+void Remove_Empty_Ranges(Range_List& list, const Space_Entities& space) {
+    Mark_Blank_Ranges(Examined_Ranges_In_View(list), list, space);
     Delete_Marked(list);
 }
 

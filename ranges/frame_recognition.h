@@ -23,6 +23,7 @@
 
 class AcDbBlockReference;
 class AcDbEntity;
+struct Space_Entities;
 
 // Kinds of candidate.
 enum Candidate_Kind { kCandidate_Line = 0, kCandidate_Polyline = 1, kCandidate_Block = 2 };
@@ -72,11 +73,14 @@ struct Recognition_Steps {
 void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDbObjectId space,
                            AcDbObjectIdArray& frame_blocks, AcDbObjectIdArray& non_frame_blocks,
                            const Recognition_Steps& steps);
+// With `others`, the ids of the entities that become no candidate or line are appended to it,
+// but for invisible ones (what a fence may still find, for the blank-frame check); references
+// are appended as well.
 void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& candidates,
-                                Candidate_List& lines);
+                                Candidate_List& lines, std::vector<AcDbObjectId>* others = nullptr);
 // Appends a candidate of the extents measured in the UCS; a line neither horizontal nor vertical
-// is dropped.
-void Make_Candidate(int kind, AcDbObjectId entity, const AcDbExtents& extents, Candidate_List& list);
+// is dropped, and so is an entity with nothing to measure (false).
+bool Make_Candidate(int kind, AcDbObjectId entity, const AcDbExtents& extents, Candidate_List& list);
 bool Range_From_Polyline(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer);
 void Range_From_Block(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer);
 void Range_From_Bordered_Block(Temp_Id& candidate, Range_List& list, AcDbObjectId space, AcDbObjectId layer,
@@ -95,8 +99,9 @@ void Remove_Tiny_And_Nested_Ranges(Range_List& list);
 // range content.
 void Mark_Range_Contents(Range_List& ranges, Candidate_List& candidates, INT_PTR first);
 void Compact_Consumed_Entities(Candidate_List& list, INT_PTR first);
-// Drops the polyline and loose-line ranges through which no fence finds anything but their own
-// marker (a viewport on the diagonal keeps a range).
-void Remove_Empty_Ranges(Range_List& list);
+// Drops the polyline and loose-line ranges with no contents through which no fence finds anything
+// but their own marker (a viewport on the diagonal keeps a range), judged from what the recognition
+// holds of the space's entities (ranges/blank_frames.h).
+void Remove_Empty_Ranges(Range_List& list, const Space_Entities& space);
 // Empty, or only one range marker.
 bool Is_Empty_Selection(const AcDbObjectIdArray& ids);

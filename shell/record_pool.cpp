@@ -3,21 +3,11 @@
 #include "host/os/virtual_memory.h"
 
 #include <algorithm>
-#include <mutex>
 #include <new>
-#include <thread>
 
 namespace {
 constexpr std::size_t Block_Size = std::size_t{32} << 20;
 } // namespace
-
-void Record_Pool::Spin_Lock::lock() {
-    while (Held.exchange(true, std::memory_order_acquire)) {
-        // Another thread holds it: wait without writing, and let the holder run.
-        while (Held.load(std::memory_order_relaxed))
-            std::this_thread::yield();
-    }
-}
 
 Record_Pool::Record_Pool(std::size_t size, std::size_t alignment) {
     const std::size_t align = std::max(alignment, alignof(Free_Record));
@@ -31,7 +21,6 @@ Record_Pool::~Record_Pool() {
 }
 
 void* Record_Pool::Take() {
-    const std::lock_guard lock(Lock);
     if (Free_List != nullptr) {
         Free_Record* record = Free_List;
         Free_List = record->Next;
@@ -55,7 +44,6 @@ void* Record_Pool::Take() {
 void Record_Pool::Give(void* record) {
     if (record == nullptr)
         return;
-    const std::lock_guard lock(Lock);
     auto* free = static_cast<Free_Record*>(record);
     free->Next = Free_List;
     Free_List = free;
@@ -63,8 +51,7 @@ void Record_Pool::Give(void* record) {
         Release_Blocks();
 }
 
-std::size_t Record_Pool::Block_Count() {
-    const std::lock_guard lock(Lock);
+std::size_t Record_Pool::Block_Count() const {
     return Blocks.size();
 }
 

@@ -3,9 +3,9 @@
 // segments of a frame recognition): blocks of 32 MB from the system, handed out a record at a time
 // and taken back into a free list; the blocks go back to the system when the last record goes.
 // No heap search for each record, and the blocks' memory comes in huge pages where the system
-// offers them, so filling it costs far fewer page faults. Safe to use from several threads.
+// offers them, so filling it costs far fewer page faults. The recognition runs on the main thread
+// only, so the pool takes no lock.
 
-#include <atomic>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -22,7 +22,7 @@ public:
     // Takes back a record's room that Take gave.
     void Give(void* record);
     // Blocks held from the system.
-    std::size_t Block_Count();
+    std::size_t Block_Count() const;
 
 private:
     struct Free_Record {
@@ -30,16 +30,6 @@ private:
     };
     void Release_Blocks();
 
-    // A lock held for a few instructions at a time: taking it costs one atomic exchange.
-    class Spin_Lock {
-    public:
-        void lock();
-        void unlock() { Held.store(false, std::memory_order_release); }
-
-    private:
-        std::atomic<bool> Held = false;
-    };
-    Spin_Lock Lock;
     std::size_t Stride;
     std::vector<void*> Blocks;
     Free_Record* Free_List = nullptr;

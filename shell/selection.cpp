@@ -4,6 +4,7 @@
 
 #include "host/ed/prompts.h"
 #include "host/ed/selection.h"
+#include "host/ed/selection_among.h"
 #include "host/ed/views.h"
 
 namespace {
@@ -116,6 +117,19 @@ bool Toolkit_Selection::Select_By_Fence_Filtered(const resbuf* filter, AcDbObjec
     if (!points)
         return false;
     return Merge_Selection(L"F", points.get(), nullptr, filter, ids);
+}
+
+bool Toolkit_Selection::Select_By_Fence_Among(const std::vector<AcDbObjectId>& among, const resbuf* filter,
+                                              AcDbObjectIdArray& ids, const AcGePoint3dArray& fence) {
+    const Owned_Resbuf_List points = Points_To_Fence_List(fence);
+    AcDbObjectIdArray found;
+    if (!points || host::SelectFenceAmong(among, points.get(), filter, found) != RTNORM)
+        return false;
+    for (const AcDbObjectId& id : found) {
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    return true;
 }
 
 bool Toolkit_Selection::Select_By_Crossing(AcDbObjectIdArray& ids, const AcGePoint3d& first,

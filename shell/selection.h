@@ -8,6 +8,7 @@
 #include "host/ge/point_arrays.h"
 
 #include <memory>
+#include <vector>
 
 // Frees a whole result-buffer chain.
 struct Resbuf_Release {
@@ -37,6 +38,11 @@ public:
                                         const AcGePoint3dArray& fence);
     static bool Select_By_Fence_Filtered(const resbuf* filter, AcDbObjectIdArray& ids,
                                          const AcGePoint3dArray& fence);
+    // The fence asked of the given entities only (host::SelectFenceAmong): the same as the fence
+    // when they include every entity whose box meets a fence segment's box; no index of the whole
+    // space is built. A null filter takes every type.
+    static bool Select_By_Fence_Among(const std::vector<AcDbObjectId>& among, const resbuf* filter,
+                                      AcDbObjectIdArray& ids, const AcGePoint3dArray& fence);
     static bool Select_By_Crossing(AcDbObjectIdArray& ids, const AcGePoint3d& first,
                                    const AcGePoint3d& second);
     static bool Select_By_Crossing_Of_Type(const CString& types, AcDbObjectIdArray& ids,

@@ -25,5 +25,6 @@ AcDbExtents Outer_Frame_Box(const AcDbExtents& extents, const Outer_Frame_Settin
 // One selection ("\n选择图形：( 按S键设置 )", S opening the settings meanwhile) and its frame: a
 // polyline of five vertices (the last repeats the first, not marked closed) in the current space.
 // A selection without valid extents, or whose frame would have no width or no height, adds nothing.
-// False when nothing was selected.
+// False when nothing was selected, or when Esc stopped the selection (a window around a reference
+// nesting millions of entities tests them one by one).
 bool Outer_Frame_Pick();

@@ -5,6 +5,7 @@
 #include "host/app/modal_hook.h"
 #include "host/ed/command_line.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/user_break.h"
 #include "host/gui/application.h"
 #include "host/gui/automation.h"
 #include "host/gui/cdialog.h"
@@ -56,6 +57,7 @@ ScriptSession::~ScriptSession() {
     if (host::gui::GetScriptAnswers() == this) {
         host::gui::SetScriptAnswers(nullptr);
         host::gui::SetPendingInput(nullptr);
+        host::SetUserBreakPump(nullptr);
     }
 }
 
@@ -71,6 +73,8 @@ void ScriptSession::Install() {
         AddDirective(word);
     host::gui::SetScriptAnswers(this);
     host::gui::SetPendingInput([this]() { return TakePumpedLine(); });
+    // A long piece of work that looks for Esc (acedUsrBrk) takes the script's "::key" lines meanwhile.
+    host::SetUserBreakPump(host::gui::DispatchWaitingMessages);
     m_hook = std::make_unique<ModalHook>([this](CDialog* dialog) { StepModal(dialog); });
 }
 

@@ -3,7 +3,9 @@
 #include "host/app/main_window.h"
 #include "host/app/module_commands.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/user_break.h"
 #include "host/gui/application.h"
+#include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
 #include "host/os/shell_execute.h"
 #include "host/plot/plot_command.h"
@@ -78,7 +80,10 @@ int RunWindowHost(const ConsoleOptions& options) {
     window.CommandInput()->setFocus(Qt::ActiveWindowFocusReason);
     Start(host, options);
     host.processor().SetInput(window.Input());
+    // Esc typed while a command works reaches the key watcher when a long loop looks for it.
+    host::SetUserBreakPump(host::gui::DispatchWaitingMessages);
     host.processor().Run();
+    host::SetUserBreakPump(nullptr);
     host.modules().UnloadAll();
     host.documents().SetKeepChangesQuestion(nullptr);
     host::gui::SetLogSink(nullptr);

@@ -94,6 +94,18 @@ Acad::ErrorStatus DatabaseImpl::changeHeader(std::initializer_list<const ACHAR*>
     return status;
 }
 
+void DatabaseImpl::measurePendingExtents() {
+    if (pendingExtents == nullptr)
+        return;
+    const std::unique_ptr<PendingExtents> pending = std::move(pendingExtents);
+    AcDbExtents model, paper;
+    pending->Measure(model, paper);
+    extmin = model.minPoint();
+    extmax = model.maxPoint();
+    pextmin = paper.minPoint();
+    pextmax = paper.maxPoint();
+}
+
 DatabaseImpl* ImplOf(const AcDbObject* object) {
     AcDbDatabase* db = object ? object->database() : nullptr;
     return db ? &db->impl() : nullptr;
@@ -455,36 +467,44 @@ Acad::ErrorStatus AcDbDatabase::setInsbase(const AcGePoint3d& p) {
     });
 }
 AcGePoint3d AcDbDatabase::extmin() const {
+    mImpl->measurePendingExtents();
     return mImpl->extmin;
 }
 AcGePoint3d AcDbDatabase::extmax() const {
+    mImpl->measurePendingExtents();
     return mImpl->extmax;
 }
 Acad::ErrorStatus AcDbDatabase::setExtmin(const AcGePoint3d& p) {
+    mImpl->measurePendingExtents();
     return mImpl->changeHeader({L"EXTMIN"}, [&]() -> Acad::ErrorStatus {
         mImpl->extmin = p;
         return Acad::eOk;
     });
 }
 Acad::ErrorStatus AcDbDatabase::setExtmax(const AcGePoint3d& p) {
+    mImpl->measurePendingExtents();
     return mImpl->changeHeader({L"EXTMAX"}, [&]() -> Acad::ErrorStatus {
         mImpl->extmax = p;
         return Acad::eOk;
     });
 }
 AcGePoint3d AcDbDatabase::pextmin() const {
+    mImpl->measurePendingExtents();
     return mImpl->pextmin;
 }
 AcGePoint3d AcDbDatabase::pextmax() const {
+    mImpl->measurePendingExtents();
     return mImpl->pextmax;
 }
 Acad::ErrorStatus AcDbDatabase::setPextmin(const AcGePoint3d& p) {
+    mImpl->measurePendingExtents();
     return mImpl->changeHeader({L"PEXTMIN"}, [&]() -> Acad::ErrorStatus {
         mImpl->pextmin = p;
         return Acad::eOk;
     });
 }
 Acad::ErrorStatus AcDbDatabase::setPextmax(const AcGePoint3d& p) {
+    mImpl->measurePendingExtents();
     return mImpl->changeHeader({L"PEXTMAX"}, [&]() -> Acad::ErrorStatus {
         mImpl->pextmax = p;
         return Acad::eOk;
@@ -509,22 +529,10 @@ Acad::ErrorStatus AcDbDatabase::setLimmax(const AcGePoint2d& p) {
     });
 }
 
-namespace {
-// Through the space's spatial index, which measures every entity once for the selections and plots
-// that follow as well.
-AcDbExtents SpaceExtents(AcDbObjectId blockId) {
-    const auto* block = AcDbBlockTableRecord::cast(host::ObjectOf(blockId));
-    return block != nullptr ? block->spatialIndex().visibleExtents() : AcDbExtents();
-}
-} // namespace
-
+// Measured when first read: most callers zoom and never read them, and measuring every entity of a
+// large drawing is most of a zoom's time.
 Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
-    const AcDbExtents model = SpaceExtents(modelSpaceId());
-    mImpl->extmin = model.minPoint();
-    mImpl->extmax = model.maxPoint();
-    const AcDbExtents paper = SpaceExtents(paperSpaceId());
-    mImpl->pextmin = paper.minPoint();
-    mImpl->pextmax = paper.maxPoint();
+    mImpl->pendingExtents = std::make_unique<host::PendingExtents>(*this);
     return Acad::eOk;
 }
 

@@ -154,7 +154,8 @@ public:
     Acad::ErrorStatus setLimmin(const AcGePoint2d& point);
     Acad::ErrorStatus setLimmax(const AcGePoint2d& point);
     // Recomputes EXTMIN/EXTMAX (model space) and PEXTMIN/PEXTMAX (the current paper space) from the
-    // extents of the visible entities; an empty space gets the empty box (1e20 / -1e20).
+    // extents of the visible entities as they stand; an empty space gets the empty box (1e20 / -1e20).
+    // The entities are measured when the extents are first read (host/db/pending_extents.h).
     Acad::ErrorStatus updateExt(bool doBestFit = false);
     bool tilemode() const;
     // Switches between model (true) and the current paper layout (false); CTAB follows.

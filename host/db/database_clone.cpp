@@ -68,6 +68,7 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* block
         auto* existing = AcDbBlockTableRecord::cast(host::ObjectOf(id));
         if (existing == nullptr || existing->isLayout())
             return Acad::eIllegalReplacement;
+        host::BeforeChange(*existing);
         for (const AcDbObjectId& entityId : existing->entityIds())
             if (AcDbObject* entity = host::ObjectOf(entityId); entity != nullptr && !entityId.isErased()) {
                 entityId.slot()->erased = true;

@@ -5,12 +5,14 @@
 #include "host/db/database.h"
 #include "host/db/database_reactor.h"
 #include "host/db/handle_map.h"
+#include "host/db/pending_extents.h"
 
 #include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,6 +89,10 @@ struct DatabaseImpl {
     bool definitionGeometry = false;
     Adesk::UInt64 styleChanges = 0;
     Adesk::UInt64 geometryChanges = 0;
+    // The extents updateExt took, until they are measured (host/db/pending_extents.h).
+    std::unique_ptr<PendingExtents> pendingExtents;
+    // Measures the pending extents into the header's extents.
+    void measurePendingExtents();
 
     // Header variables.
     AcDbObjectId clayer, celtype, textstyle, dimstyle;

@@ -59,6 +59,7 @@ AcDb::OpenMode AcDbObject::openMode() const {
 void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
     if (mSlot == nullptr)
         return;
+    host::BeforeChange(*this);
     // The first change since it was opened (or written by the host itself without an open).
     if (!mSlot->modified)
         host::GeometryMayChange(mSlot);
@@ -92,6 +93,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
         if (mSlot->erased == erasing)
             return erasing ? Acad::eWasErased : Acad::eWasNotErased;
     }
+    host::BeforeChange(*this);
     const Acad::ErrorStatus es = subErase(erasing);
     if (es != Acad::eOk || mSlot == nullptr)
         return es;

@@ -166,6 +166,7 @@ UndoRecord::Result UndoRecord::TakeBack() {
                 const bool free = slot->readers == 0 && !slot->writer;
                 restored = free && entry.copy != nullptr && SameName(*live, *entry.copy);
                 if (restored) {
+                    BeforeChange(*live);
                     AcDbObject* copy = entry.copy.release();
                     KeepOwnedObjects(*copy, *live);
                     copy->setOwnerId(entry.owner);

@@ -110,8 +110,11 @@ void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command, bool 
     // What an outermost command changes is recorded for U: a step of its own, or, started by code,
     // part of the step of the command the person entered.
     const bool outermost = m_frames.empty();
-    if (outermost)
+    if (outermost) {
         m_host.undo().CommandStarted(name, byCode);
+        // An Esc pressed before the command does not stop its work.
+        m_host.keys().ForgetBreak();
+    }
     m_frames.push_back(Frame{command});
     m_host.editor().Notify([&](AcEditorReactor& r) { r.commandWillStart(name); });
     {

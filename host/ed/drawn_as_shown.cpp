@@ -9,6 +9,7 @@
 #include "host/db/open.h"
 
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -37,16 +38,20 @@ void DrawReference(const AcDbBlockReference& reference, RecordingWorldDraw& reco
     if (depth < kMaxNesting && !IsOnBlockPath(reference.blockTableRecord())) {
         AcDbVoidPtrArray pieces;
         if (reference.explode(pieces) == Acad::eOk) {
+            std::vector<std::unique_ptr<AcDbEntity>> owned;
+            for (int i = 0; i < pieces.length(); ++i)
+                owned.emplace_back(static_cast<AcDbEntity*>(pieces[i]));
             const BlockPathStep step(reference.blockTableRecord());
-            for (int i = 0; i < pieces.length(); ++i) {
-                std::unique_ptr<AcDbEntity> piece(static_cast<AcDbEntity*>(pieces[i]));
+            for (const std::unique_ptr<AcDbEntity>& piece : owned) {
+                if (recorder.regenAbort())
+                    break;
                 if (AcDbAttributeDefinition::cast(piece.get()) == nullptr)
                     Draw(*piece, recorder, depth + 1);
             }
         }
     }
     std::unique_ptr<AcDbObjectIterator> it(reference.attributeIterator());
-    for (; it != nullptr && !it->done(); it->step()) {
+    for (; it != nullptr && !it->done() && !recorder.regenAbort(); it->step()) {
         // A reference that is no database's (a piece of a block) holds its attributes itself.
         if (auto* held = AcDbAttribute::cast(it->entity())) {
             if (!held->isInvisible())

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 using AcedWatchWinMsgFn = void (*)(const MSG*);
@@ -24,6 +25,9 @@ public:
     void Press(UINT virtualKey, wchar_t character);
     void SetHeld(UINT virtualKey, bool held);
     bool Held(UINT virtualKey) const { return m_held.contains(virtualKey); }
+    // Whether Esc was pressed since the break was last taken or forgotten (acedUsrBrk).
+    bool TakeBreak() { return std::exchange(m_break, false); }
+    void ForgetBreak() { m_break = false; }
     // Where a character posted to the document window goes: a window's command-line input when one
     // is set (the windowed host), else the command processor's pending text.
     using CharacterTarget = std::function<void(wchar_t)>;
@@ -34,6 +38,7 @@ private:
     CharacterTarget m_characterTarget;
     std::vector<AcedWatchWinMsgFn> m_watchers;
     std::set<UINT> m_held;
+    bool m_break = false;
 };
 
 // Posts a character into the current command-line input, as a WM_CHAR to the document window does:

@@ -179,6 +179,9 @@ int Prompted(host::SelectionQuery& query, const ACHAR* prompt, bool single, std:
                 continue;
             }
         }
+        // Esc while the answer was worked out cancels the selection.
+        if (query.Broken())
+            return RTCAN;
         const std::size_t before = set.size();
         AddIds(set, found, removing);
         Report(found.length(), static_cast<int>(set.size()));
@@ -234,6 +237,8 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const resbuf* 
     } else {
         return RTERROR;
     }
+    if (query.Broken())
+        return RTCAN;
     for (AcDbObjectId id : found)
         set.push_back(id);
     if (set.empty())

@@ -9,12 +9,15 @@
 #include "host/ed/draw_recorder.h"
 #include "host/ed/drawn_as_shown.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/user_break.h"
 #include "host/ed/views.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace host {
 
@@ -78,41 +81,89 @@ bool AreaContains(const Area& area, const AcGePoint3d& p) {
     return !(below && above);
 }
 
-// What a selection tests of an entity, in display coordinates: the segments it draws (a text's as
-// the sides of its box) and the areas its texts cover, which a pick inside them finds too.
-struct DcsShape {
-    std::vector<Segment> segments;
-    std::vector<Area> areas;
+// Takes an entity as the view draws it (texts measured in the font they are drawn in) and hands
+// each piece, in display coordinates, to a test as it is drawn, keeping none: a reference nesting
+// millions of entities is looked at piece by piece in little memory. A piece is a segment (a
+// text's as the sides of its box) or the area a text covers, which a pick inside it finds too. The
+// drawing stops (regenAbort) at the first piece the test takes, or when the user presses Esc.
+class ShapeStream : public RecordingWorldDraw {
+public:
+    using SegmentTest = std::function<bool(const Segment&)>;
+    using AreaTest = std::function<bool(const Area&)>;
+    ShapeStream(const AcGeMatrix3d& worldToDcs, SegmentTest segmentTest, AreaTest areaTest = {})
+        : m_worldToDcs(worldToDcs), m_segmentTest(std::move(segmentTest)), m_areaTest(std::move(areaTest)) {}
 
-    bool MeetsRect(const Rect& r) const {
-        const AcGePoint3d centre((r.minX + r.maxX) / 2, (r.minY + r.maxY) / 2, 0);
-        return std::any_of(segments.begin(), segments.end(),
-                           [&](const Segment& s) { return SegmentMeetsRect(s, r); }) ||
-               std::any_of(areas.begin(), areas.end(),
-                           [&](const Area& a) { return AreaContains(a, centre); });
+    Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
+                            const AcGeVector3d* pNormal, Adesk::LongPtr marker) override {
+        return Take(RecordingWorldDraw::polyline(nbPoints, pVertexList, pNormal, marker));
     }
+    Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) override {
+        return Take(RecordingWorldDraw::polygon(nbPoints, pVertexList));
+    }
+    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override {
+        return Take(RecordingWorldDraw::circle(center, radius, normal));
+    }
+    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                               const AcGeVector3d& startVector, double sweepAngle,
+                               AcGiArcType arcType) override {
+        return Take(
+            RecordingWorldDraw::circularArc(center, radius, normal, startVector, sweepAngle, arcType));
+    }
+    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                        const AcGeVector3d& direction, double height, double width, double oblique,
+                        const ACHAR* pMsg) override {
+        return Take(RecordingWorldDraw::text(position, normal, direction, height, width, oblique, pMsg));
+    }
+    void Span(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+              double height, double widthFactor, double oblique, std::u16string_view text,
+              std::shared_ptr<const host::text::FontSpec> font) override {
+        RecordingWorldDraw::Span(position, normal, direction, height, widthFactor, oblique, text,
+                                 std::move(font));
+        Take(true);
+    }
+    Adesk::Boolean regenAbort() const override { return m_taken || m_broken; }
+
+    bool Taken() const { return m_taken; }
+    bool Broken() const { return m_broken; }
+    // The segments offered to the test.
+    std::size_t Count() const { return m_count; }
+
+private:
+    // Primitives between two looks at the keyboard.
+    static constexpr std::size_t kBreakEvery = 1024;
+
+    Adesk::Boolean Take(Adesk::Boolean drawn) {
+        for (const DrawnPrimitive& primitive : Primitives()) {
+            for (const Segment& segment : PrimitiveSegments(primitive))
+                Offer(segment);
+            if (primitive.kind == DrawnPrimitive::Kind::Text && m_areaTest && !m_taken) {
+                Area area = TextBox(primitive);
+                for (AcGePoint3d& corner : area)
+                    corner = m_worldToDcs * corner;
+                m_taken = m_areaTest(area);
+            }
+        }
+        Clear();
+        if (++m_primitives % kBreakEvery == 0 && acedUsrBrk() != 0)
+            m_broken = true;
+        return drawn;
+    }
+
+    void Offer(const Segment& world) {
+        if (m_taken || m_broken)
+            return;
+        ++m_count;
+        m_taken = m_segmentTest(Segment(m_worldToDcs * world.first, m_worldToDcs * world.second));
+    }
+
+    AcGeMatrix3d m_worldToDcs;
+    SegmentTest m_segmentTest;
+    AreaTest m_areaTest;
+    bool m_taken = false;
+    bool m_broken = false;
+    std::size_t m_count = 0;
+    std::size_t m_primitives = 0;
 };
-
-// The entity as the view draws it (texts measured in the font they are drawn in), in display
-// coordinates.
-DcsShape ShapeOf(AcDbEntity& entity, const AcGeMatrix3d& worldToDcs) {
-    RecordingWorldDraw recorder;
-    DrawAsShown(entity, recorder);
-    DcsShape shape;
-    shape.segments = recorder.Segments();
-    for (Segment& s : shape.segments) {
-        s.first = worldToDcs * s.first;
-        s.second = worldToDcs * s.second;
-    }
-    for (const DrawnPrimitive& primitive : recorder.Primitives()) {
-        if (primitive.kind != DrawnPrimitive::Kind::Text)
-            continue;
-        Area area = TextBox(primitive);
-        for (AcGePoint3d& corner : area)
-            corner = worldToDcs * corner;
-        shape.areas.push_back(area);
-    }
-    return shape;
 }
 
 Rect RectOf(const AcGePoint3d& a, const AcGePoint3d& b) {
@@ -182,19 +233,23 @@ AcDbObjectIdArray SelectionQuery::Candidates(double minX, double minY, double ma
     return CandidatesEach({AcDbExtents(AcGePoint3d(minX, minY, 0), AcGePoint3d(maxX, maxY, 0))}).front();
 }
 
-std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<AcDbExtents>& boxes) {
-    const AcDbObjectId space = m_db.currentSpaceId();
-    if (!m_views.Current().direction.isParallelTo(AcGeVector3d(0.0, 0.0, 1.0))) {
-        AcDbObjectIdArray ids;
-        AcDbBlockTableRecord* block = nullptr;
-        if (acdbOpenObject(block, space, AcDb::kForRead) == Acad::eOk) {
-            for (AcDbObjectId id : block->entityIds())
-                if (!id.isErased())
-                    ids.append(id);
-            block->close();
-        }
-        return std::vector<AcDbObjectIdArray>(boxes.size(), ids);
+bool SelectionQuery::PlanView() {
+    return m_views.Current().direction.isParallelTo(AcGeVector3d(0.0, 0.0, 1.0));
+}
+
+std::vector<AcDbObjectIdArray> SelectionQuery::EveryEntity(std::size_t windows) {
+    AcDbObjectIdArray ids;
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, m_db.currentSpaceId(), AcDb::kForRead) == Acad::eOk) {
+        for (AcDbObjectId id : block->entityIds())
+            if (!id.isErased())
+                ids.append(id);
+        block->close();
     }
+    return std::vector<AcDbObjectIdArray>(windows, ids);
+}
+
+std::vector<AcDbExtents> SelectionQuery::WorldWindows(const std::vector<AcDbExtents>& boxes) {
     const AcGeMatrix3d toWorld = m_views.DcsToWorld();
     std::vector<AcDbExtents> worlds;
     for (const AcDbExtents& box : boxes) {
@@ -206,9 +261,54 @@ std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<
             world.addPoint(toWorld * corner);
         worlds.push_back(world);
     }
+    return worlds;
+}
+
+std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesEach(const std::vector<AcDbExtents>& boxes) {
+    if (!PlanView())
+        return EveryEntity(boxes.size());
     std::vector<AcDbObjectIdArray> found;
-    if (QueryEntitiesEach(space, worlds, WindowMode::kCrossing, found) != Acad::eOk)
+    if (QueryEntitiesEach(m_db.currentSpaceId(), WorldWindows(boxes), WindowMode::kCrossing, found) !=
+        Acad::eOk)
         found.assign(boxes.size(), AcDbObjectIdArray());
+    return found;
+}
+
+std::vector<AcDbObjectIdArray> SelectionQuery::CandidatesAmong(const std::vector<AcDbExtents>& boxes,
+                                                               const std::vector<AcDbObjectId>& among) {
+    if (!PlanView())
+        return EveryEntity(boxes.size());
+    // What the space's index would answer, asked of the given entities only: those of the space
+    // whose boxes meet a window, in the order they were appended.
+    const AcDbObjectId space = m_db.currentSpaceId();
+    std::vector<std::pair<AcDbObjectId, AcDbExtents>> boxed;
+    for (AcDbObjectId id : among) {
+        if (!id.isValid() || id.isErased() || id.slot()->object == nullptr ||
+            id.slot()->object->ownerId() != space)
+            continue;
+        const auto* entity = AcDbEntity::cast(id.slot()->object);
+        AcDbExtents box;
+        if (entity == nullptr || entity->getGeomExtents(box) != Acad::eOk || !box.isValid() ||
+            !std::isfinite(box.minPoint().x) || !std::isfinite(box.minPoint().y) ||
+            !std::isfinite(box.maxPoint().x) || !std::isfinite(box.maxPoint().y))
+            continue;
+        boxed.emplace_back(id, box);
+    }
+    const auto order = [](const auto& entry) { return entry.first.slot()->order; };
+    std::sort(boxed.begin(), boxed.end(), [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    boxed.erase(std::unique(boxed.begin(), boxed.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                boxed.end());
+    const std::vector<AcDbExtents> worlds = WorldWindows(boxes);
+    std::vector<AcDbObjectIdArray> found(boxes.size());
+    for (const auto& [id, box] : boxed) {
+        for (std::size_t k = 0; k < worlds.size(); ++k) {
+            const AcDbExtents& w = worlds[k];
+            if (box.minPoint().x <= w.maxPoint().x && box.maxPoint().x >= w.minPoint().x &&
+                box.minPoint().y <= w.maxPoint().y && box.maxPoint().y >= w.minPoint().y)
+                found[k].append(id);
+        }
+    }
     return found;
 }
 
@@ -226,18 +326,23 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
         AcDbEntity* entity = nullptr;
         if (!Displayable(id, entity))
             continue;
-        const DcsShape shape = ShapeOf(*entity, worldToDcs);
+        // A crossing takes the entity at its first piece that meets the window; a window drops it
+        // at its first segment not wholly inside.
+        const AcGePoint3d centre((seen.minX + seen.maxX) / 2, (seen.minY + seen.maxY) / 2, 0);
+        ShapeStream::SegmentTest meets = [&](const Segment& s) { return SegmentMeetsRect(s, seen); };
+        ShapeStream::SegmentTest leaves = [&](const Segment& s) {
+            return !(seen.Contains(s.first) && seen.Contains(s.second));
+        };
+        ShapeStream::AreaTest holdsCentre = [&](const Area& a) { return AreaContains(a, centre); };
+        ShapeStream stream(worldToDcs, crossing ? meets : leaves,
+                           crossing ? holdsCentre : ShapeStream::AreaTest());
+        DrawAsShown(*entity, stream);
         entity->close();
-        const std::vector<Segment>& segments = shape.segments;
-        bool chosen = false;
-        if (crossing)
-            chosen = shape.MeetsRect(seen);
-        else
-            chosen =
-                !segments.empty() && std::all_of(segments.begin(), segments.end(), [&](const Segment& s) {
-                    return seen.Contains(s.first) && seen.Contains(s.second);
-                });
-        if (chosen)
+        if (stream.Broken()) {
+            m_broken = true;
+            return AcDbObjectIdArray();
+        }
+        if (crossing ? stream.Taken() : stream.Count() > 0 && !stream.Taken())
             result.append(id);
     }
     SortByOrder(result);
@@ -245,6 +350,19 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
 }
 
 AcDbObjectIdArray SelectionQuery::Fence(const std::vector<AcGePoint3d>& points) {
+    return FenceOver(points, [this](const std::vector<AcDbExtents>& boxes) { return CandidatesEach(boxes); });
+}
+
+AcDbObjectIdArray SelectionQuery::FenceAmong(const std::vector<AcGePoint3d>& points,
+                                             const std::vector<AcDbObjectId>& among) {
+    return FenceOver(points, [this, &among](const std::vector<AcDbExtents>& boxes) {
+        return CandidatesAmong(boxes, among);
+    });
+}
+
+AcDbObjectIdArray SelectionQuery::FenceOver(
+    const std::vector<AcGePoint3d>& points,
+    const std::function<std::vector<AcDbObjectIdArray>(const std::vector<AcDbExtents>&)>& candidatesEach) {
     const AcGeMatrix3d ucsToDcs = m_views.DcsToWorld().inverse() * m_views.UcsToWorld();
     const AcGeMatrix3d worldToDcs = m_views.DcsToWorld().inverse();
     const AcDbExtents viewBox = m_views.VisibleDcsBox();
@@ -262,7 +380,7 @@ AcDbObjectIdArray SelectionQuery::Fence(const std::vector<AcGePoint3d>& points) 
         seen.push_back(&f);
         boxes.emplace_back(AcGePoint3d(box.minX, box.minY, 0), AcGePoint3d(box.maxX, box.maxY, 0));
     }
-    const std::vector<AcDbObjectIdArray> candidates = CandidatesEach(boxes);
+    const std::vector<AcDbObjectIdArray> candidates = candidatesEach(boxes);
     AcDbObjectIdArray result;
     std::vector<AcDbObjectId> seenIds;
     for (std::size_t k = 0; k < seen.size(); ++k) {
@@ -273,19 +391,23 @@ AcDbObjectIdArray SelectionQuery::Fence(const std::vector<AcGePoint3d>& points) 
             AcDbEntity* entity = nullptr;
             if (!Displayable(id, entity))
                 continue;
-            const DcsShape shape = ShapeOf(*entity, worldToDcs);
+            ShapeStream stream(
+                worldToDcs,
+                [&](const Segment& s) {
+                    return SegmentsMeet(s, f) &&
+                           (view.Contains(s.first) || view.Contains(s.second) || SegmentMeetsRect(s, view));
+                },
+                [&](const Area& a) {
+                    return (view.Contains(f.first) && AreaContains(a, f.first)) ||
+                           (view.Contains(f.second) && AreaContains(a, f.second));
+                });
+            DrawAsShown(*entity, stream);
             entity->close();
-            const bool crosses = std::any_of(shape.segments.begin(), shape.segments.end(),
-                                             [&](const Segment& s) {
-                                                 return SegmentsMeet(s, f) &&
-                                                        (view.Contains(s.first) || view.Contains(s.second) ||
-                                                         SegmentMeetsRect(s, view));
-                                             }) ||
-                                 std::any_of(shape.areas.begin(), shape.areas.end(), [&](const Area& a) {
-                                     return (view.Contains(f.first) && AreaContains(a, f.first)) ||
-                                            (view.Contains(f.second) && AreaContains(a, f.second));
-                                 });
-            if (crosses) {
+            if (stream.Broken()) {
+                m_broken = true;
+                return AcDbObjectIdArray();
+            }
+            if (stream.Taken()) {
                 seenIds.push_back(id);
                 result.append(id);
             }
@@ -308,9 +430,17 @@ AcDbObjectId SelectionQuery::Pick(const AcGePoint3d& point, int pickBoxPixels) {
         AcDbEntity* entity = nullptr;
         if (!Displayable(id, entity))
             continue;
-        const bool hit = ShapeOf(*entity, worldToDcs).MeetsRect(box);
+        const AcGePoint3d centre((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2, 0);
+        ShapeStream stream(
+            worldToDcs, [&](const Segment& s) { return SegmentMeetsRect(s, box); },
+            [&](const Area& a) { return AreaContains(a, centre); });
+        DrawAsShown(*entity, stream);
         entity->close();
-        if (hit && (top.isNull() || DrawRank(id) > DrawRank(top)))
+        if (stream.Broken()) {
+            m_broken = true;
+            return AcDbObjectId();
+        }
+        if (stream.Taken() && (top.isNull() || DrawRank(id) > DrawRank(top)))
             top = id;
     }
     return top;

@@ -63,6 +63,14 @@ void SetPendingInput(PendingInput source) {
     Pump().source = std::move(source);
 }
 
+void DispatchWaitingMessages() {
+    MSG message{};
+    while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessage(&message);
+    }
+}
+
 } // namespace host::gui
 
 HWND adsw_acadMainWnd() {

@@ -47,4 +47,7 @@ namespace host::gui {
 using PendingInput = std::function<std::function<void()>()>;
 void SetPendingInput(PendingInput source);
 
+// Dispatches every message waiting (PeekMessage until none is left), as a long loop's pump does.
+void DispatchWaitingMessages();
+
 } // namespace host::gui

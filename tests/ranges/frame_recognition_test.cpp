@@ -172,6 +172,48 @@ TEST_F(FrameRecognitionTest, ASheetOfNotesIsLookedIntoAndKeptWithTheExtentsOfEve
     EXPECT_EQ(Db()->extmax(), all.maxPoint());
 }
 
+// tests/fixtures/make_blank_frame_fixtures.py: the blank-frame check keeps the sheets through which a
+// fence finds something, or that hold a line or polyline inside, and drops the others: empty ones,
+// one holding a circle no fence crosses, one holding a text on a layer turned off, one holding a
+// reference to an empty block. Judged after a walk of the whole
+// space (asking the fences of the entities near each sheet only) and after a selection of objects
+// (the host's fence selection), with or without blocks as frames, the sheets kept are the same, in
+// the world UCS and in one turned by 90 degrees.
+TEST_F(FrameRecognitionTest, BlankSheetsAreDroppedWhicheverWayTheyAreJudged) {
+    const std::set<Box> kept = {
+        {kRange_Polyline, 0, 0, 420, 297},        {kRange_Loose_Lines, 2000, 0, 2420, 297},
+        {kRange_Loose_Lines, 3000, 0, 3420, 297}, {kRange_Polyline, 5000, 0, 5420, 297},
+        {kRange_Polyline, 6000, 0, 6420, 297},    {kRange_Loose_Lines, 8000, 0, 8420, 297},
+    };
+    for (const bool turned : {false, true}) {
+        for (const int all_blocks : {0, 1}) {
+            std::set<Box> found[2];
+            for (const bool selected : {false, true}) {
+                Open_Fixture("blank_frames.dxf");
+                Settings(1, all_blocks, 0, 1);
+                if (turned) {
+                    AcGeMatrix3d ucs;
+                    ucs.setCoordSystem(AcGePoint3d(100, 50, 0), AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis,
+                                       AcGeVector3d::kZAxis);
+                    ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+                }
+                Plot_Range_Set set;
+                if (selected) {
+                    Zoom_To_Window(AcGePoint3d(-20000, -20000, 0), AcGePoint3d(20000, 20000, 0));
+                    Answer("C -20000,-20000 20000,20000\n\n");
+                    ASSERT_TRUE(set.Find_Ranges());
+                } else {
+                    ASSERT_TRUE(Traverse(set, 0));
+                }
+                found[selected ? 1 : 0] = Boxes(set);
+            }
+            EXPECT_EQ(found[0], found[1]) << "turned " << turned << ", blocks " << all_blocks;
+            if (!turned)
+                EXPECT_EQ(found[0], kept) << "blocks " << all_blocks;
+        }
+    }
+}
+
 TEST_F(FrameRecognitionTest, LooseLineSourcesAreBottomTopLeftRight) {
     Open_Fixture("range_frames.dxf");
     Settings(1, 0, 0, 0);

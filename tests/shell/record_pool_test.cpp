@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -42,34 +41,6 @@ TEST(RecordPool, RecordsAreDistinctAlignedAndTheBlocksGoWithTheLast) {
     void* fresh = pool.Take();
     EXPECT_EQ(pool.Block_Count(), 1u);
     pool.Give(fresh);
-    EXPECT_EQ(pool.Block_Count(), 0u);
-}
-
-TEST(RecordPool, ThreadsTakingAndGivingAtOnceNeverShareARecord) {
-    Record_Pool pool(sizeof(Record), alignof(Record));
-    std::vector<std::thread> threads;
-    std::vector<int> clashes(4, 0);
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&pool, &clashes, t] {
-            std::vector<Record*> held;
-            for (int round = 0; round < 20; ++round) {
-                for (int i = 0; i < 2000; ++i) {
-                    auto* record = static_cast<Record*>(pool.Take());
-                    record->Values[0] = t;
-                    record->Values[16] = i;
-                    held.push_back(record);
-                }
-                for (int i = 0; i < 2000; ++i)
-                    clashes[t] += held[i]->Values[0] != t || held[i]->Values[16] != i;
-                for (Record* record : held)
-                    pool.Give(record);
-                held.clear();
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    EXPECT_EQ(clashes, std::vector<int>(4, 0));
     EXPECT_EQ(pool.Block_Count(), 0u);
 }
 

@@ -333,9 +333,11 @@ Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* wd) {
         return false;
     const host::BlockPathStep step(mBlock);
     bool ok = true;
+    // A context that has seen enough (or whose user pressed Esc) stops the walk between pieces.
     for (int i = 0; i < pieces.length(); ++i) {
         auto* piece = static_cast<AcDbEntity*>(pieces[i]);
-        ok = piece->worldDraw(wd) && ok;
+        if (!wd->regenAbort())
+            ok = piece->worldDraw(wd) && ok;
         delete piece;
     }
     return ok;

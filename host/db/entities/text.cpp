@@ -260,6 +260,34 @@ void AcDbText::getBoundingPoints(AcGePoint3d corners[4]) const {
     corners[3] = at(left, top);
 }
 
+bool AcDbText::getExtentsBound(AcDbExtents& extents) const {
+    if (mHorz == AcDb::kTextAlign || mHorz == AcDb::kTextFit)
+        return false;
+    if (const auto* attribute = AcDbAttribute::cast(this);
+        attribute != nullptr && attribute->isMTextAttribute())
+        return false;
+    const std::u16string_view text = mText.View();
+    if (text.find(u"%%") != std::u16string_view::npos)
+        return false;
+    // Characters are no more than UTF-16 units.
+    const auto count = static_cast<double>(text.size());
+    const host::text::TextBox reach = host::text::GlyphReach(host::ent::FontSpecOfStyle(mStyle));
+    const double height = mHeight > 0.0 ? mHeight : host::ent::HeightOfStyle(mStyle);
+    const double left = std::min(0.0, reach.left);
+    const double right =
+        count > 0.0 ? (count - 1.0) * reach.advance + std::max(reach.right, reach.advance) : 0.0;
+    const double bottom = std::min(0.0, reach.bottom) * height;
+    const double top = std::max(0.0, reach.top) * height;
+    const AcGeVector3d x = direction();
+    const AcGeVector3d y = mNormal.crossProduct(x);
+    const double slant = Slant(mOblique);
+    extents = AcDbExtents();
+    for (const double u : {left * height * mWidthFactor, right * height * mWidthFactor})
+        for (const double v : {bottom, top})
+            extents.addPoint(mPosition + x * (u + v * slant) + y * v);
+    return true;
+}
+
 Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& xform) {
     double scale = 1.0;
     if (const Acad::ErrorStatus es = host::ent::CheckUniformTransform(xform, scale); es != Acad::eOk)

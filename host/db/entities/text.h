@@ -72,6 +72,11 @@ public:
     // The four corners of the text's box in world coordinates (lower left, lower right, upper right,
     // upper left), from the font's metrics.
     void getBoundingPoints(AcGePoint3d corners[4]) const;
+    // Host hook for walks that only need to know where a text may lie: a box holding its extents,
+    // from what its fonts state of all their glyphs (host::text::GlyphReach) instead of measuring
+    // its characters. False where only measuring tells: a text aligned or fitted between two
+    // points, one with %% codes, an attribute holding a multiline text.
+    bool getExtentsBound(AcDbExtents& extents) const;
 
 protected:
     AcDbText(const AcDbText&) = default;

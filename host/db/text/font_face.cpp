@@ -72,6 +72,16 @@ public:
 
     double emSize() const override { return emSize_; }
 
+    GlyphBox reach() const override {
+        const FT_BBox& box = face_->bbox;
+        return {static_cast<double>(face_->max_advance_width) * scale_,
+                static_cast<double>(box.xMin) * scale_,
+                static_cast<double>(box.yMin) * scale_,
+                static_cast<double>(box.xMax) * scale_,
+                static_cast<double>(box.yMax) * scale_,
+                true};
+    }
+
 private:
     // The glyph in font units, unscaled and unhinted, with its exact outline box.
     GlyphBox rawGlyph(char32_t cp) const {

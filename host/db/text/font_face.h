@@ -25,6 +25,10 @@ public:
     virtual GlyphBox glyph(char32_t cp) = 0;
     // The em square in units of the capital height.
     virtual double emSize() const = 0;
+    // What any glyph of the face may take, as the font states it (its bounding box of all glyphs and
+    // its widest advance): every glyph's box lies within xMin..xMax, yMin..yMax and its advance is at
+    // most `advance`. Nothing is measured.
+    virtual GlyphBox reach() const = 0;
 };
 
 // The face of a font file, loaded once; null when FreeType cannot open it. Not thread safe: the

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -70,6 +71,8 @@ struct Chain {
     FontSpec font;
     std::vector<ChainFace> faces;
     std::unordered_map<char32_t, GlyphBox> glyphs;
+    // What any character may take (GlyphReach), once asked.
+    std::optional<TextBox> reach;
     // The glyphs met last, by character: a text's few characters are mostly found here without
     // searching the map (whose elements stay where they are).
     struct Recent {
@@ -182,6 +185,27 @@ TextBox MeasureText(const FontSpec& font, std::u16string_view text) {
 TextBox MeasureText(const std::shared_ptr<const FontSpec>& font, std::u16string_view text) {
     const std::lock_guard lock(FaceMutex());
     return MeasureWith(ChainOf(font), text);
+}
+
+TextBox GlyphReach(const std::shared_ptr<const FontSpec>& font) {
+    const std::lock_guard lock(FaceMutex());
+    Chain& chain = ChainOf(font);
+    if (chain.reach)
+        return *chain.reach;
+    // Without any font every character is a cell one high and one wide (CellBox).
+    TextBox reach{0, 0, 1, 1, 1};
+    bool first = true;
+    for (const ChainFace& c : chain.faces) {
+        const GlyphBox g = c.face->reach();
+        reach.left = first ? g.xMin : std::min(reach.left, g.xMin);
+        reach.bottom = first ? g.yMin : std::min(reach.bottom, g.yMin);
+        reach.right = first ? g.xMax : std::max(reach.right, g.xMax);
+        reach.top = first ? g.yMax : std::max(reach.top, g.yMax);
+        reach.advance = first ? g.advance : std::max(reach.advance, g.advance);
+        first = false;
+    }
+    chain.reach = reach;
+    return reach;
 }
 
 double EmSize(const FontSpec& font) {

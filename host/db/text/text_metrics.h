@@ -51,6 +51,13 @@ TextBox MeasureText(const FontSpec& font, std::u16string_view text);
 // The same; a font object measured with again is found by its address.
 TextBox MeasureText(const std::shared_ptr<const FontSpec>& font, std::u16string_view text);
 
+// What any character of the font may take at height 1, from what its fonts state of all their
+// glyphs (host/db/text/font_face.h): a text of n characters measures within left..right and
+// bottom..top of its pen start, where left = min(0, xMin), right = (n - 1) advance + max(xMax,
+// advance), bottom = min(0, yMin) and top = max(0, yMax) of the box answered. No character is
+// measured.
+TextBox GlyphReach(const std::shared_ptr<const FontSpec>& font);
+
 // The em square of the main font at text height 1; Chinese characters advance about one em.
 double EmSize(const FontSpec& font);
 

@@ -1,8 +1,12 @@
 #include "drawing_fixture.h"
 
+#include "host/db/entities/block_reference.h"
 #include "host/ed/aced.h"
 #include "host/ed/draw_recorder.h"
+#include "host/ed/selection_among.h"
+#include "host/ed/user_break.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +137,93 @@ TEST_F(SelectionTest, CurvesOfRadiusZeroDrawNothingAndAreNotPicked) {
     EXPECT_EQ(Select("C", {35, 55, 0}, {65, 65, 0}), List{"<none>"});
     const List all = Select("X", {}, {});
     EXPECT_EQ(List(all.end() - 2, all.end()), (List{"dot", "point"}));
+}
+
+TEST_F(SelectionTest, FenceAmongSelectsWhatTheFenceSelectsAmongTheEntitiesGiven) {
+    std::map<std::string, AcDbObjectId> ids;
+    for (const auto& [id, name] : names)
+        ids[name] = id;
+    const double a[3] = {0, 40, 0}, b[3] = {100, 40, 0}, c[3] = {80, 90, 0};
+    resbuf* fence = acutBuildList(RT3DPOINT, a, RT3DPOINT, b, RT3DPOINT, c, RTNONE);
+    resbuf* circles = Filter({{0, L"circle"}});
+    struct Case {
+        List among;
+        const resbuf* filter;
+        List expected;
+    };
+    const Case cases[] = {
+        {{"inside", "diagonal", "across", "ring", "hidden", "frozen", "far"}, nullptr, {"diagonal", "ring"}},
+        // Found in the order acedSSGet gives, whatever the order given.
+        {{"ring", "far", "diagonal", "inside"}, nullptr, {"diagonal", "ring"}},
+        {{"ring", "ring"}, nullptr, {"ring"}},
+        {{"inside", "across", "far"}, nullptr, {"<none>"}},
+        {{"hidden", "frozen", "diagonal"}, nullptr, {"diagonal"}},
+        {{"inside", "diagonal", "across", "ring"}, circles, {"ring"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<AcDbObjectId> among;
+        for (const std::string& name : k.among)
+            among.push_back(ids[name]);
+        AcDbObjectIdArray found;
+        List selected;
+        if (host::SelectFenceAmong(among, fence, k.filter, found) != RTNORM)
+            selected.push_back("<none>");
+        for (const AcDbObjectId& id : found)
+            selected.push_back(names[id]);
+        EXPECT_EQ(selected, k.expected) << k.among.size();
+    }
+    // Given every entity, it is the fence.
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(L"F", fence, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(Names(ss), (List{"diagonal", "ring"}));
+    acedSSFree(ss);
+    FreeFilter(circles);
+    acutRelRb(fence);
+}
+
+// A reference to a block nesting 100,000 lines, five levels of ten references each: a window or a
+// crossing tests what it draws piece by piece, the crossing stopping at its first piece inside, and
+// Esc pressed meanwhile cancels the selection.
+TEST_F(SelectionTest, AReferenceNestingManyLinesIsTestedAsItIsDrawnAndEscStopsIt) {
+    AcDbObjectId inner;
+    {
+        AcAxDocLock lock(db);
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        for (int level = 0; level <= 5; ++level) {
+            auto* block = new AcDbBlockTableRecord();
+            block->setName(CString(("FAN" + std::to_string(level)).c_str()));
+            AcDbObjectId id;
+            ASSERT_EQ(table->add(id, block), Acad::eOk);
+            if (level == 0) {
+                auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.5, 0, 0));
+                ASSERT_EQ(block->appendAcDbEntity(line), Acad::eOk);
+                line->close();
+            } else {
+                // Each level ten copies of the one below, one unit apart: 45.5 units wide at the top.
+                for (int k = 0; k < 10; ++k) {
+                    auto* reference = new AcDbBlockReference(AcGePoint3d(k, 0, 0), inner);
+                    ASSERT_EQ(block->appendAcDbEntity(reference), Acad::eOk);
+                    reference->close();
+                }
+            }
+            block->close();
+            inner = id;
+        }
+        table->close();
+    }
+    Add("fan", new AcDbBlockReference(AcGePoint3d(0, 95, 0), inner));
+    EXPECT_EQ(Select("C", {-1, 94, 0}, {0.2, 96, 0}), (List{"fan"}));
+    EXPECT_EQ(Select("W", {-1, 94, 0}, {99, 96, 0}), (List{"fan"}));
+    EXPECT_EQ(Select("W", {-1, 94, 0}, {45, 96, 0}), (List{"<none>"}));
+    // Esc, pressed while the window is tested, cancels the selection.
+    host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
+    ads_name ss;
+    const double p1[3] = {-1, 94, 0}, p2[3] = {99, 96, 0};
+    EXPECT_EQ(acedSSGet(L"W", p1, p2, nullptr, ss), RTCAN);
+    host::SetUserBreakPump(nullptr);
+    EXPECT_EQ(acedUsrBrk(), 0);
+    EXPECT_EQ(Select("W", {-1, 94, 0}, {99, 96, 0}), (List{"fan"}));
 }
 
 TEST_F(SelectionTest, SetFunctionsAndEntityNames) {

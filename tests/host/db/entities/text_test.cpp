@@ -119,6 +119,63 @@ TEST(Text, AStylesNewFontMeasuresAsAStyleMadeWithIt) {
     EXPECT_NE(width(add_style(L"SERIF", L"txt.shx", L"SimSun")), before) << "the fonts differ";
 }
 
+// The bound a walk takes without measuring the characters holds the box measured, for texts of
+// several fonts, lengths, justifications, turns, slants and width factors; it is refused where only
+// measuring places a text.
+TEST(Text, ItsBoundFromTheFontsWidestGlyphHoldsItsBox) {
+    AcDbDatabase db(true, true);
+    const auto add_style = [&db](const wchar_t* name, const wchar_t* file, const wchar_t* big,
+                                 const wchar_t* face) {
+        AcDbTextStyleTable* table = nullptr;
+        EXPECT_EQ(db.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* style = new AcDbTextStyleTableRecord();
+        style->setName(name);
+        style->setFileName(file);
+        style->setBigFontFileName(big);
+        style->setFont(face, false, false, 0, 0);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, style), Acad::eOk);
+        style->close();
+        table->close();
+        return id;
+    };
+    const AcDbObjectId styles[] = {AcDbObjectId::kNull, add_style(L"SHX", L"txt.shx", L"gbcbig.shx", L""),
+                                   add_style(L"SONG", L"simsun.ttf", L"", L""),
+                                   add_style(L"SERIF", L"txt.shx", L"", L"SimSun")};
+    const wchar_t* strings[] = {
+        L"", L" ", L"W", L"iiii", L"WMWMW@", L"图号：建施-001", L"Ég ḟ¿ 一二三", L"\t混合 mixed"};
+    const AcDb::TextHorzMode modes[] = {AcDb::kTextLeft, AcDb::kTextCenter, AcDb::kTextRight, AcDb::kTextMid};
+    int checked = 0;
+    for (const AcDbObjectId& style : styles) {
+        for (const wchar_t* string : strings) {
+            for (const AcDb::TextHorzMode mode : modes) {
+                AcDbText text({100, -40, 0}, string, style, 2.5 + checked % 3, (checked % 7) * kPi / 5);
+                text.setWidthFactor(0.5 + checked % 4 * 0.4);
+                text.setOblique((checked % 5 - 2) * 0.3);
+                text.setHorizontalMode(mode);
+                text.setAlignmentPoint({100, -40, 0});
+                AcDbExtents bound;
+                ASSERT_TRUE(text.getExtentsBound(bound)) << checked;
+                const AcDbExtents box = Extents(text);
+                EXPECT_LE(bound.minPoint().x, box.minPoint().x) << checked;
+                EXPECT_LE(bound.minPoint().y, box.minPoint().y) << checked;
+                EXPECT_GE(bound.maxPoint().x, box.maxPoint().x) << checked;
+                EXPECT_GE(bound.maxPoint().y, box.maxPoint().y) << checked;
+                ++checked;
+            }
+        }
+    }
+    AcDbExtents bound;
+    AcDbText coded({0, 0, 0}, L"%%c50", AcDbObjectId::kNull, 5.0);
+    EXPECT_FALSE(coded.getExtentsBound(bound));
+    for (const AcDb::TextHorzMode mode : {AcDb::kTextAlign, AcDb::kTextFit}) {
+        AcDbText between({0, 0, 0}, L"ABC", AcDbObjectId::kNull, 5.0);
+        between.setHorizontalMode(mode);
+        between.setAlignmentPoint({100, 0, 0});
+        EXPECT_FALSE(between.getExtentsBound(bound));
+    }
+}
+
 TEST(Text, TransformTurnsPositionRotationAndHeight) {
     AcDbText text({1, 0, 0}, L"X", AcDbObjectId::kNull, 2.0);
     AcGeMatrix3d xform = AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis) * AcGeMatrix3d::scaling(3.0);

@@ -1,0 +1,19 @@
+#pragma once
+// The user's break: Esc pressed while a command works for long in one call. The key watcher notes
+// every Esc press (host/ed/key_watcher.h); a long loop asks acedUsrBrk between its steps and stops
+// when it answers 1. Input typed meanwhile (a script's "::key Esc" line, the window's keys) reaches
+// the key watcher only while messages are pumped: acedUsrBrk pumps them itself, at most every
+// 50 ms, through the pump the host program installs.
+
+#include <functional>
+
+namespace host {
+
+// What takes the input that arrived (the host program's message pump); none by default.
+void SetUserBreakPump(std::function<void()> pump);
+
+} // namespace host
+
+// 1 when Esc was pressed since the running command started (or since acedUsrBrk last answered 1),
+// else 0.
+int acedUsrBrk();
