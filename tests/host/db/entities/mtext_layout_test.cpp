@@ -88,9 +88,9 @@ TEST(MTextRuns, BreaksFractionsEscapesAndDamagedCodesReadAsText) {
 }
 
 // The lines of a laid-out text, top first: its spans joined by their baseline.
-std::vector<std::u16string> LinesOf(const std::vector<host::plot::PlacedSpan>& placed) {
+std::vector<std::u16string> LinesOf(const std::vector<host::ent::PlacedSpan>& placed) {
     std::map<double, std::u16string, std::greater<>> lines;
-    for (const host::plot::PlacedSpan& span : placed)
+    for (const host::ent::PlacedSpan& span : placed)
         lines[span.y] += span.span.text;
     std::vector<std::u16string> out;
     for (const auto& [y, text] : lines)
@@ -124,9 +124,9 @@ TEST(MTextLayout, LatinWordsStayWholeAndCjkTextBreaksAtAnyCharacter) {
         AcDbMText mtext;
         mtext.setContents(c.contents);
         mtext.setTextHeight(2.5);
-        const MTextFormat base = host::plot::MTextBaseFormat(mtext);
+        const MTextFormat base = host::ent::MTextBaseFormat(mtext);
         ASSERT_EQ(mtext.setWidth(ColumnOf(base, c.column)), Acad::eOk) << c.what;
-        EXPECT_EQ(LinesOf(host::plot::LayOutMText(mtext, base)), c.lines) << c.what;
+        EXPECT_EQ(LinesOf(host::ent::LayOutMText(mtext, base)), c.lines) << c.what;
         // The drawing's own layout (extents, explode) wraps the same way.
         std::vector<std::u16string> own = mtext.layoutLines();
         EXPECT_EQ(own, c.lines) << c.what;
