@@ -188,7 +188,12 @@ AcGeMatrix3d AcDbProxyEntity::blockPlacement() const {
 }
 
 AcGeMatrix3d AcDbProxyEntity::blockMoved() const {
-    return mDimBlock ? mDimBlock->moved : AcGeMatrix3d::kIdentity;
+    if (!mDimBlock)
+        return AcGeMatrix3d::kIdentity;
+    // The block is placed at the position read again after a save: its contents take the moves as
+    // seen from there.
+    const AcGeVector3d offset = mDimBlock->position.asVector();
+    return AcGeMatrix3d::translation(-offset) * mDimBlock->moved * AcGeMatrix3d::translation(offset);
 }
 
 void AcDbProxyEntity::setProxyRecord(bool value) {

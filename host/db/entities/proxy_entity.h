@@ -96,8 +96,8 @@ public:
     Acad::ErrorStatus replaceDimBlockId(AcDbObjectId blockCopyId);
     // Block coordinates to world: the position, then the transforms applied since the read.
     AcGeMatrix3d blockPlacement() const;
-    // The transforms applied since the read: what a save applies to the block's contents, the record's
-    // own groups being written as read.
+    // What a save applies to the block's contents so that, placed at the position as read (the
+    // record's groups are written as read), they are where the transforms applied since put them.
     AcGeMatrix3d blockMoved() const;
 
 protected:

@@ -327,3 +327,52 @@ TEST(DxfAttributeEmbeddedObject, OwnGroupsReadWithoutItAndItWrittenBackAsRead) {
 }
 
 } // namespace
+
+namespace {
+
+// The box of the one DIMENSION the drawing keeps as read.
+AcDbExtents KeptDimensionBox(AcDbDatabase& db) {
+    const auto* proxy = ByHandle<AcDbProxyEntity>(db, 0x8A);
+    AcDbExtents box;
+    EXPECT_NE(proxy, nullptr);
+    if (proxy != nullptr) {
+        EXPECT_FALSE(proxy->dimBlockId().isNull());
+        EXPECT_EQ(proxy->getGeomExtents(box), Acad::eOk);
+    }
+    return box;
+}
+
+TEST(DxfKeptDimension, DrawsItsBlockAtItsGroup12AndAMoveComesBackFromASave) {
+    const fs::path fixture = kFixtures / "kept_dimension.dxf";
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxf(db, fixture.string()), Acad::eOk) << host::dxf::LastDxfError();
+    const AcDbExtents read = KeptDimensionBox(db);
+    EXPECT_NEAR(read.minPoint().y, 50, 1e-9); // the block's points at y = 0, placed at (100, 50)
+    EXPECT_NEAR(read.minPoint().x + read.maxPoint().x, 260, 1e-9);
+
+    AcDbProxyEntity* proxy = nullptr;
+    ASSERT_EQ(acdbOpenObject(proxy, ByHandle<AcDbProxyEntity>(db, 0x8A)->objectId(), AcDb::kForWrite),
+              Acad::eOk);
+    EXPECT_EQ(proxy->transformBy(AcGeMatrix3d::translation(AcGeVector3d(10, -5, 0))), Acad::eOk);
+    EXPECT_EQ(proxy->transformBy(AcGeMatrix3d::scaling(2.0, AcGePoint3d(0, 0, 0))), Acad::eOk);
+    proxy->close();
+    const AcDbExtents moved = KeptDimensionBox(db);
+    EXPECT_NEAR(moved.minPoint().x, (read.minPoint().x + 10) * 2, 1e-9);
+    EXPECT_NEAR(moved.minPoint().y, (read.minPoint().y - 5) * 2, 1e-9);
+
+    // The record is written as read; its block carries the move.
+    const std::string saved = Saved(db);
+    const std::string original = ReadBytes(fixture);
+    const std::size_t at = original.find("  0\nDIMENSION\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(saved.find(original.substr(at, original.find("  0\n", at + 1) - at)), std::string::npos);
+    AcDbDatabase again(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(again, saved), Acad::eOk) << host::dxf::LastDxfError();
+    const AcDbExtents reread = KeptDimensionBox(again);
+    EXPECT_NEAR(reread.minPoint().x, moved.minPoint().x, 1e-9);
+    EXPECT_NEAR(reread.minPoint().y, moved.minPoint().y, 1e-9);
+    EXPECT_NEAR(reread.maxPoint().x, moved.maxPoint().x, 1e-9);
+    EXPECT_NEAR(reread.maxPoint().y, moved.maxPoint().y, 1e-9);
+}
+
+} // namespace
