@@ -3,6 +3,8 @@
 #include "host/db/color_palette.h"
 
 void AcCmEntityColor::setColorMethod(ColorMethod method) {
+    if (method != kByColor)
+        mValue &= 0xFFFFFF; // a paired index goes with the true colour
     mMethod = method;
     if (method == kByACI && mValue == 0)
         mValue = 7;
@@ -88,6 +90,11 @@ void AcCmEntityColor::setColor(Adesk::UInt32 value) {
         mValue = value & 0xFFFFFF;
         break;
     }
+}
+
+void AcCmEntityColor::setPairedIndex(Adesk::UInt8 index) {
+    if (mMethod == kByColor)
+        mValue = (mValue & 0xFFFFFF) | (static_cast<Adesk::UInt32>(index) << 24);
 }
 
 Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 index) {

@@ -48,16 +48,26 @@ public:
     bool isNone() const { return mMethod == kNone; }
 
     // Method in the high byte, then red, green, blue; an index is stored in the low 16 bits.
-    Adesk::UInt32 color() const { return (static_cast<Adesk::UInt32>(mMethod) << 24) | mValue; }
+    Adesk::UInt32 color() const { return (static_cast<Adesk::UInt32>(mMethod) << 24) | (mValue & 0xFFFFFF); }
     void setColor(Adesk::UInt32 value);
 
+    // Host hook for the drawing reader and writer: the palette index (1..255) a file gave with a true
+    // colour, written back with it while the colour is not set anew; 0 when none was given. It is not
+    // part of the colour: colorIndex() answers the nearest index, and equal colours compare equal.
+    Adesk::UInt8 pairedIndex() const {
+        return mMethod == kByColor ? static_cast<Adesk::UInt8>(mValue >> 24) : 0;
+    }
+    // Ignored unless the colour is a true colour.
+    void setPairedIndex(Adesk::UInt8 index);
+
     bool operator==(const AcCmEntityColor& other) const {
-        return mMethod == other.mMethod && mValue == other.mValue;
+        return mMethod == other.mMethod && ((mValue ^ other.mValue) & 0xFFFFFF) == 0;
     }
 
 private:
     ColorMethod mMethod = kByLayer;
-    Adesk::UInt32 mValue = 0; // 0xRRGGBB for kByColor, the index for kByACI
+    // 0xRRGGBB for kByColor, with the paired index in the high byte; the index for kByACI.
+    Adesk::UInt32 mValue = 0;
 };
 
 // The colour of the platform's colour API; here the entity colour is all it holds.

@@ -23,12 +23,14 @@ namespace host {
 
 namespace {
 
-// The blocks an entity draws: a reference's block, a dimension's block.
+// The blocks an entity draws: a reference's block, a dimension's block (also of one kept as read).
 AcDbObjectId DrawnBlock(const AcDbEntity& entity) {
     if (const auto* reference = AcDbBlockReference::cast(&entity))
         return reference->blockTableRecord();
     if (const auto* dimension = AcDbDimension::cast(&entity))
         return dimension->dimBlockId();
+    if (const auto* proxy = AcDbProxyEntity::cast(&entity))
+        return proxy->dimBlockId();
     return AcDbObjectId();
 }
 
@@ -124,6 +126,9 @@ void DeepClone::repoint(AcDbEntity& copy) {
     else if (auto* dimension = AcDbDimension::cast(&copy)) {
         dimension->replaceDimBlockId(block(dimension->dimBlockId()));
         dimension->setDimensionStyle(dimStyle(dimension->dimensionStyle()));
+    } else if (auto* proxy = AcDbProxyEntity::cast(&copy);
+               proxy != nullptr && !proxy->dimBlockId().isNull()) {
+        proxy->replaceDimBlockId(block(proxy->dimBlockId())); // its group 2 follows in finish()
     } else if (auto* leader = AcDbLeader::cast(&copy)) {
         // The original's annotation is not the copy's.
         leader->setDimensionStyle(dimStyle(leader->dimensionStyle()));

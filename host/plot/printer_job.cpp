@@ -47,7 +47,7 @@ PlotLayoutResult PrintLayoutOnPrinter(AcDbDatabase& db, AcDbObjectId layoutId,
     result.ok = true;
     result.notes = built.page->notes.all();
     result.leftOut = std::move(built.page->notes.leftOut);
-    result.notes.push_back("printer " + printer + " accepted job " + std::to_string(job.jobId));
+    result.notes.push_back("打印机“" + printer + "”已接受打印作业 " + std::to_string(job.jobId) + "。");
     return result;
 }
 

@@ -5,10 +5,12 @@ tests/fixtures/make_writer_forms_fixtures.py):
 
 - SECOND is byte-identical to FIRST, and ezdxf's audit finds nothing in FIRST that it does not find
   in ORIGINAL;
-- every entity of ORIGINAL is in FIRST under its handle with the values ezdxf reads from ORIGINAL:
-  its layer, colours, line type, line weight, line type scale and transparency; the geometry of its
-  kind; an MTEXT's text, place, size, turn, columns and the groups of its embedded object; extended
-  data;
+- every entity of ORIGINAL (in any block) is in FIRST under its handle with the values ezdxf reads
+  from ORIGINAL: its layer, colours (a true colour's palette index too), line type, line weight, line
+  type scale and transparency; the geometry of its kind; an MTEXT's text, place, size, turn, columns
+  and the groups of its embedded object; an attribute's tag, prompt, text, place, type and the
+  multiline text of its embedded object; a reference's attributes; extended data;
+- a DIMENSION record is written with the groups it was read with;
 - an ELLIPSE draws the same points (sampled along it), and one whose ratio is above 1 has the values
   ezdxf's audit mends it to; a CIRCLE or ARC of negative radius draws the same points.
 
@@ -74,7 +76,7 @@ def compare(failures, a, b, mended):
         elif name in ("linetype", "layer"):
             va, vb = (va or "BYLAYER").upper(), (vb or "BYLAYER").upper()
             check(va == vb, f"{name} {va} became {vb}")
-        elif name != "color" or a.dxf.get("true_color") is None:  # with a true colour, the index is its nearest
+        else:
             check(va == vb, f"{name} {va} became {vb}")
     xa = {app: list(tags) for app, tags in a.xdata.data.items()} if a.xdata else {}
     xb = {app: list(tags) for app, tags in b.xdata.data.items()} if b.xdata else {}
@@ -115,6 +117,34 @@ def compare(failures, a, b, mended):
                          "width", "gutter_width", "total_width", "total_height"):
                 check(close(getattr(ca, name), getattr(cb, name)),
                       f"columns {name} {getattr(ca, name)} became {getattr(cb, name)}")
+    elif kind in ("ATTRIB", "ATTDEF"):
+        compare_attribute(check, a, b)
+    elif kind == "INSERT":
+        check(close(a.dxf.insert, b.dxf.insert), "moved")
+        attribs_a, attribs_b = list(a.attribs), list(b.attribs)
+        check([x.dxf.handle for x in attribs_a] == [x.dxf.handle for x in attribs_b], "attributes changed")
+        for x, y in zip(attribs_a, attribs_b):
+            compare(failures, x, y, mended)
+
+
+def compare_attribute(check, a, b):
+    names = ["tag", "text", "height", "halign", "valign", "flags", "attribute_type"]
+    if a.dxftype() == "ATTDEF":
+        names.append("prompt")
+    # A text aligned otherwise than left on its baseline is placed by its alignment point; the
+    # insertion point follows from it.
+    aligned = a.dxf.get("halign", 0) != 0 or a.dxf.get("valign", 0) != 0
+    names.append("align_point" if aligned else "insert")
+    for name in names:
+        va, vb = a.dxf.get(name, a.dxf.get_default(name)), b.dxf.get(name, b.dxf.get_default(name))
+        numeric = name in ("insert", "align_point", "height")
+        check(close(va, vb) if numeric else va == vb, f"{name} {va!r} became {vb!r}")
+    check(a.has_embedded_mtext_entity == b.has_embedded_mtext_entity, "multiline text lost or made")
+    if a.has_embedded_mtext_entity and b.has_embedded_mtext_entity:
+        check(a.plain_mtext() == b.plain_mtext(), f"multiline text {a.plain_mtext()!r} became {b.plain_mtext()!r}")
+        ma = a.virtual_mtext_entity().dxf.all_existing_dxf_attribs()
+        mb = b.virtual_mtext_entity().dxf.all_existing_dxf_attribs()
+        check(ma == mb, f"multiline text fields {ma} became {mb}")
 
 
 def embedded_objects(path):
@@ -134,6 +164,21 @@ def embedded_objects(path):
             inside = False
         if inside:
             out[handle].append((code, value))
+    return out
+
+
+def dimension_records(path):
+    """The groups of each DIMENSION record as written, by handle."""
+    lines = open(path, encoding="utf-8", errors="replace").read().split("\n")
+    pairs = [(lines[i].strip(), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+    out, current = {}, None
+    for code, value in pairs:
+        if code == "0":
+            current = [] if value == "DIMENSION" else None
+        elif current is not None:
+            current.append((code, value))
+            if code == "5" and len(current) == 1:
+                out[value] = current
     return out
 
 
@@ -159,7 +204,7 @@ def main():
     for item in saved_auditor.errors + saved_auditor.fixes:
         failures.append(f"audit of the save: {item.message}")
 
-    for entity in original.modelspace():
+    for entity in (e for block in original.blocks for e in block):
         other = saved.entitydb.get(entity.dxf.handle)
         if other is None:
             failures.append(f"{entity.dxftype()} #{entity.dxf.handle} is missing")
@@ -169,6 +214,9 @@ def main():
     sections_a, sections_b = embedded_objects(original_path), embedded_objects(first_path)
     if sections_a != sections_b:
         failures.append(f"embedded objects {sections_a} became {sections_b}")
+    dimensions_a, dimensions_b = dimension_records(original_path), dimension_records(first_path)
+    if dimensions_a != dimensions_b:
+        failures.append(f"dimension records {dimensions_a} became {dimensions_b}")
 
     for failure in failures:
         print(failure)

@@ -17,6 +17,7 @@
 #include "host/db/entities/dimension.h"
 #include "host/db/entities/leader.h"
 #include "host/db/entities/plane.h"
+#include "host/db/entities/proxy_entity.h"
 #include "host/db/entities/raster_image.h"
 #include "host/db/entities/table.h"
 #include "host/db/open.h"
@@ -190,6 +191,17 @@ bool ReadDimension(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         dim.setDimensionStyle(style);
     WithBlockNamed(ctx, r.value(2), [&dim](AcDbObjectId block) { dim.setDimBlockId(block); });
     return true;
+}
+
+// A dimension kept as read draws the block its group 2 names, its origin at the group 12 (in the
+// dimension's plane), as other readers draw it.
+void KeepDimension(ReadContext& ctx, const Record& r, AcDbProxyEntity& proxy) {
+    Fields f;
+    if (!f.gather(ctx, r))
+        return;
+    const AcGePoint3d position = ent::ToWorld(ent::SafeNormal(f.normal()), f.point(12));
+    WithBlockNamed(ctx, r.value(2),
+                   [&proxy, position](AcDbObjectId block) { proxy.setDimBlock(block, position); });
 }
 
 } // namespace
@@ -425,7 +437,8 @@ bool ReadTable(ReadContext& ctx, const Record& r, AcDbEntity& e) {
 }
 
 constexpr EntityCodec kCodecs[] = {
-    {"DIMENSION", &ClassOf<AcDbDimension>, &CreateEntity<AcDbDimension>, &ReadDimension, &WriteDimension},
+    {"DIMENSION", &ClassOf<AcDbDimension>, &CreateEntity<AcDbDimension>, &ReadDimension, &WriteDimension,
+     &KeepDimension},
     {"LEADER", &ClassOf<AcDbLeader>, &CreateEntity<AcDbLeader>, &ReadLeader, &WriteLeader},
     {"WIPEOUT", &ClassOf<AcDbWipeout>, &CreateEntity<AcDbWipeout>, &ReadWipeout, &WriteWipeout},
     {"ACAD_TABLE", &ClassOf<AcDbTable>, &CreateEntity<AcDbTable>, &ReadTable, &WriteTable},

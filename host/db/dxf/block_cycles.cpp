@@ -23,20 +23,6 @@ struct Block {
     std::vector<std::size_t> holds; // the blocks its references and dimensions draw, once each
 };
 
-// The block a dimension kept as read names (its group 2), or null.
-AcDbObjectId DimensionBlockOf(const AcDbProxyEntity& proxy, const AcDbBlockTable& table) {
-    if (std::wstring_view(proxy.originalDxfName()) != L"DIMENSION")
-        return AcDbObjectId::kNull;
-    for (const host::DxfTag& tag : proxy.rawTags())
-        if (tag.code == 2) {
-            AcDbObjectId id;
-            return table.getAt(CString::FromUtf8(tag.value).GetString(), id) == Acad::eOk
-                       ? id
-                       : AcDbObjectId::kNull;
-        }
-    return AcDbObjectId::kNull;
-}
-
 // Every block of the table with the blocks it draws.
 std::vector<Block> ReadBlocks(AcDbDatabase& db) {
     std::vector<Block> blocks;
@@ -72,7 +58,7 @@ std::vector<Block> ReadBlocks(AcDbDatabase& db) {
             else if (const auto* dimension = AcDbDimension::cast(entity))
                 targets.back().push_back(dimension->dimBlockId());
             else if (const auto* proxy = AcDbProxyEntity::cast(entity))
-                targets.back().push_back(DimensionBlockOf(*proxy, *table));
+                targets.back().push_back(proxy->dimBlockId());
         }
         record->close();
     }

@@ -3,6 +3,7 @@
 #include "host/db/block_table.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/dimension.h"
+#include "host/db/entities/proxy_entity.h"
 #include "host/db/entities/table.h"
 #include "host/db/symbol_table.h"
 
@@ -65,6 +66,12 @@ void PlanBlocks(WriteContext& ctx) {
                 if (const AcGeMatrix3d placement = dim->blockPlacement();
                     !placement.isEqualTo(AcGeMatrix3d::kIdentity))
                     ctx.blockPlacements[dimBlock] = placement;
+            } else if (const auto* proxy = AcDbProxyEntity::cast(object)) {
+                // A dimension kept as read is written with its groups as read: its block carries
+                // the moves it took since.
+                if (const AcGeMatrix3d moved = proxy->blockMoved();
+                    !proxy->dimBlockId().isNull() && !moved.isEqualTo(AcGeMatrix3d::kIdentity))
+                    ctx.blockPlacements[proxy->dimBlockId()] = moved;
             } else if (AcDbTable::cast(object) != nullptr) {
                 ctx.madeBlocks.push_back({ctx.newHandle(), names.next(L"*T", tables), id});
             }

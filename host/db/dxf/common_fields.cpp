@@ -25,24 +25,32 @@ double RadiansToDegrees(double radians) {
 }
 
 AcCmColor ColorFrom(int index, bool hasTrueColor, int trueColor) {
-    AcCmColor color;
-    if (hasTrueColor) {
-        color.setRGB(static_cast<Adesk::UInt8>((trueColor >> 16) & 0xFF),
-                     static_cast<Adesk::UInt8>((trueColor >> 8) & 0xFF),
-                     static_cast<Adesk::UInt8>(trueColor & 0xFF));
-        return color;
-    }
     if (index < 0)
         index = -index; // a layer that is off stores its colour negated
     if (index > 256)
         index = 256;
+    if (hasTrueColor) {
+        AcCmEntityColor color(static_cast<Adesk::UInt8>((trueColor >> 16) & 0xFF),
+                              static_cast<Adesk::UInt8>((trueColor >> 8) & 0xFF),
+                              static_cast<Adesk::UInt8>(trueColor & 0xFF));
+        // The index the file gives with it is written back as it was.
+        if (index >= 1 && index <= 255)
+            color.setPairedIndex(static_cast<Adesk::UInt8>(index));
+        return color;
+    }
+    AcCmColor color;
     color.setColorIndex(static_cast<Adesk::UInt16>(index));
     return color;
 }
 
+int FileColorIndex(const AcCmColor& color) {
+    const Adesk::UInt8 paired = color.entityColor().pairedIndex();
+    return paired != 0 ? paired : color.colorIndex();
+}
+
 void WriteColor(WriteContext& ctx, const AcCmColor& color, bool writeByLayer) {
     if (color.isByColor()) {
-        ctx.out.integer(62, color.colorIndex());
+        ctx.out.integer(62, FileColorIndex(color));
         ctx.out.integer(420, (color.red() << 16) | (color.green() << 8) | color.blue());
         return;
     }

@@ -30,9 +30,12 @@ inline double DegreesToRadians(double degrees) {
 // that an angle read in degrees is written as it was read, save after save.
 double RadiansToDegrees(double radians);
 
-// A colour from an index (62, 0..256) and an optional true colour (420, 0xRRGGBB).
+// A colour from an index (62, 0..256) and an optional true colour (420, 0xRRGGBB), which keeps a
+// palette index given with it as its paired index.
 AcCmColor ColorFrom(int index, bool hasTrueColor, int trueColor);
-// 62 (the nearest index for a true colour) and, for a true colour, 420.
+// The index group 62 gives: for a true colour its paired index, else its nearest.
+int FileColorIndex(const AcCmColor& color);
+// 62 (FileColorIndex) and, for a true colour, 420.
 void WriteColor(WriteContext& ctx, const AcCmColor& color, bool writeByLayer = true);
 
 inline void SetAxis(AcGePoint3d& p, int axis, double value) {

@@ -248,6 +248,8 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
             ok = false;
             return nullptr;
         }
+        if (codec->kept != nullptr)
+            codec->kept(ctx, r, static_cast<AcDbProxyEntity&>(*entity));
         return entity;
     }
     AcDbEntity* entity = MakeCustomOrProxy(ctx, r);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 class AcDbEntity;
+class AcDbProxyEntity;
 class AcRxClass;
 
 namespace host::dxf {
@@ -23,6 +24,8 @@ struct EntityCodec {
     bool (*read)(ReadContext& ctx, const Record& record, AcDbEntity& entity);
     // Writes the subclass markers and the fields that follow "100 AcDbEntity" and its groups.
     void (*write)(WriteContext& ctx, const AcDbEntity& entity);
+    // Takes from a record that `read` kept as read what its proxy needs to draw it; null when nothing.
+    void (*kept)(ReadContext& ctx, const Record& record, AcDbProxyEntity& proxy) = nullptr;
 };
 
 // The constructor and the class of an entity type, for the codec tables.

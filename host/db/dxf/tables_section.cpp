@@ -523,7 +523,8 @@ void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTable
         const auto& l = static_cast<const AcDbLayerTableRecord&>(record);
         out.integer(70, (l.isFrozen() ? 1 : 0) | (l.VPDFLT() ? 2 : 0) | (l.isLocked() ? 4 : 0));
         const AcCmColor color = l.color();
-        const int index = color.colorIndex() == 0 || color.colorIndex() > 255 ? 7 : color.colorIndex();
+        const int given = FileColorIndex(color);
+        const int index = given == 0 || given > 255 ? 7 : given;
         out.integer(62, l.isOff() ? -index : index);
         if (color.isByColor())
             out.integer(420, (color.red() << 16) | (color.green() << 8) | color.blue());

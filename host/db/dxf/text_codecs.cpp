@@ -20,8 +20,40 @@ namespace {
 
 constexpr std::size_t kMTextChunk = 250;
 
+// The first value of `code` before an embedded object, whose groups reuse the text's codes.
+std::string_view OwnValue(const Record& r, int code, std::string_view fallback = {}) {
+    const auto end = r.tags.begin() + static_cast<std::ptrdiff_t>(r.embeddedObjectAt());
+    const auto found = std::find_if(r.tags.begin(), end, [code](const Tag& t) { return t.code == code; });
+    return found != end ? found->value : fallback;
+}
+
 std::wstring Value(ReadContext& ctx, const Record& r, int code) {
-    return ctx.wide(r.value(code));
+    return ctx.wide(OwnValue(r, code));
+}
+
+// An attribute's embedded object is kept from the attribute type group (71) that newer writers put
+// before it in the attribute's subclass, or from its marker, up to the extended data.
+void KeepAttributeEmbeddedObject(const Record& r, std::string_view marker, AcDbText& text) {
+    const std::size_t section = r.embeddedObjectAt();
+    if (section == r.tags.size())
+        return;
+    std::size_t from = section;
+    const auto subclass = std::find_if(r.tags.begin(), r.tags.begin() + static_cast<std::ptrdiff_t>(section),
+                                       [marker](const Tag& t) { return t.code == 100 && t.value == marker; });
+    for (auto t = subclass; t != r.tags.begin() + static_cast<std::ptrdiff_t>(section); ++t)
+        if (t->code == 71) {
+            from = static_cast<std::size_t>(t - r.tags.begin());
+            break;
+        }
+    PackedDxfTags kept;
+    for (std::size_t i = from; i < r.tags.size() && r.tags[i].code != 1001; ++i)
+        kept.append(r.tags[i].code, r.tags[i].value);
+    text.setEmbeddedObject(std::move(kept));
+}
+
+void WriteEmbeddedObject(WriteContext& ctx, const PackedDxfTags& groups) {
+    TagWriter& out = ctx.out;
+    groups.forEach([&out](int code, std::string_view value) { out.string(code, value); });
 }
 
 void WriteStyleName(WriteContext& ctx, AcDbObjectId style) {
@@ -38,14 +70,15 @@ bool ReadTextFields(ReadContext& ctx, const Record& r, AcDbText& text, int verti
     const ent::DeferredTextLayout layout(text);
     const AcGeVector3d normal = ent::SafeNormal(f.normal());
     text.setNormal(normal);
-    text.setTextString(ctx.string(r.value(1)));
+    text.setTextString(ctx.string(OwnValue(r, 1)));
     text.setThickness(f.real(39));
     text.setHeight(std::max(0.0, f.real(40)));
     text.setWidthFactor(f.real(41, 1.0) > 0.0 ? f.real(41, 1.0) : 1.0);
     text.setRotation(DegreesToRadians(f.real(50)));
     text.setOblique(
         std::clamp(DegreesToRadians(f.real(51)), DegreesToRadians(-85.0), DegreesToRadians(85.0)));
-    if (const AcDbObjectId style = ctx.keptRecordByName(RootObject::kTextStyleTable, r.value(7, "Standard"));
+    if (const AcDbObjectId style =
+            ctx.keptRecordByName(RootObject::kTextStyleTable, OwnValue(r, 7, "Standard"));
         !style.isNull())
         text.setTextStyle(style);
     text.setHorizontalMode(static_cast<AcDb::TextHorzMode>(std::clamp(f.integer(72), 0, 5)));
@@ -110,6 +143,7 @@ bool ReadAttributeDefinition(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     def.setConstant((flags & 2) != 0);
     def.setVerifiable((flags & 4) != 0);
     def.setPreset((flags & 8) != 0);
+    KeepAttributeEmbeddedObject(r, "AcDbAttributeDefinition", def);
     return true;
 }
 
@@ -123,6 +157,7 @@ void WriteAttributeDefinition(WriteContext& ctx, const AcDbEntity& e) {
                             (def.isVerifiable() ? 4 : 0) | (def.isPreset() ? 8 : 0));
     if (def.verticalMode() != AcDb::kTextBase)
         ctx.out.integer(74, def.verticalMode());
+    WriteEmbeddedObject(ctx, def.embeddedObject());
 }
 
 bool ReadAttribute(ReadContext& ctx, const Record& r, AcDbEntity& e) {
@@ -135,6 +170,7 @@ bool ReadAttribute(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     const int flags = f.integer(70);
     attribute.setInvisible((flags & 1) != 0);
     attribute.setConstant((flags & 2) != 0);
+    KeepAttributeEmbeddedObject(r, "AcDbAttribute", attribute);
     return true;
 }
 
@@ -146,6 +182,7 @@ void WriteAttribute(WriteContext& ctx, const AcDbEntity& e) {
     ctx.out.integer(70, (attribute.isInvisible() ? 1 : 0) | (attribute.isConstant() ? 2 : 0));
     if (attribute.verticalMode() != AcDb::kTextBase)
         ctx.out.integer(74, attribute.verticalMode());
+    WriteEmbeddedObject(ctx, attribute.embeddedObject());
 }
 
 bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
@@ -226,7 +263,7 @@ void WriteMText(WriteContext& ctx, const AcDbEntity& e) {
     out.real(50, RadiansToDegrees(mtext.rotation()));
     out.integer(73, 1);
     out.real(44, mtext.lineSpacingFactor());
-    mtext.embeddedObject().forEach([&out](int code, std::string_view value) { out.string(code, value); });
+    WriteEmbeddedObject(ctx, mtext.embeddedObject());
 }
 
 constexpr EntityCodec kCodecs[] = {

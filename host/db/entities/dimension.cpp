@@ -1,13 +1,10 @@
 #include "host/db/entities/dimension.h"
 
-#include "host/db/block_path.h"
-#include "host/db/block_table.h"
 #include "host/db/entities/list_output.h"
+#include "host/db/entities/placed_block.h"
 #include "host/db/entities/plane.h"
-#include "host/db/open.h"
 
 #include <cmath>
-#include <memory>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbDimension, AcDbEntity, L"DIMENSION")
 
@@ -15,26 +12,6 @@ namespace {
 
 bool Finite(const AcGePoint3d& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-// Calls fn with each entity of the block, opened for read; false when the block does not open.
-template <class Fn> bool ForEachInBlock(AcDbObjectId blockId, Fn fn) {
-    AcDbBlockTableRecord* block = nullptr;
-    if (blockId.isNull() || acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
-        return false;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    if (block->newIterator(it) == Acad::eOk) {
-        for (; !it->done(); it->step()) {
-            AcDbEntity* entity = nullptr;
-            if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                continue;
-            fn(*entity);
-            entity->close();
-        }
-        delete it;
-    }
-    block->close();
-    return true;
 }
 
 } // namespace
@@ -159,18 +136,7 @@ Acad::ErrorStatus AcDbDimension::subTransformBy(const AcGeMatrix3d& xform) {
 }
 
 Acad::ErrorStatus AcDbDimension::subGetGeomExtents(AcDbExtents& extents) const {
-    AcDbExtents result;
-    const AcGeMatrix3d placement = blockPlacement();
-    // A block that holds this dimension's own block again is measured once around the cycle.
-    const host::BlockPathStep step(mBlock);
-    if (step.entered())
-        ForEachInBlock(mBlock, [&](const AcDbEntity& entity) {
-            AcDbExtents part;
-            if (entity.visibility() == AcDb::kVisible && entity.getGeomExtents(part) == Acad::eOk) {
-                part.transformBy(placement);
-                result.addExt(part);
-            }
-        });
+    AcDbExtents result = host::ent::PlacedBlockExtents(mBlock, blockPlacement());
     if (!result.isValid()) {
         for (const AcGePoint3d& p : mPoints)
             result.addPoint(p);
@@ -181,43 +147,13 @@ Acad::ErrorStatus AcDbDimension::subGetGeomExtents(AcDbExtents& extents) const {
 }
 
 Acad::ErrorStatus AcDbDimension::subExplode(AcDbVoidPtrArray& entitySet) const {
-    if (host::IsOnBlockPath(mBlock))
-        return Acad::eSelfReference;
-    AcDbVoidPtrArray pieces;
-    Acad::ErrorStatus result = Acad::eOk;
-    const AcGeMatrix3d placement = blockPlacement();
-    const bool opened = ForEachInBlock(mBlock, [&](const AcDbEntity& entity) {
-        AcDbEntity* copy = nullptr;
-        if (result != Acad::eOk)
-            return;
-        result = entity.getTransformedCopy(placement, copy);
-        if (result == Acad::eOk && copy != nullptr)
-            pieces.append(copy);
-    });
-    if (!opened)
-        result = Acad::eNullObjectId;
-    if (result != Acad::eOk) {
-        for (int i = 0; i < pieces.length(); ++i)
-            delete static_cast<AcDbEntity*>(pieces[i]);
-        return result;
-    }
-    entitySet.append(pieces);
-    return Acad::eOk;
+    return host::ent::ExplodePlacedBlock(mBlock, blockPlacement(), entitySet);
 }
 
 Adesk::Boolean AcDbDimension::subWorldDraw(AcGiWorldDraw* wd) {
     if (wd == nullptr)
         return false;
-    AcDbVoidPtrArray pieces;
-    if (explode(pieces) != Acad::eOk)
-        return true;
-    const host::BlockPathStep step(mBlock);
-    bool ok = true;
-    for (int i = 0; i < pieces.length(); ++i) {
-        std::unique_ptr<AcDbEntity> piece(static_cast<AcDbEntity*>(pieces[i]));
-        ok = piece->worldDraw(wd) && ok;
-    }
-    return ok;
+    return host::ent::DrawPlacedBlock(mBlock, blockPlacement(), wd);
 }
 
 void AcDbDimension::subList() const {

@@ -4,6 +4,7 @@
 #include "host/db/entities/circle.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/old_polyline.h"
+#include "host/db/entities/placed_block.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/text.h"
 
@@ -158,6 +159,43 @@ Acad::ErrorStatus AcDbProxyEntity::setGraphicsShapes(std::vector<GraphicsShape> 
     return tooMany ? Acad::eExcessiveItemCount : Acad::eOk;
 }
 
+AcDbObjectId AcDbProxyEntity::dimBlockId() const {
+    return mDimBlock ? mDimBlock->id : AcDbObjectId::kNull;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::setDimBlock(AcDbObjectId blockId, const AcGePoint3d& position) {
+    if (!Finite(position))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mDimBlock =
+        std::make_shared<const DimensionBlock>(DimensionBlock{blockId, position, AcGeMatrix3d::kIdentity});
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::replaceDimBlockId(AcDbObjectId blockCopyId) {
+    if (!mDimBlock)
+        return Acad::eNotApplicable;
+    assertWriteEnabled();
+    mDimBlock = std::make_shared<const DimensionBlock>(
+        DimensionBlock{blockCopyId, mDimBlock->position, mDimBlock->moved});
+    return Acad::eOk;
+}
+
+AcGeMatrix3d AcDbProxyEntity::blockPlacement() const {
+    if (!mDimBlock)
+        return AcGeMatrix3d::kIdentity;
+    return mDimBlock->moved * AcGeMatrix3d::translation(mDimBlock->position.asVector());
+}
+
+AcGeMatrix3d AcDbProxyEntity::blockMoved() const {
+    if (!mDimBlock)
+        return AcGeMatrix3d::kIdentity;
+    // The block is placed at the position read again after a save: its contents take the moves as
+    // seen from there.
+    const AcGeVector3d offset = mDimBlock->position.asVector();
+    return AcGeMatrix3d::translation(-offset) * mDimBlock->moved * AcGeMatrix3d::translation(offset);
+}
+
 void AcDbProxyEntity::setProxyRecord(bool value) {
     assertWriteEnabled();
     mProxyRecord = value;
@@ -232,19 +270,28 @@ Acad::ErrorStatus AcDbProxyEntity::subTransformBy(const AcGeMatrix3d& xform) {
     for (GraphicsShape& shape : shapes)
         if (const Acad::ErrorStatus es = shape.transformBy(xform); es != Acad::eOk)
             return es;
+    double scale = 1.0;
+    if (mDimBlock && !host::ent::UniformScale(xform, scale))
+        return Acad::eCannotScaleNonUniformly;
     assertWriteEnabled();
     mTexts = std::move(texts);
     mShapes = std::move(shapes);
+    if (mDimBlock)
+        mDimBlock = std::make_shared<const DimensionBlock>(
+            DimensionBlock{mDimBlock->id, mDimBlock->position, xform * mDimBlock->moved});
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& extents) const {
     AcDbExtents result;
-    for (const auto& piece : MakePieces(*this)) {
-        AcDbExtents part;
-        if (piece->getGeomExtents(part) == Acad::eOk)
-            result.addExt(part);
-    }
+    if (mDimBlock)
+        result = host::ent::PlacedBlockExtents(mDimBlock->id, blockPlacement());
+    else
+        for (const auto& piece : MakePieces(*this)) {
+            AcDbExtents part;
+            if (piece->getGeomExtents(part) == Acad::eOk)
+                result.addExt(part);
+        }
     if (!result.isValid())
         return Acad::eInvalidExtents;
     extents = result;
@@ -252,6 +299,8 @@ Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& extents) const
 }
 
 Acad::ErrorStatus AcDbProxyEntity::subExplode(AcDbVoidPtrArray& entitySet) const {
+    if (mDimBlock)
+        return host::ent::ExplodePlacedBlock(mDimBlock->id, blockPlacement(), entitySet);
     for (auto& piece : MakePieces(*this))
         entitySet.append(piece.release());
     return Acad::eOk;
@@ -260,6 +309,8 @@ Acad::ErrorStatus AcDbProxyEntity::subExplode(AcDbVoidPtrArray& entitySet) const
 Adesk::Boolean AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd) {
     if (wd == nullptr)
         return false;
+    if (mDimBlock)
+        return host::ent::DrawPlacedBlock(mDimBlock->id, blockPlacement(), wd);
     bool ok = true;
     for (const auto& piece : MakePieces(*this))
         ok = piece->worldDraw(wd) && ok;

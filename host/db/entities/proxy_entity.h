@@ -3,7 +3,8 @@
 // record's raw DXF groups (written back unchanged) and returns its original class through isA(), so
 // that isA()->dxfName() is the record's name (e.g. "TCH_TEXT") while isKindOf(AcDbProxyEntity::desc())
 // holds. The texts and curves of its proxy graphics, handed over by the reader, are what it draws,
-// measures and explodes into.
+// measures and explodes into; a DIMENSION kept as read draws its block instead, as the host's own
+// dimensions do.
 
 #include "host/base/cstring.h"
 #include "host/db/dxf_tag.h"
@@ -11,6 +12,7 @@
 #include "host/ge/matrix3d.h"
 #include "host/ge/point3d.h"
 
+#include <memory>
 #include <vector>
 
 class AcDbProxyEntity : public AcDbEntity {
@@ -84,13 +86,30 @@ public:
     // kMaxGraphicsShapes (the first ones are kept).
     Acad::ErrorStatus setGraphicsShapes(std::vector<GraphicsShape> shapes);
 
+    // Host hook for the drawing reader: the block a DIMENSION kept as read draws (its group 2), its
+    // origin placed at `position` (the record's group 12, in world coordinates). While it has one, the
+    // proxy draws, measures and explodes into the block's placed contents, not its graphics. Null
+    // when none was found.
+    AcDbObjectId dimBlockId() const;
+    Acad::ErrorStatus setDimBlock(AcDbObjectId blockId, const AcGePoint3d& position);
+    // Points at a copy of the block (deep cloning): the placement stays.
+    Acad::ErrorStatus replaceDimBlockId(AcDbObjectId blockCopyId);
+    // Block coordinates to world: the position, then the transforms applied since the read.
+    AcGeMatrix3d blockPlacement() const;
+    // What a save applies to the block's contents so that, placed at the position as read (the
+    // record's groups are written as read), they are where the transforms applied since put them.
+    AcGeMatrix3d blockMoved() const;
+
 protected:
     AcDbProxyEntity(const AcDbProxyEntity&) = default;
-    // Moves the graphics; the raw groups stay as read.
+    // Moves the graphics and the block's placement; the raw groups stay as read. A proxy that draws a
+    // block is scaled uniformly only (eCannotScaleNonUniformly), as a dimension is.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
-    // The union of the boxes of the graphics texts and curves; eInvalidExtents without graphics.
+    // The union of the boxes of the graphics texts and curves, or of the block's placed contents;
+    // eInvalidExtents when there is nothing to measure.
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
-    // One AcDbText per graphics text, then one entity per curve, with the proxy's properties.
+    // One AcDbText per graphics text, then one entity per curve, with the proxy's properties; or placed
+    // copies of the block's entities.
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
     void subList() const override;
@@ -102,4 +121,11 @@ private:
     host::DxfTagList mTags;
     std::vector<GraphicsText> mTexts;
     std::vector<GraphicsShape> mShapes;
+    struct DimensionBlock {
+        AcDbObjectId id;
+        AcGePoint3d position;
+        AcGeMatrix3d moved;
+    };
+    // Shared by copies until one of them changes it; null for a proxy that draws no block.
+    std::shared_ptr<const DimensionBlock> mDimBlock;
 };

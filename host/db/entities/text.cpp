@@ -90,6 +90,7 @@ AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId 
 Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position) {
     assertWriteEnabled();
     mPosition = position;
+    mEmbeddedObject.clear();
     if (isDefaultAlignment())
         mAlignment = position;
     updatePosition();
@@ -105,8 +106,10 @@ Adesk::Boolean AcDbText::isDefaultAlignment() const {
 }
 
 Acad::ErrorStatus AcDbText::laidOut(Acad::ErrorStatus es) {
-    if (es == Acad::eOk)
+    if (es == Acad::eOk) {
+        mEmbeddedObject.clear();
         updatePosition();
+    }
     return es;
 }
 
@@ -300,6 +303,7 @@ Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& xform) {
     mNormal = normal;
     mRotation = host::ent::AngleInPlane(normal, dir);
     mHeight *= scale;
+    mEmbeddedObject.clear();
     return Acad::eOk;
 }
 
@@ -347,6 +351,7 @@ void AcDbText::copyTextFields(const AcDbText& other) {
     mWidthFactor = other.mWidthFactor;
     mHorz = other.mHorz;
     mVert = other.mVert;
+    mEmbeddedObject.clear();
 }
 
 AcDbAttributeDefinition::AcDbAttributeDefinition(const AcGePoint3d& position, const ACHAR* text,

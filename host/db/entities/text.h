@@ -2,6 +2,7 @@
 // AcDbText (single-line text) and the attribute classes derived from it.
 
 #include "host/base/cstring.h"
+#include "host/db/dxf_tag.h"
 #include "host/db/entity.h"
 #include "host/ge/point3d.h"
 
@@ -78,6 +79,12 @@ public:
     // points, one with %% codes, an attribute holding a multiline text.
     bool getExtentsBound(AcDbExtents& extents) const;
 
+    // Host hook for the drawing reader and writer: the embedded object a file gave an attribute (its
+    // multiline text as other programs show it, with the attribute type groups before it), written
+    // back as read while the text keeps its fields; empty once its text, place or look changes.
+    const host::PackedDxfTags& embeddedObject() const { return mEmbeddedObject; }
+    void setEmbeddedObject(host::PackedDxfTags groups) { mEmbeddedObject = std::move(groups); }
+
 protected:
     AcDbText(const AcDbText&) = default;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
@@ -86,7 +93,7 @@ protected:
     void subList() const override;
     void listText(const char* kind) const;
 
-    // Takes the text fields (not the entity properties) of another text.
+    // Takes the text fields (not the entity properties, nor an embedded object) of another text.
     void copyTextFields(const AcDbText& other);
 
 private:
@@ -98,7 +105,8 @@ private:
     // The text measured with its style's font.
     host::text::TextBox measured() const;
     void updatePosition();
-    // Passes a setter's status on, laying the text out again after a change.
+    // Passes a setter's status on, laying the text out again after a change (the embedded object,
+    // which repeats the old fields, is dropped).
     Acad::ErrorStatus laidOut(Acad::ErrorStatus es);
     AcGeVector3d direction() const;
 
@@ -114,6 +122,7 @@ private:
     double mWidthFactor = 1.0;
     AcDb::TextHorzMode mHorz = AcDb::kTextLeft;
     AcDb::TextVertMode mVert = AcDb::kTextBase;
+    host::PackedDxfTags mEmbeddedObject;
 };
 
 // An attribute's template in a block definition.

@@ -4,12 +4,12 @@
 #include "host/ed/editor_host.h"
 #include "host/ed/profile.h"
 #include "host/ed/prompts.h"
+#include "host/plot/device_lookup.h"
 #include "host/plot/devices/cups_printer_source.h"
 #include "host/plot/devices/device_list.h"
-#include "host/plot/device_lookup.h"
+#include "host/plot/devices/printer_source.h"
 #include "host/plot/plot_command.h"
 #include "host/plot/plot_settings_validator.h"
-#include "host/plot/devices/printer_source.h"
 #include "plot_test_support.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +265,8 @@ TEST_F(PrinterDeviceTest, PlotToAPrinterHandsItOneA4PdfPageOnItsPaperAndRemovesT
     EXPECT_EQ(job.title, "frames-Model");
     EXPECT_FALSE(std::filesystem::exists(job.handedPath));
     EXPECT_NE(line().find("已送往打印机 Office_Laser"), std::string::npos) << line();
+    // The spooler's job number, in the user's language.
+    EXPECT_NE(line().find("打印机“Office_Laser”已接受打印作业 41。"), std::string::npos) << line();
 
     const plot_test::ToolRun info = RunTool("pdfinfo " + job.keptCopy);
     double w = 0, h = 0;
@@ -287,6 +289,7 @@ TEST_F(PrinterDeviceTest, ARefusedJobFailsWithTheSpoolersReasonAndLeavesNoFile) 
     plotToPrinter();
     EXPECT_NE(line().find("printer is stopped"), std::string::npos) << line();
     EXPECT_EQ(line().find("已送往打印机"), std::string::npos) << line();
+    EXPECT_EQ(line().find("已接受打印作业"), std::string::npos) << line();
     const std::string ownPrefix = "quorlin-print-" + std::to_string(::getpid()) + "-";
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
         EXPECT_NE(entry.path().filename().string().rfind(ownPrefix, 0), 0u) << entry.path();

@@ -292,6 +292,8 @@ const std::vector<CloneCase>& Cases() {
              const AcDbObjectId dimBlock =
                  RecordNamed(dest.blockTableId(), Utf16ToWide(Utf8ToUtf16(blockName)).c_str());
              ASSERT_FALSE(dimBlock.isNull()) << blockName;
+             // The copy draws the block its group 2 names in the destination.
+             EXPECT_EQ(proxies[0]->dimBlockId(), dimBlock);
              EXPECT_TRUE(AcDbBlockTableRecord::cast(host::ObjectOf(dimBlock))->isAnonymous());
              EXPECT_FALSE(EntitiesOf<AcDbEntity>(dimBlock).empty());
              EXPECT_EQ(RawValue(proxies[0]->rawTags(), "AcDbDimension", 3), "DS1");

@@ -7,6 +7,7 @@
 #include "host/db/entities/ellipse.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/proxy_entity.h"
+#include "host/db/entities/text.h"
 #include "host/db/open.h"
 
 #include <gtest/gtest.h>
@@ -211,12 +212,13 @@ TEST(DxfCommonGroups, TakenAfterTheSubclassMarkersAndSavedBeforeThem) {
     EXPECT_EQ(std::wstring(mtext->layer()), L"WALL");
     EXPECT_EQ(mtext->colorIndex(), 5);
 
+    // The palette index the file gives with the true colour (1) is written back, not the nearest.
     const std::string saved = Saved(db);
     const std::size_t line = saved.find("  0\nLINE\n  5\n8B\n");
     ASSERT_NE(line, std::string::npos);
     EXPECT_EQ(saved.substr(line, saved.find("  0\n", line + 1) - line),
               "  0\nLINE\n  5\n8B\n330\n17\n100\nAcDbEntity\n  8\nWALL\n  6\nDASHED\n "
-              "62\n102\n420\n1223476\n370\n70\n"
+              "62\n1\n420\n1223476\n370\n70\n"
               " 48\n2.5\n440\n33554483\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n100\n 21\n0\n 31\n0\n");
 }
 
@@ -282,6 +284,95 @@ TEST(DxfMTextEmbeddedObject, TextReadWithoutItAndItWrittenBackAsRead) {
     const std::string moved = Saved(db);
     EXPECT_EQ(moved.find(sections[0]), std::string::npos);
     EXPECT_NE(moved.find(sections[1]), std::string::npos);
+}
+
+TEST(DxfAttributeEmbeddedObject, OwnGroupsReadWithoutItAndItWrittenBackAsRead) {
+    const fs::path fixture = kFixtures / "embedded_object_attributes.dxf";
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxf(db, fixture.string()), Acad::eOk) << host::dxf::LastDxfError();
+    const auto* definition = ByHandle<AcDbAttributeDefinition>(db, 0x33);
+    const auto* attribute = ByHandle<AcDbAttribute>(db, 0x38);
+    ASSERT_NE(definition, nullptr);
+    ASSERT_NE(attribute, nullptr);
+    // The definition gives no prompt: the multiline text's first piece (its group 3) is not one.
+    EXPECT_EQ(CString(definition->promptConst()), CString(L""));
+    EXPECT_EQ(CString(definition->tagConst()), CString(L"NOTE"));
+    EXPECT_EQ(CString(attribute->textStringConst()), CString(L"多行属性 line 0 of a long attribute text"));
+    EXPECT_EQ(attribute->height(), 2.5);
+    ExpectPoint(attribute->alignmentPoint(), 50, 50);
+
+    // Each kept part as the file has it: the attribute type groups, then the section, up to the
+    // next record or the extended data.
+    const std::string original = ReadBytes(fixture);
+    std::vector<std::string> kept;
+    for (std::size_t at = original.find("101\nEmbedded Object\n"); at != std::string::npos;
+         at = original.find("101\nEmbedded Object\n", at + 1)) {
+        const std::size_t from = original.rfind(" 71\n", original.rfind(" 72\n0\n", at));
+        const std::size_t end = std::min(original.find("  0\n", at), original.find("1001\n", at));
+        kept.push_back(original.substr(from, end - from));
+    }
+    ASSERT_EQ(kept.size(), 2u);
+    const std::string saved = Saved(db);
+    for (const std::string& part : kept)
+        EXPECT_NE(saved.find(part), std::string::npos) << part;
+
+    // A new text: the multiline text repeats the old one, so it goes.
+    AcDbAttribute* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, attribute->objectId(), AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(opened->setTextString(L"新"), Acad::eOk);
+    opened->close();
+    const std::string changed = Saved(db);
+    EXPECT_NE(changed.find(kept[0]), std::string::npos);
+    EXPECT_EQ(changed.find(kept[1]), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The box of the one DIMENSION the drawing keeps as read.
+AcDbExtents KeptDimensionBox(AcDbDatabase& db) {
+    const auto* proxy = ByHandle<AcDbProxyEntity>(db, 0x8A);
+    AcDbExtents box;
+    EXPECT_NE(proxy, nullptr);
+    if (proxy != nullptr) {
+        EXPECT_FALSE(proxy->dimBlockId().isNull());
+        EXPECT_EQ(proxy->getGeomExtents(box), Acad::eOk);
+    }
+    return box;
+}
+
+TEST(DxfKeptDimension, DrawsItsBlockAtItsGroup12AndAMoveComesBackFromASave) {
+    const fs::path fixture = kFixtures / "kept_dimension.dxf";
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxf(db, fixture.string()), Acad::eOk) << host::dxf::LastDxfError();
+    const AcDbExtents read = KeptDimensionBox(db);
+    EXPECT_NEAR(read.minPoint().y, 50, 1e-9); // the block's points at y = 0, placed at (100, 50)
+    EXPECT_NEAR(read.minPoint().x + read.maxPoint().x, 260, 1e-9);
+
+    AcDbProxyEntity* proxy = nullptr;
+    ASSERT_EQ(acdbOpenObject(proxy, ByHandle<AcDbProxyEntity>(db, 0x8A)->objectId(), AcDb::kForWrite),
+              Acad::eOk);
+    EXPECT_EQ(proxy->transformBy(AcGeMatrix3d::translation(AcGeVector3d(10, -5, 0))), Acad::eOk);
+    EXPECT_EQ(proxy->transformBy(AcGeMatrix3d::scaling(2.0, AcGePoint3d(0, 0, 0))), Acad::eOk);
+    proxy->close();
+    const AcDbExtents moved = KeptDimensionBox(db);
+    EXPECT_NEAR(moved.minPoint().x, (read.minPoint().x + 10) * 2, 1e-9);
+    EXPECT_NEAR(moved.minPoint().y, (read.minPoint().y - 5) * 2, 1e-9);
+
+    // The record is written as read; its block carries the move.
+    const std::string saved = Saved(db);
+    const std::string original = ReadBytes(fixture);
+    const std::size_t at = original.find("  0\nDIMENSION\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(saved.find(original.substr(at, original.find("  0\n", at + 1) - at)), std::string::npos);
+    AcDbDatabase again(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(again, saved), Acad::eOk) << host::dxf::LastDxfError();
+    const AcDbExtents reread = KeptDimensionBox(again);
+    EXPECT_NEAR(reread.minPoint().x, moved.minPoint().x, 1e-9);
+    EXPECT_NEAR(reread.minPoint().y, moved.minPoint().y, 1e-9);
+    EXPECT_NEAR(reread.maxPoint().x, moved.maxPoint().x, 1e-9);
+    EXPECT_NEAR(reread.maxPoint().y, moved.maxPoint().y, 1e-9);
 }
 
 } // namespace
