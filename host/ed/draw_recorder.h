@@ -62,8 +62,8 @@ public:
     void SetTextFont(std::shared_ptr<const host::text::FontSpec> font) { m_font = std::move(font); }
     // A text free of codes in a font of its own: a multiline text's span.
     virtual void Span(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
-              double height, double widthFactor, double oblique, std::u16string_view text,
-              std::shared_ptr<const host::text::FontSpec> font);
+                      double height, double widthFactor, double oblique, std::u16string_view text,
+                      std::shared_ptr<const host::text::FontSpec> font);
     // The drawn geometry as straight segments (PrimitiveSegments of each primitive).
     std::vector<Segment> Segments() const;
 
