@@ -164,7 +164,6 @@ private:
     std::size_t m_count = 0;
     std::size_t m_primitives = 0;
 };
-}
 
 Rect RectOf(const AcGePoint3d& a, const AcGePoint3d& b) {
     return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
