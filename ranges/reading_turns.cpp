@@ -94,6 +94,7 @@ public:
         m_best.assign(2 * m_leaves, -1);
         m_reach.assign(2 * m_leaves, -Infinity);
         m_held.assign(axis.Box.size(), false);
+        m_grown_by.assign(axis.Box.size(), false);
     }
 
     const Sorted_Axis& Axis() const { return *m_axis; }
@@ -113,22 +114,38 @@ public:
             m_best[node] = Better(m_best[2 * node], m_best[2 * node + 1]);
             m_reach[node] = std::max(m_reach[2 * node], m_reach[2 * node + 1]);
         }
+        // The band's last growth still holds unless the box seeded or moved it, or now seeds it or
+        // would move it further.
+        if (held)
+            m_stale = m_stale || m_best[1] == static_cast<int>(place) ||
+                      (m_axis->Low[place] < m_low && m_low <= m_axis->Reach[place]);
+        else
+            m_stale = m_stale || m_grown_by[place];
     }
 
     // The low edge of the band grown from the best candidate: the band is the candidates whose low
     // edge is at or above it (infinity with none). The band's edge moves to the low edge of a box
-    // below it that reaches far enough above it, and the end does not depend on which such box moves
-    // it first: so each move takes the lowest of them, found on the tree.
-    double Band_Low() const {
+    // below it that reaches far enough above it, and where it ends does not depend on which such box
+    // moves it first: so each move takes the lowest of them, found on the tree. The boxes that
+    // seeded and moved it are kept: the growth holds while none of them leaves.
+    double Band_Low() {
+        if (!m_stale)
+            return m_low;
+        m_stale = false;
+        for (const std::size_t place : m_growth)
+            m_grown_by[place] = false;
+        m_growth.clear();
+        m_low = Infinity;
         if (m_best[1] < 0)
-            return Infinity;
-        double low = m_axis->Low[static_cast<std::size_t>(m_best[1])];
-        for (;;) {
-            const int place = Last_Reaching(1, 0, m_leaves, m_axis->Places_From(low), low);
-            if (place < 0)
-                return low;
-            low = m_axis->Low[static_cast<std::size_t>(place)];
+            return m_low;
+        int place = m_best[1];
+        while (place >= 0) {
+            m_growth.push_back(static_cast<std::size_t>(place));
+            m_grown_by[static_cast<std::size_t>(place)] = true;
+            m_low = m_axis->Low[static_cast<std::size_t>(place)];
+            place = Last_Reaching(1, 0, m_leaves, m_axis->Places_From(m_low), m_low);
         }
+        return m_low;
     }
 
     // Calls `visit` with each candidate whose low edge lies in [low, high).
@@ -184,6 +201,11 @@ private:
     std::vector<double> m_reach;
     std::vector<bool> m_held;
     int m_count = 0;
+    // The band's low edge as last grown, and the places of the boxes that seeded and moved it.
+    double m_low = Infinity;
+    std::vector<std::size_t> m_growth;
+    std::vector<bool> m_grown_by;
+    bool m_stale = true;
 };
 
 } // namespace
@@ -215,7 +237,7 @@ std::vector<int> Read_In_Turns(const std::vector<Turned_Edges>& primary,
         // A box enters or leaves a level's band when it entered or left the level, or when the
         // band's low edge moved over its own.
         for (std::size_t k = 0; k < Steps; ++k) {
-            const Band_Level& level = levels[k];
+            Band_Level& level = levels[k];
             Band_Level& kept = levels[k + 1];
             const double low = level.Band_Low();
             next.clear();
