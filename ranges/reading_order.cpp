@@ -1,8 +1,9 @@
 #include "ranges/reading_order.h"
 
+#include "ranges/reading_turns.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -131,126 +132,17 @@ int First_Read(const std::vector<Box_Edges>& boxes, const std::vector<int>& item
     return First_Read_In_Band(boxes, order, current, kept);
 }
 
-// The primary band of the boxes left, turn after turn, without scanning every box left. The edges
-// are turned so that the seed is the box of the greatest high edge (for the bottom row and the
-// left column by negating them, which keeps every comparison and difference the same); the band
-// then grows downwards, and holds exactly the boxes whose low edge is at or above where it stops.
-// So the boxes are kept sorted by their low edge, highest first, and the growth walks them in that
-// order: a box passed over can never join later, since the band only moves below its low edge,
-// and the walk ends where no box further down reaches above the band's low edge (a tree of the
-// greatest high edge over the sorted boxes answers that, and gives the seed).
-// Only for edges the growth never stops on (finite, below 2^53).
-class Primary_Bands {
-public:
-    Primary_Bands(const std::vector<Box_Edges>& boxes, int selection) {
-        const std::size_t count = boxes.size();
-        m_items.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Edges& edges = Edges_Of(boxes[i], selection);
-            if (Seeks_High(selection))
-                m_items.push_back({edges.Low, edges.High, static_cast<int>(i)});
-            else
-                m_items.push_back({-edges.High, -edges.Low, static_cast<int>(i)});
-        }
-        std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
-            return a.Low > b.Low || (a.Low == b.Low && a.Box < b.Box);
-        });
-        m_place.resize(count);
-        m_next.resize(count);
-        m_previous.resize(count);
-        for (std::size_t p = 0; p < count; ++p) {
-            m_place[static_cast<std::size_t>(m_items[p].Box)] = static_cast<int>(p);
-            m_next[p] = static_cast<int>(p + 1);
-            m_previous[p] = static_cast<int>(p) - 1;
-        }
-        m_leaves = 1;
-        while (m_leaves < count)
-            m_leaves *= 2;
-        m_best.assign(2 * m_leaves, -1);
-        for (std::size_t p = 0; p < count; ++p)
-            m_best[m_leaves + p] = static_cast<int>(p);
-        for (std::size_t node = m_leaves - 1; node >= 1; --node)
-            m_best[node] = Better(m_best[2 * node], m_best[2 * node + 1]);
+// The boxes' edges across the selection's axis, turned as Read_In_Turns takes them.
+std::vector<Turned_Edges> Turned(const std::vector<Box_Edges>& boxes, int selection) {
+    std::vector<Turned_Edges> turned;
+    turned.reserve(boxes.size());
+    for (const Box_Edges& box : boxes) {
+        const Edges& edges = Edges_Of(box, selection);
+        turned.push_back(Seeks_High(selection) ? Turned_Edges{edges.Low, edges.High}
+                                               : Turned_Edges{-edges.High, -edges.Low});
     }
-
-    // The boxes of the band grown from the extreme box left, by number.
-    void Band(std::vector<int>& band) const {
-        band.clear();
-        const int seed = m_best[1];
-        if (seed < 0)
-            return;
-        double low = m_items[static_cast<std::size_t>(seed)].Low;
-        const int end = static_cast<int>(m_items.size());
-        for (int p = m_head; p != end; p = m_next[static_cast<std::size_t>(p)]) {
-            const Item& item = m_items[static_cast<std::size_t>(p)];
-            if (item.Low < low) {
-                if (Highest_From(p) <= low)
-                    break;
-                if (item.High - low > Overlap_Fraction * (item.High - item.Low))
-                    low = item.Low;
-            }
-            band.push_back(p);
-        }
-        // The places walked are in the order of their low edges: the band is those down to its low.
-        while (!band.empty() && m_items[static_cast<std::size_t>(band.back())].Low < low)
-            band.pop_back();
-        for (int& p : band)
-            p = m_items[static_cast<std::size_t>(p)].Box;
-        std::sort(band.begin(), band.end());
-    }
-
-    void Remove(int box) {
-        const std::size_t p = static_cast<std::size_t>(m_place[static_cast<std::size_t>(box)]);
-        if (m_previous[p] >= 0)
-            m_next[static_cast<std::size_t>(m_previous[p])] = m_next[p];
-        else
-            m_head = m_next[p];
-        if (m_next[p] < static_cast<int>(m_items.size()))
-            m_previous[static_cast<std::size_t>(m_next[p])] = m_previous[p];
-        std::size_t node = m_leaves + p;
-        m_best[node] = -1;
-        for (node /= 2; node >= 1; node /= 2)
-            m_best[node] = Better(m_best[2 * node], m_best[2 * node + 1]);
-    }
-
-private:
-    struct Item {
-        double Low;
-        double High;
-        int Box;
-    };
-
-    // The place of the greater high edge; the lower box number on a tie; -1 for none.
-    int Better(int a, int b) const {
-        if (a < 0 || b < 0)
-            return a < 0 ? b : a;
-        const Item& first = m_items[static_cast<std::size_t>(a)];
-        const Item& second = m_items[static_cast<std::size_t>(b)];
-        return first.High > second.High || (first.High == second.High && first.Box < second.Box) ? a : b;
-    }
-
-    // The greatest high edge of the boxes left from the place on.
-    double Highest_From(int place) const {
-        int best = -1;
-        for (std::size_t l = m_leaves + static_cast<std::size_t>(place), r = m_leaves + m_items.size(); l < r;
-             l /= 2, r /= 2) {
-            if (l % 2 == 1)
-                best = Better(best, m_best[l++]);
-            if (r % 2 == 1)
-                best = Better(best, m_best[--r]);
-        }
-        return best < 0 ? -std::numeric_limits<double>::infinity()
-                        : m_items[static_cast<std::size_t>(best)].High;
-    }
-
-    std::vector<Item> m_items; // by low edge, highest first
-    std::vector<int> m_place;  // each box's place in m_items
-    std::vector<int> m_next;   // the next place left (m_items.size() at the end)
-    std::vector<int> m_previous;
-    int m_head = 0;
-    std::size_t m_leaves = 1;
-    std::vector<int> m_best; // a tree over the places: the place of the greatest high edge left below
-};
+    return turned;
+}
 
 bool Every_Edge_Growable(const std::vector<Box_Edges>& boxes) {
     return std::all_of(boxes.begin(), boxes.end(), [](const Box_Edges& box) {
@@ -311,13 +203,9 @@ AcArray<int> Reading_Order_Of(const AcGePoint3dArray& first_corners, const AcGeP
     std::vector<int> current, kept;
     AcArray<int> result;
     if (order >= 1 && order <= 8 && Every_Edge_Growable(boxes)) {
-        Primary_Bands bands(boxes, Primary[order - 1]);
-        for (int turn = 0; turn < count; ++turn) {
-            bands.Band(current);
-            const int first = First_Read_In_Band(boxes, order, current, kept);
-            result.append(first);
-            bands.Remove(first);
-        }
+        for (const int box : Read_In_Turns(Turned(boxes, Primary[order - 1]),
+                                           Turned(boxes, Secondary[order - 1]), Overlap_Fraction))
+            result.append(box);
         return result;
     }
     std::vector<int> left = Numbers(count);
