@@ -578,9 +578,22 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         }
         // Measured while it is open rather than opened again.
         const AcDbExtents extents = kind >= 0 ? Entity_Extents(entity) : AcDbExtents();
+        AcGePoint3d start;
+        AcGePoint3d end;
+        if (kind == kCandidate_Line) {
+            const auto* line = static_cast<const AcDbLine*>(entity);
+            start = line->startPoint();
+            end = line->endPoint();
+        }
         entity->close();
         const bool made =
             kind >= 0 && Make_Candidate(kind, id, extents, kind == kCandidate_Line ? lines : candidates);
+        if (made && kind == kCandidate_Line) {
+            Temp_Id& record = *lines[lines.GetSize() - 1];
+            record.Min_Point = start;
+            record.Max_Point = end;
+            record.Line_Ends = true;
+        }
         // A fence finds a reference by all it draws, more than its candidate's box holds.
         if (others != nullptr && visible && (!made || type == Frame_Class::Block))
             others->push_back(id);

@@ -35,13 +35,17 @@ public:
     ~Temp_Id() override = default;
     AcDbObjectId Entity;
     AcDbExtents Extents;
+    // The box's corners in the plane. A line's record with Line_Ends holds there instead its start
+    // and end points in world coordinates, as read when it was measured: the loose-line pass takes
+    // them from the record rather than opening the line again.
     AcGePoint3d Min_Point;
     AcGePoint3d Max_Point;
     // Square metres of the box, taking drawing units as millimetres; 0 for lines.
     double Area = 0.0;
-    // Beside the flag rather than before the id: a record takes two cache lines, not three.
+    // Beside the flags rather than before the id: a record takes two cache lines, not three.
     int Kind = kCandidate_Line;
     bool Consumed = false;
+    bool Line_Ends = false;
 };
 
 using Candidate_List = CTypedPtrArray<CObArray, Temp_Id*>;

@@ -188,6 +188,11 @@ void Classify_Loose_Lines(Range_List& frames, const Candidate_List& candidates, 
         Add_Segment(entity, ends, axis, horizontal, vertical);
     };
     for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
+        if (const Temp_Id& record = *candidates[i]; record.Line_Ends) {
+            if (Longer_Than(record.Min_Point, record.Max_Point, 1e-5))
+                add(record.Entity, record.Min_Point, record.Max_Point);
+            continue;
+        }
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, candidates[i]->Entity, AcDb::kForRead) != Acad::eOk)
             continue;
