@@ -6,16 +6,18 @@ discovery benchmark of the generic batch: by default 5,000 sheets in 1,000,000 m
 Unlike make_outside_frames.py (one grid of A1 to A3 sheets at one scale, each a closed polyline),
 the sheets here are A0 to A4, landscape and portrait, drawn at 1:1, 1:20, 1:50, 1:100 or 1:200 (a
 sheet's size in drawing units is its paper's times its scale), packed left to right in rows of
-varying height, and every fifth one is drawn as four loose lines (LINE) instead of a polyline, its
-inner border as four lines or an old-style 2D polyline. Each sheet holds a title block reference in
-its lower right corner (six attributes), walls (lines), rooms, doors and fittings (references of
-nested blocks with two attributes), texts, multiline texts, dimensions drawn as lines and texts,
-hatched columns and circles, all scaled with the sheet. The rooms of a sheet of polylines are
-closed rectangles; those of a sheet of loose lines are drawn open, three sides and a line, so that
-such a sheet takes no contents from frames nested in it and the blank-frame check looks into it.
-Every 500th sheet is a sheet of notes whose contents are only texts, multiline texts, hatches and
-circles, its inner border 3 units in, its title block on that border: nothing the recognition takes
-for a sheet's contents (ten sheets).
+varying height, 1,000 to 3,000 units apart and rows 2,000 apart. A gap beside a sheet of more than
+100,000 units on its shorter side (A0 or A1 at 1:200) is widened past a hundredth of that side, or
+discovery would take the smaller sheet beside it for one nested in it. Every fifth sheet is drawn as
+four loose lines (LINE) instead of a polyline, its inner border as four lines or an old-style 2D
+polyline. Each sheet holds a title block reference in its lower right corner (six attributes), walls
+(lines), rooms, doors and fittings (references of nested blocks with two attributes), texts,
+multiline texts, dimensions drawn as lines and texts, hatched columns and circles, all scaled with
+the sheet. The rooms of a sheet of polylines are closed rectangles; those of a sheet of loose lines
+are drawn open, three sides and a line, so that such a sheet takes no contents from frames nested in
+it and the blank-frame check looks into it. Every 500th sheet is a sheet of notes whose contents are
+only texts, multiline texts, hatches and circles, its inner border 3 units in, its title block on
+that border: nothing the recognition takes for a sheet's contents (ten sheets).
 
 With BLANK greater than 0, that many sheets (spread evenly, half of them of loose lines) are drawn
 empty, a border and nothing inside, which the blank-frame check drops; the others share the
@@ -187,12 +189,20 @@ def main():
     rng = random.Random(20261217)
     x = y = row_height = 0.0
     row = 0
+    before = None  # the right edge and shorter side of the sheet before on the row
     for n in range(sheets):
         pw, ph = PAPERS[rng.randrange(len(PAPERS))]
         if n % 7 == 3:
             pw, ph = ph, pw  # portrait
         s = SCALES[(n // 3 + row) % len(SCALES)]
         w, h = pw * s, ph * s
+        if before:
+            # Sheet discovery takes a sheet lying within a hundredth of a larger sheet's shorter
+            # side of that sheet's border for one nested in it: a gap no wider is widened.
+            right, short = before
+            reach = 0.01 * max(short, min(w, h))
+            if x - right <= reach:
+                x = right + reach + 1000.0
         if x > 0 and x + w > ROW_WIDTH:
             row += 1
             x = (row % 3) * 1500.0
@@ -215,6 +225,7 @@ def main():
                 notes(out, n, x, y, w, h, s, per_sheet - made, rng)
             else:
                 contents(out, n, x, y, w, h, s, per_sheet - made, rng, loose)
+        before = (x + w, min(w, h))
         x += w + 1000.0 * (1 + n % 3)
         row_height = max(row_height, h)
     out.save(doc, out_path)

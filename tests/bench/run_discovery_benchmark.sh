@@ -98,6 +98,8 @@ echo "After: $(describe "$build"), $(git -C "$root" describe --always --dirty 2>
 echo
 echo "| command 2 beyond the load | load s (after, before) | after s | before s | after / load | processor s (after, before) | inside the process s | frames | load average |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+# The sheets each drawing holds that discovery lists (the empty ones of mixed-blank.dxf left out).
+declare -A sheets=([mixed]=5000 [mixed-blank]=4980 [outside]=5000)
 for name in mixed mixed-blank outside; do
   drawing=$drawings/$name.dxf
   script "$work/$name-after.cells" >"$work/$name-after.txt"
@@ -114,6 +116,8 @@ for name in mixed mixed-blank outside; do
   cmp -s "$work/$name-after.cells" "$work/$name-before.cells" ||
     { echo "the builds find different frames on $name.dxf" >&2; exit 1; }
   frames=$(awk -F'\t' '{ print $1 }' "$work/$name-after.cells" | sort -u | wc -l)
+  [ "$frames" = "${sheets[$name]}" ] || echo "$name.dxf: $frames rows, ${sheets[$name]} sheets drawn" \
+    "(if the drawing predates its script, delete it to draw it again)" >&2
   : >"$work/inside"
   for ((i = 0; i < runs; i++)); do
     "$build/host/app/quorlin-host" --console --load "$build/Quorlin.so" --script "$work/$name-elapsed.txt" "$drawing" 2>&1 |
