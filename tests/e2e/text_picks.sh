@@ -42,8 +42,9 @@ python - "$sans" "$serif" >"$work/points.txt" <<'PY' || fail "the points could n
 import sys
 from PIL import Image, ImageDraw, ImageFont
 
-def face(spec):
-    path, index = spec.split("|")
+def face(match):
+    """The font fc-match named as "FILE|INDEX", at 1000 pixels."""
+    path, index = match.split("|")
     return ImageFont.truetype(path, 1000, index=int(index))
 
 sans, serif = face(sys.argv[1]), face(sys.argv[2])
