@@ -8,6 +8,8 @@
 #include "host/db/spatial_index.h"
 #include "tests/host/db/core/test_box.h"
 
+#include "tests/host/db/core/test_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -243,29 +245,6 @@ TEST(SpatialIndex, ReachIsTheUnionOfGrownBoxesUnboundedWithAnUnboxedEntity) {
     AppendUnboxed(db);
     EXPECT_FALSE(reach().isValid());
     EXPECT_FALSE(empty);
-}
-
-// Appends the entity to the block and closes it; answers its id.
-AcDbObjectId AppendTo(AcDbObjectId block, AcDbEntity* entity) {
-    AcDbBlockTableRecord* record = nullptr;
-    EXPECT_EQ(acdbOpenObject(record, block, AcDb::kForWrite), Acad::eOk);
-    AcDbObjectId id;
-    EXPECT_EQ(record->appendAcDbEntity(id, entity), Acad::eOk);
-    entity->close();
-    record->close();
-    return id;
-}
-
-AcDbObjectId NewBlock(AcDbDatabase& db, const ACHAR* name) {
-    AcDbBlockTable* table = nullptr;
-    EXPECT_EQ(db.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbBlockTableRecord();
-    record->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, record), Acad::eOk);
-    record->close();
-    table->close();
-    return id;
 }
 
 AcDbBlockReference* Reference(AcDbObjectId block, const AcGePoint3d& at, double degrees,
