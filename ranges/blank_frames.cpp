@@ -42,8 +42,10 @@ public:
             m_bounds.Max_X = std::max(m_bounds.Max_X, b.Max_X);
             m_bounds.Max_Y = std::max(m_bounds.Max_Y, b.Max_Y);
         }
+        // Never coarser than 32 by 32: the few frames a check is left with are spread over the
+        // drawing, and most points looked up then fall in a cell holding none.
         m_side = std::clamp<std::size_t>(
-            static_cast<std::size_t>(std::sqrt(static_cast<double>(m_boxes.size()))) * 2, 1, 1024);
+            static_cast<std::size_t>(std::sqrt(static_cast<double>(m_boxes.size()))) * 2, 32, 1024);
         const double width = m_bounds.Max_X - m_bounds.Min_X;
         const double height = m_bounds.Max_Y - m_bounds.Min_Y;
         m_per_x = width > 0.0 && std::isfinite(width) ? static_cast<double>(m_side) / width : 0.0;
@@ -74,6 +76,21 @@ public:
                     visit(i);
             }
         });
+    }
+
+    // Calls visit(index) for each box holding the point (its edges included). A point lies in one
+    // cell, so no box is met twice.
+    template <class Visit> void Each_Holding(double x, double y, Visit visit) const {
+        if (m_boxes.empty() || x < m_bounds.Min_X || x > m_bounds.Max_X || y < m_bounds.Min_Y ||
+            y > m_bounds.Max_Y)
+            return;
+        const std::size_t cell =
+            Cell_Of(y, m_bounds.Min_Y, m_per_y) * m_side + Cell_Of(x, m_bounds.Min_X, m_per_x);
+        for (std::size_t k = m_first[cell]; k < m_first[cell + 1]; ++k) {
+            const Box& box = m_boxes[static_cast<std::size_t>(m_items[k])];
+            if (x >= box.Min_X && x <= box.Max_X && y >= box.Min_Y && y <= box.Max_Y)
+                visit(m_items[k]);
+        }
     }
 
 private:
@@ -350,9 +367,10 @@ void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& examined, const Range_
         inner.push_back(Box{range->Inner_Min_X, range->Inner_Min_Y, range->Inner_Max_X, range->Inner_Max_Y});
         reach.push_back(Reach_In_World(*range));
     }
-    // One walk over the candidates and lines: those strictly inside a frame's inner box give it
-    // contents; the others whose boxes meet a frame's reach are kept as the frame's neighbours.
-    Box_Grid inner_grid(std::move(inner));
+    // One walk over the candidates and lines (they are many, and each is read from memory once):
+    // those strictly inside a frame's inner box give it contents; the others whose boxes meet a
+    // frame's reach are kept as the frame's neighbours.
+    const Box_Grid inner_grid(std::move(inner));
     Box_Grid reach_grid(reach);
     std::vector<char> contents(examined.size(), 0);
     std::vector<std::vector<AcDbObjectId>> near(examined.size());
@@ -362,10 +380,9 @@ void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& examined, const Range_
         for (INT_PTR i = 0; i < records->GetSize(); ++i) {
             const Temp_Id& record = *(*records)[i];
             const AcDbExtents& box = record.Extents;
-            const double x = box.minPoint().x, y = box.minPoint().y;
             // A reference is judged by what it draws, through the fences.
             if (record.Kind != kCandidate_Block)
-                inner_grid.Each_Meeting(Box{x, y, x, y}, [&](int k) {
+                inner_grid.Each_Holding(box.minPoint().x, box.minPoint().y, [&](int k) {
                     if (Strictly_Inside_Inner(box, *examined[static_cast<std::size_t>(k)]))
                         contents[static_cast<std::size_t>(k)] = 1;
                 });

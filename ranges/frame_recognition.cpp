@@ -576,8 +576,15 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         } else if (g_BPlot_Config.Frame_Loose_Lines != 0) {
             kind = kCandidate_Line;
         }
-        // Measured while it is open rather than opened again.
-        const AcDbExtents extents = kind >= 0 ? Entity_Extents(entity) : AcDbExtents();
+        // Measured while it is open rather than opened again. Without a UCS a line measures to
+        // its own box, asked of it directly: most entities of a drawing are lines.
+        AcDbExtents extents;
+        if (kind == kCandidate_Line && !g_Ucs_Transform.Active) {
+            if (entity->getGeomExtents(extents) != Acad::eOk)
+                extents = AcDbExtents();
+        } else if (kind >= 0) {
+            extents = Entity_Extents(entity);
+        }
         AcGePoint3d start;
         AcGePoint3d end;
         if (kind == kCandidate_Line) {

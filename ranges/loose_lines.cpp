@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -39,44 +40,66 @@ bool Inside_Inner_Box(const Temp_Line& segment, const Plot_Drawing1& range) {
            segment.End_Y > range.Inner_Min_Y && segment.End_Y < range.Inner_Max_Y;
 }
 
-Point_Index Start_Index(const Segment_List& segments, INT_PTR first) {
-    const INT_PTR from = std::max<INT_PTR>(first, 0);
-    Point_Index::Entries entries;
-    entries.reserve(static_cast<std::size_t>(std::max<INT_PTR>(segments.GetSize() - from, 0)));
-    for (INT_PTR i = from; i < segments.GetSize(); ++i)
-        entries.push_back({segments[i]->Start_X, segments[i]->Start_Y, static_cast<int>(i)});
-    return Point_Index(std::move(entries));
-}
+// The start points of a list of segments, indexed once for a whole search: segments are only
+// marked while it runs, so their indexes stay valid from one batch of frames to the next.
+class Segment_Starts {
+public:
+    explicit Segment_Starts(const Segment_List& segments) : m_segments(segments) {}
 
-// Consumes the segments from index first on that lie inside a range's inner box, the first range
-// in list order taking them; returns whether any was consumed.
-bool Consume_Inside(Range_List& ranges, Segment_List& segments, INT_PTR first) {
-    if (ranges.GetSize() == 0 || segments.GetSize() <= first)
-        return false;
-    const Point_Index index = Start_Index(segments, first);
-    bool any = false;
-    for (INT_PTR r = 0; r < ranges.GetSize(); ++r) {
-        Plot_Drawing1& range = *ranges[r];
-        range.Inner_Box();
-        index.Query(range.Inner_Min_X, range.Inner_Max_X, range.Inner_Min_Y, range.Inner_Max_Y, [&](int i) {
-            Temp_Line& segment = *segments[i];
-            if (segment.Consumed || !Inside_Inner_Box(segment, range))
-                return;
-            segment.Consumed = true;
-            range.Has_Content = true;
-            any = true;
-        });
+    // Consumes the segments from index first on that lie inside a range's inner box, the first
+    // range in list order taking them; returns whether any was consumed.
+    bool Consume_Inside(Range_List& ranges, INT_PTR first) {
+        if (ranges.GetSize() == 0 || m_segments.GetSize() <= first)
+            return false;
+        if (!m_index)
+            m_index.emplace(Entries());
+        bool any = false;
+        for (INT_PTR r = 0; r < ranges.GetSize(); ++r) {
+            Plot_Drawing1& range = *ranges[r];
+            range.Inner_Box();
+            m_index->Query(range.Inner_Min_X, range.Inner_Max_X, range.Inner_Min_Y, range.Inner_Max_Y,
+                           [&](int i) {
+                               Temp_Line& segment = *m_segments[i];
+                               if (i < first || segment.Consumed || !Inside_Inner_Box(segment, range))
+                                   return;
+                               segment.Consumed = true;
+                               range.Has_Content = true;
+                               any = true;
+                           });
+        }
+        return any;
     }
-    return any;
-}
 
-double Start_X_Of(const Temp_Line& line) {
-    return line.Start_X;
-}
+private:
+    Point_Index::Entries Entries() const {
+        Point_Index::Entries entries;
+        entries.reserve(static_cast<std::size_t>(m_segments.GetSize()));
+        for (INT_PTR i = 0; i < m_segments.GetSize(); ++i)
+            entries.push_back({m_segments[i]->Start_X, m_segments[i]->Start_Y, static_cast<int>(i)});
+        return entries;
+    }
 
-double Start_Y_Of(const Temp_Line& line) {
-    return line.Start_Y;
-}
+    const Segment_List& m_segments;
+    std::optional<Point_Index> m_index;
+};
+
+// One start coordinate of each segment of a sorted list, side by side: the binary searches read
+// them from one array instead of from each segment. Made again whenever the list changes.
+class Sorted_Starts {
+public:
+    Sorted_Starts(const Segment_List& segments, double Temp_Line::*start) {
+        m_keys.reserve(static_cast<std::size_t>(segments.GetSize()));
+        for (INT_PTR i = 0; i < segments.GetSize(); ++i)
+            m_keys.push_back(segments[i]->*start);
+    }
+    INT_PTR Index_Of(double value) const {
+        return Find_Sorted_Index(static_cast<INT_PTR>(m_keys.size()), value,
+                                 [this](INT_PTR i) { return m_keys[static_cast<std::size_t>(i)]; });
+    }
+
+private:
+    std::vector<double> m_keys;
+};
 
 // Looks from index `from` on through V (sorted by start x) for a vertical segment with an end
 // within the tolerance of the point, while the sorted start x stays within the window. Marks the
@@ -228,37 +251,37 @@ void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDb
     }
 
     // Horizontal segments must end on vertical ends at both sides.
+    const Sorted_Starts vertical_x(vertical, &Temp_Line::Start_X);
     for (INT_PTR i = 0; i < horizontal.GetSize(); ++i) {
         Temp_Line& h = *horizontal[i];
         const double o = (h.End_X - h.Start_X) / 2000.0;
         INT_PTR stopped = 0;
         const INT_PTR left =
-            Find_Vertical_End(vertical, Find_Line_Index_By_X(vertical, h.Start_X - o, Start_X_Of), h.Start_X,
-                              h.Start_Y, o, stopped);
+            Find_Vertical_End(vertical, vertical_x.Index_Of(h.Start_X - o), h.Start_X, h.Start_Y, o, stopped);
         if (left < 0) {
             h.Consumed = true;
             continue;
         }
-        const INT_PTR from = std::max(left + 1, Find_Line_Index_By_X(vertical, h.End_X - o, Start_X_Of));
+        const INT_PTR from = std::max(left + 1, vertical_x.Index_Of(h.End_X - o));
         if (Find_Vertical_End(vertical, from, h.End_X, h.End_Y, o, stopped) < 0)
             h.Consumed = true;
     }
     Delete_Consumed(horizontal);
 
     // Vertical segments must end on horizontal ends at both of their ends.
+    const Sorted_Starts horizontal_y(horizontal, &Temp_Line::Start_Y);
     for (INT_PTR i = 0; i < vertical.GetSize(); ++i) {
         Temp_Line& v = *vertical[i];
         const double t = (v.End_Y - v.Start_Y) / 2000.0;
         INT_PTR stopped = -1;
-        if (!v.Start_Touched &&
-            Find_Horizontal_End(horizontal, Find_Line_Index_By_Y(horizontal, v.Start_Y - t, Start_Y_Of),
-                                v.Start_X, v.Start_Y, t, stopped) < 0) {
+        if (!v.Start_Touched && Find_Horizontal_End(horizontal, horizontal_y.Index_Of(v.Start_Y - t),
+                                                    v.Start_X, v.Start_Y, t, stopped) < 0) {
             v.Consumed = true;
             continue;
         }
         if (v.End_Touched)
             continue;
-        const INT_PTR from = std::max(stopped + 1, Find_Line_Index_By_Y(horizontal, v.End_Y - t, Start_Y_Of));
+        const INT_PTR from = std::max(stopped + 1, horizontal_y.Index_Of(v.End_Y - t));
         if (Find_Horizontal_End(horizontal, from, v.End_X, v.End_Y, t, stopped) < 0)
             v.Consumed = true;
     }
@@ -273,6 +296,9 @@ void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDb
 
     Range_List found;
     std::vector<INT_PTR> tops;
+    const Sorted_Starts remaining_x(vertical, &Temp_Line::Start_X);
+    Segment_Starts horizontal_starts(horizontal);
+    Segment_Starts vertical_starts(vertical);
     for (INT_PTR b = 0; b + 1 < horizontal.GetSize(); ++b) {
         const Temp_Line& bottom = *horizontal[b];
         if (bottom.Consumed)
@@ -291,7 +317,7 @@ void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDb
         for (INT_PTR t : tops) {
             const Temp_Line& top = *horizontal[t];
             INT_PTR left = -1;
-            INT_PTR i = Find_Line_Index_By_X(vertical, bottom.Start_X - u, Start_X_Of);
+            INT_PTR i = remaining_x.Index_Of(bottom.Start_X - u);
             for (; i + 1 < vertical.GetSize() && vertical[i]->Start_X <= bottom.Start_X + u; ++i) {
                 const Temp_Line& v = *vertical[i];
                 if (!v.Consumed && Within(v.Start_X, v.Start_Y, bottom.Start_X, bottom.Start_Y, u) &&
@@ -303,7 +329,7 @@ void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDb
             if (left < 0)
                 continue;
             INT_PTR right = -1;
-            i = std::max(left + 1, Find_Line_Index_By_X(vertical, bottom.End_X - u, Start_X_Of));
+            i = std::max(left + 1, remaining_x.Index_Of(bottom.End_X - u));
             for (; i < vertical.GetSize() && vertical[i]->Start_X <= bottom.End_X + u; ++i) {
                 const Temp_Line& v = *vertical[i];
                 if (!v.Consumed && Within(v.Start_X, v.Start_Y, bottom.End_X, bottom.End_Y, u) &&
@@ -333,20 +359,15 @@ void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDb
         if (found.GetSize() > Found_Batch) {
             Range_Ui().Step_Progress_Window();
             Remove_Tiny_And_Nested_Ranges(found);
-            Drop_Lines_Inside_Found_Frames(b + 1, found, horizontal, vertical);
+            // Segments are marked rather than removed, so the indexes of the running search stay
+            // valid; the marked ones are skipped and deleted with the lists.
+            horizontal_starts.Consume_Inside(found, b + 1);
+            vertical_starts.Consume_Inside(found, 0);
             result.InsertAt(0, &found);
             found.RemoveAll();
         }
     }
     result.InsertAt(0, &found);
-}
-
-void Drop_Lines_Inside_Found_Frames(INT_PTR first, Range_List& frames, Segment_List& horizontal,
-                                    Segment_List& vertical) {
-    // Segments are marked rather than removed, so the indexes of the running search stay valid;
-    // the marked ones are skipped and deleted with the lists.
-    Consume_Inside(frames, horizontal, first);
-    Consume_Inside(frames, vertical, 0);
 }
 
 void Compact_Consumed_Lines(Segment_List& list, INT_PTR first) {

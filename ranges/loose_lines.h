@@ -44,6 +44,4 @@ void Make_Loose_Line(AcDbObjectId entity, const AcGePoint3d& from, const AcGePoi
 // Inserts the rectangles of the segments at the front of the result list.
 void Find_Frames_In_Lines(Segment_List& horizontal, Segment_List& vertical, AcDbObjectId space,
                           AcDbObjectId layer, Range_List& result);
-void Drop_Lines_Inside_Found_Frames(INT_PTR first, Range_List& frames, Segment_List& horizontal,
-                                    Segment_List& vertical);
 void Compact_Consumed_Lines(Segment_List& list, INT_PTR first);

@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -270,19 +272,18 @@ void Add_Snapped_Paper(Paper_List& papers, MyPaper* paper) {
 }
 
 void Remove_Duplicate_Papers(Paper_List& papers) {
-    if (papers.GetSize() < 2)
-        return;
+    // The first paper of each size is kept, in its place: one pass, the sizes met kept aside.
+    std::set<std::pair<int, int>> sizes;
+    INT_PTR kept = 0;
     for (INT_PTR i = 0; i < papers.GetSize(); ++i) {
-        const MyPaper* kept = papers.GetAt(i);
-        for (INT_PTR j = papers.GetSize() - 1; j > i; --j) {
-            MyPaper* later = papers.GetAt(j);
-            if (kept != nullptr && later != nullptr && later->Long_Side == kept->Long_Side &&
-                later->Short_Side == kept->Short_Side) {
-                papers.RemoveAt(j);
-                delete later;
-            }
+        MyPaper* paper = papers.GetAt(i);
+        if (paper != nullptr && !sizes.emplace(paper->Long_Side, paper->Short_Side).second) {
+            delete paper;
+            continue;
         }
+        papers.SetAt(kept++, paper);
     }
+    papers.SetSize(kept);
 }
 
 const CString& Lengthened_Internal_Name(int index) {

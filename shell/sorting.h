@@ -116,16 +116,14 @@ void Quick_Sort_Lines(CTypedPtrArray<CObArray, Record*>& list, INT_PTR lo, INT_P
     std::stable_sort(data + lo, data + hi + 1, [&](Record* a, Record* b) { return key(a) < key(b); });
 }
 
-// Binary search over segments sorted by a start coordinate: the index i with
+// Binary search over `size` keys in order, key(i) giving the i-th: the index i with
 // key(i - 1) < value <= key(i), the first index for a value at or below the first key, the last
-// for one at or above the last; 0 for lists of two segments or fewer.
-template <class Record, class Start>
-INT_PTR Find_Line_Index(const CTypedPtrArray<CObArray, Record*>& list, double value, Start start) {
-    if (list.GetSize() <= 2)
+// for one at or above the last; 0 for two keys or fewer.
+template <class Key> INT_PTR Find_Sorted_Index(INT_PTR size, double value, Key key) {
+    if (size <= 2)
         return 0;
-    const auto key = [&](INT_PTR i) { return static_cast<double>(std::invoke(start, *list.GetAt(i))); };
     INT_PTR lo = 0;
-    INT_PTR hi = list.GetSize() - 1;
+    INT_PTR hi = size - 1;
     while (true) {
         if (lo + 1 >= hi)
             return lo;
@@ -141,6 +139,14 @@ INT_PTR Find_Line_Index(const CTypedPtrArray<CObArray, Record*>& list, double va
         else
             hi = mid;
     }
+}
+
+// The same over segments sorted by a start coordinate.
+template <class Record, class Start>
+INT_PTR Find_Line_Index(const CTypedPtrArray<CObArray, Record*>& list, double value, Start start) {
+    return Find_Sorted_Index(list.GetSize(), value, [&](INT_PTR i) {
+        return static_cast<double>(std::invoke(start, *list.GetAt(i)));
+    });
 }
 
 template <class Record, class Start_X>

@@ -211,7 +211,8 @@ bool Toolkit_Spaces_Entities::Erase_Entity_Unlocked(AcDbObjectId entity) {
 
 bool Toolkit_Spaces_Entities::Erase_Entities_Unlocked(const AcDbObjectIdArray& ids) {
     const AcDbObjectIdArray own = ids;
-    // Each distinct layer with its lock as found, in the order first met.
+    // Each distinct layer in the order first met, and whether it was found locked: only those are
+    // unlocked for the erasing and locked again after.
     std::vector<std::pair<AcDbObjectId, bool>> layers;
     for (const AcDbObjectId& id : own) {
         const AcDbObjectId layer = Entity_Layer_Id(id);
@@ -220,14 +221,17 @@ bool Toolkit_Spaces_Entities::Erase_Entities_Unlocked(const AcDbObjectIdArray& i
                         [&](const std::pair<AcDbObjectId, bool>& seen) { return seen.first == layer; });
         if (layer.isNull() || known)
             continue;
-        layers.emplace_back(layer, Toolkit_Layers::Get_Layer_State(layer, kLayer_Locked));
-        Toolkit_Layers::Set_Layer_State(layer, kLayer_Locked, false);
+        const bool locked = Toolkit_Layers::Get_Layer_State(layer, kLayer_Locked);
+        layers.emplace_back(layer, locked);
+        if (locked)
+            Toolkit_Layers::Set_Layer_State(layer, kLayer_Locked, false);
     }
     bool all = true;
     for (const AcDbObjectId& id : own)
         all = Erase_Open(id) && all;
     for (const auto& [layer, locked] : layers)
-        Toolkit_Layers::Set_Layer_State(layer, kLayer_Locked, locked);
+        if (locked)
+            Toolkit_Layers::Set_Layer_State(layer, kLayer_Locked, true);
     return all;
 }
 

@@ -11,7 +11,8 @@
 # of the pairwise differences, wall and processor time, each build's rounds on their own), its ratio
 # to the load, and, for the build after, the command alone timed inside the process by `::elapsed`
 # script lines around it. Both builds must find the same frames: the cells of the dialog's list
-# (names, papers, scales of every row) are compared, and the script stops when they differ.
+# (names, papers, scales of every row), written out by a run of each build apart from the timed
+# ones, are compared, and the script stops when they differ.
 # With BENCH_PROFILE=1, callgrind's instruction counts of command 2 on 100,000-entity versions of
 # the drawings (500 sheets), both builds.
 #
@@ -62,14 +63,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$bench/bench_helpers.sh"
 bench_home
-# Command 2: Enter traverses, the popup keeps "当前模型", the dialog's list is written out and the
-# dialog cancelled.
-script() { # script CELLS [elapsed]: the script of command 2, on standard output
+# Command 2: Enter traverses, the popup keeps "当前模型" and the dialog is cancelled. With CELLS
+# the dialog's list is written out before: only in runs of their own, left out of the timing, since
+# writing 40,000 cells out is the comparison's work, not the command's.
+script() { # script CELLS [elapsed]: command 2's script (CELLS empty: no list), on standard output
   local cells=$1 timing=${2:-}
   {
     [ -n "$timing" ] && echo '::elapsed'
-    printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' "::dialog 712 cells 1164 $cells" \
-      '::dialog 712 click 2'
+    printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0'
+    [ -n "$cells" ] && echo "::dialog 712 cells 1164 $cells"
+    echo '::dialog 712 click 2'
     [ -n "$timing" ] && echo '::elapsed'
     true
   }
@@ -104,11 +107,16 @@ for name in mixed mixed-blank outside; do
   drawing=$drawings/$name.dxf
   script "$work/$name-after.cells" >"$work/$name-after.txt"
   script "$work/$name-before.cells" >"$work/$name-before.txt"
-  script "$work/$name-elapsed.cells" elapsed >"$work/$name-elapsed.txt"
-  a_found=("$build/host/app/quorlin-host" --console --load "$build/Quorlin.so" --script "$work/$name-after.txt" "$drawing")
+  script "" >"$work/$name.txt"
+  script "" elapsed >"$work/$name-elapsed.txt"
+  a_found=("$build/host/app/quorlin-host" --console --load "$build/Quorlin.so" --script "$work/$name.txt" "$drawing")
   a_none=("$build/host/app/quorlin-host" --console --load "$build/Quorlin.so" --script "$work/none.txt" "$drawing")
-  b_found=("$base/host/app/quorlin-host" --console --load "$base/Quorlin.so" --script "$work/$name-before.txt" "$drawing")
+  b_found=("$base/host/app/quorlin-host" --console --load "$base/Quorlin.so" --script "$work/$name.txt" "$drawing")
   b_none=("$base/host/app/quorlin-host" --console --load "$base/Quorlin.so" --script "$work/none.txt" "$drawing")
+  "$build/host/app/quorlin-host" --console --load "$build/Quorlin.so" --script "$work/$name-after.txt" "$drawing" \
+    >/dev/null 2>&1 || { echo "failed: command 2 on $name.dxf, the build after" >&2; exit 1; }
+  "$base/host/app/quorlin-host" --console --load "$base/Quorlin.so" --script "$work/$name-before.txt" "$drawing" \
+    >/dev/null 2>&1 || { echo "failed: command 2 on $name.dxf, the build before" >&2; exit 1; }
   avg=$(load_average)
   # Each build's rounds apart: a run follows a run of its own build.
   in_turn "$work/af:a_found" "$work/an:a_none"
@@ -144,7 +152,7 @@ make_drawing outside-100k.dxf make_outside_frames.py 500 100000
 echo "| instructions of command 2 beyond the load (callgrind, millions) | after | before |"
 echo "|---|---:|---:|"
 for name in mixed-100k mixed-blank-100k outside-100k; do
-  script "$work/$name.cells" >"$work/$name.txt"
+  script "" >"$work/$name.txt"
   for side in a b; do
     dir=$build
     [ "$side" = b ] && dir=$base
