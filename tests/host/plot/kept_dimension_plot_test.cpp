@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -33,14 +32,8 @@ protected:
     AcDbDatabase mDb{false, true};
 };
 
-// The page pixel of a drawing point: the window (0, 0)-(300, 200) fitted at 1.98 pixels a unit and
-// centred on the 594 x 420 pixel page.
-int PixelX(double x) {
-    return static_cast<int>(std::lround(297 + (x - 150) * 1.98));
-}
-int PixelY(double y) {
-    return static_cast<int>(std::lround(210 - (y - 100) * 1.98));
-}
+using plot_test::WindowPixelX;
+using plot_test::WindowPixelY;
 
 TEST_F(KeptDimensionPlotTest, TheDimensionIsKeptAsReadAndDrawsItsBlockAtItsGroup12) {
     AcDbBlockTableRecord* space = nullptr;
@@ -78,13 +71,13 @@ TEST_F(KeptDimensionPlotTest, TheDimensionIsKeptAsReadAndDrawsItsBlockAtItsGroup
     ASSERT_EQ(page.width, 594);
     ASSERT_EQ(page.height, 420);
     // The block's dimension line (y = 20) and first extension line (x = 0), moved by (100, 50).
-    EXPECT_TRUE(page.inkNear(PixelX(110), PixelY(70), 1)) << "the dimension line";
-    EXPECT_TRUE(page.inkNear(PixelX(150), PixelY(70), 1)) << "the dimension line";
-    EXPECT_TRUE(page.inkNear(PixelX(100), PixelY(60), 1)) << "the first extension line";
-    EXPECT_TRUE(page.inkNear(PixelX(160), PixelY(60), 1)) << "the second extension line";
+    EXPECT_TRUE(page.inkNear(WindowPixelX(110), WindowPixelY(70), 1)) << "the dimension line";
+    EXPECT_TRUE(page.inkNear(WindowPixelX(150), WindowPixelY(70), 1)) << "the dimension line";
+    EXPECT_TRUE(page.inkNear(WindowPixelX(100), WindowPixelY(60), 1)) << "the first extension line";
+    EXPECT_TRUE(page.inkNear(WindowPixelX(160), WindowPixelY(60), 1)) << "the second extension line";
     // Nothing where the block's own coordinates would put it.
-    EXPECT_FALSE(page.inkNear(PixelX(10), PixelY(20), 3)) << "the block unplaced";
-    EXPECT_FALSE(page.inkNear(PixelX(50), PixelY(20), 3)) << "the block unplaced";
+    EXPECT_FALSE(page.inkNear(WindowPixelX(10), WindowPixelY(20), 3)) << "the block unplaced";
+    EXPECT_FALSE(page.inkNear(WindowPixelX(50), WindowPixelY(20), 3)) << "the block unplaced";
 }
 
 } // namespace

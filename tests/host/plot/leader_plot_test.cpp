@@ -40,13 +40,8 @@ protected:
     AcDbDatabase mDb{false, true};
 };
 
-// The page pixel of a drawing point: 1.98 pixels a unit, the window's middle in the page's.
-int PixelX(double x) {
-    return static_cast<int>(std::lround(297 + (x - 150) * 1.98));
-}
-int PixelY(double y) {
-    return static_cast<int>(std::lround(210 - (y - 100) * 1.98));
-}
+using plot_test::WindowPixelX;
+using plot_test::WindowPixelY;
 
 TEST_F(LeaderPlotTest, EachLeaderDrawsItsLineAndTheArrowheadItsStyleGives) {
     const plot_test::Pixels page = plotted();
@@ -75,24 +70,28 @@ TEST_F(LeaderPlotTest, EachLeaderDrawsItsLineAndTheArrowheadItsStyleGives) {
         {{"splined, the arrow along its start", 20, 110, 50, 150}, 90, 130, true, false},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(page.inkNear(PixelX(c.lineX), PixelY(c.lineY), 1)) << c.leader.what << ": the line";
+        EXPECT_TRUE(page.inkNear(WindowPixelX(c.lineX), WindowPixelY(c.lineY), 1))
+            << c.leader.what << ": the line";
         // The arrow is 18 long: 14 from the tip it is 2.3 wide on each side of the line.
         for (const double aside : {1.5, -1.5}) {
             const auto [inX, inY] = at(c.leader, 14, aside);
-            EXPECT_EQ(page.dark(PixelX(inX), PixelY(inY)), c.arrow) << c.leader.what << ": the arrow";
+            EXPECT_EQ(page.dark(WindowPixelX(inX), WindowPixelY(inY)), c.arrow)
+                << c.leader.what << ": the arrow";
             const auto [pastX, pastY] = at(c.leader, 30, aside);
             if (c.straight)
-                EXPECT_FALSE(page.dark(PixelX(pastX), PixelY(pastY))) << c.leader.what << ": past the arrow";
+                EXPECT_FALSE(page.dark(WindowPixelX(pastX), WindowPixelY(pastY)))
+                    << c.leader.what << ": past the arrow";
         }
     }
     // The block "BOX" as arrowhead, 18 units square behind the tip at (170, 120).
-    EXPECT_TRUE(page.dark(PixelX(179), PixelY(126))) << "the block arrowhead";
-    EXPECT_TRUE(page.dark(PixelX(186), PixelY(113))) << "the block arrowhead";
-    EXPECT_FALSE(page.dark(PixelX(195), PixelY(126))) << "past the block arrowhead";
-    EXPECT_TRUE(page.inkNear(PixelX(215), PixelY(120), 1)) << "the line of the block-arrow leader";
+    EXPECT_TRUE(page.dark(WindowPixelX(179), WindowPixelY(126))) << "the block arrowhead";
+    EXPECT_TRUE(page.dark(WindowPixelX(186), WindowPixelY(113))) << "the block arrowhead";
+    EXPECT_FALSE(page.dark(WindowPixelX(195), WindowPixelY(126))) << "past the block arrowhead";
+    EXPECT_TRUE(page.inkNear(WindowPixelX(215), WindowPixelY(120), 1))
+        << "the line of the block-arrow leader";
     // The hook of the leader made with text: under the text, 40 wide plus the gap of 1.
-    EXPECT_TRUE(page.inkNear(PixelX(260), PixelY(50), 1)) << "the hook under the text";
-    EXPECT_FALSE(page.inkNear(PixelX(280), PixelY(50), 1)) << "beyond the hook";
+    EXPECT_TRUE(page.inkNear(WindowPixelX(260), WindowPixelY(50), 1)) << "the hook under the text";
+    EXPECT_FALSE(page.inkNear(WindowPixelX(280), WindowPixelY(50), 1)) << "beyond the hook";
 }
 
 } // namespace

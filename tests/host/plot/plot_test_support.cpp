@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace plot_test {
 
 void UseScratchHome(const std::string& home, bool userProfile) {
@@ -108,6 +110,14 @@ void StepWatcher(const MSG* message) {
     ++g_keysSeen;
     if (!g_lastSheet)
         acDocManager->sendStringToExecute(curDoc(), L"\x03\x03", false, true, false);
+}
+
+int WindowPixelX(double x) {
+    return static_cast<int>(std::lround(297 + (x - 150) * 1.98));
+}
+
+int WindowPixelY(double y) {
+    return static_cast<int>(std::lround(210 - (y - 100) * 1.98));
 }
 
 } // namespace plot_test

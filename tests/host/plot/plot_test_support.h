@@ -96,6 +96,10 @@ host::plot::Page DrawModelOn100MmPage(AcDbDatabase& db);
 host::plot::PlotLayoutResult PlotModelWindow(AcDbDatabase& db, const wchar_t* device, double x0, double y0,
                                              double x1, double y1, const std::string& path,
                                              const wchar_t* medium = nullptr);
+// The pixel of a drawing point on Z_PNG.pc3's 594 x 420 pixel page when PlotModelWindow fits the
+// window (0, 0)-(300, 200) there: 1.98 pixels a unit, the window's middle at the page's.
+int WindowPixelX(double x);
+int WindowPixelY(double y);
 
 // A host with its home in `home`, the plot commands and the fixture plot folders.
 std::unique_ptr<host::EditorHost> PlotCommandHost(const std::string& home);

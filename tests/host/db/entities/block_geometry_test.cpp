@@ -11,6 +11,7 @@
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
 #include "host/db/undo_record.h"
+#include "tests/host/db/core/test_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -78,17 +79,17 @@ struct Placement {
 class BlockGeometryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mLeaf = makeBlock(L"LEAF");
-        append(mLeaf, new AcDbLine({0, 0, 0}, {4, 1, 0}));
-        append(mLeaf, new AcDbLine({1, 3, -1}, {2, 0.5, 2}));
-        append(mLeaf, new AcDbCircle({3, 2, 0}, AcGeVector3d::kZAxis, 0.75));
-        append(mLeaf, new AcDbText({0, -2, 0}, L"标高A", mDb.textstyle(), 0.0, 12 * kDegree));
-        mLeafLine = append(mLeaf, new AcDbLine({0, 0, 0}, {5, 5, 0}));
+        mLeaf = NewBlock(mDb, L"LEAF");
+        AppendTo(mLeaf, new AcDbLine({0, 0, 0}, {4, 1, 0}));
+        AppendTo(mLeaf, new AcDbLine({1, 3, -1}, {2, 0.5, 2}));
+        AppendTo(mLeaf, new AcDbCircle({3, 2, 0}, AcGeVector3d::kZAxis, 0.75));
+        AppendTo(mLeaf, new AcDbText({0, -2, 0}, L"标高A", mDb.textstyle(), 0.0, 12 * kDegree));
+        mLeafLine = AppendTo(mLeaf, new AcDbLine({0, 0, 0}, {5, 5, 0}));
 
-        mMid = makeBlock(L"MID");
-        append(mMid, reference({10, 0, 0}, mLeaf, {"", 30, AcGeScale3d(-1, 1, 1)}));
+        mMid = NewBlock(mDb, L"MID");
+        AppendTo(mMid, reference({10, 0, 0}, mLeaf, {"", 30, AcGeScale3d(-1, 1, 1)}));
         const AcDbObjectId attributed =
-            append(mMid, reference({-6, 4, 0}, mLeaf, {"", 120, AcGeScale3d(2, 0.5, 1)}));
+            AppendTo(mMid, reference({-6, 4, 0}, mLeaf, {"", 120, AcGeScale3d(2, 0.5, 1)}));
         {
             AcDbBlockReference* ref = nullptr;
             ASSERT_EQ(acdbOpenObject(ref, attributed, AcDb::kForWrite), Acad::eOk);
@@ -97,28 +98,16 @@ protected:
             attribute->close();
             ref->close();
         }
-        mMidLine = append(mMid, new AcDbLine({-3, -3, 0}, {150, -2, 0}));
-        append(mMid, new AcDbAttributeDefinition({40, 40, 0}, L"", L"TAG", L"?"));
+        mMidLine = AppendTo(mMid, new AcDbLine({-3, -3, 0}, {150, -2, 0}));
+        AppendTo(mMid, new AcDbAttributeDefinition({40, 40, 0}, L"", L"TAG", L"?"));
         auto* hidden = new AcDbCircle({-50, -50, 0}, AcGeVector3d::kZAxis, 1.0);
         hidden->setVisibility(AcDb::kInvisible);
-        append(mMid, hidden);
+        AppendTo(mMid, hidden);
 
-        mTop = makeBlock(L"TOP");
-        append(mTop, reference({0, 0, 0}, mMid, {"", 45, AcGeScale3d(1.5)}));
-        append(mTop, reference({30, -10, 0}, mMid, {"", 200, AcGeScale3d(-0.75, 1.25, 1)}));
-        append(mTop, reference({-20, 15, 0}, mLeaf, {"", 0, AcGeScale3d(1)}));
-    }
-
-    AcDbObjectId makeBlock(const ACHAR* name) {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(mDb.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* record = new AcDbBlockTableRecord();
-        record->setName(name);
-        AcDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Acad::eOk);
-        record->close();
-        table->close();
-        return id;
+        mTop = NewBlock(mDb, L"TOP");
+        AppendTo(mTop, reference({0, 0, 0}, mMid, {"", 45, AcGeScale3d(1.5)}));
+        AppendTo(mTop, reference({30, -10, 0}, mMid, {"", 200, AcGeScale3d(-0.75, 1.25, 1)}));
+        AppendTo(mTop, reference({-20, 15, 0}, mLeaf, {"", 0, AcGeScale3d(1)}));
     }
 
     static AcDbBlockReference* reference(const AcGePoint3d& at, AcDbObjectId block,
@@ -128,16 +117,6 @@ protected:
         EXPECT_EQ(ref->setRotation(placement.degrees * kDegree), Acad::eOk);
         EXPECT_EQ(ref->setScaleFactors(placement.scale), Acad::eOk);
         return ref;
-    }
-
-    AcDbObjectId append(AcDbObjectId block, AcDbEntity* entity) {
-        AcDbBlockTableRecord* record = nullptr;
-        EXPECT_EQ(acdbOpenObject(record, block, AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(record->appendAcDbEntity(id, entity), Acad::eOk);
-        entity->close();
-        record->close();
-        return id;
     }
 
     // Opens the object for write, changes it and closes it.
@@ -184,7 +163,7 @@ TEST_F(BlockGeometryTest, KeptExtentsAreTheWalkedOnesToTheBitUnderEveryPlacement
     };
     for (const Placement& placement : placements) {
         SCOPED_TRACE(placement.what);
-        const AcDbObjectId id = append(mDb.modelSpaceId(), reference({100, 50, 0}, mTop, placement));
+        const AcDbObjectId id = AppendTo(mDb.modelSpaceId(), reference({100, 50, 0}, mTop, placement));
         const AcDbExtents kept = ExtentsOf(id);
         const AcDbExtents walked = WalkedExtentsOf(id);
         EXPECT_TRUE(kept.isValid());
@@ -195,7 +174,7 @@ TEST_F(BlockGeometryTest, KeptExtentsAreTheWalkedOnesToTheBitUnderEveryPlacement
     auto* array = new AcDbMInsertBlock({0, 0, 0}, mTop, 3, 2, 75.0, -40.0);
     array->setRotation(33 * kDegree);
     array->setScaleFactors(AcGeScale3d(-1, 0.5, 1));
-    const AcDbObjectId arrayId = append(mDb.modelSpaceId(), array);
+    const AcDbObjectId arrayId = AppendTo(mDb.modelSpaceId(), array);
     EXPECT_TRUE(SameBits(ExtentsOf(arrayId), WalkedExtentsOf(arrayId)));
     AcDbBlockReference* ref = nullptr;
     ASSERT_EQ(acdbOpenObject(ref, arrayId, AcDb::kForRead), Acad::eOk);
@@ -217,8 +196,8 @@ TEST_F(BlockGeometryTest, EachDefinitionIsMeasuredOnceForAllItsReferences) {
     const std::uint64_t before = host::DefinitionMeasurements();
     for (int i = 0; i < 20; ++i) {
         const AcDbObjectId id =
-            append(mDb.modelSpaceId(),
-                   reference({i * 100.0, 0, 0}, mTop, {"", i * 17.0, AcGeScale3d(1 + i % 3, 1, 1)}));
+            AppendTo(mDb.modelSpaceId(),
+                     reference({i * 100.0, 0, 0}, mTop, {"", i * 17.0, AcGeScale3d(1 + i % 3, 1, 1)}));
         ExtentsOf(id);
     }
     EXPECT_EQ(mDb.updateExt(), Acad::eOk);
@@ -230,7 +209,7 @@ TEST_F(BlockGeometryTest, EachDefinitionIsMeasuredOnceForAllItsReferences) {
 
 TEST_F(BlockGeometryTest, AChangeBelowAReferenceIsSeenAndMeasuredOnceMore) {
     const AcDbObjectId id =
-        append(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 10, AcGeScale3d(1, 0.5, 1)}));
+        AppendTo(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 10, AcGeScale3d(1, 0.5, 1)}));
     AcDbObjectId textStyle = mDb.textstyle();
     struct Change {
         const char* what;
@@ -245,7 +224,7 @@ TEST_F(BlockGeometryTest, AChangeBelowAReferenceIsSeenAndMeasuredOnceMore) {
                }); }, 3},
         {"an entity appended to the innermost block",
          [&] {
-             append(mLeaf, new AcDbLine({0, 0, 0}, {-40, 2, 0}));
+             AppendTo(mLeaf, new AcDbLine({0, 0, 0}, {-40, 2, 0}));
          },
          3},
         {"an entity of the middle block erased",
@@ -301,7 +280,7 @@ TEST_F(BlockGeometryTest, AChangeBelowAReferenceIsSeenAndMeasuredOnceMore) {
 }
 
 TEST_F(BlockGeometryTest, AnEntityOpenForWriteIsLeftOutAsAWalkLeavesItOutAndNothingIsKeptMeanwhile) {
-    const AcDbObjectId id = append(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 0, AcGeScale3d(1)}));
+    const AcDbObjectId id = AppendTo(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 0, AcGeScale3d(1)}));
     const AcDbExtents closed = ExtentsOf(id);
     AcDbLine* line = nullptr;
     ASSERT_EQ(acdbOpenObject(line, mLeafLine, AcDb::kForWrite), Acad::eOk);
@@ -319,9 +298,11 @@ TEST_F(BlockGeometryTest, AnEntityOpenForWriteIsLeftOutAsAWalkLeavesItOutAndNoth
 TEST_F(BlockGeometryTest, ABlockThatHoldsItselfIsMeasuredAsAWalkDoesEachTime) {
     // LEAF comes to hold TOP, which holds LEAF: the cycle is measured once around, from wherever
     // the measuring starts, so nothing of it is kept.
-    append(mLeaf, reference({50, 50, 0}, mTop, {"", 90, AcGeScale3d(0.5)}));
-    const AcDbObjectId top = append(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 0, AcGeScale3d(1)}));
-    const AcDbObjectId mid = append(mDb.modelSpaceId(), reference({0, 0, 0}, mMid, {"", 0, AcGeScale3d(1)}));
+    AppendTo(mLeaf, reference({50, 50, 0}, mTop, {"", 90, AcGeScale3d(0.5)}));
+    const AcDbObjectId top =
+        AppendTo(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 0, AcGeScale3d(1)}));
+    const AcDbObjectId mid =
+        AppendTo(mDb.modelSpaceId(), reference({0, 0, 0}, mMid, {"", 0, AcGeScale3d(1)}));
     for (const AcDbObjectId id : {top, mid, top}) {
         EXPECT_TRUE(SameBits(ExtentsOf(id), WalkedExtentsOf(id)));
         const std::uint64_t measured = host::DefinitionMeasurements();

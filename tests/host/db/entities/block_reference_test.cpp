@@ -7,6 +7,7 @@
 #include "host/db/gi.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
+#include "tests/host/db/core/test_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,9 @@ protected:
     }
 
     AcDbObjectId makeBlock(const ACHAR* name, const std::vector<AcDbEntity*>& entities) {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(mDb.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* record = new AcDbBlockTableRecord();
-        record->setName(name);
-        AcDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Acad::eOk);
-        table->close();
-        for (AcDbEntity* entity : entities) {
-            EXPECT_EQ(record->appendAcDbEntity(entity), Acad::eOk);
-            entity->close();
-        }
-        record->close();
+        const AcDbObjectId id = NewBlock(mDb, name);
+        for (AcDbEntity* entity : entities)
+            AppendTo(id, entity);
         return id;
     }
 
