@@ -357,8 +357,75 @@ bool Fences_Find_Nothing(const Plot_Drawing1& range, const Fence_Selection& fenc
     return !keep && Is_Empty_Selection(found);
 }
 
-void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& examined, const Range_List& list,
+namespace {
+
+// The boxes of the list's markers (world), in list order.
+std::vector<std::pair<AcDbObjectId, Box>> Marker_Boxes(const Range_List& list) {
+    std::vector<std::pair<AcDbObjectId, Box>> boxes;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        AcDbEntity* marker = nullptr;
+        if (list[i]->Marker.isNull() ||
+            acdbOpenAcDbEntity(marker, list[i]->Marker, AcDb::kForRead) != Acad::eOk)
+            continue;
+        AcDbExtents box;
+        if (marker->getGeomExtents(box) == Acad::eOk && box.isValid())
+            boxes.emplace_back(list[i]->Marker, Widened(Box_Of(box)));
+        marker->close();
+    }
+    return boxes;
+}
+
+Fence_Selection Fence_Among(const std::vector<AcDbObjectId>& among) {
+    return [&among](const CString* type, AcDbObjectIdArray& found, const AcGePoint3dArray& points) {
+        const Owned_Resbuf_List filter = type != nullptr ? Toolkit_Selection::Type_Filter(*type) : nullptr;
+        Toolkit_Selection::Select_By_Fence_Among(among, filter.get(), found, points);
+    };
+}
+
+// Settles from the candidates' index what it can, without a walk of all candidates and lines: a
+// range holding a candidate strictly inside its inner box has contents, and one through which the
+// fences find a candidate or marker near it stays (among more entities they find that one too).
+// The ranges left are returned.
+std::vector<Plot_Drawing1*> Settle_From_Index(const std::vector<Plot_Drawing1*>& examined,
+                                              const Range_List& list, const Space_Entities& space) {
+    std::vector<Plot_Drawing1*> left;
+    std::optional<std::vector<std::pair<AcDbObjectId, Box>>> markers;
+    for (Plot_Drawing1* range : examined) {
+        range->Inner_Box();
+        bool contents = false;
+        space.Index->Query(
+            range->Inner_Min_X, range->Inner_Max_X, range->Inner_Min_Y, range->Inner_Max_Y, [&](int i) {
+                const Temp_Id& record = *(*space.Indexed)[static_cast<std::size_t>(i)];
+                if (record.Kind != kCandidate_Block && Strictly_Inside_Inner(record.Extents, *range))
+                    contents = true;
+            });
+        if (contents) {
+            range->Has_Content = true;
+            continue;
+        }
+        const Box reach = Reach_In_World(*range);
+        std::vector<AcDbObjectId> near;
+        space.Index->Query(reach.Min_X, reach.Max_X, reach.Min_Y, reach.Max_Y, [&](int i) {
+            near.push_back((*space.Indexed)[static_cast<std::size_t>(i)]->Entity);
+        });
+        if (!markers)
+            markers = Marker_Boxes(list);
+        for (const auto& [id, box] : *markers)
+            if (box.Meets(reach))
+                near.push_back(id);
+        if (Fences_Find_Nothing(*range, Fence_Among(near)))
+            left.push_back(range);
+    }
+    return left;
+}
+
+} // namespace
+
+void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& all_examined, const Range_List& list,
                        const Space_Entities& space) {
+    const std::vector<Plot_Drawing1*> examined = space.Index != nullptr && space.Indexed != nullptr
+                                                     ? Settle_From_Index(all_examined, list, space)
+                                                     : all_examined;
     if (examined.empty())
         return;
     std::vector<Box> inner, reach;
@@ -410,35 +477,16 @@ void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& examined, const Range_
     for (std::size_t k : open)
         open_reach.push_back(reach[k]);
     Box_Grid open_grid(std::move(open_reach));
-    const auto add_near = [&](AcDbObjectId id, const AcDbExtents& box, const std::vector<char>& wanted) {
-        if (!box.isValid())
-            return;
-        open_grid.Each_Meeting(Widened(Box_Of(box)), [&](int j) {
+    const auto add_near = [&](AcDbObjectId id, const Box& box, const std::vector<char>& wanted) {
+        open_grid.Each_Meeting(box, [&](int j) {
             if (wanted[static_cast<std::size_t>(j)] != 0)
                 near[open[static_cast<std::size_t>(j)]].push_back(id);
         });
     };
     const std::vector<char> all(open.size(), 1);
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-        AcDbEntity* marker = nullptr;
-        if (list[i]->Marker.isNull() ||
-            acdbOpenAcDbEntity(marker, list[i]->Marker, AcDb::kForRead) != Acad::eOk)
-            continue;
-        AcDbExtents box;
-        if (marker->getGeomExtents(box) == Acad::eOk)
-            add_near(list[i]->Marker, box, all);
-        marker->close();
-    }
-    const auto blank = [&](std::size_t k) {
-        const std::vector<AcDbObjectId>& among = near[k];
-        const auto fence = [&among](const CString* type, AcDbObjectIdArray& found,
-                                    const AcGePoint3dArray& points) {
-            const Owned_Resbuf_List filter =
-                type != nullptr ? Toolkit_Selection::Type_Filter(*type) : nullptr;
-            Toolkit_Selection::Select_By_Fence_Among(among, filter.get(), found, points);
-        };
-        return Fences_Find_Nothing(*examined[k], fence);
-    };
+    for (const auto& [marker, box] : Marker_Boxes(list))
+        add_near(marker, box, all);
+    const auto blank = [&](std::size_t k) { return Fences_Find_Nothing(*examined[k], Fence_Among(near[k])); };
     std::vector<char> unsure(open.size(), 0);
     bool any_unsure = false;
     for (std::size_t j = 0; j < open.size(); ++j) {
@@ -468,8 +516,8 @@ void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& examined, const Range_
             continue;
         AcDbExtents box;
         if (entity->visibility() == AcDb::kVisible && layers.Shown(entity->layerId()) &&
-            boxes.Box_Of(*entity, box))
-            add_near(id, box, unsure);
+            boxes.Box_Of(*entity, box) && box.isValid())
+            add_near(id, Widened(Box_Of(box)), unsure);
         entity->close();
     }
     for (std::size_t j = 0; j < open.size(); ++j)

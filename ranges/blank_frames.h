@@ -7,8 +7,9 @@
 // line or polyline candidate lying strictly inside a frame's inner box gives the frame contents, as
 // it gives them to a frame of polylines; a frame holding references only is judged by what they
 // draw, as before. The frames still without contents are crossed
-// by the fences, asked first of the candidates, lines and markers near them: what these find, the
-// fences find among all entities too. A frame through which they find nothing is asked again of
+// by the fences, asked first of the candidates whose minimum points the recognition's index holds
+// near them, then of the candidates, lines and markers near them: what these find, the fences find
+// among all entities too. A frame through which they find nothing is asked again of
 // every entity near it: the space's other entities, measured once when a frame needs them, after a
 // walk of the whole space; after a selection of objects, the fence selection of the host.
 
@@ -16,6 +17,7 @@
 #include "host/db/object_id.h"
 #include "host/ge/point_arrays.h"
 #include "ranges/frame_recognition.h"
+#include "ranges/point_index.h"
 
 #include <functional>
 #include <vector>
@@ -30,6 +32,10 @@ struct Space_Entities {
     // hatches, circles, slanted lines, entities on layers turned off ... Null when they are not
     // known (the recognition of a selection): the host's fence selection is asked instead.
     const std::vector<AcDbObjectId>* Others = nullptr;
+    // The index of the candidates' minimum points and the candidates in the order it names them
+    // (before those taken were set aside). Null when there is none.
+    const Point_Index* Index = nullptr;
+    const std::vector<const Temp_Id*>* Indexed = nullptr;
 };
 
 // A fence selection through the points (UCS), of the type when one is given: the ids found and not in

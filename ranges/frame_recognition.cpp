@@ -517,7 +517,12 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
             candidate.Consumed = true;
         }
     }
-    // The candidates taken stay measured until the end, for the blank-frame check.
+    // The candidates taken stay measured until the end, for the blank-frame check, which looks them
+    // up in the index in the order it names them.
+    const bool blank_check = steps.Remove_Empty && g_BPlot_Config.Frame_Exclude_Blank != 0;
+    std::vector<const Temp_Id*> indexed;
+    if (blank_check)
+        indexed.assign(candidates.GetData(), candidates.GetData() + candidates.GetSize());
     Candidate_List taken;
     Set_Aside_Consumed(candidates, taken);
     Move_All(pending, result);
@@ -537,10 +542,10 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
     }
     step();
     Remove_Tiny_And_Nested_Ranges(result);
-    if (steps.Remove_Empty && g_BPlot_Config.Frame_Exclude_Blank != 0) {
+    if (blank_check) {
         step();
-        Remove_Empty_Ranges(result,
-                            Space_Entities{&candidates, &taken, &lines, whole_space ? &others : nullptr});
+        Remove_Empty_Ranges(result, Space_Entities{&candidates, &taken, &lines,
+                                                   whole_space ? &others : nullptr, &index, &indexed});
     }
     found.Append(result);
     Delete_Array_Elements(candidates);
