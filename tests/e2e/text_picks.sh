@@ -17,18 +17,7 @@
 set -uo pipefail
 host=$1 fixtures=$2 mode=$3 wm=${4:-none}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/host.log" ] && { echo "--- host output:" >&2; cat "$work/host.log" >&2; }
-  exit 1
-}
+source "$here/scratch_folder.sh"
 python() { /usr/bin/python3 "$@"; }
 cp "$fixtures/text_picks.dxf" "$work/texts.dxf"
 export HOME=$work/home APPDATA=$work/home/AppData/Roaming LOCALAPPDATA=$work/home/AppData/Local

@@ -18,19 +18,7 @@
 set -uo pipefail
 host=$1 module=$2 examples=$3 fixtures=$4 wm=$5
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/host.log" ] && { echo "--- host output:" >&2; cat "$work/host.log" >&2; }
-  [ -n "${QUORLIN_FAILURE_SHOT:-}" ] && import -window root "$QUORLIN_FAILURE_SHOT" 2>/dev/null
-  exit 1
-}
+source "$here/scratch_folder.sh"
 [ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 python() { /usr/bin/python3 "$@"; }
 

@@ -17,20 +17,7 @@
 set -uo pipefail
 host=$1 module=$2 wm=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/host.log" ] && { echo "--- host output:" >&2; cat "$work/host.log" >&2; }
-  [ -f "$work/command-line.txt" ] && { echo "--- command line:" >&2; cat "$work/command-line.txt" >&2; }
-  [ -n "${QUORLIN_FAILURE_SHOT:-}" ] && import -window root "$QUORLIN_FAILURE_SHOT" 2>/dev/null
-  exit 1
-}
+source "$here/scratch_folder.sh"
 [ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 
 host_pid=""

@@ -18,24 +18,11 @@
 set -uo pipefail
 host=$1 module=$2 dialogs=$3 examples=$4 wm=$5
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/host.log" ] && { echo "--- host output:" >&2; cat "$work/host.log" >&2; }
-  # What the screen showed, for the one who reads the failure.
-  [ -n "${QUORLIN_FAILURE_SHOT:-}" ] && import -window root "$QUORLIN_FAILURE_SHOT" 2>/dev/null
-  exit 1
-}
+source "$here/scratch_folder.sh"
+[ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 pixels() { /usr/bin/python3 "$here/window_pixels.py" "$@"; }
 pictures=${QUORLIN_PICTURES_DIR:-$work/pictures}
 mkdir -p "$pictures"
-[ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 
 # Fails at once when the host started last has ended: nothing it was waited for will come.
 host_pid=""

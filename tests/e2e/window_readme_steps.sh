@@ -12,19 +12,7 @@
 # Usage: virtual_display.sh window_readme_steps.sh SOURCE BUILD WM
 set -uo pipefail
 source=$1 build=$2 wm=$3
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/host.log" ] && { echo "--- host output:" >&2; cat "$work/host.log" >&2; }
-  [ -f "$work/command-line.txt" ] && { echo "--- command line:" >&2; cat "$work/command-line.txt" >&2; }
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/scratch_folder.sh"
 [ -n "${DISPLAY:-}" ] || fail "no display: run under virtual_display.sh"
 
 source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.sh"
