@@ -11,7 +11,7 @@
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
 
-#include "tests/host/db/core/test_blocks.h"
+#include "tests/host/db/dxf/round_trip_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,9 @@
 #include <string>
 
 namespace {
+
+using dxf_test::AddBlock;
+using dxf_test::Append;
 
 AcDbLine* Line(double x1, double y1, double x2, double y2) {
     return new AcDbLine(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0));
@@ -80,7 +83,7 @@ TEST(PendingExtents, AreTheDrawingsAsItStoodAtUpdateExt) {
              entity->close();
          }},
         {"a far line appended",
-         [](AcDbDatabase& db, const Ids&) { AppendTo(db.modelSpaceId(), Line(90000, 90000, 90001, 90001)); }},
+         [](AcDbDatabase& db, const Ids&) { Append(db.modelSpaceId(), Line(90000, 90000, 90001, 90001)); }},
         {"an erased far line unerased",
          [](AcDbDatabase&, const Ids& ids) {
              AcDbEntity* entity = nullptr;
@@ -102,7 +105,7 @@ TEST(PendingExtents, AreTheDrawingsAsItStoodAtUpdateExt) {
                                    [](AcDbAttribute& a) { a.setPosition(AcGePoint3d(0, -8000, 0)); });
          }},
         {"the reference's definition given a far line",
-         [](AcDbDatabase&, const Ids& ids) { AppendTo(ids.inner, Line(0, 0, 6000, 6000)); }},
+         [](AcDbDatabase&, const Ids& ids) { Append(ids.inner, Line(0, 0, 6000, 6000)); }},
         {"the definition's line moved out",
          [](AcDbDatabase&, const Ids& ids) {
              AcDbBlockTableRecord* block = nullptr;
@@ -129,9 +132,9 @@ TEST(PendingExtents, AreTheDrawingsAsItStoodAtUpdateExt) {
         AcDbDatabase db;
         Ids ids;
         const AcDbObjectId model = db.modelSpaceId();
-        ids.line = AppendTo(model, Line(0, 0, 100, 50));
+        ids.line = Append(model, Line(0, 0, 100, 50));
         auto* circle = new AcDbCircle(AcGePoint3d(2000, -300, 0), AcGeVector3d::kZAxis, 40);
-        ids.far = AppendTo(model, circle);
+        ids.far = Append(model, circle);
         {
             AcDbLayerTable* table = nullptr;
             ASSERT_EQ(db.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
@@ -152,10 +155,10 @@ TEST(PendingExtents, AreTheDrawingsAsItStoodAtUpdateExt) {
             style->close();
             table->close();
         }
-        ids.text = AppendTo(model, new AcDbText(AcGePoint3d(100, 100, 0), L"图名文字", ids.style, 10, 0));
-        ids.inner = NewBlock(db, L"INNER");
-        AppendTo(ids.inner, Line(0, 0, 10, 10));
-        ids.reference = AppendTo(model, new AcDbBlockReference(AcGePoint3d(50, 0, 0), ids.inner));
+        ids.text = Append(model, new AcDbText(AcGePoint3d(100, 100, 0), L"图名文字", ids.style, 10, 0));
+        ids.inner = AddBlock(db, L"INNER");
+        Append(ids.inner, Line(0, 0, 10, 10));
+        ids.reference = Append(model, new AcDbBlockReference(AcGePoint3d(50, 0, 0), ids.inner));
         Change<AcDbBlockReference>(ids.reference, [&](AcDbBlockReference& r) {
             auto* attribute = new AcDbAttribute();
             attribute->setPosition(AcGePoint3d(55, 5, 0));
@@ -165,12 +168,12 @@ TEST(PendingExtents, AreTheDrawingsAsItStoodAtUpdateExt) {
             ASSERT_EQ(r.appendAttribute(ids.attribute, attribute), Acad::eOk);
             attribute->close();
         });
-        ids.hidden = AppendTo(model, Line(-9000, -9000, -8990, -8990));
+        ids.hidden = Append(model, Line(-9000, -9000, -8990, -8990));
         Change<AcDbEntity>(ids.hidden, [](AcDbEntity& e) { e.setVisibility(AcDb::kInvisible); });
-        ids.erased = AppendTo(model, Line(8000, 8000, 8010, 8010));
+        ids.erased = Append(model, Line(8000, 8000, 8010, 8010));
         Change<AcDbEntity>(ids.erased, [](AcDbEntity& e) { e.erase(); });
         ASSERT_FALSE(db.paperSpaceId().isNull());
-        ids.paperLine = AppendTo(db.paperSpaceId(), Line(10, 10, 200, 100));
+        ids.paperLine = Append(db.paperSpaceId(), Line(10, 10, 200, 100));
 
         const AcDbExtents model_before = VisibleUnion(model);
         const AcDbExtents paper_before = VisibleUnion(db.paperSpaceId());
@@ -181,7 +184,7 @@ TEST(PendingExtents, AreTheDrawingsAsItStoodAtUpdateExt) {
         EXPECT_EQ(db.pextmin(), paper_before.minPoint()) << c.name;
         EXPECT_EQ(db.pextmax(), paper_before.maxPoint()) << c.name;
         // Once read they stay as they are; the next updateExt takes the drawing as it stands then.
-        AppendTo(model, Line(-50000, 0, -49999, 1));
+        Append(model, Line(-50000, 0, -49999, 1));
         EXPECT_EQ(db.extmin(), model_before.minPoint()) << c.name;
         ASSERT_EQ(db.updateExt(), Acad::eOk);
         EXPECT_EQ(db.extmin(), VisibleUnion(model).minPoint()) << c.name;

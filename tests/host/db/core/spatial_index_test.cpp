@@ -8,7 +8,7 @@
 #include "host/db/spatial_index.h"
 #include "tests/host/db/core/test_box.h"
 
-#include "tests/host/db/core/test_blocks.h"
+#include "tests/host/db/dxf/round_trip_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+using dxf_test::AddBlock;
+using dxf_test::Append;
 
 // The boxes of model space not erased, in append order.
 std::vector<std::pair<AcDbObjectId, AcDbExtents>> LiveBoxes(AcDbDatabase& db) {
@@ -282,30 +285,30 @@ AcDbExtents VisibleUnion(AcDbDatabase& db) {
 // definition, an array, an empty definition and two definitions holding each other.
 TEST(SpatialIndex, ReferencesAreMeasuredAsTheyMeasureThemselvesAndExtentsAreTheVisibleUnion) {
     AcDbDatabase db;
-    const AcDbObjectId inner = NewBlock(db, L"INNER");
-    AppendTo(inner, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
-    AppendTo(inner, new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
-    AppendTo(inner, Text(AcGePoint3d(1, 1, 0), L"字A"));
-    AppendTo(inner, new AcDbAttributeDefinition(AcGePoint3d(300, 300, 0), L"值", L"TAG", L"提示"));
+    const AcDbObjectId inner = AddBlock(db, L"INNER");
+    Append(inner, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+    Append(inner, new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
+    Append(inner, Text(AcGePoint3d(1, 1, 0), L"字A"));
+    Append(inner, new AcDbAttributeDefinition(AcGePoint3d(300, 300, 0), L"值", L"TAG", L"提示"));
     auto* hidden = new AcDbLine(AcGePoint3d(100, 100, 0), AcGePoint3d(200, 200, 0));
     hidden->setVisibility(AcDb::kInvisible);
-    AppendTo(inner, hidden);
-    const AcDbObjectId outer = NewBlock(db, L"OUTER");
-    AppendTo(outer, Reference(inner, AcGePoint3d(20, 0, 0), 30, AcGeScale3d(2, 2, 2)));
-    AppendTo(outer, new AcDbLine(AcGePoint3d(-5, -5, 0), AcGePoint3d(0, 40, 0)));
-    AppendTo(outer, Text(AcGePoint3d(3, 30, 0), L"图名"));
-    const AcDbObjectId loopA = NewBlock(db, L"LOOP_A");
-    const AcDbObjectId loopB = NewBlock(db, L"LOOP_B");
-    AppendTo(loopA, Reference(loopB, AcGePoint3d(1, 0, 0), 0, AcGeScale3d(1, 1, 1)));
-    AppendTo(loopA, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 3, 0)));
-    AppendTo(loopB, Reference(loopA, AcGePoint3d(0, 1, 0), 0, AcGeScale3d(1, 1, 1)));
-    AppendTo(loopB, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1));
-    const AcDbObjectId empty = NewBlock(db, L"EMPTY");
+    Append(inner, hidden);
+    const AcDbObjectId outer = AddBlock(db, L"OUTER");
+    Append(outer, Reference(inner, AcGePoint3d(20, 0, 0), 30, AcGeScale3d(2, 2, 2)));
+    Append(outer, new AcDbLine(AcGePoint3d(-5, -5, 0), AcGePoint3d(0, 40, 0)));
+    Append(outer, Text(AcGePoint3d(3, 30, 0), L"图名"));
+    const AcDbObjectId loopA = AddBlock(db, L"LOOP_A");
+    const AcDbObjectId loopB = AddBlock(db, L"LOOP_B");
+    Append(loopA, Reference(loopB, AcGePoint3d(1, 0, 0), 0, AcGeScale3d(1, 1, 1)));
+    Append(loopA, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 3, 0)));
+    Append(loopB, Reference(loopA, AcGePoint3d(0, 1, 0), 0, AcGeScale3d(1, 1, 1)));
+    Append(loopB, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1));
+    const AcDbObjectId empty = AddBlock(db, L"EMPTY");
 
     const AcDbObjectId model = db.modelSpaceId();
     std::vector<AcDbObjectId> ids;
     auto* titled = Reference(outer, AcGePoint3d(1000, 500, 0), 45, AcGeScale3d(1.5, 1.5, 1.5));
-    ids.push_back(AppendTo(model, titled));
+    ids.push_back(Append(model, titled));
     for (const bool invisible : {false, true}) {
         AcDbBlockReference* reference = nullptr;
         ASSERT_EQ(acdbOpenObject(reference, ids.back(), AcDb::kForWrite), Acad::eOk);
@@ -320,10 +323,10 @@ TEST(SpatialIndex, ReferencesAreMeasuredAsTheyMeasureThemselvesAndExtentsAreTheV
         attribute->close();
         reference->close();
     }
-    ids.push_back(AppendTo(model, Reference(inner, AcGePoint3d(-50, 20, 0), 0, AcGeScale3d(-1, 1, 1))));
-    ids.push_back(AppendTo(model, Reference(inner, AcGePoint3d(-80, 20, 0), 90, AcGeScale3d(0.5, 0.5, 0.5))));
-    ids.push_back(AppendTo(model, Reference(loopA, AcGePoint3d(300, 0, 0), 0, AcGeScale3d(1, 1, 1))));
-    ids.push_back(AppendTo(model, Reference(empty, AcGePoint3d(7, 7, 0), 0, AcGeScale3d(1, 1, 1))));
+    ids.push_back(Append(model, Reference(inner, AcGePoint3d(-50, 20, 0), 0, AcGeScale3d(-1, 1, 1))));
+    ids.push_back(Append(model, Reference(inner, AcGePoint3d(-80, 20, 0), 90, AcGeScale3d(0.5, 0.5, 0.5))));
+    ids.push_back(Append(model, Reference(loopA, AcGePoint3d(300, 0, 0), 0, AcGeScale3d(1, 1, 1))));
+    ids.push_back(Append(model, Reference(empty, AcGePoint3d(7, 7, 0), 0, AcGeScale3d(1, 1, 1))));
     auto* array = new AcDbMInsertBlock();
     array->setBlockTableRecord(inner);
     array->setPosition(AcGePoint3d(0, -200, 0));
@@ -331,11 +334,11 @@ TEST(SpatialIndex, ReferencesAreMeasuredAsTheyMeasureThemselvesAndExtentsAreTheV
     array->setRows(3);
     array->setColumnSpacing(30);
     array->setRowSpacing(20);
-    ids.push_back(AppendTo(model, array));
+    ids.push_back(Append(model, array));
     auto* invisible = new AcDbLine(AcGePoint3d(-9000, -9000, 0), AcGePoint3d(9000, 9000, 0));
     invisible->setVisibility(AcDb::kInvisible);
-    ids.push_back(AppendTo(model, invisible));
-    ids.push_back(AppendTo(model, Text(AcGePoint3d(-300, -300, 0), L"说明")));
+    ids.push_back(Append(model, invisible));
+    ids.push_back(Append(model, Text(AcGePoint3d(-300, -300, 0), L"说明")));
 
     db.updateExt();
     const AcDbExtents walked = VisibleUnion(db);

@@ -1,5 +1,5 @@
 #pragma once
-// Scratch folders, entity and block making and ezdxf's audit, shared by the DXF round-trip tests.
+// Scratch folders, entity and block making and ezdxf's audit, shared by the database tests.
 
 #include "host/db/database.h"
 #include "host/db/entity.h"

@@ -11,7 +11,7 @@
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
 #include "host/db/undo_record.h"
-#include "tests/host/db/core/test_blocks.h"
+#include "tests/host/db/dxf/round_trip_support.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+using dxf_test::AddBlock;
+using dxf_test::Append;
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
@@ -79,17 +82,17 @@ struct Placement {
 class BlockGeometryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mLeaf = NewBlock(mDb, L"LEAF");
-        AppendTo(mLeaf, new AcDbLine({0, 0, 0}, {4, 1, 0}));
-        AppendTo(mLeaf, new AcDbLine({1, 3, -1}, {2, 0.5, 2}));
-        AppendTo(mLeaf, new AcDbCircle({3, 2, 0}, AcGeVector3d::kZAxis, 0.75));
-        AppendTo(mLeaf, new AcDbText({0, -2, 0}, L"标高A", mDb.textstyle(), 0.0, 12 * kDegree));
-        mLeafLine = AppendTo(mLeaf, new AcDbLine({0, 0, 0}, {5, 5, 0}));
+        mLeaf = AddBlock(mDb, L"LEAF");
+        Append(mLeaf, new AcDbLine({0, 0, 0}, {4, 1, 0}));
+        Append(mLeaf, new AcDbLine({1, 3, -1}, {2, 0.5, 2}));
+        Append(mLeaf, new AcDbCircle({3, 2, 0}, AcGeVector3d::kZAxis, 0.75));
+        Append(mLeaf, new AcDbText({0, -2, 0}, L"标高A", mDb.textstyle(), 0.0, 12 * kDegree));
+        mLeafLine = Append(mLeaf, new AcDbLine({0, 0, 0}, {5, 5, 0}));
 
-        mMid = NewBlock(mDb, L"MID");
-        AppendTo(mMid, reference({10, 0, 0}, mLeaf, {"", 30, AcGeScale3d(-1, 1, 1)}));
+        mMid = AddBlock(mDb, L"MID");
+        Append(mMid, reference({10, 0, 0}, mLeaf, {"", 30, AcGeScale3d(-1, 1, 1)}));
         const AcDbObjectId attributed =
-            AppendTo(mMid, reference({-6, 4, 0}, mLeaf, {"", 120, AcGeScale3d(2, 0.5, 1)}));
+            Append(mMid, reference({-6, 4, 0}, mLeaf, {"", 120, AcGeScale3d(2, 0.5, 1)}));
         {
             AcDbBlockReference* ref = nullptr;
             ASSERT_EQ(acdbOpenObject(ref, attributed, AcDb::kForWrite), Acad::eOk);
@@ -98,16 +101,16 @@ protected:
             attribute->close();
             ref->close();
         }
-        mMidLine = AppendTo(mMid, new AcDbLine({-3, -3, 0}, {150, -2, 0}));
-        AppendTo(mMid, new AcDbAttributeDefinition({40, 40, 0}, L"", L"TAG", L"?"));
+        mMidLine = Append(mMid, new AcDbLine({-3, -3, 0}, {150, -2, 0}));
+        Append(mMid, new AcDbAttributeDefinition({40, 40, 0}, L"", L"TAG", L"?"));
         auto* hidden = new AcDbCircle({-50, -50, 0}, AcGeVector3d::kZAxis, 1.0);
         hidden->setVisibility(AcDb::kInvisible);
-        AppendTo(mMid, hidden);
+        Append(mMid, hidden);
 
-        mTop = NewBlock(mDb, L"TOP");
-        AppendTo(mTop, reference({0, 0, 0}, mMid, {"", 45, AcGeScale3d(1.5)}));
-        AppendTo(mTop, reference({30, -10, 0}, mMid, {"", 200, AcGeScale3d(-0.75, 1.25, 1)}));
-        AppendTo(mTop, reference({-20, 15, 0}, mLeaf, {"", 0, AcGeScale3d(1)}));
+        mTop = AddBlock(mDb, L"TOP");
+        Append(mTop, reference({0, 0, 0}, mMid, {"", 45, AcGeScale3d(1.5)}));
+        Append(mTop, reference({30, -10, 0}, mMid, {"", 200, AcGeScale3d(-0.75, 1.25, 1)}));
+        Append(mTop, reference({-20, 15, 0}, mLeaf, {"", 0, AcGeScale3d(1)}));
     }
 
     static AcDbBlockReference* reference(const AcGePoint3d& at, AcDbObjectId block,
@@ -163,7 +166,7 @@ TEST_F(BlockGeometryTest, KeptExtentsAreTheWalkedOnesToTheBitUnderEveryPlacement
     };
     for (const Placement& placement : placements) {
         SCOPED_TRACE(placement.what);
-        const AcDbObjectId id = AppendTo(mDb.modelSpaceId(), reference({100, 50, 0}, mTop, placement));
+        const AcDbObjectId id = Append(mDb.modelSpaceId(), reference({100, 50, 0}, mTop, placement));
         const AcDbExtents kept = ExtentsOf(id);
         const AcDbExtents walked = WalkedExtentsOf(id);
         EXPECT_TRUE(kept.isValid());
@@ -174,7 +177,7 @@ TEST_F(BlockGeometryTest, KeptExtentsAreTheWalkedOnesToTheBitUnderEveryPlacement
     auto* array = new AcDbMInsertBlock({0, 0, 0}, mTop, 3, 2, 75.0, -40.0);
     array->setRotation(33 * kDegree);
     array->setScaleFactors(AcGeScale3d(-1, 0.5, 1));
-    const AcDbObjectId arrayId = AppendTo(mDb.modelSpaceId(), array);
+    const AcDbObjectId arrayId = Append(mDb.modelSpaceId(), array);
     EXPECT_TRUE(SameBits(ExtentsOf(arrayId), WalkedExtentsOf(arrayId)));
     AcDbBlockReference* ref = nullptr;
     ASSERT_EQ(acdbOpenObject(ref, arrayId, AcDb::kForRead), Acad::eOk);
@@ -196,8 +199,8 @@ TEST_F(BlockGeometryTest, EachDefinitionIsMeasuredOnceForAllItsReferences) {
     const std::uint64_t before = host::DefinitionMeasurements();
     for (int i = 0; i < 20; ++i) {
         const AcDbObjectId id =
-            AppendTo(mDb.modelSpaceId(),
-                     reference({i * 100.0, 0, 0}, mTop, {"", i * 17.0, AcGeScale3d(1 + i % 3, 1, 1)}));
+            Append(mDb.modelSpaceId(),
+                   reference({i * 100.0, 0, 0}, mTop, {"", i * 17.0, AcGeScale3d(1 + i % 3, 1, 1)}));
         ExtentsOf(id);
     }
     EXPECT_EQ(mDb.updateExt(), Acad::eOk);
@@ -209,7 +212,7 @@ TEST_F(BlockGeometryTest, EachDefinitionIsMeasuredOnceForAllItsReferences) {
 
 TEST_F(BlockGeometryTest, AChangeBelowAReferenceIsSeenAndMeasuredOnceMore) {
     const AcDbObjectId id =
-        AppendTo(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 10, AcGeScale3d(1, 0.5, 1)}));
+        Append(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 10, AcGeScale3d(1, 0.5, 1)}));
     AcDbObjectId textStyle = mDb.textstyle();
     struct Change {
         const char* what;
@@ -224,7 +227,7 @@ TEST_F(BlockGeometryTest, AChangeBelowAReferenceIsSeenAndMeasuredOnceMore) {
                }); }, 3},
         {"an entity appended to the innermost block",
          [&] {
-             AppendTo(mLeaf, new AcDbLine({0, 0, 0}, {-40, 2, 0}));
+             Append(mLeaf, new AcDbLine({0, 0, 0}, {-40, 2, 0}));
          },
          3},
         {"an entity of the middle block erased",
@@ -280,7 +283,7 @@ TEST_F(BlockGeometryTest, AChangeBelowAReferenceIsSeenAndMeasuredOnceMore) {
 }
 
 TEST_F(BlockGeometryTest, AnEntityOpenForWriteIsLeftOutAsAWalkLeavesItOutAndNothingIsKeptMeanwhile) {
-    const AcDbObjectId id = AppendTo(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 0, AcGeScale3d(1)}));
+    const AcDbObjectId id = Append(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 0, AcGeScale3d(1)}));
     const AcDbExtents closed = ExtentsOf(id);
     AcDbLine* line = nullptr;
     ASSERT_EQ(acdbOpenObject(line, mLeafLine, AcDb::kForWrite), Acad::eOk);
@@ -298,11 +301,9 @@ TEST_F(BlockGeometryTest, AnEntityOpenForWriteIsLeftOutAsAWalkLeavesItOutAndNoth
 TEST_F(BlockGeometryTest, ABlockThatHoldsItselfIsMeasuredAsAWalkDoesEachTime) {
     // LEAF comes to hold TOP, which holds LEAF: the cycle is measured once around, from wherever
     // the measuring starts, so nothing of it is kept.
-    AppendTo(mLeaf, reference({50, 50, 0}, mTop, {"", 90, AcGeScale3d(0.5)}));
-    const AcDbObjectId top =
-        AppendTo(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 0, AcGeScale3d(1)}));
-    const AcDbObjectId mid =
-        AppendTo(mDb.modelSpaceId(), reference({0, 0, 0}, mMid, {"", 0, AcGeScale3d(1)}));
+    Append(mLeaf, reference({50, 50, 0}, mTop, {"", 90, AcGeScale3d(0.5)}));
+    const AcDbObjectId top = Append(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 0, AcGeScale3d(1)}));
+    const AcDbObjectId mid = Append(mDb.modelSpaceId(), reference({0, 0, 0}, mMid, {"", 0, AcGeScale3d(1)}));
     for (const AcDbObjectId id : {top, mid, top}) {
         EXPECT_TRUE(SameBits(ExtentsOf(id), WalkedExtentsOf(id)));
         const std::uint64_t measured = host::DefinitionMeasurements();

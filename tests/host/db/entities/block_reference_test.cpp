@@ -7,7 +7,7 @@
 #include "host/db/gi.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
-#include "tests/host/db/core/test_blocks.h"
+#include "tests/host/db/dxf/round_trip_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+using dxf_test::AddBlock;
+using dxf_test::Append;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -33,9 +36,9 @@ protected:
     }
 
     AcDbObjectId makeBlock(const ACHAR* name, const std::vector<AcDbEntity*>& entities) {
-        const AcDbObjectId id = NewBlock(mDb, name);
+        const AcDbObjectId id = AddBlock(mDb, name);
         for (AcDbEntity* entity : entities)
-            AppendTo(id, entity);
+            Append(id, entity);
         return id;
     }
 
