@@ -47,13 +47,12 @@ public:
     explicit Segment_Starts(const Segment_List& segments) : m_segments(segments) {}
 
     // Consumes the segments from index first on that lie inside a range's inner box, the first
-    // range in list order taking them; returns whether any was consumed.
-    bool Consume_Inside(Range_List& ranges, INT_PTR first) {
+    // range in list order taking them.
+    void Consume_Inside(Range_List& ranges, INT_PTR first) {
         if (ranges.GetSize() == 0 || m_segments.GetSize() <= first)
-            return false;
+            return;
         if (!m_index)
             m_index.emplace(Entries());
-        bool any = false;
         for (INT_PTR r = 0; r < ranges.GetSize(); ++r) {
             Plot_Drawing1& range = *ranges[r];
             range.Inner_Box();
@@ -64,10 +63,8 @@ public:
                                    return;
                                segment.Consumed = true;
                                range.Has_Content = true;
-                               any = true;
                            });
         }
-        return any;
     }
 
 private:
