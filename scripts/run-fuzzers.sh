@@ -10,7 +10,7 @@ targets=$1 corpora=$2
 seconds=${FUZZ_SECONDS:-20}
 long_seconds=${FUZZ_LONG_SECONDS:-$((3 * seconds))}
 read -r -a long_names <<<"${FUZZ_LONG_TARGETS:-}"
-jobs=${FUZZ_JOBS:-$(nproc)}
+jobs=${FUZZ_JOBS:-${QUORLIN_JOBS:-$(nproc)}}
 runs=$(mktemp -d)
 trap 'rm -rf "$runs"' EXIT
 

@@ -19,4 +19,4 @@ if ! grep -qx 'ninja: no work to do.' <<<"$second"; then
 fi
 "$root/scripts/fuzz.sh"
 QUORLIN_UBSAN_BUILD_DIR=$ubsan "$root/scripts/ubsan.sh"
-(cd "${QUORLIN_BUILD_DIR:-$root/build}" && ctest --output-on-failure --parallel "$(nproc)")
+(cd "${QUORLIN_BUILD_DIR:-$root/build}" && ctest --output-on-failure --parallel "${QUORLIN_JOBS:-$(nproc)}")

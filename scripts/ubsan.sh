@@ -12,4 +12,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" -DQUORLIN_DEBUG_INFO=none \
   -DQUORLIN_TESTS=OFF -DQUORLIN_UBSAN=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target quorlin_main_job
+cmake --build "$build" --parallel "${QUORLIN_JOBS:-$(nproc)}" --target quorlin_main_job
