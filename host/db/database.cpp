@@ -146,6 +146,10 @@ FileRecordHandles(AcDbDatabase& db) {
     return db.impl().recordHandles;
 }
 
+std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileSeqendGroups(AcDbDatabase& db) {
+    return db.impl().seqendGroups;
+}
+
 std::vector<HeaderVariable>& HeaderVariables(AcDbDatabase& db) {
     return db.impl().extraHeader;
 }

@@ -3,6 +3,7 @@
 #include "host/base/adesk.h"
 #include "host/base/status.h"
 #include "host/db/acdb.h"
+#include "host/db/dxf_tag.h"
 #include "host/db/object_id.h"
 #include "host/ge/point2d.h"
 #include "host/ge/point3d.h"
@@ -295,6 +296,10 @@ const std::vector<HeaderVariable>& HeaderVariables(const AcDbDatabase& db);
 // the object's handle: kept from the file read, so that the next save writes them again.
 std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>>&
 FileRecordHandles(AcDbDatabase& db);
+// The groups of the SEQEND record a file holds after a reference's attributes or a polyline's
+// vertices, by the owner's handle, as read (but its type, handle and space) when it holds more than
+// its owner and its owner's layer: written again by the next save.
+std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileSeqendGroups(AcDbDatabase& db);
 // Every object (erased ones too) in handle order.
 std::vector<AcDbObjectId> ObjectsInHandleOrder(const AcDbDatabase& db);
 // The object of an id without the open rules, for readers and writers of whole databases; null for

@@ -65,6 +65,7 @@ struct DatabaseImpl {
     std::vector<AcDbDatabaseReactor*> reactors;
     std::vector<HeaderVariable> extraHeader;
     std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> recordHandles;
+    std::unordered_map<Adesk::UInt64, host::PackedDxfTags> seqendGroups;
     // Bumped whenever a symbol record's name or erased state changes (tables re-index lazily).
     Adesk::UInt64 nameGeneration = 0;
     std::wstring fileName;

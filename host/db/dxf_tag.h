@@ -38,6 +38,8 @@ public:
         mText += value;
         mText += '\n';
     }
+    // Appends the groups of `other`.
+    void append(const PackedDxfTags& other) { mText += other.mText; }
     bool empty() const { return mText.empty(); }
     void clear() { std::string().swap(mText); }
     // Calls each(code, value) for every group in order.

@@ -36,7 +36,7 @@ AcDbEntity::~AcDbEntity() = default;
 
 AcDbEntity::AcDbEntity(const AcDbEntity& other)
     : AcDbObject(other), mColor(other.mColor), mLayerId(other.mLayerId), mLinetypeId(other.mLinetypeId),
-      mCarried(other.mCarried ? std::make_unique<CarriedNames>(*other.mCarried) : nullptr),
+      mExtras(other.mExtras ? std::make_unique<Extras>(*other.mExtras) : nullptr),
       mLinetypeScale(other.mLinetypeScale), mLineWeight(other.mLineWeight),
       mTransparency(other.mTransparency), mVisibility(other.mVisibility) {}
 
@@ -51,33 +51,57 @@ AcDbEntity& AcDbEntity::operator=(const AcDbEntity& other) {
     mLineWeight = other.mLineWeight;
     mTransparency = other.mTransparency;
     mVisibility = other.mVisibility;
-    mCarried = other.mCarried ? std::make_unique<CarriedNames>(*other.mCarried) : nullptr;
+    mExtras = other.mExtras ? std::make_unique<Extras>(*other.mExtras) : nullptr;
     return *this;
 }
 
 const wchar_t* AcDbEntity::carriedLayer() const {
-    return mCarried && !mCarried->layer.empty() ? mCarried->layer.c_str() : L"0";
+    return mExtras && !mExtras->layer.empty() ? mExtras->layer.c_str() : L"0";
 }
 
 const wchar_t* AcDbEntity::carriedLinetype() const {
-    return mCarried && !mCarried->linetype.empty() ? mCarried->linetype.c_str() : L"ByLayer";
+    return mExtras && !mExtras->linetype.empty() ? mExtras->linetype.c_str() : L"ByLayer";
 }
 
-AcDbEntity::CarriedNames& AcDbEntity::carried() {
-    if (!mCarried)
-        mCarried = std::make_unique<CarriedNames>();
-    return *mCarried;
+AcDbEntity::Extras& AcDbEntity::extras() {
+    if (!mExtras)
+        mExtras = std::make_unique<Extras>();
+    return *mExtras;
 }
 
 void AcDbEntity::dropCarriedNames() {
-    if (!mCarried)
+    if (!mExtras)
         return;
     if (RecordOf(mLayerId) != nullptr)
-        mCarried->layer.clear();
+        mExtras->layer.clear();
     if (RecordOf(mLinetypeId) != nullptr)
-        mCarried->linetype.clear();
-    if (mCarried->layer.empty() && mCarried->linetype.empty())
-        mCarried.reset();
+        mExtras->linetype.clear();
+    if (mExtras->layer.empty() && mExtras->linetype.empty() && mExtras->fileGroups.empty())
+        mExtras.reset();
+}
+
+void AcDbEntity::dropColorName(const AcCmEntityColor& color) {
+    if (!mExtras || mExtras->fileGroups.empty() || color == mColor)
+        return;
+    host::PackedDxfTags kept;
+    mExtras->fileGroups.forEach([&kept](int code, std::string_view value) {
+        if (code != 430)
+            kept.append(code, value);
+    });
+    mExtras->fileGroups = std::move(kept);
+    dropCarriedNames();
+}
+
+const host::PackedDxfTags& AcDbEntity::fileGroups() const {
+    static const host::PackedDxfTags kNone;
+    return mExtras ? mExtras->fileGroups : kNone;
+}
+
+void AcDbEntity::setFileGroups(host::PackedDxfTags groups) {
+    if (groups.empty() && !mExtras)
+        return;
+    extras().fileGroups = std::move(groups);
+    dropCarriedNames();
 }
 
 AcDbObjectId AcDbEntity::blockId() const {
@@ -90,6 +114,7 @@ AcCmColor AcDbEntity::color() const {
 
 Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool) {
     assertWriteEnabled();
+    dropColorName(color.entityColor());
     mColor = color.entityColor();
     return Acad::eOk;
 }
@@ -102,7 +127,10 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 colorIndex, bool) {
     if (colorIndex > 256)
         return Acad::eOutOfRange;
     assertWriteEnabled();
-    mColor.setColorIndex(static_cast<Adesk::Int16>(colorIndex));
+    AcCmEntityColor color;
+    color.setColorIndex(static_cast<Adesk::Int16>(colorIndex));
+    dropColorName(color);
+    mColor = color;
     return Acad::eOk;
 }
 
@@ -126,7 +154,7 @@ Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* layerName, bool, bool) {
         return setLayer(id);
     }
     assertWriteEnabled();
-    carried().layer = layerName;
+    extras().layer = layerName;
     mLayerId.setNull();
     return Acad::eOk;
 }
@@ -164,7 +192,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* linetypeName, bool) {
         return setLinetype(id);
     }
     assertWriteEnabled();
-    carried().linetype = linetypeName;
+    extras().linetype = linetypeName;
     mLinetypeId.setNull();
     return Acad::eOk;
 }
@@ -216,10 +244,18 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, bool) {
         return Acad::eNullEntityPointer;
     assertWriteEnabled();
     const host::LayerChange change(*this);
+    dropColorName(other->mColor);
     mColor = other->mColor;
     mLayerId = other->mLayerId;
     mLinetypeId = other->mLinetypeId;
-    mCarried = other->mCarried ? std::make_unique<CarriedNames>(*other->mCarried) : nullptr;
+    if (other->mExtras) {
+        extras().layer = other->mExtras->layer;
+        mExtras->linetype = other->mExtras->linetype;
+    } else if (mExtras) {
+        mExtras->layer.clear();
+        mExtras->linetype.clear();
+    }
+    dropCarriedNames();
     mLinetypeScale = other->mLinetypeScale;
     mLineWeight = other->mLineWeight;
     mTransparency = other->mTransparency;
@@ -236,6 +272,7 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
         return;
     assertWriteEnabled();
     const host::LayerChange change(*this);
+    dropColorName(AcCmEntityColor(AcCmEntityColor::kByLayer));
     mColor = AcCmEntityColor(AcCmEntityColor::kByLayer);
     if (RecordOf(db->clayer()) != nullptr)
         mLayerId = db->clayer();

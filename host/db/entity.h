@@ -72,6 +72,12 @@ public:
 
     // Host hook run by appendAcDbEntity: resolves the carried layer and linetype in `db`.
     void bindProperties(AcDbDatabase& db);
+    // Host hook for the drawing reader and writer: the groups of the entity's record that any entity
+    // may have and the host does not model (application data and reactors in their 102 groups, the
+    // colour's name, material, plot style, shadows, visual style), as read, written back on save. A
+    // colour set anew drops the colour's name.
+    const host::PackedDxfTags& fileGroups() const;
+    void setFileGroups(host::PackedDxfTags groups);
 
 protected:
     AcDbEntity();
@@ -87,23 +93,27 @@ protected:
     virtual Acad::ErrorStatus subSetDatabaseDefaults([[maybe_unused]] AcDbDatabase* db) { return Acad::eOk; }
 
 private:
-    // The names an entity carries while it has no record for its layer or line type (outside a
-    // database); empty for the record's own name, or for "0" and "ByLayer" while it has none.
-    struct CarriedNames {
+    // What few entities have: the names an entity carries while it has no record for its layer or
+    // line type (outside a database; empty for the record's own name, or for "0" and "ByLayer" while
+    // it has none), and the groups of its record kept as read (fileGroups).
+    struct Extras {
         std::wstring layer;
         std::wstring linetype;
+        host::PackedDxfTags fileGroups;
     };
     const wchar_t* carriedLayer() const;
     const wchar_t* carriedLinetype() const;
-    CarriedNames& carried();
-    // Forgets the names of the records the entity has.
+    Extras& extras();
+    // Forgets the names of the records the entity has, and what is left empty.
     void dropCarriedNames();
+    // Forgets the colour's name kept as read when `color` is not the entity's colour.
+    void dropColorName(const AcCmEntityColor& color);
 
     AcCmEntityColor mColor;
     AcDbObjectId mLayerId;
     AcDbObjectId mLinetypeId;
-    // Null while the entity has its records: most entities never allocate names of their own.
-    std::unique_ptr<CarriedNames> mCarried;
+    // Null while the entity has its records and keeps no groups: most entities never allocate it.
+    std::unique_ptr<Extras> mExtras;
     double mLinetypeScale = 1.0;
     AcDb::LineWeight mLineWeight = AcDb::kLnWtByLayer;
     AcCmTransparency mTransparency;

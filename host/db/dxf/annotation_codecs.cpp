@@ -111,7 +111,7 @@ void WriteDimensionBody(WriteContext& ctx, const AcDbDimension& dim) {
     out.string(100, "AcDbDimension");
     ctx.text(2, ctx.blockName(dim.dimBlockId()).c_str());
     WritePoint(out, 10, p[0]);
-    WritePoint(out, 11, ent::ToPlane(dim.normal(), dim.textPosition()));
+    WritePoint(out, 11, PlanePoint(dim.normal(), dim.textPosition()));
     out.integer(70, dim.dimensionType());
     out.integer(71, 5); // text attached at its middle
     if (double measured = 0.0; dim.measurement(measured) == Acad::eOk)

@@ -2,7 +2,9 @@
 
 #include "host/db/dxf/read_context.h"
 #include "host/db/dxf/write_context.h"
+#include "host/db/entities/plane.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -22,6 +24,36 @@ double RadiansToDegrees(double radians) {
             return candidate;
     }
     return degrees;
+}
+
+namespace {
+
+// The value with `decimals` decimals (a negative count rounds to tens, hundreds ...), -0 as 0.
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    return std::isfinite(rounded) ? rounded + 0.0 : value;
+}
+
+} // namespace
+
+AcGePoint3d PlanePoint(const AcGeVector3d& normal, const AcGePoint3d& world) {
+    const AcGePoint3d plane = ent::ToPlane(normal, world);
+    if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0)
+        return plane;
+    // Digits counted from the largest coordinate, so that a coordinate read as 0 comes back as 0.
+    const double largest = std::max({std::abs(plane.x), std::abs(plane.y), std::abs(plane.z)});
+    const int magnitude =
+        largest > 0.0 && std::isfinite(largest) ? static_cast<int>(std::floor(std::log10(largest))) : 0;
+    for (int digits = 1; digits <= 17; ++digits) {
+        const int decimals = digits - 1 - magnitude;
+        const AcGePoint3d rounded(Rounded(plane.x, decimals), Rounded(plane.y, decimals),
+                                  Rounded(plane.z, decimals));
+        const AcGePoint3d back = ent::ToWorld(normal, rounded);
+        if (back.x == world.x && back.y == world.y && back.z == world.z)
+            return rounded;
+    }
+    return plane;
 }
 
 AcCmColor ColorFrom(int index, bool hasTrueColor, int trueColor) {

@@ -30,6 +30,12 @@ inline double DegreesToRadians(double degrees) {
 // that an angle read in degrees is written as it was read, save after save.
 double RadiansToDegrees(double radians);
 
+// The point written in the plane system (OCS) of `normal` for the world point `world`: the first of
+// its roundings to 1, 2 ... 17 significant digits that the reader turns back into `world` exactly,
+// so that a point read in the plane system is written as it was read, save after save; else the
+// point itself.
+AcGePoint3d PlanePoint(const AcGeVector3d& normal, const AcGePoint3d& world);
+
 // A colour from an index (62, 0..256) and an optional true colour (420, 0xRRGGBB), which keeps a
 // palette index given with it as its paired index.
 AcCmColor ColorFrom(int index, bool hasTrueColor, int trueColor);

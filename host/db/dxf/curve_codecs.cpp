@@ -86,7 +86,7 @@ void WriteCircle(WriteContext& ctx, const AcDbEntity& e) {
     const auto& circle = static_cast<const AcDbCircle&>(e);
     ctx.out.string(100, "AcDbCircle");
     WriteThickness(ctx, circle.thickness());
-    const AcGePoint3d c = ent::ToPlane(circle.normal(), circle.center());
+    const AcGePoint3d c = PlanePoint(circle.normal(), circle.center());
     ctx.out.point(10, c.x, c.y, c.z);
     ctx.out.real(40, circle.radius());
     WriteNormal(ctx, circle.normal());
@@ -119,7 +119,7 @@ void WriteArc(WriteContext& ctx, const AcDbEntity& e) {
     const auto& arc = static_cast<const AcDbArc&>(e);
     ctx.out.string(100, "AcDbCircle");
     WriteThickness(ctx, arc.thickness());
-    const AcGePoint3d c = ent::ToPlane(arc.normal(), arc.center());
+    const AcGePoint3d c = PlanePoint(arc.normal(), arc.center());
     ctx.out.point(10, c.x, c.y, c.z);
     ctx.out.real(40, arc.radius());
     WriteNormal(ctx, arc.normal());

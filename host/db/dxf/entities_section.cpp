@@ -7,6 +7,8 @@
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/file_io.h"
+#include "host/db/dxf/group_codes.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/old_polylines.h"
 #include "host/db/dxf/read_context.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ranges>
 #include <span>
 
 namespace host::dxf {
@@ -95,6 +98,64 @@ unsigned CommonBit(int code) {
     default:
         return 0;
     }
+}
+
+bool OpensKeptGroup(const Tag& t) {
+    return t.code == 102 && t.value.starts_with('{') && t.value != "{ACAD_XDICTIONARY";
+}
+
+// The groups of the record the entity keeps as read (AcDbEntity::fileGroups): its 102 groups but the
+// extension dictionary's (application data, reactors), and the groups of its AcDbEntity subclass the
+// reader does not take (the colour's name, material, plot style, shadows, visual style ...).
+PackedDxfTags KeptEntityGroups(const ReadContext& ctx, const Record& r) {
+    PackedDxfTags kept;
+    const auto keep = [&](const Tag& t) {
+        kept.append(t.code,
+                    KindOfCode(t.code) == ValueKind::String ? ctx.utf8(t.value) : std::string(t.value));
+    };
+    bool inGroup = false, inEntity = false;
+    for (const Tag& t : r.tags) {
+        if (t.code == 1001 || IsEmbeddedObjectMarker(t) || (t.code == 100 && t.value != "AcDbEntity"))
+            break;
+        if (inGroup) {
+            keep(t);
+            inGroup = !(t.code == 102 && t.value == "}");
+        } else if (OpensKeptGroup(t)) {
+            keep(t);
+            inGroup = true;
+        } else if (t.code == 100) {
+            inEntity = true;
+        } else if (inEntity && CommonBit(t.code) == 0 && t.code != 67 && t.code != 102 && t.code != 360) {
+            keep(t);
+        }
+    }
+    return kept;
+}
+
+// The record without the groups of its head that KeptEntityGroups keeps (application data reuses the
+// codes of the entity's own data); false, leaving `out` alone, when it has none.
+bool WithoutKeptGroups(const Record& r, Record& out) {
+    const auto first = std::find_if(r.tags.begin(), r.tags.end(),
+                                    [](const Tag& t) { return t.code == 100 || OpensKeptGroup(t); });
+    if (first == r.tags.end() || first->code == 100)
+        return false;
+    out.type = r.type;
+    out.line = r.line;
+    out.tags.clear();
+    bool inGroup = false;
+    for (auto t = r.tags.begin(); t != r.tags.end(); ++t) {
+        if (t->code == 100 && !inGroup) {
+            out.tags.insert(out.tags.end(), t, r.tags.end());
+            break;
+        }
+        if (inGroup)
+            inGroup = !(t->code == 102 && t->value == "}");
+        else if (OpensKeptGroup(*t))
+            inGroup = true;
+        else
+            out.tags.push_back(*t);
+    }
+    return true;
 }
 
 // The groups every entity has. Those between "100 AcDbEntity" and the subclass data come first; a
@@ -262,11 +323,12 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
 }
 
 // The ATTRIB, VERTEX and SEQEND records that follow an entity, read into records kept from one
-// entity to the next, so that their groups reuse the room of the records before.
+// entity to the next, so that their groups reuse the room of the records before. The groups an
+// ATTRIB or VERTEX keeps as read (KeptEntityGroups) are taken apart from the record it is read from.
 class SubRecords {
 public:
     // Reads the records that follow the entity read last; false on an error of the reader.
-    bool read(RecordReader& records) {
+    bool read(const ReadContext& ctx, RecordReader& records) {
         count_ = 0;
         vertices_.clear();
         while (records.peekType() == "ATTRIB" || records.peekType() == "VERTEX" ||
@@ -274,51 +336,83 @@ public:
             const bool end = records.peekType() == "SEQEND";
             if (count_ == kept_.size())
                 kept_.emplace_back();
-            if (!records.next(kept_[count_]))
+            Sub& sub = kept_[count_];
+            if (!records.next(sub.record))
                 return false;
+            sub.groups = end ? PackedDxfTags() : KeptEntityGroups(ctx, sub.record);
+            sub.stripped = !end && WithoutKeptGroups(sub.record, sub.without);
             ++count_;
             if (end)
                 break;
         }
-        for (const Record& sub : all())
-            if (sub.type == "VERTEX")
-                vertices_.push_back(&sub);
+        for (const Sub& sub : std::span(kept_.data(), count_))
+            if (sub.record.type == "VERTEX")
+                vertices_.push_back(&parsed(sub));
         return !records.failed();
     }
-    std::span<const Record> all() const { return {kept_.data(), count_}; }
+    // The records as read.
+    auto all() const {
+        return std::span(kept_.data(), count_) |
+               std::views::transform([](const Sub& s) -> const Record& { return s.record; });
+    }
+    // The records the vertices are read from (without the groups they keep as read).
     std::span<const Record* const> vertices() const { return vertices_; }
+    // Each ATTRIB to read, with the groups it keeps as read.
+    template <typename Each> bool forEachAttribute(Each each) const {
+        for (const Sub& sub : std::span(kept_.data(), count_))
+            if (sub.record.type == "ATTRIB" && !each(parsed(sub), sub.groups))
+                return false;
+        return true;
+    }
+    // The groups the vertex read from `record` (one of vertices()) keeps as read.
+    const PackedDxfTags& vertexGroups(const Record* record) const {
+        for (const Sub& sub : std::span(kept_.data(), count_))
+            if (&parsed(sub) == record)
+                return sub.groups;
+        static const PackedDxfTags kNone;
+        return kNone;
+    }
 
 private:
-    std::vector<Record> kept_; // the first count_ follow the current entity
+    struct Sub {
+        Record record;
+        PackedDxfTags groups;
+        Record without; // the record without its kept groups, when `stripped`
+        bool stripped = false;
+    };
+    static const Record& parsed(const Sub& sub) { return sub.stripped ? sub.without : sub.record; }
+
+    std::vector<Sub> kept_; // the first count_ follow the current entity
     std::size_t count_ = 0;
     std::vector<const Record*> vertices_;
 };
 
 // Reads the attributes of `ref` (already in the database) and adds them under their own handles.
-bool AddAttributes(ReadContext& ctx, std::span<const Record> subs, AcDbBlockReference& ref) {
+bool AddAttributes(ReadContext& ctx, const SubRecords& following, AcDbBlockReference& ref) {
     const EntityCodec* codec = CodecForDxfName("ATTRIB");
-    for (const Record& sub : subs) {
-        if (sub.type != "ATTRIB")
-            continue;
+    return following.forEachAttribute([&](const Record& sub, const PackedDxfTags& groups) {
         auto attribute = std::make_unique<AcDbAttribute>();
         if (!ReadCommon(ctx, sub, *attribute, CommonGroups::kAnywhere) || !codec->read(ctx, sub, *attribute))
             return false;
+        PrependFileGroups(*attribute, groups);
         AcDbObjectId id;
         if (!ctx.add(attribute.release(), sub, ref.objectId(), id))
             return false;
         if (ref.attachAddedAttribute(id) != Acad::eOk)
             return ctx.fail(sub.line, "无法附加属性");
-    }
-    return true;
+        return true;
+    });
 }
 
 // Reads the record and what belongs to it (attributes and SEQEND of an INSERT, vertices of a
 // POLYLINE), then appends it to the block. A proxy keeps the records that follow it as its own.
-bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcDbObjectId blockId,
+bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcDbObjectId blockId,
                 BlockAppender& appender, SubRecords& following) {
-    if (!following.read(records))
+    if (!following.read(ctx, records))
         return false;
-    const std::span<const Record> subs = following.all();
+    Record stripped;
+    const Record& head = WithoutKeptGroups(read, stripped) ? stripped : read;
+    const auto subs = following.all();
     bool ok = true;
     AcDbEntity* entity = nullptr;
     const std::span<const Record* const> vertices =
@@ -334,6 +428,13 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
             delete entity;
             return false;
         }
+        for (std::size_t i = 0; i < vertexEntities.size() && i < vertices.size(); ++i) {
+            if (!ReadCommon(ctx, *vertices[i], *vertexEntities[i], CommonGroups::kAnywhere)) {
+                delete entity;
+                return false;
+            }
+            PrependFileGroups(*vertexEntities[i], following.vertexGroups(vertices[i]));
+        }
     }
     if (entity == nullptr && ok)
         entity = MakeEntity(ctx, head, ok);
@@ -341,6 +442,7 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
         return false;
     if (entity == nullptr)
         return true;
+    PrependFileGroups(*entity, KeptEntityGroups(ctx, read));
     HugePageHeap::Grow(entity);
     if (auto* proxy = AcDbProxyEntity::cast(entity); proxy != nullptr && !subs.empty()) {
         DxfTagList tags = proxy->rawTags();
@@ -356,10 +458,12 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& head, AcD
         return false;
     if (AcDbProxyEntity::cast(entity) == nullptr)
         for (const Record& sub : subs)
-            if (sub.type == "SEQEND")
+            if (sub.type == "SEQEND") {
                 ctx.keepRecordHandle(sub, id, false);
+                ctx.keepSeqendGroups(sub, id, head.value(8));
+            }
     // Attributes and vertices join once their owner is in the database, keeping their handles.
-    if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, subs, *ref))
+    if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, following, *ref))
         return false;
     if (!AttachVertices(ctx, *entity, vertices, vertexEntities))
         return false;
@@ -395,6 +499,7 @@ AcDbObjectId EnsureBlock(ReadContext& ctx, std::string_view rawName, int line) {
 }
 
 // Writing.
+
 void WriteCommon(WriteContext& ctx, const AcDbEntity& entity, const char* type, AcDbObjectId ownerId,
                  bool paper) {
     TagWriter& out = ctx.out;
@@ -405,6 +510,7 @@ void WriteCommon(WriteContext& ctx, const AcDbEntity& entity, const char* type, 
         ctx.handle(5, entity.objectId());
         ctx.writtenEntities.insert(entity.objectId());
     }
+    WriteFileGroups(ctx, entity, true);
     ctx.extensionDictionary(entity);
     if (ctx.ownerOverride != 0)
         out.hex(330, ctx.ownerOverride);
@@ -426,6 +532,7 @@ void WriteCommon(WriteContext& ctx, const AcDbEntity& entity, const char* type, 
         out.integer(60, 1);
     if (!entity.transparency().isByLayer())
         out.integer(440, entity.transparency().serializeOut());
+    WriteFileGroups(ctx, entity, false);
 }
 
 void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
@@ -443,7 +550,7 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
         out.integer(66, 1);
     ctx.text(2, ctx.blockName(ref.blockTableRecord()).c_str());
     const AcGeVector3d normal = ref.normal();
-    const AcGePoint3d p = ent::ToPlane(normal, ref.position());
+    const AcGePoint3d p = PlanePoint(normal, ref.position());
     out.point(10, p.x, p.y, p.z);
     const AcGeScale3d scale = ref.scaleFactors();
     out.real(41, scale.sx);
@@ -467,13 +574,7 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
         codec->write(ctx, *attribute);
         ctx.xdata(*attribute);
     }
-    out.string(0, "SEQEND");
-    out.hex(5, ctx.recordHandle(ref.objectId(), false));
-    ctx.handle(330, ref.objectId());
-    out.string(100, "AcDbEntity");
-    if (paper)
-        out.integer(67, 1);
-    ctx.text(8, ref.layer());
+    WriteSeqend(ctx, ref, paper);
 }
 
 void WriteEntity(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper) {
@@ -492,7 +593,7 @@ void WriteEntity(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId owner
     }
     if (AcDb2dPolyline::cast(&entity) != nullptr || AcDb3dPolyline::cast(&entity) != nullptr) {
         WriteCommon(ctx, entity, "POLYLINE", ownerId, paper);
-        WriteOldPolyline(ctx, entity, paper);
+        WriteOldPolyline(ctx, entity, paper, &WriteCommon);
         return;
     }
     WriteCustomOrProxy(ctx, entity, ownerId, paper, &WriteCommon);

@@ -2,10 +2,17 @@
 
 #include "host/db/dxf/group_codes.h"
 
+#include <algorithm>
+#include <span>
+
 namespace host::dxf {
 
 bool Fields::gather(ReadContext& ctx, const Record& record) {
-    for (const Tag& tag : record.tags) {
+    // The data starts after the first subclass marker but AcDbEntity; a record without one is all data.
+    const auto marker = std::find_if(record.tags.begin(), record.tags.end(),
+                                     [](const Tag& t) { return t.code == 100 && t.value != "AcDbEntity"; });
+    const auto data = marker != record.tags.end() ? marker + 1 : record.tags.begin();
+    for (const Tag& tag : std::span(data, record.tags.end())) {
         if (IsEmbeddedObjectMarker(tag))
             break;
         if (tag.code >= kCodes || seen_[tag.code])

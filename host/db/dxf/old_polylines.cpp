@@ -2,6 +2,7 @@
 
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/numbers.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/old_polyline.h"
@@ -42,30 +43,35 @@ int Vertex2dFlags(AcDb::Vertex2dType type) {
     }
 }
 
-void WriteVertexHead(WriteContext& ctx, const AcDbEntity& vertex, AcDbObjectId owner, bool paper) {
-    TagWriter& out = ctx.out;
-    out.string(0, "VERTEX");
-    ctx.handle(5, vertex.objectId());
-    ctx.handle(330, owner);
-    out.string(100, "AcDbEntity");
-    if (paper)
-        out.integer(67, 1);
-    ctx.text(8, vertex.layer());
-    out.string(100, "AcDbVertex");
-}
+} // namespace
 
 void WriteSeqend(WriteContext& ctx, const AcDbEntity& owner, bool paper) {
     TagWriter& out = ctx.out;
     out.string(0, "SEQEND");
     out.hex(5, ctx.recordHandle(owner.objectId(), false));
-    ctx.handle(330, owner.objectId());
-    out.string(100, "AcDbEntity");
-    if (paper)
-        out.integer(67, 1);
-    ctx.text(8, owner.layer());
+    const auto& kept = FileSeqendGroups(ctx.db);
+    const auto found = kept.find(owner.objectId().handle().value());
+    if (found == kept.end()) {
+        ctx.handle(330, owner.objectId());
+        out.string(100, "AcDbEntity");
+        if (paper)
+            out.integer(67, 1);
+        ctx.text(8, owner.layer());
+        return;
+    }
+    // As read, with its owner and space as they are now.
+    bool inGroup = false;
+    DxfTagList groups;
+    found->second.forEach([&](int code, std::string_view value) {
+        if (code == 102)
+            inGroup = value.starts_with('{');
+        groups.push_back({code, code == 330 && !inGroup ? FormatHex(owner.objectId().handle().value())
+                                                        : std::string(value)});
+        if (code == 100 && value == "AcDbEntity" && paper)
+            groups.push_back({67, "1"});
+    });
+    ctx.raw(groups);
 }
-
-} // namespace
 
 AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, std::span<const Record* const> vertices,
                             std::vector<std::unique_ptr<AcDbEntity>>& vertexEntities, bool& ok) {
@@ -152,7 +158,7 @@ bool AttachVertices(ReadContext& ctx, AcDbEntity& pline, std::span<const Record*
     return true;
 }
 
-bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
+bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper, WriteCommonFn writeCommon) {
     TagWriter& out = ctx.out;
     if (const auto* pline = AcDb2dPolyline::cast(&entity)) {
         out.string(100, "AcDb2dPolyline");
@@ -177,7 +183,8 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
             const auto* vertex = AcDb2dVertex::cast(ObjectOf(it->objectId()));
             if (vertex == nullptr)
                 continue;
-            WriteVertexHead(ctx, *vertex, pline->objectId(), paper);
+            writeCommon(ctx, *vertex, "VERTEX", pline->objectId(), paper);
+            out.string(100, "AcDbVertex");
             out.string(100, "AcDb2dVertex");
             const AcGePoint3d p = vertex->position();
             out.point(10, p.x, p.y, pline->elevation());
@@ -190,6 +197,7 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
             out.integer(70, Vertex2dFlags(vertex->vertexType()));
             if (vertex->isTangentUsed())
                 out.real(50, RadiansToDegrees(vertex->tangent()));
+            ctx.xdata(*vertex);
         }
         WriteSeqend(ctx, *pline, paper);
         return true;
@@ -209,7 +217,8 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
             const auto* vertex = AcDb3dPolylineVertex::cast(ObjectOf(it->objectId()));
             if (vertex == nullptr)
                 continue;
-            WriteVertexHead(ctx, *vertex, pline->objectId(), paper);
+            writeCommon(ctx, *vertex, "VERTEX", pline->objectId(), paper);
+            out.string(100, "AcDbVertex");
             out.string(100, "AcDb3dPolylineVertex");
             const AcGePoint3d p = vertex->position();
             out.point(10, p.x, p.y, p.z);
@@ -217,6 +226,7 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper) {
             out.integer(70, 32 | (vtype == AcDb::k3dControlVertex ? 16
                                   : vtype == AcDb::k3dFitVertex   ? 8
                                                                   : 0));
+            ctx.xdata(*vertex);
         }
         WriteSeqend(ctx, *pline, paper);
         return true;

@@ -8,6 +8,7 @@
 #include "host/db/open.h"
 #include "host/db/symbol_table.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace host::dxf {
@@ -198,6 +199,22 @@ void ReadContext::keepRecordHandle(const Record& record, AcDbObjectId owner, boo
     auto& kept = FileRecordHandles(db)[owner.handle().value()];
     (second ? kept.second : kept.first) = value;
     SetHandseed(db, AcDbHandle(value + 1));
+}
+
+void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, std::string_view ownerLayer) {
+    const bool plain = std::all_of(record.tags.begin(), record.tags.end(), [ownerLayer](const Tag& t) {
+        return t.code == 5 || t.code == 67 || t.code == 330 || (t.code == 100 && t.value == "AcDbEntity") ||
+               (t.code == 8 && t.value == ownerLayer);
+    });
+    if (owner.isNull() || plain)
+        return;
+    PackedDxfTags kept;
+    for (const Tag& t : record.tags)
+        if (t.code != 5 && t.code != 67)
+            kept.append(t.code, t.code != 1004 && KindOfCode(t.code) == ValueKind::String
+                                    ? utf8(t.value)
+                                    : std::string(t.value));
+    FileSeqendGroups(db)[owner.handle().value()] = std::move(kept);
 }
 
 void ReadContext::readXData(const Record& record, AcDbObject& object) const {

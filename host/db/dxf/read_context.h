@@ -129,6 +129,9 @@ struct ReadContext {
     // Keeps the handle (5) of a record that is not an object (BLOCK, ENDBLK, SEQEND) for the object
     // of `owner`, in the first or second place.
     void keepRecordHandle(const Record& record, AcDbObjectId owner, bool second);
+    // Keeps the groups of a SEQEND record for the object of `owner` (FileSeqendGroups) when it holds
+    // more than its owner and the owner's layer as written (`ownerLayer`).
+    void keepSeqendGroups(const Record& record, AcDbObjectId owner, std::string_view ownerLayer);
     // The extended data of the record (from its first 1001 group on) given to `object`.
     void readXData(const Record& record, AcDbObject& object) const;
     // The owner (330) written before the first subclass marker, outside any 102 group.

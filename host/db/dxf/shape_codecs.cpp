@@ -130,7 +130,7 @@ void WriteSolid(WriteContext& ctx, const AcDbEntity& e) {
     for (Adesk::UInt16 i = 0; i < 4; ++i) {
         AcGePoint3d p;
         solid.getPointAt(i, p);
-        p = ent::ToPlane(solid.normal(), p);
+        p = PlanePoint(solid.normal(), p);
         ctx.out.point(10 + i, p.x, p.y, p.z);
     }
     if (solid.thickness() != 0.0)

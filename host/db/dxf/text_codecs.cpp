@@ -96,7 +96,7 @@ void WriteTextFields(WriteContext& ctx, const AcDbText& text) {
     out.string(100, "AcDbText");
     if (text.thickness() != 0.0)
         out.real(39, text.thickness());
-    const AcGePoint3d p = ent::ToPlane(normal, text.position());
+    const AcGePoint3d p = PlanePoint(normal, text.position());
     out.point(10, p.x, p.y, p.z);
     out.real(40, text.height());
     ctx.text(1, text.textStringConst());
@@ -110,7 +110,7 @@ void WriteTextFields(WriteContext& ctx, const AcDbText& text) {
     if (text.horizontalMode() != AcDb::kTextLeft)
         out.integer(72, text.horizontalMode());
     if (!text.isDefaultAlignment()) {
-        const AcGePoint3d a = ent::ToPlane(normal, text.alignmentPoint());
+        const AcGePoint3d a = PlanePoint(normal, text.alignmentPoint());
         out.point(11, a.x, a.y, a.z);
     }
     if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)

@@ -3,6 +3,7 @@
 #include "host/base/code_page.h"
 #include "host/base/cstring.h"
 #include "host/db/dxf/group_codes.h"
+#include "host/db/dxf/numbers.h"
 #include "host/db/object.h"
 #include "host/db/symbol_table.h"
 
@@ -22,7 +23,12 @@ void WriteContext::text(int code, const wchar_t* value) {
 }
 
 void WriteContext::raw(const DxfTagList& tags) {
+    bool inDictionaryGroup = false;
     for (const DxfTag& tag : tags) {
+        if (tag.code == 102)
+            inDictionaryGroup = tag.value == "{ACAD_XDICTIONARY";
+        else if (tag.code == 360 && inDictionaryGroup)
+            noteDictionary(tag.value);
         if (KindOfCode(tag.code) == ValueKind::String)
             text(tag.code, Utf8ToUtf16(tag.value));
         else
@@ -34,9 +40,12 @@ std::uint64_t WriteContext::recordHandle(AcDbObjectId owner, bool second) {
     const auto& kept = FileRecordHandles(db);
     if (const auto found = kept.find(owner.handle().value()); found != kept.end()) {
         const std::uint64_t value = second ? found->second.second : found->second.first;
+        // An id without an object is the handle the file's other records name it by (the owner of
+        // its extension dictionary, for instance).
         AcDbObjectId taken;
         if (value != 0 && value < nextHandle &&
-            db.getAcDbObjectId(taken, false, AcDbHandle(value)) != Acad::eOk &&
+            (db.getAcDbObjectId(taken, false, AcDbHandle(value)) != Acad::eOk ||
+             ObjectOf(taken) == nullptr) &&
             recordHandlesUsed.insert(value).second)
             return value;
     }
@@ -55,6 +64,13 @@ const WriteContext::MadeBlock* WriteContext::madeBlockOf(AcDbObjectId source) co
         if (block.source == source)
             return &block;
     return nullptr;
+}
+
+void WriteContext::noteDictionary(std::string_view handleText) {
+    std::uint64_t value = 0;
+    AcDbObjectId id;
+    if (ParseHex(handleText, value) && db.getAcDbObjectId(id, false, AcDbHandle(value)) == Acad::eOk)
+        extensionDictionaries.push_back(id);
 }
 
 void WriteContext::extensionDictionary(const AcDbObject& object) {

@@ -74,7 +74,8 @@ struct WriteContext {
     // place), when no object and no record of this save has it yet; else a new one.
     std::uint64_t recordHandle(AcDbObjectId owner, bool second);
     std::unordered_set<std::uint64_t> recordHandlesUsed;
-    // Groups kept as read; text values (UTF-8) are encoded for this file.
+    // Groups kept as read; text values (UTF-8) are encoded for this file. An extension dictionary
+    // they name is noted for the OBJECTS section.
     void raw(const DxfTagList& tags);
     // The object's extended data, the last groups of its record.
     void xdata(const AcDbObject& object) { raw(object.xDataGroups()); }
@@ -85,6 +86,8 @@ struct WriteContext {
     // The object's extension dictionary group (102 {ACAD_XDICTIONARY / 360 / 102 }), when it has one;
     // the dictionary is noted for the OBJECTS section.
     void extensionDictionary(const AcDbObject& object);
+    // Notes the extension dictionary of this handle (of a record kept as read) for the OBJECTS section.
+    void noteDictionary(std::string_view handleText);
 };
 
 } // namespace host::dxf

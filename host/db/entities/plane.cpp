@@ -3,6 +3,7 @@
 #include "host/ge/rotation.h"
 
 #include <cmath>
+#include <limits>
 
 namespace host::ent {
 
@@ -10,6 +11,9 @@ AcGeVector3d SafeNormal(const AcGeVector3d& normal) {
     const double len = normal.length();
     if (!(len > 1e-12) || !std::isfinite(len))
         return AcGeVector3d::kZAxis;
+    // A vector of unit length but for rounding is kept, so that a normal read is written as read.
+    if (std::abs(len - 1.0) <= 4.0 * std::numeric_limits<double>::epsilon())
+        return normal;
     return normal / len;
 }
 

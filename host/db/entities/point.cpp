@@ -26,7 +26,7 @@ Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& normal) {
     if (normal.isZeroLength())
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    mNormal = normal.normal();
+    mNormal = host::ent::SafeNormal(normal);
     return Acad::eOk;
 }
 
@@ -110,7 +110,7 @@ Acad::ErrorStatus AcDbSolid::setNormal(const AcGeVector3d& normal) {
     if (normal.isZeroLength())
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    mNormal = normal.normal();
+    mNormal = host::ent::SafeNormal(normal);
     return Acad::eOk;
 }
 

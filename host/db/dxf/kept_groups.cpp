@@ -1,0 +1,57 @@
+#include "host/db/dxf/kept_groups.h"
+
+#include "host/db/dxf/write_context.h"
+
+namespace host::dxf {
+
+DxfTagList SubclassGroups(const AcDbEntity& entity, std::string_view marker) {
+    DxfTagList groups;
+    bool inside = false;
+    entity.fileGroups().forEach([&](int code, std::string_view value) {
+        if (code == 100)
+            inside = value == marker;
+        else if (inside)
+            groups.push_back({code, std::string(value)});
+    });
+    return groups;
+}
+
+std::string SubclassValue(const AcDbEntity& entity, std::string_view marker, int code,
+                          std::string_view fallback) {
+    for (const DxfTag& t : SubclassGroups(entity, marker))
+        if (t.code == code)
+            return t.value;
+    return std::string(fallback);
+}
+
+void WriteSubclassGroups(WriteContext& ctx, const AcDbEntity& entity, std::string_view marker) {
+    if (!entity.fileGroups().empty())
+        ctx.raw(SubclassGroups(entity, marker));
+}
+
+void WriteFileGroups(WriteContext& ctx, const AcDbEntity& entity, bool head) {
+    if (entity.fileGroups().empty())
+        return;
+    DxfTagList chosen;
+    bool inGroup = false, done = false;
+    entity.fileGroups().forEach([&](int code, std::string_view value) {
+        done = done || code == 100; // the subclasses' groups follow
+        if (done)
+            return;
+        const bool grouped = inGroup || code == 102;
+        if (code == 102)
+            inGroup = value.starts_with('{');
+        if (grouped == head)
+            chosen.push_back({code, std::string(value)});
+    });
+    ctx.raw(chosen);
+}
+
+void PrependFileGroups(AcDbEntity& entity, PackedDxfTags groups) {
+    if (groups.empty())
+        return;
+    groups.append(entity.fileGroups());
+    entity.setFileGroups(std::move(groups));
+}
+
+} // namespace host::dxf
