@@ -24,8 +24,21 @@ from ezdxf.audit import Auditor
 from ezdxf.entities import DXFGraphic, DXFTagStorage
 from ezdxf.math import Vec2, Vec3
 
+def placed_by_alignment(entity):
+    """A text placed by its alignment point, whose first point follows from it."""
+    halign, valign = entity.dxf.get("halign", 0), entity.dxf.get("valign", 0)
+    return halign not in (0, 3, 5) or (halign == 0 and valign != 0)
+
+
 # Attributes a save does not keep, by type, as docs/HOST.md names them: for each, when it is left out.
-LEFT_OUT = {}
+LEFT_OUT = {
+    "TEXT": {"insert": placed_by_alignment},
+    "ATTDEF": {"insert": placed_by_alignment},
+    "ATTRIB": {"insert": placed_by_alignment},
+}
+
+# Attributes whose absence DXF takes as this value, which ezdxf leaves unset.
+ABSENT_AS = {("MTEXT", "width"): 0.0, ("MTEXT", "defined_height"): 0.0}
 
 # Names of records, which DXF compares without regard to case.
 NAMES = {"layer", "linetype", "style", "dimstyle"}
@@ -130,7 +143,7 @@ def attributes(entity):
     """The entity's attributes, an absent one as its default; names in capitals."""
     values = plain(entity.dxf.all_existing_dxf_attribs())
     for code, name in entity.DXFATTRIBS.build_group_code_items():
-        default = entity.DXFATTRIBS.get(name).default
+        default = ABSENT_AS.get((entity.dxftype(), name), entity.DXFATTRIBS.get(name).default)
         if name not in values and default is not None:
             values[name] = plain(default)
     for name, left_out in LEFT_OUT.get(entity.dxftype(), {}).items():
@@ -182,7 +195,7 @@ def main():
             failures.append("the second save differs from the first")
     original = ezdxf.readfile(original_path)
     saved = ezdxf.readfile(first_path)
-    auditor = Auditor(saved)
+    auditor = Auditor(ezdxf.readfile(first_path))  # an audit mends what it reads
     auditor.run()
     for item in auditor.errors + auditor.fixes:
         failures.append(f"audit of the save: {item.message}")

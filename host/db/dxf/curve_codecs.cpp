@@ -128,6 +128,10 @@ void WriteArc(WriteContext& ctx, const AcDbEntity& e) {
     ctx.out.real(51, RadiansToDegrees(arc.endAngle()));
 }
 
+// Flags of group 70.
+constexpr int kClosed = 1;
+constexpr int kPlinegen = 128;
+
 // Vertices are taken as they come (10/20, then their 40, 41, 42); the count (90) is not trusted.
 bool ReadLwPolyline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     Fields f;
@@ -137,7 +141,8 @@ bool ReadLwPolyline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     pline.setNormal(ent::SafeNormal(f.normal()));
     pline.setElevation(f.real(38));
     pline.setThickness(f.real(39));
-    pline.setClosed((f.integer(70) & 1) != 0);
+    pline.setClosed((f.integer(70) & kClosed) != 0);
+    pline.setPlinegen((f.integer(70) & kPlinegen) != 0);
     // Room for the vertices the record holds (its count, group 90, is not trusted).
     const auto vertices =
         std::count_if(r.tags.begin(), r.tags.end(), [](const Tag& t) { return t.code == 20; });
@@ -178,7 +183,7 @@ void WriteLwPolyline(WriteContext& ctx, const AcDbEntity& e) {
     TagWriter& out = ctx.out;
     out.string(100, "AcDbPolyline");
     out.integer(90, pline.numVerts());
-    out.integer(70, pline.isClosed() ? 1 : 0);
+    out.integer(70, (pline.isClosed() ? kClosed : 0) | (pline.hasPlinegen() ? kPlinegen : 0));
     double constant = 0.0;
     const bool hasConstant = pline.getConstantWidth(constant) == Acad::eOk;
     out.real(43, hasConstant ? constant : 0.0);

@@ -233,6 +233,9 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity, CommonGro
     return true;
 }
 
+// The subclass a reference's groups kept as read are filed under.
+constexpr std::string_view kReferenceGroups = "AcDbBlockReference";
+
 bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
     Fields f;
     if (!f.gather(ctx, r))
@@ -241,11 +244,19 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
     ref.setNormal(normal);
     ref.setPosition(ent::ToWorld(normal, f.point(10)));
     ref.setRotation(DegreesToRadians(f.real(50)));
-    const auto factor = [&](int code) {
+    // A scale of 0 (which flattens the block on its axis) is drawn as 1 and kept as read for the file.
+    std::string zeroAxes;
+    const auto factor = [&](int code, const char* axis) {
         const double v = f.real(code, 1.0);
-        return v != 0.0 ? v : 1.0;
+        if (v != 0.0)
+            return v;
+        zeroAxes += zeroAxes.empty() ? axis : std::string("、") + axis;
+        KeepGroup(ref, kReferenceGroups, code, r.value(code));
+        return 1.0;
     };
-    ref.setScaleFactors(AcGeScale3d(factor(41), factor(42), factor(43)));
+    ref.setScaleFactors(AcGeScale3d(factor(41, "X"), factor(42, "Y"), factor(43, "Z")));
+    if (!zeroAxes.empty())
+        ctx.noteValue(r, "块参照", "的 " + zeroAxes + " 比例为 0：按 1 绘制，比例按原值保留");
     if (auto* array = AcDbMInsertBlock::cast(&ref)) {
         const auto count = [&](int code) {
             return static_cast<Adesk::UInt16>(
@@ -552,10 +563,16 @@ void WriteInsert(WriteContext& ctx, const AcDbBlockReference& ref, bool paper) {
     const AcGeVector3d normal = ref.normal();
     const AcGePoint3d p = PlanePoint(normal, ref.position());
     out.point(10, p.x, p.y, p.z);
+    // A scale of 0 read is written back while its axis is drawn as 1.
     const AcGeScale3d scale = ref.scaleFactors();
-    out.real(41, scale.sx);
-    out.real(42, scale.sy);
-    out.real(43, scale.sz);
+    for (const auto& [code, value] :
+         {std::pair(41, scale.sx), std::pair(42, scale.sy), std::pair(43, scale.sz)}) {
+        if (const std::string kept = SubclassValue(ref, kReferenceGroups, code, "");
+            value == 1.0 && !kept.empty())
+            out.string(code, kept);
+        else
+            out.real(code, value);
+    }
     out.real(50, RadiansToDegrees(ref.rotation()));
     if (array != nullptr) {
         out.integer(70, array->columns());

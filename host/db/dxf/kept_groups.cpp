@@ -4,6 +4,19 @@
 
 namespace host::dxf {
 
+void KeepGroup(AcDbEntity& entity, std::string_view marker, int code, std::string_view value) {
+    PackedDxfTags groups = entity.fileGroups();
+    std::string last;
+    groups.forEach([&last](int c, std::string_view v) {
+        if (c == 100)
+            last = v;
+    });
+    if (last != marker)
+        groups.append(100, marker);
+    groups.append(code, value);
+    entity.setFileGroups(std::move(groups));
+}
+
 DxfTagList SubclassGroups(const AcDbEntity& entity, std::string_view marker) {
     DxfTagList groups;
     bool inside = false;

@@ -2,6 +2,7 @@
 
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/block_reference.h"
@@ -19,6 +20,12 @@ constexpr int kCurveFit = 2;
 constexpr int kSplineFit = 4;
 constexpr int k3d = 8;
 constexpr int kMesh = 16 | 64;
+constexpr int kLinetypeGeneration = 128;
+constexpr int kTangentUsed = 2; // of a vertex
+
+bool IsVertexIdentifier(int code) {
+    return code == 91;
+}
 
 AcDb::Vertex2dType Vertex2dTypeOf(int flags) {
     if ((flags & 16) != 0)
@@ -102,6 +109,7 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, std::span<cons
             vertex->setVertexType((vflags & 16) != 0  ? AcDb::k3dControlVertex
                                   : (vflags & 8) != 0 ? AcDb::k3dFitVertex
                                                       : AcDb::k3dSimpleVertex);
+            KeepSubclassGroups(ctx, *v, "AcDb3dPolylineVertex", IsVertexIdentifier, *vertex);
             vertexEntities.emplace_back(vertex);
         }
         if ((flags & kClosed) != 0)
@@ -120,6 +128,8 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, std::span<cons
                        : smooth == 6              ? AcDb::k2dCubicSplinePoly
                        : (flags & kCurveFit) != 0 ? AcDb::k2dFitCurvePoly
                                                   : AcDb::k2dSimplePoly);
+    if ((flags & kLinetypeGeneration) != 0)
+        pline->setLinetypeGenerationOn();
     for (const Record* v : vertices) {
         Fields vf;
         if (!vf.gather(ctx, *v)) {
@@ -127,12 +137,17 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, std::span<cons
             ok = false;
             return nullptr;
         }
-        const AcGePoint3d p = vf.point(10);
-        auto* vertex = new AcDb2dVertex(AcGePoint3d(p.x, p.y, f.real(30)), vf.real(42),
-                                        vf.real(40, f.real(40)), vf.real(41, f.real(41)));
+        // The vertex's own z, which its polyline's elevation overrides, is kept as read.
+        auto* vertex =
+            new AcDb2dVertex(vf.point(10), vf.real(42), vf.real(40, f.real(40)), vf.real(41, f.real(41)));
         vertex->setVertexType(Vertex2dTypeOf(vf.integer(70)));
         if (vf.has(50))
             vertex->setTangent(DegreesToRadians(vf.real(50)));
+        if ((vf.integer(70) & kTangentUsed) != 0)
+            vertex->useTangent();
+        else
+            vertex->ignoreTangent();
+        KeepSubclassGroups(ctx, *v, "AcDb2dVertex", IsVertexIdentifier, *vertex);
         vertexEntities.emplace_back(vertex);
     }
     if ((flags & kClosed) != 0)
@@ -169,7 +184,8 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper, W
         const AcDb::Poly2dType type = pline->polyType();
         out.integer(
             70, (pline->isClosed() ? kClosed : 0) | (type == AcDb::k2dFitCurvePoly ? kCurveFit : 0) |
-                    (type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly ? kSplineFit : 0));
+                    (type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly ? kSplineFit : 0) |
+                    (pline->isLinetypeGenerationOn() ? kLinetypeGeneration : 0));
         out.real(40, pline->defaultStartWidth());
         out.real(41, pline->defaultEndWidth());
         if (type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly)
@@ -187,16 +203,18 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper, W
             out.string(100, "AcDbVertex");
             out.string(100, "AcDb2dVertex");
             const AcGePoint3d p = vertex->position();
-            out.point(10, p.x, p.y, pline->elevation());
+            out.point(10, p.x, p.y, p.z);
             if (vertex->startWidth() != 0.0 || vertex->endWidth() != 0.0) {
                 out.real(40, vertex->startWidth());
                 out.real(41, vertex->endWidth());
             }
             if (vertex->bulge() != 0.0)
                 out.real(42, vertex->bulge());
-            out.integer(70, Vertex2dFlags(vertex->vertexType()));
-            if (vertex->isTangentUsed())
+            out.integer(70,
+                        Vertex2dFlags(vertex->vertexType()) | (vertex->isTangentUsed() ? kTangentUsed : 0));
+            if (vertex->isTangentUsed() || vertex->tangent() != 0.0)
                 out.real(50, RadiansToDegrees(vertex->tangent()));
+            WriteSubclassGroups(ctx, *vertex, "AcDb2dVertex");
             ctx.xdata(*vertex);
         }
         WriteSeqend(ctx, *pline, paper);
@@ -226,6 +244,7 @@ bool WriteOldPolyline(WriteContext& ctx, const AcDbEntity& entity, bool paper, W
             out.integer(70, 32 | (vtype == AcDb::k3dControlVertex ? 16
                                   : vtype == AcDb::k3dFitVertex   ? 8
                                                                   : 0));
+            WriteSubclassGroups(ctx, *vertex, "AcDb3dPolylineVertex");
             ctx.xdata(*vertex);
         }
         WriteSeqend(ctx, *pline, paper);

@@ -7,6 +7,7 @@
 #include "host/db/object.h"
 #include "host/db/open.h"
 #include "host/db/symbol_table.h"
+#include "host/db/text_style_table.h"
 
 #include <algorithm>
 #include <limits>
@@ -149,6 +150,25 @@ void ReadContext::makeLayer(std::string_view rawName) {
     else
         delete layer;
     table->close();
+}
+
+AcDbObjectId ReadContext::ensureTextStyle(std::string_view rawName) {
+    if (rawName.empty())
+        return AcDbObjectId::kNull;
+    if (const AcDbObjectId id = keptRecordByName(RootObject::kTextStyleTable, rawName); !id.isNull())
+        return id;
+    const AcDbObjectId tableId = RootObjectId(db, RootObject::kTextStyleTable);
+    AcDbTextStyleTable* table = nullptr;
+    if (tableId.isNull() || acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk)
+        return AcDbObjectId::kNull;
+    auto* style = new AcDbTextStyleTableRecord();
+    style->setFileName(L"txt");
+    if (style->setName(wide(rawName).c_str()) == Acad::eOk && table->add(style) == Acad::eOk)
+        style->close();
+    else
+        delete style;
+    table->close();
+    return keptRecordByName(RootObject::kTextStyleTable, rawName);
 }
 
 bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id) {

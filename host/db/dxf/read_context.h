@@ -110,6 +110,10 @@ struct ReadContext {
     AcDbObjectId linetypeNamed(std::string_view rawName);
     // Adds a layer of this name with the default properties.
     void makeLayer(std::string_view rawName);
+    // The text style of this name, made with the font "txt" (as "Standard" has) when the style table
+    // lacks it (texts naming a style the file does not define); null for an empty name or without a
+    // style table.
+    AcDbObjectId ensureTextStyle(std::string_view rawName);
     // Adds `object` (owned from then on, deleted on failure) under the handle of `record` (code 5,
     // or 105 for a dimension style); a missing or already used handle gets a new one.
     bool add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id);

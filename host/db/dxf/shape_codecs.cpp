@@ -382,14 +382,26 @@ bool ReadSpline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     }
     const int flags = f.integer(70);
     const int degree = std::clamp(f.integer(71, 3), 1, 25);
+    constexpr double kTolerance = AcDbSpline::kDefaultTolerance;
+    const AcGeVector3d start = f.point(12).asVector(), end = f.point(13).asVector();
     Acad::ErrorStatus es = Acad::eInvalidInput;
-    if (!control.isEmpty())
+    if (!control.isEmpty()) {
         es = spline.setNurbsData(degree, (flags & 4) != 0, (flags & 1) != 0, (flags & 2) != 0, control, knots,
-                                 (flags & 4) != 0 ? weights : AcGeDoubleArray(), f.real(43), f.real(42));
+                                 (flags & 4) != 0 ? weights : AcGeDoubleArray(), f.real(43, kTolerance),
+                                 f.real(42, kTolerance));
+        // Fit points given with the control points are kept beside them.
+        if (es == Acad::eOk && (!fit.isEmpty() || f.has(44)))
+            es = spline.keepFitData(fit, f.real(44, kTolerance), start, end);
+    }
     if (es != Acad::eOk && fit.length() >= 2)
-        es = spline.setFitData(fit, degree, f.real(44), f.point(12).asVector(), f.point(13).asVector());
-    if (es != Acad::eOk)
+        es = spline.setFitData(fit, degree, f.real(44, kTolerance), start, end);
+    if (es != Acad::eOk) {
         ctx.keepAsProxy = true; // data the spline does not accept is kept as read
+        return true;
+    }
+    spline.setOtherFlags(flags);
+    if (f.has(210) || f.has(220) || f.has(230))
+        spline.setNormal(ent::SafeNormal(f.normal()));
     return true;
 }
 
@@ -408,19 +420,19 @@ void WriteSpline(WriteContext& ctx, const AcDbEntity& e) {
     if (spline.hasFitData())
         spline.getFitData(fit, fitDegree, fitTolerance, tangents, startTangent, endTangent);
     out.string(100, "AcDbSpline");
-    out.integer(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
+    WriteNormal(ctx, spline.normal());
+    out.integer(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0) | spline.otherFlags());
     out.integer(71, degree);
     out.integer(72, knots.length());
     out.integer(73, control.length());
     out.integer(74, fit.length());
     out.real(42, knotTolerance);
     out.real(43, controlTolerance);
-    if (!fit.isEmpty()) {
-        out.real(44, fitTolerance);
-        if (tangents) {
-            out.point(12, startTangent.x, startTangent.y, startTangent.z);
-            out.point(13, endTangent.x, endTangent.y, endTangent.z);
-        }
+    if (!fit.isEmpty() || spline.fitTolerance() != AcDbSpline::kDefaultTolerance)
+        out.real(44, spline.fitTolerance());
+    if (tangents) {
+        out.point(12, startTangent.x, startTangent.y, startTangent.z);
+        out.point(13, endTangent.x, endTangent.y, endTangent.z);
     }
     for (int i = 0; i < knots.length(); ++i)
         out.real(40, knots[i]);

@@ -4,6 +4,7 @@
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/plane.h"
@@ -56,6 +57,49 @@ void WriteEmbeddedObject(WriteContext& ctx, const PackedDxfTags& groups) {
     groups.forEach([&out](int code, std::string_view value) { out.string(code, value); });
 }
 
+// The attribute subclass's 280 groups, told apart by their place as other readers tell them: one
+// before the tag (2) is the subclass's version, kept as read (and written first); one after it locks
+// the attribute's position. Also reads the field length (73).
+template <typename Attribute>
+void ReadAttributeSubclass(const ReadContext& ctx, const Record& r, std::string_view marker, const Fields& f,
+                           Attribute& attribute) {
+    KeepSubclassGroups(
+        ctx, r, marker,
+        [tag = false](int code) mutable { return (tag = tag || code == 2, code == 280 && !tag); }, attribute);
+    bool inside = false, tag = false;
+    for (const Tag& t : r.tags) {
+        if (t.code == 100)
+            inside = t.value == marker;
+        else if (inside && t.code == 2)
+            tag = true;
+        else if (inside && tag && t.code == 280)
+            attribute.setLockPositionInBlock(t.value.find_first_not_of(" 0") != std::string_view::npos);
+    }
+    attribute.setFieldLength(static_cast<Adesk::UInt16>(std::clamp(f.integer(73), 0, 0xFFFF)));
+}
+
+// The attribute subclass's version (kept as read) first; a version of 0 when only the lock is given,
+// as readers take the first 280 for the version.
+void WriteAttributeVersion(WriteContext& ctx, const AcDbText& attribute, std::string_view marker,
+                           bool locked) {
+    const DxfTagList kept = SubclassGroups(attribute, marker);
+    if (!kept.empty())
+        ctx.raw(kept);
+    else if (locked)
+        ctx.out.integer(280, 0);
+}
+
+// The field length and the vertical mode, the lock after them.
+void WriteAttributeTail(WriteContext& ctx, const AcDbText& attribute, Adesk::UInt16 fieldLength,
+                        bool locked) {
+    if (fieldLength != 0)
+        ctx.out.integer(73, fieldLength);
+    if (attribute.verticalMode() != AcDb::kTextBase)
+        ctx.out.integer(74, attribute.verticalMode());
+    if (locked)
+        ctx.out.integer(280, 1);
+}
+
 void WriteStyleName(WriteContext& ctx, AcDbObjectId style) {
     const auto* record = AcDbSymbolTableRecord::cast(ObjectOf(style));
     ctx.text(7, record != nullptr ? record->nameText().c_str() : L"Standard");
@@ -77,9 +121,7 @@ bool ReadTextFields(ReadContext& ctx, const Record& r, AcDbText& text, int verti
     text.setRotation(DegreesToRadians(f.real(50)));
     text.setOblique(
         std::clamp(DegreesToRadians(f.real(51)), DegreesToRadians(-85.0), DegreesToRadians(85.0)));
-    if (const AcDbObjectId style =
-            ctx.keptRecordByName(RootObject::kTextStyleTable, OwnValue(r, 7, "Standard"));
-        !style.isNull())
+    if (const AcDbObjectId style = ctx.ensureTextStyle(OwnValue(r, 7, "Standard")); !style.isNull())
         text.setTextStyle(style);
     text.setHorizontalMode(static_cast<AcDb::TextHorzMode>(std::clamp(f.integer(72), 0, 5)));
     text.setVerticalMode(static_cast<AcDb::TextVertMode>(std::clamp(f.integer(verticalCode), 0, 3)));
@@ -143,6 +185,7 @@ bool ReadAttributeDefinition(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     def.setConstant((flags & 2) != 0);
     def.setVerifiable((flags & 4) != 0);
     def.setPreset((flags & 8) != 0);
+    ReadAttributeSubclass(ctx, r, "AcDbAttributeDefinition", f, def);
     KeepAttributeEmbeddedObject(r, "AcDbAttributeDefinition", def);
     return true;
 }
@@ -151,12 +194,12 @@ void WriteAttributeDefinition(WriteContext& ctx, const AcDbEntity& e) {
     const auto& def = static_cast<const AcDbAttributeDefinition&>(e);
     WriteTextFields(ctx, def);
     ctx.out.string(100, "AcDbAttributeDefinition");
+    WriteAttributeVersion(ctx, def, "AcDbAttributeDefinition", def.lockPositionInBlock());
     ctx.text(3, def.promptConst());
     ctx.text(2, def.tagConst());
     ctx.out.integer(70, (def.isInvisible() ? 1 : 0) | (def.isConstant() ? 2 : 0) |
                             (def.isVerifiable() ? 4 : 0) | (def.isPreset() ? 8 : 0));
-    if (def.verticalMode() != AcDb::kTextBase)
-        ctx.out.integer(74, def.verticalMode());
+    WriteAttributeTail(ctx, def, def.fieldLength(), def.lockPositionInBlock());
     WriteEmbeddedObject(ctx, def.embeddedObject());
 }
 
@@ -170,6 +213,9 @@ bool ReadAttribute(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     const int flags = f.integer(70);
     attribute.setInvisible((flags & 1) != 0);
     attribute.setConstant((flags & 2) != 0);
+    attribute.setVerifiable((flags & 4) != 0);
+    attribute.setPreset((flags & 8) != 0);
+    ReadAttributeSubclass(ctx, r, "AcDbAttribute", f, attribute);
     KeepAttributeEmbeddedObject(r, "AcDbAttribute", attribute);
     return true;
 }
@@ -178,11 +224,17 @@ void WriteAttribute(WriteContext& ctx, const AcDbEntity& e) {
     const auto& attribute = static_cast<const AcDbAttribute&>(e);
     WriteTextFields(ctx, attribute);
     ctx.out.string(100, "AcDbAttribute");
+    WriteAttributeVersion(ctx, attribute, "AcDbAttribute", attribute.lockPositionInBlock());
     ctx.text(2, attribute.tagConst());
-    ctx.out.integer(70, (attribute.isInvisible() ? 1 : 0) | (attribute.isConstant() ? 2 : 0));
-    if (attribute.verticalMode() != AcDb::kTextBase)
-        ctx.out.integer(74, attribute.verticalMode());
+    ctx.out.integer(70, (attribute.isInvisible() ? 1 : 0) | (attribute.isConstant() ? 2 : 0) |
+                            (attribute.isVerifiable() ? 4 : 0) | (attribute.isPreset() ? 8 : 0));
+    WriteAttributeTail(ctx, attribute, attribute.fieldLength(), attribute.lockPositionInBlock());
     WriteEmbeddedObject(ctx, attribute.embeddedObject());
+}
+
+// The background fill of an MTEXT: its flags, colour, scale and transparency.
+bool IsBackgroundCode(int code) {
+    return code == 90 || code == 63 || code == 421 || code == 431 || code == 441 || code == 45;
 }
 
 bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
@@ -220,13 +272,23 @@ bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     mtext.setAttachment(static_cast<AcDbMText::AttachmentPoint>(std::clamp(f.integer(71, 1), 1, 9)));
     if (f.real(44) > 0.0)
         mtext.setLineSpacingFactor(f.real(44));
-    if (const AcDbObjectId style = ctx.keptRecordByName(RootObject::kTextStyleTable, value(7, "Standard"));
-        !style.isNull())
+    if (const AcDbObjectId style = ctx.ensureTextStyle(value(7, "Standard")); !style.isNull())
         mtext.setTextStyle(style);
     if (f.has(11))
         mtext.setDirection(f.point(11).asVector());
     else if (f.has(50))
         mtext.setRotation(DegreesToRadians(f.real(50))); // degrees, as every angle group of DXF
+    if (f.real(46) > 0.0)
+        mtext.setHeight(f.real(46));
+    mtext.setFlowDirection(static_cast<AcDbMText::FlowDirection>(std::clamp(f.integer(72, 1), 1, 5)));
+    mtext.setLineSpacingStyle(static_cast<AcDb::LineSpacingStyle>(std::clamp(f.integer(73, 1), 1, 2)));
+    // The background fill, which nothing the host does changes, is kept as read.
+    KeepSubclassGroups(ctx, r, "AcDbMText", IsBackgroundCode, mtext);
+    PackedDxfTags layout;
+    for (const Tag& t : groups)
+        if (t.code == 11 || t.code == 21 || t.code == 31 || t.code == 42 || t.code == 43)
+            layout.append(t.code, t.value);
+    mtext.setLayoutGroups(std::move(layout));
     PackedDxfTags section;
     for (std::size_t i = own; i < r.tags.size() && r.tags[i].code != 1001; ++i)
         section.append(r.tags[i].code, r.tags[i].value);
@@ -242,8 +304,10 @@ void WriteMText(WriteContext& ctx, const AcDbEntity& e) {
     out.point(10, p.x, p.y, p.z);
     out.real(40, mtext.textHeight());
     out.real(41, mtext.width());
+    if (mtext.height() != 0.0)
+        out.real(46, mtext.height());
     out.integer(71, mtext.attachment());
-    out.integer(72, 5);
+    out.integer(72, mtext.flowDirection());
     const std::u16string contents = WideToUtf16(mtext.contentsConst());
     std::size_t start = 0;
     while (contents.size() - start > kMTextChunk) {
@@ -259,10 +323,18 @@ void WriteMText(WriteContext& ctx, const AcDbEntity& e) {
     const AcGeVector3d normal = mtext.normal();
     if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)
         out.point(210, normal.x, normal.y, normal.z);
-    // The rotation in degrees rather than the direction vector: it reads back unchanged.
-    out.real(50, RadiansToDegrees(mtext.rotation()));
-    out.integer(73, 1);
+    // The direction vector the text was read with while it keeps its layout, else the rotation in
+    // degrees: it reads back unchanged.
+    bool direction = false;
+    mtext.layoutGroups().forEach([&](int code, std::string_view value) {
+        direction = direction || code == 11;
+        out.string(code, value);
+    });
+    if (!direction)
+        out.real(50, RadiansToDegrees(mtext.rotation()));
+    out.integer(73, mtext.lineSpacingStyle());
     out.real(44, mtext.lineSpacingFactor());
+    WriteSubclassGroups(ctx, mtext, "AcDbMText");
     WriteEmbeddedObject(ctx, mtext.embeddedObject());
 }
 

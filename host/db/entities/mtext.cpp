@@ -26,11 +26,11 @@ ACHAR* AcDbMText::contents() const {
 Acad::ErrorStatus AcDbMText::setContents(const ACHAR* contents) {
     if (contents == nullptr)
         return Acad::eNullObjectPointer;
-    return host::ent::SetChecked(*this, mContents, contents);
+    return layoutChanged(host::ent::SetChecked(*this, mContents, contents));
 }
 
 Acad::ErrorStatus AcDbMText::setContents(CString contents) {
-    return host::ent::SetChecked(*this, mContents, std::move(contents));
+    return layoutChanged(host::ent::SetChecked(*this, mContents, std::move(contents)));
 }
 
 CString AcDbMText::text() const {
@@ -70,22 +70,43 @@ Acad::ErrorStatus AcDbMText::setWidth(double width) {
     return placeChanged(host::ent::SetChecked(*this, mWidth, width, host::ent::IsNonNegative(width)));
 }
 
+Acad::ErrorStatus AcDbMText::setHeight(double height) {
+    return placeChanged(
+        host::ent::SetChecked(*this, mDefinedHeight, height, host::ent::IsNonNegative(height)));
+}
+
+Acad::ErrorStatus AcDbMText::setFlowDirection(FlowDirection direction) {
+    return layoutChanged(
+        host::ent::SetChecked(*this, mFlowDirection, direction, direction >= kLtoR && direction <= kByStyle));
+}
+
+Acad::ErrorStatus AcDbMText::setLineSpacingStyle(AcDb::LineSpacingStyle style) {
+    return layoutChanged(host::ent::SetChecked(*this, mLineSpacingStyle, style,
+                                               style == AcDb::kAtLeast || style == AcDb::kExactly));
+}
+
 Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint attachment) {
-    return host::ent::SetChecked(*this, mAttachment, attachment,
-                                 attachment >= kTopLeft && attachment <= kBottomRight);
+    return layoutChanged(host::ent::SetChecked(*this, mAttachment, attachment,
+                                               attachment >= kTopLeft && attachment <= kBottomRight));
 }
 
 Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId style) {
-    return host::ent::SetChecked(*this, mStyle, style);
+    return layoutChanged(host::ent::SetChecked(*this, mStyle, style));
 }
 
 Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double factor) {
-    return host::ent::SetChecked(*this, mSpacing, factor, factor >= 0.25 && factor <= 4.0);
+    return layoutChanged(host::ent::SetChecked(*this, mSpacing, factor, factor >= 0.25 && factor <= 4.0));
 }
 
 Acad::ErrorStatus AcDbMText::placeChanged(Acad::ErrorStatus es) {
     if (es == Acad::eOk)
         mEmbeddedObject.clear();
+    return layoutChanged(es);
+}
+
+Acad::ErrorStatus AcDbMText::layoutChanged(Acad::ErrorStatus es) {
+    if (es == Acad::eOk)
+        mLayoutGroups.clear();
     return es;
 }
 
@@ -164,7 +185,9 @@ Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& xform) {
     mRotation = host::ent::AngleInPlane(normal, dir);
     mHeight *= scale;
     mWidth *= scale;
+    mDefinedHeight *= scale;
     mEmbeddedObject.clear();
+    mLayoutGroups.clear();
     return Acad::eOk;
 }
 

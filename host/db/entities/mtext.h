@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace AcDb {
+enum LineSpacingStyle { kAtLeast = 1, kExactly = 2 };
+} // namespace AcDb
+
 class AcDbMText : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbMText);
@@ -50,6 +54,13 @@ public:
     double width() const { return mWidth; }
     // 0: no wrapping.
     Acad::ErrorStatus setWidth(double width);
+    // The height of the column the text was given (0: none).
+    double height() const { return mDefinedHeight; }
+    Acad::ErrorStatus setHeight(double height);
+    FlowDirection flowDirection() const { return mFlowDirection; }
+    Acad::ErrorStatus setFlowDirection(FlowDirection direction);
+    AcDb::LineSpacingStyle lineSpacingStyle() const { return mLineSpacingStyle; }
+    Acad::ErrorStatus setLineSpacingStyle(AcDb::LineSpacingStyle style);
     AttachmentPoint attachment() const { return mAttachment; }
     Acad::ErrorStatus setAttachment(AttachmentPoint attachment);
     AcDbObjectId textStyle() const { return mStyle; }
@@ -69,6 +80,12 @@ public:
     // as read while the text keeps its place, direction and size; empty once one of those changes.
     const host::PackedDxfTags& embeddedObject() const { return mEmbeddedObject; }
     void setEmbeddedObject(host::PackedDxfTags groups) { mEmbeddedObject = std::move(groups); }
+    // Host hook for the drawing reader and writer: the groups of the text's record that follow from
+    // how the program that wrote it laid it out (the direction vector it was placed by, 11; the size
+    // of its lines, 42 and 43), written back as read while the text keeps its place, direction,
+    // size, contents, style, attachment and spacing; empty once one of those changes.
+    const host::PackedDxfTags& layoutGroups() const { return mLayoutGroups; }
+    void setLayoutGroups(host::PackedDxfTags groups) { mLayoutGroups = std::move(groups); }
 
 protected:
     AcDbMText(const AcDbMText&) = default;
@@ -87,8 +104,11 @@ private:
     // Offset of the attachment point from the block's top-left corner, in text coordinates.
     void attachmentOffset(double blockWidth, double blockHeight, double& dx, double& dy) const;
     std::vector<AcDbEntity*> lineTexts() const;
-    // A change of what the embedded object repeats: the object is dropped. Passes `es` on.
+    // A change of what the embedded object repeats: the object is dropped, and the layout groups
+    // with it. Passes `es` on.
     Acad::ErrorStatus placeChanged(Acad::ErrorStatus es);
+    // A change of the layout: the layout groups are dropped. Passes `es` on.
+    Acad::ErrorStatus layoutChanged(Acad::ErrorStatus es);
 
     CString mContents;
     AcGePoint3d mLocation;
@@ -96,8 +116,12 @@ private:
     double mRotation = 0.0;
     double mHeight = 2.5;
     double mWidth = 0.0;
+    double mDefinedHeight = 0.0;
     double mSpacing = 1.0;
     AttachmentPoint mAttachment = kTopLeft;
+    FlowDirection mFlowDirection = kByStyle;
+    AcDb::LineSpacingStyle mLineSpacingStyle = AcDb::kAtLeast;
     AcDbObjectId mStyle;
     host::PackedDxfTags mEmbeddedObject;
+    host::PackedDxfTags mLayoutGroups;
 };

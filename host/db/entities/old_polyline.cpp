@@ -154,6 +154,18 @@ Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOn() {
+    assertWriteEnabled();
+    mLinetypeGeneration = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOff() {
+    assertWriteEnabled();
+    mLinetypeGeneration = false;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) {
     if (!std::isfinite(elevation))
         return Acad::eInvalidInput;
@@ -236,6 +248,7 @@ AcDbPolyline* AcDb2dPolyline::toLightweight() const {
                             v->endWidth());
     });
     pl->setClosed(mClosed);
+    pl->setPlinegen(mLinetypeGeneration);
     pl->setNormal(mNormal);
     pl->setElevation(mElevation);
     pl->setThickness(mThickness);

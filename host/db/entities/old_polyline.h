@@ -77,6 +77,10 @@ public:
     Adesk::Boolean isClosed() const override { return mClosed; }
     Acad::ErrorStatus makeClosed();
     Acad::ErrorStatus makeOpen();
+    // The line type's pattern runs on across the vertices instead of starting anew at each.
+    Adesk::Boolean isLinetypeGenerationOn() const { return mLinetypeGeneration; }
+    Acad::ErrorStatus setLinetypeGenerationOn();
+    Acad::ErrorStatus setLinetypeGenerationOff();
     double elevation() const { return mElevation; }
     Acad::ErrorStatus setElevation(double elevation);
     AcGeVector3d normal() const { return mNormal; }
@@ -128,6 +132,7 @@ private:
     host::ent::OwnedEntities mVertices;
     AcDb::Poly2dType mType = AcDb::k2dSimplePoly;
     bool mClosed = false;
+    bool mLinetypeGeneration = false;
     double mElevation = 0.0;
     double mThickness = 0.0;
     double mDefaultStartWidth = 0.0;

@@ -163,6 +163,11 @@ void AcDbPolyline::setClosed(Adesk::Boolean closed) {
     mClosed = closed;
 }
 
+void AcDbPolyline::setPlinegen(Adesk::Boolean plinegen) {
+    assertWriteEnabled();
+    mPlinegen = plinegen;
+}
+
 void AcDbPolyline::setElevation(double elevation) {
     if (!std::isfinite(elevation))
         return;

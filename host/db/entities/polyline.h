@@ -48,6 +48,9 @@ public:
 
     Adesk::Boolean isClosed() const override { return mClosed; }
     void setClosed(Adesk::Boolean closed);
+    // The line type's pattern runs on across the vertices instead of starting anew at each.
+    Adesk::Boolean hasPlinegen() const { return mPlinegen; }
+    void setPlinegen(Adesk::Boolean plinegen);
     double elevation() const { return mElevation; }
     void setElevation(double elevation);
     AcGeVector3d normal() const { return mNormal; }
@@ -87,6 +90,7 @@ private:
 
     std::vector<Vertex> mVerts;
     bool mClosed = false;
+    bool mPlinegen = false;
     double mElevation = 0.0;
     double mThickness = 0.0;
     AcGeVector3d mNormal = AcGeVector3d::kZAxis;

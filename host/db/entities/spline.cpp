@@ -24,6 +24,10 @@ bool Finite(const AcGePoint3d& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+double Tolerance(double value) {
+    return std::isfinite(value) && value >= 0.0 ? value : AcDbSpline::kDefaultTolerance;
+}
+
 // The normal of the plane holding all points (within a tolerance relative to their spread); false when
 // they are not planar.
 bool PlaneOf(const std::vector<AcGePoint3d>& pts, AcGeVector3d& normal) {
@@ -79,7 +83,7 @@ AcDbSpline::AcDbSpline(int degree, Adesk::Boolean rational, Adesk::Boolean close
 Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, Adesk::Boolean rational, Adesk::Boolean closed,
                                            Adesk::Boolean periodic, const AcGePoint3dArray& controlPoints,
                                            const AcGeDoubleArray& knots, const AcGeDoubleArray& weights,
-                                           double, double) {
+                                           double controlPtTol, double knotTol) {
     if (controlPoints.length() > kMaxPoints || knots.length() > kMaxPoints + 32)
         return Acad::eExcessiveItemCount;
     host::ent::Nurbs curve;
@@ -97,6 +101,8 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, Adesk::Boolean rational, 
     mFitPoints.clear();
     mClosed = closed;
     mPeriodic = periodic;
+    mControlTolerance = Tolerance(controlPtTol);
+    mKnotTolerance = Tolerance(knotTol);
     return Acad::eOk;
 }
 
@@ -117,8 +123,8 @@ Acad::ErrorStatus AcDbSpline::getNurbsData(int& degree, Adesk::Boolean& rational
         knots.append(k);
     for (double w : mCurve.weights)
         weights.append(w);
-    controlPtTol = 1e-10;
-    knotTol = 1e-10;
+    controlPtTol = mControlTolerance;
+    knotTol = mKnotTolerance;
     return Acad::eOk;
 }
 
@@ -140,6 +146,34 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
     mClosed = false;
     mPeriodic = false;
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::keepFitData(const AcGePoint3dArray& fitPoints, double fitTolerance,
+                                          const AcGeVector3d& startTangent, const AcGeVector3d& endTangent) {
+    if (fitPoints.length() > kMaxPoints)
+        return Acad::eExcessiveItemCount;
+    std::vector<AcGePoint3d> pts = ToVector(fitPoints);
+    if (!std::all_of(pts.begin(), pts.end(), Finite))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mFitPoints = std::move(pts);
+    mFitTolerance = Tolerance(fitTolerance);
+    mStartTangent = startTangent;
+    mEndTangent = endTangent;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSpline::setNormal(const AcGeVector3d& normal) {
+    if (normal.isZeroLength() || !std::isfinite(normal.length()))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mNormal = host::ent::SafeNormal(normal);
+    return Acad::eOk;
+}
+
+void AcDbSpline::setOtherFlags(int flags) {
+    assertWriteEnabled();
+    mOtherFlags = flags & ~7;
 }
 
 Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
@@ -360,6 +394,7 @@ Acad::ErrorStatus AcDbSpline::subTransformBy(const AcGeMatrix3d& xform) {
         mStartTangent = xform * mStartTangent;
     if (!mEndTangent.isZeroLength())
         mEndTangent = xform * mEndTangent;
+    mNormal = host::ent::TransformNormal(xform, mNormal);
     return Acad::eOk;
 }
 

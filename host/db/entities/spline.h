@@ -11,6 +11,8 @@ public:
     ACRX_DECLARE_MEMBERS(AcDbSpline);
     // At most this many control or fit points.
     static constexpr int kMaxPoints = 1000000;
+    // The tolerances a spline has unless given others.
+    static constexpr double kDefaultTolerance = 1e-10;
 
     AcDbSpline() = default;
     // The cubic through the fit points (order = degree + 1; only 4 is supported).
@@ -21,7 +23,8 @@ public:
     AcRxObject* clone() const override { return new AcDbSpline(*this); }
 
     // eInvalidInput when degree, knots (count controlPoints + degree + 1, non-decreasing) and weights
-    // (empty, or one positive weight per control point when rational) do not agree.
+    // (empty, or one positive weight per control point when rational) do not agree. A tolerance that
+    // is negative or not finite is taken as kDefaultTolerance. Drops the fit data.
     Acad::ErrorStatus setNurbsData(int degree, Adesk::Boolean rational, Adesk::Boolean closed,
                                    Adesk::Boolean periodic, const AcGePoint3dArray& controlPoints,
                                    const AcGeDoubleArray& knots, const AcGeDoubleArray& weights,
@@ -37,6 +40,13 @@ public:
     Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance,
                                  Adesk::Boolean& tangentsExist, AcGeVector3d& startTangent,
                                  AcGeVector3d& endTangent) const;
+    // Host hook for the drawing reader: the fit points, fit tolerance and end tangents a file gives
+    // with the control points, kept as given without fitting the curve anew (eInvalidInput for a point
+    // that is not finite, eExcessiveItemCount beyond kMaxPoints).
+    Acad::ErrorStatus keepFitData(const AcGePoint3dArray& fitPoints, double fitTolerance,
+                                  const AcGeVector3d& startTangent, const AcGeVector3d& endTangent);
+    // The fit tolerance, also without fit points (kDefaultTolerance unless given).
+    double fitTolerance() const { return mFitTolerance; }
     Adesk::Boolean hasFitData() const { return !mFitPoints.empty(); }
     Acad::ErrorStatus purgeFitData();
     int numFitPoints() const { return static_cast<int>(mFitPoints.size()); }
@@ -51,6 +61,13 @@ public:
     double weightAt(int index) const;
     Acad::ErrorStatus setWeightAt(int index, double weight);
     Adesk::Boolean isNull() const { return mCurve.controlPoints.empty(); }
+    // Host hooks for the drawing reader and writer: the normal a file gives a planar spline (group
+    // 210), turned with the spline; and the flags of group 70 beyond closed, periodic and rational
+    // (planar, linear, how the spline was made), as read.
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    int otherFlags() const { return mOtherFlags; }
+    void setOtherFlags(int flags);
 
     Adesk::Boolean isClosed() const override;
     Adesk::Boolean isPeriodic() const override { return mPeriodic; }
@@ -78,9 +95,13 @@ private:
 
     host::ent::Nurbs mCurve;
     std::vector<AcGePoint3d> mFitPoints;
-    double mFitTolerance = 0.0;
+    double mFitTolerance = kDefaultTolerance;
+    double mControlTolerance = kDefaultTolerance;
+    double mKnotTolerance = kDefaultTolerance;
     AcGeVector3d mStartTangent;
     AcGeVector3d mEndTangent;
+    AcGeVector3d mNormal = AcGeVector3d::kZAxis;
+    int mOtherFlags = 0;
     bool mClosed = false;
     bool mPeriodic = false;
 };

@@ -390,6 +390,14 @@ Acad::ErrorStatus AcDbAttributeDefinition::setVerifiable(Adesk::Boolean value) {
     return host::ent::SetChecked(*this, mVerifiable, value);
 }
 
+Acad::ErrorStatus AcDbAttributeDefinition::setLockPositionInBlock(bool lock) {
+    return host::ent::SetChecked(*this, mLockPosition, lock);
+}
+
+Acad::ErrorStatus AcDbAttributeDefinition::setFieldLength(Adesk::UInt16 length) {
+    return host::ent::SetChecked(*this, mFieldLength, length);
+}
+
 void AcDbAttributeDefinition::subList() const {
     listText("ATTDEF");
     host::ent::ListText("tag", mTag.View());
@@ -400,7 +408,9 @@ AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, con
     : AcDbText(position, text, style), mTag(NormalTag(tag)) {}
 
 AcDbAttribute::AcDbAttribute(const AcDbAttribute& other)
-    : AcDbText(other), mTag(other.mTag), mInvisible(other.mInvisible), mConstant(other.mConstant),
+    : AcDbText(other), mTag(other.mTag), mFieldLength(other.mFieldLength), mInvisible(other.mInvisible),
+      mConstant(other.mConstant), mPreset(other.mPreset), mVerifiable(other.mVerifiable),
+      mLockPosition(other.mLockPosition),
       mMText(other.mMText ? static_cast<AcDbMText*>(other.mMText->clone()) : nullptr) {}
 
 AcDbAttribute::~AcDbAttribute() {
@@ -423,6 +433,22 @@ Acad::ErrorStatus AcDbAttribute::setConstant(Adesk::Boolean value) {
     return host::ent::SetChecked(*this, mConstant, value);
 }
 
+Acad::ErrorStatus AcDbAttribute::setPreset(Adesk::Boolean value) {
+    return host::ent::SetChecked(*this, mPreset, value);
+}
+
+Acad::ErrorStatus AcDbAttribute::setVerifiable(Adesk::Boolean value) {
+    return host::ent::SetChecked(*this, mVerifiable, value);
+}
+
+Acad::ErrorStatus AcDbAttribute::setLockPositionInBlock(bool lock) {
+    return host::ent::SetChecked(*this, mLockPosition, lock);
+}
+
+Acad::ErrorStatus AcDbAttribute::setFieldLength(Adesk::UInt16 length) {
+    return host::ent::SetChecked(*this, mFieldLength, length);
+}
+
 Acad::ErrorStatus AcDbAttribute::setAttributeFromBlock(const AcDbAttributeDefinition* definition,
                                                        const AcGeMatrix3d& blockTransform) {
     if (definition == nullptr)
@@ -440,6 +466,10 @@ Acad::ErrorStatus AcDbAttribute::setAttributeFromBlock(const AcDbAttributeDefini
     mTag = definition->tagConst();
     mInvisible = definition->isInvisible();
     mConstant = definition->isConstant();
+    mPreset = definition->isPreset();
+    mVerifiable = definition->isVerifiable();
+    mLockPosition = definition->lockPositionInBlock();
+    mFieldLength = definition->fieldLength();
     return Acad::eOk;
 }
 

@@ -149,6 +149,12 @@ public:
     Acad::ErrorStatus setPreset(Adesk::Boolean value);
     Adesk::Boolean isVerifiable() const { return mVerifiable; }
     Acad::ErrorStatus setVerifiable(Adesk::Boolean value);
+    // The attribute keeps its place in the block when the reference is edited.
+    bool lockPositionInBlock() const { return mLockPosition; }
+    Acad::ErrorStatus setLockPositionInBlock(bool lock);
+    // The length of the field (0: not given).
+    Adesk::UInt16 fieldLength() const { return mFieldLength; }
+    Acad::ErrorStatus setFieldLength(Adesk::UInt16 length);
 
 protected:
     AcDbAttributeDefinition(const AcDbAttributeDefinition&) = default;
@@ -157,10 +163,12 @@ protected:
 private:
     CString mTag;
     CString mPrompt;
+    Adesk::UInt16 mFieldLength = 0;
     bool mInvisible = false;
     bool mConstant = false;
     bool mPreset = false;
     bool mVerifiable = false;
+    bool mLockPosition = false;
 };
 
 // An attribute of a block reference: a tagged text, or a multiline text when it is a multiline
@@ -184,6 +192,16 @@ public:
     Acad::ErrorStatus setInvisible(Adesk::Boolean value);
     Adesk::Boolean isConstant() const { return mConstant; }
     Acad::ErrorStatus setConstant(Adesk::Boolean value);
+    Adesk::Boolean isPreset() const { return mPreset; }
+    Acad::ErrorStatus setPreset(Adesk::Boolean value);
+    Adesk::Boolean isVerifiable() const { return mVerifiable; }
+    Acad::ErrorStatus setVerifiable(Adesk::Boolean value);
+    // The attribute keeps its place in the block when the reference is edited.
+    bool lockPositionInBlock() const { return mLockPosition; }
+    Acad::ErrorStatus setLockPositionInBlock(bool lock);
+    // The length of the field (0: not given).
+    Adesk::UInt16 fieldLength() const { return mFieldLength; }
+    Acad::ErrorStatus setFieldLength(Adesk::UInt16 length);
 
     // Copies the definition's text, tag, flags and placement, transformed by the block transform.
     Acad::ErrorStatus setAttributeFromBlock(const AcDbAttributeDefinition* definition,
@@ -209,8 +227,12 @@ protected:
 
 private:
     CString mTag;
+    Adesk::UInt16 mFieldLength = 0;
     bool mInvisible = false;
     bool mConstant = false;
+    bool mPreset = false;
+    bool mVerifiable = false;
+    bool mLockPosition = false;
     AcDbMText* mMText = nullptr; // owned
 };
 
