@@ -11,6 +11,7 @@
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/image_groups.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/leader_codec.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/write_context.h"
@@ -270,14 +271,16 @@ void WriteWipeout(WriteContext& ctx, const AcDbEntity& e) {
     AcGeVector3d u, v;
     wipeout.getOrientation(origin, u, v);
     out.string(100, "AcDbWipeout");
-    out.integer(90, 0);
+    // Its class version, display flags, clipping and clip mode as read: the host shows every wipeout
+    // clipped by its boundary.
+    out.string(90, SubclassValue(wipeout, "AcDbWipeout", 90, "0"));
     WritePoint(out, 10, origin);
     out.point(11, u.x, u.y, u.z);
     out.point(12, v.x, v.y, v.z);
     out.point2d(13, 1.0, 1.0);
     out.string(340, "0");
-    out.integer(70, 7); // shown, shown when not aligned, clipped
-    out.integer(280, 1);
+    out.string(70, SubclassValue(wipeout, "AcDbWipeout", 70, "7")); // shown, shown when not aligned, clipped
+    out.string(280, SubclassValue(wipeout, "AcDbWipeout", 280, "1"));
     out.integer(281, wipeout.brightness());
     out.integer(282, wipeout.contrast());
     out.integer(283, wipeout.fade());
@@ -291,6 +294,8 @@ void WriteWipeout(WriteContext& ctx, const AcDbEntity& e) {
         out.point2d(14, clip[i].x - 0.5, 0.5 - clip[i].y);
     if (!rectangle && !clip.isEmpty())
         out.point2d(14, clip[0].x - 0.5, 0.5 - clip[0].y);
+    if (const std::string mode = SubclassValue(wipeout, "AcDbWipeout", 290, ""); !mode.empty())
+        out.string(290, mode);
 }
 
 bool ReadWipeout(ReadContext& ctx, const Record& r, AcDbEntity& e) {
@@ -319,6 +324,9 @@ bool ReadWipeout(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     if (wipeout.setClipBoundary(rectangle ? AcDbRasterImage::kRect : AcDbRasterImage::kPoly, clip) !=
         Acad::eOk)
         ctx.keepAsProxy = true;
+    KeepSubclassGroups(
+        ctx, r, "AcDbWipeout",
+        [](int code) { return code == 90 || code == 70 || code == 280 || code == 290; }, wipeout);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_codecs.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/read_context.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/hatch.h"
@@ -155,6 +156,7 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     double elevation = 0.0;
     AcGeVector3d normal = AcGeVector3d::kZAxis;
     std::wstring name = L"SOLID";
+    int associative = 0;
     bool supported = true;
     // Up to the paths: elevation point, normal, name, flags.
     while (c.more() && c.code() != 91) {
@@ -176,6 +178,10 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         case 2:
             name = ctx.wide(c.value());
             c.skip();
+            break;
+        case 71:
+            if (!c.integer(associative))
+                return false;
             break;
         default:
             c.skip();
@@ -210,7 +216,7 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         for (std::size_t i = pathsFrom; i < c.at(); ++i)
             sourcePaths.append(r.tags[i].code, r.tags[i].value);
     }
-    int style = 0, patternType = 1, lineCount = 0;
+    int style = 0, patternType = 1, lineCount = 0, isDouble = 0;
     double angle = 0.0, scale = 1.0;
     std::vector<AcDbHatch::PatternDefinition> definitions;
     while (supported && c.more() && c.code() != 1001) {
@@ -218,6 +224,14 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         switch (c.code()) {
         case 75:
             ok = c.integer(style);
+            break;
+        case 77:
+            ok = c.integer(isDouble);
+            break;
+        case 98: // the seed points, kept with the paths
+            sourcePaths.append(98, c.value());
+            for (c.skip(); c.code() == 10 || c.code() == 20; c.skip())
+                sourcePaths.append(c.code(), c.value());
             break;
         case 76:
             ok = c.integer(patternType);
@@ -246,6 +260,14 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         return true;
     }
     hatch.setHatchStyle(static_cast<AcDbHatch::HatchStyle>(std::clamp(style, 0, 2)));
+    hatch.setPatternDouble(isDouble != 0);
+    hatch.setAssociative(associative != 0);
+    // The pixel size and a gradient, which nothing the host does changes, are kept as read: the
+    // gradient runs from its 450 to the end of the subclass.
+    KeepSubclassGroups(
+        ctx, r, "AcDbHatch",
+        [gradient = false](int code) mutable { return (gradient = gradient || code == 450) || code == 47; },
+        hatch);
     hatch.setPatternAngle(DegreesToRadians(angle));
     if (scale > 0.0)
         hatch.setPatternScale(scale);
@@ -265,9 +287,15 @@ void WriteHatch(WriteContext& ctx, const AcDbEntity& e) {
     ctx.text(2, hatch.patternName());
     const bool solid = hatch.isSolidFill();
     out.integer(70, solid ? 1 : 0);
-    out.integer(71, 0);
+    // The objects an associative hatch follows are named in its paths as read.
+    out.integer(71, hatch.associative() && !hatch.sourcePaths().empty() ? 1 : 0);
     out.integer(91, hatch.numLoops());
-    hatch.sourcePaths().forEach([&out](int code, std::string_view value) { out.string(code, value); });
+    bool seeds = false;
+    hatch.sourcePaths().forEach([&](int code, std::string_view value) {
+        seeds = seeds || code == 98;
+        if (!seeds)
+            out.string(code, value);
+    });
     for (int i = 0; hatch.sourcePaths().empty() && i < hatch.numLoops(); ++i) {
         Adesk::Int32 type = 0;
         AcGePoint2dArray vertices;
@@ -292,7 +320,7 @@ void WriteHatch(WriteContext& ctx, const AcDbEntity& e) {
     if (!solid) {
         out.real(52, RadiansToDegrees(hatch.patternAngle()));
         out.real(41, hatch.patternScale());
-        out.integer(77, 0);
+        out.integer(77, hatch.patternDouble() ? 1 : 0);
         out.integer(78, hatch.numPatternDefinitions());
         for (int i = 0; i < hatch.numPatternDefinitions(); ++i) {
             double angle = 0, bx = 0, by = 0, ox = 0, oy = 0;
@@ -308,7 +336,19 @@ void WriteHatch(WriteContext& ctx, const AcDbEntity& e) {
                 out.real(49, dashes[k]);
         }
     }
-    out.integer(98, 0);
+    const DxfTagList kept = SubclassGroups(hatch, "AcDbHatch");
+    const auto gradient =
+        std::find_if(kept.begin(), kept.end(), [](const DxfTag& t) { return t.code == 450; });
+    ctx.raw(DxfTagList(kept.begin(), gradient));
+    seeds = false;
+    hatch.sourcePaths().forEach([&](int code, std::string_view value) {
+        seeds = seeds || code == 98;
+        if (seeds)
+            out.string(code, value);
+    });
+    if (!seeds)
+        out.integer(98, 0);
+    ctx.raw(DxfTagList(gradient, kept.end()));
 }
 
 constexpr EntityCodec kCodecs[] = {

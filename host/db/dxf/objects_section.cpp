@@ -619,9 +619,9 @@ void WriteObjects(WriteContext& ctx) {
     ctx.out.string(2, "OBJECTS");
     ObjectWriter writer(ctx);
     writer.write(RootObjectId(ctx.db, RootObject::kNamedObjectsDictionary));
-    // Writing a dictionary can note more extension dictionaries: the list grows while it is walked.
-    for (std::size_t i = 0; i < ctx.extensionDictionaries.size(); ++i)
-        writer.write(ctx.extensionDictionaries[i]);
+    // Writing an object can note more objects the records own: the list grows while it is walked.
+    for (std::size_t i = 0; i < ctx.ownedObjects.size(); ++i)
+        writer.write(ctx.ownedObjects[i]);
     ctx.out.string(0, "ENDSEC");
 }
 

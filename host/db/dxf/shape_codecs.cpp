@@ -4,6 +4,7 @@
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/image_groups.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/ellipse.h"
@@ -184,6 +185,35 @@ void ReadOldViewportData(AcDbViewport& viewport) {
     viewport.setXDataGroups(std::move(kept));
 }
 
+// The codes of a viewport's groups the host models (its place, size, view, frozen layers, clip).
+bool IsModelledViewportCode(int code) {
+    switch (code) {
+    case 10:
+    case 20:
+    case 30:
+    case 40:
+    case 41:
+    case 69:
+    case 12:
+    case 22:
+    case 16:
+    case 26:
+    case 36:
+    case 17:
+    case 27:
+    case 37:
+    case 42:
+    case 45:
+    case 51:
+    case 331:
+    case 341:
+    case 340:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ReadViewport(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     Fields f;
     if (!f.gather(ctx, r))
@@ -224,6 +254,10 @@ bool ReadViewport(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     }
     if (!f.has(12))
         ReadOldViewportData(viewport);
+    // The view's settings the host does not model (snap, grid, clipping planes, UCS, render and
+    // shade modes, lighting, status and flags beyond what the host models) are kept as read.
+    KeepSubclassGroups(
+        ctx, r, "AcDbViewport", [](int code) { return !IsModelledViewportCode(code); }, viewport);
     return true;
 }
 
@@ -231,44 +265,68 @@ void WriteViewport(WriteContext& ctx, const AcDbEntity& e) {
     const auto& viewport = static_cast<const AcDbViewport&>(e);
     TagWriter& out = ctx.out;
     out.string(100, "AcDbViewport");
+    // The settings kept as read, else the host's defaults; those left over follow the others.
+    DxfTagList kept = SubclassGroups(viewport, "AcDbViewport");
+    const auto setting = [&](int code, const char* fallback) {
+        const auto found =
+            std::find_if(kept.begin(), kept.end(), [code](const DxfTag& t) { return t.code == code; });
+        std::string value = found != kept.end() ? found->value : fallback;
+        if (found != kept.end())
+            kept.erase(found);
+        return value;
+    };
+    const auto write = [&](std::initializer_list<std::pair<int, const char*>> groups) {
+        for (const auto& [code, fallback] : groups)
+            ctx.raw({{code, setting(code, fallback)}});
+    };
     const AcGePoint3d c = viewport.centerPoint();
     out.point(10, c.x, c.y, c.z);
     out.real(40, viewport.width());
     out.real(41, viewport.height());
-    out.integer(68, viewport.isOn() ? 1 : 0);
+    // The status as read (its place in the stack of viewports) while it agrees with on or off.
+    std::int64_t status = 0;
+    ParseInt(setting(68, ""), status);
+    out.integer(68,
+                static_cast<int>(viewport.isOn() ? (status > 0 ? status : 1) : (status <= 0 ? status : 0)));
     out.integer(69, viewport.number() > 0 ? viewport.number() : 2); // the id as read
     out.point2d(12, viewport.viewCenter().x, viewport.viewCenter().y);
-    out.point2d(13, 0.0, 0.0);
-    out.point2d(14, 10.0, 10.0);
-    out.point2d(15, 10.0, 10.0);
+    write({{13, "0"}, {23, "0"}, {14, "10"}, {24, "10"}, {15, "10"}, {25, "10"}});
     const AcGeVector3d d = viewport.viewDirection();
     out.point(16, d.x, d.y, d.z);
     const AcGePoint3d t = viewport.viewTarget();
     out.point(17, t.x, t.y, t.z);
     out.real(42, viewport.lensLength());
-    out.real(43, 0.0);
-    out.real(44, 0.0);
+    write({{43, "0"}, {44, "0"}});
     out.real(45, viewport.viewHeight());
-    out.real(50, 0.0);
+    write({{50, "0"}});
     out.real(51, RadiansToDegrees(viewport.twistAngle()));
-    out.integer(72, 1000);
+    write({{72, "1000"}});
     AcDbObjectIdArray frozen;
     viewport.getFrozenLayerList(frozen);
     for (int i = 0; i < frozen.length(); ++i)
         ctx.handle(331, frozen[i]);
-    out.integer(90, 32864 | (viewport.isNonRectClipOn() ? 0x10000 : 0));
+    std::int64_t flags = 32864;
+    ParseInt(setting(90, "32864"), flags);
+    out.integer(90, static_cast<int>((flags & ~0x10000) | (viewport.isNonRectClipOn() ? 0x10000 : 0)));
     if (!viewport.nonRectClipEntityId().isNull())
         ctx.handle(340, viewport.nonRectClipEntityId());
-    out.string(1, "");
-    out.integer(281, 0);
-    out.integer(71, 1);
-    out.integer(74, 0);
-    out.point(110, 0.0, 0.0, 0.0);
-    out.point(111, 1.0, 0.0, 0.0);
-    out.point(112, 0.0, 1.0, 0.0);
-    out.integer(79, 0);
-    out.real(146, 0.0);
-    out.integer(170, 0);
+    write({{1, ""},
+           {281, "0"},
+           {71, "1"},
+           {74, "0"},
+           {110, "0"},
+           {120, "0"},
+           {130, "0"},
+           {111, "1"},
+           {121, "0"},
+           {131, "0"},
+           {112, "0"},
+           {122, "1"},
+           {132, "0"},
+           {79, "0"},
+           {146, "0"},
+           {170, "0"}});
+    ctx.raw(kept);
 }
 
 // The edge vectors in the file are one pixel long; the entity keeps the full edges.
@@ -298,6 +356,9 @@ bool ReadImage(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     for (const Tag& t : r.tags)
         if (t.code == 290) // clip mode: 1 shows what lies outside the boundary
             image.setClipInverted(t.value.find('1') != std::string_view::npos);
+    // The class version and the reactor the definition follows the image by are kept as read.
+    KeepSubclassGroups(
+        ctx, r, "AcDbRasterImage", [](int code) { return code == 90 || code == 360; }, image);
     return true;
 }
 
@@ -311,7 +372,13 @@ void WriteImage(WriteContext& ctx, const AcDbEntity& e) {
     if (pixels.x <= 0.0 || pixels.y <= 0.0)
         pixels = AcGeVector2d(1.0, 1.0);
     out.string(100, "AcDbRasterImage");
-    out.integer(90, 0);
+    const DxfTagList kept = SubclassGroups(image, "AcDbRasterImage");
+    const auto keptValue = [&kept](int code, const char* fallback) {
+        const auto found =
+            std::find_if(kept.begin(), kept.end(), [code](const DxfTag& t) { return t.code == code; });
+        return found != kept.end() ? found->value : std::string(fallback);
+    };
+    out.string(90, keptValue(90, "0"));
     out.point(10, origin.x, origin.y, origin.z);
     out.point(11, u.x / pixels.x, u.y / pixels.x, u.z / pixels.x);
     out.point(12, v.x / pixels.y, v.y / pixels.y, v.z / pixels.y);
@@ -325,6 +392,8 @@ void WriteImage(WriteContext& ctx, const AcDbEntity& e) {
     out.integer(281, image.brightness());
     out.integer(282, image.contrast());
     out.integer(283, image.fade());
+    if (const std::string reactor = keptValue(360, ""); !reactor.empty())
+        ctx.raw({{360, reactor}});
     const AcGePoint2dArray& clip = image.clipBoundary();
     const bool clipped = image.clipBoundaryType() != AcDbRasterImage::kInvalid && clip.length() >= 2;
     out.integer(71, clipped ? image.clipBoundaryType() : 1);

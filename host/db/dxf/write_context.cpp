@@ -23,12 +23,9 @@ void WriteContext::text(int code, const wchar_t* value) {
 }
 
 void WriteContext::raw(const DxfTagList& tags) {
-    bool inDictionaryGroup = false;
     for (const DxfTag& tag : tags) {
-        if (tag.code == 102)
-            inDictionaryGroup = tag.value == "{ACAD_XDICTIONARY";
-        else if (tag.code == 360 && inDictionaryGroup)
-            noteDictionary(tag.value);
+        if (tag.code == 360)
+            noteOwnedObject(tag.value);
         if (KindOfCode(tag.code) == ValueKind::String)
             text(tag.code, Utf8ToUtf16(tag.value));
         else
@@ -66,11 +63,11 @@ const WriteContext::MadeBlock* WriteContext::madeBlockOf(AcDbObjectId source) co
     return nullptr;
 }
 
-void WriteContext::noteDictionary(std::string_view handleText) {
+void WriteContext::noteOwnedObject(std::string_view handleText) {
     std::uint64_t value = 0;
     AcDbObjectId id;
     if (ParseHex(handleText, value) && db.getAcDbObjectId(id, false, AcDbHandle(value)) == Acad::eOk)
-        extensionDictionaries.push_back(id);
+        ownedObjects.push_back(id);
 }
 
 void WriteContext::extensionDictionary(const AcDbObject& object) {
@@ -80,7 +77,7 @@ void WriteContext::extensionDictionary(const AcDbObject& object) {
     out.string(102, "{ACAD_XDICTIONARY");
     handle(360, dictionary);
     out.string(102, "}");
-    extensionDictionaries.push_back(dictionary);
+    ownedObjects.push_back(dictionary);
 }
 
 } // namespace host::dxf

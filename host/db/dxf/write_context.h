@@ -42,8 +42,9 @@ struct WriteContext {
     std::vector<std::string> proxyClassOrder;
     // Entities left out because their class has no DXF writer, by class name.
     std::map<std::string, int> unwritable;
-    // Extension dictionaries of the entities written, for the OBJECTS section.
-    std::vector<AcDbObjectId> extensionDictionaries;
+    // Objects the records written own (extension dictionaries, image definition reactors ...), for the
+    // OBJECTS section.
+    std::vector<AcDbObjectId> ownedObjects;
     // The entities written, for the draw-order tables that name them.
     std::unordered_set<AcDbObjectId> writtenEntities;
     // Blocks written under a name of the file's own: a dimension's block that is not anonymous
@@ -74,8 +75,8 @@ struct WriteContext {
     // place), when no object and no record of this save has it yet; else a new one.
     std::uint64_t recordHandle(AcDbObjectId owner, bool second);
     std::unordered_set<std::uint64_t> recordHandlesUsed;
-    // Groups kept as read; text values (UTF-8) are encoded for this file. An extension dictionary
-    // they name is noted for the OBJECTS section.
+    // Groups kept as read; text values (UTF-8) are encoded for this file. An object they own (360) is
+    // noted for the OBJECTS section.
     void raw(const DxfTagList& tags);
     // The object's extended data, the last groups of its record.
     void xdata(const AcDbObject& object) { raw(object.xDataGroups()); }
@@ -86,8 +87,8 @@ struct WriteContext {
     // The object's extension dictionary group (102 {ACAD_XDICTIONARY / 360 / 102 }), when it has one;
     // the dictionary is noted for the OBJECTS section.
     void extensionDictionary(const AcDbObject& object);
-    // Notes the extension dictionary of this handle (of a record kept as read) for the OBJECTS section.
-    void noteDictionary(std::string_view handleText);
+    // Notes the object of this handle (owned by a record kept as read) for the OBJECTS section.
+    void noteOwnedObject(std::string_view handleText);
 };
 
 } // namespace host::dxf

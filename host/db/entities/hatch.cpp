@@ -149,6 +149,10 @@ Acad::ErrorStatus AcDbHatch::setAssociative(Adesk::Boolean value) {
     return host::ent::SetChecked(*this, mAssociative, value);
 }
 
+Acad::ErrorStatus AcDbHatch::setPatternDouble(Adesk::Boolean isDouble) {
+    return host::ent::SetChecked(*this, mDouble, isDouble);
+}
+
 Acad::ErrorStatus AcDbHatch::setElevation(double elevation) {
     return host::ent::SetChecked(*this, mElevation, elevation, std::isfinite(elevation));
 }

@@ -46,6 +46,9 @@ public:
     Acad::ErrorStatus setPatternSpace(double space);
     Adesk::Boolean associative() const { return mAssociative; }
     Acad::ErrorStatus setAssociative(Adesk::Boolean value);
+    // A user-defined pattern crossed by its lines turned a quarter turn.
+    Adesk::Boolean patternDouble() const { return mDouble; }
+    Acad::ErrorStatus setPatternDouble(Adesk::Boolean isDouble);
     double elevation() const { return mElevation; }
     Acad::ErrorStatus setElevation(double elevation);
     AcGeVector3d normal() const { return mNormal; }
@@ -83,7 +86,8 @@ public:
     Acad::ErrorStatus setPatternDefinitions(HatchPatternType type, const ACHAR* name,
                                             std::vector<PatternDefinition> definitions);
     // Host hook for the drawing reader and writer: the boundary paths as read (groups from the first
-    // 92 on), written back as they were while the loops are unchanged; empty once they change.
+    // 92 on, with the objects an associative hatch follows), then the seed points (98 and their
+    // points), written back as they were while the loops are unchanged; empty once they change.
     const host::PackedDxfTags& sourcePaths() const { return mSourcePaths; }
     void setSourcePaths(host::PackedDxfTags groups) { mSourcePaths = std::move(groups); }
 
@@ -133,6 +137,7 @@ private:
     double mAngle = 0.0;
     double mSpace = 1.0;
     bool mAssociative = false;
+    bool mDouble = false;
     double mElevation = 0.0;
     AcGeVector3d mNormal = AcGeVector3d::kZAxis;
     HatchStyle mStyle = kNormal;
