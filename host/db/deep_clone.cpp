@@ -3,6 +3,7 @@
 #include "host/db/deep_clone.h"
 
 #include "host/db/block_table.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/dimension.h"
 #include "host/db/entities/leader.h"
@@ -113,6 +114,7 @@ AcDbObjectId DeepClone::copyEntity(const AcDbEntity& source, AcDbObjectId destBl
 }
 
 void DeepClone::repoint(AcDbEntity& copy) {
+    dxf::ForgetHandles(copy);
     if (const AcDbObjectId id = layer(copy.layerId()); !id.isNull())
         copy.setLayer(id);
     if (const AcDbObjectId id = linetype(copy.linetypeId()); !id.isNull())

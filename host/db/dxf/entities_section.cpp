@@ -254,7 +254,8 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
         KeepGroup(ref, kReferenceGroups, code, r.value(code));
         return 1.0;
     };
-    ref.setScaleFactors(AcGeScale3d(factor(41, "X"), factor(42, "Y"), factor(43, "Z")));
+    const double x = factor(41, "X"), y = factor(42, "Y"), z = factor(43, "Z");
+    ref.setScaleFactors(AcGeScale3d(x, y, z));
     if (!zeroAxes.empty())
         ctx.noteValue(r, "块参照", "的 " + zeroAxes + " 比例为 0：按 1 绘制，比例按原值保留");
     if (auto* array = AcDbMInsertBlock::cast(&ref)) {

@@ -28,6 +28,13 @@ bool Fields::gather(ReadContext& ctx, const Record& record) {
             seen_[tag.code] = true;
         }
     }
+    // An elevation (38), which old writers give instead of the z of the points, is their z.
+    if (seen_[38])
+        for (int z = 30; z <= 33; ++z)
+            if (seen_[z - 20] && !seen_[z]) {
+                reals_[z] = reals_[38];
+                seen_[z] = true;
+            }
     return true;
 }
 

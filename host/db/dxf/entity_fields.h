@@ -17,7 +17,8 @@ public:
     // Reads the numbers of codes 10..59, 70..79, 90..99, 210..239 and 270..289 of the record's data
     // (after its first subclass marker but AcDbEntity, whose groups and those before it reuse some of
     // those codes) up to an embedded object (whose groups repeat some of those codes with other
-    // meanings); false on a malformed number.
+    // meanings); false on a malformed number. An elevation (38) given for points without their z
+    // (10 to 13 without 30 to 33, as old writers give them) is taken as their z.
     bool gather(ReadContext& ctx, const Record& record);
 
     double real(int code, double fallback = 0.0) const { return has(code) ? reals_[code] : fallback; }

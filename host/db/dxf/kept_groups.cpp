@@ -2,6 +2,9 @@
 
 #include "host/db/dxf/write_context.h"
 
+#include <utility>
+#include <vector>
+
 namespace host::dxf {
 
 void KeepGroup(AcDbEntity& entity, std::string_view marker, int code, std::string_view value) {
@@ -58,6 +61,28 @@ void WriteFileGroups(WriteContext& ctx, const AcDbEntity& entity, bool head) {
             chosen.push_back({code, std::string(value)});
     });
     ctx.raw(chosen);
+}
+
+void ForgetHandles(AcDbEntity& copy) {
+    if (copy.fileGroups().empty())
+        return;
+    // Each 102 group, and each group outside them, with whether it names an object.
+    std::vector<std::pair<DxfTagList, bool>> pieces;
+    bool inGroup = false;
+    copy.fileGroups().forEach([&](int code, std::string_view value) {
+        if (!inGroup)
+            pieces.emplace_back();
+        pieces.back().first.push_back({code, std::string(value)});
+        pieces.back().second = pieces.back().second || KindOfCode(code) == ValueKind::Handle;
+        if (code == 102)
+            inGroup = value.starts_with('{');
+    });
+    PackedDxfTags kept;
+    for (const auto& [groups, handles] : pieces)
+        if (!handles)
+            for (const DxfTag& t : groups)
+                kept.append(t.code, t.value);
+    copy.setFileGroups(std::move(kept));
 }
 
 void PrependFileGroups(AcDbEntity& entity, PackedDxfTags groups) {

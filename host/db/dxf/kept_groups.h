@@ -54,6 +54,9 @@ void WriteSubclassGroups(WriteContext& ctx, const AcDbEntity& entity, std::strin
 // Writes the 102 groups kept (`head`, written before the extension dictionary) or those of the
 // AcDbEntity subclass.
 void WriteFileGroups(WriteContext& ctx, const AcDbEntity& entity, bool head);
+// Drops the groups kept as read that name objects by their handles (and the 102 groups holding
+// such names, reactors among them): for a copy in another database.
+void ForgetHandles(AcDbEntity& copy);
 // Puts `groups` (those of the head and the AcDbEntity subclass) before the ones the entity's codec kept.
 void PrependFileGroups(AcDbEntity& entity, PackedDxfTags groups);
 

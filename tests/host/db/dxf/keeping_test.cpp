@@ -9,21 +9,26 @@
 #include "host/db/dxf/dxf_file.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
 #include "host/db/entities/hatch.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
+#include "host/db/entities/polyline.h"
 #include "host/db/entities/table.h"
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/db/resbuf.h"
+#include "host/db/text_style_table.h"
 #include "round_trip_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -227,6 +232,205 @@ TEST(DxfKeeping, LayersOnlyEntitiesNameAreMade) {
     const auto* layers = AcDbLayerTable::cast(host::ObjectOf(db.layerTableId()));
     EXPECT_TRUE(layers->has(L"墙体"));
     EXPECT_EQ(ModelEntities(db).at(0)->layer(), CString(L"墙体"));
+}
+
+// A drawing whose new objects get handles from 100 on, clear of the handles its records name.
+std::string DrawingNaming(const std::string& entities) {
+    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  9\n$HANDSEED\n  5\n100\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n" +
+           entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// The record of handle `handle` in a written drawing, from its "0" group to the next one.
+std::string RecordOf(const std::string& text, const std::string& type, const std::string& handle) {
+    const std::size_t at = text.find("  0\n" + type + "\n  5\n" + handle + "\n");
+    if (at == std::string::npos)
+        return {};
+    return text.substr(at, text.find("  0\n", at + 1) - at);
+}
+
+// A LINE with application data, reactors and the groups of its AcDbEntity subclass the host does
+// not model (material, colour name, plot style, shadows).
+const std::string kDressedLine =
+    "  0\nLINE\n  5\n2A\n102\n{QUORLIN\n  1\napplication data\n 10\n99\n 40\n9\n102\n}\n"
+    "102\n{ACAD_REACTORS\n330\n2B\n102\n}\n100\nAcDbEntity\n  8\n0\n347\n2C\n 62\n1\n420\n1193046\n"
+    "430\nBOOK$NAME\n380\n3\n390\n2D\n284\n2\n100\nAcDbLine\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n "
+    "31\n0\n";
+
+TEST(DxfKeeping, GroupsTheHostDoesNotModelAreWrittenWhereTheyWereRead) {
+    const auto [once, twice] = SaveTwice(DrawingNaming(kDressedLine));
+    EXPECT_EQ(once, twice);
+    const std::string line = RecordOf(once, "LINE", "2A");
+    // The 102 groups before the owner; the others after the groups the host writes itself.
+    EXPECT_TRUE(line.starts_with("  0\nLINE\n  5\n2A\n102\n{QUORLIN\n  1\napplication data\n 10\n99\n 40\n9\n"
+                                 "102\n}\n102\n{ACAD_REACTORS\n330\n2B\n102\n}\n330\n"))
+        << line;
+    EXPECT_NE(
+        line.find("100\nAcDbEntity\n  8\n0\n 62\n1\n420\n1193046\n347\n2C\n430\nBOOK$NAME\n380\n3\n390\n2D\n"
+                  "284\n2\n100\nAcDbLine\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n 31\n0\n"),
+        std::string::npos)
+        << line;
+}
+
+// Groups of an application reuse the codes of the entity's own data: they are not taken for it.
+TEST(DxfKeeping, ApplicationDataIsNotTakenForTheEntitysOwn) {
+    const std::string appData =
+        "102\n{QUORLIN\n  1\napplication data\n 10\n99\n 20\n98\n 40\n9\n 70\n1\n102\n}\n";
+    const auto record = [&appData](const char* type, const char* data) {
+        return std::string("  0\n") + type + "\n  5\n2A\n" + appData + "100\nAcDbEntity\n  8\n0\n" + data;
+    };
+    struct Case {
+        const char* name;
+        std::string record;
+        std::function<void(const AcDbEntity&)> check;
+    };
+    const Case cases[] = {
+        {"text",
+         record("TEXT", "100\nAcDbText\n 10\n1\n 20\n2\n 30\n0\n 40\n2.5\n  1\nreal\n100\nAcDbText\n"),
+         [](const AcDbEntity& e) {
+             const auto& text = static_cast<const AcDbText&>(e);
+             EXPECT_STREQ(text.textStringConst(), L"real");
+             EXPECT_EQ(text.height(), 2.5);
+             EXPECT_EQ(text.position(), AcGePoint3d(1, 2, 0));
+         }},
+        {"lwpolyline",
+         record("LWPOLYLINE", "100\nAcDbPolyline\n 90\n2\n 70\n0\n 10\n1\n 20\n2\n 10\n3\n 20\n4\n"),
+         [](const AcDbEntity& e) {
+             const auto& pline = static_cast<const AcDbPolyline&>(e);
+             ASSERT_EQ(pline.numVerts(), 2u);
+             AcGePoint2d first;
+             pline.getPointAt(0, first);
+             EXPECT_EQ(first, AcGePoint2d(1, 2));
+             EXPECT_FALSE(pline.isClosed());
+         }},
+        {"circle", record("CIRCLE", "100\nAcDbCircle\n 10\n1\n 20\n2\n 30\n0\n 40\n5\n"),
+         [](const AcDbEntity& e) { EXPECT_EQ(static_cast<const AcDbCircle&>(e).radius(), 5.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, DrawingNaming(c.record)), Acad::eOk)
+            << host::dxf::LastDxfError();
+        c.check(*ModelEntities(db).at(0));
+        std::string saved;
+        ASSERT_EQ(host::dxf::WriteDxfToString(db, saved), Acad::eOk);
+        EXPECT_NE(
+            RecordOf(saved, c.record.substr(4, c.record.find('\n', 4) - 4), "2A").find("  5\n2A\n" + appData),
+            std::string::npos);
+    }
+}
+
+TEST(DxfKeeping, ColourNameGoesWhenTheColourChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(AcDbEntity&)> change;
+        bool named;
+    };
+    const Case cases[] = {
+        {"the same colour", [](AcDbEntity& e) { e.setColor(e.color()); }, true},
+        {"another true colour",
+         [](AcDbEntity& e) {
+             AcCmColor other;
+             other.setRGB(1, 2, 3);
+             e.setColor(other);
+         },
+         false},
+        {"an index", [](AcDbEntity& e) { e.setColorIndex(3); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, DrawingNaming(kDressedLine)), Acad::eOk)
+            << host::dxf::LastDxfError();
+        c.change(*ModelEntities(db).at(0));
+        std::string saved;
+        ASSERT_EQ(host::dxf::WriteDxfToString(db, saved), Acad::eOk);
+        const std::string line = RecordOf(saved, "LINE", "2A");
+        EXPECT_EQ(line.find("430\nBOOK$NAME\n") != std::string::npos, c.named) << line;
+        EXPECT_NE(line.find("347\n2C\n"), std::string::npos) << line; // the material stays
+    }
+}
+
+// A copy in another drawing keeps what names no object of the first.
+TEST(DxfKeeping, ACopyInAnotherDrawingLeavesTheHandlesBehind) {
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, DrawingNaming(kDressedLine)), Acad::eOk)
+        << host::dxf::LastDxfError();
+    AcDbObjectIdArray ids;
+    ids.append(ModelEntities(db).at(0)->objectId());
+    AcDbDatabase* copy = nullptr;
+    ASSERT_EQ(db.wblock(copy, ids, AcGePoint3d::kOrigin), Acad::eOk);
+    const std::unique_ptr<AcDbDatabase> owned(copy);
+    std::string saved;
+    ASSERT_EQ(host::dxf::WriteDxfToString(*copy, saved), Acad::eOk);
+    const std::size_t at = saved.find("  0\nLINE\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = saved.substr(at, saved.find("  0\n", at + 1) - at);
+    EXPECT_NE(line.find("102\n{QUORLIN\n  1\napplication data\n"), std::string::npos) << line;
+    EXPECT_NE(line.find("420\n1193046\n430\nBOOK$NAME\n380\n3\n284\n2\n100\nAcDbLine\n"), std::string::npos)
+        << line;
+    for (const char* gone : {"{ACAD_REACTORS", "347\n", "390\n"})
+        EXPECT_EQ(line.find(gone), std::string::npos) << gone;
+}
+
+// An MTEXT keeps the direction vector and the size it was laid out with until its layout changes.
+TEST(DxfKeeping, MTextLayoutAsReadUntilTheTextChanges) {
+    const std::string mtext =
+        "  0\nMTEXT\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbMText\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n"
+        " 41\n40\n 71\n1\n 72\n1\n  1\nAB\n 11\n0.6\n 21\n0.8\n 31\n0\n 42\n38.5\n 43\n12.25\n";
+    const std::string asRead = " 11\n0.6\n 21\n0.8\n 31\n0\n 42\n38.5\n 43\n12.25\n";
+    struct Case {
+        const char* name;
+        std::function<void(AcDbMText&)> change;
+    };
+    const Case cases[] = {
+        {"unchanged", [](AcDbMText&) {}},
+        {"new contents", [](AcDbMText& m) { m.setContents(L"ABC"); }},
+        {"moved", [](AcDbMText& m) { m.setLocation(AcGePoint3d(5, 5, 0)); }},
+        {"another spacing", [](AcDbMText& m) { m.setLineSpacingFactor(2.0); }},
+        {"scaled", [](AcDbMText& m) { m.transformBy(AcGeMatrix3d::scaling(2.0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, DrawingNaming(mtext)), Acad::eOk)
+            << host::dxf::LastDxfError();
+        auto* text = AcDbMText::cast(ModelEntities(db).at(0));
+        ASSERT_NE(text, nullptr);
+        EXPECT_NEAR(text->rotation(), std::atan2(0.8, 0.6), 1e-15);
+        c.change(*text);
+        std::string saved;
+        ASSERT_EQ(host::dxf::WriteDxfToString(db, saved), Acad::eOk);
+        const std::string record = RecordOf(saved, "MTEXT", "2A");
+        const bool unchanged = std::string_view(c.name) == "unchanged";
+        EXPECT_EQ(record.find(asRead) != std::string::npos, unchanged) << record;
+        EXPECT_EQ(record.find("\n 50\n") != std::string::npos, !unchanged) << record;
+    }
+}
+
+TEST(DxfKeeping, TextStylesOnlyTextsNameAreMade) {
+    AcDbDatabase db(false, true);
+    const std::string text =
+        "  0\nTEXT\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n0\n 20\n0\n 30\n0\n"
+        " 40\n2.5\n  1\nT\n  7\n仿宋体\n100\nAcDbText\n";
+    const std::string tables =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nSTYLE\n  0\nSTYLE\n  2\nStandard\n"
+        " 70\n0\n  3\ntxt\n  0\nENDTAB\n  0\nENDSEC\n";
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(
+                  db, "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  0\nENDSEC\n" + tables +
+                          "  0\nSECTION\n  2\nENTITIES\n" + text + "  0\nENDSEC\n  0\nEOF\n"),
+              Acad::eOk)
+        << host::dxf::LastDxfError();
+    const auto* style = AcDbTextStyleTableRecord::cast(
+        host::ObjectOf(static_cast<const AcDbText*>(ModelEntities(db).at(0))->textStyle()));
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->nameText(), L"仿宋体");
+    const ACHAR* font = nullptr;
+    ASSERT_EQ(style->fileName(font), Acad::eOk);
+    EXPECT_STREQ(font, L"txt");
+    std::string saved;
+    ASSERT_EQ(host::dxf::WriteDxfToString(db, saved), Acad::eOk);
+    EXPECT_NE(RecordOf(saved, "TEXT", "2A").find("  7\n仿宋体\n"), std::string::npos);
 }
 
 TEST(DxfKeeping, CountsAreCappedOnEachFactor) {

@@ -3,6 +3,7 @@
 
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
+#include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/ellipse.h"
 #include "host/db/entities/mtext.h"
@@ -186,6 +187,70 @@ TEST(DxfOutOfRangeValues, NotesNameTheLineWithoutAHandleAndStopAfterTwenty) {
     ASSERT_EQ(notes.size(), 21u);
     EXPECT_EQ(notes[19], "圆（第 319 行）的半径为 0：按原值保留，不绘制");
     EXPECT_EQ(notes[20], "另有 6 个对象的数值超出范围，未逐一列出");
+}
+
+// A reference scaled by 0 on an axis is drawn as scaled by 1 there; the 0 is written back while the
+// axis keeps that scale.
+TEST(DxfOutOfRangeValues, ZeroScaleIsDrawnAsOneAndWrittenBack) {
+    struct Case {
+        const char* scales;
+        AcGeScale3d drawn;
+        const char* note;
+    };
+    const Case cases[] = {
+        {" 41\n2\n 42\n2\n 43\n0\n", {2, 2, 1}, "块参照（句柄 2A）的 Z 比例为 0：按 1 绘制，比例按原值保留"},
+        {" 41\n0.0\n 42\n3\n 43\n0\n",
+         {1, 3, 1},
+         "块参照（句柄 2A）的 X、Z 比例为 0：按 1 绘制，比例按原值保留"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string record =
+            std::string("  0\nINSERT\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n"
+                        "  2\nB\n 10\n1\n 20\n2\n 30\n0\n") +
+            c.scales;
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, Drawing(record)), Acad::eOk) << host::dxf::LastDxfError();
+        EXPECT_EQ(Notes(), std::vector<std::string>{c.note});
+        auto* reference = ByHandle<AcDbBlockReference>(db, 0x2A);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->scaleFactors(), c.drawn);
+        EXPECT_NE(Saved(db).find(std::string(" 10\n1\n 20\n2\n 30\n0\n") + c.scales), std::string::npos);
+
+        // Scaled anew, the reference is written with its new scale.
+        ASSERT_EQ(reference->setScaleFactors(AcGeScale3d(4, 5, 6)), Acad::eOk);
+        EXPECT_NE(Saved(db).find(" 41\n4\n 42\n5\n 43\n6\n"), std::string::npos);
+    }
+}
+
+// Old writers give the elevation (38) instead of the z of the points: it is their z, written there.
+TEST(DxfCommonGroups, AnElevationIsTheZOfThePointsWithoutOne) {
+    struct Case {
+        const char* name;
+        const char* record;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"circle",
+         "  0\nCIRCLE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbCircle\n 38\n4\n 10\n1\n 20\n2\n 40\n3\n",
+         "AcDbCircle\n 10\n1\n 20\n2\n 30\n4\n 40\n3\n"},
+        {"text",
+         "  0\nTEXT\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 38\n4\n 10\n1\n 20\n2\n 40\n2.5\n"
+         "  1\nT\n100\nAcDbText\n",
+         "AcDbText\n 10\n1\n 20\n2\n 30\n4\n 40\n2.5\n"},
+        {"z given",
+         "  0\nCIRCLE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbCircle\n 38\n4\n 10\n1\n 20\n2\n 30\n5\n"
+         " 40\n3\n",
+         "AcDbCircle\n 10\n1\n 20\n2\n 30\n5\n 40\n3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, Drawing(c.record)), Acad::eOk)
+            << host::dxf::LastDxfError();
+        const std::string saved = Saved(db);
+        EXPECT_NE(saved.find(c.saved), std::string::npos) << saved.substr(saved.find("  0\nENTITIES"));
+    }
 }
 
 TEST(DxfCommonGroups, TakenAfterTheSubclassMarkersAndSavedBeforeThem) {
