@@ -3,6 +3,7 @@
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/read_context.h"
 #include "host/db/dxf/write_context.h"
@@ -175,6 +176,9 @@ bool ReadLwPolyline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     }
     if (f.has(43) && f.real(43) != 0.0)
         pline.setConstantWidth(f.real(43));
+    // The vertices' identifiers, one a vertex, are kept as read.
+    KeepSubclassGroups(
+        ctx, r, "AcDbPolyline", [](int code) { return code == 91; }, pline);
     return true;
 }
 
@@ -190,10 +194,16 @@ void WriteLwPolyline(WriteContext& ctx, const AcDbEntity& e) {
     if (pline.elevation() != 0.0)
         out.real(38, pline.elevation());
     WriteThickness(ctx, pline.thickness());
+    // The vertices' identifiers as read, while there is one for each vertex.
+    DxfTagList identifiers = SubclassGroups(pline, "AcDbPolyline");
+    if (identifiers.size() != pline.numVerts())
+        identifiers.clear();
     for (unsigned int i = 0; i < pline.numVerts(); ++i) {
         AcGePoint2d p;
         pline.getPointAt(i, p);
         out.point2d(10, p.x, p.y);
+        if (!identifiers.empty())
+            ctx.raw({identifiers[i]});
         double start = 0.0, end = 0.0;
         pline.getWidthsAt(i, start, end);
         if (!hasConstant && (start != 0.0 || end != 0.0)) {

@@ -237,6 +237,12 @@ bool IsBackgroundCode(int code) {
     return code == 90 || code == 63 || code == 421 || code == 431 || code == 441 || code == 45;
 }
 
+// The columns of an MTEXT as files before the embedded object give them: their type, count, flow,
+// automatic height, width, gutter and heights.
+bool IsColumnCode(int code) {
+    return code == 75 || code == 76 || code == 78 || code == 79 || code == 48 || code == 49 || code == 50;
+}
+
 bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     // The text's own groups end at an embedded object, which repeats the insertion point as its 11
     // and the columns' sizes under the text's codes: that section is kept as read, up to the
@@ -274,10 +280,15 @@ bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         mtext.setLineSpacingFactor(f.real(44));
     if (const AcDbObjectId style = ctx.ensureTextStyle(value(7, "Standard")); !style.isNull())
         mtext.setTextStyle(style);
+    // Columns (from their type, 75, on) give their heights as 50 too: the rotation comes before them.
+    const auto columns =
+        std::find_if(groups.begin(), groups.end(), [](const Tag& t) { return t.code == 75; });
+    const auto rotation = std::find_if(groups.begin(), columns, [](const Tag& t) { return t.code == 50; });
+    double degrees = 0.0;
     if (f.has(11))
         mtext.setDirection(f.point(11).asVector());
-    else if (f.has(50))
-        mtext.setRotation(DegreesToRadians(f.real(50))); // degrees, as every angle group of DXF
+    else if (rotation != columns && ctx.real(*rotation, degrees))
+        mtext.setRotation(DegreesToRadians(degrees)); // degrees, as every angle group of DXF
     if (f.real(46) > 0.0)
         mtext.setHeight(f.real(46));
     mtext.setFlowDirection(static_cast<AcDbMText::FlowDirection>(std::clamp(f.integer(72, 1), 1, 5)));
@@ -285,9 +296,10 @@ bool ReadMText(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     // The background fill, which nothing the host does changes, is kept as read.
     KeepSubclassGroups(ctx, r, "AcDbMText", IsBackgroundCode, mtext);
     PackedDxfTags layout;
-    for (const Tag& t : groups)
-        if (t.code == 11 || t.code == 21 || t.code == 31 || t.code == 42 || t.code == 43)
-            layout.append(t.code, t.value);
+    for (auto t = groups.begin(); t != groups.end(); ++t)
+        if (t < columns ? t->code == 11 || t->code == 21 || t->code == 31 || t->code == 42 || t->code == 43
+                        : IsColumnCode(t->code))
+            layout.append(t->code, t->value);
     mtext.setLayoutGroups(std::move(layout));
     PackedDxfTags section;
     for (std::size_t i = own; i < r.tags.size() && r.tags[i].code != 1001; ++i)
@@ -325,16 +337,24 @@ void WriteMText(WriteContext& ctx, const AcDbEntity& e) {
         out.point(210, normal.x, normal.y, normal.z);
     // The direction vector the text was read with while it keeps its layout, else the rotation in
     // degrees: it reads back unchanged.
-    bool direction = false;
+    bool direction = false, columns = false;
     mtext.layoutGroups().forEach([&](int code, std::string_view value) {
+        columns = columns || code == 75;
         direction = direction || code == 11;
-        out.string(code, value);
+        if (!columns)
+            out.string(code, value);
     });
     if (!direction)
         out.real(50, RadiansToDegrees(mtext.rotation()));
     out.integer(73, mtext.lineSpacingStyle());
     out.real(44, mtext.lineSpacingFactor());
     WriteSubclassGroups(ctx, mtext, "AcDbMText");
+    columns = false;
+    mtext.layoutGroups().forEach([&](int code, std::string_view value) {
+        columns = columns || code == 75;
+        if (columns)
+            out.string(code, value);
+    });
     WriteEmbeddedObject(ctx, mtext.embeddedObject());
 }
 

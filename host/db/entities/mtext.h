@@ -82,8 +82,9 @@ public:
     void setEmbeddedObject(host::PackedDxfTags groups) { mEmbeddedObject = std::move(groups); }
     // Host hook for the drawing reader and writer: the groups of the text's record that follow from
     // how the program that wrote it laid it out (the direction vector it was placed by, 11; the size
-    // of its lines, 42 and 43), written back as read while the text keeps its place, direction,
-    // size, contents, style, attachment and spacing; empty once one of those changes.
+    // of its lines, 42 and 43; its columns, from 75 on), written back as read while the text keeps
+    // its place, direction, size, contents, style, attachment and spacing; empty once one of those
+    // changes.
     const host::PackedDxfTags& layoutGroups() const { return mLayoutGroups; }
     void setLayoutGroups(host::PackedDxfTags groups) { mLayoutGroups = std::move(groups); }
 

@@ -373,12 +373,15 @@ TEST(DxfKeeping, ACopyInAnotherDrawingLeavesTheHandlesBehind) {
         EXPECT_EQ(line.find(gone), std::string::npos) << gone;
 }
 
-// An MTEXT keeps the direction vector and the size it was laid out with until its layout changes.
+// An MTEXT keeps the direction vector, the size and the columns it was laid out with until its
+// layout changes; the columns' heights (50) are not taken for its rotation.
 TEST(DxfKeeping, MTextLayoutAsReadUntilTheTextChanges) {
     const std::string mtext =
         "  0\nMTEXT\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbMText\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n"
-        " 41\n40\n 71\n1\n 72\n1\n  1\nAB\n 11\n0.6\n 21\n0.8\n 31\n0\n 42\n38.5\n 43\n12.25\n";
+        " 41\n40\n 71\n1\n 72\n1\n  1\nAB\n 11\n0.6\n 21\n0.8\n 31\n0\n 42\n38.5\n 43\n12.25\n"
+        " 75\n2\n 76\n2\n 79\n0\n 48\n20\n 49\n2\n 50\n10\n 50\n12\n";
     const std::string asRead = " 11\n0.6\n 21\n0.8\n 31\n0\n 42\n38.5\n 43\n12.25\n";
+    const std::string columns = " 75\n2\n 76\n2\n 79\n0\n 48\n20\n 49\n2\n 50\n10\n 50\n12\n";
     struct Case {
         const char* name;
         std::function<void(AcDbMText&)> change;
@@ -404,8 +407,32 @@ TEST(DxfKeeping, MTextLayoutAsReadUntilTheTextChanges) {
         const std::string record = RecordOf(saved, "MTEXT", "2A");
         const bool unchanged = std::string_view(c.name) == "unchanged";
         EXPECT_EQ(record.find(asRead) != std::string::npos, unchanged) << record;
-        EXPECT_EQ(record.find("\n 50\n") != std::string::npos, !unchanged) << record;
+        EXPECT_EQ(record.find(columns) != std::string::npos, unchanged) << record;
+        EXPECT_EQ(record.find("\n 50\n") < record.find(" 73\n"), !unchanged) << record;
     }
+    AcDbDatabase unturned(false, true);
+    std::string withoutDirection = mtext;
+    withoutDirection.erase(withoutDirection.find(" 11\n"),
+                           std::string(" 11\n0.6\n 21\n0.8\n 31\n0\n").size());
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(unturned, DrawingNaming(withoutDirection)), Acad::eOk)
+        << host::dxf::LastDxfError();
+    EXPECT_EQ(AcDbMText::cast(ModelEntities(unturned).at(0))->rotation(), 0.0);
+}
+
+TEST(DxfKeeping, VertexIdentifiersAreKeptWhileEachVertexHasOne) {
+    const std::string pline =
+        "  0\nLWPOLYLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbPolyline\n 90\n2\n 70\n0\n"
+        " 10\n1\n 20\n2\n 91\n7\n 10\n3\n 20\n4\n 91\n9\n";
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, DrawingNaming(pline)), Acad::eOk) << host::dxf::LastDxfError();
+    std::string saved;
+    ASSERT_EQ(host::dxf::WriteDxfToString(db, saved), Acad::eOk);
+    EXPECT_NE(RecordOf(saved, "LWPOLYLINE", "2A").find(" 10\n1\n 20\n2\n 91\n7\n 10\n3\n 20\n4\n 91\n9\n"),
+              std::string::npos);
+    auto* polyline = AcDbPolyline::cast(ModelEntities(db).at(0));
+    ASSERT_EQ(polyline->addVertexAt(2, AcGePoint2d(5, 6)), Acad::eOk);
+    ASSERT_EQ(host::dxf::WriteDxfToString(db, saved), Acad::eOk);
+    EXPECT_EQ(RecordOf(saved, "LWPOLYLINE", "2A").find(" 91\n"), std::string::npos);
 }
 
 TEST(DxfKeeping, TextStylesOnlyTextsNameAreMade) {
