@@ -6,7 +6,8 @@ saved again (SECOND) against a drawing whose entities set every attribute ezdxf 
 - SECOND is byte-identical to FIRST, and ezdxf's audit finds nothing in FIRST;
 - every entity of ORIGINAL (in any layout or block, attributes, vertices and SEQENDs included) is in
   FIRST under its handle and type, with every attribute ezdxf reads from ORIGINAL, none more, each of
-  the same value, apart from those docs/HOST.md names as not kept (LEFT_OUT below);
+  the same value (an absent attribute taken as its default, names of records in any case), apart
+  from those docs/HOST.md names as not kept (LEFT_OUT below);
 - and with the same lists: extended data, application data, reactors and extension dictionary;
   vertices and their widths and bulges, the vertices of a polyline and the attributes of a reference
   in order, control points, knots, weights and fit points, hatch paths with their edges and source

@@ -151,8 +151,11 @@ bool ReadLwPolyline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
                 static_cast<unsigned int>(std::min<std::ptrdiff_t>(vertices, AcDbPolyline::kMaxVertices)));
     int count = -1;
     double x = 0.0;
+    PackedDxfTags identifiers; // of the vertices, kept as read
     for (const Tag& t : r.tags) {
         double v = 0.0;
+        if (t.code == 91)
+            identifiers.append(91, t.value);
         if (t.code != 10 && t.code != 20 && t.code != 40 && t.code != 41 && t.code != 42)
             continue;
         if (!ctx.real(t, v))
@@ -176,9 +179,7 @@ bool ReadLwPolyline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     }
     if (f.has(43) && f.real(43) != 0.0)
         pline.setConstantWidth(f.real(43));
-    // The vertices' identifiers, one a vertex, are kept as read.
-    KeepSubclassGroups(
-        ctx, r, "AcDbPolyline", [](int code) { return code == 91; }, pline);
+    KeepGroups(pline, "AcDbPolyline", identifiers);
     return true;
 }
 

@@ -217,6 +217,7 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
             sourcePaths.append(r.tags[i].code, r.tags[i].value);
     }
     int style = 0, patternType = 1, lineCount = 0, isDouble = 0;
+    PackedDxfTags kept; // what nothing the host does changes: the pixel size and a gradient
     double angle = 0.0, scale = 1.0;
     std::vector<AcDbHatch::PatternDefinition> definitions;
     while (supported && c.more() && c.code() != 1001) {
@@ -232,6 +233,15 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
             sourcePaths.append(98, c.value());
             for (c.skip(); c.code() == 10 || c.code() == 20; c.skip())
                 sourcePaths.append(c.code(), c.value());
+            break;
+        case 47: // the pixel size, kept as read
+            kept.append(47, c.value());
+            c.skip();
+            break;
+        case 450: // a gradient, to the end of the subclass: kept as read
+            for (; c.more() && c.code() != 1001; c.skip())
+                kept.append(c.code(), KindOfCode(c.code()) == ValueKind::String ? ctx.utf8(c.value())
+                                                                                : std::string(c.value()));
             break;
         case 76:
             ok = c.integer(patternType);
@@ -262,12 +272,7 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     hatch.setHatchStyle(static_cast<AcDbHatch::HatchStyle>(std::clamp(style, 0, 2)));
     hatch.setPatternDouble(isDouble != 0);
     hatch.setAssociative(associative != 0);
-    // The pixel size and a gradient, which nothing the host does changes, are kept as read: the
-    // gradient runs from its 450 to the end of the subclass.
-    KeepSubclassGroups(
-        ctx, r, "AcDbHatch",
-        [gradient = false](int code) mutable { return (gradient = gradient || code == 450) || code == 47; },
-        hatch);
+    KeepGroups(hatch, "AcDbHatch", kept);
     hatch.setPatternAngle(DegreesToRadians(angle));
     if (scale > 0.0)
         hatch.setPatternScale(scale);

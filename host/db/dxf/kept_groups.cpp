@@ -7,17 +7,25 @@
 
 namespace host::dxf {
 
-void KeepGroup(AcDbEntity& entity, std::string_view marker, int code, std::string_view value) {
-    PackedDxfTags groups = entity.fileGroups();
+void KeepGroups(AcDbEntity& entity, std::string_view marker, const PackedDxfTags& groups) {
+    if (groups.empty())
+        return;
+    PackedDxfTags kept = entity.fileGroups();
     std::string last;
-    groups.forEach([&last](int c, std::string_view v) {
-        if (c == 100)
-            last = v;
+    kept.forEach([&last](int code, std::string_view value) {
+        if (code == 100)
+            last = value;
     });
     if (last != marker)
-        groups.append(100, marker);
-    groups.append(code, value);
-    entity.setFileGroups(std::move(groups));
+        kept.append(100, marker);
+    kept.append(groups);
+    entity.setFileGroups(std::move(kept));
+}
+
+void KeepGroup(AcDbEntity& entity, std::string_view marker, int code, std::string_view value) {
+    PackedDxfTags group;
+    group.append(code, value);
+    KeepGroups(entity, marker, group);
 }
 
 DxfTagList SubclassGroups(const AcDbEntity& entity, std::string_view marker) {

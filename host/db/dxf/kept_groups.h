@@ -42,7 +42,8 @@ void KeepSubclassGroups(const ReadContext& ctx, const Record& r, std::string_vie
         entity.setFileGroups(std::move(groups));
 }
 
-// Appends the group to those kept for the subclass `marker` (after the subclasses kept before it).
+// Appends the groups to those kept for the subclass `marker` (after the subclasses kept before it).
+void KeepGroups(AcDbEntity& entity, std::string_view marker, const PackedDxfTags& groups);
 void KeepGroup(AcDbEntity& entity, std::string_view marker, int code, std::string_view value);
 // The groups kept for the subclass `marker`, in order.
 DxfTagList SubclassGroups(const AcDbEntity& entity, std::string_view marker);
