@@ -58,22 +58,22 @@ void WriteEmbeddedObject(WriteContext& ctx, const PackedDxfTags& groups) {
 }
 
 // The attribute subclass's 280 groups, told apart by their place as other readers tell them: one
-// before the tag (2) is the subclass's version, kept as read (and written first); one after it locks
-// the attribute's position. Also reads the field length (73).
+// before the tag (2) is the subclass's version, kept as read unless 0, the version an absent one
+// means (and written first); one after it locks the attribute's position. Also reads the field
+// length (73).
 template <typename Attribute>
-void ReadAttributeSubclass(const ReadContext& ctx, const Record& r, std::string_view marker, const Fields& f,
-                           Attribute& attribute) {
-    KeepSubclassGroups(
-        ctx, r, marker,
-        [tag = false](int code) mutable { return (tag = tag || code == 2, code == 280 && !tag); }, attribute);
+void ReadAttributeSubclass(const Record& r, std::string_view marker, const Fields& f, Attribute& attribute) {
     bool inside = false, tag = false;
     for (const Tag& t : r.tags) {
+        const bool set = t.value.find_first_not_of(" 0") != std::string_view::npos;
         if (t.code == 100)
             inside = t.value == marker;
         else if (inside && t.code == 2)
             tag = true;
-        else if (inside && tag && t.code == 280)
-            attribute.setLockPositionInBlock(t.value.find_first_not_of(" 0") != std::string_view::npos);
+        else if (inside && t.code == 280 && tag)
+            attribute.setLockPositionInBlock(set);
+        else if (inside && t.code == 280 && set)
+            KeepGroup(attribute, marker, 280, t.value);
     }
     attribute.setFieldLength(static_cast<Adesk::UInt16>(std::clamp(f.integer(73), 0, 0xFFFF)));
 }
@@ -185,7 +185,7 @@ bool ReadAttributeDefinition(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     def.setConstant((flags & 2) != 0);
     def.setVerifiable((flags & 4) != 0);
     def.setPreset((flags & 8) != 0);
-    ReadAttributeSubclass(ctx, r, "AcDbAttributeDefinition", f, def);
+    ReadAttributeSubclass(r, "AcDbAttributeDefinition", f, def);
     KeepAttributeEmbeddedObject(r, "AcDbAttributeDefinition", def);
     return true;
 }
@@ -215,7 +215,7 @@ bool ReadAttribute(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     attribute.setConstant((flags & 2) != 0);
     attribute.setVerifiable((flags & 4) != 0);
     attribute.setPreset((flags & 8) != 0);
-    ReadAttributeSubclass(ctx, r, "AcDbAttribute", f, attribute);
+    ReadAttributeSubclass(r, "AcDbAttribute", f, attribute);
     KeepAttributeEmbeddedObject(r, "AcDbAttribute", attribute);
     return true;
 }
