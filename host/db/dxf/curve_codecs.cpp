@@ -151,11 +151,14 @@ bool ReadLwPolyline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
                 static_cast<unsigned int>(std::min<std::ptrdiff_t>(vertices, AcDbPolyline::kMaxVertices)));
     int count = -1;
     double x = 0.0;
-    PackedDxfTags identifiers; // of the vertices, kept as read
+    PackedDxfTags identifiers; // of the vertices, kept as read unless all 0, what their absence means
+    bool identified = false;
     for (const Tag& t : r.tags) {
         double v = 0.0;
-        if (t.code == 91)
+        if (t.code == 91) {
             identifiers.append(91, t.value);
+            identified = identified || t.value.find_first_not_of(" 0") != std::string_view::npos;
+        }
         if (t.code != 10 && t.code != 20 && t.code != 40 && t.code != 41 && t.code != 42)
             continue;
         if (!ctx.real(t, v))
@@ -179,7 +182,8 @@ bool ReadLwPolyline(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     }
     if (f.has(43) && f.real(43) != 0.0)
         pline.setConstantWidth(f.real(43));
-    KeepGroups(pline, "AcDbPolyline", identifiers);
+    if (identified)
+        KeepGroups(pline, "AcDbPolyline", identifiers);
     return true;
 }
 

@@ -23,8 +23,11 @@ constexpr int kMesh = 16 | 64;
 constexpr int kLinetypeGeneration = 128;
 constexpr int kTangentUsed = 2; // of a vertex
 
-bool IsVertexIdentifier(int code) {
-    return code == 91;
+// A vertex's identifier (91) is kept as read unless 0, what its absence means.
+void KeepIdentifier(const Record& vertexRecord, const Fields& f, std::string_view marker,
+                    AcDbEntity& vertex) {
+    if (f.integer(91) != 0)
+        KeepGroup(vertex, marker, 91, vertexRecord.value(91));
 }
 
 AcDb::Vertex2dType Vertex2dTypeOf(int flags) {
@@ -109,7 +112,7 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, std::span<cons
             vertex->setVertexType((vflags & 16) != 0  ? AcDb::k3dControlVertex
                                   : (vflags & 8) != 0 ? AcDb::k3dFitVertex
                                                       : AcDb::k3dSimpleVertex);
-            KeepSubclassGroups(ctx, *v, "AcDb3dPolylineVertex", IsVertexIdentifier, *vertex);
+            KeepIdentifier(*v, vf, "AcDb3dPolylineVertex", *vertex);
             vertexEntities.emplace_back(vertex);
         }
         if ((flags & kClosed) != 0)
@@ -147,7 +150,7 @@ AcDbEntity* ReadOldPolyline(ReadContext& ctx, const Record& head, std::span<cons
             vertex->useTangent();
         else
             vertex->ignoreTangent();
-        KeepSubclassGroups(ctx, *v, "AcDb2dVertex", IsVertexIdentifier, *vertex);
+        KeepIdentifier(*v, vf, "AcDb2dVertex", *vertex);
         vertexEntities.emplace_back(vertex);
     }
     if ((flags & kClosed) != 0)
