@@ -357,9 +357,12 @@ public:
             if (end)
                 break;
         }
-        for (const Sub& sub : std::span(kept_.data(), count_))
-            if (sub.record.type == "VERTEX")
-                vertices_.push_back(&parsed(sub));
+        vertexSubs_.clear();
+        for (std::size_t i = 0; i < count_; ++i)
+            if (kept_[i].record.type == "VERTEX") {
+                vertices_.push_back(&parsed(kept_[i]));
+                vertexSubs_.push_back(i);
+            }
         return !records.failed();
     }
     // The records as read.
@@ -376,14 +379,8 @@ public:
                 return false;
         return true;
     }
-    // The groups the vertex read from `record` (one of vertices()) keeps as read.
-    const PackedDxfTags& vertexGroups(const Record* record) const {
-        for (const Sub& sub : std::span(kept_.data(), count_))
-            if (&parsed(sub) == record)
-                return sub.groups;
-        static const PackedDxfTags kNone;
-        return kNone;
-    }
+    // The groups the vertex read from vertices()[index] keeps as read.
+    const PackedDxfTags& vertexGroups(std::size_t index) const { return kept_[vertexSubs_[index]].groups; }
 
 private:
     struct Sub {
@@ -397,6 +394,7 @@ private:
     std::vector<Sub> kept_; // the first count_ follow the current entity
     std::size_t count_ = 0;
     std::vector<const Record*> vertices_;
+    std::vector<std::size_t> vertexSubs_; // the place in kept_ of each of vertices_
 };
 
 // Reads the attributes of `ref` (already in the database) and adds them under their own handles.
@@ -445,7 +443,7 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
                 delete entity;
                 return false;
             }
-            PrependFileGroups(*vertexEntities[i], following.vertexGroups(vertices[i]));
+            PrependFileGroups(*vertexEntities[i], following.vertexGroups(i));
         }
     }
     if (entity == nullptr && ok)
