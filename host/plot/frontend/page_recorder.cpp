@@ -394,6 +394,9 @@ void PageRecorder::emitText(const AcGePoint3d& position, const AcGeVector3d& nor
     placement.heightMm = std::hypot(top.x - at.x, top.y - at.y);
     placement.widthFactor = width > 0 && std::isfinite(width) ? width : 1.0;
     placement.oblique = std::isfinite(oblique) ? oblique : 0.0;
+    // A text seen from behind its plane (mirrored by its flags, a mirrored block or the view) shows
+    // its characters' up clockwise from its baseline on the page.
+    placement.mirrored = (end.x - at.x) * (top.y - at.y) - (end.y - at.y) * (top.x - at.x) < 0;
     placement.color = pen().rgb;
     const PageAlpha opacity = alpha();
     for (PageText& run : TextRuns(mFont, text, placement)) {
