@@ -1,7 +1,7 @@
 // Mirrored texts are found where the view draws them: a pick or a window on a backwards, upside-down
 // or doubly mirrored text, on an attribute mirrored so and on a text in a block inserted mirrored
 // finds it; one where the text would stand upright finds nothing; what the view highlights is the
-// drawn box.
+// drawn box. U takes back a command's change of a text's flag, and the text is found where it was.
 #include "drawing_fixture.h"
 
 #include "host/db/entities/block_reference.h"
@@ -18,6 +18,16 @@
 namespace {
 
 std::vector<AcDbObjectId> g_found;
+AcDbObjectId g_turned; // the text TURNUPRIGHT makes upright
+
+void TurnUpright() {
+    AcDbText* text = nullptr;
+    if (acdbOpenObject(text, g_turned, AcDb::kForWrite) != Acad::eOk)
+        return;
+    text->mirrorInX(false);
+    text->mirrorInY(false);
+    text->close();
+}
 
 void FindOne() {
     const ACHAR* prompts[2] = {L"\nPick: ", L""};
@@ -175,6 +185,27 @@ TEST_F(MirroredTextSelectionTest, APickOrAWindowFindsTheTextWhereDrawnNotWhereIt
                       c.upright.minPoint().y - 1, c.upright.maxPoint().x + 1, c.upright.maxPoint().y + 1);
         EXPECT_EQ(Run(window), std::vector<AcDbObjectId>{});
     }
+}
+
+TEST_F(MirroredTextSelectionTest, UndoTakesBackAFlagsChangeAndTheTextIsFoundWhereItWasDrawn) {
+    acedRegCmds->addCommand(L"T", L"TURNUPRIGHT", L"TURNUPRIGHT", ACRX_CMD_MODAL, TurnUpright);
+    const Case& c = cases[2]; // both flags
+    g_turned = c.id;
+    const AcGePoint3d drawn = Middle(DrawnBox(c.id)), upright = Middle(c.upright);
+    CString atDrawn, atUpright;
+    atDrawn.Format(CString("FINDONE\n%.6f,%.6f\n\n"), drawn.x, drawn.y);
+    atUpright.Format(CString("FINDONE\n%.6f,%.6f\n\n"), upright.x, upright.y);
+    EditorTest::Run("TURNUPRIGHT");
+    EXPECT_EQ(Run(atUpright), std::vector<AcDbObjectId>{c.id});
+    EXPECT_EQ(Run(atDrawn), std::vector<AcDbObjectId>{});
+    EditorTest::Run("U");
+    AcDbText* text = nullptr;
+    ASSERT_EQ(acdbOpenObject(text, c.id, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(text->isMirroredInX());
+    EXPECT_TRUE(text->isMirroredInY());
+    text->close();
+    EXPECT_EQ(Run(atDrawn), std::vector<AcDbObjectId>{c.id});
+    EXPECT_EQ(Run(atUpright), std::vector<AcDbObjectId>{});
 }
 
 } // namespace
