@@ -18,6 +18,6 @@ void Batch_Outcome::End() {
     if (m_ended)
         return;
     m_ended = true;
-    if (!Complete())
+    if (m_delivered < m_set_out)
         host::MarkCommandFailed();
 }

@@ -21,8 +21,6 @@ public:
 
     int Sheets_Set_Out() const { return m_set_out; }
     int Sheets_Delivered() const { return m_delivered; }
-    // Whether every sheet set out was delivered (also when none was set out).
-    bool Complete() const { return m_delivered >= m_set_out; }
 
     // The batch ends: an incomplete one ends the running command (or, outside a command, the work
     // the script's line started) as failed. Only the first call counts.
