@@ -57,7 +57,8 @@ Stopped_Output File_Run_Output(const Batch_Run& run) {
 }
 
 // Prepares the layout for the sheet, places its stamps when the run has them, and plots it; a sheet
-// plotted without part of its content is noted for the run's last word.
+// plotted without part of its content is noted for the run's last word. The file of an unmerged run
+// reaches the user at once; a merged run's pages only with the merged file.
 bool Plot_Sheet(Batch_Run& run, int index, Frame_Stamp_Run* stamps) {
     const Batch_Sheet& sheet = run.Sheets[static_cast<std::size_t>(index)];
     if (!sheet.Space.isNull())
@@ -65,9 +66,18 @@ bool Plot_Sheet(Batch_Run& run, int index, Frame_Stamp_Run* stamps) {
     const bool plotted = Plot_Sheet_To_File(
         sheet, Sheet_Plot{run.Options, run.Papers, run.Style_Index, run.Options.Print_Signatures,
                           Toolkit_Spaces_Entities::Is_Paper_Space_Active(), Sheet_Path(run, index), stamps});
-    if (plotted)
-        run.Left_Out.Note_Last_Plot(sheet.Title);
-    return plotted;
+    if (!plotted)
+        return false;
+    run.Left_Out.Note_Last_Plot(sheet.Title);
+    if (!run.Merge)
+        run.Outcome.Note_Delivered();
+    return true;
+}
+
+// Joins a merged run's pages into its target: the sheets plotted reach the user with it.
+void Merge_Pages(Batch_Run& run) {
+    if (Merge_Plotted_Pdfs(run))
+        run.Outcome.Note_Delivered(static_cast<int>(run.Sheets.size() - run.Failed.size()));
 }
 
 // What a pass of a run changes, put back on every way out of it: FILEDIA, off while the sheets
@@ -127,8 +137,8 @@ bool Prepare_Folder(Batch_Run& run) {
         run.Folder = run.Page_Folder;
         if (!run.Page_Folder.IsEmpty())
             return true;
-        Show_Failure_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
-                             CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
+        Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                     CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     run.Folder = Output_Folder_Path(run.Options.Output_Folder_Mode, run.Options.Output_Format,
@@ -137,9 +147,9 @@ bool Prepare_Folder(Batch_Run& run) {
     if (g_File_Helper.Create_Folder(run.Folder))
         return true;
     const CString cause = File_Error_Cause(CString(), GetLastError());
-    Show_Failure_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + run.Folder +
-                             (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
-                         CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
+    Show_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + run.Folder +
+                     (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
+                 CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 
@@ -174,14 +184,15 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
     // The stamps placed stay until the run's pass has been put back.
     std::optional<Frame_Stamp_Run> stamps;
     Run_Scope scope(run);
+    const int count = static_cast<int>(run.Sheets.size());
+    run.Outcome.Set_Out(count);
     if (!Prepare_Folder(run))
         return false;
-    const int count = static_cast<int>(run.Sheets.size());
     if (run.Place_Stamps) {
         stamps.emplace(run.Options, true);
         // A stamp that cannot be drawn: the user chooses before the first sheet, as an abort would.
         if (!stamps->Go_On_Without_Unreadable()) {
-            Report_Stopped_Batch(0, count, File_Run_Output(run));
+            Report_Stopped_Batch(run.Outcome, File_Run_Output(run));
             return false;
         }
     }
@@ -193,7 +204,7 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
     run.Failed.clear();
     for (int w = 0; w < count; ++w) {
         if (Abort_Confirmed(run.Progress)) {
-            Report_Stopped_Batch(w - static_cast<int>(run.Failed.size()), count, File_Run_Output(run));
+            Report_Stopped_Batch(run.Outcome, File_Run_Output(run));
             return false;
         }
         if (run.Progress != nullptr)
@@ -204,7 +215,7 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
     if (run.Failed.empty()) {
         scope.Finish();
         if (run.Merge)
-            Merge_Plotted_Pdfs(run);
+            Merge_Pages(run);
         Report_Left_Out_Sheets(run.Left_Out, CString(L"Zenkor打印"));
     } else {
         scope.Leave_To_Retry();
@@ -239,7 +250,7 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
         run.Failed = still_failed;
         scope.Finish();
         if (run.Merge)
-            Merge_Plotted_Pdfs(run);
+            Merge_Pages(run);
     }
     Report_Left_Out_Sheets(run.Left_Out, CString(L"Zenkor打印"));
     if (still_failed.empty())
@@ -247,8 +258,8 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
     CString names;
     for (const int index : still_failed)
         names += CString(L"\n") + run.Sheets[static_cast<std::size_t>(index)].Title;
-    Show_Failure_Message(CString(L"以下图纸重试后仍未打印成功：\n") + names, CString(L"Zenkor打印"),
-                         MB_OK | MB_ICONINFORMATION);
+    Show_Message(CString(L"以下图纸重试后仍未打印成功：\n") + names, CString(L"Zenkor打印"),
+                 MB_OK | MB_ICONINFORMATION);
     return false;
 }
 
@@ -286,15 +297,14 @@ bool Plot_Device_Sheets(Batch_Run& run, CStringArray& causes) {
             }
         }
     }
+    run.Outcome.Set_Out(static_cast<int>(queue.size()));
     if (run.Progress != nullptr)
         run.Progress->Show_Progress(0, static_cast<int>(queue.size()));
     const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name();
     run.Failed.clear();
-    int failed_plots = 0;
     for (std::size_t j = 0; j < queue.size(); ++j) {
         if (Abort_Confirmed(run.Progress)) {
-            Report_Stopped_Batch(static_cast<int>(j) - failed_plots, static_cast<int>(queue.size()),
-                                 to_files ? Stopped_Output::Files : Stopped_Output::Paper);
+            Report_Stopped_Batch(run.Outcome, to_files ? Stopped_Output::Files : Stopped_Output::Paper);
             return false;
         }
         if (run.Progress != nullptr)
@@ -324,9 +334,9 @@ bool Plot_Device_Sheets(Batch_Run& run, CStringArray& causes) {
             device && Plot_To_Device(paper_space, path, options.Print_Signatures, sheet.Portrait);
         if (printed) {
             run.Left_Out.Note_Last_Plot(sheet.Title);
+            run.Outcome.Note_Delivered();
             continue;
         }
-        ++failed_plots;
         if (std::find(run.Failed.begin(), run.Failed.end(), queue[j]) == run.Failed.end())
             run.Failed.push_back(queue[j]);
         const CString cause = to_files && device ? File_Error_Cause(path, GetLastError()) : CString();
