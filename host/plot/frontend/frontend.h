@@ -28,8 +28,8 @@ void SetWindowCulling(bool on);
 
 // Primitives beyond this count on one page are not made.
 inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
-// Nor beyond this much memory held by a page's primitives.
-inline constexpr std::size_t kMaxPageBytes = std::size_t{1} << 30;
+// Nor beyond this much memory taken by a page's primitives and by what an output keeps of them.
+inline constexpr std::size_t kMaxPageBytes = std::size_t{2} << 30;
 
 struct FrontendOptions {
     PageMapping mapping;

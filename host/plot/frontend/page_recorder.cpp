@@ -23,6 +23,12 @@ constexpr double kChordToleranceMm = 0.01;
 constexpr int kMaxArcSegments = 1024;
 // What the allocator keeps beside each block it gives.
 constexpr std::size_t kPerAllocation = 16;
+// What a vector output keeps of an item until its page is written, beside the page itself (cairo's
+// PDF surface records every drawing call of a page): about a kilobyte for each item, more for each
+// point of a line or an area and each character of a text.
+constexpr std::size_t kOutputBytesPerItem = 1024;
+constexpr std::size_t kOutputBytesPerPoint = 16;
+constexpr std::size_t kOutputBytesPerCharacter = 32;
 
 double LineweightMm(AcDb::LineWeight weight) {
     return weight >= 0 ? static_cast<int>(weight) / 100.0 : kDefaultLineweightMm;
@@ -49,19 +55,21 @@ template <class T> std::size_t HeldBytes(const std::vector<T>& items) {
     return items.capacity() > 0 ? items.capacity() * sizeof(T) + kPerAllocation : 0;
 }
 
-// The memory a primitive holds beside its place in the page's array.
+// The memory a primitive takes beside its place in the page's array: what it holds, and what an
+// output keeps of it until the page is written.
 std::size_t HeldBytes(const PagePrimitive& item) {
     if (const auto* line = std::get_if<PagePolyline>(&item))
-        return HeldBytes(line->points);
+        return HeldBytes(line->points) + kOutputBytesPerItem + line->points.size() * kOutputBytesPerPoint;
     if (const auto* fill = std::get_if<PageFill>(&item)) {
-        std::size_t bytes = HeldBytes(fill->loops);
+        std::size_t bytes = HeldBytes(fill->loops) + kOutputBytesPerItem;
         for (const std::vector<PagePoint>& loop : fill->loops)
-            bytes += HeldBytes(loop);
+            bytes += HeldBytes(loop) + loop.size() * kOutputBytesPerPoint;
         return bytes;
     }
     if (const auto* text = std::get_if<PageText>(&item))
-        return HeldBytes(text->text) + HeldBytes(text->font.path);
-    return HeldBytes(std::get<PageImage>(item).pixels);
+        return HeldBytes(text->text) + HeldBytes(text->font.path) + kOutputBytesPerItem +
+               text->text.size() * kOutputBytesPerCharacter;
+    return HeldBytes(std::get<PageImage>(item).pixels) + kOutputBytesPerItem;
 }
 
 } // namespace

@@ -71,7 +71,8 @@ public:
     // The page holds as many primitives, or as much memory, as it may: nothing more is added.
     bool full() const { return mPage.items.size() >= kMaxPagePrimitives || footprintFull(); }
     bool footprintFull() const { return footprint() >= mOptions.maxPageBytes; }
-    // The memory the page's primitives take, as far as this recorder added them.
+    // The memory the page's primitives take, as far as this recorder added them, with what an output
+    // keeps of them until the page is written.
     std::size_t footprint() const { return mFootprint + mPage.items.capacity() * sizeof(PagePrimitive); }
 
     // AcGiWorldDraw

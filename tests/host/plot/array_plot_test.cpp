@@ -307,7 +307,7 @@ TEST_F(ArrayPlotTest, APageHoldsNoMoreMemoryThanItsBoundAndSaysSo) {
     const std::size_t taken = mallinfo2().uordblks - before;
     EXPECT_EQ(notes.leftOut,
               std::vector<std::string>{"页面上的图形所占内存已达上限（16 MB），其余内容未画出"});
-    EXPECT_GT(page.items.size(), 10'000u);
+    EXPECT_GT(page.items.size(), 1'000u);
     EXPECT_LT(page.items.size(), 3000u * 3000u);
     EXPECT_LT(taken, kBound * 3 / 2);
 }
