@@ -129,6 +129,9 @@ public:
     // Ends the running command as failed (commandFailed instead of commandEnded); outside a command,
     // the line being applied is named in CommandFailure as having started work that failed.
     void MarkFailed();
+    // Ends the running command as cancelled, as Esc at one of its prompts does: for a command whose
+    // work the user stopped with Esc.
+    void MarkCancelled();
     // Set when the input ended while a prompt waited: names the prompt.
     const CString& InputError() const { return m_inputError; }
     // Set when a command (also one nested in another) ended as failed: names the first such
@@ -153,7 +156,6 @@ private:
     bool QueuedByCode(std::size_t position) const;
     // "line N (TEXT): the command NAME failed".
     CString FailureText(const CString& name) const;
-    void MarkCancelled();
 
     EditorHost& m_host;
     std::unique_ptr<InputSource> m_input;

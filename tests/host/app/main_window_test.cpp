@@ -2,6 +2,7 @@
 #include "host/base/code_page.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/leader.h"
 #include "host/db/entities/line.h"
@@ -10,6 +11,7 @@
 #include "host/db/open.h"
 #include "host/ed/aced.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/user_break.h"
 #include "host/gui/application.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/main_window.h"
@@ -1024,6 +1026,43 @@ TEST_F(MainWindowTest, WhatTheSelectionHoldsIsHighlighted) {
     EXPECT_GT(highlighted, 40);
     EXPECT_GT(dashes, 5);
     EXPECT_EQ(CountColour(m_window->View()->grab().toImage(), qRgb(255, 196, 64)), 0);
+}
+
+// A view of a billion copies of a line: Esc, pressed while the view is drawn, ends the drawing; the
+// view keeps what was drawn by then and the press is left for the command that may be running.
+TEST_F(MainWindowTest, EscStopsALongDrawingOfTheView) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    {
+        AcAxDocLock lock(db);
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(L"DOT");
+        AcDbObjectId id;
+        ASSERT_EQ(table->add(id, block), Acad::eOk);
+        table->close();
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.001, 0.001, 0));
+        ASSERT_EQ(block->appendAcDbEntity(line), Acad::eOk);
+        line->close();
+        block->close();
+        auto* array = new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), id, 32767, 32767, 0.003, 0.003);
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(model->appendAcDbEntity(array), Acad::eOk);
+        array->close();
+        model->close();
+    }
+    Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
+    int pumped = 0;
+    host::SetUserBreakPump([this, &pumped] {
+        if (++pumped == 3)
+            m_host->keys().Press(VK_ESCAPE, 0x1B);
+    });
+    acedUpdateDisplay();
+    host::SetUserBreakPump(nullptr);
+    EXPECT_GE(pumped, 3);
+    EXPECT_GT(Drawn(m_window->View()->Image()), 0);
+    EXPECT_EQ(acedUsrBrk(), 1);
 }
 
 } // namespace
