@@ -579,7 +579,10 @@ bool InEntitiesSection(WriteContext& ctx, AcDbObjectId blockId) {
 
 } // namespace
 
+// Entities take their layer, line type and styles from the tables: those a file lacks, and the
+// records every drawing has in them, are made before the first entity is read.
 bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
+    EnsureDefaultRecords(ctx.db);
     BlockAppender appender(ctx);
     SubRecords following;
     AcDbObjectId current;
@@ -609,6 +612,7 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
 }
 
 bool ReadEntities(ReadContext& ctx, RecordReader& records) {
+    EnsureDefaultRecords(ctx.db);
     BlockAppender appender(ctx);
     SubRecords following;
     return ForEachInSection(ctx, records, "ENTITIES 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
