@@ -151,6 +151,11 @@ TEST(DxfOutOfRangeValues, EllipseWithoutOneIsKeptAsRead) {
          "椭圆（句柄 2A）的短轴与长轴之比为 -0.5：按原样保留，不绘制"},
         {"normal along the axis", " 11\n10\n 21\n0\n 31\n0\n210\n1\n220\n0\n230\n0\n 40\n0.5\n",
          "椭圆（句柄 2A）的法向与长轴平行：按原样保留，不绘制"},
+        // A ratio above 1 swaps the axes, unless the minor axis is beyond the largest double.
+        {"long axis twice the largest half", " 11\n1e308\n 21\n0\n 31\n0\n 40\n2\n",
+         "椭圆（句柄 2A）的短轴与长轴之比大于 1（2），短轴长度超出数值范围：按原样保留，不绘制"},
+        {"ratio near the largest double", " 11\n0\n 21\n50\n 31\n0\n 40\n1e308\n",
+         "椭圆（句柄 2A）的短轴与长轴之比大于 1（1e+308），短轴长度超出数值范围：按原样保留，不绘制"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +172,11 @@ TEST(DxfOutOfRangeValues, EllipseWithoutOneIsKeptAsRead) {
         EXPECT_NE(saved.find(std::string("AcDbEllipse\n 10\n1\n 20\n2\n 30\n0\n") + c.groups),
                   std::string::npos)
             << saved;
+        // The save opens again, to the same record kept as read.
+        AcDbDatabase reloaded(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, saved), Acad::eOk) << host::dxf::LastDxfError();
+        EXPECT_EQ(Notes(), std::vector<std::string>{c.note});
+        ASSERT_NE(ByHandle<AcDbProxyEntity>(reloaded, 0x2A), nullptr);
     }
 }
 
