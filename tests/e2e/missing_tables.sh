@@ -31,6 +31,9 @@ run() {
   basename "${pdfs[0]}" >"$dir/name.txt"
   pdfinfo "${pdfs[0]}" | grep -E '^(Pages|Page size):' >"$dir/info.txt"
   pdftoppm -r 50 "${pdfs[0]}" >"$dir/page.ppm" || fail "pdftoppm cannot render the PDF of tables_$name.dxf"
+  # The frame and the circle are drawn: the page is not blank.
+  /usr/bin/python3 -c 'import sys; d = open(sys.argv[1], "rb").read().split(maxsplit=4)[4]; sys.exit(min(d) > 128)' \
+    "$dir/page.ppm" || fail "the PDF of tables_$name.dxf is blank"
   pdftotext "${pdfs[0]}" "$dir/text.txt" || fail "pdftotext cannot read the PDF of tables_$name.dxf"
   /usr/bin/python3 - "$dir/saved.dxf" <<'PY' || fail "the save of tables_$name.dxf is not as read"
 import sys
