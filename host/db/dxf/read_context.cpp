@@ -8,6 +8,7 @@
 #include "host/db/open.h"
 #include "host/db/symbol_table.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace host::dxf {
@@ -70,6 +71,15 @@ bool ReadContext::integer(const Tag& tag, int& value) {
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
         return fail(tag.line, "组码 " + std::to_string(tag.code) + " 的整数超出范围");
     value = static_cast<int>(wide);
+    return true;
+}
+
+bool ReadContext::integer16(const Tag& tag, int& value) {
+    std::int64_t wide = 0;
+    if (!ParseIntClamped(tag.value, wide))
+        return integer(tag, wide); // says why
+    value = static_cast<int>(
+        std::clamp<std::int64_t>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return true;
 }
 
