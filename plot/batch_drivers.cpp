@@ -9,6 +9,7 @@
 #include "plot/failed_sheets_report.h"
 #include "plot/output_paths.h"
 #include "plot/pdf_merge.h"
+#include "plot/plot_command.h"
 #include "plot/plot_offset.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
@@ -32,6 +33,12 @@ namespace {
 
 void Set_Filedia(short value) {
     g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), value);
+}
+
+// A sheet the user stopped with Esc while it plotted asks, as the abort button does, whether to stop.
+void Note_Stopped_Plot(Batch_Progress* progress) {
+    if (progress != nullptr && Last_Plot_Stopped())
+        progress->Abort_Requested = true;
 }
 
 // The abort button was pressed: asks, and true when the user wants to stop.
@@ -66,8 +73,10 @@ bool Plot_Sheet(Batch_Run& run, int index, Frame_Stamp_Run* stamps) {
     const bool plotted = Plot_Sheet_To_File(
         sheet, Sheet_Plot{run.Options, run.Papers, run.Style_Index, run.Options.Print_Signatures,
                           Toolkit_Spaces_Entities::Is_Paper_Space_Active(), Sheet_Path(run, index), stamps});
-    if (!plotted)
+    if (!plotted) {
+        Note_Stopped_Plot(run.Progress);
         return false;
+    }
     run.Left_Out.Note_Last_Plot(sheet.Title);
     if (!run.Merge)
         run.Outcome.Note_Delivered();
@@ -212,6 +221,11 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
         if (!Plot_Sheet(run, w, stamps ? &*stamps : nullptr))
             run.Failed.push_back(w);
     }
+    // The last sheet stopped (or the abort button pressed meanwhile) asks before the retry.
+    if (!run.Failed.empty() && Abort_Confirmed(run.Progress)) {
+        Report_Stopped_Batch(run.Outcome, File_Run_Output(run));
+        return false;
+    }
     if (run.Failed.empty()) {
         scope.Finish();
         if (run.Merge)
@@ -337,11 +351,16 @@ bool Plot_Device_Sheets(Batch_Run& run, CStringArray& causes) {
             run.Outcome.Note_Delivered();
             continue;
         }
+        Note_Stopped_Plot(run.Progress);
         if (std::find(run.Failed.begin(), run.Failed.end(), queue[j]) == run.Failed.end())
             run.Failed.push_back(queue[j]);
         const CString cause = to_files && device ? File_Error_Cause(path, GetLastError()) : CString();
         if (!cause.IsEmpty() && Find_In_String_Array(causes, cause) < 0)
             causes.Add(cause);
+    }
+    if (!run.Failed.empty() && Abort_Confirmed(run.Progress)) {
+        Report_Stopped_Batch(run.Outcome, to_files ? Stopped_Output::Files : Stopped_Output::Paper);
+        return false;
     }
     return true;
 }

@@ -2,8 +2,9 @@
 # A3 sheets of a billion copies of a block (tests/fixtures/make_block_array_sheets.py) as a user
 # meets them: a sheet whose array's block does not plot is plotted at once, its circle drawn; the
 # plot of a sheet whose copies do plot is stopped by Esc, with "*取消*" and no file; the plug-in's
-# generic batch (command 2) on that sheet, Esc queued while it plots, asks whether to stop and ends
-# without a file. Each run must end by itself within its time limit.
+# generic batch (command 2) on that sheet, Esc queued while it plots, asks whether to stop, says
+# that it stopped with no sheet written, fails and leaves no file. Each run must end by itself
+# within its time limit.
 # Usage: block_arrays.sh HOST MODULE DRIVERS FIXTURES
 set -uo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4
@@ -54,9 +55,12 @@ run esc_plot long_sheet.dxf no $(plot "$out/esc_plot/sheet.pdf") '::key Esc' >/d
 grep -qF '*取消*' "$out/esc_plot/transcript.txt" || { cat "$out/esc_plot/transcript.txt"; fail "esc_plot: no *取消*"; }
 [ ! -e "$out/esc_plot/sheet.pdf" ] || fail "esc_plot: a PDF was written"
 
-run esc_batch long_sheet.dxf yes ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::dialog 712 click 1' \
-  '::key Esc' '::msgbox YES' >/dev/null
-grep -qF '是否中断打印' "$out/esc_batch/transcript.txt" ||
-  { cat "$out/esc_batch/transcript.txt"; fail "esc_batch: the batch did not ask whether to stop"; }
+status=$(run esc_batch long_sheet.dxf yes ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::dialog 712 click 1' \
+  '::key Esc' '::msgbox YES')
+for told in '是否中断打印' '打印已中断：共 1 张图纸，已写出 0 张。'; do
+  grep -qF "$told" "$out/esc_batch/transcript.txt" ||
+    { cat "$out/esc_batch/transcript.txt"; fail "esc_batch: \"$told\" is not told"; }
+done
+[ "$status" = 1 ] || fail "esc_batch: status $status, not 1 for a batch that wrote none of its sheets"
 [ -z "$(find "$out/esc_batch" -name '*.pdf')" ] || fail "esc_batch: a PDF was written"
 echo "ok"
