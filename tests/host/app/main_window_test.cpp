@@ -877,6 +877,30 @@ TEST_F(MainWindowTest, APullDownClosedWithoutAPickGivesTheKeyboardBackToTheInput
     EXPECT_EQ(QApplication::focusWidget(), m_window->CommandInput());
 }
 
+// The 工具 pull-down offers what this host has; OPTIONS and CUI typed say that it has no such
+// dialog, and the menu bar stays as it was (not rebuilt: its pull-downs keep a mark set on them).
+TEST_F(MainWindowTest, ToolsOffersOnlyMenuLoadAndOptionsOrCuiTypedSaySoAndKeepTheMenuBar) {
+    ASSERT_EQ(m_host->SetSysVar(CString("MENUBAR"), 1), host::SysVarResult::Ok);
+    QMenuBar* bar = m_window->menuBar();
+    QAction* tools = MenuAction(bar->actions(), "工具(&T)");
+    ASSERT_NE(tools, nullptr);
+    std::vector<QString> items;
+    for (QAction* action : tools->menu()->actions())
+        items.push_back(action->text());
+    EXPECT_EQ(items, std::vector<QString>{"加载菜单(&L)..."});
+    tools->setProperty("mark", true);
+    Type("OPTIONS");
+    Type("cui");
+    CloseAndRun();
+    QAction* shown = MenuAction(bar->actions(), "工具(&T)");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->property("mark").toBool());
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_NE(output.find("命令: OPTIONS\n本程序不提供“选项”对话框（OPTIONS）。"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("命令: cui\n本程序不提供自定义用户界面编辑器（CUI）"), std::string::npos) << output;
+}
+
 TEST_F(MainWindowTest, TheTitleNamesTheDrawingAndMarksItsChanges) {
     EXPECT_EQ(m_window->windowTitle().toStdString(), "quorlin-host - frames.dxf[*]");
     EXPECT_FALSE(m_window->isWindowModified());
