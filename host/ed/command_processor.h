@@ -99,6 +99,9 @@ public:
 
     bool IsIdle() const { return m_frames.empty(); }
     bool PromptWaiting() const { return m_promptDepth > 0; }
+    // The text of the prompt waiting now (the innermost), empty when none waits: a window shows it
+    // again after writing something else below it.
+    const CString& WaitingPrompt() const { return m_waitingPrompt; }
     // Whether text is pending (typed, queued, or posted to the document window) before the input
     // source: an input source that waits returns nullopt when this becomes true, and the processor
     // reads the pending text first.
@@ -168,6 +171,7 @@ private:
     std::vector<Frame> m_frames;
     std::vector<std::deque<InputToken>*> m_items;
     int m_promptDepth = 0;
+    CString m_waitingPrompt;
     bool m_spacesEnd = true;
     std::vector<InputRequest> m_requests;
     enum class EndKind { Ended, Cancelled, Failed };

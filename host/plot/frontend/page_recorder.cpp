@@ -307,7 +307,10 @@ void PageRecorder::emitArc(const AcGePoint3d& center, double radius, const AcGeV
     const double step =
         radiusMm > kChordToleranceMm ? 2 * std::acos(1 - kChordToleranceMm / radiusMm) : kTwoPi / 8;
     const double span = std::min(std::abs(sweep), kTwoPi);
-    const int count = std::clamp(static_cast<int>(std::ceil(span / step)), 4, kMaxArcSegments);
+    // A radius so large that no angle keeps the chords within the tolerance (the step rounds to
+    // 0) takes the most segments; the count is bounded before it becomes an integer.
+    const double wanted = step > 0 ? std::ceil(span / step) : kMaxArcSegments;
+    const int count = static_cast<int>(std::clamp(wanted, 4.0, static_cast<double>(kMaxArcSegments)));
     std::vector<PagePoint> points;
     for (int i = 0; i <= count; ++i) {
         const double a = std::copysign(span, sweep) * i / count;

@@ -665,6 +665,29 @@ TEST_F(AnsweredWindowTest, TheCloseBoxAtAPromptAsksFirstAndOnlyYesOrNoCancelTheC
     EXPECT_EQ(asked, 2);
 }
 
+// The box's line goes to the command line, as the windowed host has it: after 取消 the prompt of
+// the command that still waits is the last line again; the next answer is typed after it.
+TEST_F(AnsweredWindowTest, CancelAtTheCloseBoxQuestionShowsTheWaitingPromptAgain) {
+    host::gui::SetLogSink([this](const CString& line) { m_host->commandLine().Write(CString("\n") + line); });
+    const std::string question = "[quorlin-host] 是否将改动保存到 " +
+                                 CString(m_host->documents().curDocument()->fileName()).ToUtf8() + "？";
+    std::string afterCancel;
+    RunWhile({[this]() { Type("LINE"); }, [this]() { Type("0,0"); }, [this]() { Type("60,60"); },
+              [this]() { answers.PushMessageBox(IDCANCEL); }, [this]() { m_window->close(); },
+              [this, &afterCancel]() {
+                  afterCancel = m_window->CommandOutput()->toPlainText().toStdString();
+                  Type("60,0");
+              },
+              [this]() { answers.PushMessageBox(IDNO); }, [this]() { m_window->close(); }});
+    const std::string prompt = "指定下一点或 [放弃(U)]: ";
+    const std::string tail = question + "\n" + prompt;
+    ASSERT_GE(afterCancel.size(), tail.size()) << afterCancel;
+    EXPECT_EQ(afterCancel.substr(afterCancel.size() - tail.size()), tail) << afterCancel;
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_NE(output.find(tail + "60,0\n指定下一点或 [闭合(C)/放弃(U)]: "), std::string::npos) << output;
+    EXPECT_FALSE(m_window->isVisible());
+}
+
 TEST_F(AnsweredWindowTest, NewOpenAndCloseAskBeforeDroppingChangesAndKeepOneDrawing) {
     AcApDocument* frames = m_host->documents().curDocument();
     AddLine(frames->database(), AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0));
@@ -854,6 +877,30 @@ TEST_F(MainWindowTest, APullDownClosedWithoutAPickGivesTheKeyboardBackToTheInput
     file->menu()->hide(); // Esc
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), m_window->CommandInput());
+}
+
+// The 工具 pull-down offers what this host has; OPTIONS and CUI typed say that it has no such
+// dialog, and the menu bar stays as it was (not rebuilt: its pull-downs keep a mark set on them).
+TEST_F(MainWindowTest, ToolsOffersOnlyMenuLoadAndOptionsOrCuiTypedSaySoAndKeepTheMenuBar) {
+    ASSERT_EQ(m_host->SetSysVar(CString("MENUBAR"), 1), host::SysVarResult::Ok);
+    QMenuBar* bar = m_window->menuBar();
+    QAction* tools = MenuAction(bar->actions(), "工具(&T)");
+    ASSERT_NE(tools, nullptr);
+    std::vector<QString> items;
+    for (QAction* action : tools->menu()->actions())
+        items.push_back(action->text());
+    EXPECT_EQ(items, std::vector<QString>{"加载菜单(&L)..."});
+    tools->setProperty("mark", true);
+    Type("OPTIONS");
+    Type("cui");
+    CloseAndRun();
+    QAction* shown = MenuAction(bar->actions(), "工具(&T)");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->property("mark").toBool());
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_NE(output.find("命令: OPTIONS\n本程序不提供“选项”对话框（OPTIONS）。"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("命令: cui\n本程序不提供自定义用户界面编辑器（CUI）"), std::string::npos) << output;
 }
 
 TEST_F(MainWindowTest, TheTitleNamesTheDrawingAndMarksItsChanges) {
