@@ -401,8 +401,8 @@ void PageRecorder::emitDecorations(const AcGePoint3d& position, const AcGeVector
         (normal.length() > 0 ? normal.normal() : AcGeVector3d::kZAxis).crossProduct(along);
     const PlotPen p = pen();
     const PageAlpha opacity = alpha();
-    for (const auto [drawn, offset] : {std::pair{underline, -host::ent::kUnderlineDepth},
-                                       std::pair{overline, host::ent::kOverlineHeight}}) {
+    for (const auto& [drawn, offset] : {std::pair{underline, -host::ent::kUnderlineDepth},
+                                        std::pair{overline, host::ent::kOverlineHeight}}) {
         if (!drawn)
             continue;
         const AcGePoint3d start = position + up * (offset * height);
