@@ -13,6 +13,7 @@
 #include "host/os/path.h"
 #include "host/plot/plot_config_manager.h"
 #include "host/plot/plot_settings_validator.h"
+#include "plot/batch_outcome.h"
 #include "plot/failed_sheets_report.h"
 #include "plot/left_out_report.h"
 #include "plot/output_paths.h"
@@ -612,6 +613,9 @@ bool Area_Plot_Job::Run() {
     CStringArray causes;
     Left_Out_Sheets left_out;
     const int passes = To_Plt_Files != 0 ? 1 : std::max(Copies, 1);
+    // Every copy of every area is a sheet of the batch; it ends when the run returns.
+    Batch_Outcome outcome;
+    outcome.Set_Out(count * passes);
     for (int pass = 0; pass < passes; ++pass) {
         for (int k = 1; k <= count; ++k) {
             // An earlier file of that name stays until the plot has written its replacement whole.
@@ -629,6 +633,7 @@ bool Area_Plot_Job::Run() {
                 CString sheet;
                 sheet.Format(L"第 %d 张", k);
                 left_out.Note_Last_Plot(sheet);
+                outcome.Note_Delivered();
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "plot/failed_sheets_report.h"
 #include "plot/output_paths.h"
 #include "plot/pdf_merge.h"
+#include "plot/plot_command.h"
 #include "plot/plot_offset.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
@@ -34,6 +35,12 @@ void Set_Filedia(short value) {
     g_Db_Toolkit.Set_Int_Sysvar(CString(L"FILEDIA"), value);
 }
 
+// A sheet the user stopped with Esc while it plotted asks, as the abort button does, whether to stop.
+void Note_Stopped_Plot(Batch_Progress* progress) {
+    if (progress != nullptr && Last_Plot_Stopped())
+        progress->Abort_Requested = true;
+}
+
 // The abort button was pressed: asks, and true when the user wants to stop.
 bool Abort_Confirmed(Batch_Progress* progress) {
     if (progress == nullptr || !progress->Abort_Requested)
@@ -57,7 +64,8 @@ Stopped_Output File_Run_Output(const Batch_Run& run) {
 }
 
 // Prepares the layout for the sheet, places its stamps when the run has them, and plots it; a sheet
-// plotted without part of its content is noted for the run's last word.
+// plotted without part of its content is noted for the run's last word. The file of an unmerged run
+// reaches the user at once; a merged run's pages only with the merged file.
 bool Plot_Sheet(Batch_Run& run, int index, Frame_Stamp_Run* stamps) {
     const Batch_Sheet& sheet = run.Sheets[static_cast<std::size_t>(index)];
     if (!sheet.Space.isNull())
@@ -65,9 +73,20 @@ bool Plot_Sheet(Batch_Run& run, int index, Frame_Stamp_Run* stamps) {
     const bool plotted = Plot_Sheet_To_File(
         sheet, Sheet_Plot{run.Options, run.Papers, run.Style_Index, run.Options.Print_Signatures,
                           Toolkit_Spaces_Entities::Is_Paper_Space_Active(), Sheet_Path(run, index), stamps});
-    if (plotted)
-        run.Left_Out.Note_Last_Plot(sheet.Title);
-    return plotted;
+    if (!plotted) {
+        Note_Stopped_Plot(run.Progress);
+        return false;
+    }
+    run.Left_Out.Note_Last_Plot(sheet.Title);
+    if (!run.Merge)
+        run.Outcome.Note_Delivered();
+    return true;
+}
+
+// Joins a merged run's pages into its target: the sheets plotted reach the user with it.
+void Merge_Pages(Batch_Run& run) {
+    if (Merge_Plotted_Pdfs(run))
+        run.Outcome.Note_Delivered(static_cast<int>(run.Sheets.size() - run.Failed.size()));
 }
 
 // What a pass of a run changes, put back on every way out of it: FILEDIA, off while the sheets
@@ -127,8 +146,8 @@ bool Prepare_Folder(Batch_Run& run) {
         run.Folder = run.Page_Folder;
         if (!run.Page_Folder.IsEmpty())
             return true;
-        Show_Failure_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
-                             CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
+        Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                     CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     run.Folder = Output_Folder_Path(run.Options.Output_Folder_Mode, run.Options.Output_Format,
@@ -137,9 +156,9 @@ bool Prepare_Folder(Batch_Run& run) {
     if (g_File_Helper.Create_Folder(run.Folder))
         return true;
     const CString cause = File_Error_Cause(CString(), GetLastError());
-    Show_Failure_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + run.Folder +
-                             (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
-                         CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
+    Show_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + run.Folder +
+                     (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
+                 CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 
@@ -174,14 +193,15 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
     // The stamps placed stay until the run's pass has been put back.
     std::optional<Frame_Stamp_Run> stamps;
     Run_Scope scope(run);
+    const int count = static_cast<int>(run.Sheets.size());
+    run.Outcome.Set_Out(count);
     if (!Prepare_Folder(run))
         return false;
-    const int count = static_cast<int>(run.Sheets.size());
     if (run.Place_Stamps) {
         stamps.emplace(run.Options, true);
         // A stamp that cannot be drawn: the user chooses before the first sheet, as an abort would.
         if (!stamps->Go_On_Without_Unreadable()) {
-            Report_Stopped_Batch(0, count, File_Run_Output(run));
+            Report_Stopped_Batch(run.Outcome, File_Run_Output(run));
             return false;
         }
     }
@@ -193,7 +213,7 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
     run.Failed.clear();
     for (int w = 0; w < count; ++w) {
         if (Abort_Confirmed(run.Progress)) {
-            Report_Stopped_Batch(w - static_cast<int>(run.Failed.size()), count, File_Run_Output(run));
+            Report_Stopped_Batch(run.Outcome, File_Run_Output(run));
             return false;
         }
         if (run.Progress != nullptr)
@@ -201,10 +221,15 @@ bool Plot_Batch_To_Files(Batch_Run& run) {
         if (!Plot_Sheet(run, w, stamps ? &*stamps : nullptr))
             run.Failed.push_back(w);
     }
+    // The last sheet stopped (or the abort button pressed meanwhile) asks before the retry.
+    if (!run.Failed.empty() && Abort_Confirmed(run.Progress)) {
+        Report_Stopped_Batch(run.Outcome, File_Run_Output(run));
+        return false;
+    }
     if (run.Failed.empty()) {
         scope.Finish();
         if (run.Merge)
-            Merge_Plotted_Pdfs(run);
+            Merge_Pages(run);
         Report_Left_Out_Sheets(run.Left_Out, CString(L"Zenkor打印"));
     } else {
         scope.Leave_To_Retry();
@@ -239,7 +264,7 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
         run.Failed = still_failed;
         scope.Finish();
         if (run.Merge)
-            Merge_Plotted_Pdfs(run);
+            Merge_Pages(run);
     }
     Report_Left_Out_Sheets(run.Left_Out, CString(L"Zenkor打印"));
     if (still_failed.empty())
@@ -247,8 +272,8 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
     CString names;
     for (const int index : still_failed)
         names += CString(L"\n") + run.Sheets[static_cast<std::size_t>(index)].Title;
-    Show_Failure_Message(CString(L"以下图纸重试后仍未打印成功：\n") + names, CString(L"Zenkor打印"),
-                         MB_OK | MB_ICONINFORMATION);
+    Show_Message(CString(L"以下图纸重试后仍未打印成功：\n") + names, CString(L"Zenkor打印"),
+                 MB_OK | MB_ICONINFORMATION);
     return false;
 }
 
@@ -286,15 +311,14 @@ bool Plot_Device_Sheets(Batch_Run& run, CStringArray& causes) {
             }
         }
     }
+    run.Outcome.Set_Out(static_cast<int>(queue.size()));
     if (run.Progress != nullptr)
         run.Progress->Show_Progress(0, static_cast<int>(queue.size()));
     const CString name = Toolkit_Spaces_Entities::Current_Drawing_Name();
     run.Failed.clear();
-    int failed_plots = 0;
     for (std::size_t j = 0; j < queue.size(); ++j) {
         if (Abort_Confirmed(run.Progress)) {
-            Report_Stopped_Batch(static_cast<int>(j) - failed_plots, static_cast<int>(queue.size()),
-                                 to_files ? Stopped_Output::Files : Stopped_Output::Paper);
+            Report_Stopped_Batch(run.Outcome, to_files ? Stopped_Output::Files : Stopped_Output::Paper);
             return false;
         }
         if (run.Progress != nullptr)
@@ -324,14 +348,19 @@ bool Plot_Device_Sheets(Batch_Run& run, CStringArray& causes) {
             device && Plot_To_Device(paper_space, path, options.Print_Signatures, sheet.Portrait);
         if (printed) {
             run.Left_Out.Note_Last_Plot(sheet.Title);
+            run.Outcome.Note_Delivered();
             continue;
         }
-        ++failed_plots;
+        Note_Stopped_Plot(run.Progress);
         if (std::find(run.Failed.begin(), run.Failed.end(), queue[j]) == run.Failed.end())
             run.Failed.push_back(queue[j]);
         const CString cause = to_files && device ? File_Error_Cause(path, GetLastError()) : CString();
         if (!cause.IsEmpty() && Find_In_String_Array(causes, cause) < 0)
             causes.Add(cause);
+    }
+    if (!run.Failed.empty() && Abort_Confirmed(run.Progress)) {
+        Report_Stopped_Batch(run.Outcome, to_files ? Stopped_Output::Files : Stopped_Output::Paper);
+        return false;
     }
     return true;
 }

@@ -32,14 +32,16 @@ struct Sheet_Plot {
 // afterwards; an earlier file of that name is replaced only by a complete new one.
 bool Plot_Sheet_To_File(const Batch_Sheet& sheet, const Sheet_Plot& plot);
 
-// Plots the run's sheets to files. False when the user aborted (how many sheets were written is told
-// and the command ends as failed) or the output folder could not be made. Sheets that failed are in
-// run.Failed, and their retry is queued.
+// Plots the run's sheets to files, setting them out in the run's outcome and noting each that
+// reaches the user (for a merged run, all with the merged file). False when the user aborted (how
+// many sheets were written is told) or the output folder could not be made. Sheets that failed are
+// in run.Failed, and their retry is queued.
 bool Plot_Batch_To_Files(Batch_Run& run);
 // Replots the failed sheets once, closes the window and merges; sheets that fail again are listed
 // to the user and stay in run.Failed. True when every sheet is plotted now.
 bool Retry_Failed_Sheets(Batch_Run& run);
 // Prints every copy of the run's sheets on its printer, or writes each sheet once to a PLT file
-// named after the drawing. Sheets whose job the printer refused, or whose file did not come, are in
-// run.Failed and are named to the user once each. False when the user aborted, told as for files.
+// named after the drawing; every copy is a sheet of the run's outcome. Sheets whose job the printer
+// refused, or whose file did not come, are in run.Failed and are named to the user once each. False
+// when the user aborted, told as for files.
 bool Plot_Batch_To_Device(Batch_Run& run);

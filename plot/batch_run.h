@@ -8,6 +8,7 @@
 
 #include "host/base/cstring.h"
 #include "host/db/object_id.h"
+#include "plot/batch_outcome.h"
 #include "plot/batch_sheets.h"
 #include "plot/left_out_report.h"
 #include "shell/dwg_plot_setting.h"
@@ -89,6 +90,9 @@ public:
     AcDbObjectId Start_Space;
     std::vector<int> Failed;
     Left_Out_Sheets Left_Out;
+    // The sheets the drivers set out and delivered; the run's end (End_Batch, or its export's end)
+    // ends the command as failed when some did not reach the user.
+    Batch_Outcome Outcome;
 };
 
 // A run of the kept ranges of a generic batch, or of the sheets of a frame-type batch.
@@ -112,5 +116,6 @@ public:
 private:
     Options_In_Force_Scope m_in_force;
 };
-// The pending run has ended (its plotting scope closed first): it goes, with its page folder.
+// The pending run has ended (its plotting scope closed first): it goes, with its page folder, and
+// its outcome decides whether the command running now failed.
 void End_Batch();

@@ -497,9 +497,14 @@ bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_
     return Collect_Window_Entities(min_corner, max_corner, path, open, rename);
 }
 
-bool Export_Batch_To_Dwg(Batch_Run& run) {
+namespace {
+
+// Exports the run's sheets, noting each file written in the run's outcome; false when a sheet's
+// file could not be written.
+bool Export_Sheets(Batch_Run& run) {
     Options_In_Force_Scope in_force(run.Options);
     run.Failed.clear();
+    run.Outcome.Set_Out(static_cast<int>(run.Sheets.size()));
     run.Folder = Output_Folder_Path(run.Options.Output_Folder_Mode, static_cast<int>(Plot_Format::Dwg),
                                     run.Options.Other_Output_Folder, CString());
     if (!g_File_Helper.Create_Folder(run.Folder)) {
@@ -528,14 +533,15 @@ bool Export_Batch_To_Dwg(Batch_Run& run) {
         }
         if (run.Progress != nullptr)
             run.Progress->Step_Progress();
-        if (!Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true))
+        if (Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true))
+            run.Outcome.Note_Delivered();
+        else
             run.Failed.push_back(i);
         if (run.Progress != nullptr && run.Progress->Abort_Requested) {
             run.Progress->Abort_Requested = false;
             if (Show_Message(CString(L"是否中断 ？"), CString(L"Zenkor"), MB_YESNO | MB_ICONINFORMATION) ==
                 IDYES) {
-                Report_Stopped_Batch(i + 1 - static_cast<int>(run.Failed.size()),
-                                     static_cast<int>(run.Sheets.size()), Stopped_Output::Files);
+                Report_Stopped_Batch(run.Outcome, Stopped_Output::Files);
                 break;
             }
         }
@@ -547,6 +553,15 @@ bool Export_Batch_To_Dwg(Batch_Run& run) {
     return run.Failed.empty();
 }
 
+} // namespace
+
+bool Export_Batch_To_Dwg(Batch_Run& run) {
+    const bool written = Export_Sheets(run);
+    // The export is the whole batch: its end is the batch's.
+    run.Outcome.End();
+    return written;
+}
+
 void Report_Unwritten_Dwg_Sheets(const Batch_Run& run) {
     if (run.Failed.empty())
         return;
@@ -554,5 +569,5 @@ void Report_Unwritten_Dwg_Sheets(const Batch_Run& run) {
     for (const int index : run.Failed)
         text += CString(L"\n") + run.Sheets[static_cast<std::size_t>(index)].Title;
     text += CString(L"\n\n输出文件夹：") + run.Folder;
-    Show_Failure_Message(text, CString(L"Zenkor打印"), MB_OK | MB_ICONEXCLAMATION);
+    Show_Message(text, CString(L"Zenkor打印"), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -13,9 +13,10 @@ class AcDbDatabase;
 class Batch_Run;
 
 // Every sheet of the run to its own file in the output folder (made when missing; the run's
-// folder), with the run's progress and abort (a stop tells how many sheets were written and ends
-// the command as failed). False when a file could not be written: the run's Failed lists those
-// sheets. An earlier file of a sheet's name is replaced only by a complete new one.
+// folder), with the run's progress and abort (a stop tells how many sheets were written). The
+// export is the whole batch: the run's outcome ends with it. False when a file could not be
+// written: the run's Failed lists those sheets. An earlier file of a sheet's name is replaced only
+// by a complete new one.
 bool Export_Batch_To_Dwg(Batch_Run& run);
 // The message that names the sheets the export could not write.
 void Report_Unwritten_Dwg_Sheets(const Batch_Run& run);

@@ -23,5 +23,5 @@ void Report_Failed_Sheets(const std::vector<int>& numbers, const CString& captio
             text += (i > 0 ? CString(L"；") : CString()) + causes[i];
         text += L" !";
     }
-    Show_Failure_Message(text, caption, MB_OK | MB_ICONINFORMATION);
+    Show_Message(text, caption, MB_OK | MB_ICONINFORMATION);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Tells the user which sheets failed ("以下图纸打印失败：第 1, 3 张"), numbers from 1 in ascending
-// order, with the causes when files could not be written (else the printer and its papers are named),
-// and ends the command as failed; nothing when none failed.
+// order, with the causes when files could not be written (else the printer and its papers are named);
+// nothing when none failed.
 void Report_Failed_Sheets(const std::vector<int>& numbers, const CString& caption,
                           const CStringArray& causes = CStringArray());

@@ -1,7 +1,7 @@
 #include "plot/merge_list_lock.h"
 
 #include "host/ed/command_line.h"
-#include "host/ed/key_watcher.h"
+#include "host/ed/user_break.h"
 #include "host/gui/main_window.h"
 #include "host/os/clock.h"
 #include "host/os/file_lock.h"
@@ -13,28 +13,6 @@ namespace {
 
 // How long one wait for the other session lasts before the lock is tried again.
 constexpr DWORD Retry_Milliseconds = 100;
-
-// Set by Esc while a wait for the lock listens for it.
-bool g_Esc_While_Waiting = false;
-
-void Watch_For_Esc(const MSG* message) {
-    if (message != nullptr && message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE)
-        g_Esc_While_Waiting = true;
-}
-
-// Listens for Esc while it lives.
-class Esc_Watch {
-public:
-    Esc_Watch() {
-        g_Esc_While_Waiting = false;
-        acedRegisterWatchWinMsg(Watch_For_Esc);
-    }
-    ~Esc_Watch() { acedRemoveWatchWinMsg(Watch_For_Esc); }
-    Esc_Watch(const Esc_Watch&) = delete;
-    Esc_Watch& operator=(const Esc_Watch&) = delete;
-
-    bool Pressed() const { return g_Esc_While_Waiting; }
-};
 
 BOOL Lock(HANDLE file, DWORD flags) {
     OVERLAPPED whole{};
@@ -73,14 +51,15 @@ Merge_List_Lock::Merge_List_Lock() {
 }
 
 bool Merge_List_Lock::Wait_For_Other_Session() {
-    const Esc_Watch esc;
     const ULONGLONG started = GetTickCount64();
     ULONGLONG last_told = started;
     acutPrintf(L"\n另一个程序正在用 Kolder.exe 合并PDF，等待其完成…（按 Esc 键停止等待）");
     while (true) {
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, Retry_Milliseconds, QS_ALLINPUT) == WAIT_OBJECT_0)
             Pump_Messages();
-        if (esc.Pressed()) {
+        // The user's break of the running command: an Esc pressed since it began, also one that
+        // came before the wait (a script's key taken while the sheets plotted).
+        if (acedUsrBrk() != 0) {
             m_wait_ended = true;
             acutPrintf(L"\n已按 Esc 键停止等待，本次PDF合并未能进行。");
             return false;

@@ -14,8 +14,9 @@ inline constexpr ULONGLONG Merge_Lock_Wait_Report_Milliseconds = 5000;
 class Merge_List_Lock {
 public:
     // Takes the lock, waiting (with the host's messages pumped) while another session holds it.
-    // The wait is told on the command line when it begins and again every few seconds; Esc ends it,
-    // and that is told too.
+    // The wait is told on the command line when it begins and again every few seconds; the user's
+    // break (acedUsrBrk: Esc pressed while the running command works, before the wait too) ends
+    // it, and that is told too.
     Merge_List_Lock();
     // Releases the lock.
     ~Merge_List_Lock();

@@ -194,8 +194,9 @@ bool Single_Dwg::Count_Frames(const CString& copy_folder) {
         Range_List found;
         AcDbObjectIdArray frame_blocks;
         AcDbObjectIdArray non_frame_blocks;
-        Recognise_Frames_Into(found, ids, spaces[i], frame_blocks, non_frame_blocks,
-                              Recognition_Steps{.Progress = false, .Remove_Empty = false});
+        Recognise_Frames_Into(
+            found, ids, spaces[i], frame_blocks, non_frame_blocks,
+            Recognition_Steps{.Marker_Layer = AcDbObjectId(), .Progress = false, .Remove_Empty = false});
         for (INT_PTR k = 0; k < found.GetSize(); ++k)
             found[k]->Working_Integer = static_cast<int>(i);
         Found_Frames.Append(found);

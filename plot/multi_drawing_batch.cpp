@@ -96,19 +96,65 @@ void Plot_Drawing(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, Page_
         run.Left_Out.Note_Last_Plot(Frame_Name(drawing, frame));
         if (pages != nullptr)
             merge.Pages.push_back({path, frame.Sheet.Title});
+        else
+            run.Outcome.Note_Delivered();
     }
 }
 
-// Joins the pages into the target; the job's output goes beside the pages. False when the merge
-// was told to have failed.
-bool Merge_Pages(Merge_Job& job, const Page_Folder& pages, const CString& target) {
+// Joins the pages into the target, where they reach the user; the job's output goes beside the
+// pages. False when the merge was told to have failed.
+bool Merge_Pages(Multi_Drawing_Run& run, Merge_Job& job, const Page_Folder& pages, const CString& target) {
     if (job.Pages.empty())
         return true;
     job.Output = host::os::PathJoin(pages.Path, CString(L"merged.pdf"));
     g_File_Helper.Delete_File(job.Output);
     const bool merged = Merge_Into(job, target);
+    if (merged)
+        run.Outcome.Note_Delivered(static_cast<int>(job.Pages.size()));
     job.Pages.clear();
     return merged;
+}
+
+// Plots every frame of every drawing and makes the merges; false when a frame or a merge failed.
+bool Plot_Frames(Multi_Drawing_Run& run) {
+    Options_In_Force_Scope in_force(run.Options);
+    File_Dialogs_Off file_dialogs;
+    Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
+    std::unique_ptr<Page_Folder> pages;
+    bool merged = true;
+    if (run.Merges()) {
+        pages = std::make_unique<Page_Folder>();
+        if (pages->Path.IsEmpty()) {
+            Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
+                         Caption, MB_OK | MB_ICONINFORMATION);
+            Restore_Plot_State(g_Saved_Layout_Plot_Config);
+            return false;
+        }
+    }
+    Merge_Job job;
+    for (const Drawing_Snapshot& drawing : run.Drawings) {
+        Plot_Drawing(run, drawing, pages.get(), job);
+        if (run.Merge != Multi_Merge_Mode::Per_Drawing || pages == nullptr || job.Pages.empty())
+            continue;
+        const CString folder = Drawing_Output_Folder(run, drawing, static_cast<int>(Plot_Format::Pdf));
+        const CString target = Unused_Output_Path(run.Written, folder, drawing.Base_Name, CString(L".pdf"));
+        merged = Merge_Pages(run, job, *pages, target) && merged;
+    }
+    if (run.Merge == Multi_Merge_Mode::One_File && pages != nullptr && !job.Pages.empty()) {
+        run.Written.push_back(run.Merge_Target);
+        merged = Merge_Pages(run, job, *pages, run.Merge_Target);
+        if (merged && run.Open_Merged)
+            ShellExecute(nullptr, nullptr, run.Merge_Target.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Report_Left_Out_Sheets(run.Left_Out, Caption);
+    if (!run.Failed.empty()) {
+        CString names;
+        for (const CString& name : run.Failed)
+            names += CString(L"\n") + name;
+        Show_Message(CString(L"以下图纸未能打印成功：\n") + names, Caption, MB_OK | MB_ICONINFORMATION);
+    }
+    return run.Failed.empty() && merged;
 }
 
 } // namespace
@@ -179,7 +225,8 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
 }
 
 bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
-    // Every drawing dropped from the list, or none with a frame kept: nothing would be written.
+    // Every drawing dropped from the list, or none with a frame kept: nothing to plot, as when a
+    // batch finds no frame.
     const bool any_frame =
         std::any_of(run.Drawings.begin(), run.Drawings.end(),
                     [](const Drawing_Snapshot& drawing) { return !drawing.Frames.empty(); });
@@ -188,43 +235,11 @@ bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
         Restore_Plot_State(g_Saved_Layout_Plot_Config);
         return false;
     }
-    Options_In_Force_Scope in_force(run.Options);
-    File_Dialogs_Off file_dialogs;
-    Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
-    std::unique_ptr<Page_Folder> pages;
-    bool merged = true;
-    if (run.Merges()) {
-        pages = std::make_unique<Page_Folder>();
-        if (pages->Path.IsEmpty()) {
-            Show_Failure_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
-                                 Caption, MB_OK | MB_ICONINFORMATION);
-            Restore_Plot_State(g_Saved_Layout_Plot_Config);
-            return false;
-        }
-    }
-    Merge_Job job;
-    for (const Drawing_Snapshot& drawing : run.Drawings) {
-        Plot_Drawing(run, drawing, pages.get(), job);
-        if (run.Merge != Multi_Merge_Mode::Per_Drawing || pages == nullptr || job.Pages.empty())
-            continue;
-        const CString folder = Drawing_Output_Folder(run, drawing, static_cast<int>(Plot_Format::Pdf));
-        const CString target = Unused_Output_Path(run.Written, folder, drawing.Base_Name, CString(L".pdf"));
-        merged = Merge_Pages(job, *pages, target) && merged;
-    }
-    if (run.Merge == Multi_Merge_Mode::One_File && pages != nullptr && !job.Pages.empty()) {
-        run.Written.push_back(run.Merge_Target);
-        merged = Merge_Pages(job, *pages, run.Merge_Target);
-        if (merged && run.Open_Merged)
-            ShellExecute(nullptr, nullptr, run.Merge_Target.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
-    }
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
-    Report_Left_Out_Sheets(run.Left_Out, Caption);
-    if (!run.Failed.empty()) {
-        CString names;
-        for (const CString& name : run.Failed)
-            names += CString(L"\n") + name;
-        Show_Failure_Message(CString(L"以下图纸未能打印成功：\n") + names, Caption,
-                             MB_OK | MB_ICONINFORMATION);
-    }
-    return run.Failed.empty() && merged;
+    int frames = 0;
+    for (const Drawing_Snapshot& drawing : run.Drawings)
+        frames += static_cast<int>(drawing.Frames.size());
+    run.Outcome.Set_Out(frames);
+    const bool plotted = Plot_Frames(run);
+    run.Outcome.End();
+    return plotted;
 }

@@ -7,6 +7,7 @@
 // the list of drawings.
 
 #include "host/base/cstring.h"
+#include "plot/batch_outcome.h"
 #include "plot/batch_sheets.h"
 #include "plot/left_out_report.h"
 #include "plot/multi_drawing.h"
@@ -57,6 +58,8 @@ public:
     std::vector<CString> Failed;
     // The frames plotted without part of their content, named as Failed names them.
     Left_Out_Sheets Left_Out;
+    // Every frame set out, and those that reached the user (their file, or the merged file).
+    Batch_Outcome Outcome;
 
     // Whether the PDF pages are joined.
     bool Merges() const;
@@ -72,8 +75,9 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
 
 // Plots the run: the plotter configuration for its format and papers, every frame of every
 // drawing, the merge, then the layout's device and media put back. Frames that failed and a merge
-// that failed are told, and so is a run with no frame at all (every drawing dropped from the list);
-// then the command ends as failed. True when every frame was plotted and every merge made.
+// that failed are told, and the run's outcome ends with it. A run with no frame at all (every
+// drawing dropped from the list) has nothing to plot: told, and the command ends as failed. True
+// when every frame was plotted and every merge made.
 bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run);
 
 // The path a file of the run takes in `folder`: `name`, `number` (a frame's "_3", or nothing) and

@@ -274,16 +274,16 @@ bool Merge_Into(const Merge_Job& job, const CString& target) {
     if (rc == -1)
         Write_Merge_List_File(job);
     if ((rc != 1 && rc != -1) || !Output_Exists(job)) {
-        Show_Failure_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"),
-                             MB_OK | MB_ICONINFORMATION);
+        Show_Message(CString(L"调用PDF合并命令出错 !\n\n"), CString(L"文件合并报错"),
+                     MB_OK | MB_ICONINFORMATION);
         return false;
     }
     SetLastError(ERROR_SUCCESS);
     if (!CopyFile(job.Output.GetString(), target.GetString(), FALSE)) {
         const CString cause = File_Error_Cause(target, GetLastError());
-        Show_Failure_Message(CString(L"合并后的PDF文件无法写入 !\n\n") + target +
-                                 (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
-                             CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
+        Show_Message(CString(L"合并后的PDF文件无法写入 !\n\n") + target +
+                         (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
+                     CString(L"文件合并报错"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     return true;

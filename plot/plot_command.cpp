@@ -23,6 +23,7 @@ public:
 constexpr std::size_t Max_Items = 28;
 
 std::vector<CString> g_Left_Out;
+bool g_Stopped = false;
 
 // acedCommandS with the items as (type, text) pairs; the first RTNONE type ends the list.
 template <std::size_t... I>
@@ -81,10 +82,15 @@ bool Run_Plot_Command(const std::vector<CString>& answers) {
     Plot_Command_Watch watch;
     g_Left_Out.clear();
     const int rc = Call_Items(types, texts);
+    g_Stopped = watch.cancelled;
     const bool ran = rc == RTNORM && !watch.failed && !watch.cancelled;
     if (ran)
         g_Left_Out = host::plot::LastPlotLeftOut();
     return ran;
+}
+
+bool Last_Plot_Stopped() {
+    return g_Stopped;
 }
 
 const std::vector<CString>& Last_Plot_Left_Out() {

@@ -27,6 +27,9 @@ std::vector<CString> Plot_Answers(const Plot_Answer_Choices& choices);
 
 // Runs the answers through acedCommandS; true unless the nested command failed or was cancelled.
 bool Run_Plot_Command(const std::vector<CString>& answers);
+// Whether the last plot Run_Plot_Command ran was stopped by the user (Esc while its page was drawn:
+// the nested command was cancelled).
+bool Last_Plot_Stopped();
 // What the page of the last plot Run_Plot_Command ran left out, as the host's plot said it (one
 // line each); empty when the page has everything or the plot failed.
 const std::vector<CString>& Last_Plot_Left_Out();

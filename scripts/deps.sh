@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   libcairo2-dev libjpeg-dev zlib1g-dev libharfbuzz-dev
   libcups2-dev libqpdf-dev libsodium-dev libxlsxwriter-dev
-  poppler-utils qpdf valgrind
+  poppler-utils qpdf valgrind ghostscript
   cups-daemon cups-client
   xvfb xauth xdotool openbox x11-utils imagemagick python3-pil xclip
   xdg-utils

@@ -1,11 +1,32 @@
 #include "shell/file_errors.h"
 
 #include "host/ed/command_line.h"
+#include "host/os/files.h"
+#include "host/os/find.h"
 #include "host/os/os_types.h"
 #include "host/os/safe_file.h"
 #include "shell/file_helper.h"
 
+namespace {
+
+// Whether the path's own last name is a symbolic link (wherever it leads, or to nothing).
+bool Is_Link(const CString& path) {
+    if (path.IsEmpty())
+        return false;
+    WIN32_FIND_DATA data{};
+    const HANDLE search = FindFirstFile(path.GetString(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+} // namespace
+
 CString File_Error_Cause(const CString& path, DWORD error) {
+    // The file call stopped on the file's own name: the link is the cause, whatever it leads to.
+    if (error == ERROR_STOPPED_ON_SYMLINK && Is_Link(path))
+        return CString(L"该位置是一个链接，不是普通文件，为安全起见不写入");
     if (!path.IsEmpty() && g_File_Helper.Path_Kind(path) == 2)
         return CString(L"该位置是一个文件夹，不是文件");
     switch (error) {

@@ -1,8 +1,8 @@
 #pragma once
 // The cause of a failed file operation, told in words: the host's file calls set the last error
 // (GetLastError) when they fail, and messages name what happened (a full disk, a name too long, a
-// folder or a pipe in the file's place, a link another user planted, no permission) instead of a
-// guess.
+// folder, a pipe or a link in the file's place, a link another user planted on the way to it, no
+// permission) instead of a guess.
 
 #include "host/base/cstring.h"
 #include "host/base/win_types.h"

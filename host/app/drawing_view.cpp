@@ -6,6 +6,7 @@
 #include "host/db/open.h"
 #include "host/ed/drawn_as_shown.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/user_break.h"
 #include "host/plot/backends/cairo_page.h"
 #include "host/plot/frontend/frontend.h"
 
@@ -32,7 +33,8 @@ const QColor kSelectionHalo(255, 196, 64);
 const QColor kSelectionDash(20, 20, 20);
 
 // Page millimetres are image pixels: the page is the image.
-host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int height) {
+host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int height,
+                          const std::function<bool()>& stopRequested) {
     host::plot::Page page;
     page.widthMm = width;
     page.heightMm = height;
@@ -54,6 +56,7 @@ host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int hei
     host::plot::ClipRegion clip;
     clip.polygon = {{0.0, 0.0}, {page.widthMm, 0.0}, {page.widthMm, page.heightMm}, {0.0, page.heightMm}};
     options.windowClip.push_back(std::move(clip));
+    options.stopRequested = stopRequested;
     const bool model = db.tilemode();
     host::plot::DrawSpace(db, model ? db.modelSpaceId() : db.paperSpaceId(), !model, options, page);
     return page;
@@ -93,15 +96,34 @@ QColor ColourOf(const DrawnPrimitive& primitive) {
     return shown == QColor(Qt::white) ? QColor(Qt::black) : shown;
 }
 
+// Hands each primitive's segments over as it is drawn and keeps nothing.
+class SegmentPainter : public RecordingWorldDraw {
+public:
+    explicit SegmentPainter(std::function<void(const Segment&)> paint) : m_paint(std::move(paint)) {}
+
+protected:
+    void Recorded() override {
+        for (const DrawnPrimitive& primitive : Primitives())
+            for (const Segment& segment : PrimitiveSegments(primitive))
+                m_paint(segment);
+        Clear();
+    }
+
+private:
+    std::function<void(const Segment&)> m_paint;
+};
+
 } // namespace
 
-QImage RenderCurrentView(EditorHost& host, int width, int height) {
+QImage RenderCurrentView(EditorHost& host, int width, int height,
+                         const std::function<bool()>& stopRequested) {
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     AcApDocument* doc = host.documents().curDocument();
     if (doc == nullptr || doc->database() == nullptr)
         return image;
-    const host::plot::Page page = ViewPage(host, *doc->database(), image.width(), image.height());
+    const host::plot::Page page =
+        ViewPage(host, *doc->database(), image.width(), image.height(), stopRequested);
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
                                             static_cast<int>(image.bytesPerLine()));
@@ -144,12 +166,28 @@ DrawingView::DrawingView(EditorHost& host, QWidget* parent) : QWidget(parent), m
 }
 
 void DrawingView::Refresh() {
-    // The view's width and the screen size follow the window, so that picks, windows and what
-    // the view shows agree with what the person sees.
-    ViewState& view = m_host.views().Current();
-    view.width = view.height * std::max(width(), 1) / std::max(height(), 1);
-    m_host.sysVars().SetInternal(CString("SCREENSIZE"), AcGePoint3d(width(), height(), 0.0));
-    m_image = RenderCurrentView(m_host, width(), height());
+    // The drawing under way looks at the keyboard and the window's events meanwhile: a view
+    // changed then is drawn once it has stopped.
+    if (m_rendering) {
+        m_renderAgain = true;
+        return;
+    }
+    m_rendering = true;
+    do {
+        m_renderAgain = false;
+        // The view's width and the screen size follow the window, so that picks, windows and what
+        // the view shows agree with what the person sees.
+        ViewState& view = m_host.views().Current();
+        view.width = view.height * std::max(width(), 1) / std::max(height(), 1);
+        m_host.sysVars().SetInternal(CString("SCREENSIZE"), AcGePoint3d(width(), height(), 0.0));
+        // Esc pressed meanwhile is left for the command that may be running: it stops too.
+        const unsigned presses = m_host.keys().EscPresses();
+        m_image = RenderCurrentView(m_host, width(), height(), [this, presses] {
+            return m_renderAgain || host::EscPresses() != presses;
+        });
+        ++m_renders;
+    } while (m_renderAgain);
+    m_rendering = false;
     update();
 }
 
@@ -310,32 +348,40 @@ void DrawingView::PaintSelection(QPainter& painter) {
         m_highlighted.reset();
         return;
     }
-    // What the selection holds is drawn again only when it changed.
+    // The highlight is drawn again only when the selection, the view or its size changed.
     const std::vector<AcDbObjectId>& ids = *request.selected;
-    if (!m_highlighted || m_highlighted->ids != ids) {
-        m_highlighted = Highlight{ids, {}};
+    if (!m_highlighted || m_highlighted->ids != ids || m_highlighted->render != m_renders ||
+        m_highlighted->image.size() != size())
+        m_highlighted = Highlight{ids, m_renders, HighlightImage(ids)};
+    painter.drawImage(0, 0, m_highlighted->image);
+}
+
+QImage DrawingView::HighlightImage(const std::vector<AcDbObjectId>& ids) {
+    QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Only what lands in the view is drawn; each entity walked as the view draws it.
+    const ShownWindow seen{m_host.views().DcsToWorld().inverse(), m_host.views().VisibleDcsBox()};
+    // A halo wider than any line the view draws, dashed along its middle: a selected entity shows
+    // apart from an unselected one of any colour, blue ones too.
+    for (const QPen& pen : {QPen(kSelectionHalo, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+                            QPen(kSelectionDash, 1, Qt::DashLine)}) {
+        painter.setPen(pen);
+        SegmentPainter drawn([&](const Segment& segment) {
+            painter.drawLine(PixelOfWorldPoint(m_host, width(), height(), segment.first) + QPointF(0.5, 0.5),
+                             PixelOfWorldPoint(m_host, width(), height(), segment.second) +
+                                 QPointF(0.5, 0.5));
+        });
         for (const AcDbObjectId& id : ids) {
             AcDbEntity* entity = nullptr;
             if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
                 continue;
-            RecordingWorldDraw drawn;
-            DrawAsShown(*entity, drawn);
+            DrawAsShown(*entity, drawn, seen);
             entity->close();
-            const std::vector<Segment> segments = drawn.Segments();
-            m_highlighted->segments.insert(m_highlighted->segments.end(), segments.begin(), segments.end());
         }
     }
-    // A halo wider than any line the view draws, dashed along its middle: a selected entity shows
-    // apart from an unselected one of any colour, blue ones too.
-    const auto draw = [&](const QPen& pen) {
-        painter.setPen(pen);
-        for (const Segment& segment : m_highlighted->segments)
-            painter.drawLine(PixelOfWorldPoint(m_host, width(), height(), segment.first) + QPointF(0.5, 0.5),
-                             PixelOfWorldPoint(m_host, width(), height(), segment.second) +
-                                 QPointF(0.5, 0.5));
-    };
-    draw(QPen(kSelectionHalo, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    draw(QPen(kSelectionDash, 1, Qt::DashLine));
+    return image;
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {

@@ -31,8 +31,10 @@ class EditorHost;
 namespace host::app {
 
 // The image of the current view at `width` x `height` pixels: white paper, the view's height
-// filling the image's height. White alone when there is no document.
-QImage RenderCurrentView(EditorHost& host, int width, int height);
+// filling the image's height. White alone when there is no document. `stopRequested`, asked now
+// and then while the drawing is walked, ends it early: the image holds what was drawn by then.
+QImage RenderCurrentView(EditorHost& host, int width, int height,
+                         const std::function<bool()>& stopRequested = {});
 
 // The UCS point at the centre of a pixel of a view `width` x `height` pixels showing the current
 // view, and the pixel position (fractional) of a world point: what RenderCurrentView draws there.
@@ -46,7 +48,9 @@ public:
 
     DrawingView(EditorHost& host, QWidget* parent);
     void SetSender(Sender sender) { m_send = std::move(sender); }
-    // Draws the image again (after a command, on a resize, a zoom or a pan).
+    // Draws the image again (after a command, on a resize, a zoom or a pan). Esc pressed meanwhile
+    // ends the drawing (the view keeps what was drawn); a zoom, pan or resize meanwhile starts it
+    // over for the new view.
     void Refresh();
     const QImage& Image() const { return m_image; }
 
@@ -75,6 +79,8 @@ private:
     void PaintText(QPainter& painter, const DrawnPrimitive& text, const QColor& colour);
     // What the waiting selection holds: halo and dashes.
     void PaintSelection(QPainter& painter);
+    // The halo and dashes of the selection's entities over a transparent image of the view's size.
+    QImage HighlightImage(const std::vector<AcDbObjectId>& ids);
 
     EditorHost& m_host;
     QImage m_image;
@@ -82,10 +88,17 @@ private:
     std::optional<QPointF> m_cursor;    // inside the view
     std::optional<QPointF> m_dragStart; // a selection window being dragged open
     std::optional<QPointF> m_panFrom;   // the middle button is down
-    // The world segments of the selection highlighted last, and what it held.
+    // A drawing of the view is under way; another was asked for meanwhile.
+    bool m_rendering = false;
+    bool m_renderAgain = false;
+    // Counts the drawings of the view: the highlight follows them.
+    unsigned m_renders = 0;
+    // The selection highlighted last: what it held, for which drawing of the view, and its halo
+    // and dashes as drawn over the view (an image of the view's size, whatever the selection holds).
     struct Highlight {
         std::vector<AcDbObjectId> ids;
-        std::vector<Segment> segments;
+        unsigned render = 0;
+        QImage image;
     };
     std::optional<Highlight> m_highlighted;
 };

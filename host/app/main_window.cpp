@@ -137,9 +137,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         if (processor.PromptWaiting()) {
             // The command waits for the person: the drawings' question comes first, and only 是 or
             // 否 cancel the command, after which the window closes without asking again; 取消
-            // leaves the command waiting. Pressed again before the cancel arrived, it does nothing.
-            if (m_closeWhenIdle || !MayDropDocuments())
+            // leaves the command waiting, its prompt shown again below the question's line.
+            // Pressed again before the cancel arrived, it does nothing.
+            if (m_closeWhenIdle)
                 return;
+            if (!MayDropDocuments()) {
+                m_host.commandLine().WritePrompt(processor.WaitingPrompt());
+                return;
+            }
             m_closeWhenIdle = true;
             m_changesLetGo = true;
             Cancel();

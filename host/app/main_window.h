@@ -19,9 +19,9 @@
 // The title names the current drawing and marks it while it has changes. Closing the window asks
 // the document manager's keep-changes question for every drawing with changes (see
 // AskToKeepChanges); a command waiting at a prompt is cancelled after 是 or 否 (取消 keeps both
-// the window and the command waiting), and the window closes once it has ended; while a command
-// works (a batch pumping messages) the close box closes its modeless dialogs instead, which ask
-// whether to stop it, and the window stays.
+// the window and the command waiting, and shows its prompt again), and the window closes once it
+// has ended; while a command works (a batch pumping messages) the close box closes its modeless
+// dialogs instead, which ask whether to stop it, and the window stays.
 
 #include "host/app/drawing_view.h"
 #include "host/app/window_input.h"

@@ -286,6 +286,10 @@ AcDbObjectId RootObjectId(const AcDbDatabase& db, RootObject which);
 // "Standard" styles, model and paper spaces with layouts, "*ACTIVE", the named dictionaries), fixes
 // the current layout and header references to records that do not exist.
 Acad::ErrorStatus CompleteDatabase(AcDbDatabase& db);
+// The part of CompleteDatabase that entities read from a file need before they are added: the
+// symbol tables with their default records (layer "0", the three linetypes, the "Standard" text and
+// dimension styles, "ACAD", "*ACTIVE"), made where missing; the file's own records are kept.
+Acad::ErrorStatus EnsureDefaultRecords(AcDbDatabase& db);
 // Raises the handle seed (never below a handle in use).
 void SetHandseed(AcDbDatabase& db, AcDbHandle seed);
 // Header variables read from a file that the database has no setter for, in file order.

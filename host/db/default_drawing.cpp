@@ -91,11 +91,15 @@ template <class T> bool IsLive(AcDbObjectId id) {
     return !id.isErased() && T::cast(ObjectOf(id)) != nullptr;
 }
 
-} // namespace
+// The block table and the records CompleteDatabase sets the header's defaults to.
+struct DefaultRecords {
+    AcDbBlockTable* blocks = nullptr;
+    AcDbObjectId layerZero, byLayer, standard, dimStandard;
+};
 
-Acad::ErrorStatus CompleteDatabase(AcDbDatabase& db) {
-    DatabaseImpl& impl = db.impl();
-    auto* blocks = EnsureRoot<AcDbBlockTable>(db, RootObject::kBlockTable, 0x1);
+// The symbol tables and the records every drawing has in them, made where missing.
+Acad::ErrorStatus MakeDefaultRecords(AcDbDatabase& db, DefaultRecords& made) {
+    made.blocks = EnsureRoot<AcDbBlockTable>(db, RootObject::kBlockTable, 0x1);
     auto* layers = EnsureRoot<AcDbLayerTable>(db, RootObject::kLayerTable, 0x2);
     auto* styles = EnsureRoot<AcDbTextStyleTable>(db, RootObject::kTextStyleTable, 0x3);
     auto* linetypes = EnsureRoot<AcDbLinetypeTable>(db, RootObject::kLinetypeTable, 0x5);
@@ -104,26 +108,43 @@ Acad::ErrorStatus CompleteDatabase(AcDbDatabase& db) {
     auto* viewports = EnsureRoot<AcDbViewportTable>(db, RootObject::kViewportTable, 0x8);
     auto* apps = EnsureRoot<AcDbRegAppTable>(db, RootObject::kRegAppTable, 0x9);
     auto* dimstyles = EnsureRoot<AcDbDimStyleTable>(db, RootObject::kDimStyleTable, 0xA);
-    if (EnsureRoot<AcDbDictionary>(db, RootObject::kNamedObjectsDictionary, 0xC) == nullptr ||
-        blocks == nullptr)
+    if (made.blocks == nullptr)
         return Acad::eOutOfMemory;
 
     EnsureRecord<AcDbLinetypeTableRecord>(linetypes, L"ByBlock", [](auto&) {});
-    const AcDbObjectId byLayer = EnsureRecord<AcDbLinetypeTableRecord>(linetypes, L"ByLayer", [](auto&) {});
+    made.byLayer = EnsureRecord<AcDbLinetypeTableRecord>(linetypes, L"ByLayer", [](auto&) {});
     const AcDbObjectId continuous = EnsureRecord<AcDbLinetypeTableRecord>(
         linetypes, L"Continuous", [](AcDbLinetypeTableRecord& r) { r.setComments(L"Solid line"); });
-    const AcDbObjectId layerZero = EnsureRecord<AcDbLayerTableRecord>(
+    made.layerZero = EnsureRecord<AcDbLayerTableRecord>(
         layers, L"0", [&](AcDbLayerTableRecord& r) { r.setLinetypeObjectId(continuous); });
-    const AcDbObjectId standard = EnsureRecord<AcDbTextStyleTableRecord>(
+    made.standard = EnsureRecord<AcDbTextStyleTableRecord>(
         styles, L"Standard", [](AcDbTextStyleTableRecord& r) { r.setFileName(L"txt"); });
-    const AcDbObjectId dimStandard =
-        EnsureRecord<AcDbDimStyleTableRecord>(dimstyles, L"Standard", [](auto&) {});
+    made.dimStandard = EnsureRecord<AcDbDimStyleTableRecord>(dimstyles, L"Standard", [](auto&) {});
     EnsureRecord<AcDbRegAppTableRecord>(apps, L"ACAD", [](auto&) {});
     EnsureRecord<AcDbViewportTableRecord>(viewports, L"*ACTIVE", [](AcDbViewportTableRecord& r) {
         r.setCenterPoint(AcGePoint2d(210.0, 148.5));
         r.setHeight(297.0);
         r.setWidth(420.0);
     });
+    return Acad::eOk;
+}
+
+} // namespace
+
+Acad::ErrorStatus EnsureDefaultRecords(AcDbDatabase& db) {
+    DefaultRecords made;
+    return MakeDefaultRecords(db, made);
+}
+
+Acad::ErrorStatus CompleteDatabase(AcDbDatabase& db) {
+    DatabaseImpl& impl = db.impl();
+    // The dictionary before the tables' records, so that a new drawing's handles stay as they were.
+    if (EnsureRoot<AcDbDictionary>(db, RootObject::kNamedObjectsDictionary, 0xC) == nullptr)
+        return Acad::eOutOfMemory;
+    DefaultRecords made;
+    if (const Acad::ErrorStatus es = MakeDefaultRecords(db, made); es != Acad::eOk)
+        return es;
+    AcDbBlockTable* blocks = made.blocks;
 
     const AcDbObjectId model = EnsureRecord<AcDbBlockTableRecord>(blocks, ACDB_MODEL_SPACE, [](auto&) {});
     bool hasPaper = false;
@@ -149,13 +170,13 @@ Acad::ErrorStatus CompleteDatabase(AcDbDatabase& db) {
     RenamePaperSpaceBlocks(db);
 
     if (!IsLive<AcDbLayerTableRecord>(impl.clayer))
-        impl.clayer = layerZero;
+        impl.clayer = made.layerZero;
     if (!IsLive<AcDbLinetypeTableRecord>(impl.celtype))
-        impl.celtype = byLayer;
+        impl.celtype = made.byLayer;
     if (!IsLive<AcDbTextStyleTableRecord>(impl.textstyle))
-        impl.textstyle = standard;
+        impl.textstyle = made.standard;
     if (!IsLive<AcDbDimStyleTableRecord>(impl.dimstyle))
-        impl.dimstyle = dimStandard;
+        impl.dimstyle = made.dimStandard;
     return Acad::eOk;
 }
 

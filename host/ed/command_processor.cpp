@@ -5,6 +5,7 @@
 #include "host/ed/prompts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host {
 
@@ -277,11 +278,13 @@ int CommandProcessor::GetAnswer(const CString& prompt, bool spacesEnd, InputToke
     }
     m_host.commandLine().WritePrompt(prompt);
     ++m_promptDepth;
+    const CString outerPrompt = std::exchange(m_waitingPrompt, prompt);
     answer = NextToken(spacesEnd);
     while (answer.kind == InputToken::Kind::Move && !acceptMoves) {
         m_host.CursorMoved(answer.point);
         answer = NextToken(spacesEnd);
     }
+    m_waitingPrompt = outerPrompt;
     --m_promptDepth;
     switch (answer.kind) {
     case InputToken::Kind::End: {

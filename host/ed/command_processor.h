@@ -99,6 +99,9 @@ public:
 
     bool IsIdle() const { return m_frames.empty(); }
     bool PromptWaiting() const { return m_promptDepth > 0; }
+    // The text of the prompt waiting now (the innermost), empty when none waits: a window shows it
+    // again after writing something else below it.
+    const CString& WaitingPrompt() const { return m_waitingPrompt; }
     // Whether text is pending (typed, queued, or posted to the document window) before the input
     // source: an input source that waits returns nullopt when this becomes true, and the processor
     // reads the pending text first.
@@ -129,6 +132,9 @@ public:
     // Ends the running command as failed (commandFailed instead of commandEnded); outside a command,
     // the line being applied is named in CommandFailure as having started work that failed.
     void MarkFailed();
+    // Ends the running command as cancelled, as Esc at one of its prompts does: for a command whose
+    // work the user stopped with Esc.
+    void MarkCancelled();
     // Set when the input ended while a prompt waited: names the prompt.
     const CString& InputError() const { return m_inputError; }
     // Set when a command (also one nested in another) ended as failed: names the first such
@@ -153,7 +159,6 @@ private:
     bool QueuedByCode(std::size_t position) const;
     // "line N (TEXT): the command NAME failed".
     CString FailureText(const CString& name) const;
-    void MarkCancelled();
 
     EditorHost& m_host;
     std::unique_ptr<InputSource> m_input;
@@ -166,6 +171,7 @@ private:
     std::vector<Frame> m_frames;
     std::vector<std::deque<InputToken>*> m_items;
     int m_promptDepth = 0;
+    CString m_waitingPrompt;
     bool m_spacesEnd = true;
     std::vector<InputRequest> m_requests;
     enum class EndKind { Ended, Cancelled, Failed };

@@ -45,6 +45,7 @@ DrawnPrimitive& RecordingWorldDraw::Add(DrawnPrimitive::Kind kind) {
     primitive.colorIndex = m_colorIndex;
     primitive.trueColor = m_trueColor;
     primitive.layerId = m_layer;
+    primitive.toWorld = m_toWorld;
     return primitive;
 }
 
@@ -56,6 +57,7 @@ Adesk::Boolean RecordingWorldDraw::polyline(Adesk::UInt32 nbPoints, const AcGePo
     primitive.points.assign(pVertexList, pVertexList + nbPoints);
     if (pNormal != nullptr)
         primitive.normal = *pNormal;
+    Recorded();
     return true;
 }
 
@@ -63,6 +65,7 @@ Adesk::Boolean RecordingWorldDraw::polygon(Adesk::UInt32 nbPoints, const AcGePoi
     if (pVertexList == nullptr || nbPoints == 0)
         return false;
     Add(DrawnPrimitive::Kind::Polygon).points.assign(pVertexList, pVertexList + nbPoints);
+    Recorded();
     return true;
 }
 
@@ -73,6 +76,7 @@ Adesk::Boolean RecordingWorldDraw::circle(const AcGePoint3d& center, double radi
     primitive.radius = radius;
     primitive.normal = normal;
     primitive.sweep = 2.0 * std::numbers::pi;
+    Recorded();
     return true;
 }
 
@@ -85,6 +89,7 @@ Adesk::Boolean RecordingWorldDraw::circularArc(const AcGePoint3d& center, double
     primitive.normal = normal;
     primitive.startVector = startVector;
     primitive.sweep = sweepAngle;
+    Recorded();
     return true;
 }
 
@@ -100,6 +105,7 @@ Adesk::Boolean RecordingWorldDraw::text(const AcGePoint3d& position, const AcGeV
     primitive.oblique = oblique;
     primitive.text = CString(pMsg != nullptr ? pMsg : L"");
     primitive.font = m_font;
+    Recorded();
     return true;
 }
 
@@ -117,6 +123,7 @@ void RecordingWorldDraw::Span(const AcGePoint3d& position, const AcGeVector3d& n
     primitive.text = CString(std::u16string(text));
     primitive.font = std::move(font);
     primitive.percentCodes = false;
+    Recorded();
 }
 
 std::array<AcGePoint3d, 4> TextBox(const DrawnPrimitive& p) {
@@ -139,7 +146,10 @@ std::array<AcGePoint3d, 4> TextBox(const DrawnPrimitive& p) {
     const AcGeVector3d normal = p.normal.isZeroLength() ? AcGeVector3d(0.0, 0.0, 1.0) : p.normal.normal();
     const AcGeVector3d y = normal.crossProduct(x).normal();
     const double slant = p.oblique != 0.0 && std::isfinite(p.oblique) ? std::tan(p.oblique) : 0.0;
-    const auto at = [&](double u, double v) { return p.center + x * (u + v * slant) + y * v; };
+    const auto at = [&](double u, double v) {
+        const AcGePoint3d own = p.center + x * (u + v * slant) + y * v;
+        return p.toWorld ? *p.toWorld * own : own;
+    };
     return {at(left, bottom), at(right, bottom), at(right, top), at(left, top)};
 }
 
@@ -160,6 +170,8 @@ void RecordingWorldDraw::setTrueColor(const AcCmEntityColor& color) {
 
 std::vector<Segment> PrimitiveSegments(const DrawnPrimitive& p) {
     std::vector<Segment> segments;
+    // A text's box is in the world already.
+    const bool placed = p.toWorld && p.kind != DrawnPrimitive::Kind::Text;
     switch (p.kind) {
     case DrawnPrimitive::Kind::Polyline:
         AddChain(p.points, false, segments);
@@ -177,6 +189,9 @@ std::vector<Segment> PrimitiveSegments(const DrawnPrimitive& p) {
         break;
     }
     }
+    if (placed)
+        for (Segment& segment : segments)
+            segment = Segment(*p.toWorld * segment.first, *p.toWorld * segment.second);
     return segments;
 }
 

@@ -5,9 +5,11 @@
 #include "host/base/cstring.h"
 #include "host/db/gi.h"
 #include "host/db/text/text_metrics.h"
+#include "host/ge/matrix3d.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,17 +35,20 @@ struct DrawnPrimitive {
     Adesk::UInt16 colorIndex = 256;
     AcCmEntityColor trueColor;
     AcDbObjectId layerId;
+    // Where the primitive's own coordinates land in the world (an entity of a block, drawn in the
+    // block's coordinates); none: they are world coordinates.
+    std::optional<AcGeMatrix3d> toWorld;
 };
 
 using Segment = std::pair<AcGePoint3d, AcGePoint3d>;
 
-// A primitive as straight segments in the XY plane of the world: curves in short chords, a text as
-// the four sides of its box (TextBox).
+// A primitive as straight segments in the world (x and y are what tests look at): curves in short
+// chords, a text as the four sides of its box (TextBox).
 std::vector<Segment> PrimitiveSegments(const DrawnPrimitive& primitive);
 
 // A text primitive's box as the plot and the view draw it: the ink of its characters measured in its
 // font, at its height, width factor and slant (the pen's way along the baseline for a text without
-// ink); corners counterclockwise from the start of the baseline.
+// ink); corners counterclockwise from the start of the baseline, in the world.
 std::array<AcGePoint3d, 4> TextBox(const DrawnPrimitive& text);
 
 class RecordingWorldDraw : public AcGiWorldDraw, AcGiWorldGeometry, AcGiSubEntityTraits {
@@ -60,6 +65,9 @@ public:
     // The font the texts drawn next are in (null: the default font), set per entity as the plot
     // sets it.
     void SetTextFont(std::shared_ptr<const host::text::FontSpec> font) { m_font = std::move(font); }
+    // Where the coordinates of what is drawn next land in the world (an entity of a block drawn in
+    // the block's coordinates); none: they are world coordinates.
+    void SetPlacement(std::optional<AcGeMatrix3d> toWorld) { m_toWorld = std::move(toWorld); }
     // A text free of codes in a font of its own: a multiline text's span.
     virtual void Span(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                       double height, double widthFactor, double oblique, std::u16string_view text,
@@ -94,6 +102,11 @@ public:
     AcDb::LineWeight lineWeight() const override { return m_lineWeight; }
     AcGiFillType fillType() const override { return m_fill; }
 
+protected:
+    // Called once a primitive is recorded: a recorder that streams looks at Primitives() and
+    // clears them.
+    virtual void Recorded() {}
+
 private:
     DrawnPrimitive& Add(DrawnPrimitive::Kind kind);
 
@@ -106,6 +119,7 @@ private:
     AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
     AcGiFillType m_fill = kAcGiFillNever;
     std::shared_ptr<const host::text::FontSpec> m_font;
+    std::optional<AcGeMatrix3d> m_toWorld;
 };
 
 } // namespace host

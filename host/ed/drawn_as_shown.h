@@ -1,17 +1,33 @@
 #pragma once
-// An entity drawn into a recorder as the view and the plot draw it (host/plot/frontend), so that
-// what a selection tests and what the view highlights cover what the view shows: texts and
-// attributes in their style's font, multiline texts as their laid-out spans in the fonts their
-// codes choose, block references as the entities of their block (attribute definitions left out)
-// and their visible attributes, everything else through its worldDraw with its texts in the
-// default font.
+// An entity drawn into a recorder as the view and the plot draw it, walked as they walk it
+// (host/db/drawn_walk.h), so that what a selection tests and what the view highlights cover what
+// the view shows: texts and attributes in their style's font, multiline texts as their laid-out
+// spans in the fonts their codes choose, block references as the entities of their block that show
+// (attribute definitions left out, layers that are off or frozen too) under the reference's
+// transform, each copy of a block array in turn, and their visible attributes; everything else
+// through its worldDraw with its texts in the default font. Nothing is copied: the primitives of
+// an entity inside a block carry their placement (DrawnPrimitive::toWorld). The walk ends when
+// the recorder's regenAbort() answers true.
 
+#include "host/db/gi.h"
 #include "host/ed/draw_recorder.h"
+#include "host/ge/extents.h"
+#include "host/ge/matrix3d.h"
+
+#include <optional>
 
 class AcDbEntity;
 
 namespace host {
 
-void DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder);
+// Where a drawing as shown looks: a box, x and y in the coordinates `worldToWindow` takes the world
+// to (the display's, for a selection); only what can reach it is drawn.
+struct ShownWindow {
+    AcGeMatrix3d worldToWindow;
+    AcDbExtents box;
+};
+
+void DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
+                 const std::optional<ShownWindow>& window = std::nullopt);
 
 } // namespace host

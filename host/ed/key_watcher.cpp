@@ -21,8 +21,10 @@ bool KeyWatcher::Remove(AcedWatchWinMsgFn fn) {
 }
 
 void KeyWatcher::Press(UINT virtualKey, wchar_t character) {
-    if (virtualKey == VK_ESCAPE)
+    if (virtualKey == VK_ESCAPE) {
         m_break = true;
+        ++m_escPresses;
+    }
     const std::vector<AcedWatchWinMsgFn> snapshot = m_watchers;
     MSG msg{};
     msg.message = WM_KEYDOWN;

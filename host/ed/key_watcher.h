@@ -27,6 +27,8 @@ public:
     bool Held(UINT virtualKey) const { return m_held.contains(virtualKey); }
     // Whether Esc was pressed since the break was last taken or forgotten (acedUsrBrk).
     bool TakeBreak() { return std::exchange(m_break, false); }
+    // How many times Esc was pressed so far, taken or not.
+    unsigned EscPresses() const { return m_escPresses; }
     void ForgetBreak() { m_break = false; }
     // Where a character posted to the document window goes: a window's command-line input when one
     // is set (the windowed host), else the command processor's pending text.
@@ -39,6 +41,7 @@ private:
     std::vector<AcedWatchWinMsgFn> m_watchers;
     std::set<UINT> m_held;
     bool m_break = false;
+    unsigned m_escPresses = 0;
 };
 
 // Posts a character into the current command-line input, as a WM_CHAR to the document window does:

@@ -68,6 +68,16 @@ void CmdReloadMenus() {
     ReloadMenus(Host());
 }
 
+// The platform's user-interface editor and options dialog are not part of this host.
+void CmdCui() {
+    Host().commandLine().Write(
+        CString("\n本程序不提供自定义用户界面编辑器（CUI）；菜单文件可用 MENULOAD 加载。"));
+}
+
+void CmdOptions() {
+    Host().commandLine().Write(CString("\n本程序不提供“选项”对话框（OPTIONS）。"));
+}
+
 bool PickMenuItem(EditorHost& host, const CString& path) {
     CString error;
     const MenuItem* item = FindPulldownItem(host, path, error);
@@ -106,7 +116,7 @@ void RegisterMenuCommands(EditorHost& host) {
     };
     const Entry entries[] = {
         {L"MENULOAD", &CmdMenuLoad}, {L"MENUUNLOAD", &CmdMenuUnload}, {L"MENU", &CmdReloadMenus},
-        {L"CUI", &CmdReloadMenus},   {L"OPTIONS", &CmdReloadMenus},
+        {L"CUI", &CmdCui},           {L"OPTIONS", &CmdOptions},
     };
     host.commands().SetRegisteringModule(nullptr);
     for (const Entry& entry : entries)

@@ -1,8 +1,9 @@
 #pragma once
 // The host's menu commands, in its "ACAD" group: MENULOAD and MENUUNLOAD (the file name or group
-// name asked on the command line), and MENU, CUI and OPTIONS, which reload every menu group and so
-// drop run-time pull-downs from the menu bar, as setting WSCURRENT does. Also the script directive
-// "::pulldown GROUP|TITLE|...|LABEL", which picks a menu-bar item as a user would.
+// name asked on the command line), and MENU, which reloads every menu group and so drops run-time
+// pull-downs from the menu bar, as setting WSCURRENT does. CUI and OPTIONS, whose editor and dialog
+// this host does not have, say so on the command line and change nothing. Also the script
+// directive "::pulldown GROUP|TITLE|...|LABEL", which picks a menu-bar item as a user would.
 
 #include "host/base/cstring.h"
 

@@ -43,9 +43,6 @@ ID_Top        [俯视(&T)]^C^C-view;_top
 **TOOLS
 ID_MnTools    [工具(&T)]
 ID_Menuload   [加载菜单(&L)...]^C^C_menuload
-ID_Cui        [自定义(&C)]^C^C_cui
-              [--]
-ID_Options    [选项(&N)]^C^C_options
 )";
 
 bool SameName(const CString& a, const CString& b) {

@@ -2,8 +2,8 @@
 // The host's menus: loaded menu groups, each with its pop menus as read from its menu source file,
 // and the menu bar, the pull-downs the user sees. The bar holds the bar pull-downs (***POP1 ..
 // ***POP499) of every loaded group in load order, plus pull-downs inserted at run time. Reloading
-// (MENU, CUI, OPTIONS, a workspace change) reads every group again from its source and rebuilds the
-// bar from the groups: run-time pull-downs and run-time changes to a group's menus are gone.
+// (MENU, a workspace change) reads every group again from its source and rebuilds the bar from the
+// groups: run-time pull-downs and run-time changes to a group's menus are gone.
 //
 // Choosing an item sends its macro to the command queue as keyboard input (see MacroInput).
 

@@ -2,6 +2,7 @@
 
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/drawn_reach.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/db/sortents_table.h"
@@ -93,35 +94,12 @@ public:
     ShapeStream(const AcGeMatrix3d& worldToDcs, SegmentTest segmentTest, AreaTest areaTest = {})
         : m_worldToDcs(worldToDcs), m_segmentTest(std::move(segmentTest)), m_areaTest(std::move(areaTest)) {}
 
-    Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
-                            const AcGeVector3d* pNormal, Adesk::LongPtr marker) override {
-        return Take(RecordingWorldDraw::polyline(nbPoints, pVertexList, pNormal, marker));
+    // Asked by the walk before each entity and copy and by long drawings: the keyboard is looked at
+    // now and then, so a walk that draws nothing for long still ends at Esc.
+    Adesk::Boolean regenAbort() const override {
+        LookForBreak();
+        return m_taken || m_broken;
     }
-    Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) override {
-        return Take(RecordingWorldDraw::polygon(nbPoints, pVertexList));
-    }
-    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override {
-        return Take(RecordingWorldDraw::circle(center, radius, normal));
-    }
-    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
-                               const AcGeVector3d& startVector, double sweepAngle,
-                               AcGiArcType arcType) override {
-        return Take(
-            RecordingWorldDraw::circularArc(center, radius, normal, startVector, sweepAngle, arcType));
-    }
-    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
-                        const AcGeVector3d& direction, double height, double width, double oblique,
-                        const ACHAR* pMsg) override {
-        return Take(RecordingWorldDraw::text(position, normal, direction, height, width, oblique, pMsg));
-    }
-    void Span(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
-              double height, double widthFactor, double oblique, std::u16string_view text,
-              std::shared_ptr<const host::text::FontSpec> font) override {
-        RecordingWorldDraw::Span(position, normal, direction, height, widthFactor, oblique, text,
-                                 std::move(font));
-        Take(true);
-    }
-    Adesk::Boolean regenAbort() const override { return m_taken || m_broken; }
 
     bool Taken() const { return m_taken; }
     bool Broken() const { return m_broken; }
@@ -129,10 +107,15 @@ public:
     std::size_t Count() const { return m_count; }
 
 private:
-    // Primitives between two looks at the keyboard.
+    // Primitives and walk steps between two looks at the keyboard.
     static constexpr std::size_t kBreakEvery = 1024;
 
-    Adesk::Boolean Take(Adesk::Boolean drawn) {
+    void LookForBreak() const {
+        if (!m_taken && !m_broken && ++m_steps % kBreakEvery == 0 && acedUsrBrk() != 0)
+            m_broken = true;
+    }
+
+    void Recorded() override {
         for (const DrawnPrimitive& primitive : Primitives()) {
             for (const Segment& segment : PrimitiveSegments(primitive))
                 Offer(segment);
@@ -144,9 +127,7 @@ private:
             }
         }
         Clear();
-        if (++m_primitives % kBreakEvery == 0 && acedUsrBrk() != 0)
-            m_broken = true;
-        return drawn;
+        LookForBreak();
     }
 
     void Offer(const Segment& world) {
@@ -160,13 +141,36 @@ private:
     SegmentTest m_segmentTest;
     AreaTest m_areaTest;
     bool m_taken = false;
-    bool m_broken = false;
+    mutable bool m_broken = false;
     std::size_t m_count = 0;
-    std::size_t m_primitives = 0;
+    mutable std::size_t m_steps = 0;
 };
 
 Rect RectOf(const AcGePoint3d& a, const AcGePoint3d& b) {
     return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Whether the box of everything the entity may draw (its extents grown by how far its drawing may
+// reach beyond them, host/db/drawn_reach.h) lies inside the display rectangle.
+bool ReachInside(const AcDbEntity& entity, const AcGeMatrix3d& worldToDcs, const Rect& r) {
+    AcDbExtents box;
+    if (entity.getGeomExtents(box) != Acad::eOk || !box.isValid())
+        return false;
+    const double by = DrawnOverhang(entity, box);
+    if (!std::isfinite(by))
+        return false;
+    const AcGePoint3d low = box.minPoint() - AcGeVector3d(by, by, 0);
+    const AcGePoint3d high = box.maxPoint() + AcGeVector3d(by, by, 0);
+    for (const double x : {low.x, high.x})
+        for (const double y : {low.y, high.y})
+            for (const double z : {low.z, high.z})
+                if (!r.Contains(worldToDcs * AcGePoint3d(x, y, z)))
+                    return false;
+    return true;
+}
+
+AcDbExtents ExtentsOf(const Rect& r) {
+    return AcDbExtents(AcGePoint3d(r.minX, r.minY, 0), AcGePoint3d(r.maxX, r.maxY, 0));
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -333,15 +337,26 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
             return !(seen.Contains(s.first) && seen.Contains(s.second));
         };
         ShapeStream::AreaTest holdsCentre = [&](const Area& a) { return AreaContains(a, centre); };
-        ShapeStream stream(worldToDcs, crossing ? meets : leaves,
+        // An entity whose reach lies inside the window has every piece inside: it is taken when it
+        // draws anything at all.
+        const bool inside = !crossing && ReachInside(*entity, worldToDcs, seen);
+        ShapeStream::SegmentTest any = [](const Segment&) { return true; };
+        ShapeStream stream(worldToDcs,
+                           crossing ? meets
+                           : inside ? any
+                                    : leaves,
                            crossing ? holdsCentre : ShapeStream::AreaTest());
-        DrawAsShown(*entity, stream);
+        // A crossing looks only at what can reach the window; a window must see every piece, any
+        // of which may leave it.
+        DrawAsShown(*entity, stream,
+                    crossing ? std::optional<ShownWindow>(ShownWindow{worldToDcs, ExtentsOf(seen)})
+                             : std::nullopt);
         entity->close();
         if (stream.Broken()) {
             m_broken = true;
             return AcDbObjectIdArray();
         }
-        if (crossing ? stream.Taken() : stream.Count() > 0 && !stream.Taken())
+        if (crossing || inside ? stream.Taken() : stream.Count() > 0 && !stream.Taken())
             result.append(id);
     }
     SortByOrder(result);
@@ -400,7 +415,7 @@ AcDbObjectIdArray SelectionQuery::FenceOver(
                     return (view.Contains(f.first) && AreaContains(a, f.first)) ||
                            (view.Contains(f.second) && AreaContains(a, f.second));
                 });
-            DrawAsShown(*entity, stream);
+            DrawAsShown(*entity, stream, ShownWindow{worldToDcs, boxes[k]});
             entity->close();
             if (stream.Broken()) {
                 m_broken = true;
@@ -433,7 +448,7 @@ AcDbObjectId SelectionQuery::Pick(const AcGePoint3d& point, int pickBoxPixels) {
         ShapeStream stream(
             worldToDcs, [&](const Segment& s) { return SegmentMeetsRect(s, box); },
             [&](const Area& a) { return AreaContains(a, centre); });
-        DrawAsShown(*entity, stream);
+        DrawAsShown(*entity, stream, ShownWindow{worldToDcs, ExtentsOf(box)});
         entity->close();
         if (stream.Broken()) {
             m_broken = true;

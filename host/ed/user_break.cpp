@@ -19,10 +19,31 @@ Pump& ThePump() {
     return pump;
 }
 
+// Takes the input that arrived, at most every kPumpEveryMs.
+void PumpForBreak() {
+    Pump& pump = ThePump();
+    if (!pump.pump)
+        return;
+    const ULONGLONG now = GetTickCount64();
+    if (!pump.pumped || now - pump.last >= kPumpEveryMs) {
+        pump.pumped = true;
+        pump.last = now;
+        pump.pump();
+    }
+}
+
 } // namespace
 
 void SetUserBreakPump(std::function<void()> pump) {
     ThePump() = Pump{std::move(pump)};
+}
+
+unsigned EscPresses() {
+    EditorHost* current = EditorHost::Current();
+    if (current == nullptr)
+        return 0;
+    PumpForBreak();
+    return current->keys().EscPresses();
 }
 
 } // namespace host
@@ -31,14 +52,6 @@ int acedUsrBrk() {
     host::EditorHost* current = host::EditorHost::Current();
     if (current == nullptr)
         return 0;
-    host::Pump& pump = host::ThePump();
-    if (pump.pump) {
-        const ULONGLONG now = GetTickCount64();
-        if (!pump.pumped || now - pump.last >= host::kPumpEveryMs) {
-            pump.pumped = true;
-            pump.last = now;
-            pump.pump();
-        }
-    }
+    host::PumpForBreak();
     return current->keys().TakeBreak() ? 1 : 0;
 }

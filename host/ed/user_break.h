@@ -12,6 +12,11 @@ namespace host {
 // What takes the input that arrived (the host program's message pump); none by default.
 void SetUserBreakPump(std::function<void()> pump);
 
+// How many times Esc was pressed so far, after pumping as acedUsrBrk does, without taking a press:
+// work that is not a command's own (drawing the view) stops at a press made while it runs and
+// leaves it to the command.
+unsigned EscPresses();
+
 } // namespace host
 
 // 1 when Esc was pressed since the running command started (or since acedUsrBrk last answered 1),

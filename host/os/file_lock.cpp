@@ -86,8 +86,8 @@ HANDLE CreateFile(LPCTSTR path, DWORD desiredAccess, DWORD, LPVOID, DWORD dispos
         const int error = errno;
         if (error == EEXIST)
             return Fail(ERROR_FILE_EXISTS);
-        // O_NOFOLLOW meets a link as the last component.
-        return Fail(error == ELOOP ? ERROR_ACCESS_DENIED : host::os::ErrorFromErrno(error));
+        // O_NOFOLLOW meets a link as the last component: the open stopped on it.
+        return Fail(error == ELOOP ? ERROR_STOPPED_ON_SYMLINK : host::os::ErrorFromErrno(error));
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

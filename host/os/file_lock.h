@@ -34,8 +34,8 @@ using LPOVERLAPPED = OVERLAPPED*;
 
 // Opens a regular file: OPEN_EXISTING, OPEN_ALWAYS (created when missing), CREATE_ALWAYS (emptied)
 // or CREATE_NEW (refused with ERROR_FILE_EXISTS when there). A symbolic link as the last component
-// or a folder is refused (ERROR_ACCESS_DENIED), a named pipe, a device or a socket too
-// (ERROR_CANT_ACCESS_FILE), and nothing blocks while opening.
+// is refused (ERROR_STOPPED_ON_SYMLINK), a folder too (ERROR_ACCESS_DENIED), a named pipe, a device
+// or a socket too (ERROR_CANT_ACCESS_FILE), and nothing blocks while opening.
 // The share mode and the attributes are not enforced. INVALID_HANDLE_VALUE with the last error when
 // the file cannot be opened; close the handle with CloseHandle.
 HANDLE CreateFile(LPCTSTR path, DWORD desiredAccess, DWORD shareMode, LPVOID security, DWORD disposition,

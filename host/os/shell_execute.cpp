@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cwctype>
 #include <mutex>
@@ -29,6 +31,9 @@ struct OpenState {
     // Counts the sinks set: a report of an opener started under another sink is dropped.
     unsigned sinkNumber = 0;
     DWORD openerWaitMs = kOpenerWaitMs;
+    // The openers whose watcher has not reported yet, and the signal that one has.
+    unsigned watched = 0;
+    std::condition_variable answered;
 };
 
 // Kept to the end of the process: an opener's watcher may still report while it exits.
@@ -132,6 +137,7 @@ void WatchOpener(HANDLE opener, const CString& target) {
         std::lock_guard lock(State().mutex);
         sinkNumber = State().sinkNumber;
         waitMs = State().openerWaitMs;
+        ++State().watched;
     }
     std::thread([opener, target, sinkNumber, waitMs] {
         DWORD status = 0;
@@ -140,6 +146,9 @@ void WatchOpener(HANDLE opener, const CString& target) {
         CloseHandle(opener);
         Log(!ended || status == 0 ? CString("打开: ") + target : NotOpenedLine(target, OpenerFailure(status)),
             sinkNumber);
+        std::lock_guard lock(State().mutex);
+        --State().watched;
+        State().answered.notify_all();
     }).detach();
 }
 
@@ -244,6 +253,12 @@ void SetOpenLog(OpenLogSink sink) {
 void SetOpenerWait(DWORD milliseconds) {
     std::lock_guard lock(State().mutex);
     State().openerWaitMs = milliseconds;
+}
+
+bool WaitForOpenerAnswers(DWORD milliseconds) {
+    std::unique_lock lock(State().mutex);
+    return State().answered.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                     [] { return State().watched == 0; });
 }
 
 } // namespace host::os

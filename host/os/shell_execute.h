@@ -64,5 +64,9 @@ void SetOpenLog(OpenLogSink sink);
 // How long a running xdg-open is waited for before its file counts as opened (15000 ms; tests
 // shorten it).
 void SetOpenerWait(DWORD milliseconds);
+// Waits, at most `milliseconds`, until what came of every xdg-open started has been reported (its
+// line written, or dropped when the sink it was meant for has gone); false when some opener is
+// still watched then.
+bool WaitForOpenerAnswers(DWORD milliseconds);
 
 } // namespace host::os

@@ -59,6 +59,12 @@ void Refuse(const CString& line) {
     EditorHost::Current()->processor().MarkFailed();
 }
 
+// The user pressed Esc while the page was drawn: the command ends as cancelled, nothing written.
+void Stopped() {
+    Line().Write(CString("\n*取消*"));
+    EditorHost::Current()->processor().MarkCancelled();
+}
+
 // What a prompt gave: a value, Enter (keep what the layout holds), or the end of the command.
 enum class Reply { Value, Keep, Stop };
 
@@ -527,6 +533,10 @@ private:
             return;
         }
         const PlotLayoutResult result = PlotLayoutWithSettings(mDb, mLayoutId, Data(), path.ToUtf8());
+        if (result.stopped) {
+            Stopped();
+            return;
+        }
         if (!result.ok) {
             Refuse(CString::FromUtf8(result.message));
             return;
@@ -542,6 +552,10 @@ private:
         const std::string title = CString(DrawingStem()).ToUtf8() + "-" + mLayoutName.ToUtf8();
         const PlotLayoutResult result =
             PrintLayoutOnPrinter(mDb, mLayoutId, Data(), mDevice->name, title, CurrentPrinterSource());
+        if (result.stopped) {
+            Stopped();
+            return;
+        }
         if (!result.ok) {
             Refuse(CString("无法打印：") + CString::FromUtf8(result.message));
             return;

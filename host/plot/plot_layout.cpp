@@ -4,6 +4,7 @@
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/sysvar_api.h"
+#include "host/ed/user_break.h"
 #include "host/plot/backends/backend.h"
 #include "host/plot/device_lookup.h"
 #include "host/plot/devices/plot_style_table.h"
@@ -143,6 +144,7 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
     options.windowClip.push_back(std::move(windowClip));
     options.printLineweights = settings.printLineweights;
     options.plotTransparency = settings.plotTransparency;
+    options.stopRequested = [] { return acedUsrBrk() != 0; };
 
     std::shared_ptr<const PlotStyleTable> table;
     if (settings.plotPlotStyles && !settings.currentStyleSheet.empty()) {
@@ -158,6 +160,11 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
     }
 
     built.notes = DrawSpace(db, spaceId, !model, options, page);
+    if (built.notes.stopped) {
+        LayoutPageResult stopped = NoPage("已按 Esc 键中断出图。");
+        stopped.stopped = true;
+        return stopped;
+    }
     if (PlotStampOn())
         AddPlotStamp(page, request.printable,
                      PlotStampText({DrawingName(db), layoutName, CString(deviceName.c_str()).Utf16(),
@@ -176,8 +183,11 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
 PlotLayoutResult PlotLayoutWithSettings(AcDbDatabase& db, AcDbObjectId layoutId,
                                         const PlotSettingsData& settings, const std::string& utf8Path) {
     LayoutPageResult built = BuildLayoutPage(db, layoutId, settings);
-    if (!built.page)
-        return Fail(built.message);
+    if (!built.page) {
+        PlotLayoutResult failed = Fail(built.message);
+        failed.stopped = built.stopped;
+        return failed;
+    }
     if (built.page->kind == OutputKind::Dwf)
         return Fail(PlotFailure(utf8Path, "本机不能输出 DWF 文件"));
     const RenderResult written = RenderPage(built.page->page, built.page->kind, utf8Path, built.page->render);

@@ -15,6 +15,7 @@ namespace host::plot {
 
 struct PlotLayoutResult {
     bool ok = false;
+    bool stopped = false;             // Esc was pressed while the page was drawn: no file
     std::string message;              // one line saying why the plot failed; empty on success
     std::vector<std::string> notes;   // on success, what was left out or drawn otherwise, one line each
     std::vector<std::string> leftOut; // the notes of content the page does not have
@@ -30,11 +31,13 @@ struct LayoutPage {
 
 struct LayoutPageResult {
     std::optional<LayoutPage> page;
-    std::string message; // why no page was made
+    std::string message;  // why no page was made
+    bool stopped = false; // Esc was pressed while the page was drawn
 };
 
 // Builds the page that `settings` make of the layout's space; the plot stamp is drawn when it is
-// on. DWF pages are built too (a preview shows them); only writing them is refused.
+// on. DWF pages are built too (a preview shows them); only writing them is refused. Esc pressed
+// while the page is drawn (acedUsrBrk) ends the drawing and makes no page.
 LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const PlotSettingsData& settings);
 
 // Writes the page to `utf8Path` through a temporary file in the same folder: on failure no file

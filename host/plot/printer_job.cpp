@@ -30,8 +30,11 @@ PlotLayoutResult PrintLayoutOnPrinter(AcDbDatabase& db, AcDbObjectId layoutId,
                                       const PlotSettingsData& settings, const std::string& printer,
                                       const std::string& title, PrinterSource& source) {
     LayoutPageResult built = BuildLayoutPage(db, layoutId, settings);
-    if (!built.page)
-        return Fail(built.message);
+    if (!built.page) {
+        PlotLayoutResult failed = Fail(built.message);
+        failed.stopped = built.stopped;
+        return failed;
+    }
     const std::string pdf = JobFilePath();
     const RenderResult written = WritePdf(built.page->page, pdf, built.page->render);
     if (!written.ok)

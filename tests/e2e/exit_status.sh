@@ -15,6 +15,11 @@
 #   generic_merged     a merged batch stopped: no merged file                    已写出 0 张（未合并…）
 #   frame_abort        command 4 stopped by its abort button                     打印已中断：共 4 张图纸，已写出 1 张。
 #   single_too_large   the single plot of a window that needs a paper over 5080 mm  …过大…打印退出 !
+#   generic_no_folder  command 2 whose output folder "PDF" is a file                无法创建输出文件夹，打印退出 !
+#   generic_merge_refused  a merged batch whose merged file's place is a folder     合并后的PDF文件无法写入 !
+#   dwg_no_folder      command 2 to DWG whose folder "DWG" is a file (the export     DWG文件输出失败…
+#                      runs inside the OK click, so the dialog line's work failed)
+#   multi_merge_refused  the multi-drawing batch to one PDF whose place is a folder  合并后的PDF文件无法写入 !
 # A batch that plots all its sheets still ends with status 0 (generic_whole). (A DWG export runs
 # inside the OK click, where no script line reaches it: tests/plot/batch_driver_test.cpp stops it.)
 # Usage: exit_status.sh HOST MODULE DRIVERS FIXTURES SAMPLE
@@ -35,7 +40,8 @@ frame=(ZK_RudavUriz_4 '' '::dialog 605 key Enter' '::move 0,0')
 # $out/NAME (with a home of its own) with the script lines ends with STATUS; its standard error names FAILED ("line N (...):
 # the command X failed", or the work a dialog line started), its standard output holds TOLD (fixed
 # strings; none when empty) and the case's folder holds FILES output files (PDF, DXF) besides the
-# drawing.
+# drawing. With `prepare=FUNCTION` before it, FUNCTION is called with the case's folder before the
+# host starts.
 check() {
   local name=$1 drawing=$2 status=$3 failed=$4 told=$5 files=$6
   shift 6
@@ -45,6 +51,7 @@ check() {
   cp "$fixtures/frame_batch.tk" "$APPDATA/Zenkor/BPlot_TK.tk"
   export TMPDIR=$out/$name/tmp
   cp "$drawing" "$out/$name/d.dxf"
+  [ -z "${prepare:-}" ] || "$prepare" "$out/$name"
   printf '%s\n' "$@" >"$out/$name/script.txt"
   "$host" --console --load "$module" --script "$out/$name/script.txt" "$out/$name/d.dxf" \
     >"$out/$name/stdout.txt" 2>"$out/$name/stderr.txt"
@@ -95,4 +102,29 @@ check frame_abort "$fixtures/frame_batch.dxf" 1 'the command Plot_Temp2 failed' 
 check single_too_large "$fixtures/single.dxf" 1 '(ZK_RudavUriz_1): the command ZK_RudavUriz_1 failed' \
   '输出纸张尺寸 600000 x 400000 mm 过大' 0 ZK_RudavUriz_1 0,0 420,297 ZK_RudavUriz_1 0,0 600000,400000 \
   '::msgbox NO' '::msgbox OK'
+
+# Where an output folder goes, a file of that name: the folder cannot be made.
+pdf_is_a_file() { echo "not a folder" >"$1/PDF"; }
+dwg_is_a_file() { echo "not a folder" >"$1/DWG"; }
+prepare=pdf_is_a_file check generic_no_folder "$sample" 1 'the command Plot_Temp1 failed' \
+  '[Zenkor打印] 无法创建输出文件夹，打印退出 !' 0 "${generic[@]}" '::dialog 712 click 1' '::msgbox OK'
+# Every page plotted and merged, but a folder stands where the merged file goes.
+merged_is_a_folder() { mkdir "$1/merged.pdf"; }
+prepare=merged_is_a_folder check generic_merge_refused "$sample" 1 'the command Plot_Temp1 failed' \
+  '[文件合并报错] 合并后的PDF文件无法写入 !' 0 "${generic[@]}" '::dialog 712 check 903 1' '::dialog 712 click 1' \
+  "::file $out/generic_merge_refused/merged.pdf" '::msgbox OK'
+prepare=dwg_is_a_file check dwg_no_folder "$sample" 1 '(::dialog 712 click 1): the work it started failed' \
+  '[Zenkor打印] DWG文件输出失败，以下图纸未能写出 !' 0 "${generic[@]}" '::dialog 712 choose 863 6' \
+  '::dialog 712 click 1' '::msgbox OK'
+# The listed drawing lies beside the open one, in the case's folder (the one DXF file counted); a
+# folder stands where the batch's one PDF goes.
+listed_beside() {
+  cp "$fixtures/multi/one_frame.dxf" "$1/listed.dxf"
+  merged_is_a_folder "$1"
+}
+prepare=listed_beside check multi_merge_refused "$fixtures/multi/no_frames.dxf" 1 \
+  '(ZK_RudavUriz_Multi): the command ZK_RudavUriz_Multi failed' '[文件合并报错] 合并后的PDF文件无法写入 !' 1 \
+  ZK_RudavUriz_Multi '::dialog 827 click 897' "::file $out/multi_merge_refused/listed.dxf" \
+  '::dialog 827 click 899' '::dialog 827 click 957' '::dialog 827 click 1' "::file $out/multi_merge_refused/merged.pdf" \
+  '::msgbox OK'
 echo "exit status 1 after every batch that wrote or printed fewer sheets than it set out to"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The outer frame ("ZK_RudavUriz_17") around one reference that draws a million or ten million lines
 # (tests/fixtures/make_fan_out_fixtures.py: each block holds ten references to the next one down).
-# A window selection tests every line as it is drawn, keeping none, so the host stays small; a
-# crossing stops at the first line inside; the extents come from each block definition measured
-# once; and Esc pressed while the window is tested stops the selection, and with it the command.
+# A window selection takes a reference whose reach lies inside it at its first line, and tests every
+# line of one it may leave as it is drawn, keeping none, so the host stays small; a crossing stops
+# at the first line inside; the extents come from each block definition measured once; and Esc
+# pressed while a window the reference leaves at its far end is tested stops the selection, and
+# with it the command.
 # Each case runs in a host of its own under a time limit; the frames are read back by ezdxf and
 # the host's peak memory by the resource use of the child.
 # Usage: fan_out_blocks.sh HOST MODULE FIXTURES
@@ -20,7 +22,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cases=(
   window_million fan_out_6.dxf "W 90,90 200,110;;" "54.500 x 3.000 @ 127.250,101.500" 150
   crossing_ten_million fan_out_7.dxf "C 99,99 101,101;;" "63.500 x 3.500 @ 131.750,101.750" 150
-  esc_stops_the_window fan_out_7.dxf "W 90,90 200,110;::key Esc" - 150
+  esc_stops_the_window fan_out_7.dxf "W 90,90 160,110;::key Esc" - 150
 )
 
 n=0

@@ -4,7 +4,9 @@
 # put "PDF" and "Fonts" as links to a folder of the user's. The generic batch (command 2) and the
 # frame-type batch (command 4) refuse their output folder with its cause, the multi-drawing batch
 # plots none of its frames there, and the font export (command 21) refuses its "Fonts" folder with
-# its cause; nothing is written into the user's folder. Each run goes as root and as the
+# its cause; nothing is written into the user's folder. A merge list lock file "plot2.tm.lock" that
+# is such a link (the merge going to the fallback program: the host's folder holds no PDF add-in) is
+# refused with the link named as the cause, and the merge fails. Each run goes as root and as the
 # unprivileged user "nobody" (uid 65534). Planting another user's link needs root: otherwise the
 # test is skipped (status 77).
 # Usage: planted_links.sh HOST MODULE DRIVERS FIXTURES
@@ -18,6 +20,12 @@ chmod 0755 "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$e2e/plot_home.sh"
 planted="路径中有别人放在公共文件夹中的链接，为安全起见不写入"
+# A host program folder without the PDF add-in, which every user may run.
+mkdir -p "$work/hostbin"
+cp "$host" "$work/hostbin/"
+cp -r "$(dirname "$host")/data" "$work/hostbin/data"
+chmod -R a+rX "$work/hostbin"
+bare=$work/hostbin/$(basename "$host")
 
 # round WHO [RUNNER...]: every writer in a home of its own, run as WHO through RUNNER.
 round() {
@@ -37,6 +45,8 @@ round() {
   cp "$fixtures/multi/one_frame.dxf" "$root/shared/one_frame.dxf"
   cp "$fixtures/multi/no_frames.dxf" "$root/open.dxf"
   cp "$fixtures/tools_fonts_export.dxf" "$root/fonts.dxf"
+  mkdir -p "$root/merge"
+  cp "$fixtures/range_grid.dxf" "$root/merge/grid.dxf"
   [ "$who" = root ] || chown -R 65534:65534 "$root"
   chown 0:0 "$root/shared"
   chmod 1777 "$root/shared"
@@ -45,8 +55,11 @@ round() {
     ln -s "$root/victim" "$root/shared/$name"
     chown -h 65533:65533 "$root/shared/$name"
   done
+  ln -s "$root/victim/plot2.tm.lock" "$APPDATA/Zenkor/plot2.tm.lock"
+  chown -h 65533:65533 "$APPDATA/Zenkor/plot2.tm.lock"
 
-  # run NAME DRAWING LINE...: the lines as the script of the console host on the drawing.
+  # run NAME DRAWING LINE...: the lines as the script of the console host (or of $program) on the
+  # drawing.
   run() {
     local name=$1 drawing=$2
     shift 2
@@ -54,7 +67,7 @@ round() {
     chmod a+r "$root/$name.txt"
     timeout 300 env HOME="$HOME" APPDATA="$APPDATA" LOCALAPPDATA="$LOCALAPPDATA" USERPROFILE="$USERPROFILE" \
       XDG_RUNTIME_DIR="$root/runtime" XDG_DATA_HOME="$root/data" FONTCONFIG_FILE="$root/fonts.conf" \
-      "${runner[@]}" "$host" --console --load "$module" --script "$root/$name.txt" "$drawing" \
+      "${runner[@]}" "${program:-$host}" --console --load "$module" --script "$root/$name.txt" "$drawing" \
       >"$root/$name.out" 2>&1
     local status=$?
     ((status != 124)) || fail "$who $name: the host did not end"
@@ -83,10 +96,20 @@ round() {
     '::msgbox OK'
   says fonts "[字体文件导出] 无法创建目录 < $root/shared/Fonts > ，未导出字体文件 !"
   says fonts "原因：$planted !"
+
+  # The add-in's absence is told twice, then the lock file's link, then the merge that failed.
+  program=$bare run merge "$root/merge/grid.dxf" ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' \
+    '::dialog 712 check 903 1' '::dialog 712 click 1' "::file $root/merge/merged.pdf" '::msgbox OK' '::msgbox OK' \
+    '::msgbox OK' '::msgbox OK'
+  says merge "合并列表文件无法锁定，无法合并 !"
+  says merge "原因：该位置是一个链接，不是普通文件，为安全起见不写入 !"
+  says merge "调用PDF合并命令出错 !"
+  [ -L "$APPDATA/Zenkor/plot2.tm.lock" ] || fail "$who merge: the lock file's link was replaced"
+  [ ! -e "$root/merge/merged.pdf" ] || fail "$who merge: a merged file was written"
 }
 
 runner=()
 round root
 runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 round nobody
-echo "folder links planted by another user refused by commands 2, 4 and 21 and the multi-drawing batch, as root and as nobody"
+echo "links planted by another user refused by commands 2, 4 and 21, the multi-drawing batch and the merge lock, as root and as nobody"

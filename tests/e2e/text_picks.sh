@@ -10,8 +10,9 @@
 #   window   in the windowed host (WM none|openbox) on a virtual X server of its own:
 #            ERASE, then a click on the middle or on the last letter of the Latin or the Chinese
 #            text picks it: the highlight (what changed in the view) covers the whole text as
-#            drawn, its last letter too; Esc ends the first three, Enter erases the Chinese text,
-#            and QSAVE keeps the Latin one.
+#            drawn, its last letter too; Esc ends the first three (the view shows the text as
+#            before), Enter erases the Chinese text, and QSAVE keeps the Latin one. Each step waits
+#            for what it needs (the prompt on the command line, the view drawn), never a set time.
 # Usage: text_picks.sh HOST FIXTURES console
 #        virtual_display.sh text_picks.sh HOST FIXTURES window WM
 set -uo pipefail
@@ -135,9 +136,9 @@ typed() {
   xdotool key Return
 }
 shot() { import -window root "$work/$1.png" || fail "no screenshot"; }
-typed ZOOM
-xdotool key Return
-sleep 1
+zoom_to_extents
+# The cursor away from the view, so that its picture is in no shot.
+xdotool mousemove --sync 5 5
 shot plain
 # The screen pixel of a drawing point, from the two red crosses.
 python - "$work/plain.png" >"$work/mapping.txt" <<'PY' || fail "the red crosses are not in the view"
@@ -161,24 +162,16 @@ PY
 read -r lx ly scale <"$work/mapping.txt"
 pixel() { awk -v lx="$lx" -v ly="$ly" -v s="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", lx + (x + 20) * s + 0.5, ly - (y + 20) * s + 0.5 }'; }
 
-# One pick at "选择对象" of ERASE: the highlight covers the text as drawn.
-pick() {
-  local name=$1 text=$2 end=$3 x y
-  typed ERASE
-  sleep 0.5
-  read -r x y < <(pixel $(awk -v n="$name" '$1 == n { print $2, $3 }' "$work/points.txt"))
-  xdotool mousemove --sync "$x" "$y" click 1
-  # The cursor away from the text, so that its picture does not count as highlight.
-  xdotool mousemove --sync 5 5
-  sleep 1
-  shot "$name"
-  python - "$work/plain.png" "$work/$name.png" "$lx" "$ly" "$scale" \
-    $(awk -v n="${text}_box" '$1 == n { print $2, $3, $4, $5 }' "$work/points.txt") >"$work/$name.txt" 2>&1 <<'PY' ||
+# Whether the view shows the text NAME as in the plain picture (ARGUMENT "plain") or highlighted
+# (ARGUMENT "picked"), in $work/NAME.png: around the text's box, picked means that what changed
+# covers the whole text as drawn; the result in $work/NAME.txt.
+cat >"$work/highlight.py" <<'PY'
 import sys
 from PIL import Image
-plain, picked = Image.open(sys.argv[1]).convert("RGB"), Image.open(sys.argv[2]).convert("RGB")
-lx, ly, s = map(float, sys.argv[3:6])
-x0, y0, x1, y1 = map(float, sys.argv[6:10])
+plain, shot = Image.open(sys.argv[1]).convert("RGB"), Image.open(sys.argv[2]).convert("RGB")
+want = sys.argv[3]
+lx, ly, s = map(float, sys.argv[4:7])
+x0, y0, x1, y1 = map(float, sys.argv[7:11])
 px = lambda x: lx + (x + 20) * s
 py = lambda y: ly - (y + 20) * s
 # Around the text: its box grown by a fifth of its height and a few pixels.
@@ -186,9 +179,12 @@ grow = 2 * s + 4
 left, right, top, bottom = int(px(x0) - grow), int(px(x1) + grow), int(py(y1) - grow), int(py(y0) + grow)
 region = [(i, j) for j in range(top, bottom) for i in range(left, right)]
 ink = [p for p in region if sum(plain.getpixel(p)) < 384]
-changed = [p for p in region if plain.getpixel(p) != picked.getpixel(p)]
+changed = [p for p in region if plain.getpixel(p) != shot.getpixel(p)]
 if not ink:
     sys.exit("no text drawn there")
+if want == "plain":
+    print(f"{len(changed)} pixels changed")
+    sys.exit(1 if changed else 0)
 if not changed:
     sys.exit("nothing highlighted: the click picked nothing")
 box = lambda ps: (min(p[0] for p in ps), min(p[1] for p in ps), max(p[0] for p in ps), max(p[1] for p in ps))
@@ -197,19 +193,39 @@ print(f"ink {ib} highlight {cb}")
 covered = cb[0] <= ib[0] + 1 and cb[1] <= ib[1] + 1 and cb[2] >= ib[2] - 1 and cb[3] >= ib[3] - 1
 sys.exit(0 if covered else 1)
 PY
-    fail "$name: $(cat "$work/$name.txt")"
+# Takes a shot NAME and tells whether it shows the text as WANT says (see highlight.py).
+looks() {
+  local name=$1 text=$2 want=$3
+  shot "$name" && python "$work/highlight.py" "$work/plain.png" "$work/$name.png" "$want" "$lx" "$ly" "$scale" \
+    $(awk -v n="${text}_box" '$1 == n { print $2, $3, $4, $5 }' "$work/points.txt") >"$work/$name.txt" 2>&1
+}
+
+# One pick at "选择对象" of ERASE: the highlight covers the text as drawn. Esc takes it away again;
+# Enter erases the text.
+pick() {
+  local name=$1 text=$2 end=$3 x y
+  typed ERASE
+  wait_for "ERASE to ask for objects" command_line_ends "选择对象:"
+  read -r x y < <(pixel $(awk -v n="$name" '$1 == n { print $2, $3 }' "$work/points.txt"))
+  xdotool mousemove --sync "$x" "$y" click 1
+  # The cursor away from the text, so that its picture does not count as highlight.
+  xdotool mousemove --sync 5 5
+  highlighted() { looks "$name" "$text" picked; }
+  wait_for "the click on $name to highlight the whole text" highlighted
   echo "$name: $(cat "$work/$name.txt")"
   xdotool key "$end"
-  sleep 0.5
+  if [ "$end" = Escape ]; then
+    plain_again() { looks "$name-after" "$text" plain; }
+    wait_for "Esc to take the highlight of $name away" plain_again
+  fi
 }
 pick latin_middle latin Escape
 pick latin_last latin Escape
 pick chinese_middle chinese Escape
 pick chinese_last chinese Return
-before=$(stat -c %Y "$work/texts.dxf")
-sleep 1.1
+before=$(inode_of "$work/texts.dxf")
 typed QSAVE
-written() { [ "$(stat -c %Y "$work/texts.dxf")" != "$before" ]; }
+written() { [ "$(inode_of "$work/texts.dxf")" != "$before" ]; }
 wait_for "QSAVE" written
 python - "$work/texts.dxf" <<'PY' || fail "the click did not erase the Chinese text alone"
 import sys

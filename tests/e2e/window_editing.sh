@@ -11,7 +11,8 @@
 #   editing   LINE typed with two points, Enter starts LINE again, QSAVE keeps both lines; U takes
 #             the second back; a third LINE, and while it waits for its next point the close box:
 #             the save question shows, Esc (取消) keeps the window, the drawing and the command,
-#             whose next point typed draws on; QSAVE writes it. A pull-down opened by a click and
+#             whose prompt shows again on the command line and whose next point typed draws on;
+#             QSAVE writes it. A pull-down opened by a click and
 #             closed by Esc gives the keyboard back: U typed then takes the third LINE back. 文件→
 #             退出 ends the host (status 0). The saves are read back with ezdxf.
 # Usage: virtual_display.sh window_editing.sh HOST MODULE EXAMPLES FIXTURES WM
@@ -65,9 +66,7 @@ mkdir -p "$job"
 cp "$examples/sample.dxf" "$job/sample.dxf"
 person=$(home_for person)
 start_host "$person" --load "$module" "$job/sample.dxf"
-typed ZOOM
-xdotool key Return
-sleep 1
+zoom_to_extents
 shot before
 typed ZK_RudavUriz_2
 xdotool key Return
@@ -79,7 +78,6 @@ dialog_shown() { dialog=$(titled '^批打印' | head -1); [ -n "$dialog" ]; }
 wait_for "dialog 712" dialog_shown
 # The dialog aside, off the view.
 xdotool windowmove --sync "$dialog" $((mx + mw + 10)) 0 2>/dev/null || xdotool windowmove "$dialog" $((mx + mw + 10)) 0
-sleep 1
 marked() {
   shot markers && python - "$work/shot-before.png" "$work/shot-markers.png" "$job/sample.dxf" "$mx" "$my" "$mw" "$mh" \
     >"$work/markers.txt" 2>&1 <<'PY'
@@ -200,10 +198,9 @@ PY
 }
 save() {
   local before
-  before=$(stat -c %Y "$drawing")
-  sleep 1.1
+  before=$(inode_of "$drawing")
   typed QSAVE
-  written() { [ "$(stat -c %Y "$drawing")" != "$before" ]; }
+  written() { [ "$(inode_of "$drawing")" != "$before" ]; }
   wait_for "QSAVE" written
 }
 typed LINE
@@ -231,6 +228,10 @@ xdotool key Escape
 answered() { [ -z "$(titled '^quorlin-host$')" ]; }
 wait_for "the question to close" answered
 kill -0 "$host_pid" 2>/dev/null || fail "取消 ended the host"
+# The question's line went to the command line; LINE's prompt shows again below it.
+wait_for "LINE's prompt to show again after 取消" command_line_ends "指定下一点或 [放弃(U)]:"
+grep -q "^\[quorlin-host\] 是否将改动保存到 .*lines\.dxf？\$" "$work/command-line.txt" ||
+  fail "the command line does not show the question above the prompt"
 [ -n "$(titled '^quorlin-host - lines.dxf')" ] ||
   fail "取消 did not keep the main window"
 # LINE still waits: the next point draws on.
@@ -246,8 +247,9 @@ xdotool mousemove --sync $((mx + 28)) $((my + 11)) click 1
 wait_for "the 文件 pull-down" pulled
 xdotool key Escape
 pulled_back() { ! pulled; }
+# Closing the pull-down queues the call that gives the input line the keyboard back, which runs
+# before the window reads any key typed once the pull-down is gone.
 wait_for "the pull-down to close" pulled_back
-sleep 0.5
 typed U
 save
 saved_lines 0,0,100,100 >"$work/lines.txt" || fail "U typed after the pull-down did not run: $(cat "$work/lines.txt")"

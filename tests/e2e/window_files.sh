@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Files and what the command line says about them in the windowed host, on a virtual X server of
 # its own (virtual_display.sh), without a window manager or under openbox (WM none|openbox).
-# xdotool types and clicks; the command line is read back through the X selection. The plug-in is loaded; the PATH
-# holds an xdg-open stand-in that fails as xdg-open does when no program takes the file.
+# xdotool types and clicks; the command line is read back through the X selection. The plug-in is
+# loaded; the PATH holds an xdg-open stand-in that fails as xdg-open does when no program takes the
+# file.
 #   untitled  the first drawing is Drawing1.dxf, NEW makes Drawing2.dxf (the title says so); after
 #             LINE, NEW asks whether to save, 是 opens the save dialog on "Drawing2.dxf", Enter
 #             there writes DXF into Drawing2.dxf and nothing with a .dwg name.
@@ -59,21 +60,6 @@ answer_dialog() {
   closed() { [ -z "$(titled "^$title\$")" ]; }
   wait_for "the dialog $title to close" closed
 }
-# The command line's last lines, selected with the mouse from the input line up and read back from
-# the X selection into $work/command-line.txt; true when a line is the text given. A click first
-# ends the selection made before (a press on it would drag it away instead).
-says() {
-  local line=$1 mx my mw mh
-  read -r mx my mw mh < <(geometry_of "$main_window")
-  xdo mousemove --sync $((mx + mw - 30)) $((my + mh - 36)) click 1
-  sleep 0.3
-  xdo mousedown 1
-  xdo mousemove --sync $((mx + 40)) $((my + mh - 90))
-  xdo mousemove --sync $((mx + 4)) $((my + mh - 130)) mouseup 1
-  timeout 5 xclip -o -selection primary >"$work/command-line.txt" 2>/dev/null
-  grep -qxF "$line" "$work/command-line.txt"
-}
-
 if [ "$wm" = openbox ]; then
   openbox --sm-disable >/dev/null 2>&1 &
   pids+=("$!")
@@ -137,11 +123,11 @@ answer_dialog 图形另存为 plan.dwg
 title_names plan.dwg.dxf
 head -c 20 "$files/plan.dwg.dxf" 2>/dev/null | grep -q SECTION || fail "SAVEAS did not write plan.dwg.dxf: $(ls "$files")"
 [ ! -e "$files/plan.dwg" ] || fail "SAVEAS wrote DXF into plan.dwg"
-said_saveas() { says "已保存“$files/plan.dwg.dxf”。"; }
+said_saveas() { command_line_says "已保存“$files/plan.dwg.dxf”。"; }
 wait_for "SAVEAS to say what it saved" said_saveas
 typed QSAVE
 # The line QSAVE adds below the one SAVEAS wrote.
-said_qsave() { says "已保存“$files/plan.dwg.dxf”。" && [ "$(grep -cxF "已保存“$files/plan.dwg.dxf”。" "$work/command-line.txt")" -ge 2 ]; }
+said_qsave() { command_line_says "已保存“$files/plan.dwg.dxf”。" && [ "$(grep -cxF "已保存“$files/plan.dwg.dxf”。" "$work/command-line.txt")" -ge 2 ]; }
 wait_for "QSAVE to say what it saved" said_qsave
 
 # open
@@ -154,15 +140,13 @@ xdo key F1
 guide=""
 asked_to_open() { guide=$(head -1 "$work/asked.txt" 2>/dev/null); [ -n "$guide" ]; }
 wait_for "F1 to hand the user guide to xdg-open" asked_to_open
-said_not_opened() { says "打开: $guide（未打开：没有能打开它的程序，xdg-open 退出状态 3）"; }
+said_not_opened() { command_line_says "打开: $guide（未打开：没有能打开它的程序，xdg-open 退出状态 3）"; }
 wait_for "the command line to say the guide did not open" said_not_opened
 grep -qxF "打开: $guide" "$work/command-line.txt" && fail "the command line says the guide opened"
 
 # highlight: the blue line across the view (ZOOM to the extents), found there, then picked at
 # ERASE's "选择对象".
-typed ZOOM
-xdo key Return
-sleep 1
+zoom_to_extents
 read -r mx my mw mh < <(geometry_of "$main_window")
 shot before
 read -r lx ly < <(/usr/bin/python3 - "$work/shot-before.png" "$mx" "$my" "$mw" "$mh" <<'PY'
@@ -180,7 +164,7 @@ PY
 )
 [ -n "${ly:-}" ] || fail "no blue line in the view"
 typed ERASE
-sleep 0.5
+wait_for "ERASE to ask for objects" command_line_ends "选择对象:"
 xdo mousemove --sync "$lx" "$ly" click 1
 xdo mousemove --sync "$lx" $((ly + 60))
 highlighted() {

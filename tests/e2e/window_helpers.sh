@@ -1,7 +1,7 @@
 # Sourced by the windowed end-to-end scripts. They set `work` (their scratch folder), `host_pid`
 # (the host started last), `deadline` (seconds a wait may take) and `fail`; home_for also reads
-# `host` and `examples`. A script that defines host_runs WHAT has every wait fail at once when the
-# host has ended.
+# `host` and `examples`, the command-line readers `main_window` (the host's main window). A script
+# that defines host_runs WHAT has every wait fail at once when the host has ended.
 
 # Polls a condition (a command) every 0.2 s until it holds or `deadline` seconds passed.
 wait_for() {
@@ -59,3 +59,40 @@ as_user() {
   env HOME="$home" APPDATA="$home/AppData/Roaming" LOCALAPPDATA="$home/AppData/Local" USERPROFILE="$home" \
     XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" "$@"
 }
+# The command line's last lines, selected with the mouse from the end of the history up and read
+# back from the X selection into $work/command-line.txt, blanks at the ends of lines dropped. A
+# click elsewhere in the history first ends the selection made before (a press on it would drag it
+# away instead).
+read_command_line() {
+  local mx my mw mh
+  read -r mx my mw mh < <(geometry_of "$main_window")
+  timeout 20 xdotool mousemove --sync $((mx + mw / 2)) $((my + mh - 60)) click 1 &&
+    timeout 20 xdotool mousemove --sync $((mx + mw - 30)) $((my + mh - 36)) mousedown 1 &&
+    timeout 20 xdotool mousemove --sync $((mx + 40)) $((my + mh - 90)) &&
+    timeout 20 xdotool mousemove --sync $((mx + 4)) $((my + mh - 130)) mouseup 1 ||
+    fail "xdotool could not select the command line"
+  timeout 5 xclip -o -selection primary 2>/dev/null | sed 's/[[:space:]]*$//' >"$work/command-line.txt"
+}
+# Whether one of the command line's last lines is the text given.
+command_line_says() {
+  read_command_line
+  grep -qxF "$1" "$work/command-line.txt"
+}
+# Whether the command line's last line is the text given: a prompt that waits (without its
+# trailing blank), or what the command that ended last wrote.
+command_line_ends() {
+  read_command_line
+  [ "$(tail -n 1 "$work/command-line.txt")" = "$1" ]
+}
+# ZOOM to the drawing's extents, then REGEN, and a wait until REGEN has said so: by then the view
+# ZOOM showed has been drawn, as the view is drawn again before the next command is read.
+zoom_to_extents() {
+  xdotool type --delay 40 ZOOM
+  xdotool key Return Return
+  xdotool type --delay 40 REGEN
+  xdotool key Return
+  wait_for "ZOOM and REGEN to end" command_line_ends "正在重生成模型。"
+}
+# The inode of a file, empty when there is none: a drawing saved again is a new file renamed over
+# the old one, so its inode changes with each save.
+inode_of() { stat -c %i "$1" 2>/dev/null; }

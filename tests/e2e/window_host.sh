@@ -230,7 +230,7 @@ wait_for "both red rings in the view 1.25 times closer about the cursor and pann
 per_pixel=$(awk -v ax="$ax" -v ay="$ay" -v bx="$bx" -v by="$by" 'BEGIN { print 500 / sqrt((bx - ax) ^ 2 + (by - ay) ^ 2) }')
 xdotool type --delay 40 LINE
 xdotool key Return
-sleep 0.5
+wait_for "LINE to ask for its first point" command_line_ends "指定第一个点:"
 click "$(printf '%.0f' "$ax")" "$(printf '%.0f' "$ay")"
 click "$(printf '%.0f' "$bx")" "$(printf '%.0f' "$by")"
 xdotool key Return
@@ -240,18 +240,17 @@ read -r px py < <(to_pixel 90 40)
 read -r qx qy < <(to_pixel 310 260)
 xdotool type --delay 40 ERASE
 xdotool key Return
-sleep 0.5
+wait_for "ERASE to ask for objects" command_line_ends "选择对象:"
 xdotool mousemove --sync "$px" "$py" mousedown 1
 xdotool mousemove --sync $(((px + qx) / 2)) $(((py + qy) / 2))
 xdotool mousemove --sync "$qx" "$qy"
 shot window
 xdotool mouseup 1
 xdotool key Return
-before=$(stat -c %Y "$drawing")
-sleep 1
+before=$(inode_of "$drawing")
 xdotool type --delay 40 QSAVE
 xdotool key Return
-saved() { [ "$(stat -c %Y "$drawing")" != "$before" ]; }
+saved() { [ "$(inode_of "$drawing")" != "$before" ]; }
 wait_for "QSAVE" saved
 /usr/bin/python3 - "$drawing" "$per_pixel" <<'PY' || fail "the picks and the window did not reach the drawing"
 import math

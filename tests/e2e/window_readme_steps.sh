@@ -131,18 +131,10 @@ SHEETS
 others=$(find "$plots/PDF" -name '*.pdf' ! -name "${prefix}0[1-8].pdf")
 [ -z "$others" ] || fail "other PDFs than ${prefix}01 .. ${prefix}08: $others"
 
-# The batch opened the folder and the command line says so: its text, selected with the mouse
-# from just above the input line up, is read back from the X selection.
+# The batch opened the folder and the command line says so (read back through the X selection).
 asked() { grep -qxF "$plots/PDF" "$work/opened.txt" 2>/dev/null; }
 wait_for "the batch to open $plots/PDF" asked
-read -r mx my mw mh < <(geometry_of "$main_window")
-said() {
-  xdo mousemove --sync $((mx + mw - 30)) $((my + mh - 36)) mousedown 1
-  xdo mousemove --sync $((mx + 40)) $((my + mh - 70))
-  xdo mousemove --sync $((mx + 4)) $((my + mh - 96)) mouseup 1
-  timeout 5 xclip -o -selection primary >"$work/command-line.txt" 2>/dev/null
-  grep -qxF "打开: $plots/PDF" "$work/command-line.txt"
-}
+said() { command_line_says "打开: $plots/PDF"; }
 wait_for "the command line to name $plots/PDF" said
 grep -q '未找到' "$work/command-line.txt" && fail "the command line reports a missing file: $(cat "$work/command-line.txt")"
 

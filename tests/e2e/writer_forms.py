@@ -12,7 +12,10 @@ tests/fixtures/make_writer_forms_fixtures.py):
   multiline text of its embedded object; a reference's attributes; extended data;
 - a DIMENSION record is written with the groups it was read with;
 - an ELLIPSE draws the same points (sampled along it), and one whose ratio is above 1 has the values
-  ezdxf's audit mends it to; a CIRCLE or ARC of negative radius draws the same points.
+  ezdxf's audit mends it to; one whose mended values would not be finite is written with the groups
+  it was read with (ezdxf's audit of the save may find in it only what it finds in ORIGINAL); a
+  CIRCLE or ARC of negative radius draws the same points;
+- an INSERT keeps its array counts, a count below 1 read as 1 (as ezdxf's audit mends it).
 
 Prints what differs and exits with 1 when anything does.
 """
@@ -30,6 +33,10 @@ def close(a, b, tol=1e-9):
     if isinstance(a, (tuple, list, Vec3)):
         return len(a) == len(b) and all(close(x, y, tol) for x, y in zip(a, b))
     return math.isclose(a, b, rel_tol=tol, abs_tol=tol)
+
+
+def finite(value):
+    return all(math.isfinite(x) for x in value) if isinstance(value, Vec3) else math.isfinite(value)
 
 
 def angle_close(a, b):
@@ -60,7 +67,7 @@ def curve_points(entity):
     return [center + Vec3.from_deg_angle(a, radius) for a in angles]
 
 
-def compare(failures, a, b, mended):
+def compare(failures, a, b, mended, kept):
     where = f"{a.dxftype()} #{a.dxf.handle}"
 
     def check(condition, message):
@@ -96,6 +103,9 @@ def compare(failures, a, b, mended):
                       angle_close(a.dxf.end_angle, b.dxf.end_angle),
                       f"angles {a.dxf.start_angle}, {a.dxf.end_angle} became {b.dxf.start_angle}, {b.dxf.end_angle}")
         check(same_points(curve_points(a), curve_points(b)), "draws other points")
+    elif kind == "ELLIPSE" and a.dxf.handle in kept:
+        check(kept[a.dxf.handle][0] == kept[a.dxf.handle][1],
+              f"groups {kept[a.dxf.handle][0]} became {kept[a.dxf.handle][1]}")
     elif kind == "ELLIPSE":
         check(same_points(curve_points(a), curve_points(b)), "draws other points")
         if a.dxf.handle in mended:
@@ -121,10 +131,13 @@ def compare(failures, a, b, mended):
         compare_attribute(check, a, b)
     elif kind == "INSERT":
         check(close(a.dxf.insert, b.dxf.insert), "moved")
+        for name in ("column_count", "row_count"):
+            va, vb = a.dxf.get(name, 1), b.dxf.get(name, 1)
+            check(vb == (va if va >= 1 else 1), f"{name} {va} became {vb}")
         attribs_a, attribs_b = list(a.attribs), list(b.attribs)
         check([x.dxf.handle for x in attribs_a] == [x.dxf.handle for x in attribs_b], "attributes changed")
         for x, y in zip(attribs_a, attribs_b):
-            compare(failures, x, y, mended)
+            compare(failures, x, y, mended, kept)
 
 
 def compare_attribute(check, a, b):
@@ -167,14 +180,14 @@ def embedded_objects(path):
     return out
 
 
-def dimension_records(path):
-    """The groups of each DIMENSION record as written, by handle."""
+def records_of(path, kind):
+    """The groups of each record of the kind as written, by handle."""
     lines = open(path, encoding="utf-8", errors="replace").read().split("\n")
     pairs = [(lines[i].strip(), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
     out, current = {}, None
     for code, value in pairs:
         if code == "0":
-            current = [] if value == "DIMENSION" else None
+            current = [] if value == kind else None
         elif current is not None:
             current.append((code, value))
             if code == "5" and len(current) == 1:
@@ -191,30 +204,39 @@ def main():
 
     original = ezdxf.readfile(original_path)
     saved = ezdxf.readfile(first_path)
-    # What ezdxf's audit makes of an ellipse whose ratio is above 1 (it swaps the axes).
+    # What ezdxf's audit makes of an ellipse whose ratio is above 1 (it swaps the axes); one that it
+    # mends into values that are not finite is kept as read, its groups as written here by handle.
     mended_doc = ezdxf.readfile(original_path)
-    Auditor(mended_doc).run()
-    mended = {}
+    original_auditor = Auditor(mended_doc)
+    original_auditor.run()
+    mended, kept = {}, {}
+    ellipses_a, ellipses_b = records_of(original_path, "ELLIPSE"), records_of(first_path, "ELLIPSE")
     for e in mended_doc.modelspace().query("ELLIPSE"):
         if abs(original.entitydb[e.dxf.handle].dxf.ratio) > 1:
-            mended[e.dxf.handle] = {name: e.dxf.get(name, e.dxf.get_default(name)) for name in
-                                    ("center", "major_axis", "extrusion", "ratio", "start_param", "end_param")}
+            values = {name: e.dxf.get(name, e.dxf.get_default(name)) for name in
+                      ("center", "major_axis", "extrusion", "ratio", "start_param", "end_param")}
+            if all(finite(value) for value in values.values()):
+                mended[e.dxf.handle] = values
+            else:
+                kept[e.dxf.handle] = (ellipses_a.get(e.dxf.handle), ellipses_b.get(e.dxf.handle))
+    found_in_original = {item.message for item in original_auditor.errors + original_auditor.fixes}
     saved_auditor = Auditor(saved)
     saved_auditor.run()
     for item in saved_auditor.errors + saved_auditor.fixes:
-        failures.append(f"audit of the save: {item.message}")
+        if not (item.message in found_in_original and any(f"(#{handle})" in item.message for handle in kept)):
+            failures.append(f"audit of the save: {item.message}")
 
     for entity in (e for block in original.blocks for e in block):
         other = saved.entitydb.get(entity.dxf.handle)
         if other is None:
             failures.append(f"{entity.dxftype()} #{entity.dxf.handle} is missing")
             continue
-        compare(failures, entity, other, mended)
+        compare(failures, entity, other, mended, kept)
 
     sections_a, sections_b = embedded_objects(original_path), embedded_objects(first_path)
     if sections_a != sections_b:
         failures.append(f"embedded objects {sections_a} became {sections_b}")
-    dimensions_a, dimensions_b = dimension_records(original_path), dimension_records(first_path)
+    dimensions_a, dimensions_b = records_of(original_path, "DIMENSION"), records_of(first_path, "DIMENSION")
     if dimensions_a != dimensions_b:
         failures.append(f"dimension records {dimensions_a} became {dimensions_b}")
 

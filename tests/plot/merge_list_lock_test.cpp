@@ -4,7 +4,7 @@
 // returned), this session waits, says so once, and neither writes its list nor starts the program;
 // then it merges its own list. A lock never let go is waited for with word every few seconds, until
 // Esc ends the wait and the merge does not run; a lock file that cannot be locked is told with its
-// cause.
+// cause, a link in its place as a link.
 
 #include "host/gui/application.h"
 #include "host/gui/main_window.h"
@@ -177,6 +177,35 @@ TEST_F(MergeListLockTest, ALockFileThatIsAPipeIsToldWithItsCause) {
     EXPECT_TRUE(Box_Shown("\n\n原因：该位置不是普通文件（是管道或设备） !"))
         << ::testing::PrintToString(m_boxes);
     EXPECT_FALSE(fs::exists(m_dir / "read.tm")) << "the program was started";
+}
+
+// A link where the lock file goes is refused, wherever it leads: the box names the link as the
+// cause, the program does not start, and nothing is made or changed through the link.
+TEST_F(MergeListLockTest, ALockFileThatIsALinkIsToldAsALink) {
+    const fs::path lock = Merge_List_Lock_Path().ToUtf8();
+    const fs::path kept = m_dir / "kept.txt";
+    std::ofstream(kept) << "the user's file";
+    fs::create_directories(m_dir / "a folder");
+    for (const fs::path& target : {m_dir / "missing.lock", kept, m_dir / "a folder"}) {
+        SCOPED_TRACE(target.filename().string());
+        fs::remove(lock);
+        fs::create_symlink(target, lock);
+        m_boxes.clear();
+        Merge_Job job;
+        job.Pages = {{CString(L"/pages/1.pdf"), CString(L"一")}, {CString(L"/pages/2.pdf"), CString(L"二")}};
+        job.Output = CString::FromUtf8(Out("合并.pdf").string());
+        m_answers.PushMessageBox(IDOK);
+        EXPECT_FALSE(Write_Merge_List_File(job));
+        EXPECT_TRUE(Box_Shown("合并列表文件无法锁定，无法合并 !\n\n" + lock.string() +
+                              "\n\n原因：该位置是一个链接，不是普通文件，为安全起见不写入 !"))
+            << ::testing::PrintToString(m_boxes);
+        EXPECT_TRUE(fs::is_symlink(lock));
+        EXPECT_FALSE(fs::exists(m_dir / "missing.lock"));
+        EXPECT_EQ(Text_Of(kept), "the user's file");
+        EXPECT_TRUE(fs::is_empty(m_dir / "a folder"));
+        EXPECT_FALSE(fs::exists(List())) << "the list was written";
+        EXPECT_FALSE(fs::exists(m_dir / "read.tm")) << "the program was started";
+    }
 }
 
 } // namespace

@@ -7,23 +7,29 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace host::dxf {
 
 double RadiansToDegrees(double radians) {
-    const double degrees = radians * 180.0 / std::numbers::pi;
-    if (!std::isfinite(degrees))
+    double degrees =
+        std::abs(radians) < 1e300 ? radians * 180.0 / std::numbers::pi : radians / std::numbers::pi * 180.0;
+    // Degrees read at the top of the range may come back a rounding beyond it.
+    const bool beyond = std::isfinite(radians) && !std::isfinite(degrees);
+    if (beyond)
+        degrees = std::copysign(std::numeric_limits<double>::max(), radians);
+    else if (!std::isfinite(degrees))
         return degrees;
     for (int digits = 1; digits <= 17; ++digits) {
         char buffer[64];
         const auto end =
             std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::general, digits);
         double candidate = 0.0;
-        std::from_chars(buffer, end.ptr, candidate);
-        if (DegreesToRadians(candidate) == radians)
+        if (std::from_chars(buffer, end.ptr, candidate).ec == std::errc() &&
+            DegreesToRadians(candidate) == radians)
             return candidate;
     }
-    return degrees;
+    return beyond ? std::copysign(std::numeric_limits<double>::infinity(), radians) : degrees;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "host/ge/point3d.h"
 #include "host/ge/vector3d.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace host::dxf {
@@ -23,11 +24,14 @@ struct ColorGroups {
     bool read(ReadContext& ctx, const Tag& tag);
 };
 
+// Degrees too big to multiply by pi are divided by 180 first: a finite angle gives a finite one.
 inline double DegreesToRadians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
+    return std::abs(degrees) < 1e300 ? degrees * std::numbers::pi / 180.0
+                                     : degrees / 180.0 * std::numbers::pi;
 }
 // The degrees with the shortest text that DegreesToRadians turns back into the same radians, so
-// that an angle read in degrees is written as it was read, save after save.
+// that an angle read in degrees is written as it was read, save after save (not finite for radians
+// that no degrees give).
 double RadiansToDegrees(double radians);
 
 // The point written in the plane system (OCS) of `normal` for the world point `world`: the first of

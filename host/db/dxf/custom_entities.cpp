@@ -2,6 +2,7 @@
 
 #include "host/base/code_page.h"
 #include "host/db/dxf/field_filers.h"
+#include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/proxy_graphics.h"
 #include "host/db/dxf/read_context.h"
@@ -202,6 +203,11 @@ void WriteCustomOrProxy(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectI
     const std::string dxfName = Utf8(cls->dxfName());
     writeCommon(ctx, entity, dxfName.c_str(), ownerId, paper);
     ctx.out.string(100, Utf8(cls->name()));
+    // The filer formats every real it is given; one that is not finite cannot be read back.
+    for (const DxfTag& field : fields)
+        if (double value = 0.0;
+            KindOfCode(field.code) == ValueKind::Double && !ParseDouble(field.value, value))
+            ctx.out.unreadable(field.code, field.value);
     ctx.raw(fields);
     ctx.xdata(entity);
     ++ctx.customClasses[cls];

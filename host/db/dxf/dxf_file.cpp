@@ -157,6 +157,8 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     WriteEntities(ctx);
     WriteObjects(ctx);
     ctx.out.string(0, "EOF");
+    if (ctx.out.failed())
+        return Failed(Acad::eInvalidInput, ctx.out.failure() + "，不是有限的数，无法写入 DXF");
     // The CLASSES section and $HANDSEED are known only now: inserted where they belong.
     WriteContext late(db);
     late.customClasses = ctx.customClasses;
@@ -179,8 +181,10 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
 
 Acad::ErrorStatus WriteDxf(AcDbDatabase& db, const std::string& utf8Path) {
     std::string text;
-    if (const Acad::ErrorStatus es = WriteDxfToString(db, text); es != Acad::eOk)
+    if (const Acad::ErrorStatus es = WriteDxfToString(db, text); es != Acad::eOk) {
+        gLastError += "；“" + utf8Path + "”未改动";
         return es;
+    }
     host::os::SafeWriteError why = host::os::SafeWriteError::None;
     if (!host::os::WriteFileSafely(utf8Path, text, &why))
         return Failed(Acad::eFileAccessErr, host::os::SafeWriteMessage(why, utf8Path));

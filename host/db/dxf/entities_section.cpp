@@ -22,6 +22,7 @@
 #include "host/db/open.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ranges>
 #include <span>
@@ -236,13 +237,51 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity, CommonGro
 // The subclass a reference's groups kept as read are filed under.
 constexpr std::string_view kReferenceGroups = "AcDbBlockReference";
 
+// What the column (70) and row (71) counts of an INSERT make of it.
+enum class ArrayCounts { kOne, kArray, kTooMany };
+
+// Counts from 1 to 32767 make an array when one is above 1. A count of 0 or below is taken as 1, as
+// other readers take it; one above 32767, more than the host's arrays hold, keeps the record as
+// read. Each is noted. A count beyond 64 bits is taken as the nearer bound; a malformed one is left
+// to the fields' reader, which refuses it.
+ArrayCounts ReadArrayCounts(ReadContext& ctx, const Record& r) {
+    constexpr std::int64_t kMax = AcDbMInsertBlock::kMaxCount;
+    bool array = false, tooMany = false;
+    std::string outside;
+    for (const auto& [code, name] : {std::pair{70, "列数"}, std::pair{71, "行数"}}) {
+        const std::string_view text = r.value(code);
+        std::int64_t count = 1;
+        if (text.empty() || !ParseIntClamped(text, count) || (count >= 1 && count <= kMax)) {
+            array = array || count > 1;
+            continue;
+        }
+        tooMany = tooMany || count > kMax;
+        const std::size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+        outside += (outside.empty() ? "的" : "、") + std::string(name) + " " +
+                   std::string(text.substr(first, last - first + 1));
+    }
+    if (!outside.empty())
+        ctx.noteValue(r, array || tooMany ? "块阵列" : "块参照",
+                      outside + " 超出 1 至 " + FormatInt(kMax) + "：" +
+                          (tooMany ? "按原样保留，不绘制" : "已按 1 读取"));
+    return tooMany ? ArrayCounts::kTooMany : array ? ArrayCounts::kArray : ArrayCounts::kOne;
+}
+
 bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
     Fields f;
     if (!f.gather(ctx, r))
         return false;
     const AcGeVector3d normal = ent::SafeNormal(f.normal());
+    const AcGePoint3d position = ent::ToWorld(normal, f.point(10));
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+        // Coordinates near the largest double, turned out of a tilted plane, may overflow.
+        ctx.noteValue(r, AcDbMInsertBlock::cast(&ref) != nullptr ? "块阵列" : "块参照",
+                      "的插入点超出数值范围：按原样保留，不绘制");
+        ctx.keepAsProxy = true;
+        return true;
+    }
     ref.setNormal(normal);
-    ref.setPosition(ent::ToWorld(normal, f.point(10)));
+    ref.setPosition(position);
     ref.setRotation(DegreesToRadians(f.real(50)));
     // A scale of 0 (which flattens the block on its axis) is drawn as 1 and kept as read for the file.
     std::string zeroAxes;
@@ -259,6 +298,7 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
     if (!zeroAxes.empty())
         ctx.noteValue(r, "块参照", "的 " + zeroAxes + " 比例为 0：按 1 绘制，比例按原值保留");
     if (auto* array = AcDbMInsertBlock::cast(&ref)) {
+        // A count below 1 is read as 1 (ReadArrayCounts keeps the records of those above the limit).
         const auto count = [&](int code) {
             return static_cast<Adesk::UInt16>(
                 std::clamp(f.integer(code, 1), 1, int{AcDbMInsertBlock::kMaxCount}));
@@ -282,6 +322,22 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
     return true;
 }
 
+// The record kept as read (a proxy of its type) in place of `made`, which the reader could not
+// fill from it (null when none was made); null when the record's common groups are malformed.
+AcDbEntity* KeptAsRead(ReadContext& ctx, const Record& r, AcDbEntity* made) {
+    if (made != nullptr) {
+        std::erase_if(ctx.pendingXdicts, [made](const auto& pending) { return pending.first == made; });
+        delete made;
+    }
+    ctx.keepAsProxy = false;
+    AcDbEntity* entity = MakeProxy(ctx, r, ctx.wide(r.type));
+    if (!ReadCommon(ctx, r, *entity, CommonGroups::kBeforeData)) {
+        delete entity;
+        return nullptr;
+    }
+    return entity;
+}
+
 AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
     ok = true;
     // An R12 dimension is taken in the form newer files write, so that it is saved in that form.
@@ -289,18 +345,22 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
     const Record modern = old ? ModernDimension(read) : Record();
     const Record& r = old ? modern : read;
     if (r.type == "INSERT") {
-        // Columns (70) and rows (71) make an array; each count is capped before it is used.
-        std::int64_t columns = 1, rows = 1;
-        ParseInt(r.value(70, "1"), columns);
-        ParseInt(r.value(71, "1"), rows);
-        const bool array = columns > 1 || rows > 1;
-        AcDbBlockReference* ref = array ? new AcDbMInsertBlock() : new AcDbBlockReference();
-        if (!ReadCommon(ctx, r, *ref, CommonGroups::kAnywhere) || !ReadInsert(ctx, r, *ref)) {
-            delete ref;
-            ok = false;
-            return nullptr;
+        const ArrayCounts counts = ReadArrayCounts(ctx, r);
+        AcDbBlockReference* ref = nullptr;
+        ctx.keepAsProxy = counts == ArrayCounts::kTooMany;
+        if (!ctx.keepAsProxy) {
+            ref = counts == ArrayCounts::kArray ? new AcDbMInsertBlock() : new AcDbBlockReference();
+            if (!ReadCommon(ctx, r, *ref, CommonGroups::kAnywhere) || !ReadInsert(ctx, r, *ref)) {
+                delete ref;
+                ok = false;
+                return nullptr;
+            }
+            if (!ctx.keepAsProxy)
+                return ref;
         }
-        return ref;
+        AcDbEntity* kept = KeptAsRead(ctx, r, ref);
+        ok = kept != nullptr;
+        return kept;
     }
     if (const EntityCodec* codec = CodecForDxfName(r.type)) {
         AcDbEntity* entity = codec->create();
@@ -312,12 +372,8 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
         }
         if (!ctx.keepAsProxy)
             return entity;
-        std::erase_if(ctx.pendingXdicts, [entity](const auto& pending) { return pending.first == entity; });
-        delete entity;
-        ctx.keepAsProxy = false;
-        entity = MakeProxy(ctx, r, ctx.wide(r.type));
-        if (!ReadCommon(ctx, r, *entity, CommonGroups::kBeforeData)) {
-            delete entity;
+        entity = KeptAsRead(ctx, r, entity);
+        if (entity == nullptr) {
             ok = false;
             return nullptr;
         }
@@ -696,7 +752,10 @@ bool InEntitiesSection(WriteContext& ctx, AcDbObjectId blockId) {
 
 } // namespace
 
+// Entities take their layer, line type and styles from the tables: those a file lacks, and the
+// records every drawing has in them, are made before the first entity is read.
 bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
+    EnsureDefaultRecords(ctx.db);
     BlockAppender appender(ctx);
     SubRecords following;
     AcDbObjectId current;
@@ -726,6 +785,7 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
 }
 
 bool ReadEntities(ReadContext& ctx, RecordReader& records) {
+    EnsureDefaultRecords(ctx.db);
     BlockAppender appender(ctx);
     SubRecords following;
     return ForEachInSection(ctx, records, "ENTITIES 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {

@@ -23,7 +23,8 @@ bool Fields::gather(ReadContext& ctx, const Record& record) {
                 return false;
             seen_[tag.code] = true;
         } else if (kind == ValueKind::Int16 || kind == ValueKind::Int32) {
-            if (!ctx.integer(tag, ints_[tag.code]))
+            if (!(kind == ValueKind::Int16 ? ctx.integer16(tag, ints_[tag.code])
+                                           : ctx.integer(tag, ints_[tag.code])))
                 return false;
             seen_[tag.code] = true;
         }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace host::dxf {
 namespace {
@@ -29,6 +30,21 @@ bool ParseInt(std::string_view text, std::int64_t& value) {
         return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseIntClamped(std::string_view text, std::int64_t& value) {
+    text = TrimPlus(text);
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size())
+        return false;
+    if (ec == std::errc::result_out_of_range) {
+        value = text.front() == '-' ? std::numeric_limits<std::int64_t>::min()
+                                    : std::numeric_limits<std::int64_t>::max();
+        return true;
+    }
+    return ec == std::errc();
 }
 
 bool ParseDouble(std::string_view text, double& value) {

@@ -11,6 +11,9 @@ namespace host::dxf {
 // A decimal integer, blanks around it allowed, a leading '+' allowed. False for anything else or
 // for a value out of range.
 bool ParseInt(std::string_view text, std::int64_t& value);
+// The same, except that an integer beyond the 64-bit range, however many digits it has, is taken as
+// the nearer bound.
+bool ParseIntClamped(std::string_view text, std::int64_t& value);
 // A finite decimal or exponent number, blanks around it allowed. False for anything else.
 bool ParseDouble(std::string_view text, double& value);
 // A hexadecimal handle ("1F"), blanks allowed; false for empty text or a value over 64 bits.

@@ -75,6 +75,15 @@ bool ReadContext::integer(const Tag& tag, int& value) {
     return true;
 }
 
+bool ReadContext::integer16(const Tag& tag, int& value) {
+    std::int64_t wide = 0;
+    if (!ParseIntClamped(tag.value, wide))
+        return integer(tag, wide); // says why
+    value = static_cast<int>(
+        std::clamp<std::int64_t>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return true;
+}
+
 AcDbObjectId ReadContext::idOf(std::string_view hex) {
     std::uint64_t value = 0;
     if (!ParseHex(hex, value) || value == 0)

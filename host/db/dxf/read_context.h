@@ -92,6 +92,10 @@ struct ReadContext {
     bool real(const Tag& tag, double& value);
     bool integer(const Tag& tag, int& value);
     bool integer(const Tag& tag, std::int64_t& value);
+    // The value of a 16-bit group: an integer beyond int's range is taken as int's nearer bound, so
+    // that a count far too big does not refuse the drawing (it is beyond the group's range either
+    // way, which each reader of the group checks).
+    bool integer16(const Tag& tag, int& value);
     // Handle text to an id; forward references make a placeholder. Null for "0" or bad text.
     AcDbObjectId idOf(std::string_view hex);
 

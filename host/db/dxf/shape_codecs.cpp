@@ -30,7 +30,7 @@ void WriteNormal(WriteContext& ctx, const AcGeVector3d& normal) {
 // A record whose values are out of range is mended into the same ellipse where there is one (a
 // normal off square to the major axis is squared, as the minor axis is square to both; a ratio
 // above 1 swaps the axes, as other readers do) and kept as read otherwise (a zero axis, a ratio of 0
-// or below, which readers take apart). Each case is noted.
+// or below, which readers take apart, a minor axis too long for a double). Each case is noted.
 bool ReadEllipse(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     Fields f;
     if (!f.gather(ctx, r))
@@ -56,10 +56,13 @@ bool ReadEllipse(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         ctx.noteValue(r, "椭圆", "的法向与长轴不垂直：已改为与长轴垂直，图形不变");
     }
     if (ratio > 1.0) {
+        // The minor axis becomes the major one; a parameter a quarter turn on gives the same point.
+        const AcGeVector3d minor = normal.crossProduct(major) * ratio;
+        if (!std::isfinite(minor.x) || !std::isfinite(minor.y) || !std::isfinite(minor.z))
+            return keep("的短轴与长轴之比大于 1（" + FormatDouble(ratio) + "），短轴长度超出数值范围");
         ctx.noteValue(r, "椭圆",
                       "的短轴与长轴之比大于 1（" + FormatDouble(ratio) + "）：已交换长轴与短轴，图形不变");
-        // The minor axis becomes the major one; a parameter a quarter turn on gives the same point.
-        major = normal.crossProduct(major) * ratio;
+        major = minor;
         ratio = 1.0 / ratio;
         if (std::abs(end - start) < kTwoPi - 1e-12) {
             start -= std::numbers::pi / 2.0;

@@ -2,9 +2,14 @@
 
 #include "host/db/dxf/numbers.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace host::dxf {
 
 void TagWriter::code(int code) {
+    if (code == 0)
+        recordAt_ = text_.size();
     // Codes are right-aligned in three columns, as AutoCAD writes them.
     if (code < 10)
         text_ += "  ";
@@ -28,16 +33,47 @@ void TagWriter::string(int groupCode, std::string_view value) {
     text_ += '\n';
 }
 
-void TagWriter::real(int groupCode, double value) {
+void TagWriter::number(int groupCode, double value, std::string text) {
+    if (!std::isfinite(value))
+        unreadable(groupCode, text);
     code(groupCode);
-    text_ += FormatDouble(value);
+    text_ += text;
     text_ += '\n';
 }
 
+void TagWriter::real(int groupCode, double value) {
+    number(groupCode, value, FormatDouble(value));
+}
+
 void TagWriter::exact(int groupCode, double value) {
-    code(groupCode);
-    text_ += FormatDouble17(value);
-    text_ += '\n';
+    number(groupCode, value, FormatDouble17(value));
+}
+
+void TagWriter::unreadable(int groupCode, std::string_view value) {
+    if (!failure_.empty())
+        return;
+    // The record's type and handle (or the header variable), from its groups written so far.
+    std::string_view rest = std::string_view(text_).substr(recordAt_);
+    const auto line = [&rest] {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view got = rest.substr(0, end);
+        rest.remove_prefix(std::min(rest.size(), end + 1));
+        return got;
+    };
+    std::string_view type, handle, variable;
+    while (!rest.empty()) {
+        const std::string_view groupCode = line();
+        const std::string_view groupValue = line();
+        if (groupCode == "  0")
+            type = groupValue;
+        else if ((groupCode == "  5" || groupCode == "105") && handle.empty())
+            handle = groupValue;
+        else if (groupCode == "  9")
+            variable = groupValue;
+    }
+    failure_ = std::string(!variable.empty() ? variable : !type.empty() ? type : "记录");
+    failure_ += handle.empty() ? " " : "（句柄 " + std::string(handle) + "）";
+    failure_ += "组码 " + FormatInt(groupCode) + " 的值为 " + std::string(value);
 }
 
 void TagWriter::integer(int groupCode, std::int64_t value) {

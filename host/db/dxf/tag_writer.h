@@ -22,10 +22,22 @@ public:
     const std::string& text() const { return text_; }
     std::string& text() { return text_; }
 
+    // A value that no reader takes back (a number that is not finite): the text holds it as
+    // given, and the writer's caller must not keep the text. Only the first is kept.
+    void unreadable(int code, std::string_view value);
+    // Whether a value no reader takes back was written.
+    bool failed() const { return !failure_.empty(); }
+    // The first one, with the record that holds it ("ELLIPSE（句柄 2F）组码 21 的值为 inf"); empty
+    // when there was none.
+    const std::string& failure() const { return failure_; }
+
 private:
     void code(int code);
+    void number(int code, double value, std::string text);
 
     std::string text_;
+    std::size_t recordAt_ = 0; // where the last "0" group starts
+    std::string failure_;
 };
 
 } // namespace host::dxf

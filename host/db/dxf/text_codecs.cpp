@@ -5,6 +5,7 @@
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/kept_groups.h"
+#include "host/db/dxf/numbers.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/plane.h"
@@ -12,6 +13,7 @@
 #include "host/db/symbol_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +52,24 @@ void KeepAttributeEmbeddedObject(const Record& r, std::string_view marker, AcDbT
     for (std::size_t i = from; i < r.tags.size() && r.tags[i].code != 1001; ++i)
         kept.append(r.tags[i].code, r.tags[i].value);
     text.setEmbeddedObject(std::move(kept));
+}
+
+// The text generation flags (71: 2 backwards, 4 upside down) of the AcDbText subclass. An attribute
+// of a newer version has a 71 of its own in its attribute subclass (its type, before an embedded
+// object), which is not one; a file without subclass markers has only the text's.
+int GenerationFlags(const Record& r) {
+    const std::size_t end = r.embeddedObjectAt();
+    std::string_view subclass;
+    for (std::size_t i = 0; i < end; ++i) {
+        const Tag& t = r.tags[i];
+        if (t.code == 100) {
+            subclass = t.value;
+        } else if (t.code == 71 && (subclass.empty() || subclass == "AcDbText")) {
+            std::int64_t flags = 0;
+            return ParseInt(t.value, flags) ? static_cast<int>(flags & 6) : 0;
+        }
+    }
+    return 0;
 }
 
 void WriteEmbeddedObject(WriteContext& ctx, const PackedDxfTags& groups) {
@@ -125,6 +145,9 @@ bool ReadTextFields(ReadContext& ctx, const Record& r, AcDbText& text, int verti
         text.setTextStyle(style);
     text.setHorizontalMode(static_cast<AcDb::TextHorzMode>(std::clamp(f.integer(72), 0, 5)));
     text.setVerticalMode(static_cast<AcDb::TextVertMode>(std::clamp(f.integer(verticalCode), 0, 3)));
+    const int flags = GenerationFlags(r);
+    text.mirrorInX((flags & 2) != 0);
+    text.mirrorInY((flags & 4) != 0);
     text.setPosition(ent::ToWorld(normal, f.point(10)));
     if (f.has(11))
         text.setAlignmentPoint(ent::ToWorld(normal, f.point(11)));
@@ -149,6 +172,8 @@ void WriteTextFields(WriteContext& ctx, const AcDbText& text) {
     if (text.oblique() != 0.0)
         out.real(51, RadiansToDegrees(text.oblique()));
     WriteStyleName(ctx, text.textStyle());
+    if (const int flags = (text.isMirroredInX() ? 2 : 0) | (text.isMirroredInY() ? 4 : 0); flags != 0)
+        out.integer(71, flags);
     if (text.horizontalMode() != AcDb::kTextLeft)
         out.integer(72, text.horizontalMode());
     if (!text.isDefaultAlignment()) {

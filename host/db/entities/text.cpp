@@ -165,6 +165,14 @@ Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode mode) {
         host::ent::SetChecked(*this, mVert, mode, mode >= AcDb::kTextBase && mode <= AcDb::kTextTop));
 }
 
+Acad::ErrorStatus AcDbText::mirrorInX(Adesk::Boolean mirror) {
+    return laidOut(host::ent::SetChecked(*this, mMirroredInX, static_cast<bool>(mirror)));
+}
+
+Acad::ErrorStatus AcDbText::mirrorInY(Adesk::Boolean mirror) {
+    return laidOut(host::ent::SetChecked(*this, mMirroredInY, static_cast<bool>(mirror)));
+}
+
 Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
     updatePosition();
     return Acad::eOk;
@@ -172,6 +180,16 @@ Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
 
 AcGeVector3d AcDbText::direction() const {
     return host::ent::DirectionToWorld(mNormal, mRotation);
+}
+
+AcDbText::Frame AcDbText::drawnFrame() const {
+    const AcGeVector3d x = direction();
+    const AcGeVector3d y = mNormal.crossProduct(x);
+    Frame frame{mPosition, mMirroredInX ? -x : x, mMirroredInY ? -y : y};
+    // Mirrored about the middle between its two points, an aligned or fit text starts at the second.
+    if (mMirroredInX && (mHorz == AcDb::kTextAlign || mHorz == AcDb::kTextFit))
+        frame.origin = mPosition + x * x.dotProduct(mAlignment - mPosition);
+    return frame;
 }
 
 host::text::TextBox AcDbText::measured() const {
@@ -239,9 +257,9 @@ void AcDbText::updatePosition() {
     const double dy =
         (mHorz == AcDb::kTextMid ? (box.top + std::min(box.bottom, 0.0)) / 2.0 : HeightShare(mVert, box)) *
         height;
-    const AcGeVector3d x = direction();
-    const AcGeVector3d y = mNormal.crossProduct(x);
-    mPosition = mAlignment - x * (dx + dy * Slant(mOblique)) - y * dy;
+    // The alignment point stays where it is in the mirrored text: the baseline starts on its other side.
+    const Frame frame = drawnFrame();
+    mPosition = mAlignment - frame.x * (dx + dy * Slant(mOblique)) - frame.y * dy;
 }
 
 void AcDbText::getBoundingPoints(AcGePoint3d corners[4]) const {
@@ -253,10 +271,11 @@ void AcDbText::getBoundingPoints(AcGePoint3d corners[4]) const {
     const double right = (ink ? box.right : box.advance) * height * widthFactor;
     const double bottom = box.bottom * height;
     const double top = box.top * height;
-    const AcGeVector3d x = direction();
-    const AcGeVector3d y = mNormal.crossProduct(x);
+    const Frame frame = drawnFrame();
     const double slant = Slant(mOblique);
-    const auto at = [&](double u, double v) { return mPosition + x * (u + v * slant) + y * v; };
+    const auto at = [&](double u, double v) {
+        return frame.origin + frame.x * (u + v * slant) + frame.y * v;
+    };
     corners[0] = at(left, bottom);
     corners[1] = at(right, bottom);
     corners[2] = at(right, top);
@@ -281,13 +300,12 @@ bool AcDbText::getExtentsBound(AcDbExtents& extents) const {
         count > 0.0 ? (count - 1.0) * reach.advance + std::max(reach.right, reach.advance) : 0.0;
     const double bottom = std::min(0.0, reach.bottom) * height;
     const double top = std::max(0.0, reach.top) * height;
-    const AcGeVector3d x = direction();
-    const AcGeVector3d y = mNormal.crossProduct(x);
+    const Frame frame = drawnFrame();
     const double slant = Slant(mOblique);
     extents = AcDbExtents();
     for (const double u : {left * height * mWidthFactor, right * height * mWidthFactor})
         for (const double v : {bottom, top})
-            extents.addPoint(mPosition + x * (u + v * slant) + y * v);
+            extents.addPoint(frame.origin + frame.x * (u + v * slant) + frame.y * v);
     return true;
 }
 
@@ -297,11 +315,22 @@ Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& xform) {
         return es;
     const AcGeVector3d normal = host::ent::TransformNormal(xform, mNormal);
     const AcGeVector3d dir = xform * direction();
+    // A mirror leaves the characters' up on the wrong side of the baseline; a flag mirrors them back
+    // into the image. Backwards when the mirror turns the baseline round (the rotation then stays,
+    // as for a text mirrored across a vertical line), else upside down; an aligned or fit text keeps
+    // its baseline running from its first point to its second, so it turns upside down.
+    const bool mirror = host::ent::IsMirroring(xform);
+    const bool backwards =
+        mirror && mHorz != AcDb::kTextAlign && mHorz != AcDb::kTextFit && dir.dotProduct(direction()) < 0.0;
     assertWriteEnabled();
     mPosition.transformBy(xform);
     mAlignment.transformBy(xform);
     mNormal = normal;
-    mRotation = host::ent::AngleInPlane(normal, dir);
+    mRotation = host::ent::AngleInPlane(normal, backwards ? -dir : dir);
+    if (backwards)
+        mMirroredInX = !mMirroredInX;
+    else if (mirror)
+        mMirroredInY = !mMirroredInY;
     mHeight *= scale;
     mEmbeddedObject.clear();
     return Acad::eOk;
@@ -321,8 +350,11 @@ Adesk::Boolean AcDbText::subWorldDraw(AcGiWorldDraw* wd) {
         return false;
     double height = 0.0, widthFactor = 1.0, advance = 0.0;
     effectiveSize(height, widthFactor, advance);
-    return wd->geometry().text(mPosition, mNormal, direction(), height, widthFactor, mOblique,
-                               mText.GetString());
+    // A mirrored text is the text seen from behind its plane: the normal of the frame it is drawn in
+    // turns round with one mirroring, and back with both.
+    const Frame frame = drawnFrame();
+    return wd->geometry().text(frame.origin, frame.x.crossProduct(frame.y), frame.x, height, widthFactor,
+                               mOblique, mText.GetString());
 }
 
 void AcDbText::listText(const char* kind) const {
@@ -351,6 +383,8 @@ void AcDbText::copyTextFields(const AcDbText& other) {
     mWidthFactor = other.mWidthFactor;
     mHorz = other.mHorz;
     mVert = other.mVert;
+    mMirroredInX = other.mMirroredInX;
+    mMirroredInY = other.mMirroredInY;
     mEmbeddedObject.clear();
 }
 

@@ -24,9 +24,10 @@ enum TextHorzMode {
 enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
 } // namespace AcDb
 
-// A line of text. position() is where the baseline starts; for any justification other than left on
-// the baseline the alignment point places the text and the position follows it (aligned and fit texts
-// run from the position to the alignment point).
+// A line of text. position() is where the baseline starts, as drawn (a backwards text runs from there
+// to the left, an upside-down one hangs below it); for any justification other than left on the
+// baseline the alignment point places the text and the position follows it (aligned and fit texts
+// run from the position to the alignment point, backwards ones from the alignment point back).
 class AcDbText : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbText);
@@ -67,6 +68,14 @@ public:
     Acad::ErrorStatus setHorizontalMode(AcDb::TextHorzMode mode);
     AcDb::TextVertMode verticalMode() const { return mVert; }
     Acad::ErrorStatus setVerticalMode(AcDb::TextVertMode mode);
+    // Backwards: the characters mirrored about the vertical through the point the text is aligned
+    // at (its start for a left text, the middle between the two points of an aligned or fit text).
+    Adesk::Boolean isMirroredInX() const { return mMirroredInX; }
+    Acad::ErrorStatus mirrorInX(Adesk::Boolean mirror);
+    // Upside down: mirrored about the horizontal through that point (the baseline, unless the text
+    // is aligned at its bottom, middle or top).
+    Adesk::Boolean isMirroredInY() const { return mMirroredInY; }
+    Acad::ErrorStatus mirrorInY(Adesk::Boolean mirror);
     // Recomputes the position from the alignment point (done on every change here; kept for callers).
     Acad::ErrorStatus adjustAlignment(const AcDbDatabase* db = nullptr);
 
@@ -97,6 +106,14 @@ protected:
     void copyTextFields(const AcDbText& other);
 
 private:
+    // Where and which way the characters are drawn: the start of the baseline as drawn, the
+    // baseline's direction and the characters' up, each turned round by its mirroring.
+    struct Frame {
+        AcGePoint3d origin;
+        AcGeVector3d x;
+        AcGeVector3d y;
+    };
+    Frame drawnFrame() const;
     // Height and width factor after fitting an aligned or fit text between its two points.
     void effectiveSize(double& height, double& widthFactor, double& advance) const;
     // The same for the text measured as `box`.
@@ -122,6 +139,8 @@ private:
     double mWidthFactor = 1.0;
     AcDb::TextHorzMode mHorz = AcDb::kTextLeft;
     AcDb::TextVertMode mVert = AcDb::kTextBase;
+    bool mMirroredInX = false;
+    bool mMirroredInY = false;
     host::PackedDxfTags mEmbeddedObject;
 };
 

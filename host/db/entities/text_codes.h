@@ -31,6 +31,10 @@ enum class TextCode {
 
 enum class TextSwitch { On, Off, Toggle };
 
+// Where underlines and overlines run, in text heights below and above the baseline.
+inline constexpr double kUnderlineDepth = 0.2;
+inline constexpr double kOverlineHeight = 1.2;
+
 struct TextToken {
     TextCode code = TextCode::Text;
     std::u16string text;

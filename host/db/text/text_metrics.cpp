@@ -125,9 +125,12 @@ Chain& ChainOf(const FontSpec& font) {
         chains.all.clear();
         chains.lastShared.reset();
     }
-    chains.all.push_back({font, FindFaceChain(font), {}});
+    std::vector<ChainFace> faces = FindFaceChain(font);
+    Chain& chain = chains.all.emplace_back();
+    chain.font = font;
+    chain.faces = std::move(faces);
     chains.last = chains.all.size() - 1;
-    return chains.all.back();
+    return chain;
 }
 
 // The same for a shared font: the font object met last is known by its address, without comparing

@@ -72,7 +72,8 @@ void DrawFill(cairo_t* cr, const PageFill& fill) {
     cairo_fill(cr);
 }
 
-// Puts the glyph space of a text in place: baseline start, rotation, y down for glyphs.
+// Puts the glyph space of a text in place: baseline start, rotation, y down for glyphs (up for a
+// mirrored text, whose glyphs stand on the other side of the baseline).
 bool SetUpText(cairo_t* cr, const PageText& text, const DocumentFonts* fonts) {
     if (!Finite(text.position) || !std::isfinite(text.emSizeMm) || text.emSizeMm <= 0 ||
         !std::isfinite(text.rotation) || !std::isfinite(text.widthFactor) || text.widthFactor <= 0 ||
@@ -85,7 +86,8 @@ bool SetUpText(cairo_t* cr, const PageText& text, const DocumentFonts* fonts) {
         return false;
     cairo_translate(cr, text.position.x, text.position.y);
     cairo_rotate(cr, text.rotation);
-    cairo_scale(cr, 1, -1);
+    if (!text.mirrored)
+        cairo_scale(cr, 1, -1);
     cairo_set_font_face(cr, face);
     // Glyph y runs down here: leaning forward moves points above the baseline (negative y) right.
     cairo_matrix_t size;

@@ -49,6 +49,7 @@ struct PageText {
     double rotation = 0;    // radians, counter-clockwise
     double widthFactor = 1; // horizontal stretch of the glyphs
     double oblique = 0;     // radians the glyphs lean forward from upright (slanted text)
+    bool mirrored = false;  // the glyphs' up points clockwise from the baseline: their mirror image
     std::u16string text;
     host::text::FontFile font;
     PageRgb color = 0;

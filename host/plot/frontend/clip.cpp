@@ -111,13 +111,16 @@ std::vector<std::vector<PagePoint>> ClipLine(const std::vector<PagePoint>& line,
     };
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         const PagePoint a = line[i], b = line[i + 1];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
         std::vector<double> ts{0.0, 1.0};
         for (const ClipRegion& r : regions)
             if (r.polygon.size() >= 3)
                 Crossings(r.polygon, a, b, ts);
         std::ranges::sort(ts);
         for (std::size_t k = 0; k + 1 < ts.size(); ++k) {
-            if (ts[k + 1] - ts[k] <= 1e-12)
+            // Crossings at one point bound no piece; on a segment far longer than the page (a
+            // chord of a huge arc) a piece a tiny part of it long is still millimetres long.
+            if (ts[k + 1] - ts[k] <= 1e-12 && (ts[k + 1] - ts[k]) * length <= 1e-10)
                 continue;
             const PagePoint p = Lerp(a, b, ts[k]);
             const PagePoint q = Lerp(a, b, ts[k + 1]);

@@ -3,6 +3,7 @@
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/dictionary.h"
+#include "host/db/drawn_walk.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/plane.h"
@@ -16,7 +17,6 @@
 #include "host/db/sortents_table.h"
 #include "host/db/spatial_index.h"
 #include "host/db/text_style_table.h"
-#include "host/plot/frontend/drawn_reach.h"
 #include "host/plot/frontend/image_file.h"
 #include "host/plot/frontend/page_recorder.h"
 
@@ -32,53 +32,23 @@ namespace {
 
 std::atomic<bool> gWindowCulling{true};
 
-class SpaceWalker {
+// Draws what the shared walk of a space hands over onto the page, keeping for each level of block
+// references what it hands down to the entities inside (DrawContext).
+class SpaceWalker : public host::DrawnWalk {
 public:
     SpaceWalker(AcDbDatabase& db, const FrontendOptions& options, Page& page)
         : mDb(db), mOptions(options), mRecorder(db, options, page) {}
 
-    void walk(AcDbObjectId blockId, const DrawContext& context, bool paperLayout) {
-        // A block that holds a reference to a block being walked already is drawn once around
-        // the cycle.
-        const host::BlockPathStep step(blockId);
-        AcDbBlockTableRecord* block = nullptr;
-        if (!step.entered() || acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
-            return;
-        AcDbObjectId overall;
-        if (paperLayout) {
-            AcDbLayout* layout = nullptr;
-            if (acdbOpenObject(layout, block->getLayoutId(), AcDb::kForRead) == Acad::eOk) {
-                const AcDbObjectIdArray viewports = layout->getViewportArray();
-                if (viewports.length() > 0)
-                    overall = viewports[0];
-                layout->close();
-            }
-        }
-        // The space's draw order (its sort-entities table, else append order) decides what
-        // covers what on the page.
-        std::vector<AcDbObjectId> ids;
-        if (const std::optional<AcDbExtents> window =
-                mOptions.cullToWindow ? sourceWindow(context) : std::nullopt) {
-            block->spatialIndex().candidates(*window, &DrawnOverhang, ids);
-            host::SortIntoDrawOrder(blockId, ids);
-        } else {
-            ids = host::EntitiesInDrawOrder(blockId);
-        }
-        block->close();
-        for (const AcDbObjectId& id : ids) {
-            if (mRecorder.full())
-                break;
-            AcDbEntity* entity = nullptr;
-            if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (auto* viewport = AcDbViewport::cast(entity)) {
-                if (paperLayout && entity->objectId() != overall)
-                    drawViewport(*viewport, context);
-            } else {
-                drawEntity(*entity, context);
-            }
-            entity->close();
-        }
+    // Draws the space from `top`; a paper layout's space draws its viewports (but the overall one)
+    // with the model space they show.
+    void walkSpace(AcDbObjectId spaceId, const DrawContext& top, bool paperLayout) {
+        if (paperLayout)
+            mOverall = overallViewport(spaceId);
+        mPaperSpace = paperLayout;
+        mLevels.push_back(top);
+        WalkBlock(spaceId);
+        mLevels.pop_back();
+        mPaperSpace = false;
     }
 
     DrawNotes notes;
@@ -86,11 +56,114 @@ public:
     // Notes what was left out, or drawn otherwise, once for each text.
     void leftOut(const std::string& text) { AddOnce(notes.leftOut, text); }
     void changed(const std::string& text) { AddOnce(notes.changed, text); }
+    const PageRecorder& recorder() const { return mRecorder; }
+    bool stopRequested() const { return mStopRequested; }
+
+protected:
+    bool Stopped() override {
+        if (mRecorder.full() || mStopRequested)
+            return true;
+        // The stop request is asked now and then: between two looks the walk draws little.
+        if (mOptions.stopRequested && ++mSteps % kStepsBetweenStopLooks == 0)
+            mStopRequested = mOptions.stopRequested();
+        return mStopRequested;
+    }
+
+    bool Shows(const AcDbEntity& entity) override {
+        // A viewport is drawn, or not, by Draw: its layer and frame decide there.
+        if (AcDbViewport::cast(&entity) != nullptr)
+            return true;
+        return entity.visibility() == AcDb::kVisible && mRecorder.layerPlotted(entity.layerId(), context());
+    }
+
+    void Draw(AcDbEntity& entity) override {
+        if (auto* viewport = AcDbViewport::cast(&entity)) {
+            if (mPaperSpace && Depth() == 0 && entity.objectId() != mOverall)
+                drawViewport(*viewport, context());
+            return;
+        }
+        mRecorder.begin(entity, context());
+        if (auto* text = AcDbText::cast(&entity))
+            mRecorder.setFont(host::ent::FontOfStyle(text->textStyle()));
+        if (auto* mtext = AcDbMText::cast(&entity)) {
+            drawMText(*mtext);
+            return;
+        }
+        if (auto* image = AcDbRasterImage::cast(&entity)) {
+            drawImage(*image);
+            return;
+        }
+        entity.worldDraw(&mRecorder);
+    }
+
+    void EnterReference(const AcDbBlockReference& reference) override {
+        const DrawContext& outer = context();
+        DrawContext inner = insideContext(reference, outer);
+        addBlockClip(reference, inner, outer);
+        const AcGeScale3d scale = reference.scaleFactors();
+        inner.linetypeMmPerUnit = outer.linetypeMmPerUnit * (std::abs(scale.sx) + std::abs(scale.sy)) / 2;
+        mLevels.push_back(std::move(inner));
+    }
+
+    void PlaceCopy(const AcGeMatrix3d& blockToOuter) override {
+        mLevels.back().toPlot = mLevels[mLevels.size() - 2].toPlot * blockToOuter;
+    }
+
+    void LeaveReference() override { mLevels.pop_back(); }
+
+    // An attribute takes what its reference hands down (colour, line type, clip) but stands where
+    // the reference does, with its layer's own meaning.
+    void DrawAttribute(AcDbAttribute& attribute, const AcDbBlockReference&) override {
+        const DrawContext& outer = mLevels[mLevels.size() - 2];
+        DrawContext attributes = mLevels.back();
+        attributes.toPlot = outer.toPlot;
+        attributes.linetypeMmPerUnit = outer.linetypeMmPerUnit;
+        attributes.insertLayer = outer.insertLayer;
+        mLevels.push_back(std::move(attributes));
+        WalkEntity(attribute);
+        mLevels.pop_back();
+    }
+
+    void TooDeep(const AcDbBlockReference& reference) override {
+        // Said only when what is left out could have landed in the window.
+        AcDbExtents box;
+        const std::optional<AcDbExtents> window = sourceWindow(context());
+        if (!window || reference.getGeomExtents(box) != Acad::eOk || !box.isValid() ||
+            (box.minPoint().x <= window->maxPoint().x && window->minPoint().x <= box.maxPoint().x &&
+             box.minPoint().y <= window->maxPoint().y && window->minPoint().y <= box.maxPoint().y))
+            leftOut("有块参照嵌套超过 " + std::to_string(host::kMaxBlockNesting) + " 层，更深层的内容未画出");
+    }
+
+    std::optional<AcDbExtents> Window() override {
+        return mOptions.cullToWindow ? sourceWindow(context()) : std::nullopt;
+    }
 
 private:
+    // Walk steps (entities and array copies) between two looks at the stop request.
+    static constexpr unsigned kStepsBetweenStopLooks = 256;
+
     static void AddOnce(std::vector<std::string>& lines, const std::string& text) {
         if (std::find(lines.begin(), lines.end(), text) == lines.end())
             lines.push_back(text);
+    }
+
+    const DrawContext& context() const { return mLevels.back(); }
+
+    // The viewport of a paper layout that shows the layout itself.
+    static AcDbObjectId overallViewport(AcDbObjectId spaceId) {
+        AcDbObjectId overall;
+        AcDbBlockTableRecord* block = nullptr;
+        if (acdbOpenObject(block, spaceId, AcDb::kForRead) != Acad::eOk)
+            return overall;
+        AcDbLayout* layout = nullptr;
+        if (acdbOpenObject(layout, block->getLayoutId(), AcDb::kForRead) == Acad::eOk) {
+            const AcDbObjectIdArray viewports = layout->getViewportArray();
+            if (viewports.length() > 0)
+                overall = viewports[0];
+            layout->close();
+        }
+        block->close();
+        return overall;
     }
 
     // The box, in the coordinates the context draws from, of everything that lands inside the
@@ -118,7 +191,7 @@ private:
         x0 -= kMarginMm, y0 -= kMarginMm, x1 += kMarginMm, y1 += kMarginMm;
         if (!(x0 <= x1) || !(y0 <= y1))
             x1 = x0, y1 = y0; // nothing lands inside: an empty window still finds the unbounded
-        // Source (x, y) to page: an affine map c + a x + b y, when z plays no part.
+        // Source (x, y) to page: an affine map, when z plays no part.
         const AcGeVector3d z = context.toPlot * AcGeVector3d::kZAxis;
         const AcGeVector3d ux = context.toPlot * AcGeVector3d::kXAxis;
         const AcGeVector3d uy = context.toPlot * AcGeVector3d::kYAxis;
@@ -126,45 +199,11 @@ private:
             return std::nullopt;
         const auto page = [&](double x, double y) {
             const AcGePoint3d q = context.toPlot * AcGePoint3d(x, y, 0);
-            return mOptions.mapping.map(q.x, q.y);
+            const PagePoint p = mOptions.mapping.map(q.x, q.y);
+            return AcGePoint2d(p.x, p.y);
         };
-        const PagePoint c = page(0, 0), pa = page(1, 0), pb = page(0, 1);
-        const double ax = pa.x - c.x, ay = pa.y - c.y, bx = pb.x - c.x, by = pb.y - c.y;
-        const double det = ax * by - ay * bx;
-        if (!std::isfinite(det) || std::abs(det) < 1e-300)
-            return std::nullopt;
-        AcDbExtents window;
-        for (const auto& [px, py] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
-            const double dx = px - c.x, dy = py - c.y;
-            window.addPoint(AcGePoint3d((dx * by - dy * bx) / det, (ax * dy - ay * dx) / det, 0));
-        }
-        if (!std::isfinite(window.minPoint().x) || !std::isfinite(window.minPoint().y) ||
-            !std::isfinite(window.maxPoint().x) || !std::isfinite(window.maxPoint().y))
-            return std::nullopt;
-        return window;
-    }
-
-    void drawEntity(AcDbEntity& entity, const DrawContext& context) {
-        if (entity.visibility() != AcDb::kVisible || !mRecorder.layerPlotted(entity.layerId(), context))
-            return;
-        if (context.depth > 0 && entity.isKindOf(AcDbAttributeDefinition::desc()))
-            return;
-        if (auto* reference = AcDbBlockReference::cast(&entity)) {
-            drawReference(*reference, context);
-            return;
-        }
-        mRecorder.begin(entity, context);
-        if (auto* text = AcDbText::cast(&entity))
-            mRecorder.setFont(host::ent::FontOfStyle(text->textStyle()));
-        if (auto* mtext = AcDbMText::cast(&entity)) {
-            drawMText(*mtext);
-            return;
-        }
-        if (auto* image = AcDbRasterImage::cast(&entity)) {
-            drawImage(*image);
-            return;
-        }
-        entity.worldDraw(&mRecorder);
+        return host::PreimageBox(AcDbExtents(AcGePoint3d(x0, y0, 0), AcGePoint3d(x1, y1, 0)), page(0, 0),
+                                 page(1, 0), page(0, 1));
     }
 
     void drawMText(const AcDbMText& mtext) {
@@ -188,7 +227,6 @@ private:
         inner.blockTransparency =
             mRecorder.concreteTransparency(entity.transparency(), entity.layerId(), context);
         inner.insertLayer = mRecorder.effectiveLayer(entity.layerId(), context);
-        inner.depth = context.depth + 1;
         return inner;
     }
 
@@ -231,127 +269,6 @@ private:
         extension->close();
     }
 
-    void drawReference(AcDbBlockReference& reference, const DrawContext& context) {
-        if (context.depth >= kMaxBlockNesting) {
-            // Said only when what is left out could have landed in the window.
-            AcDbExtents box;
-            const std::optional<AcDbExtents> window = sourceWindow(context);
-            if (!window || reference.getGeomExtents(box) != Acad::eOk || !box.isValid() ||
-                (box.minPoint().x <= window->maxPoint().x && window->minPoint().x <= box.maxPoint().x &&
-                 box.minPoint().y <= window->maxPoint().y && window->minPoint().y <= box.maxPoint().y))
-                leftOut("有块参照嵌套超过 " + std::to_string(kMaxBlockNesting) + " 层，更深层的内容未画出");
-            return;
-        }
-        DrawContext inner = insideContext(reference, context);
-        addBlockClip(reference, inner, context);
-        DrawContext attributes = inner;
-        const AcGeScale3d scale = reference.scaleFactors();
-        inner.linetypeMmPerUnit = context.linetypeMmPerUnit * (std::abs(scale.sx) + std::abs(scale.sy)) / 2;
-        if (const auto* array = AcDbMInsertBlock::cast(&reference)) {
-            drawArray(*array, inner, context);
-        } else {
-            inner.toPlot = context.toPlot * reference.blockTransform();
-            walk(reference.blockTableRecord(), inner, false);
-        }
-
-        attributes.depth = context.depth;
-        attributes.insertLayer = context.insertLayer;
-        AcDbObjectIterator* it = reference.attributeIterator();
-        for (; !it->done(); it->step()) {
-            AcDbAttribute* attribute = nullptr;
-            if (it->entity() != nullptr) {
-                attribute = AcDbAttribute::cast(it->entity());
-                if (attribute != nullptr && !attribute->isInvisible())
-                    drawEntity(*attribute, attributes);
-            } else if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) == Acad::eOk) {
-                if (!attribute->isInvisible())
-                    drawEntity(*attribute, attributes);
-                attribute->close();
-            }
-        }
-        delete it;
-    }
-
-    // An array (MINSERT) draws its block once per column and row, under each copy's transform, and
-    // makes no entity for a copy. The copies are translations of the first: when the window is
-    // known, each row walks only the columns whose copies can reach it.
-    void drawArray(const AcDbMInsertBlock& array, DrawContext& inner, const DrawContext& context) {
-        const int columns = array.columns();
-        const int rows = array.rows();
-        const std::optional<AcDbExtents> window =
-            mOptions.cullToWindow ? sourceWindow(context) : std::nullopt;
-        bool empty = false;
-        std::optional<AcDbExtents> first = firstCopyReach(array, empty);
-        if (empty)
-            return;
-        if (!window)
-            first.reset();
-        const AcGeVector3d along = array.copyOffset(1, 0);
-        const AcGeVector3d across = array.copyOffset(0, 1);
-        for (int row = 0; row < rows; ++row) {
-            int from = 0, to = columns - 1;
-            if (first) {
-                const AcGeVector3d shift = across * row;
-                for (const int axis : {0, 1})
-                    NarrowColumns(first->minPoint()[axis] + shift[axis],
-                                  first->maxPoint()[axis] + shift[axis], along[axis],
-                                  window->minPoint()[axis], window->maxPoint()[axis], from, to);
-            }
-            for (int column = from; column <= to; ++column) {
-                if (mRecorder.full())
-                    return;
-                inner.toPlot = context.toPlot * array.copyTransform(column, row);
-                walk(array.blockTableRecord(), inner, false);
-            }
-        }
-    }
-
-    // What the first copy of an array draws, in the coordinates the array is placed in; none when
-    // that cannot be bounded (`empty` set when the block holds nothing).
-    static std::optional<AcDbExtents> firstCopyReach(const AcDbMInsertBlock& array, bool& empty) {
-        AcDbBlockTableRecord* block = nullptr;
-        if (acdbOpenObject(block, array.blockTableRecord(), AcDb::kForRead) != Acad::eOk)
-            return std::nullopt;
-        const AcDbExtents inside = block->spatialIndex().reach(&DrawnOverhang, empty);
-        block->close();
-        if (empty || !inside.isValid())
-            return std::nullopt;
-        const AcGeMatrix3d xform = array.copyTransform(0, 0);
-        const AcGeVector3d z = xform * AcGeVector3d::kZAxis;
-        if (std::abs(z.x) > 1e-12 || std::abs(z.y) > 1e-12)
-            return std::nullopt;
-        AcDbExtents placed;
-        for (const double x : {inside.minPoint().x, inside.maxPoint().x})
-            for (const double y : {inside.minPoint().y, inside.maxPoint().y})
-                placed.addPoint(xform * AcGePoint3d(x, y, 0));
-        return placed;
-    }
-
-    // Narrows [from, to] to the columns c whose span [low, high] + c * step on one axis meets
-    // [windowLow, windowHigh], with a column to spare on each side for rounding.
-    static void NarrowColumns(double low, double high, double step, double windowLow, double windowHigh,
-                              int& from, int& to) {
-        if (step == 0.0) {
-            if (high < windowLow || low > windowHigh)
-                to = from - 1;
-            return;
-        }
-        double first = (windowLow - high) / step;
-        double last = (windowHigh - low) / step;
-        if (step < 0.0)
-            std::swap(first, last);
-        if (!(first <= last)) {
-            to = from - 1;
-            return;
-        }
-        first = std::floor(first) - 1.0;
-        last = std::ceil(last) + 1.0;
-        if (first > from)
-            from = first > to ? to + 1 : static_cast<int>(first);
-        if (last < to)
-            to = last < from ? from - 1 : static_cast<int>(last);
-    }
-
     void drawViewport(const AcDbViewport& viewport, const DrawContext& context) {
         if (!viewport.isOn() || !(viewport.width() > 0) || !(viewport.height() > 0) ||
             !mRecorder.layerPlotted(viewport.layerId(), context))
@@ -391,7 +308,13 @@ private:
         for (int i = 0; i < frozen.length(); ++i)
             frozenSet.insert(frozen[i]);
         inner.frozenInViewport = &frozenSet;
-        walk(mDb.modelSpaceId(), inner, false);
+        // The model space seen through the viewport is a space of its own: its viewports are not
+        // drawn.
+        mLevels.push_back(std::move(inner));
+        mPaperSpace = false;
+        WalkBlock(mDb.modelSpaceId());
+        mPaperSpace = true;
+        mLevels.pop_back();
     }
 
     // The page outline of a viewport's clip entity (a closed polyline, a circle ...): what the
@@ -471,6 +394,13 @@ private:
     AcDbDatabase& mDb;
     const FrontendOptions& mOptions;
     PageRecorder mRecorder;
+    // What each level of the walk hands down, the innermost last.
+    std::vector<DrawContext> mLevels;
+    // The paper layout's own level is being walked; its overall viewport.
+    bool mPaperSpace = false;
+    AcDbObjectId mOverall;
+    unsigned mSteps = 0;
+    bool mStopRequested = false;
 };
 
 } // namespace
@@ -497,10 +427,14 @@ DrawNotes DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout, co
     top.linetypeMmPerUnit = options.mapping.mmPerUnit();
     top.blockColor.setColorIndex(7);
     top.clips = options.windowClip;
-    walker.walk(spaceId, top, paperLayout);
+    walker.walkSpace(spaceId, top, paperLayout);
     if (page.items.size() >= kMaxPagePrimitives)
         walker.leftOut("页面上的图形已达上限（" + std::to_string(kMaxPagePrimitives) +
                        " 个），其余内容未画出");
+    if (walker.recorder().footprintFull())
+        walker.leftOut("页面上的图形所占内存已达上限（" + std::to_string(options.maxPageBytes >> 20) +
+                       " MB），其余内容未画出");
+    walker.notes.stopped = walker.stopRequested();
     return walker.notes;
 }
 

@@ -12,17 +12,24 @@
 #include "host/plot/frontend/page_mapping.h"
 #include "host/plot/frontend/plot_styles.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace host::plot {
 
 // Whether plots walk only what can reach their window: the spatial index of each space and block
-// picks the entities whose boxes, grown by what they draw beyond them (drawn_reach.h), meet the
+// picks the entities whose boxes, grown by what they draw beyond them (host/db/drawn_reach.h), meet the
 // window, in draw order. On unless turned off; the page is the same either way, only slower
 // without (a switch for tests that compare the two).
 bool WindowCulling();
 void SetWindowCulling(bool on);
+
+// Primitives beyond this count on one page are not made.
+inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
+// Nor beyond this much memory taken by a page's primitives and by what an output keeps of them.
+inline constexpr std::size_t kMaxPageBytes = std::size_t{2} << 30;
 
 struct FrontendOptions {
     PageMapping mapping;
@@ -40,18 +47,20 @@ struct FrontendOptions {
     // Draws the layers that are on and thawed but do not plot, as a view of the drawing shows
     // them; a plot leaves them out.
     bool drawNonPlottingLayers = false;
+    // Asked now and then while the page is drawn: true ends the drawing there (the user pressed
+    // Esc); the page keeps what was drawn and the notes say it was stopped.
+    std::function<bool()> stopRequested;
+    // The memory the page's primitives may take (kMaxPageBytes unless a test asks for less).
+    std::size_t maxPageBytes = kMaxPageBytes;
 };
-
-// Nested block references deeper than this are not drawn.
-inline constexpr int kMaxBlockNesting = 32;
-// Primitives beyond this count on one page are not made.
-inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
 
 // What a drawing of a space tells, one Chinese line for each kind of thing, each once: content it
 // left out (it could not be drawn), and content it drew otherwise than the drawing has it.
 struct DrawNotes {
     std::vector<std::string> leftOut;
     std::vector<std::string> changed;
+    // The drawing ended early at the stop request.
+    bool stopped = false;
 
     bool empty() const { return leftOut.empty() && changed.empty(); }
     // The left-out lines first, then the others.
@@ -59,9 +68,10 @@ struct DrawNotes {
 };
 
 // Appends the primitives of the space (a block table record: model space or a layout's block) to
-// the page. `paperLayout` draws the model space seen through the layout's viewports too. A block
-// array (MINSERT) of any size is drawn by walking its block under each copy's transform, only the
-// copies that can reach the window.
+// the page. `paperLayout` draws the model space seen through the layout's viewports too. Block
+// references and arrays are walked as every drawing of entities walks them (host/db/drawn_walk.h):
+// an array of any size by its block under each copy's transform, only the copies that can reach
+// the window, and not at all when its block draws nothing on the page.
 DrawNotes DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout, const FrontendOptions& options,
                     Page& page);
 

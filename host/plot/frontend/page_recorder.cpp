@@ -21,6 +21,14 @@ constexpr double kDefaultLineweightMm = 0.25;
 // Largest distance on paper between a curve and its chords.
 constexpr double kChordToleranceMm = 0.01;
 constexpr int kMaxArcSegments = 1024;
+// What the allocator keeps beside each block it gives.
+constexpr std::size_t kPerAllocation = 16;
+// What a vector output keeps of an item until its page is written, beside the page itself (cairo's
+// PDF surface records every drawing call of a page): about a kilobyte for each item, more for each
+// point of a line or an area and each character of a text.
+constexpr std::size_t kOutputBytesPerItem = 1024;
+constexpr std::size_t kOutputBytesPerPoint = 16;
+constexpr std::size_t kOutputBytesPerCharacter = 32;
 
 double LineweightMm(AcDb::LineWeight weight) {
     return weight >= 0 ? static_cast<int>(weight) / 100.0 : kDefaultLineweightMm;
@@ -33,6 +41,35 @@ void Perpendiculars(const AcGeVector3d& normal, AcGeVector3d& x, AcGeVector3d& y
                                                                : AcGeVector3d::kZAxis.crossProduct(n);
     x = x.normal();
     y = n.crossProduct(x).normal();
+}
+
+// What a string holds beside itself: nothing while it fits in the object.
+template <class String> std::size_t HeldBytes(const String& text) {
+    const auto* object = reinterpret_cast<const char*>(&text);
+    const auto* data = reinterpret_cast<const char*>(text.data());
+    const bool inside = data >= object && data < object + sizeof(text);
+    return inside ? 0 : (text.capacity() + 1) * sizeof(typename String::value_type) + kPerAllocation;
+}
+
+template <class T> std::size_t HeldBytes(const std::vector<T>& items) {
+    return items.capacity() > 0 ? items.capacity() * sizeof(T) + kPerAllocation : 0;
+}
+
+// The memory a primitive takes beside its place in the page's array: what it holds, and what an
+// output keeps of it until the page is written.
+std::size_t HeldBytes(const PagePrimitive& item) {
+    if (const auto* line = std::get_if<PagePolyline>(&item))
+        return HeldBytes(line->points) + kOutputBytesPerItem + line->points.size() * kOutputBytesPerPoint;
+    if (const auto* fill = std::get_if<PageFill>(&item)) {
+        std::size_t bytes = HeldBytes(fill->loops) + kOutputBytesPerItem;
+        for (const std::vector<PagePoint>& loop : fill->loops)
+            bytes += HeldBytes(loop) + loop.size() * kOutputBytesPerPoint;
+        return bytes;
+    }
+    if (const auto* text = std::get_if<PageText>(&item))
+        return HeldBytes(text->text) + HeldBytes(text->font.path) + kOutputBytesPerItem +
+               text->text.size() * kOutputBytesPerCharacter;
+    return HeldBytes(std::get<PageImage>(item).pixels) + kOutputBytesPerItem;
 }
 
 } // namespace
@@ -55,8 +92,11 @@ void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
 
 void PageRecorder::push(PagePrimitive item) {
     const std::string layer = mContext != nullptr ? layerState(effectiveLayer(mLayer, *mContext)).name : "";
-    if (mPage.layerRuns.empty() || mPage.layerRuns.back().name != layer)
+    if (mPage.layerRuns.empty() || mPage.layerRuns.back().name != layer) {
         mPage.layerRuns.push_back({mPage.items.size(), layer});
+        mFootprint += sizeof(PageLayerRun) + HeldBytes(mPage.layerRuns.back().name);
+    }
+    mFootprint += HeldBytes(item);
     mPage.items.push_back(std::move(item));
 }
 
@@ -267,7 +307,10 @@ void PageRecorder::emitArc(const AcGePoint3d& center, double radius, const AcGeV
     const double step =
         radiusMm > kChordToleranceMm ? 2 * std::acos(1 - kChordToleranceMm / radiusMm) : kTwoPi / 8;
     const double span = std::min(std::abs(sweep), kTwoPi);
-    const int count = std::clamp(static_cast<int>(std::ceil(span / step)), 4, kMaxArcSegments);
+    // A radius so large that no angle keeps the chords within the tolerance (the step rounds to
+    // 0) takes the most segments; the count is bounded before it becomes an integer.
+    const double wanted = step > 0 ? std::ceil(span / step) : kMaxArcSegments;
+    const int count = static_cast<int>(std::clamp(wanted, 4.0, static_cast<double>(kMaxArcSegments)));
     std::vector<PagePoint> points;
     for (int i = 0; i <= count; ++i) {
         const double a = std::copysign(span, sweep) * i / count;
@@ -358,8 +401,8 @@ void PageRecorder::emitDecorations(const AcGePoint3d& position, const AcGeVector
         (normal.length() > 0 ? normal.normal() : AcGeVector3d::kZAxis).crossProduct(along);
     const PlotPen p = pen();
     const PageAlpha opacity = alpha();
-    for (const auto [drawn, offset] :
-         {std::pair{underline, -kUnderlineDepth}, std::pair{overline, kOverlineHeight}}) {
+    for (const auto& [drawn, offset] : {std::pair{underline, -host::ent::kUnderlineDepth},
+                                        std::pair{overline, host::ent::kOverlineHeight}}) {
         if (!drawn)
             continue;
         const AcGePoint3d start = position + up * (offset * height);
@@ -394,6 +437,9 @@ void PageRecorder::emitText(const AcGePoint3d& position, const AcGeVector3d& nor
     placement.heightMm = std::hypot(top.x - at.x, top.y - at.y);
     placement.widthFactor = width > 0 && std::isfinite(width) ? width : 1.0;
     placement.oblique = std::isfinite(oblique) ? oblique : 0.0;
+    // A text seen from behind its plane (mirrored by its flags, a mirrored block or the view) shows
+    // its characters' up clockwise from its baseline on the page.
+    placement.mirrored = (end.x - at.x) * (top.y - at.y) - (end.y - at.y) * (top.x - at.x) < 0;
     placement.color = pen().rgb;
     const PageAlpha opacity = alpha();
     for (PageText& run : TextRuns(mFont, text, placement)) {

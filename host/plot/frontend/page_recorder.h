@@ -16,10 +16,6 @@
 
 namespace host::plot {
 
-// Where underlines and overlines run, in text heights below and above the baseline.
-inline constexpr double kUnderlineDepth = 0.2;
-inline constexpr double kOverlineHeight = 1.2;
-
 // What a block reference or a viewport hands down to the entities inside it.
 struct DrawContext {
     AcGeMatrix3d toPlot;                                 // entity coordinates to the plot plane
@@ -31,7 +27,6 @@ struct DrawContext {
     AcDbObjectId insertLayer;      // layer "0" inside a block takes this layer; null at top level
     std::vector<ClipRegion> clips; // page millimetres, the window included
     const std::set<AcDbObjectId>* frozenInViewport = nullptr;
-    int depth = 0;
 };
 
 struct LayerState {
@@ -73,7 +68,12 @@ public:
     // A span of multiline text in its own font, size, slant and (when it has one) colour.
     void formattedText(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                        const host::ent::MTextFormat& format, std::u16string_view text);
-    bool full() const { return mPage.items.size() >= kMaxPagePrimitives; }
+    // The page holds as many primitives, or as much memory, as it may: nothing more is added.
+    bool full() const { return mPage.items.size() >= kMaxPagePrimitives || footprintFull(); }
+    bool footprintFull() const { return footprint() >= mOptions.maxPageBytes; }
+    // The memory the page's primitives take, as far as this recorder added them, with what an output
+    // keeps of them until the page is written.
+    std::size_t footprint() const { return mFootprint + mPage.items.capacity() * sizeof(PagePrimitive); }
 
     // AcGiWorldDraw
     AcGiWorldGeometry& geometry() const override { return const_cast<PageRecorder&>(*this); }
@@ -137,6 +137,8 @@ private:
     double mLinetypeScale = 1;
     host::text::FontSpec mFont;
     std::map<AcDbObjectId, LayerState> mLayers;
+    // What the primitives this recorder added hold beside the page's array of them.
+    std::size_t mFootprint = 0;
     std::map<AcDbObjectId, std::vector<double>> mPatterns;
     AcDbObjectId mByLayerLinetype;
     AcDbObjectId mByBlockLinetype;

@@ -59,6 +59,7 @@ std::vector<PageText> TextRuns(const host::text::FontSpec& font, std::u16string_
         t.rotation = placement.rotation;
         t.widthFactor = placement.widthFactor;
         t.oblique = placement.oblique;
+        t.mirrored = placement.mirrored;
         t.text = ToUtf16(runText);
         t.font = chain[runFace].file;
         t.color = placement.color;

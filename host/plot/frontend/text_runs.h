@@ -15,7 +15,8 @@ struct TextPlacement {
     double heightMm = 0;     // capital height on paper
     double rotation = 0;     // radians on the page
     double widthFactor = 1;
-    double oblique = 0; // radians the glyphs lean forward
+    double oblique = 0;    // radians the glyphs lean forward
+    bool mirrored = false; // the glyphs' up points clockwise from the baseline
     PageRgb color = 0;
 };
 

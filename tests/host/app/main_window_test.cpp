@@ -2,6 +2,7 @@
 #include "host/base/code_page.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/leader.h"
 #include "host/db/entities/line.h"
@@ -10,6 +11,7 @@
 #include "host/db/open.h"
 #include "host/ed/aced.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/user_break.h"
 #include "host/gui/application.h"
 #include "host/gui/cdialog.h"
 #include "host/gui/main_window.h"
@@ -663,6 +665,29 @@ TEST_F(AnsweredWindowTest, TheCloseBoxAtAPromptAsksFirstAndOnlyYesOrNoCancelTheC
     EXPECT_EQ(asked, 2);
 }
 
+// The box's line goes to the command line, as the windowed host has it: after 取消 the prompt of
+// the command that still waits is the last line again; the next answer is typed after it.
+TEST_F(AnsweredWindowTest, CancelAtTheCloseBoxQuestionShowsTheWaitingPromptAgain) {
+    host::gui::SetLogSink([this](const CString& line) { m_host->commandLine().Write(CString("\n") + line); });
+    const std::string question = "[quorlin-host] 是否将改动保存到 " +
+                                 CString(m_host->documents().curDocument()->fileName()).ToUtf8() + "？";
+    std::string afterCancel;
+    RunWhile({[this]() { Type("LINE"); }, [this]() { Type("0,0"); }, [this]() { Type("60,60"); },
+              [this]() { answers.PushMessageBox(IDCANCEL); }, [this]() { m_window->close(); },
+              [this, &afterCancel]() {
+                  afterCancel = m_window->CommandOutput()->toPlainText().toStdString();
+                  Type("60,0");
+              },
+              [this]() { answers.PushMessageBox(IDNO); }, [this]() { m_window->close(); }});
+    const std::string prompt = "指定下一点或 [放弃(U)]: ";
+    const std::string tail = question + "\n" + prompt;
+    ASSERT_GE(afterCancel.size(), tail.size()) << afterCancel;
+    EXPECT_EQ(afterCancel.substr(afterCancel.size() - tail.size()), tail) << afterCancel;
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_NE(output.find(tail + "60,0\n指定下一点或 [闭合(C)/放弃(U)]: "), std::string::npos) << output;
+    EXPECT_FALSE(m_window->isVisible());
+}
+
 TEST_F(AnsweredWindowTest, NewOpenAndCloseAskBeforeDroppingChangesAndKeepOneDrawing) {
     AcApDocument* frames = m_host->documents().curDocument();
     AddLine(frames->database(), AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0));
@@ -854,6 +879,30 @@ TEST_F(MainWindowTest, APullDownClosedWithoutAPickGivesTheKeyboardBackToTheInput
     EXPECT_EQ(QApplication::focusWidget(), m_window->CommandInput());
 }
 
+// The 工具 pull-down offers what this host has; OPTIONS and CUI typed say that it has no such
+// dialog, and the menu bar stays as it was (not rebuilt: its pull-downs keep a mark set on them).
+TEST_F(MainWindowTest, ToolsOffersOnlyMenuLoadAndOptionsOrCuiTypedSaySoAndKeepTheMenuBar) {
+    ASSERT_EQ(m_host->SetSysVar(CString("MENUBAR"), 1), host::SysVarResult::Ok);
+    QMenuBar* bar = m_window->menuBar();
+    QAction* tools = MenuAction(bar->actions(), "工具(&T)");
+    ASSERT_NE(tools, nullptr);
+    std::vector<QString> items;
+    for (QAction* action : tools->menu()->actions())
+        items.push_back(action->text());
+    EXPECT_EQ(items, std::vector<QString>{"加载菜单(&L)..."});
+    tools->setProperty("mark", true);
+    Type("OPTIONS");
+    Type("cui");
+    CloseAndRun();
+    QAction* shown = MenuAction(bar->actions(), "工具(&T)");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->property("mark").toBool());
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_NE(output.find("命令: OPTIONS\n本程序不提供“选项”对话框（OPTIONS）。"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("命令: cui\n本程序不提供自定义用户界面编辑器（CUI）"), std::string::npos) << output;
+}
+
 TEST_F(MainWindowTest, TheTitleNamesTheDrawingAndMarksItsChanges) {
     EXPECT_EQ(m_window->windowTitle().toStdString(), "quorlin-host - frames.dxf[*]");
     EXPECT_FALSE(m_window->isWindowModified());
@@ -1024,6 +1073,43 @@ TEST_F(MainWindowTest, WhatTheSelectionHoldsIsHighlighted) {
     EXPECT_GT(highlighted, 40);
     EXPECT_GT(dashes, 5);
     EXPECT_EQ(CountColour(m_window->View()->grab().toImage(), qRgb(255, 196, 64)), 0);
+}
+
+// A view of a billion copies of a line: Esc, pressed while the view is drawn, ends the drawing; the
+// view keeps what was drawn by then and the press is left for the command that may be running.
+TEST_F(MainWindowTest, EscStopsALongDrawingOfTheView) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    {
+        AcAxDocLock lock(db);
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(L"DOT");
+        AcDbObjectId id;
+        ASSERT_EQ(table->add(id, block), Acad::eOk);
+        table->close();
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.001, 0.001, 0));
+        ASSERT_EQ(block->appendAcDbEntity(line), Acad::eOk);
+        line->close();
+        block->close();
+        auto* array = new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), id, 32767, 32767, 0.003, 0.003);
+        AcDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(model->appendAcDbEntity(array), Acad::eOk);
+        array->close();
+        model->close();
+    }
+    Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
+    int pumped = 0;
+    host::SetUserBreakPump([this, &pumped] {
+        if (++pumped == 3)
+            m_host->keys().Press(VK_ESCAPE, 0x1B);
+    });
+    acedUpdateDisplay();
+    host::SetUserBreakPump(nullptr);
+    EXPECT_GE(pumped, 3);
+    EXPECT_GT(Drawn(m_window->View()->Image()), 0);
+    EXPECT_EQ(acedUsrBrk(), 1);
 }
 
 } // namespace

@@ -84,6 +84,19 @@ protected:
         std::ofstream out(path, std::ios::binary);
         out << Utf16ToAnsi(CString(utf8).View());
     }
+    // A run-time pull-down added to the main group and the menu bar, as the plug-in's menu code
+    // does.
+    void InsertRunTimePullDown() {
+        host::HostMenus& menus = m_host->menus();
+        auto added = std::make_shared<host::PopMenu>();
+        added->name = CString("Z-批打印");
+        host::MenuItem item;
+        item.label = CString("单张打印到文件");
+        item.macro = CString("ZK_RudavUriz_1 ");
+        added->items.push_back(item);
+        menus.Group(CString("ACAD"))->menus.push_back(added);
+        ASSERT_TRUE(menus.InsertInBar(CString("ACAD"), added, menus.Bar().size()));
+    }
     std::vector<std::string> BarTitles() const {
         std::vector<std::string> titles;
         for (const host::MenuBarEntry& entry : m_host->menus().Bar())
@@ -264,27 +277,17 @@ TEST_F(MenuTest, PicksThatCannotBeMadeStopTheScript) {
     EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(MenuTest, MenuCuiOptionsAndWorkspaceChangesDropRunTimePullDowns) {
+TEST_F(MenuTest, MenuAndWorkspaceChangesDropRunTimePullDowns) {
     WriteMenu(g_menuFile, kPluginMenu);
     struct Case {
         const char* script;
         const char* event; // the command that ends, or none for the variable
     };
-    const Case cases[] = {
-        {"MENU", "end MENU"}, {"cui", "end CUI"}, {"_Options", "end OPTIONS"}, {nullptr, nullptr}};
+    const Case cases[] = {{"MENU", "end MENU"}, {nullptr, nullptr}};
     Run("ZLOAD");
     for (const Case& c : cases) {
-        // A run-time pull-down added to the main group, as the plug-in's menu code does.
-        host::HostMenus& menus = m_host->menus();
-        auto added = std::make_shared<host::PopMenu>();
-        added->name = CString("Z-批打印");
-        host::MenuItem item;
-        item.label = CString("单张打印到文件");
-        item.macro = CString("ZK_RudavUriz_1 ");
-        added->items.push_back(item);
-        menus.Group(CString("ACAD"))->menus.push_back(added);
-        ASSERT_TRUE(menus.InsertInBar(CString("ACAD"), added, menus.Bar().size()));
-        ASSERT_EQ(menus.Bar().size(), 6u);
+        InsertRunTimePullDown();
+        ASSERT_EQ(m_host->menus().Bar().size(), 6u);
 
         events.events.clear();
         if (c.script != nullptr) {
@@ -299,12 +302,48 @@ TEST_F(MenuTest, MenuCuiOptionsAndWorkspaceChangesDropRunTimePullDowns) {
         std::vector<std::string> expected = kHostBar;
         expected.push_back("ZRudavUriz:Z-批打印");
         EXPECT_EQ(BarTitles(), expected) << (c.script ? c.script : "WSCURRENT");
-        EXPECT_EQ(menus.Group(CString("ACAD"))->menus.size(), 4u);
+        EXPECT_EQ(m_host->menus().Group(CString("ACAD"))->menus.size(), 4u);
     }
     resbuf value;
     ASSERT_EQ(acedGetVar(L"WSCURRENT", &value), RTNORM);
     EXPECT_EQ(CString(value.resval.rstring).ToUtf8(), "二维草图与注释");
     acutDelString(value.resval.rstring);
+}
+
+// The platform's user-interface editor and options dialog are not offered: the commands say so,
+// end without failing, and leave every menu as it was; the 工具 pull-down does not offer them.
+TEST_F(MenuTest, CuiAndOptionsSayTheyAreNotOfferedAndKeepTheMenus) {
+    WriteMenu(g_menuFile, kPluginMenu);
+    Run("ZLOAD");
+    InsertRunTimePullDown();
+    const std::vector<std::string> bar = BarTitles();
+    int notified = 0;
+    const int listener = m_host->menus().AddListener([&notified]() { ++notified; });
+    const struct {
+        const char* script;
+        const char* event;
+        const char* said;
+    } cases[] = {
+        {"cui", "end CUI", "\n本程序不提供自定义用户界面编辑器（CUI）；菜单文件可用 MENULOAD 加载。"},
+        {"_Options", "end OPTIONS", "\n本程序不提供“选项”对话框（OPTIONS）。"},
+    };
+    for (const auto& c : cases) {
+        events.events.clear();
+        EXPECT_EQ(Run(c.script), c.said);
+        EXPECT_EQ(events.events, std::vector<std::string>{c.event});
+        EXPECT_EQ(BarTitles(), bar) << c.script;
+        EXPECT_EQ(m_host->menus().Group(CString("ACAD"))->menus.size(), 5u) << c.script;
+    }
+    m_host->menus().RemoveListener(listener);
+    EXPECT_EQ(notified, 0);
+    EXPECT_TRUE(m_host->processor().CommandFailure().IsEmpty());
+
+    const std::string printed = Run("MENUBAR\n1\n::pulldown ACAD|工具(T)|选项(N)");
+    EXPECT_NE(printed.find("::pulldown: \"工具(&T)\" has no item \"选项(N)\""), std::string::npos) << printed;
+    std::vector<std::string> tools;
+    for (const host::MenuItem& item : m_host->menus().Bar()[3].menu->items)
+        tools.push_back(item.label.ToUtf8());
+    EXPECT_EQ(tools, std::vector<std::string>{"加载菜单(&L)..."});
 }
 
 TEST_F(MenuTest, AReloadReadsChangedFilesAndKeepsAGroupWhoseFileWentBad) {

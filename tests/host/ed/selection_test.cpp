@@ -181,9 +181,10 @@ TEST_F(SelectionTest, FenceAmongSelectsWhatTheFenceSelectsAmongTheEntitiesGiven)
     acutRelRb(fence);
 }
 
-// A reference to a block nesting 100,000 lines, five levels of ten references each: a window or a
-// crossing tests what it draws piece by piece, the crossing stopping at its first piece inside, and
-// Esc pressed meanwhile cancels the selection.
+// A reference to a block nesting 100,000 lines, five levels of ten references each: a window that
+// holds all it may draw takes it at its first piece, a window it leaves and a crossing test what it
+// draws piece by piece, the crossing stopping at its first piece inside, and Esc pressed while a
+// window is tested cancels the selection.
 TEST_F(SelectionTest, AReferenceNestingManyLinesIsTestedAsItIsDrawnAndEscStopsIt) {
     AcDbObjectId inner;
     {
@@ -216,14 +217,93 @@ TEST_F(SelectionTest, AReferenceNestingManyLinesIsTestedAsItIsDrawnAndEscStopsIt
     EXPECT_EQ(Select("C", {-1, 94, 0}, {0.2, 96, 0}), (List{"fan"}));
     EXPECT_EQ(Select("W", {-1, 94, 0}, {99, 96, 0}), (List{"fan"}));
     EXPECT_EQ(Select("W", {-1, 94, 0}, {45, 96, 0}), (List{"<none>"}));
-    // Esc, pressed while the window is tested, cancels the selection.
+    // Esc, pressed while the window is tested (its last lines leave it), cancels the selection.
     host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
     ads_name ss;
-    const double p1[3] = {-1, 94, 0}, p2[3] = {99, 96, 0};
+    const double p1[3] = {-1, 94, 0}, p2[3] = {45, 96, 0};
     EXPECT_EQ(acedSSGet(L"W", p1, p2, nullptr, ss), RTCAN);
     host::SetUserBreakPump(nullptr);
     EXPECT_EQ(acedUsrBrk(), 0);
     EXPECT_EQ(Select("W", {-1, 94, 0}, {99, 96, 0}), (List{"fan"}));
+}
+
+// Block arrays of a block of 1,000 lines: 60 x 60 copies a unit apart, 400 x 300 copies scaled to
+// a twentieth (beyond the copies an explode makes), and 32,767 x 32,767 copies of a block whose
+// line is on a layer that is off. A pick, a crossing or a window looks at the copies that can meet
+// it, each as it is drawn, and none of a block that shows nothing; ERASE takes a whole array.
+std::vector<std::string> g_picked;
+
+void PickArrays() {
+    const ACHAR* prompts[2] = {L"\nPick: ", L""};
+    ads_name ss;
+    if (acedSSGet(L"_:$", prompts, nullptr, nullptr, ss) != RTNORM)
+        return;
+    Adesk::Int32 length = 0;
+    acedSSLength(ss, &length);
+    g_picked.push_back(std::to_string(length));
+    acedSSFree(ss);
+}
+
+TEST_F(SelectionTest, BlockArraysOfAnySizeArePickedCrossedAndErasedCopyByCopy) {
+    AcDbObjectId cell, unseen;
+    {
+        AcAxDocLock lock(db);
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        for (const char* name : {"CELL", "UNSEEN"}) {
+            auto* block = new AcDbBlockTableRecord();
+            block->setName(CString(name));
+            AcDbObjectId id;
+            ASSERT_EQ(table->add(id, block), Acad::eOk);
+            const bool lines = name == std::string("CELL");
+            for (int k = 0; k < (lines ? 1000 : 1); ++k) {
+                auto* line = new AcDbLine(AcGePoint3d(0, k * 0.0009, 0), AcGePoint3d(0.9, k * 0.0009, 0));
+                if (!lines) {
+                    ASSERT_EQ(line->setLayer(L"OFF"), Acad::eOk);
+                }
+                ASSERT_EQ(block->appendAcDbEntity(line), Acad::eOk);
+                line->close();
+            }
+            block->close();
+            (lines ? cell : unseen) = id;
+        }
+        table->close();
+    }
+    Add("sixty", new AcDbMInsertBlock(AcGePoint3d(1000, 1000, 0), cell, 60, 60, 1, 1));
+    auto* wide = new AcDbMInsertBlock(AcGePoint3d(1070, 1070, 0), cell, 400, 300, 0.05, 0.05);
+    ASSERT_EQ(wide->setScaleFactors(AcGeScale3d(0.05)), Acad::eOk);
+    Add("wide", wide);
+    Add("unseen", new AcDbMInsertBlock(AcGePoint3d(1000, 1062, 0), unseen, 32767, 32767, 0.001, 0.0002));
+    host::ViewState& view = m_host->views().Current();
+    view.center = AcGePoint2d(1045, 1045);
+    view.height = 100;
+    struct Case {
+        const char* mode;
+        AcGePoint3d a, b;
+        List expected;
+    };
+    const Case cases[] = {
+        {"C", {1000.1, 1000.1, 0}, {1000.2, 1000.2, 0}, {"sixty"}},
+        {"C", {1059.1, 1059.1, 0}, {1059.2, 1059.2, 0}, {"sixty"}},
+        {"C", {1030.92, 1030.1, 0}, {1030.98, 1030.2, 0}, {"<none>"}},
+        {"C", {1070.01, 1070.01, 0}, {1070.02, 1070.02, 0}, {"wide"}},
+        {"C", {1089.96, 1084.96, 0}, {1089.97, 1084.97, 0}, {"wide"}},
+        {"C", {1089.996, 1070.01, 0}, {1089.999, 1070.02, 0}, {"<none>"}},
+        {"C", {1001, 1062.5, 0}, {1030, 1068, 0}, {"<none>"}},
+        {"W", {999, 999, 0}, {1061, 1061, 0}, {"sixty"}},
+        {"W", {999, 999, 0}, {1059.5, 1061, 0}, {"<none>"}},
+        {"W", {1069, 1069, 0}, {1091, 1086, 0}, {"wide"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Select(c.mode, c.a, c.b), c.expected) << c.mode << " " << c.a.x << "," << c.a.y;
+    // Picks on a copy of each array, one in the middle of the big one.
+    acedRegCmds->addCommand(L"T", L"PICKARRAYS", L"PICKARRAYS", ACRX_CMD_MODAL, PickArrays);
+    g_picked.clear();
+    Run("PICKARRAYS\n1030.45,1030.45\n\nPICKARRAYS\n1080.0225,1077.5225\n\n");
+    EXPECT_EQ(g_picked, (List{"1", "1"}));
+    Run("ERASE\nC\n1089.96,1084.96\n1089.97,1084.97\n\n");
+    EXPECT_EQ(Select("C", {1069, 1069, 0}, {1091, 1086, 0}), (List{"<none>"}));
+    EXPECT_EQ(Select("C", {999, 999, 0}, {1091, 1086, 0}), (List{"sixty"}));
 }
 
 TEST_F(SelectionTest, SetFunctionsAndEntityNames) {

@@ -105,7 +105,7 @@ TEST_F(FileLockTest, OnlyRegularFilesOpenAndTheDispositionsHoldAsOnWindows) {
         {"emptied", CREATE_ALWAYS, true, 0},
         {"folder", OPEN_ALWAYS, false, ERROR_ACCESS_DENIED},
         {"pipe", OPEN_ALWAYS, false, ERROR_CANT_ACCESS_FILE},
-        {"link", OPEN_ALWAYS, false, ERROR_ACCESS_DENIED},
+        {"link", OPEN_ALWAYS, false, ERROR_STOPPED_ON_SYMLINK},
     };
     for (const auto& c : cases) {
         SetLastError(0);

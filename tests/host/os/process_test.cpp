@@ -277,24 +277,28 @@ TEST_F(ShellExecuteTest, WindowedModeLogsWhatTheOpenerAnswered) {
 }
 
 // What an opener answers after its sink was replaced (the window it was meant for is gone) is
-// told to nobody.
+// told to nobody. The opener ends only when the test lets it, after the sink was replaced; the
+// test then waits until the opener's watcher has truly reported.
 TEST_F(ShellExecuteTest, AnOpenersLineGoesOnlyToTheSinkItWasStartedUnder) {
     Write("sheets/all.pdf");
-    MakeOpener("slow", "/bin/sleep 0.5\nexit 3");
+    MakeOpener("held", "while [ ! -e '" + Native("go") + "' ]; do /bin/sleep 0.05; done\nexit 3");
     host::os::SetConsoleMode(false);
-    SetVariable("PATH", Native("slow"));
+    SetVariable("PATH", Native("held"));
     EXPECT_EQ(Result(ShellExecute(nullptr, L"open", Path("sheets/all.pdf"), nullptr, nullptr, 1)), 33);
+    EXPECT_FALSE(host::os::WaitForOpenerAnswers(0)) << "the opener is not watched";
     std::vector<std::string> later;
     std::mutex laterMutex;
     host::os::SetOpenLog([&](const CString& line) {
         std::lock_guard lock(laterMutex);
         later.push_back(line.ToUtf8());
     });
-    sleep(2);
+    Write("go");
+    ASSERT_TRUE(host::os::WaitForOpenerAnswers(20000)) << "the opener's watcher never reported";
     host::os::SetOpenLog(nullptr);
     std::lock_guard lock(laterMutex);
     EXPECT_TRUE(later.empty()) << later.front();
-    EXPECT_TRUE(LogOnceItHas(0).empty());
+    std::lock_guard logLock(m_logMutex);
+    EXPECT_TRUE(m_log.empty()) << m_log.front();
 }
 
 } // namespace

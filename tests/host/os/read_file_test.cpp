@@ -116,8 +116,9 @@ TEST_F(ReadFileTest, OnlyARegularFileIsReadAndNothingElseMakesTheReaderWait) {
             EXPECT_TRUE(in_time);
             EXPECT_EQ(read, c.read);
             EXPECT_EQ(last_error, c.last_error);
-            if (road.name == std::string("OpenFileForReading") || road.name == std::string("ReadWholeFile"))
+            if (road.name == std::string("OpenFileForReading") || road.name == std::string("ReadWholeFile")) {
                 EXPECT_EQ(error, c.error);
+            }
         }
     }
     close(socket_fd);

@@ -275,7 +275,7 @@ TEST_F(SafeFileTest, AFolderLinkAnotherUserPlantedOnThePathIsNotFollowed) {
                     HRESULT_FROM_WIN32(ERROR_STOPPED_ON_SYMLINK);
          }},
     };
-    for (const std::string folder : {Native("shared/PDF"), Native("shared/PDF/deeper"), Native("own_way")}) {
+    for (const std::string& folder : {Native("shared/PDF"), Native("shared/PDF/deeper"), Native("own_way")}) {
         EXPECT_EQ(host::os::UnsafeLinkOnPath(folder + "/x"), Native("shared/PDF")) << folder;
         for (const auto& [name, refused] : writers) {
             SCOPED_TRACE(std::string(name) + " into " + folder);

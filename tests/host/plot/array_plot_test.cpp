@@ -1,12 +1,18 @@
 // Block arrays (MINSERT) of any size on the plotted page: the 400 x 400 array of filled squares of
 // tests/fixtures/make_array_fixture.py drawn whole, each copy where it belongs; an array walked
-// only where its copies meet the window gives the page that walking every copy gives.
+// only where its copies meet the window gives the page that walking every copy gives; an array
+// whose block draws nothing on the page is passed over whatever its size; Esc ends the drawing of a
+// page; a page holds no more memory than its bound and says so.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/line.h"
 #include "host/db/entities/polyline.h"
+#include "host/db/entities/text.h"
+#include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/user_break.h"
 #include "host/plot/frontend/frontend.h"
 #include "plot_test_support.h"
 #include "png_pixels.h"
@@ -16,8 +22,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +37,63 @@ struct Fit {
     int x(double wx) const { return static_cast<int>(std::floor(297 + (wx - (x0 + x1) / 2) * scale())); }
     int y(double wy) const { return static_cast<int>(std::floor(210 - (wy - (y0 + y1) / 2) * scale())); }
 };
+
+// The frontend's page of model space's window (0, 0)-(100, 100) on a 100 x 100 mm page, clipped to
+// the window as a plot is (so only what can reach it is walked).
+host::plot::DrawNotes DrawWindow(AcDbDatabase& db, host::plot::FrontendOptions options,
+                                 host::plot::Page& page) {
+    host::plot::PlacementRequest request;
+    request.window = {0, 0, 100, 100};
+    request.printable = {0, 0, 100, 100};
+    options.mapping = host::plot::PageMapping::Place(request);
+    host::plot::ClipRegion clip;
+    clip.polygon = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    options.windowClip.push_back(std::move(clip));
+    page.widthMm = page.heightMm = 100;
+    return host::plot::DrawSpace(db, db.modelSpaceId(), false, options, page);
+}
+
+// A new block holding the entities.
+AcDbObjectId AddBlock(AcDbDatabase& db, const wchar_t* name, const std::vector<AcDbEntity*>& entities) {
+    AcDbBlockTable* table = nullptr;
+    EXPECT_EQ(db.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord();
+    block->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, block), Acad::eOk);
+    table->close();
+    for (AcDbEntity* entity : entities) {
+        EXPECT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
+        entity->close();
+    }
+    block->close();
+    return id;
+}
+
+AcDbLine* LineOn(const wchar_t* layer) {
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.001, 0.001, 0));
+    EXPECT_EQ(line->setLayer(layer), Acad::eOk);
+    return line;
+}
+
+void AddLayer(AcDbDatabase& db, const wchar_t* name, bool off, bool frozen, bool plotted) {
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName(name);
+    layer->setIsOff(off);
+    layer->setIsFrozen(frozen);
+    layer->setIsPlottable(plotted);
+    ASSERT_EQ(table->add(layer), Acad::eOk);
+    layer->close();
+    table->close();
+}
+
+// An array of 32,767 x 32,767 copies of the block, two thousandths apart, inside the window.
+void AddHugeArray(AcDbDatabase& db, AcDbObjectId block) {
+    plot_test::AppendToModel(db,
+                             new AcDbMInsertBlock(AcGePoint3d(10, 10, 0), block, 32767, 32767, 0.002, 0.002));
+}
 
 class ArrayPlotTest : public ::testing::Test {
 protected:
@@ -162,6 +228,88 @@ TEST_F(ArrayPlotTest, WalkingOnlyTheCopiesThatMeetTheWindowChangesNoPixel) {
         EXPECT_GT(inked, 1000) << window.x0 << ", " << window.y0;
     }
     host::plot::SetWindowCulling(true);
+}
+
+// Arrays of a billion copies whose block draws nothing on the page: its line on a layer that is off,
+// frozen or not plotted, an empty block, a block holding only a reference to one whose line is
+// frozen and an attribute definition. Each is passed over as a whole: the walk asks whether to stop
+// (every 256 steps) only a few times and draws nothing. A block that draws would be walked copy by
+// copy: the walk is stopped there.
+TEST_F(ArrayPlotTest, AnArrayWhoseBlockDrawsNothingOnThePageIsPassedOverWhateverItsSize) {
+    struct Case {
+        const wchar_t* block;
+        bool draws;
+    };
+    const Case cases[] = {{L"OFFLINE", false}, {L"FROZEN", false}, {L"UNPLOTTED", false},
+                          {L"EMPTY", false},   {L"NESTED", false}, {L"SHOWN", true}};
+    for (const Case& c : cases) {
+        AcDbDatabase db(true, true);
+        AddLayer(db, L"OFF", true, false, true);
+        AddLayer(db, L"ICE", false, true, true);
+        AddLayer(db, L"NOPLOT", false, false, false);
+        AddBlock(db, L"OFFLINE", {LineOn(L"OFF")});
+        const AcDbObjectId frozen = AddBlock(db, L"FROZEN", {LineOn(L"ICE")});
+        AddBlock(db, L"UNPLOTTED", {LineOn(L"NOPLOT")});
+        AddBlock(db, L"EMPTY", {});
+        AddBlock(db, L"NESTED",
+                 {new AcDbBlockReference(AcGePoint3d(0, 0, 0), frozen),
+                  new AcDbAttributeDefinition(AcGePoint3d(0, 0, 0), L"", L"TAG", L"", AcDbObjectId::kNull)});
+        AddBlock(db, L"SHOWN", {LineOn(L"0")});
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId block;
+        ASSERT_EQ(table->getAt(c.block, block), Acad::eOk);
+        table->close();
+        AddHugeArray(db, block);
+        int looks = 0;
+        host::plot::FrontendOptions options;
+        options.stopRequested = [&looks] { return ++looks >= 40; };
+        host::plot::Page page;
+        const host::plot::DrawNotes notes = DrawWindow(db, options, page);
+        EXPECT_EQ(notes.stopped, c.draws) << CString(c.block).ToUtf8();
+        EXPECT_EQ(!page.items.empty(), c.draws) << CString(c.block).ToUtf8();
+        if (!c.draws) {
+            EXPECT_LT(looks, 4) << CString(c.block).ToUtf8();
+        }
+    }
+}
+
+// A plot of one sheet holding a billion copies of a line: Esc, pressed while the page is drawn, ends
+// it; no file is written and the result says it was stopped.
+TEST_F(ArrayPlotTest, EscStopsTheDrawingOfALongSheet) {
+    mDb = std::make_unique<AcDbDatabase>(true, true);
+    AddHugeArray(*mDb, AddBlock(*mDb, L"SHOWN", {LineOn(L"0")}));
+    host::SetUserBreakPump([this] { mHost->keys().Press(VK_ESCAPE, 0x1B); });
+    const std::string png = mOut.file("stopped.png");
+    const host::plot::PlotLayoutResult result =
+        plot_test::PlotModelWindow(*mDb, L"Z_PNG.pc3", 0, 0, 100, 100, png);
+    host::SetUserBreakPump(nullptr);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// 3,000 x 3,000 copies of a text of 60 letters, all in one place: the page stops at its memory
+// bound (a small one here), says so, and the memory the drawing took stays near the bound.
+TEST_F(ArrayPlotTest, APageHoldsNoMoreMemoryThanItsBoundAndSaysSo) {
+    mDb = std::make_unique<AcDbDatabase>(true, true);
+    auto* text =
+        new AcDbText(AcGePoint3d(0, 0, 0), L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567",
+                     AcDbObjectId::kNull, 1);
+    plot_test::AppendToModel(*mDb, new AcDbMInsertBlock(AcGePoint3d(10, 50, 0),
+                                                        AddBlock(*mDb, L"LABEL", {text}), 3000, 3000, 0, 0));
+    constexpr std::size_t kBound = 16 << 20;
+    host::plot::FrontendOptions options;
+    options.maxPageBytes = kBound;
+    host::plot::Page page;
+    const std::size_t before = mallinfo2().uordblks;
+    const host::plot::DrawNotes notes = DrawWindow(*mDb, options, page);
+    const std::size_t taken = mallinfo2().uordblks - before;
+    EXPECT_EQ(notes.leftOut,
+              std::vector<std::string>{"页面上的图形所占内存已达上限（16 MB），其余内容未画出"});
+    EXPECT_GT(page.items.size(), 1'000u);
+    EXPECT_LT(page.items.size(), 3000u * 3000u);
+    EXPECT_LT(taken, kBound * 3 / 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // a plot and a view draw; how far a circle's drawing reaches beyond its box.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/drawn_reach.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
@@ -9,7 +10,6 @@
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/editor_host.h"
-#include "host/plot/frontend/drawn_reach.h"
 #include "host/plot/frontend/frontend.h"
 #include "plot_test_support.h"
 
@@ -161,7 +161,7 @@ TEST(DrawnOverhangTest, ACircleReachesBeyondItsBoxOnlyWhenTilted) {
         circle.setThickness(c.thickness);
         AcDbExtents box;
         ASSERT_EQ(circle.getGeomExtents(box), Acad::eOk);
-        EXPECT_NEAR(host::plot::DrawnOverhang(circle, box), c.overhang, 1e-9)
+        EXPECT_NEAR(host::DrawnOverhang(circle, box), c.overhang, 1e-9)
             << c.normal.x << " " << c.normal.z << " thickness " << c.thickness;
     }
 }

@@ -78,9 +78,10 @@ TEST_F(LeaderPlotTest, EachLeaderDrawsItsLineAndTheArrowheadItsStyleGives) {
             EXPECT_EQ(page.dark(WindowPixelX(inX), WindowPixelY(inY)), c.arrow)
                 << c.leader.what << ": the arrow";
             const auto [pastX, pastY] = at(c.leader, 30, aside);
-            if (c.straight)
+            if (c.straight) {
                 EXPECT_FALSE(page.dark(WindowPixelX(pastX), WindowPixelY(pastY)))
                     << c.leader.what << ": past the arrow";
+            }
         }
     }
     // The block "BOX" as arrowhead, 18 units square behind the tip at (170, 120).

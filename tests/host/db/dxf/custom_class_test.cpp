@@ -2,10 +2,12 @@
 #include "host/db/database.h"
 #include "host/db/dwg_filer.h"
 #include "host/db/dxf/dxf_file.h"
+#include "host/db/dxf/numbers.h"
 #include "host/db/open.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 // Outside an anonymous namespace: the registration macro defines members that only the registry calls.
@@ -122,6 +124,20 @@ TEST(DxfCustomClass, FieldsTravelThroughDxfAndBack) {
     const auto* kept = AcDbBlockTableRecord::cast(host::ObjectOf(withoutClass.modelSpaceId()));
     ASSERT_EQ(kept->entityIds().size(), 1u);
     EXPECT_EQ(std::wstring(host::ObjectOf(kept->entityIds()[0])->isA()->dxfName()), L"TEST_SIGN");
+}
+
+// A field that is no finite number cannot be read back: the save is refused, naming it.
+TEST(DxfCustomClass, AFieldNotFiniteRefusesTheSave) {
+    TestSign::rxInit();
+    AcDbDatabase db(true, true);
+    auto* sign = new TestSign();
+    sign->scale = std::numeric_limits<double>::infinity();
+    const AcDbObjectId id = AppendToModel(db, sign);
+    std::string text;
+    EXPECT_EQ(host::dxf::WriteDxfToString(db, text), Acad::eInvalidInput);
+    EXPECT_EQ(host::dxf::LastDxfError(), "TEST_SIGN（句柄 " + host::dxf::FormatHex(id.handle().value()) +
+                                             "）组码 40 的值为 inf，不是有限的数，无法写入 DXF");
+    deleteAcRxClass(TestSign::desc());
 }
 
 } // namespace

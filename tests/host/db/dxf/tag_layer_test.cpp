@@ -105,6 +105,27 @@ TEST(Numbers, ParseAcceptsOnlyWholeFiniteNumbers) {
     EXPECT_EQ(FormatHex(0x2Bu), "2B");
 }
 
+// A whole number of any size reads, one beyond 64 bits as the nearer bound; anything else does not.
+TEST(Numbers, ClampedParseTakesEveryWholeNumber) {
+    struct Case {
+        const char* text;
+        std::int64_t value;
+    };
+    const Case cases[] = {{" +42 ", 42},
+                          {"2147483648", 2147483648},
+                          {"99999999999999999999", std::numeric_limits<std::int64_t>::max()},
+                          {"-99999999999999999999", std::numeric_limits<std::int64_t>::min()}};
+    for (const Case& c : cases) {
+        std::int64_t i = 0;
+        EXPECT_TRUE(ParseIntClamped(c.text, i)) << c.text;
+        EXPECT_EQ(i, c.value) << c.text;
+    }
+    for (const char* bad : {"", "-", "4.2", "1e5", "12x", "99999999999999999999x"}) {
+        std::int64_t i = 7;
+        EXPECT_FALSE(ParseIntClamped(bad, i)) << bad;
+    }
+}
+
 TEST(Numbers, DoublesRoundTripBitForBitInAnyLocale) {
     // A locale with a decimal comma must not reach the formatting.
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
@@ -144,6 +165,33 @@ TEST(TagWriter, WritesReadableGroups) {
     EXPECT_EQ(tags[4].value, "a^Jb"); // a line break cannot split the group
     EXPECT_EQ(tags[7].code, 30);
     EXPECT_EQ(tags[7].value, "3");
+    EXPECT_FALSE(writer.failed());
+}
+
+// The first value that is no finite number is noted with what holds it: the record and its handle,
+// or the header variable.
+TEST(TagWriter, NotesTheFirstNumberThatIsNotFinite) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    TagWriter header;
+    header.string(0, "SECTION");
+    header.string(2, "HEADER");
+    header.string(9, "$LIMMIN");
+    header.point2d(10, 0, 0);
+    header.string(9, "$EXTMIN");
+    header.point(10, 0, -kInf, 0);
+    header.real(40, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(header.failed());
+    EXPECT_EQ(header.failure(), "$EXTMIN 组码 20 的值为 -inf");
+
+    TagWriter records;
+    records.string(0, "LINE");
+    records.hex(5, 0x2A);
+    records.point(10, 1, 2, 3);
+    records.string(0, "DIMSTYLE");
+    records.hex(105, 0x2B);
+    records.string(2, "Standard");
+    records.exact(40, kInf);
+    EXPECT_EQ(records.failure(), "DIMSTYLE（句柄 2B）组码 40 的值为 inf");
 }
 
 } // namespace

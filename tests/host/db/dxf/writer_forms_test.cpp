@@ -87,6 +87,12 @@ TEST(DxfOutOfRangeValues, MendedOrKeptAsReadAndEachNotedByItsHandle) {
         "圆弧（句柄 34）的起点角与终点角相同（45°）：按整圆绘制，角度按原值保留",
         "圆（句柄 35）的半径为负数（-4）：取其绝对值，图形不变",
         "圆弧（句柄 36）的半径为负数（-6）：取其绝对值，起止角各转半圈，图形不变",
+        "椭圆（句柄 37）的短轴与长轴之比大于 1（2），短轴长度超出数值范围：按原样保留，不绘制",
+        "椭圆（句柄 38）的短轴与长轴之比大于 1（1e+308），短轴长度超出数值范围：按原样保留，不绘制",
+        "块阵列（句柄 3D）的列数 40000 超出 1 至 32767：按原样保留，不绘制",
+        "块阵列（句柄 3F）的列数 2147483648 超出 1 至 32767：按原样保留，不绘制",
+        "块阵列（句柄 41）的行数 0 超出 1 至 32767：已按 1 读取",
+        "块阵列（句柄 43）的列数 -1 超出 1 至 32767：已按 1 读取",
     };
     EXPECT_EQ(Notes(), expected);
 
@@ -127,10 +133,27 @@ TEST(DxfOutOfRangeValues, MendedOrKeptAsReadAndEachNotedByItsHandle) {
     EXPECT_NEAR(Degrees(negativeArc->startAngle()), 210, 1e-9);
     EXPECT_NEAR(Degrees(negativeArc->endAngle()), 300, 1e-9);
 
+    // Swapping the axes would overflow, and the arrays of too many copies are more than an array
+    // holds: kept as read. A count below 1 is read as 1.
+    for (const std::uint64_t handle : {0x37, 0x38, 0x3D, 0x3F}) {
+        const auto* kept = ByHandle<AcDbEntity>(db, handle);
+        ASSERT_NE(kept, nullptr) << handle;
+        EXPECT_TRUE(kept->isKindOf(AcDbProxyEntity::desc())) << handle;
+    }
+    const auto* noRows = ByHandle<AcDbMInsertBlock>(db, 0x41);
+    ASSERT_NE(noRows, nullptr);
+    EXPECT_EQ(noRows->columns(), 3);
+    EXPECT_EQ(noRows->rows(), 1);
+    const auto* negativeColumns = ByHandle<AcDbMInsertBlock>(db, 0x43);
+    ASSERT_NE(negativeColumns, nullptr);
+    EXPECT_EQ(negativeColumns->columns(), 1);
+    EXPECT_EQ(negativeColumns->rows(), 2);
+
     // What was kept reads back as it was read; what was mended is in range and gives no note.
     AcDbDatabase reloaded(false, true);
     ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, Saved(db)), Acad::eOk) << host::dxf::LastDxfError();
-    EXPECT_EQ(Notes(), (std::vector<std::string>{expected[3], expected[4], expected[5]}));
+    EXPECT_EQ(Notes(), (std::vector<std::string>{expected[3], expected[4], expected[5], expected[8],
+                                                 expected[9], expected[10], expected[11]}));
     EXPECT_EQ(ByHandle<AcDbCircle>(reloaded, 0x32)->radius(), 0.0);
     EXPECT_EQ(ByHandle<AcDbArc>(reloaded, 0x33)->radius(), 0.0);
     EXPECT_EQ(ByHandle<AcDbArc>(reloaded, 0x33)->startAngle(), arc->startAngle());
@@ -152,6 +175,11 @@ TEST(DxfOutOfRangeValues, EllipseWithoutOneIsKeptAsRead) {
          "椭圆（句柄 2A）的短轴与长轴之比为 -0.5：按原样保留，不绘制"},
         {"normal along the axis", " 11\n10\n 21\n0\n 31\n0\n210\n1\n220\n0\n230\n0\n 40\n0.5\n",
          "椭圆（句柄 2A）的法向与长轴平行：按原样保留，不绘制"},
+        // A ratio above 1 swaps the axes, unless the minor axis is beyond the largest double.
+        {"long axis twice the largest half", " 11\n1e308\n 21\n0\n 31\n0\n 40\n2\n",
+         "椭圆（句柄 2A）的短轴与长轴之比大于 1（2），短轴长度超出数值范围：按原样保留，不绘制"},
+        {"ratio near the largest double", " 11\n0\n 21\n50\n 31\n0\n 40\n1e308\n",
+         "椭圆（句柄 2A）的短轴与长轴之比大于 1（1e+308），短轴长度超出数值范围：按原样保留，不绘制"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +196,98 @@ TEST(DxfOutOfRangeValues, EllipseWithoutOneIsKeptAsRead) {
         EXPECT_NE(saved.find(std::string("AcDbEllipse\n 10\n1\n 20\n2\n 30\n0\n") + c.groups),
                   std::string::npos)
             << saved;
+        // The save opens again, to the same record kept as read.
+        AcDbDatabase reloaded(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, saved), Acad::eOk) << host::dxf::LastDxfError();
+        EXPECT_EQ(Notes(), std::vector<std::string>{c.note});
+        ASSERT_NE(ByHandle<AcDbProxyEntity>(reloaded, 0x2A), nullptr);
     }
+}
+
+// Array counts below 1 are read as 1; above 32767 (however big) the reference is kept as read.
+TEST(DxfOutOfRangeValues, ArrayCountsOutsideTheRange) {
+    struct Case {
+        const char* name;
+        const char* counts; // groups 70 and 71
+        int columns, rows;  // of the array read; 0 when kept as read
+        const char* note;   // empty when none
+    };
+    const Case cases[] = {
+        {"40000 columns", " 70\n40000\n 71\n2\n", 0, 0,
+         "块阵列（句柄 2A）的列数 40000 超出 1 至 32767：按原样保留，不绘制"},
+        {"2^31 rows", " 70\n2\n 71\n2147483648\n", 0, 0,
+         "块阵列（句柄 2A）的行数 2147483648 超出 1 至 32767：按原样保留，不绘制"},
+        {"beyond 64 bits", " 70\n99999999999999999999\n 71\n1\n", 0, 0,
+         "块阵列（句柄 2A）的列数 99999999999999999999 超出 1 至 32767：按原样保留，不绘制"},
+        {"both out", " 70\n-3\n 71\n70000\n", 0, 0,
+         "块阵列（句柄 2A）的列数 -3、行数 70000 超出 1 至 32767：按原样保留，不绘制"},
+        {"no rows", " 70\n3\n 71\n0\n", 3, 1, "块阵列（句柄 2A）的行数 0 超出 1 至 32767：已按 1 读取"},
+        {"negative columns alone", " 70\n-2\n", 1, 1,
+         "块参照（句柄 2A）的列数 -2 超出 1 至 32767：已按 1 读取"},
+        {"the largest count", " 70\n32767\n 71\n1\n", 32767, 1, ""},
+    };
+    const std::string block =
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n"
+        " 30\n0\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n"
+        "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string record =
+            std::string("  0\nINSERT\n  5\n2A\n  8\n0\n  2\nB\n 10\n5\n 20\n6\n 30\n0\n") + c.counts +
+            " 44\n20\n 45\n30\n";
+        const std::string text = block + "  0\nSECTION\n  2\nENTITIES\n" + record + "  0\nENDSEC\n  0\nEOF\n";
+        const std::vector<std::string> notes =
+            *c.note != 0 ? std::vector<std::string>{c.note} : std::vector<std::string>{};
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, text), Acad::eOk) << host::dxf::LastDxfError();
+        EXPECT_EQ(Notes(), notes);
+        const auto* read = ByHandle<AcDbEntity>(db, 0x2A);
+        ASSERT_NE(read, nullptr);
+        const std::string saved = Saved(db);
+        AcDbDatabase reloaded(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, saved), Acad::eOk) << host::dxf::LastDxfError();
+        if (c.columns == 0) {
+            EXPECT_TRUE(read->isKindOf(AcDbProxyEntity::desc()));
+            EXPECT_NE(saved.find(std::string(" 30\n0\n") + c.counts + " 44\n20\n"), std::string::npos)
+                << saved;
+            EXPECT_EQ(Notes(), notes);
+            continue;
+        }
+        EXPECT_EQ(Notes(), std::vector<std::string>{});
+        for (AcDbDatabase* in : {&db, &reloaded}) {
+            const auto* reference = ByHandle<AcDbBlockReference>(*in, 0x2A);
+            ASSERT_NE(reference, nullptr);
+            const auto* array = AcDbMInsertBlock::cast(reference);
+            EXPECT_EQ(array != nullptr ? array->columns() : 1, c.columns);
+            EXPECT_EQ(array != nullptr ? array->rows() : 1, c.rows);
+            ExpectPoint(reference->position(), 5, 6);
+        }
+    }
+}
+
+// A point near the largest double, turned out of a tilted plane, overflows: the reference is kept as
+// read with its attribute, and its save opens again.
+TEST(DxfOutOfRangeValues, ReferenceWhosePointOverflowsIsKeptAsRead) {
+    const std::string record =
+        "  0\nINSERT\n  5\n2A\n  8\n0\n 66\n1\n  2\nB\n 10\n1.7e308\n 20\n1.7e308\n 30\n1.7e308\n"
+        "210\n0.6\n220\n0\n230\n0.8\n"
+        "  0\nATTRIB\n  5\n2B\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n  1\n值\n  2\nTAG\n 70\n0\n"
+        "  0\nSEQEND\n  5\n2C\n  8\n0\n";
+    const std::vector<std::string> note{"块参照（句柄 2A）的插入点超出数值范围：按原样保留，不绘制"};
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, Drawing(record)), Acad::eOk) << host::dxf::LastDxfError();
+    EXPECT_EQ(Notes(), note);
+    const auto* kept = ByHandle<AcDbEntity>(db, 0x2A);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->isKindOf(AcDbProxyEntity::desc()));
+    const std::string saved = Saved(db);
+    EXPECT_NE(
+        saved.find(" 10\n1.7e308\n 20\n1.7e308\n 30\n1.7e308\n210\n0.6\n220\n0\n230\n0.8\n  0\nATTRIB\n"),
+        std::string::npos)
+        << saved;
+    AcDbDatabase reloaded(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, saved), Acad::eOk) << host::dxf::LastDxfError();
+    EXPECT_EQ(Notes(), note);
 }
 
 TEST(DxfOutOfRangeValues, NotesNameTheLineWithoutAHandleAndStopAfterTwenty) {

@@ -1,7 +1,8 @@
-#include "host/plot/frontend/drawn_reach.h"
+#include "host/db/drawn_reach.h"
 
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
+#include "host/db/drawn_walk.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
@@ -15,13 +16,12 @@
 #include "host/db/gi.h"
 #include "host/db/open.h"
 #include "host/db/spatial_index.h"
-#include "host/plot/frontend/page_recorder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace host::plot {
+namespace host {
 
 namespace {
 
@@ -37,7 +37,7 @@ void AddTextReach(AcDbExtents& reach, const AcGePoint3d& position, const AcGeVec
     const double length = std::isfinite(advance) ? std::max(advance, 0.0) : 0.0;
     const double h = std::isfinite(height) ? std::abs(height) : 0.0;
     for (const double u : {0.0, length})
-        for (const double v : {-kUnderlineDepth * h, 0.0, kOverlineHeight * h})
+        for (const double v : {-host::ent::kUnderlineDepth * h, 0.0, host::ent::kOverlineHeight * h})
             reach.addPoint(position + along * u + up * v);
 }
 
@@ -245,4 +245,4 @@ double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
     return std::isfinite(overhang) ? overhang : kUnbounded;
 }
 
-} // namespace host::plot
+} // namespace host

@@ -2,17 +2,18 @@
 // Where what an entity puts on a plotted page can reach, beyond its geometric extents: texts by
 // the starts of their pieces (a text is drawn when its start lies inside the window, whatever its
 // ink) and by their under- and overlines, multiline texts by their laid-out spans, pictures by
-// their whole frame, block references by what their block draws and by their attributes. The
-// frontend asks the spatial index for the entities whose boxes, grown by this, meet the window.
+// their whole frame, block references by what their block draws and by their attributes. Walks of
+// what entities draw (host/db/drawn_walk.h) ask the spatial index for the entities whose boxes,
+// grown by this, meet their window.
 
 #include "host/db/entity.h"
 #include "host/ge/extents.h"
 
-namespace host::plot {
+namespace host {
 
 // How far beyond `box` (the entity's geometric extents, x and y in its block's coordinates) the
-// frontend's drawing of the entity may reach; +infinity for viewports (what they show lies
+// plot's drawing of the entity may reach; +infinity for viewports (what they show lies
 // elsewhere) and when it cannot be bounded.
 double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box);
 
-} // namespace host::plot
+} // namespace host

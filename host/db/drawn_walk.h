@@ -1,0 +1,85 @@
+#pragma once
+// One walk of what entities draw, shared by the plot, the view, selections and the view's
+// highlight, so that they see the same things: a block reference is its block's entities under its
+// transform and then its attributes; a block array (MINSERT) is its block's entities under each
+// copy's transform. Nothing is copied: the entities of a block are handed over in its coordinates
+// and the client keeps, level by level, how they land. When the client has a window, only the
+// entities whose boxes (grown by what they draw beyond them, host/db/drawn_reach.h) can reach it
+// are visited, and of an array only the copies that can; an array whose block shows nothing at its
+// level is passed over as a whole. The client is asked whether to stop before every entity and
+// every copy, so a walk of any size ends when the client has its answer or the user pressed Esc.
+
+#include "host/db/object_id.h"
+#include "host/ge/extents.h"
+#include "host/ge/matrix3d.h"
+#include "host/ge/point2d.h"
+
+#include <optional>
+
+class AcDbAttribute;
+class AcDbBlockReference;
+class AcDbEntity;
+class AcDbMInsertBlock;
+
+namespace host {
+
+// Block references nested deeper than this are not walked into.
+inline constexpr int kMaxBlockNesting = 32;
+
+class DrawnWalk {
+public:
+    virtual ~DrawnWalk() = default;
+
+    // The block's entities in its draw order: those that can reach Window(), or all without one.
+    // A block already being walked on this thread closes a cycle and is not walked again.
+    void WalkBlock(AcDbObjectId blockId);
+    // One entity as it draws at the current level: Shows() decides whether it does; a block
+    // reference is walked into, anything else handed to Draw().
+    void WalkEntity(AcDbEntity& entity);
+
+protected:
+    // How many references deep the current level is (0: the walk's first level).
+    int Depth() const { return m_depth; }
+
+    // Whether the walk ends now (its client has its answer, its page is full, Esc was pressed).
+    virtual bool Stopped() = 0;
+    // Whether the entity shows at the current level (its visibility, its layer).
+    virtual bool Shows(const AcDbEntity& entity) = 0;
+    // Draws an entity that is not a block reference, in the current level's coordinates.
+    virtual void Draw(AcDbEntity& entity) = 0;
+    // Goes into a reference's block: a level whose coordinates are the block's. PlaceCopy then
+    // gives where each copy walked lands (the block's coordinates to the level of the reference),
+    // and LeaveReference goes back.
+    virtual void EnterReference(const AcDbBlockReference& reference) = 0;
+    virtual void PlaceCopy(const AcGeMatrix3d& blockToOuter) = 0;
+    virtual void LeaveReference() = 0;
+    // A visible attribute of the reference just walked, still inside EnterReference; an attribute
+    // stands in the coordinates of the reference's own level.
+    virtual void DrawAttribute(AcDbAttribute& attribute, const AcDbBlockReference& owner) = 0;
+    // A reference nested deeper than kMaxBlockNesting: neither its block nor its attributes are
+    // walked.
+    virtual void TooDeep(const AcDbBlockReference& reference) = 0;
+    // The window, x and y in the current level's coordinates: only what can reach it is walked.
+    // None: everything is.
+    virtual std::optional<AcDbExtents> Window() = 0;
+
+private:
+    void WalkReference(const AcDbBlockReference& reference);
+    // `window`: the one of the array's own level.
+    void WalkArray(const AcDbMInsertBlock& array, const std::optional<AcDbExtents>& window);
+    // Whether anything of the block shows at the current level (entered): an array whose block
+    // shows nothing is passed over whatever its size.
+    bool BlockShowsAnything(AcDbObjectId blockId, int& budget);
+
+    int m_depth = 0;
+};
+
+// The box, x and y in a level's coordinates, of the points that an affine map of the plane takes
+// into `target`; the map is given by where it takes (0, 0), (1, 0) and (0, 1). None when the map
+// cannot be turned back.
+std::optional<AcDbExtents> PreimageBox(const AcDbExtents& target, const AcGePoint2d& origin,
+                                       const AcGePoint2d& xUnit, const AcGePoint2d& yUnit);
+// The same through a transform, none also when it makes x or y depend on z.
+std::optional<AcDbExtents> PreimageBox(const AcDbExtents& target, const AcGeMatrix3d& levelToTarget);
+
+} // namespace host
