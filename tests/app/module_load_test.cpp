@@ -6,16 +6,9 @@
 #include "tests/shell/settings/golden_settings.h"
 #include "tests/shell/shell_test_host.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-std::string Read_Bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 using ModuleLoadTest = ShellTest;
 

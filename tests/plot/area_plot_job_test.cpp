@@ -101,8 +101,9 @@ TEST(AreaPlotJob, ThePlotAnswersLeaveDeviceAndPaperToTheLayout) {
         for (std::size_t i = 9; i < after_empties; ++i)
             EXPECT_TRUE(answers[i].IsEmpty()) << i;
         EXPECT_EQ(answers[after_empties].ToUtf8(), c.to_file ? "Y" : "N");
-        if (c.to_file)
+        if (c.to_file) {
             EXPECT_EQ(answers[after_empties + 1].ToUtf8(), "/out/D1-001.plt");
+        }
         EXPECT_TRUE(answers[answers.size() - 2].IsEmpty());
         EXPECT_EQ(answers.back().ToUtf8(), "Y");
     }

@@ -104,8 +104,9 @@ TEST_P(GenericRoadTest, TheSheetsDeliveredDecideHowTheRunsLastCommandEnds) {
     EXPECT_EQ(Pending_Batch(), nullptr) << text;
     EXPECT_TRUE(m_answers.Empty()) << ::testing::PrintToString(m_boxes);
     // No sheet's plot failed: the batch's word is the only one the host has.
-    if (road.ends == std::vector<std::string>{"Plot_Temp1 ended"})
+    if (road.ends == std::vector<std::string>{"Plot_Temp1 ended"}) {
         EXPECT_TRUE(Failure().empty()) << Failure() << "\n" << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,8 +199,9 @@ TEST_P(MultiDrawingOutcomeTest, TheRunEndsItsBatchWithItsFrames) {
         drawings.push_back(std::move(record));
     }
     const fs::path target = Out("全部.pdf");
-    if (c.target_refused)
+    if (c.target_refused) {
         ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+    }
     const auto run = Make_Multi_Drawing_Run(drawings, m_options, c.merge, CString::FromUtf8(target.string()));
     if (c.copy_gone)
         fs::remove(run->Drawings[0].Copy_Path.ToUtf8());

@@ -92,8 +92,9 @@ TEST_F(BatchRunTest, AFullDiskKeepsTheEarlierFilesAndNamesTheSheetsThatFailed) {
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_EQ(Bytes(files[i]), before[i]) << files[i];
         EXPECT_TRUE(Box_Shown("以下图纸重试后仍未打印成功：\n\nS1\nS2")) << ::testing::PrintToString(m_boxes);
-        if (merge)
+        if (merge) {
             EXPECT_TRUE(Box_Shown("调用PDF合并命令出错"));
+        }
     }
 }
 

@@ -163,9 +163,9 @@ TEST_F(PlotBatchTest, ALayoutSheetKeepsItsViewportOverACopyOfTheModelSpace) {
         AcDbEntity* entity = nullptr;
         it->getEntity(entity, AcDb::kForRead);
         if (const auto* viewport = AcDbViewport::cast(entity))
-            rebuilt = rebuilt || std::abs(viewport->width() - 380) < 1e-6 &&
-                                     std::abs(viewport->height() - 257) < 1e-6 &&
-                                     viewport->centerPoint().distanceTo(AcGePoint3d::kOrigin) < 1e-6;
+            rebuilt = rebuilt || (std::abs(viewport->width() - 380) < 1e-6 &&
+                                  std::abs(viewport->height() - 257) < 1e-6 &&
+                                  viewport->centerPoint().distanceTo(AcGePoint3d::kOrigin) < 1e-6);
         entity->close();
     }
     delete it;

@@ -198,8 +198,9 @@ TEST_F(FrameTypeStampsTest, OnlyAuthorisedSignaturesArePlotted) {
         Plot(Frame_Type_Batch_Run(*m_sheets, m_options));
         const Colour_Box red = Find_Colour(Out("SIGNED.png"), RGB(255, 0, 0));
         EXPECT_EQ(red.Found(), library_code == 0) << library_code;
-        if (red.Found())
+        if (red.Found()) {
             EXPECT_NEAR(red.Width(), 60.0 / 420.0, 0.01);
+        }
     }
     g_Sign_Library.Clear();
     g_BPlot_Config.Signature_Solid_Fill = 0;

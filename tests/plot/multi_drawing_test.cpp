@@ -373,8 +373,9 @@ TEST_F(MultiDrawingTest, ADamagedListFileIsToldAndKeptBesideBeforeTheListIsWritt
         Drawing_List current;
         Add(current, "/new.dxf");
         ASSERT_TRUE(Write_Drawing_List_File(current));
-        if (c.damaged)
+        if (c.damaged) {
             EXPECT_EQ(Read_Bytes(copy), c.bytes);
+        }
         EXPECT_NE(Read_Bytes(list).find("/new.dxf"), std::string::npos);
     }
 }

@@ -208,8 +208,9 @@ TEST_F(FrameRecognitionTest, BlankSheetsAreDroppedWhicheverWayTheyAreJudged) {
                 found[selected ? 1 : 0] = Boxes(set);
             }
             EXPECT_EQ(found[0], found[1]) << "turned " << turned << ", blocks " << all_blocks;
-            if (!turned)
+            if (!turned) {
                 EXPECT_EQ(found[0], kept) << "blocks " << all_blocks;
+            }
         }
     }
 }

@@ -7,16 +7,8 @@
 #include "tests/shell/shell_test_host.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string Read_Bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 ZK_Sign* Make_Sign(int person, const char* name) {
     auto* sign = new ZK_Sign;

@@ -87,8 +87,9 @@ protected:
         const std::string path = (m_dir / name).string();
         EXPECT_EQ(ui::SavePng(dialog, path), "");
         EXPECT_GT(std::filesystem::file_size(path), 1000u);
-        if (const char* folder = std::getenv("QUORLIN_PICTURES_DIR"))
+        if (const char* folder = std::getenv("QUORLIN_PICTURES_DIR")) {
             EXPECT_EQ(ui::SavePng(dialog, std::string(folder) + "/" + name), "");
+        }
     }
 };
 

@@ -781,8 +781,9 @@ TEST_F(AnsweredWindowTest, OpenAndSaveAsAskInTheFileDialogWhileFiledia) {
         const auto& c = cases[i];
         EXPECT_EQ(seen[i].file, c.file) << i;
         EXPECT_TRUE(std::filesystem::exists(c.file)) << c.file;
-        if (c.typed[0] != "OPEN")
+        if (c.typed[0] != "OPEN") {
             EXPECT_NE(seen[i].shown.find("已保存“" + c.file + "”。"), std::string::npos) << seen[i].shown;
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(m_dir / "plan.dwg"));
 }

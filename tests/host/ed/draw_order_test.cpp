@@ -135,8 +135,9 @@ TEST_F(DrawOrderTest, SomeEntitiesSortIntoTheFullDrawOrder) {
         bool toTop;
     } steps[] = {{{}, false}, {{c, e}, false}, {{a}, true}, {{e, b}, true}};
     for (const auto& step : steps) {
-        if (!step.moved.empty())
+        if (!step.moved.empty()) {
             ASSERT_EQ(Move(step.moved, step.toTop), Acad::eOk);
+        }
         check({{e, d, a}, {b, e}, {}});
     }
     // Appended after the table was last changed: after the recorded ones.

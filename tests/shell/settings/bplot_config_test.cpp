@@ -498,8 +498,9 @@ TEST_F(BPlotConfigTest, AFailedWriteSaysItsCause) {
         host::os::LimitSafeWriteSpace(std::nullopt);
         EXPECT_FALSE(written);
         EXPECT_TRUE(Box_Shown(c.shown)) << (m_boxes.empty() ? std::string() : m_boxes.back());
-        if (std::filesystem::is_regular_file(Settings_File()))
+        if (std::filesystem::is_regular_file(Settings_File())) {
             EXPECT_EQ(Read_Bytes(Settings_File()), old_bytes);
+        }
     }
     // A name too long for the system is told as such after the advice; a refused permission (or no
     // known cause) gives the message alone.
