@@ -18,6 +18,7 @@
 #include "host/gui/message_box.h"
 #include "host/gui/module_resources.h"
 #include "host/gui/window_impl.h"
+#include "tests/host/db/dxf/round_trip_support.h"
 #include "tests/support/scratch_home.h"
 
 #include <gtest/gtest.h>
@@ -1082,23 +1083,10 @@ TEST_F(MainWindowTest, EscStopsALongDrawingOfTheView) {
     AcDbDatabase* db = m_host->documents().curDocument()->database();
     {
         AcAxDocLock lock(db);
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* block = new AcDbBlockTableRecord();
-        block->setName(L"DOT");
-        AcDbObjectId id;
-        ASSERT_EQ(table->add(id, block), Acad::eOk);
-        table->close();
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.001, 0.001, 0));
-        ASSERT_EQ(block->appendAcDbEntity(line), Acad::eOk);
-        line->close();
-        block->close();
-        auto* array = new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), id, 32767, 32767, 0.003, 0.003);
-        AcDbBlockTableRecord* model = nullptr;
-        ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        ASSERT_EQ(model->appendAcDbEntity(array), Acad::eOk);
-        array->close();
-        model->close();
+        const AcDbObjectId dot = dxf_test::AddBlock(*db, L"DOT");
+        dxf_test::Append(dot, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.001, 0.001, 0)));
+        dxf_test::Append(db->modelSpaceId(),
+                         new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 32767, 32767, 0.003, 0.003));
     }
     Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
     int pumped = 0;

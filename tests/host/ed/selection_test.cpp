@@ -5,6 +5,7 @@
 #include "host/ed/draw_recorder.h"
 #include "host/ed/selection_among.h"
 #include "host/ed/user_break.h"
+#include "tests/host/db/dxf/round_trip_support.h"
 
 #include <map>
 #include <string>
@@ -248,26 +249,14 @@ TEST_F(SelectionTest, BlockArraysOfAnySizeArePickedCrossedAndErasedCopyByCopy) {
     AcDbObjectId cell, unseen;
     {
         AcAxDocLock lock(db);
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        for (const char* name : {"CELL", "UNSEEN"}) {
-            auto* block = new AcDbBlockTableRecord();
-            block->setName(CString(name));
-            AcDbObjectId id;
-            ASSERT_EQ(table->add(id, block), Acad::eOk);
-            const bool lines = name == std::string("CELL");
-            for (int k = 0; k < (lines ? 1000 : 1); ++k) {
-                auto* line = new AcDbLine(AcGePoint3d(0, k * 0.0009, 0), AcGePoint3d(0.9, k * 0.0009, 0));
-                if (!lines) {
-                    ASSERT_EQ(line->setLayer(L"OFF"), Acad::eOk);
-                }
-                ASSERT_EQ(block->appendAcDbEntity(line), Acad::eOk);
-                line->close();
-            }
-            block->close();
-            (lines ? cell : unseen) = id;
-        }
-        table->close();
+        cell = dxf_test::AddBlock(*db, L"CELL");
+        for (int k = 0; k < 1000; ++k)
+            dxf_test::Append(cell,
+                             new AcDbLine(AcGePoint3d(0, k * 0.0009, 0), AcGePoint3d(0.9, k * 0.0009, 0)));
+        unseen = dxf_test::AddBlock(*db, L"UNSEEN");
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.9, 0, 0));
+        ASSERT_EQ(line->setLayer(L"OFF"), Acad::eOk);
+        dxf_test::Append(unseen, line);
     }
     Add("sixty", new AcDbMInsertBlock(AcGePoint3d(1000, 1000, 0), cell, 60, 60, 1, 1));
     auto* wide = new AcDbMInsertBlock(AcGePoint3d(1070, 1070, 0), cell, 400, 300, 0.05, 0.05);

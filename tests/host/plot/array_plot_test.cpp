@@ -16,6 +16,7 @@
 #include "host/plot/frontend/frontend.h"
 #include "plot_test_support.h"
 #include "png_pixels.h"
+#include "tests/host/db/dxf/round_trip_support.h"
 
 #include <gtest/gtest.h>
 
@@ -55,18 +56,9 @@ host::plot::DrawNotes DrawWindow(AcDbDatabase& db, host::plot::FrontendOptions o
 
 // A new block holding the entities.
 AcDbObjectId AddBlock(AcDbDatabase& db, const wchar_t* name, const std::vector<AcDbEntity*>& entities) {
-    AcDbBlockTable* table = nullptr;
-    EXPECT_EQ(db.getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* block = new AcDbBlockTableRecord();
-    block->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, block), Acad::eOk);
-    table->close();
-    for (AcDbEntity* entity : entities) {
-        EXPECT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
-        entity->close();
-    }
-    block->close();
+    const AcDbObjectId id = dxf_test::AddBlock(db, name);
+    for (AcDbEntity* entity : entities)
+        dxf_test::Append(id, entity);
     return id;
 }
 
