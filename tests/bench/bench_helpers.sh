@@ -1,5 +1,5 @@
-# Sourced by the benchmark scripts. They set `work` (their scratch folder) and `root` (the
-# repository) before calling these.
+# Sourced by the benchmark scripts. They set `work` (their scratch folder), `root` (the repository),
+# `build` and `base` (the builds after and before) before calling these.
 
 # A scratch home in $work/home, exported: the host profile names a copy of the example plotters and
 # the repository's drivers; the plug-in's user-data folder is made.
@@ -14,6 +14,28 @@ PrinterDescDir=$work/plotters
 PrinterStyleSheetDir=$work/plotters/styles
 ACADDRV=$root/host/data/drv
 PROFILE
+}
+
+# ensure_build SOURCE BUILD: the host and the plug-in built into BUILD (configured from SOURCE when
+# it has no build.ninja yet), again in a build tree so that it matches its sources.
+ensure_build() {
+  local source=$1 dir=$2
+  if [ -f "$dir/build.ninja" ] || [ ! -x "$dir/host/app/quorlin-host" ] || [ ! -f "$dir/Quorlin.so" ]; then
+    [ -f "$dir/build.ninja" ] ||
+      cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_TESTS=OFF >/dev/null
+    cmake --build "$dir" --parallel "${BENCH_JOBS:-3}" --target quorlin-host Quorlin >/dev/null
+  fi
+}
+
+# ensure_builds COMMIT SOURCE_FOLDER: $build from the repository, and $base, when it lacks the host,
+# from COMMIT exported into SOURCE_FOLDER of the repository.
+ensure_builds() {
+  ensure_build "$root" "$build"
+  if [ ! -x "$base/host/app/quorlin-host" ]; then
+    mkdir -p "$root/$2"
+    git -C "$root" archive "$1" | tar -x -C "$root/$2"
+    ensure_build "$root/$2" "$base"
+  fi
 }
 
 load_average() { cut -d' ' -f1 /proc/loadavg; }

@@ -22,24 +22,11 @@ runs=${BENCH_RUNS:-3}
 limit=${BENCH_BEFORE_LIMIT:-120}
 memory=${BENCH_MEMORY_LIMIT:-4000000}
 
-ensure_build() { # ensure_build SOURCE BUILD
-  local source=$1 dir=$2
-  if [ ! -x "$dir/host/app/quorlin-host" ]; then
-    [ -f "$dir/build.ninja" ] ||
-      cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_TESTS=OFF >/dev/null
-    cmake --build "$dir" --parallel "${BENCH_JOBS:-3}" --target quorlin-host >/dev/null
-  fi
-}
-ensure_build "$root" "$build"
-if [ ! -x "$base/host/app/quorlin-host" ]; then
-  mkdir -p "$root/build-base-src"
-  git -C "$root" archive "$base_commit" | tar -x -C "$root/build-base-src"
-  ensure_build "$root/build-base-src" "$base"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
+ensure_builds "$base_commit" build-base-src
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
 bench_home
 /usr/bin/python3 "$root/tests/bench/make_arrays.py" "$work" >/dev/null
 printf 'LIST\n30.45,30.45\n\n' >"$work/pick.txt"

@@ -34,20 +34,8 @@ drawings=$build/bench
 python=/usr/bin/python3
 
 "$bench/bench-deps.sh"
-ensure_build() { # ensure_build SOURCE BUILD
-  local source=$1 dir=$2
-  if [ -f "$dir/build.ninja" ] || [ ! -x "$dir/host/app/quorlin-host" ] || [ ! -f "$dir/Quorlin.so" ]; then
-    [ -f "$dir/build.ninja" ] ||
-      cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_TESTS=OFF >/dev/null
-    cmake --build "$dir" --parallel "${BENCH_JOBS:-3}" --target quorlin-host Quorlin >/dev/null
-  fi
-}
-ensure_build "$root" "$build"
-if [ ! -x "$base/host/app/quorlin-host" ]; then
-  mkdir -p "$root/build-base-discovery-src"
-  git -C "$root" archive "$base_commit" | tar -x -C "$root/build-base-discovery-src"
-  ensure_build "$root/build-base-discovery-src" "$base"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
+ensure_builds "$base_commit" build-base-discovery-src
 
 mkdir -p "$drawings"
 make_drawing() { # make_drawing NAME SCRIPT ARGUMENTS...
@@ -61,7 +49,6 @@ make_drawing outside.dxf make_outside_frames.py
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$bench/bench_helpers.sh"
 bench_home
 # Command 2: Enter traverses, the popup keeps "当前模型" and the dialog is cancelled. With CELLS
 # the dialog's list is written out before: only in runs of their own, left out of the timing, since

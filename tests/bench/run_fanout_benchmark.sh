@@ -19,24 +19,11 @@ runs=${BENCH_RUNS:-5}
 limit=${BENCH_BEFORE_LIMIT:-300}
 python=/usr/bin/python3
 
-ensure_build() { # ensure_build SOURCE BUILD
-  local source=$1 dir=$2
-  if [ ! -x "$dir/host/app/quorlin-host" ]; then
-    [ -f "$dir/build.ninja" ] ||
-      cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_TESTS=OFF >/dev/null
-    cmake --build "$dir" --parallel "${BENCH_JOBS:-3}" --target quorlin-host >/dev/null
-  fi
-}
-ensure_build "$root" "$build"
-if [ ! -x "$base/host/app/quorlin-host" ]; then
-  mkdir -p "$root/build-base-src"
-  git -C "$root" archive "$base_commit" | tar -x -C "$root/build-base-src"
-  ensure_build "$root/build-base-src" "$base"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
+ensure_builds "$base_commit" build-base-src
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
 bench_home
 drawing=$work/fanout.dxf
 "$python" "$root/tests/bench/make_fanout.py" "$drawing" >/dev/null

@@ -33,21 +33,8 @@ drawings=$build/bench
 python=/usr/bin/python3
 
 "$bench/bench-deps.sh"
-# A build folder: configured and built here when it has a build.ninja or lacks the programs.
-ensure_build() { # ensure_build SOURCE BUILD
-  local source=$1 dir=$2
-  if [ -f "$dir/build.ninja" ] || [ ! -x "$dir/host/app/quorlin-host" ] || [ ! -f "$dir/Quorlin.so" ]; then
-    [ -f "$dir/build.ninja" ] ||
-      cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_TESTS=OFF >/dev/null
-    cmake --build "$dir" --parallel "${BENCH_JOBS:-3}" --target quorlin-host Quorlin >/dev/null
-  fi
-}
-ensure_build "$root" "$build"
-if [ ! -x "$base/host/app/quorlin-host" ]; then
-  mkdir -p "$root/build-base-src"
-  git -C "$root" archive "$base_commit" | tar -x -C "$root/build-base-src"
-  ensure_build "$root/build-base-src" "$base"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
+ensure_builds "$base_commit" build-base-src
 
 mkdir -p "$drawings"
 for kind in texts blocks hatches; do
@@ -57,7 +44,6 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
 # A scratch home: the host profile names a copy of the example plotters.
 bench_home
 # Command 2: Enter traverses, the popup keeps "当前模型", the dialog is cancelled; and no command.
