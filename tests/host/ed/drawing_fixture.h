@@ -9,10 +9,37 @@
 #include "host/db/entities/line.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
+#include "host/ed/aced.h"
 
 #include <map>
 #include <string>
 #include <vector>
+
+// What the command PICKONE selected last. PICKONE asks "Pick: " once, as a prompted selection of
+// one pick does: the script's next line gives a point, or a window ("W") or crossing ("C") and its
+// two corners.
+inline std::vector<AcDbObjectId>& PickedLast() {
+    static std::vector<AcDbObjectId> ids;
+    return ids;
+}
+
+inline void PickOne() {
+    const ACHAR* prompts[2] = {L"\nPick: ", L""};
+    ads_name ss;
+    PickedLast().clear();
+    if (acedSSGet(L"_:$", prompts, nullptr, nullptr, ss) != RTNORM)
+        return;
+    Adesk::Int32 length = 0;
+    acedSSLength(ss, &length);
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+        ads_name ent;
+        AcDbObjectId id;
+        acedSSName(ss, i, ent);
+        acdbGetObjectId(id, ent);
+        PickedLast().push_back(id);
+    }
+    acedSSFree(ss);
+}
 
 class DrawingTest : public EditorTest {
 protected:
@@ -20,6 +47,15 @@ protected:
         EditorTest::SetUp();
         m_host->documents().New();
         db = m_host->documents().curDocument()->database();
+        acedRegCmds->addCommand(L"T", L"PICKONE", L"PICKONE", ACRX_CMD_MODAL, PickOne);
+    }
+
+    // The entities PICKONE selects from `answer` (a point "x,y", or "W" or "C" and two corners), in
+    // the selection's order.
+    std::vector<AcDbObjectId> PickedBy(const CString& answer) {
+        PickedLast().clear();
+        EditorTest::Run((CString("PICKONE\n") + answer + CString("\n\n")).ToUtf8().c_str());
+        return PickedLast();
     }
 
     // Appends the entity to model space under the name (under a document lock, as application code

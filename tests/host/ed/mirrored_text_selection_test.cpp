@@ -17,7 +17,6 @@
 
 namespace {
 
-std::vector<AcDbObjectId> g_found;
 AcDbObjectId g_turned; // the text TURNUPRIGHT makes upright
 
 void TurnUpright() {
@@ -27,24 +26,6 @@ void TurnUpright() {
     text->mirrorInX(false);
     text->mirrorInY(false);
     text->close();
-}
-
-void FindOne() {
-    const ACHAR* prompts[2] = {L"\nPick: ", L""};
-    ads_name ss;
-    g_found.clear();
-    if (acedSSGet(L"_:$", prompts, nullptr, nullptr, ss) != RTNORM)
-        return;
-    Adesk::Int32 length = 0;
-    acedSSLength(ss, &length);
-    for (Adesk::Int32 i = 0; i < length; ++i) {
-        ads_name ent;
-        AcDbObjectId id;
-        acedSSName(ss, i, ent);
-        acdbGetObjectId(id, ent);
-        g_found.push_back(id);
-    }
-    acedSSFree(ss);
 }
 
 AcDbText* Flip(const AcGePoint3d& at, int flags) {
@@ -68,7 +49,6 @@ class MirroredTextSelectionTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        acedRegCmds->addCommand(L"T", L"FINDONE", L"FINDONE", ACRX_CMD_MODAL, FindOne);
         AcDbObjectId letters, tagged;
         {
             AcAxDocLock lock(db);
@@ -129,12 +109,6 @@ protected:
         return box;
     }
 
-    std::vector<AcDbObjectId> Run(const CString& script) {
-        g_found.clear();
-        EditorTest::Run(script.ToUtf8().c_str());
-        return g_found;
-    }
-
     struct Case {
         Case(std::string what, AcDbObjectId id, const AcGePoint3d& start)
             : what(std::move(what)), id(id), start(start),
@@ -173,17 +147,17 @@ TEST_F(MirroredTextSelectionTest, APickOrAWindowFindsTheTextWhereDrawnNotWhereIt
         const AcDbExtents drawn = DrawnBox(c.id);
         const AcGePoint3d there = Middle(drawn), upright = Middle(c.upright);
         CString pick;
-        pick.Format(CString("FINDONE\n%.6f,%.6f\n\n"), there.x, there.y);
-        EXPECT_EQ(Run(pick), std::vector<AcDbObjectId>{c.id});
-        pick.Format(CString("FINDONE\n%.6f,%.6f\n\n"), upright.x, upright.y);
-        EXPECT_EQ(Run(pick), std::vector<AcDbObjectId>{});
+        pick.Format(CString("%.6f,%.6f"), there.x, there.y);
+        EXPECT_EQ(PickedBy(pick), std::vector<AcDbObjectId>{c.id});
+        pick.Format(CString("%.6f,%.6f"), upright.x, upright.y);
+        EXPECT_EQ(PickedBy(pick), std::vector<AcDbObjectId>{});
         CString window;
-        window.Format(CString("FINDONE\nW %f,%f %f,%f\n\n"), drawn.minPoint().x - 1, drawn.minPoint().y - 1,
+        window.Format(CString("W %f,%f %f,%f"), drawn.minPoint().x - 1, drawn.minPoint().y - 1,
                       drawn.maxPoint().x + 1, drawn.maxPoint().y + 1);
-        EXPECT_EQ(Run(window), std::vector<AcDbObjectId>{c.id});
-        window.Format(CString("FINDONE\nW %f,%f %f,%f\n\n"), c.upright.minPoint().x - 1,
-                      c.upright.minPoint().y - 1, c.upright.maxPoint().x + 1, c.upright.maxPoint().y + 1);
-        EXPECT_EQ(Run(window), std::vector<AcDbObjectId>{});
+        EXPECT_EQ(PickedBy(window), std::vector<AcDbObjectId>{c.id});
+        window.Format(CString("W %f,%f %f,%f"), c.upright.minPoint().x - 1, c.upright.minPoint().y - 1,
+                      c.upright.maxPoint().x + 1, c.upright.maxPoint().y + 1);
+        EXPECT_EQ(PickedBy(window), std::vector<AcDbObjectId>{});
     }
 }
 
@@ -193,19 +167,19 @@ TEST_F(MirroredTextSelectionTest, UndoTakesBackAFlagsChangeAndTheTextIsFoundWher
     g_turned = c.id;
     const AcGePoint3d drawn = Middle(DrawnBox(c.id)), upright = Middle(c.upright);
     CString atDrawn, atUpright;
-    atDrawn.Format(CString("FINDONE\n%.6f,%.6f\n\n"), drawn.x, drawn.y);
-    atUpright.Format(CString("FINDONE\n%.6f,%.6f\n\n"), upright.x, upright.y);
+    atDrawn.Format(CString("%.6f,%.6f"), drawn.x, drawn.y);
+    atUpright.Format(CString("%.6f,%.6f"), upright.x, upright.y);
     EditorTest::Run("TURNUPRIGHT");
-    EXPECT_EQ(Run(atUpright), std::vector<AcDbObjectId>{c.id});
-    EXPECT_EQ(Run(atDrawn), std::vector<AcDbObjectId>{});
+    EXPECT_EQ(PickedBy(atUpright), std::vector<AcDbObjectId>{c.id});
+    EXPECT_EQ(PickedBy(atDrawn), std::vector<AcDbObjectId>{});
     EditorTest::Run("U");
     AcDbText* text = nullptr;
     ASSERT_EQ(acdbOpenObject(text, c.id, AcDb::kForRead), Acad::eOk);
     EXPECT_TRUE(text->isMirroredInX());
     EXPECT_TRUE(text->isMirroredInY());
     text->close();
-    EXPECT_EQ(Run(atDrawn), std::vector<AcDbObjectId>{c.id});
-    EXPECT_EQ(Run(atUpright), std::vector<AcDbObjectId>{});
+    EXPECT_EQ(PickedBy(atDrawn), std::vector<AcDbObjectId>{c.id});
+    EXPECT_EQ(PickedBy(atUpright), std::vector<AcDbObjectId>{});
 }
 
 } // namespace

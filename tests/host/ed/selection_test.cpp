@@ -232,19 +232,6 @@ TEST_F(SelectionTest, AReferenceNestingManyLinesIsTestedAsItIsDrawnAndEscStopsIt
 // a twentieth (beyond the copies an explode makes), and 32,767 x 32,767 copies of a block whose
 // line is on a layer that is off. A pick, a crossing or a window looks at the copies that can meet
 // it, each as it is drawn, and none of a block that shows nothing; ERASE takes a whole array.
-std::vector<std::string> g_picked;
-
-void PickArrays() {
-    const ACHAR* prompts[2] = {L"\nPick: ", L""};
-    ads_name ss;
-    if (acedSSGet(L"_:$", prompts, nullptr, nullptr, ss) != RTNORM)
-        return;
-    Adesk::Int32 length = 0;
-    acedSSLength(ss, &length);
-    g_picked.push_back(std::to_string(length));
-    acedSSFree(ss);
-}
-
 TEST_F(SelectionTest, BlockArraysOfAnySizeArePickedCrossedAndErasedCopyByCopy) {
     AcDbObjectId cell, unseen;
     {
@@ -286,10 +273,8 @@ TEST_F(SelectionTest, BlockArraysOfAnySizeArePickedCrossedAndErasedCopyByCopy) {
     for (const Case& c : cases)
         EXPECT_EQ(Select(c.mode, c.a, c.b), c.expected) << c.mode << " " << c.a.x << "," << c.a.y;
     // Picks on a copy of each array, one in the middle of the big one.
-    acedRegCmds->addCommand(L"T", L"PICKARRAYS", L"PICKARRAYS", ACRX_CMD_MODAL, PickArrays);
-    g_picked.clear();
-    Run("PICKARRAYS\n1030.45,1030.45\n\nPICKARRAYS\n1080.0225,1077.5225\n\n");
-    EXPECT_EQ(g_picked, (List{"1", "1"}));
+    for (const char* point : {"1030.45,1030.45", "1080.0225,1077.5225"})
+        EXPECT_EQ(PickedBy(CString(point)).size(), 1u) << point;
     Run("ERASE\nC\n1089.96,1084.96\n1089.97,1084.97\n\n");
     EXPECT_EQ(Select("C", {1069, 1069, 0}, {1091, 1086, 0}), (List{"<none>"}));
     EXPECT_EQ(Select("C", {999, 999, 0}, {1091, 1086, 0}), (List{"sixty"}));

@@ -18,8 +18,6 @@
 
 namespace {
 
-std::vector<std::string> g_picked;
-
 class TextSelectionTest : public DrawingTest {
 protected:
     void SetUp() override {
@@ -87,41 +85,29 @@ protected:
         entity->close();
         return {box.minPoint(), box.maxPoint()};
     }
+    // The classes of what PICKONE selects from the answer.
+    std::vector<std::string> Classes(const CString& answer) {
+        std::vector<std::string> found;
+        for (const AcDbObjectId& id : PickedBy(answer)) {
+            AcDbEntity* entity = nullptr;
+            if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            found.push_back(CString(entity->isA()->name()).ToUtf8());
+            entity->close();
+        }
+        return found;
+    }
     // What one pick at the point selects.
     std::vector<std::string> Pick(const AcGePoint3d& at) {
-        g_picked.clear();
-        CString script;
-        script.Format(CString("PICKONE\n%.6f,%.6f\n\n"), at.x, at.y);
-        Run(script.ToUtf8().c_str());
-        return g_picked;
+        CString point;
+        point.Format(CString("%.6f,%.6f"), at.x, at.y);
+        return Classes(point);
     }
 
     AcDbObjectId latin, chinese, mtext, insert;
 };
 
-void PickOne() {
-    const ACHAR* prompts[2] = {L"\nPick: ", L""};
-    ads_name ss;
-    if (acedSSGet(L"_:$", prompts, nullptr, nullptr, ss) != RTNORM)
-        return;
-    Adesk::Int32 length = 0;
-    acedSSLength(ss, &length);
-    for (Adesk::Int32 i = 0; i < length; ++i) {
-        ads_name ent;
-        AcDbObjectId id;
-        acedSSName(ss, i, ent);
-        acdbGetObjectId(id, ent);
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        g_picked.push_back(CString(entity->isA()->name()).ToUtf8());
-        entity->close();
-    }
-    acedSSFree(ss);
-}
-
 TEST_F(TextSelectionTest, APickOnTheMiddleOrTheLastLetterOfATextFindsIt) {
-    acedRegCmds->addCommand(L"T", L"PICKONE", L"PICKONE", ACRX_CMD_MODAL, PickOne);
     const auto [latinLow, latinHigh] = Box(latin);
     const auto [chineseLow, chineseHigh] = Box(chinese);
     const auto [insertLow, insertHigh] = Box(insert);
@@ -161,7 +147,6 @@ TEST_F(TextSelectionTest, APickOnTheMiddleOrTheLastLetterOfATextFindsIt) {
 }
 
 TEST_F(TextSelectionTest, AWindowAroundATextOrACrossingInsideItSelectsIt) {
-    acedRegCmds->addCommand(L"T", L"PICKONE", L"PICKONE", ACRX_CMD_MODAL, PickOne);
     const auto [low, high] = Box(chinese);
     const double midX = (low.x + high.x) / 2, midY = (low.y + high.y) / 2;
     struct Case {
@@ -169,16 +154,13 @@ TEST_F(TextSelectionTest, AWindowAroundATextOrACrossingInsideItSelectsIt) {
         std::vector<std::string> found;
     };
     CString inside, around, half;
-    inside.Format(CString("PICKONE\nC %f,%f %f,%f\n\n"), midX - 2, midY - 1, midX + 2, midY + 1);
-    around.Format(CString("PICKONE\nW %f,%f %f,%f\n\n"), low.x - 1, low.y - 1, high.x + 1, high.y + 1);
-    half.Format(CString("PICKONE\nW %f,%f %f,%f\n\n"), low.x - 1, low.y - 1, midX, high.y + 1);
+    inside.Format(CString("C %f,%f %f,%f"), midX - 2, midY - 1, midX + 2, midY + 1);
+    around.Format(CString("W %f,%f %f,%f"), low.x - 1, low.y - 1, high.x + 1, high.y + 1);
+    half.Format(CString("W %f,%f %f,%f"), low.x - 1, low.y - 1, midX, high.y + 1);
     const Case cases[] = {
         {inside.ToUtf8(), {"AcDbText"}}, {around.ToUtf8(), {"AcDbText"}}, {half.ToUtf8(), {}}};
-    for (const Case& c : cases) {
-        g_picked.clear();
-        Run(c.script.c_str());
-        EXPECT_EQ(g_picked, c.found) << c.script;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Classes(CString::FromUtf8(c.script)), c.found) << c.script;
 }
 
 TEST_F(TextSelectionTest, ATextIsMeasuredInTheFontItIsDrawnIn) {
