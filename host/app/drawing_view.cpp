@@ -28,6 +28,8 @@ constexpr host::plot::PageRgb kPaper = 0xFFFFFF;
 constexpr double kDragPixels = 4.0;
 // The wheel's zoom per notch.
 constexpr double kWheelZoom = 1.25;
+// The most segments one highlight paints.
+constexpr std::size_t kMostHighlightSegments = 1'000'000;
 // What the waiting selection holds: a light amber halo with dark dashes along its middle.
 const QColor kSelectionHalo(255, 196, 64);
 const QColor kSelectionDash(20, 20, 20);
@@ -96,21 +98,30 @@ QColor ColourOf(const DrawnPrimitive& primitive) {
     return shown == QColor(Qt::white) ? QColor(Qt::black) : shown;
 }
 
-// Hands each primitive's segments over as it is drawn and keeps nothing.
+// Hands each primitive's segments over as it is drawn and keeps nothing; the walk ends once
+// `most` segments were painted: more cannot show on a view's pixels, and a paint must end.
 class SegmentPainter : public RecordingWorldDraw {
 public:
-    explicit SegmentPainter(std::function<void(const Segment&)> paint) : m_paint(std::move(paint)) {}
+    SegmentPainter(std::function<void(const Segment&)> paint, std::size_t most)
+        : m_paint(std::move(paint)), m_left(most) {}
+
+    Adesk::Boolean regenAbort() const override { return m_left == 0; }
 
 protected:
     void Recorded() override {
         for (const DrawnPrimitive& primitive : Primitives())
-            for (const Segment& segment : PrimitiveSegments(primitive))
+            for (const Segment& segment : PrimitiveSegments(primitive)) {
+                if (m_left == 0)
+                    break;
                 m_paint(segment);
+                --m_left;
+            }
         Clear();
     }
 
 private:
     std::function<void(const Segment&)> m_paint;
+    std::size_t m_left;
 };
 
 } // namespace
@@ -368,12 +379,16 @@ QImage DrawingView::HighlightImage(const std::vector<AcDbObjectId>& ids) {
     for (const QPen& pen : {QPen(kSelectionHalo, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
                             QPen(kSelectionDash, 1, Qt::DashLine)}) {
         painter.setPen(pen);
-        SegmentPainter drawn([&](const Segment& segment) {
-            painter.drawLine(PixelOfWorldPoint(m_host, width(), height(), segment.first) + QPointF(0.5, 0.5),
-                             PixelOfWorldPoint(m_host, width(), height(), segment.second) +
-                                 QPointF(0.5, 0.5));
-        });
+        SegmentPainter drawn(
+            [&](const Segment& segment) {
+                painter.drawLine(
+                    PixelOfWorldPoint(m_host, width(), height(), segment.first) + QPointF(0.5, 0.5),
+                    PixelOfWorldPoint(m_host, width(), height(), segment.second) + QPointF(0.5, 0.5));
+            },
+            kMostHighlightSegments);
         for (const AcDbObjectId& id : ids) {
+            if (drawn.regenAbort())
+                break;
             AcDbEntity* entity = nullptr;
             if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
                 continue;
