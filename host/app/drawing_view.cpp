@@ -28,8 +28,8 @@ constexpr host::plot::PageRgb kPaper = 0xFFFFFF;
 constexpr double kDragPixels = 4.0;
 // The wheel's zoom per notch.
 constexpr double kWheelZoom = 1.25;
-// The most segments one highlight paints.
-constexpr std::size_t kMostHighlightSegments = 1'000'000;
+// The most segments one highlight paints (a pass of its halo or of its dashes).
+constexpr std::size_t kMostHighlightSegments = 200'000;
 // What the waiting selection holds: a light amber halo with dark dashes along its middle.
 const QColor kSelectionHalo(255, 196, 64);
 const QColor kSelectionDash(20, 20, 20);
@@ -99,7 +99,8 @@ QColor ColourOf(const DrawnPrimitive& primitive) {
 }
 
 // Hands each primitive's segments over as it is drawn and keeps nothing; the walk ends once
-// `most` segments were painted: more cannot show on a view's pixels, and a paint must end.
+// `most` segments were painted, so that the paint of a selection of any size ends (the highlight of
+// one drawing more shows in part).
 class SegmentPainter : public RecordingWorldDraw {
 public:
     SegmentPainter(std::function<void(const Segment&)> paint, std::size_t most)
@@ -162,12 +163,19 @@ AcGePoint3d UcsPointAt(EditorHost& host, int width, int height, double x, double
     return host.views().UcsToWorld().inverse() * world;
 }
 
-QPointF PixelOfWorldPoint(EditorHost& host, int width, int height, const AcGePoint3d& world) {
+AcGeMatrix3d WorldToPixel(EditorHost& host, int width, int height) {
     const ViewState& view = host.views().Current();
-    const AcGePoint3d dcs = host.views().DcsToWorld().inverse() * world;
     const double scale = Scale(view, height);
-    return QPointF(width / 2.0 + (dcs.x - view.center.x) * scale - 0.5,
-                   height / 2.0 - (dcs.y - view.center.y) * scale - 0.5);
+    AcGeMatrix3d dcsToPixel = AcGeMatrix3d::scaling(scale);
+    dcsToPixel(1, 1) = -scale;
+    dcsToPixel(0, 3) = width / 2.0 - view.center.x * scale - 0.5;
+    dcsToPixel(1, 3) = height / 2.0 + view.center.y * scale - 0.5;
+    return dcsToPixel * host.views().DcsToWorld().inverse();
+}
+
+QPointF PixelOfWorldPoint(EditorHost& host, int width, int height, const AcGePoint3d& world) {
+    const AcGePoint3d pixel = WorldToPixel(host, width, height) * world;
+    return QPointF(pixel.x, pixel.y);
 }
 
 DrawingView::DrawingView(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
@@ -374,6 +382,7 @@ QImage DrawingView::HighlightImage(const std::vector<AcDbObjectId>& ids) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Only what lands in the view is drawn; each entity walked as the view draws it.
     const ShownWindow seen{m_host.views().DcsToWorld().inverse(), m_host.views().VisibleDcsBox()};
+    const AcGeMatrix3d toPixel = WorldToPixel(m_host, width(), height());
     // A halo wider than any line the view draws, dashed along its middle: a selected entity shows
     // apart from an unselected one of any colour, blue ones too.
     for (const QPen& pen : {QPen(kSelectionHalo, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
@@ -381,9 +390,8 @@ QImage DrawingView::HighlightImage(const std::vector<AcDbObjectId>& ids) {
         painter.setPen(pen);
         SegmentPainter drawn(
             [&](const Segment& segment) {
-                painter.drawLine(
-                    PixelOfWorldPoint(m_host, width(), height(), segment.first) + QPointF(0.5, 0.5),
-                    PixelOfWorldPoint(m_host, width(), height(), segment.second) + QPointF(0.5, 0.5));
+                const AcGePoint3d from = toPixel * segment.first, to = toPixel * segment.second;
+                painter.drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(to.x + 0.5, to.y + 0.5));
             },
             kMostHighlightSegments);
         for (const AcDbObjectId& id : ids) {

@@ -40,6 +40,8 @@ QImage RenderCurrentView(EditorHost& host, int width, int height,
 // view, and the pixel position (fractional) of a world point: what RenderCurrentView draws there.
 AcGePoint3d UcsPointAt(EditorHost& host, int width, int height, double x, double y);
 QPointF PixelOfWorldPoint(EditorHost& host, int width, int height, const AcGePoint3d& world);
+// The same for many points: world points to pixel positions (x and y) of that view.
+AcGeMatrix3d WorldToPixel(EditorHost& host, int width, int height);
 
 class DrawingView : public QWidget {
 public:

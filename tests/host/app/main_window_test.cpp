@@ -1079,15 +1079,17 @@ TEST_F(MainWindowTest, WhatTheSelectionHoldsIsHighlighted) {
 
 // A view of a billion copies of a line: Esc, pressed while the view is drawn, ends the drawing; the
 // view keeps what was drawn by then and the press is left for the command that may be running.
+// A billion copies of a short line, 0.003 apart from (0, 0): the view (50, 50) 100 high shows them.
+void AddBillionCopies(AcDbDatabase* db) {
+    AcAxDocLock lock(db);
+    const AcDbObjectId dot = dxf_test::AddBlock(*db, L"DOT");
+    dxf_test::Append(dot, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.001, 0.001, 0)));
+    dxf_test::Append(db->modelSpaceId(),
+                     new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 32767, 32767, 0.003, 0.003));
+}
+
 TEST_F(MainWindowTest, EscStopsALongDrawingOfTheView) {
-    AcDbDatabase* db = m_host->documents().curDocument()->database();
-    {
-        AcAxDocLock lock(db);
-        const AcDbObjectId dot = dxf_test::AddBlock(*db, L"DOT");
-        dxf_test::Append(dot, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.001, 0.001, 0)));
-        dxf_test::Append(db->modelSpaceId(),
-                         new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 32767, 32767, 0.003, 0.003));
-    }
+    AddBillionCopies(m_host->documents().curDocument()->database());
     Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
     int pumped = 0;
     host::SetUserBreakPump([this, &pumped] {
