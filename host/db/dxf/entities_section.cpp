@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <ranges>
 #include <span>
 
 namespace host::dxf {
@@ -421,10 +420,12 @@ public:
             }
         return !records.failed();
     }
-    // The records as read.
-    auto all() const {
-        return std::span(kept_.data(), count_) |
-               std::views::transform([](const Sub& s) -> const Record& { return s.record; });
+    // Whether any record followed the entity.
+    bool any() const { return count_ > 0; }
+    // Each record as read, in the file's order.
+    template <typename Each> void forEachRecord(Each each) const {
+        for (const Sub& sub : std::span(kept_.data(), count_))
+            each(sub.record);
     }
     // The records the vertices are read from (without the groups they keep as read).
     std::span<const Record* const> vertices() const { return vertices_; }
@@ -478,7 +479,6 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
         return false;
     Record stripped;
     const Record& head = WithoutKeptGroups(read, stripped) ? stripped : read;
-    const auto subs = following.all();
     bool ok = true;
     AcDbEntity* entity = nullptr;
     const std::span<const Record* const> vertices =
@@ -510,24 +510,25 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
         return true;
     PrependFileGroups(*entity, KeptEntityGroups(ctx, read));
     HugePageHeap::Grow(entity);
-    if (auto* proxy = AcDbProxyEntity::cast(entity); proxy != nullptr && !subs.empty()) {
+    if (auto* proxy = AcDbProxyEntity::cast(entity); proxy != nullptr && following.any()) {
         DxfTagList tags = proxy->rawTags();
-        for (const Record& sub : subs) {
+        following.forEachRecord([&](const Record& sub) {
             tags.push_back({0, std::string(sub.type)});
             const DxfTagList more = ctx.rawTags(sub);
             tags.insert(tags.end(), more.begin(), more.end());
-        }
+        });
         proxy->setRawTags(std::move(tags));
     }
     AcDbObjectId id;
     if (!ctx.add(entity, head, blockId, id))
         return false;
     if (AcDbProxyEntity::cast(entity) == nullptr)
-        for (const Record& sub : subs)
+        following.forEachRecord([&](const Record& sub) {
             if (sub.type == "SEQEND") {
                 ctx.keepRecordHandle(sub, id, false);
                 ctx.keepSeqendGroups(sub, id, head.value(8));
             }
+        });
     // Attributes and vertices join once their owner is in the database, keeping their handles.
     if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, following, *ref))
         return false;
