@@ -67,24 +67,34 @@ void NarrowColumns(double low, double high, double step, double windowLow, doubl
         to = last < from ? from - 1 : static_cast<int>(last);
 }
 
-// Whether the reference has an attribute that is not invisible.
-bool HasVisibleAttribute(const AcDbBlockReference& reference) {
+// Hands each attribute of the reference that is not invisible to `visit` until it answers false.
+template <class Visit> void VisitVisibleAttributes(const AcDbBlockReference& reference, Visit visit) {
     std::unique_ptr<AcDbObjectIterator> it(reference.attributeIterator());
     for (; it != nullptr && !it->done(); it->step()) {
-        if (const auto* held = AcDbAttribute::cast(it->entity())) {
-            if (!held->isInvisible())
-                return true;
+        // A reference that is no database's (a piece of a block) holds its attributes itself.
+        if (auto* held = AcDbAttribute::cast(it->entity())) {
+            if (!held->isInvisible() && !visit(*held))
+                return;
             continue;
         }
         AcDbAttribute* attribute = nullptr;
         if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk)
             continue;
-        const bool visible = !attribute->isInvisible();
+        const bool goOn = attribute->isInvisible() || visit(*attribute);
         attribute->close();
-        if (visible)
-            return true;
+        if (!goOn)
+            return;
     }
-    return false;
+}
+
+// Whether the reference has an attribute that is not invisible.
+bool HasVisibleAttribute(const AcDbBlockReference& reference) {
+    bool found = false;
+    VisitVisibleAttributes(reference, [&found](AcDbAttribute&) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 } // namespace
@@ -174,21 +184,12 @@ void DrawnWalk::WalkReference(const AcDbBlockReference& reference) {
         WalkBlock(reference.blockTableRecord());
     }
     --m_depth;
-    std::unique_ptr<AcDbObjectIterator> it(reference.attributeIterator());
-    for (; it != nullptr && !it->done() && !Stopped(); it->step()) {
-        // A reference that is no database's (a piece of a block) holds its attributes itself.
-        if (auto* held = AcDbAttribute::cast(it->entity())) {
-            if (!held->isInvisible())
-                DrawAttribute(*held, reference);
-            continue;
-        }
-        AcDbAttribute* attribute = nullptr;
-        if (acdbOpenObject(attribute, it->objectId(), AcDb::kForRead) != Acad::eOk)
-            continue;
-        if (!attribute->isInvisible())
-            DrawAttribute(*attribute, reference);
-        attribute->close();
-    }
+    VisitVisibleAttributes(reference, [&](AcDbAttribute& attribute) {
+        if (Stopped())
+            return false;
+        DrawAttribute(attribute, reference);
+        return true;
+    });
     LeaveReference();
 }
 
