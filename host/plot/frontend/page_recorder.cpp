@@ -43,12 +43,12 @@ void Perpendiculars(const AcGeVector3d& normal, AcGeVector3d& x, AcGeVector3d& y
     y = n.crossProduct(x).normal();
 }
 
-// What a string holds beside itself: nothing while it fits in the object.
+// What a string holds beside itself: nothing while it fits in the object (as an empty one does).
 template <class String> std::size_t HeldBytes(const String& text) {
-    const auto* object = reinterpret_cast<const char*>(&text);
-    const auto* data = reinterpret_cast<const char*>(text.data());
-    const bool inside = data >= object && data < object + sizeof(text);
-    return inside ? 0 : (text.capacity() + 1) * sizeof(typename String::value_type) + kPerAllocation;
+    static const std::size_t inObject = String().capacity();
+    return text.capacity() <= inObject
+               ? 0
+               : (text.capacity() + 1) * sizeof(typename String::value_type) + kPerAllocation;
 }
 
 template <class T> std::size_t HeldBytes(const std::vector<T>& items) {
