@@ -146,7 +146,7 @@ void DrawnWalk::WalkBlock(AcDbObjectId blockId) {
     }
     block->close();
     for (const AcDbObjectId& id : ids) {
-        if (Stopped())
+        if (Step())
             return;
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
@@ -185,7 +185,7 @@ void DrawnWalk::WalkReference(const AcDbBlockReference& reference) {
     }
     --m_depth;
     VisitVisibleAttributes(reference, [&](AcDbAttribute& attribute) {
-        if (Stopped())
+        if (Step())
             return false;
         DrawAttribute(attribute, reference);
         return true;
@@ -219,12 +219,21 @@ void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcD
                               along[axis], window->minPoint()[axis], window->maxPoint()[axis], from, to);
         }
         for (int column = from; column <= to; ++column) {
-            if (Stopped())
+            if (Step())
                 return;
             PlaceCopy(array.copyTransform(column, row));
             WalkBlock(array.blockTableRecord());
         }
     }
+}
+
+bool DrawnWalk::Step() {
+    if (m_visited >= m_workBound) {
+        m_reachedWorkBound = true;
+        return true;
+    }
+    ++m_visited;
+    return Stopped();
 }
 
 bool DrawnWalk::BlockShowsAnything(AcDbObjectId blockId, int& budget) {

@@ -14,6 +14,8 @@
 #include "host/ge/matrix3d.h"
 #include "host/ge/point2d.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 class AcDbAttribute;
@@ -36,6 +38,13 @@ public:
     // One entity as it draws at the current level: Shows() decides whether it does; a block
     // reference is walked into, anything else handed to Draw().
     void WalkEntity(AcDbEntity& entity);
+
+    // The walk's work bound: how many entities and copies it may visit in all (none by default).
+    // A walk that reaches it ends as a stop does, and ReachedWorkBound() tells that what it did not
+    // visit was left out.
+    void SetWorkBound(std::uint64_t visits) { m_workBound = visits; }
+    std::uint64_t Visited() const { return m_visited; }
+    bool ReachedWorkBound() const { return m_reachedWorkBound; }
 
 protected:
     // How many references deep the current level is (0: the walk's first level).
@@ -70,8 +79,14 @@ private:
     // Whether anything of the block shows at the current level (entered): an array whose block
     // shows nothing is passed over whatever its size.
     bool BlockShowsAnything(AcDbObjectId blockId, int& budget);
+    // Counts one entity or copy about to be visited; whether the walk ends instead (its bound
+    // reached, or its client stops it).
+    bool Step();
 
     int m_depth = 0;
+    std::uint64_t m_visited = 0;
+    std::uint64_t m_workBound = std::numeric_limits<std::uint64_t>::max();
+    bool m_reachedWorkBound = false;
 };
 
 // The box, x and y in a level's coordinates, of the points that an affine map of the plane takes
