@@ -157,7 +157,7 @@ int Prompted(host::SelectionQuery& query, const ACHAR* prompt, bool single, std:
                 }
                 found = query.Fence(points);
             } else if (word == CString("ALL")) {
-                found = query.Displayed();
+                found = query.AllOfSpace();
             } else if (word == CString("L")) {
                 if (AcDbObjectId last = host::LastEntity(*WorkingDatabase());
                     !last.isNull() && !last.isErased())

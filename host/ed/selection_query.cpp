@@ -497,10 +497,4 @@ AcDbObjectIdArray SelectionQuery::All() {
     return result;
 }
 
-AcDbObjectIdArray SelectionQuery::Displayed() {
-    const AcDbExtents box = m_views.VisibleDcsBox();
-    const AcGeMatrix3d dcsToUcs = m_views.UcsToWorld().inverse() * m_views.DcsToWorld();
-    return Window(dcsToUcs * box.minPoint(), dcsToUcs * box.maxPoint(), true);
-}
-
 } // namespace host

@@ -35,8 +35,9 @@ public:
     AcDbObjectId Pick(const AcGePoint3d& point, int pickBoxPixels);
     // Every entity of every space (frozen and off layers included, erased ones not).
     AcDbObjectIdArray All();
-    // The displayed entities of the current space.
-    AcDbObjectIdArray Displayed();
+    // ALL at the selection prompt: every entity of the current space that is not on a frozen layer
+    // (also on layers that are off, and outside the view), in draw order (selection_all.cpp).
+    AcDbObjectIdArray AllOfSpace();
     // The user pressed Esc while an entity was drawn for a test: the answer was given up.
     bool Broken() const { return m_broken; }
 
