@@ -60,6 +60,11 @@ bool OnRealDisplay() {
 
 void QuietQtMessages() {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        // The path library tells of the runtime folder (XDG_RUNTIME_DIR unset, of the wrong owner or
+        // mode, or a folder it cannot make) as a critical message, though nothing of the host's
+        // lives there: that note stays quiet too.
+        if (message.startsWith(QStringLiteral("QStandardPaths: ")))
+            return;
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "Qt: %s\n", message.toUtf8().constData());
     });

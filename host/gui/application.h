@@ -16,9 +16,10 @@ void PumpMessages();
 // Whether windows show on a real display (X11, Wayland), not on the offscreen platform.
 bool OnRealDisplay();
 
-// Keeps Qt's own debug, information and warning messages ("QStandardPaths: XDG_RUNTIME_DIR not
-// set", platform notes) off the standard streams; critical and fatal ones still reach standard
-// error. The console host calls it: its output is the command line's.
+// Keeps Qt's own debug, information and warning messages (platform notes) and every note of Qt's
+// path library ("QStandardPaths: ...", about the runtime folder) off the standard streams; other
+// critical and fatal messages still reach standard error. The console host calls it: its output is
+// the command line's.
 void QuietQtMessages();
 
 // Raises a top-level window (where the platform stacks windows: not offscreen, where Qt would only

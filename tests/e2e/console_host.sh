@@ -7,7 +7,8 @@
 #             steps are one line redrawn in place ("\r", erase to the end of the line) and wiped
 #             before the command line goes on.
 #   quiet     with XDG_RUNTIME_DIR unset, neither Qt's runtime-folder note nor "This plugin does
-#             not support raise()" reaches either stream.
+#             not support raise()" reaches either stream; nor does the note that the runtime folder
+#             XDG_RUNTIME_DIR names cannot be made, on LINE drawn on the same drawing.
 #   menu      dialog 806's right-click menu, answered through the dialog itself, runs its three
 #             reports while the command line waits for the next line: the paper statistics, the
 #             file list and the catalogue of the four sheets of frame_batch.dxf, read back with
@@ -37,6 +38,12 @@ grep -q '^\[计算图框\.*\] [0-9]*/10$' "$work/log/err.txt" || fail "no step o
 grep -q '\[批打印至文件\]\|\[计算图框' "$work/log/out.txt" && fail "progress reached the command line's output"
 grep -q 'XDG_RUNTIME_DIR\|QStandardPaths\|does not support' "$work/log/out.txt" "$work/log/err.txt" &&
   fail "Qt's own notes reached the output: $(grep -h 'XDG_RUNTIME_DIR\|QStandardPaths\|does not support' "$work/log/"*.txt)"
+printf '%s\n' LINE 0,0 10,10 '' >"$work/line.txt"
+(cd "$work/log" && XDG_RUNTIME_DIR="$work/missing/runtime" QT_QPA_PLATFORM=offscreen \
+  "$host" --console --script "$work/line.txt" grid.dxf </dev/null >line-out.txt 2>line-err.txt) ||
+  { cat "$work/log/line-out.txt" "$work/log/line-err.txt"; fail "LINE failed"; }
+grep -q 'QStandardPaths\|runtime' "$work/log/line-out.txt" "$work/log/line-err.txt" &&
+  fail "the runtime folder's note reached the output: $(cat "$work/log/line-"*.txt)"
 
 # The same batch on a terminal.
 if command -v script >/dev/null; then
