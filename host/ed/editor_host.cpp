@@ -2,6 +2,7 @@
 
 #include "host/db/database.h"
 #include "host/db/entities/image_probe.h"
+#include "host/db/entities/list_output.h"
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
@@ -42,6 +43,9 @@ EditorHost::EditorHost() {
     RegisterBuiltinCommands(*this);
     RegisterEditingCommands(*this);
     SetWriteCheck([this](const AcDbDatabase& db) { return CheckDocumentWrite(db); });
+    // What LIST shows of an entity goes to the command line, in the window too.
+    host::ent::SetListWriter(
+        [](const std::string& line) { TheCommandLine().Write(CString("\n") + CString::FromUtf8(line)); });
 }
 
 EditorHost::~EditorHost() {
@@ -51,6 +55,7 @@ EditorHost::~EditorHost() {
     // What the plot engine registered for this host's life (host/plot's RegisterPlotCommands).
     acdbHostApplicationServices()->registerPlotSettingsValidator(nullptr);
     host::ent::SetImageFileReader(nullptr);
+    host::ent::SetListWriter(nullptr);
     m_registry.remove(ACRX_COMMAND_DOCK);
     m_registry.remove(ACRX_T("AcEditor"));
     g_current = nullptr;

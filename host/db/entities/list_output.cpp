@@ -3,10 +3,28 @@
 #include "host/base/code_page.h"
 #include "host/db/entity.h"
 
+#include <atomic>
 #include <charconv>
 #include <iostream>
 
 namespace host::ent {
+
+namespace {
+
+std::atomic<ListWriter> gWriter{nullptr};
+
+void WriteLine(const std::string& line) {
+    if (const ListWriter writer = gWriter.load())
+        writer(line);
+    else
+        std::cout << line << "\n";
+}
+
+} // namespace
+
+void SetListWriter(ListWriter writer) {
+    gWriter = writer;
+}
 
 std::string FormatNumber(double value) {
     char buffer[64];
@@ -15,20 +33,20 @@ std::string FormatNumber(double value) {
 }
 
 void ListHeader(const AcDbEntity& entity, std::string_view kind) {
-    std::cout << kind << "  Layer: \"" << entity.layer().ToUtf8() << "\"\n";
+    WriteLine(std::string(kind) + "  Layer: \"" + entity.layer().ToUtf8() + "\"");
 }
 
 void ListPoint(std::string_view label, const AcGePoint3d& point) {
-    std::cout << "  " << label << " X=" << FormatNumber(point.x) << "  Y=" << FormatNumber(point.y)
-              << "  Z=" << FormatNumber(point.z) << "\n";
+    WriteLine("  " + std::string(label) + " X=" + FormatNumber(point.x) + "  Y=" + FormatNumber(point.y) +
+              "  Z=" + FormatNumber(point.z));
 }
 
 void ListValue(std::string_view label, double value) {
-    std::cout << "  " << label << " " << FormatNumber(value) << "\n";
+    WriteLine("  " + std::string(label) + " " + FormatNumber(value));
 }
 
 void ListText(std::string_view label, std::u16string_view text) {
-    std::cout << "  " << label << " \"" << Utf16ToUtf8(text) << "\"\n";
+    WriteLine("  " + std::string(label) + " \"" + Utf16ToUtf8(text) + "\"");
 }
 
 } // namespace host::ent

@@ -1,5 +1,6 @@
 #pragma once
-// The lines that list() writes for an entity, numbers in the C locale.
+// The lines that list() writes for an entity, numbers in the C locale. They go to the command
+// line: the editor installs its writer (host::EditorHost); without one they go to standard output.
 
 #include "host/ge/point3d.h"
 
@@ -9,6 +10,10 @@
 class AcDbEntity;
 
 namespace host::ent {
+
+// Takes each line list() writes (UTF-8, without its line end); null: standard output.
+using ListWriter = void (*)(const std::string& line);
+void SetListWriter(ListWriter writer);
 
 std::string FormatNumber(double value);
 // "<KIND>  Layer: <name>" and the space line.
