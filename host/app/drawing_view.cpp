@@ -4,7 +4,7 @@
 #include "host/db/entity.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
-#include "host/ed/drawn_as_shown.h"
+#include "host/db/undo_record.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/user_break.h"
 #include "host/plot/backends/cairo_page.h"
@@ -28,15 +28,9 @@ constexpr host::plot::PageRgb kPaper = 0xFFFFFF;
 constexpr double kDragPixels = 4.0;
 // The wheel's zoom per notch.
 constexpr double kWheelZoom = 1.25;
-// The most segments one highlight paints (a pass of its halo or of its dashes).
-constexpr std::size_t kMostHighlightSegments = 200'000;
-// What the waiting selection holds: a light amber halo with dark dashes along its middle.
-const QColor kSelectionHalo(255, 196, 64);
-const QColor kSelectionDash(20, 20, 20);
-
 // Page millimetres are image pixels: the page is the image.
 host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int height,
-                          const std::function<bool()>& stopRequested) {
+                          const std::function<bool()>& stopRequested, host::plot::DrawNotes& notes) {
     host::plot::Page page;
     page.widthMm = width;
     page.heightMm = height;
@@ -60,7 +54,7 @@ host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int hei
     options.windowClip.push_back(std::move(clip));
     options.stopRequested = stopRequested;
     const bool model = db.tilemode();
-    host::plot::DrawSpace(db, model ? db.modelSpaceId() : db.paperSpaceId(), !model, options, page);
+    notes = host::plot::DrawSpace(db, model ? db.modelSpaceId() : db.paperSpaceId(), !model, options, page);
     return page;
 }
 
@@ -98,44 +92,20 @@ QColor ColourOf(const DrawnPrimitive& primitive) {
     return shown == QColor(Qt::white) ? QColor(Qt::black) : shown;
 }
 
-// Hands each primitive's segments over as it is drawn and keeps nothing; the walk ends once
-// `most` segments were painted, so that the paint of a selection of any size ends (the highlight of
-// one drawing more shows in part).
-class SegmentPainter : public RecordingWorldDraw {
-public:
-    SegmentPainter(std::function<void(const Segment&)> paint, std::size_t most)
-        : m_paint(std::move(paint)), m_left(most) {}
-
-    Adesk::Boolean regenAbort() const override { return m_left == 0; }
-
-protected:
-    void Recorded() override {
-        for (const DrawnPrimitive& primitive : Primitives())
-            for (const Segment& segment : PrimitiveSegments(primitive)) {
-                if (m_left == 0)
-                    break;
-                m_paint(segment);
-                --m_left;
-            }
-        Clear();
-    }
-
-private:
-    std::function<void(const Segment&)> m_paint;
-    std::size_t m_left;
-};
-
 } // namespace
 
-QImage RenderCurrentView(EditorHost& host, int width, int height,
-                         const std::function<bool()>& stopRequested) {
+QImage RenderCurrentView(EditorHost& host, int width, int height, const std::function<bool()>& stopRequested,
+                         host::plot::DrawNotes* notes) {
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     AcApDocument* doc = host.documents().curDocument();
     if (doc == nullptr || doc->database() == nullptr)
         return image;
+    host::plot::DrawNotes drawn;
     const host::plot::Page page =
-        ViewPage(host, *doc->database(), image.width(), image.height(), stopRequested);
+        ViewPage(host, *doc->database(), image.width(), image.height(), stopRequested, drawn);
+    if (notes != nullptr)
+        *notes = std::move(drawn);
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
                                             static_cast<int>(image.bytesPerLine()));
@@ -184,6 +154,45 @@ DrawingView::DrawingView(EditorHost& host, QWidget* parent) : QWidget(parent), m
     setCursor(Qt::CrossCursor);
 }
 
+bool DrawingView::Shown::operator==(const Shown& other) const {
+    for (unsigned row = 0; row < 4; ++row)
+        for (unsigned column = 0; column < 4; ++column)
+            if (dcsToWorld(row, column) != other.dcsToWorld(row, column))
+                return false;
+    return document == other.document && database == other.database && changes == other.changes &&
+           regenerations == other.regenerations && model == other.model && paperSpace == other.paperSpace &&
+           center.x == other.center.x && center.y == other.center.y && height == other.height &&
+           size == other.size;
+}
+
+DrawingView::Shown DrawingView::Showing() {
+    Shown shown;
+    AcApDocument* doc = m_host.documents().curDocument();
+    AcDbDatabase* db = doc != nullptr ? doc->database() : nullptr;
+    shown.document = doc;
+    shown.database = db;
+    if (db != nullptr) {
+        shown.changes = host::ChangeCount(*db);
+        shown.model = db->tilemode();
+        shown.paperSpace = db->paperSpaceId();
+    }
+    shown.regenerations = m_host.Regenerations();
+    const ViewState& view = m_host.views().Current();
+    shown.center = view.center;
+    shown.height = view.height;
+    shown.dcsToWorld = m_host.views().DcsToWorld();
+    shown.size = size();
+    return shown;
+}
+
+void DrawingView::FollowWidget() {
+    // The view's width and the screen size follow the window, so that picks, windows and what the
+    // view shows agree with what the person sees.
+    ViewState& view = m_host.views().Current();
+    view.width = view.height * std::max(width(), 1) / std::max(height(), 1);
+    m_host.sysVars().SetInternal(CString("SCREENSIZE"), AcGePoint3d(width(), height(), 0.0));
+}
+
 void DrawingView::Refresh() {
     // The drawing under way looks at the keyboard and the window's events meanwhile: a view
     // changed then is drawn once it has stopped.
@@ -192,22 +201,78 @@ void DrawingView::Refresh() {
         return;
     }
     m_rendering = true;
+    // Esc pressed meanwhile is left for the command that may be running: it stops too.
+    const unsigned presses = m_host.keys().EscPresses();
+    const std::function<bool()> stopRequested = [this, presses] {
+        return m_renderAgain || host::EscPresses() != presses;
+    };
+    std::vector<CString> told;
     do {
         m_renderAgain = false;
-        // The view's width and the screen size follow the window, so that picks, windows and what
-        // the view shows agree with what the person sees.
-        ViewState& view = m_host.views().Current();
-        view.width = view.height * std::max(width(), 1) / std::max(height(), 1);
-        m_host.sysVars().SetInternal(CString("SCREENSIZE"), AcGePoint3d(width(), height(), 0.0));
-        // Esc pressed meanwhile is left for the command that may be running: it stops too.
-        const unsigned presses = m_host.keys().EscPresses();
-        m_image = RenderCurrentView(m_host, width(), height(), [this, presses] {
-            return m_renderAgain || host::EscPresses() != presses;
-        });
-        ++m_renders;
+        FollowWidget();
+        const Shown now = Showing();
+        bool escaped = false;
+        if (!m_shown || !(*m_shown == now)) {
+            host::plot::DrawNotes notes;
+            m_image = RenderCurrentView(m_host, width(), height(), stopRequested, &notes);
+            ++m_drawings;
+            if (m_renderAgain)
+                continue;
+            m_shown = now;
+            escaped = notes.stopped;
+            if (escaped)
+                told.push_back(CString("已按 Esc 键中断视图的绘制，视图只显示已画出的部分。"));
+            for (const std::string& note : notes.leftOut)
+                told.push_back(CString("视图：") + CString::FromUtf8(note));
+        }
+        UpdateHighlight(escaped, stopRequested, told);
     } while (m_renderAgain);
     m_rendering = false;
+    Tell(told);
     update();
+}
+
+void DrawingView::UpdateHighlight(bool escaped, const std::function<bool()>& stopRequested,
+                                  std::vector<CString>& told) {
+    const InputRequest request = m_host.processor().Request();
+    if (request.kind != InputRequest::Kind::Selection || request.selected == nullptr ||
+        request.selected->empty()) {
+        m_highlight.reset();
+        return;
+    }
+    const std::vector<AcDbObjectId>& ids = *request.selected;
+    if (m_highlight && m_highlight->ids == ids && m_highlight->drawing == m_drawings)
+        return;
+    if (escaped) {
+        m_highlight = Highlight{ids, m_drawings, ViewHighlight{}};
+        return;
+    }
+    ViewHighlight drawn = DrawViewHighlight(m_host, size(), ids, stopRequested);
+    ++m_highlights;
+    if (m_renderAgain) {
+        m_highlight.reset();
+        return;
+    }
+    if (drawn.stopped)
+        told.push_back(CString("已按 Esc 键中断选择集的亮显，只亮显了一部分。"));
+    if (drawn.bounded) {
+        CString line;
+        line.Format(CString("视图：选择集的亮显已达上限（每遍 %d 段），其余部分未亮显"),
+                    static_cast<int>(kMostHighlightSegments));
+        told.push_back(line);
+    }
+    m_highlight = Highlight{ids, m_drawings, std::move(drawn)};
+}
+
+void DrawingView::Tell(const std::vector<CString>& lines) {
+    if (lines.empty())
+        return;
+    for (const CString& line : lines)
+        m_host.commandLine().Write(CString("\n") + line);
+    // The prompt that waits is the last line again: the answer is typed after it.
+    const CommandProcessor& processor = m_host.processor();
+    if (processor.PromptWaiting())
+        m_host.commandLine().WritePrompt(processor.WaitingPrompt());
 }
 
 void DrawingView::ZoomAbout(const QPointF& pixel, double factor) {
@@ -361,50 +426,12 @@ void DrawingView::PaintText(QPainter& painter, const DrawnPrimitive& text, const
 }
 
 void DrawingView::PaintSelection(QPainter& painter) {
-    const InputRequest request = m_host.processor().Request();
-    if (request.kind != InputRequest::Kind::Selection || request.selected == nullptr ||
-        request.selected->empty()) {
-        m_highlighted.reset();
+    if (!m_highlight || m_highlight->drawing != m_drawings || m_highlight->drawn.image.isNull())
         return;
-    }
-    // The highlight is drawn again only when the selection, the view or its size changed.
-    const std::vector<AcDbObjectId>& ids = *request.selected;
-    if (!m_highlighted || m_highlighted->ids != ids || m_highlighted->render != m_renders ||
-        m_highlighted->image.size() != size())
-        m_highlighted = Highlight{ids, m_renders, HighlightImage(ids)};
-    painter.drawImage(0, 0, m_highlighted->image);
-}
-
-QImage DrawingView::HighlightImage(const std::vector<AcDbObjectId>& ids) {
-    QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    // Only what lands in the view is drawn; each entity walked as the view draws it.
-    const ShownWindow seen{m_host.views().DcsToWorld().inverse(), m_host.views().VisibleDcsBox()};
-    const AcGeMatrix3d toPixel = WorldToPixel(m_host, width(), height());
-    // A halo wider than any line the view draws, dashed along its middle: a selected entity shows
-    // apart from an unselected one of any colour, blue ones too.
-    for (const QPen& pen : {QPen(kSelectionHalo, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
-                            QPen(kSelectionDash, 1, Qt::DashLine)}) {
-        painter.setPen(pen);
-        SegmentPainter drawn(
-            [&](const Segment& segment) {
-                const AcGePoint3d from = toPixel * segment.first, to = toPixel * segment.second;
-                painter.drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(to.x + 0.5, to.y + 0.5));
-            },
-            kMostHighlightSegments);
-        for (const AcDbObjectId& id : ids) {
-            if (drawn.regenAbort())
-                break;
-            AcDbEntity* entity = nullptr;
-            if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
-                continue;
-            DrawAsShown(*entity, drawn, seen);
-            entity->close();
-        }
-    }
-    return image;
+    const InputRequest request = m_host.processor().Request();
+    if (request.kind == InputRequest::Kind::Selection && request.selected != nullptr &&
+        *request.selected == m_highlight->ids)
+        painter.drawImage(0, 0, m_highlight->drawn.image);
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {

@@ -13,8 +13,11 @@
 // or a crossing (to the left), sent as "W" or "C" and its two corners; every cursor move is a
 // "::move x,y,z" (point monitors, jigs).
 
+#include "host/app/view_highlight.h"
 #include "host/base/cstring.h"
 #include "host/ed/draw_recorder.h"
+#include "host/ge/matrix3d.h"
+#include "host/ge/point2d.h"
 #include "host/ge/point3d.h"
 
 #include <QImage>
@@ -27,14 +30,19 @@
 namespace host {
 class EditorHost;
 }
+namespace host::plot {
+struct DrawNotes;
+}
 
 namespace host::app {
 
 // The image of the current view at `width` x `height` pixels: white paper, the view's height
 // filling the image's height. White alone when there is no document. `stopRequested`, asked now
 // and then while the drawing is walked, ends it early: the image holds what was drawn by then.
+// `notes`, when given, gets what the drawing left out and whether it was stopped.
 QImage RenderCurrentView(EditorHost& host, int width, int height,
-                         const std::function<bool()>& stopRequested = {});
+                         const std::function<bool()>& stopRequested = {},
+                         host::plot::DrawNotes* notes = nullptr);
 
 // The UCS point at the centre of a pixel of a view `width` x `height` pixels showing the current
 // view, and the pixel position (fractional) of a world point: what RenderCurrentView draws there.
@@ -50,11 +58,23 @@ public:
 
     DrawingView(EditorHost& host, QWidget* parent);
     void SetSender(Sender sender) { m_send = std::move(sender); }
-    // Draws the image again (after a command, on a resize, a zoom or a pan). Esc pressed meanwhile
-    // ends the drawing (the view keeps what was drawn); a zoom, pan or resize meanwhile starts it
-    // over for the new view.
+    // Brings the view up to date (before the command line waits, after a command, on a resize, a
+    // zoom or a pan). The drawing is drawn again only when what it shows changed since it was drawn
+    // last: the drawing's changes (layer states among them), the current drawing and space, the
+    // view's centre, height and direction, the widget's size, or a regeneration (REGEN). The
+    // highlight of the waiting selection is drawn again only when the selection or the drawing
+    // changed. Esc pressed meanwhile ends the drawing under way and the highlight after it: the
+    // view keeps what was drawn, the command line says that it was stopped, and the same is not
+    // drawn again until something changed; a zoom, pan or resize meanwhile starts it over for the
+    // new view. What a drawing or a highlight left out the command line says, once for each.
     void Refresh();
+    // Forgets what was drawn last, so that the next Refresh draws (a drawing is closed).
+    void ForgetShown() { m_shown.reset(); }
     const QImage& Image() const { return m_image; }
+    // How many times the drawing and the highlight were drawn so far, and the highlight shown last.
+    unsigned Drawings() const { return m_drawings; }
+    unsigned Highlights() const { return m_highlights; }
+    const ViewHighlight* LastHighlight() const { return m_highlight ? &m_highlight->drawn : nullptr; }
 
     // The current view scaled by `factor` (above 1 closer) about a pixel, which keeps its point.
     void ZoomAbout(const QPointF& pixel, double factor);
@@ -81,8 +101,31 @@ private:
     void PaintText(QPainter& painter, const DrawnPrimitive& text, const QColor& colour);
     // What the waiting selection holds: halo and dashes.
     void PaintSelection(QPainter& painter);
-    // The halo and dashes of the selection's entities over a transparent image of the view's size.
-    QImage HighlightImage(const std::vector<AcDbObjectId>& ids);
+    // The view's width and the screen size follow the widget.
+    void FollowWidget();
+    // Draws the highlight of the waiting selection when it or the drawing changed; `escaped`: Esc
+    // stopped the drawing just made, and the highlight after it is not drawn.
+    void UpdateHighlight(bool escaped, const std::function<bool()>& stopRequested,
+                         std::vector<CString>& told);
+    // Writes the lines on the command line, then the waiting prompt again below them.
+    void Tell(const std::vector<CString>& lines);
+
+    // What a drawing of the view showed: while none of it changes the view is not drawn again.
+    struct Shown {
+        const void* document = nullptr;
+        const void* database = nullptr;
+        Adesk::UInt64 changes = 0;
+        unsigned regenerations = 0;
+        bool model = true;
+        AcDbObjectId paperSpace;
+        AcGePoint2d center;
+        double height = 0.0;
+        AcGeMatrix3d dcsToWorld;
+        QSize size;
+
+        bool operator==(const Shown& other) const;
+    };
+    Shown Showing();
 
     EditorHost& m_host;
     QImage m_image;
@@ -93,16 +136,18 @@ private:
     // A drawing of the view is under way; another was asked for meanwhile.
     bool m_rendering = false;
     bool m_renderAgain = false;
-    // Counts the drawings of the view: the highlight follows them.
-    unsigned m_renders = 0;
-    // The selection highlighted last: what it held, for which drawing of the view, and its halo
-    // and dashes as drawn over the view (an image of the view's size, whatever the selection holds).
+    // What the drawing shown last showed (none before the first).
+    std::optional<Shown> m_shown;
+    unsigned m_drawings = 0;
+    unsigned m_highlights = 0;
+    // The selection highlighted last: what it held, over which drawing of the view, and its halo
+    // and dashes as drawn (an image of the view's size, whatever the selection holds).
     struct Highlight {
         std::vector<AcDbObjectId> ids;
-        unsigned render = 0;
-        QImage image;
+        unsigned drawing = 0;
+        ViewHighlight drawn;
     };
-    std::optional<Highlight> m_highlighted;
+    std::optional<Highlight> m_highlight;
 };
 
 } // namespace host::app

@@ -82,6 +82,8 @@ private:
     public:
         explicit DocumentWatcher(MainWindow& window) : m_window(window) {}
         void documentBecameCurrent(AcApDocument*) override { m_window.UpdateTitle(); }
+        // Another drawing may take the closing one's place in memory: the view draws anew.
+        void documentToBeDestroyed(AcApDocument*) override { m_window.m_view->ForgetShown(); }
 
     private:
         MainWindow& m_window;

@@ -56,8 +56,14 @@ public:
     // The current space of the working drawing as a regeneration (REGEN, ZOOM, DRAWORDER) shows
     // it: drawn when looked at after one, since the console host has no view that would show it.
     RecordingWorldDraw& displayGraphics();
-    // A regeneration: the display is drawn anew when next looked at.
-    void RegenerateDisplay() { m_displayStale = true; }
+    // A regeneration: the display is drawn anew when next looked at, and the windowed host's view
+    // is drawn anew even when nothing it shows changed.
+    void RegenerateDisplay() {
+        m_displayStale = true;
+        ++m_regenerations;
+    }
+    // How many regenerations there were so far.
+    unsigned Regenerations() const { return m_regenerations; }
     // The commands U and UNDO can take back, per document.
     UndoHistory& undo() { return m_undo; }
     // Help files registered for commands (acedSetFunHelp).
@@ -130,6 +136,7 @@ private:
     RecordingWorldDraw m_transient{true};
     RecordingWorldDraw m_display;
     bool m_displayStale = false;
+    unsigned m_regenerations = 0;
     UndoHistory m_undo{*this};
     HelpFiles m_help;
     // CVPORT set per document and layout.

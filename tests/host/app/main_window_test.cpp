@@ -6,6 +6,7 @@
 #include "host/db/entities/circle.h"
 #include "host/db/entities/leader.h"
 #include "host/db/entities/line.h"
+#include "host/db/entities/polyline.h"
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
@@ -46,6 +47,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -201,6 +203,14 @@ protected:
     void Key(QWidget* target, Qt::Key key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(target, &press);
+    }
+    // Esc, as a person presses it while the view or its highlight is drawn: at every third look at
+    // the keyboard (until host::SetUserBreakPump(nullptr)).
+    void PressEscWhileDrawing() {
+        host::SetUserBreakPump([this, pumped = 0]() mutable {
+            if (++pumped % 3 == 0)
+                m_host->keys().Press(VK_ESCAPE, 0x1B);
+        });
     }
     // Closes the window and lets the command processor read everything entered.
     void CloseAndRun() {
@@ -1101,6 +1111,183 @@ TEST_F(MainWindowTest, EscStopsALongDrawingOfTheView) {
     EXPECT_GE(pumped, 3);
     EXPECT_GT(Drawn(m_window->View()->Image()), 0);
     EXPECT_EQ(acedUsrBrk(), 1);
+}
+
+// A wheel notch zooming in about the view's centre, as a person turns the wheel.
+void WheelNotch(QWidget* view) {
+    const QPointF centre(view->width() / 2.0, view->height() / 2.0);
+    QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+}
+
+// How often the text occurs in the window's command line.
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Before each prompt the view is brought up to date, and drawn only when what it shows changed.
+TEST_F(MainWindowTest, BeforeAPromptTheViewIsDrawnOnlyWhenWhatItShowsChanged) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a command that asks", [this] { Type("hello"); }, false},
+        {"its answer", [this] { Type("张三"); }, false},
+        {"an unknown command", [this] { Type("FROBNICATE"); }, false},
+        {"LINE", [this] { Type("LINE"); }, false},
+        {"its first point", [this] { Type("0,0"); }, false},
+        {"a segment drawn", [this] { Type("10,10"); }, true},
+        {"Enter ending LINE", [this] { Type(""); }, false},
+        {"a selection prompt", [this] { Type("LIST"); }, false},
+        {"a selection made", [this] { Type("L"); }, false},
+        {"the selection ended", [this] { Type(""); }, false},
+        {"a layer turned off, then a prompt",
+         [this, db] {
+             {
+                 AcAxDocLock lock(db);
+                 AcDbLayerTableRecord* layer = nullptr;
+                 ASSERT_EQ(acdbOpenObject(layer, db->layerZero(), AcDb::kForWrite), Acad::eOk);
+                 layer->setIsOff(true);
+                 layer->close();
+             }
+             Type("hello");
+         },
+         true},
+        {"the answer", [this] { Type("李四"); }, false},
+        {"REGEN", [this] { Type("REGEN"); }, true},
+        {"a zoom", [this] { WheelNotch(m_window->View()); }, true},
+        {"a command after the zoom", [this] { Type("hello"); }, false},
+        {"its answer", [this] { Type("王五"); }, false},
+    };
+    std::vector<std::function<void()>> steps;
+    std::vector<unsigned> before(std::size(cases)), after(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        steps.push_back([&, i] {
+            if (i > 0)
+                after[i - 1] = m_window->View()->Drawings();
+            before[i] = m_window->View()->Drawings();
+            cases[i].act();
+        });
+    steps.push_back([&] { after.back() = m_window->View()->Drawings(); });
+    RunWhile(steps);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(after[i] - before[i], cases[i].drawn ? 1u : 0u) << cases[i].what;
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"hello 张三", "hello 李四", "hello 王五"}));
+}
+
+// A drawing of the view stopped by Esc is not started over for the same view: the next prompts
+// leave it as it is; a zoom draws again.
+TEST_F(MainWindowTest, EscStopsADrawingOfTheViewAndTheDrawingsThatWouldFollowIt) {
+    AddBillionCopies(m_host->documents().curDocument()->database());
+    Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
+    PressEscWhileDrawing();
+    std::vector<unsigned> drawings;
+    const auto count = [&] { drawings.push_back(m_window->View()->Drawings()); };
+    RunWhile({count, [this] { Type("hello"); }, count, [this] { Type("王五"); }, count,
+              [this] { WheelNotch(m_window->View()); }, count});
+    host::SetUserBreakPump(nullptr);
+    ASSERT_EQ(drawings.size(), 4u);
+    EXPECT_EQ(drawings[1], drawings[0]);
+    EXPECT_EQ(drawings[2], drawings[0]);
+    EXPECT_EQ(drawings[3], drawings[0] + 1);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"hello 王五"});
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    // Said once for each drawing stopped: the first one and the zoom's.
+    EXPECT_EQ(Occurrences(output, "已按 Esc 键中断视图的绘制，视图只显示已画出的部分。"), 2) << output;
+    EXPECT_GT(Drawn(m_window->View()->Image()), 0);
+}
+
+// The view draws what it can of left_out.dxf (tests/fixtures/make_left_out_fixture.py) and says
+// what it left out once for each drawing: not again at the next prompts, again after a zoom.
+TEST_F(MainWindowTest, TheViewSaysWhatItLeftOutOnceForEachDrawing) {
+    std::filesystem::copy_file(QUORLIN_FIXTURES "/left_out.dxf", m_dir / "left_out.dxf");
+    Acad::ErrorStatus status = Acad::eOk;
+    ASSERT_NE(m_host->documents().Open(CString::FromUtf8((m_dir / "left_out.dxf").string()), status),
+              nullptr);
+    Look(*m_host, m_window->View(), AcGePoint2d(210, 148.5), 320);
+    RunWhile({[this] { Type("hello"); }, [this] { WheelNotch(m_window->View()); }, [this] { Type("赵六"); },
+              [this] { Type("hello"); }, [this] { Type("孙七"); }});
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "\n视图：有块参照嵌套超过 32 层，更深层的内容未画出\n"), 2) << output;
+    EXPECT_EQ(Occurrences(output, "\n视图：图像文件缺失或无法读取，未画出：missing_picture.png\n"), 2)
+        << output;
+    // The prompt that waited while the zoom drew is shown again below the notes.
+    EXPECT_NE(output.find("未画出：missing_picture.png\n你的名字: 赵六"), std::string::npos) << output;
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"hello 赵六", "hello 孙七"}));
+    EXPECT_GT(Drawn(m_window->View()->Image()), 500);
+}
+
+// The highlight of a selection of a billion copies ends at Esc, shows what it painted, says that
+// it was stopped, and is not drawn again for the same selection.
+TEST_F(MainWindowTest, EscStopsTheHighlightOfASelection) {
+    AddBillionCopies(m_host->documents().curDocument()->database());
+    Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
+    PressEscWhileDrawing();
+    std::optional<host::app::ViewHighlight> stopped;
+    unsigned highlights = 0;
+    int halo = 0;
+    RunWhile({[this] { m_host->processor().Queue(CString("PICK ")); }, [this] { Type("L"); },
+              [&] {
+                  if (const host::app::ViewHighlight* shown = m_window->View()->LastHighlight())
+                      stopped = *shown;
+                  highlights = m_window->View()->Highlights();
+                  halo = CountColour(m_window->View()->grab().toImage(), qRgb(255, 196, 64));
+                  // A pick that finds nothing leaves the selection, and its highlight, as they are.
+                  Type("-1e9,-1e9");
+              },
+              [&] { highlights = m_window->View()->Highlights() - highlights; }, [this] { Type(""); }});
+    host::SetUserBreakPump(nullptr);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"selected 1"});
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(stopped->stopped);
+    EXPECT_LT(stopped->segments[0], host::app::kMostHighlightSegments);
+    EXPECT_EQ(stopped->segments[1], 0u);
+    EXPECT_GT(halo, 0);
+    EXPECT_EQ(highlights, 0u);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "已按 Esc 键中断选择集的亮显，只亮显了一部分。"), 1) << output;
+}
+
+// A polyline of 250,000 short segments zigzagging over a small square in the view: each pass of
+// its highlight would draw them all; it paints 200,000, says so and still shows the selection.
+TEST_F(MainWindowTest, EachPassOfAHighlightEndsAtItsBoundAndTheHighlightStillShows) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    {
+        AcAxDocLock lock(db);
+        auto* zigzag = new AcDbPolyline();
+        for (unsigned i = 0; i <= 250'000; ++i)
+            ASSERT_EQ(zigzag->addVertexAt(
+                          i, AcGePoint2d(1e6 + (i % 500) * 0.06, 1e6 + (i / 500) * 0.06 + (i % 2) * 0.03)),
+                      Acad::eOk);
+        dxf_test::Append(db->modelSpaceId(), zigzag);
+    }
+    Look(*m_host, m_window->View(), AcGePoint2d(1e6 + 15, 1e6 + 15), 40);
+    std::optional<host::app::ViewHighlight> shown;
+    int halo = 0;
+    RunWhile({[this] { m_host->processor().Queue(CString("PICK ")); }, [this] { Type("L"); },
+              [&] {
+                  if (const host::app::ViewHighlight* last = m_window->View()->LastHighlight())
+                      shown = *last;
+                  halo = CountColour(m_window->View()->grab().toImage(), qRgb(255, 196, 64));
+              },
+              [this] { Type(""); }});
+    EXPECT_EQ(g_calls, std::vector<std::string>{"selected 1"});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->segments[0], host::app::kMostHighlightSegments);
+    EXPECT_EQ(shown->segments[1], host::app::kMostHighlightSegments);
+    EXPECT_TRUE(shown->bounded);
+    EXPECT_FALSE(shown->stopped);
+    EXPECT_GT(halo, 1000);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "视图：选择集的亮显已达上限（每遍 200000 段），其余部分未亮显"), 1)
+        << output;
 }
 
 TEST_F(MainWindowTest, ListWritesOnTheWindowsCommandLine) {
