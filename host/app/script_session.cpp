@@ -1,5 +1,6 @@
 #include "host/app/script_session.h"
 
+#include "host/app/break_pump.h"
 #include "host/app/dialog_actions.h"
 #include "host/app/directive_words.h"
 #include "host/app/modal_hook.h"
@@ -73,8 +74,9 @@ void ScriptSession::Install() {
         AddDirective(word);
     host::gui::SetScriptAnswers(this);
     host::gui::SetPendingInput([this]() { return TakePumpedLine(); });
-    // A long piece of work that looks for Esc (acedUsrBrk) takes the script's "::key" lines meanwhile.
-    host::SetUserBreakPump(host::gui::DispatchWaitingMessages);
+    // A long piece of work that looks for Esc (acedUsrBrk) takes the script's "::key" lines meanwhile,
+    // and a "::dialog N key Esc" line for the command's dialog stops it too.
+    InstallBreakPump(m_host);
     m_hook = std::make_unique<ModalHook>([this](CDialog* dialog) { StepModal(dialog); });
 }
 

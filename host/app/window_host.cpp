@@ -1,11 +1,11 @@
 #include "host/app/window_host.h"
 
+#include "host/app/break_pump.h"
 #include "host/app/main_window.h"
 #include "host/app/module_commands.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/user_break.h"
 #include "host/gui/application.h"
-#include "host/gui/main_window.h"
 #include "host/gui/message_box.h"
 #include "host/os/shell_execute.h"
 #include "host/plot/plot_command.h"
@@ -80,8 +80,9 @@ int RunWindowHost(const ConsoleOptions& options) {
     window.CommandInput()->setFocus(Qt::ActiveWindowFocusReason);
     Start(host, options);
     host.processor().SetInput(window.Input());
-    // Esc typed while a command works reaches the key watcher when a long loop looks for it.
-    host::SetUserBreakPump(host::gui::DispatchWaitingMessages);
+    // Esc typed while a command works reaches the key watcher when a long loop looks for it, Esc
+    // pressed in the command's dialog too.
+    InstallBreakPump(host);
     host.processor().Run();
     host::SetUserBreakPump(nullptr);
     host.modules().UnloadAll();

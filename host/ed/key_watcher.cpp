@@ -21,10 +21,8 @@ bool KeyWatcher::Remove(AcedWatchWinMsgFn fn) {
 }
 
 void KeyWatcher::Press(UINT virtualKey, wchar_t character) {
-    if (virtualKey == VK_ESCAPE) {
-        m_break = true;
-        ++m_escPresses;
-    }
+    if (virtualKey == VK_ESCAPE)
+        NoteEscape();
     const std::vector<AcedWatchWinMsgFn> snapshot = m_watchers;
     MSG msg{};
     msg.message = WM_KEYDOWN;

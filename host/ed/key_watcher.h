@@ -23,6 +23,12 @@ public:
     bool Remove(AcedWatchWinMsgFn fn);
     // Sends the key-down (and character) messages to every watcher.
     void Press(UINT virtualKey, wchar_t character);
+    // Esc pressed where the watchers do not see it (in a running command's dialog): noted for the
+    // user's break and counted, as a press of it is.
+    void NoteEscape() {
+        m_break = true;
+        ++m_escPresses;
+    }
     void SetHeld(UINT virtualKey, bool held);
     bool Held(UINT virtualKey) const { return m_held.contains(virtualKey); }
     // Whether Esc was pressed since the break was last taken or forgotten (acedUsrBrk).

@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace host::gui {
 namespace {
@@ -46,7 +47,22 @@ PumpState& Pump() {
     return state;
 }
 
+DialogEscapeListener& EscapeListener() {
+    static DialogEscapeListener listener;
+    return listener;
+}
+
 } // namespace
+
+DialogEscapeListener SetDialogEscapeListener(DialogEscapeListener listener) {
+    return std::exchange(EscapeListener(), std::move(listener));
+}
+
+void detail::HearDialogEscape() {
+    // A copy: the listener may set another while it runs.
+    if (const DialogEscapeListener listener = EscapeListener())
+        listener();
+}
 
 void SetMainWindowWidget(QWidget* widget) {
     MainWindowState& main = Main();

@@ -50,4 +50,11 @@ void SetPendingInput(PendingInput source);
 // Dispatches every message waiting (PeekMessage until none is left), as a long loop's pump does.
 void DispatchWaitingMessages();
 
+// Hears Esc pressed in a dialog (its key-down, before the dialog's PreTranslateMessage sees it);
+// none by default. The host program sets it while work that looks for the user's break pumps, so
+// that Esc pressed in a running command's dialog (a batch's progress dialog) stops that work as
+// Esc on the command line does. Answers the listener it replaces.
+using DialogEscapeListener = std::function<void()>;
+DialogEscapeListener SetDialogEscapeListener(DialogEscapeListener listener);
+
 } // namespace host::gui

@@ -233,6 +233,8 @@ private:
         POINT cursor{};
         GetCursorPos(&cursor);
         MSG msg{focus, static_cast<UINT>(down ? WM_KEYDOWN : WM_KEYUP), vk, 0, 0, cursor};
+        if (down && vk == VK_ESCAPE)
+            HearDialogEscape();
         if (dialog->wnd->PreTranslateMessage(&msg))
             return true;
         if (down && DialogKey(dialog, focus == dialog ? nullptr : focus, vk))

@@ -119,5 +119,7 @@ void WireDialog(HWND__* dialog);
 void BeginCaptionDrag(HWND__* window);
 QString ToQt(const CString& text);
 CString FromQt(const QString& text);
+// Tells the dialog escape listener (main_window.h), when there is one, of an Esc pressed in a dialog.
+void HearDialogEscape();
 
 } // namespace host::gui::detail

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# A view that takes long to draw, by hand in the windowed host on a virtual X server of its own
-# (virtual_display.sh), without a window manager: long_sheet.dxf
+# A sheet that takes long to draw and to plot, by hand in the windowed host with the plug-in, on a
+# virtual X server of its own (virtual_display.sh), without a window manager: long_sheet.dxf
 # (tests/fixtures/make_block_array_sheets.py) holds a billion copies of a block that draw, all in
-# the view the host opens on. Once the host is seen drawing them, Esc ends the drawing and the
-# command line says so; LINE typed next shows its prompt, and the view is not drawn again before it
-# (an Esc then cancels LINE without stopping another drawing); the view keeps what it drew.
+# the view the host opens on, and plot.
+#   the view   once the host is seen drawing them, Esc ends the drawing and the command line says
+#              so; LINE typed next shows its prompt, and the view is not drawn again before it
+#              (an Esc then cancels LINE without stopping another drawing); the view keeps what
+#              it drew.
+#   the batch  the plug-in's generic batch (ZK_RudavUriz_2, Enter, Enter in popup 605, 打 印 in
+#              dialog 712) plots the sheet; once the host is seen plotting, Esc pressed in dialog 712
+#              stops that sheet's plot ("*取消*"), the batch asks "是否中断打印 ？", 是 stops it, the
+#              command line says no sheet was written, and no PDF is there.
 # The host is then closed.
-# Usage: virtual_display.sh window_long_view.sh HOST FIXTURES
+# Usage: virtual_display.sh window_long_view.sh HOST MODULE FIXTURES
 set -uo pipefail
-host=$1 fixtures=$2
+host=$1 module=$2 fixtures=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 examples=$(cd "$fixtures/../../examples" && pwd)
 source "$here/scratch_folder.sh"
@@ -30,7 +36,7 @@ typed() {
 # The processor time the host has taken so far, in clock ticks.
 ticks() { awk '{ print $14 + $15 }' "/proc/$host_pid/stat"; }
 # Whether the host has taken a second of processor time since `start` (ticks): drawing the billion
-# copies keeps it busy for far longer than the test waits.
+# copies, or plotting them, keeps it busy for far longer than the test waits.
 working() { (($(ticks) - start >= 100)); }
 # Whether the host shows a window whose title is the pattern given; its id in `found`.
 found=""
@@ -42,7 +48,7 @@ has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 cp "$fixtures/long_sheet.dxf" "$work/long_sheet.dxf"
 person=$(home_for person)
 env HOME="$person" APPDATA="$person/AppData/Roaming" LOCALAPPDATA="$person/AppData/Local" USERPROFILE="$person" \
-  XDG_RUNTIME_DIR="$person/runtime" XDG_CONFIG_HOME="$person/config" "$host" "$work/long_sheet.dxf" \
+  XDG_RUNTIME_DIR="$person/runtime" XDG_CONFIG_HOME="$person/config" "$host" --load "$module" "$work/long_sheet.dxf" \
   >"$work/host.log" 2>&1 &
 host_pid=$!
 pids+=("$host_pid")
@@ -76,5 +82,33 @@ ink = sum(1 for j in range(y + 30, y + int(h * 0.6), 2) for i in range(x, x + w,
 sys.exit(0 if ink > 100 else 1)
 PY
 
+# The batch, the view first zoomed away from the copies: erasing the batch's markers at 打 印
+# draws it again, quickly there.
+for line in ZOOM W 1000,1000 1100,1100; do typed "$line"; done
+wait_for "the zoom" command_line_ends "指定对角点: 1100,1100"
+typed ZK_RudavUriz_2
+xdotool key Return
+# Popup 605, the host's second window, takes Enter (traverse the model and layouts).
+popup() { [ "$(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null | wc -l)" -ge 2 ]; }
+wait_for "popup 605" popup
+xdotool key Return
+wait_for "dialog 712" titled '^批打印至文件$'
+dialog=$found
+read -r dx dy dw dh < <(geometry_of "$dialog")
+# "打 印" (IDOK at 298,266 dialog units, 62 x 18).
+start=$(ticks)
+xdotool mousemove --sync $((dx + 493)) $((dy + 412)) click 1
+wait_for "the sheet to plot" working
+wait_for "dialog 712 to have the keyboard" has_keyboard "$dialog"
+xdotool key Escape
+wait_for "the batch's stop question" titled '^Zenkor$'
+wait_for "the question to have the keyboard" has_keyboard "$found"
+# 是, the box's default button.
+xdotool key Return
+wait_for "the batch to stop" command_line_says "打印已中断：共 1 张图纸，已写出 0 张。"
+grep -B1 -A1 -xF "[Zenkor] 是否中断打印 ？" "$work/command-line.txt" >"$work/asked.txt"
+printf '%s\n' "*取消*" "[Zenkor] 是否中断打印 ？" "打印已中断：共 1 张图纸，已写出 0 张。" | cmp -s - "$work/asked.txt" ||
+  fail "the sheet's plot was not stopped by Esc"
+[ -z "$(find "$work" -name '*.pdf')" ] || fail "a PDF was written: $(find "$work" -name '*.pdf')"
 kill "$host_pid"
 echo "ok"
