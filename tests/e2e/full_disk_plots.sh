@@ -13,20 +13,11 @@ set -uo pipefail
 host=$1 plugin=$2 drivers=$3 fixtures=$4
 # The print server runs outside the mount namespace (as the user who runs the test); the rest runs
 # inside, in the same scratch folder.
-if [ -z "${QUORLIN_PRIVATE_MOUNTS:-}" ]; then
-  for flags in -m -rm; do
-    if unshare "$flags" true 2>/dev/null; then
-      work=$(mktemp -d)
-      source "$(dirname "${BASH_SOURCE[0]}")/cups_queue.sh"
-      trap 'cups_queue_stop; rm -rf "$work"' EXIT
-      cups_queue_start "$work/cups" Quorlin_A || exit 1
-      QUORLIN_PRIVATE_MOUNTS=$work unshare "$flags" bash "$0" "$@"
-      exit
-    fi
-  done
-  echo "no mount namespace can be made here: skipped"
-  exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/cups_queue.sh"
+outside_mounts_start() { cups_queue_start "$1/cups" Quorlin_A; }
+outside_mounts_stop() { cups_queue_stop; }
+source "$(dirname "${BASH_SOURCE[0]}")/private_mounts.sh"
+enter_private_mounts "$0" "$@"
 work=$QUORLIN_PRIVATE_MOUNTS
 disk=$work/disk
 mkdir "$disk"
