@@ -244,6 +244,7 @@ bool Retry_Failed_Sheets(Batch_Run& run) {
         return true;
     std::vector<int> still_failed;
     std::optional<Frame_Stamp_Run> stamps;
+    run.Outcome.Go_On();
     {
         Run_Scope scope(run);
         scope.Begin_Retry();

@@ -8,6 +8,11 @@ Batch_Outcome::~Batch_Outcome() {
 
 void Batch_Outcome::Set_Out(int sheets) {
     m_set_out = sheets;
+    Go_On();
+}
+
+void Batch_Outcome::Go_On() {
+    host::JudgeNestedCommands();
 }
 
 void Batch_Outcome::Note_Delivered(int sheets) {

@@ -4,7 +4,10 @@
 // when it ends, fewer sheets delivered than set out ends the command running then as failed
 // (host::MarkCommandFailed: the console host's exit status shows it), whichever road the batch
 // left by: its whole run, a stop by the user, sheets that failed again after their retry, a merge
-// or a folder that could not be made. What the user is told stays each road's own word.
+// or a folder that could not be made. What the user is told stays each road's own word. The
+// commands the batch runs on its way (a "-plot" that fails and is retried, the PDF add-in's merge
+// that gives way to the fallback program) are judged by it alone (host::JudgeNestedCommands): a
+// batch whose every sheet reached the user has not failed.
 
 class Batch_Outcome {
 public:
@@ -14,8 +17,12 @@ public:
     // A batch that has not ended yet ends with its owner.
     ~Batch_Outcome();
 
-    // The batch begins with this many sheets to deliver.
+    // The batch begins with this many sheets to deliver, in the command running now, which judges
+    // the commands it runs.
     void Set_Out(int sheets);
+    // The batch goes on in the command running now (the retry of its failed sheets), which judges
+    // the commands it runs too.
+    void Go_On();
     // Sheets that reached the user.
     void Note_Delivered(int sheets = 1);
 

@@ -21,6 +21,7 @@
 #include "shell/program_wait.h"
 #include "shell/xrecord_chain.h"
 
+#include <algorithm>
 #include <vector>
 
 bool g_Pdf_Merge_Seen = false;
@@ -292,6 +293,9 @@ bool Merge_Into(const Merge_Job& job, const CString& target) {
 bool Merge_Plotted_Pdfs(const Batch_Run& run) {
     Merge_Job job;
     for (std::size_t k = 0; k < run.Sheets.size(); ++k) {
+        // A sheet that failed again on its retry has no page: the others are joined without it.
+        if (std::find(run.Failed.begin(), run.Failed.end(), static_cast<int>(k)) != run.Failed.end())
+            continue;
         CString name;
         name.Format(L"%d.pdf", static_cast<int>(k + 1));
         job.Pages.push_back({host::os::PathJoin(run.Page_Folder, name), run.Sheets[k].Title});

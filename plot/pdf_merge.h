@@ -28,8 +28,9 @@ struct Merge_Job {
     CString Output;
 };
 
-// Merges the run's pages into its target and opens it when the run asks; true when the target
-// holds the merged pages. A run without pages, or a merge that wrote nothing, is reported.
+// Merges the pages of the run's sheets that were plotted (none of those its retry left failed)
+// into its target and opens it when the run asks; true when the target holds the merged pages. A
+// run without pages, or a merge that wrote nothing, is reported.
 bool Merge_Plotted_Pdfs(const Batch_Run& run);
 // Runs the job (the add-in, else the fallback program) and copies its output over the target; a
 // merge that wrote nothing, or a target that cannot be written, is told. True when the target holds

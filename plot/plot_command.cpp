@@ -79,6 +79,9 @@ bool Run_Plot_Command(const std::vector<CString>& answers) {
         types[i] = RTSTR;
         texts[i] = answers[i].GetString();
     }
+    // The callers judge the plot: a batch counts it in its outcome and retries it, the single plot
+    // retries it, and each says when the work failed (plot/batch_outcome.h).
+    host::JudgeNestedCommands();
     Plot_Command_Watch watch;
     g_Left_Out.clear();
     const int rc = Call_Items(types, texts);

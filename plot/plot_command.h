@@ -26,6 +26,8 @@ struct Plot_Answer_Choices {
 std::vector<CString> Plot_Answers(const Plot_Answer_Choices& choices);
 
 // Runs the answers through acedCommandS; true unless the nested command failed or was cancelled.
+// The running command judges the nested one (host::JudgeNestedCommands): a failed plot fails the
+// work only when the caller, having retried it or counted it, says so.
 bool Run_Plot_Command(const std::vector<CString>& answers);
 // Whether the last plot Run_Plot_Command ran was stopped by the user (Esc while its page was drawn:
 // the nested command was cancelled).

@@ -11,6 +11,7 @@
 #include "ui/output_option_combos.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -18,13 +19,24 @@ const wchar_t* const kColumns[] = {L"序 号",    L"预 览",    L"  文 件 名
                                    L"纸张尺寸", L"打印比例", L"图面尺寸",     L"备 注"};
 const int kPic_Buttons[] = {IDOK, IDCANCEL, IDC_BP1_NAMING, IDC_BP1_SCALE_FILTER, IDC_BP1_ABORT};
 
+// A size in whole units, halves rounded up, never through an integer type: any size a drawing
+// gives shows; from 1e15 on, where more digits tell nothing, in scientific form.
+CString Whole_Units(double value) {
+    CString text;
+    if (std::abs(value) < 1e15)
+        text.Format(L"%.0f", std::floor(value + 0.5));
+    else
+        text.Format(L"%.6g", value);
+    return text;
+}
+
 } // namespace
 
 CString Drawing_Size_Text(double width, double height) {
     const double m = std::min(width, height);
     CString text;
     if (m >= 10)
-        text.Format(L"%dx%d", static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
+        text = Whole_Units(width) + CString(L"x") + Whole_Units(height);
     else if (m >= 1)
         text.Format(L"%.1fx%.1f", width, height);
     else if (m >= 0.1)

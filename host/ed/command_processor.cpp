@@ -137,7 +137,9 @@ void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command, bool 
         m_deferred.clear();
     }
     m_lastEnd = frame.failed ? EndKind::Failed : frame.cancelled ? EndKind::Cancelled : EndKind::Ended;
-    if (frame.failed && m_failure.IsEmpty())
+    const bool judged =
+        std::any_of(m_frames.begin(), m_frames.end(), [](const Frame& outer) { return outer.judgesNested; });
+    if (frame.failed && !judged && m_failure.IsEmpty())
         m_failure = FailureText(name);
     if (frame.failed)
         m_host.editor().Notify([&](AcEditorReactor& r) { r.commandFailed(name); });
@@ -375,6 +377,11 @@ void CommandProcessor::MarkFailed() {
     if (m_lineNumber > 0)
         text.Format(CString("line %d (%s): "), m_lineNumber, m_lineText);
     m_failure = text + CString("the work it started failed");
+}
+
+void CommandProcessor::JudgeNestedCommands() {
+    if (!m_frames.empty())
+        m_frames.back().judgesNested = true;
 }
 
 void CommandProcessor::MarkCancelled() {

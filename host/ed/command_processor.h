@@ -132,13 +132,17 @@ public:
     // Ends the running command as failed (commandFailed instead of commandEnded); outside a command,
     // the line being applied is named in CommandFailure as having started work that failed.
     void MarkFailed();
+    // The running command judges the commands nested in it: their failures are not named in
+    // CommandFailure (host::JudgeNestedCommands). Nothing outside a command.
+    void JudgeNestedCommands();
     // Ends the running command as cancelled, as Esc at one of its prompts does: for a command whose
     // work the user stopped with Esc.
     void MarkCancelled();
     // Set when the input ended while a prompt waited: names the prompt.
     const CString& InputError() const { return m_inputError; }
-    // Set when a command (also one nested in another) ended as failed: names the first such
-    // command and the input line that started the outermost command. Input goes on after it.
+    // Set when a command (also one nested in another, unless a command around it judges it) ended
+    // as failed: names the first such command and the input line that started the outermost
+    // command. Input goes on after it.
     const CString& CommandFailure() const { return m_failure; }
 
 private:
@@ -146,6 +150,7 @@ private:
         std::shared_ptr<AcEdCommand> command;
         bool cancelled = false;
         bool failed = false;
+        bool judgesNested = false;
     };
     std::shared_ptr<AcEdCommand> Resolve(const CString& typedName) const;
     bool Execute(const CString& typedName, bool byCode);

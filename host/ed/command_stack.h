@@ -116,4 +116,11 @@ namespace host {
 // exits with status 1 after such a failure. Nothing without a host.
 void MarkCommandFailed();
 
+// The running command judges the commands it runs itself (a module's plot that counts a failed
+// "-plot" as a sheet to retry, or to name when it fails again): a nested command that fails still
+// says why, ends with commandFailed and makes acedCommandS answer RTREJ, but is not the work's
+// failure; the running command's own word (MarkCommandFailed) is. Holds until the running command
+// ends; nothing outside a command or without a host.
+void JudgeNestedCommands();
+
 } // namespace host

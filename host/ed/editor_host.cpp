@@ -274,3 +274,8 @@ void host::MarkCommandFailed() {
     if (EditorHost* current = EditorHost::Current())
         current->processor().MarkFailed();
 }
+
+void host::JudgeNestedCommands() {
+    if (EditorHost* current = EditorHost::Current())
+        current->processor().JudgeNestedCommands();
+}

@@ -155,8 +155,9 @@ SafeWriteError SafeWriteErrorFromErrno(int error) {
         return SafeWriteError::None;
     case EACCES:
     case EPERM:
-    case EROFS:
         return SafeWriteError::AccessDenied;
+    case EROFS:
+        return SafeWriteError::ReadOnlyDisk;
     case ENOENT:
     case ENOTDIR:
         return SafeWriteError::NoFolder;
@@ -185,6 +186,8 @@ std::string SafeWriteMessage(SafeWriteError error, const std::string& path) {
         return "文件" + name + "是只读的，不能写入。";
     case SafeWriteError::AccessDenied:
         return "没有写入" + name + "的权限。";
+    case SafeWriteError::ReadOnlyDisk:
+        return "文件所在的磁盘是只读的，不能写入" + name + "。";
     case SafeWriteError::NoFolder:
         return "文件夹不存在，不能写入" + name + "。";
     case SafeWriteError::NotAFile:
@@ -210,6 +213,8 @@ DWORD SafeWriteWin32Error(SafeWriteError error) {
     case SafeWriteError::ReadOnly:
     case SafeWriteError::AccessDenied:
         return ERROR_ACCESS_DENIED;
+    case SafeWriteError::ReadOnlyDisk:
+        return ERROR_WRITE_PROTECT;
     case SafeWriteError::NotAFile:
         return ERROR_CANT_ACCESS_FILE;
     case SafeWriteError::NoFolder:
@@ -338,7 +343,7 @@ bool SafeFile::Open() {
         if ((info.st_mode & AnyWrite) == 0)
             return Fail(SafeWriteError::ReadOnly);
         if (access(resolved_.c_str(), W_OK) != 0)
-            return Fail(SafeWriteError::AccessDenied);
+            return Fail(errno == EROFS ? SafeWriteError::ReadOnlyDisk : SafeWriteError::AccessDenied);
         hadTarget_ = true;
         mode_ = info.st_mode & 07777;
         owner_ = info.st_uid;

@@ -36,6 +36,7 @@ enum class SafeWriteError {
     NoFileName,   // the path names no file
     ReadOnly,     // the target has no write permission bit
     AccessDenied, // the folder (or the target) may not be written by this process
+    ReadOnlyDisk, // the target's file system is mounted read-only
     NoFolder,     // the target's folder does not exist
     NotAFile,     // the target is a folder or another non-file entry
     DiskFull,     // no space left (or quota exceeded)
@@ -47,9 +48,9 @@ enum class SafeWriteError {
 // The error in words, in the host's language, naming the file.
 std::string SafeWriteMessage(SafeWriteError error, const std::string& path);
 // The Win32 error of the failure: ERROR_ACCESS_DENIED (read-only, no permission),
-// ERROR_CANT_ACCESS_FILE (a folder, pipe or device in the file's place), ERROR_PATH_NOT_FOUND,
-// ERROR_DISK_FULL, ERROR_FILENAME_EXCED_RANGE, ERROR_STOPPED_ON_SYMLINK (an unsafe link),
-// ERROR_BAD_PATHNAME (no file name), ERROR_WRITE_FAULT (anything else).
+// ERROR_WRITE_PROTECT (a read-only file system), ERROR_CANT_ACCESS_FILE (a folder, pipe or device in the
+// file's place), ERROR_PATH_NOT_FOUND, ERROR_DISK_FULL, ERROR_FILENAME_EXCED_RANGE, ERROR_STOPPED_ON_SYMLINK
+// (an unsafe link), ERROR_BAD_PATHNAME (no file name), ERROR_WRITE_FAULT (anything else).
 DWORD SafeWriteWin32Error(SafeWriteError error);
 
 // The first link on the way to `path` (a native path; its folders and its own name, following

@@ -7,26 +7,17 @@
 #   printer of a print server of the test's own; the single plot ("ZK_RudavUriz_1") with
 #   "自主选择文件存储" writes the chosen single.pdf there.
 # - The rest of the disk is filled, the drawings get more lines and both run again: each says the disk is full, the run ends
-#   with exit status 1 naming the failed plot, the earlier files are left byte for byte and no
-#   temporary file stays behind.
+#   with exit status 1 naming the plug-in command that failed (the old batch, the single plot's
+#   retry), the earlier files are left byte for byte and no temporary file stays behind.
 set -uo pipefail
 host=$1 plugin=$2 drivers=$3 fixtures=$4
 # The print server runs outside the mount namespace (as the user who runs the test); the rest runs
 # inside, in the same scratch folder.
-if [ -z "${QUORLIN_PRIVATE_MOUNTS:-}" ]; then
-  for flags in -m -rm; do
-    if unshare "$flags" true 2>/dev/null; then
-      work=$(mktemp -d)
-      source "$(dirname "${BASH_SOURCE[0]}")/cups_queue.sh"
-      trap 'cups_queue_stop; rm -rf "$work"' EXIT
-      cups_queue_start "$work/cups" Quorlin_A || exit 1
-      QUORLIN_PRIVATE_MOUNTS=$work unshare "$flags" bash "$0" "$@"
-      exit
-    fi
-  done
-  echo "no mount namespace can be made here: skipped"
-  exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/cups_queue.sh"
+outside_mounts_start() { cups_queue_start "$1/cups" Quorlin_A; }
+outside_mounts_stop() { cups_queue_stop; }
+source "$(dirname "${BASH_SOURCE[0]}")/private_mounts.sh"
+enter_private_mounts "$0" "$@"
 work=$QUORLIN_PRIVATE_MOUNTS
 disk=$work/disk
 mkdir "$disk"
@@ -137,13 +128,13 @@ for name in "${plt_files[@]}"; do
 done
 grep -q '以下图纸打印失败：第 1, 2 张' out.txt || fail "the failed sheets were not named"
 grep -q '原因：磁盘已满 !' out.txt || fail "the full disk was not given as the cause"
-grep -q '(ZK_RudavUriz_16): the command -PLOT failed' err.txt || fail "the batch did not fail"
+grep -q '(ZK_RudavUriz_16): the command ZK_RudavUriz_16 failed' err.txt || fail "the batch did not fail"
 
 single_plot_script full >script.txt
 run single.dxf 1
 (($(grep -c "磁盘已满，不能写入“$disk/single.pdf”。" out.txt) == 2)) || fail "the full disk was not told at the plot and its retry"
 grep -q "打印失败，未能生成文件 < $disk/single.pdf > !" out.txt || fail "the missing file was not told"
-grep -q '(ZK_RudavUriz_1): the command -PLOT failed' err.txt || fail "the single plot did not fail"
+grep -q 'the command SinglePlot_Plot_Standby failed' err.txt || fail "the single plot did not fail"
 
 for name in "${plt_files[@]}" single.pdf; do
   cmp -s "$disk/$name" "kept/$name" || fail "the earlier $name was not kept byte for byte"

@@ -144,7 +144,7 @@ grep -A1 -xF "无法写入文件 $work/$long。" out.txt | grep -qxF '原因：�
 [[ ! -e $work/$long ]] || fail "a file of that name was written"
 
 # A file that cannot be written: the plot is tried once more, then the missing file is told and
-# nothing is opened. The host counts the failed "-plot" commands (exit status 1).
+# nothing is opened. The single plot's retry ends as failed (exit status 1).
 cat >script.txt <<SCRIPT
 ZK_RudavUriz_1
 ::key S
@@ -156,7 +156,7 @@ ZK_RudavUriz_1
 ::msgbox OK
 SCRIPT
 "$host" --console --load "$plugin" --script script.txt single.dxf </dev/null >out.txt 2>err.txt
-(($? == 1)) || fail "the failed plots were not counted as failed commands"
+(($? == 1)) || fail "the single plot that wrote no file did not fail"
 (($(grep -c '^文件夹不存在，不能写入“.*retry.pdf”。' out.txt) == 2)) || fail "the plot was not tried exactly twice"
 grep -q "打印失败，未能生成文件 < $work/no_such_folder/retry.pdf > !" out.txt || fail "the missing file was not told"
 [[ -z $(opened) ]] || fail "a missing file was opened"

@@ -103,9 +103,15 @@ TEST_P(GenericRoadTest, TheSheetsDeliveredDecideHowTheRunsLastCommandEnds) {
     EXPECT_EQ(commands.ends, road.ends) << text;
     EXPECT_EQ(Pending_Batch(), nullptr) << text;
     EXPECT_TRUE(m_answers.Empty()) << ::testing::PrintToString(m_boxes);
-    // No sheet's plot failed: the batch's word is the only one the host has.
-    if (road.ends == std::vector<std::string>{"Plot_Temp1 ended"}) {
-        EXPECT_TRUE(Failure().empty()) << Failure() << "\n" << text;
+    // The batch's word alone decides: a plot that failed on the way and was written on the retry
+    // fails nothing; otherwise the failure names the batch's last command, not the plot.
+    const std::string& last = road.ends.back();
+    const bool failed = last.ends_with(" failed");
+    EXPECT_EQ(Failure().empty(), !failed) << Failure() << "\n" << text;
+    if (failed) {
+        EXPECT_NE(Failure().find("the command " + last.substr(0, last.find(' ')) + " failed"),
+                  std::string::npos)
+            << Failure();
     }
 }
 
@@ -147,6 +153,30 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              {"Plot_Temp1 failed"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A merged run whose sheet fails again on its retry (a folder stands where its page goes, in the
+// run's own page folder): the pages plotted are joined without it, the sheet is named, and the
+// batch ends as failed, named by its retry, with no word of a merge that failed.
+TEST_F(BatchOutcomeTest, AMergedRunWhoseSheetFailsAgainJoinsTheOthersAndFails) {
+    const fs::path merged = Out_File("合并.pdf");
+    Merge_Into(merged);
+    Stepping_Window window;
+    window.on_step = [](int pass, int step) {
+        if (pass == 1 && step == 2)
+            fs::create_directories(fs::path(Pending_Batch()->Page_Folder.ToUtf8()) / "2.pdf");
+    };
+    Answer_Ok(1);
+    const Batch_Command_Ends commands;
+    const std::string text = Plot_Ranges(&window);
+    EXPECT_EQ(commands.ends, (std::vector<std::string>{"Plot_Temp1 ended", "Plot_BaseFun1_Standby failed"}))
+        << text;
+    EXPECT_NE(Failure().find("the command Plot_BaseFun1_Standby failed"), std::string::npos) << Failure();
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"[Zenkor打印] 以下图纸重试后仍未打印成功：\n\nS2"}));
+    EXPECT_TRUE(m_answers.Empty());
+    std::string pages;
+    plot_test::Run_Tool("qpdf --show-npages '" + merged.string() + "'", pages);
+    EXPECT_EQ(pages, "2\n") << text;
+}
 
 // The DWG export runs inside the dialog's OK, outside any command: its end names the work as
 // failed when a sheet's drawing could not be written, and leaves the status alone when all were.

@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -172,6 +173,43 @@ TEST_F(KeptOutputsTest, TheRetryDoesNothingWithoutAWaitingPlotAndForgetsTheOneIt
     EXPECT_EQ(Boxes_With("打印失败，未能生成文件"), 1u) << ::testing::PrintToString(m_boxes);
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_TRUE(m_opened.empty());
+}
+
+// Makes a folder when the single plot's retry starts, as a user might between the two tries.
+class Folder_Made_For_The_Retry : public AcEditorReactor {
+public:
+    explicit Folder_Made_For_The_Retry(fs::path folder) : m_folder(std::move(folder)) {
+        acedEditor->addReactor(this);
+    }
+    ~Folder_Made_For_The_Retry() override { acedEditor->removeReactor(this); }
+    Folder_Made_For_The_Retry(const Folder_Made_For_The_Retry&) = delete;
+    Folder_Made_For_The_Retry& operator=(const Folder_Made_For_The_Retry&) = delete;
+    void commandWillStart(const ACHAR* name) override {
+        if (CString(name) == CString(L"SinglePlot_Plot_Standby"))
+            fs::create_directories(m_folder);
+    }
+
+private:
+    fs::path m_folder;
+};
+
+// A single plot whose first "-plot" fails (its folder is missing) and whose retry writes the file
+// has not failed: the file is there and opened, nothing is told as failed, the host names no
+// failure.
+TEST_F(KeptOutputsTest, ASinglePlotWrittenOnItsRetryHasNotFailed) {
+    Use_Printer();
+    const fs::path folder = m_dir / "made later";
+    const std::string path = (folder / "单张.pdf").string();
+    m_answers.PushFile(CString::FromUtf8(path));
+    const Folder_Made_For_The_Retry maker(folder);
+    const std::string text = Run("TEST_SINGLE\n");
+    EXPECT_NE(text.find("文件夹不存在，不能写入“" + path + "”。"), std::string::npos) << text;
+    EXPECT_TRUE(fs::is_regular_file(path)) << text;
+    EXPECT_EQ(m_opened.size(), 1u) << ::testing::PrintToString(m_opened);
+    EXPECT_EQ(Boxes_With("打印失败"), 0u) << ::testing::PrintToString(m_boxes);
+    EXPECT_TRUE(m_host->processor().CommandFailure().IsEmpty())
+        << m_host->processor().CommandFailure().ToUtf8();
+    EXPECT_TRUE(m_answers.Empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
 #include "tests/support/scratch_home.h"
+#include "tests/support/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,31 @@ TEST_F(PlotterConfigTest, ALineOverTheLimitIsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(message.IsEmpty());
     std::filesystem::remove_all(folder);
+}
+
+// On a read-only file system (a home mounted read-only) the configuration and its media file are
+// told as lying on a read-only disk, as the settings tell it, not as a permission the user lacks.
+TEST_F(PlotterConfigTest, OnAReadOnlyDiskTheFilesAreToldAsOnAReadOnlyDisk) {
+    const std::filesystem::path folder = quorlin::test::New_Scratch_Folder("quorlin-plot-read-only");
+    ASSERT_FALSE(folder.empty());
+    const CString pc3 = CString::FromUtf8((folder / "Zenkor_PDF.pc3").string());
+    const CString pmp = CString::FromUtf8((folder / "Zenkor_PDF.pmp").string());
+    const auto run = quorlin::test::RunOnSmallDisk(
+        folder.string(), 64 * 1024,
+        [&] {
+            CString pc3_error;
+            CString pmp_error;
+            const CString driver(L"/drv/pdfplot25.hdi");
+            return !Write_Pc3(0, pc3, pmp, driver, pc3_error) &&
+                   !Write_Pmp(0, A4_A3(), pmp, driver, pmp_error) &&
+                   pc3_error == CString(L"文件所在的磁盘是只读的，不能写入“") + pc3 + L"”。" &&
+                   pmp_error == CString(L"文件所在的磁盘是只读的，不能写入“") + pmp + L"”。";
+        },
+        true);
+    std::filesystem::remove_all(folder);
+    if (run == quorlin::test::SmallDiskRun::Unavailable)
+        GTEST_SKIP() << "no read-only file system can be mounted here";
+    EXPECT_EQ(run, quorlin::test::SmallDiskRun::Passed);
 }
 
 } // namespace

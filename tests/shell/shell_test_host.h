@@ -1,11 +1,13 @@
 #pragma once
 // A fresh in-process host per test with the user's folders in a temporary folder of its own (named
 // after the test, made afresh, so that runs of other builds at the same time keep apart), message
-// boxes answered from a queue and their texts collected.
+// boxes answered from a queue and their texts collected, and the plot options new drawings start
+// from as a fresh load has them.
 
 #include "host/ed/documents.h"
 #include "host/ed/editor_host.h"
 #include "host/gui/message_box.h"
+#include "shell/bplot_config.h"
 #include "shell/file_helper.h"
 #include "tests/support/scratch_home.h"
 
@@ -29,6 +31,9 @@ protected:
         quorlin::test::Use_Scratch_Home(m_dir);
         host::gui::SetScriptAnswers(&m_answers);
         host::gui::SetLogSink([this](const CString& line) { m_boxes.push_back(line.ToUtf8()); });
+        // The options a dialog stored in an earlier test's drawing became the defaults of new
+        // drawings, as in a session; this test's drawings start from those of a fresh load.
+        g_BPlot_Config.Plot_Defaults = BPlot_Config().Plot_Defaults;
         m_host = std::make_unique<host::EditorHost>();
     }
     void TearDown() override {

@@ -16,6 +16,15 @@ TEST(SheetListTexts, DrawingSizeHasMoreDecimalsForSmallerRanges) {
         EXPECT_EQ(Drawing_Size_Text(c.width, c.height).ToUtf8(), c.text) << c.width << " x " << c.height;
 }
 
+// A hostile drawing's sheet may be far larger than any integer holds: its size still shows.
+TEST(SheetListTexts, AHugeDrawingSizeShowsWithoutOverflow) {
+    for (const Size_Case& c :
+         {Size_Case{841.5, 594.5, "842x595"}, Size_Case{2147483647.6, 20, "2147483648x20"},
+          Size_Case{3.5e9, 2.5e9, "3500000000x2500000000"}, Size_Case{1e20, 12, "1e+20x12"},
+          Size_Case{1.5e300, 1e300, "1.5e+300x1e+300"}})
+        EXPECT_EQ(Drawing_Size_Text(c.width, c.height).ToUtf8(), c.text) << c.width << " x " << c.height;
+}
+
 TEST(SheetListTexts, PlotScaleShowsOneToNOrNToOne) {
     EXPECT_EQ(Plot_Scale_Text(100).ToUtf8(), "1:100");
     EXPECT_EQ(Plot_Scale_Text(1).ToUtf8(), "1:1");

@@ -97,6 +97,41 @@ void Switch(TextSwitch toggle, bool& value) {
     value = toggle == TextSwitch::Toggle ? !value : toggle == TextSwitch::On;
 }
 
+// The alignment a paragraph code's argument gives: its "q" property ("xqc", "xi-3,l3,t4,qr"), the
+// leading "x" of the extended form and the other properties read past; none without one.
+std::optional<MTextAlignment> AlignmentOf(std::u16string_view argument) {
+    if (!argument.empty() && argument.front() == u'x')
+        argument.remove_prefix(1);
+    std::optional<MTextAlignment> alignment;
+    for (std::size_t start = 0; start <= argument.size();) {
+        const std::size_t comma = std::min(argument.find(u',', start), argument.size());
+        const std::u16string_view item = argument.substr(start, comma - start);
+        if (item.size() == 2 && item[0] == u'q') {
+            switch (item[1]) {
+            case u'l':
+                alignment = MTextAlignment::Left;
+                break;
+            case u'c':
+                alignment = MTextAlignment::Centre;
+                break;
+            case u'r':
+                alignment = MTextAlignment::Right;
+                break;
+            case u'j':
+                alignment = MTextAlignment::Justified;
+                break;
+            case u'd':
+                alignment = MTextAlignment::Distributed;
+                break;
+            default:
+                break;
+            }
+        }
+        start = comma + 1;
+    }
+    return alignment;
+}
+
 // Folds the shared code reader's tokens into spans that keep the format in force.
 class Reader {
 public:
@@ -112,7 +147,13 @@ public:
                 append(token.text);
                 break;
             case TextCode::Break:
-                mParagraphs.emplace_back();
+                mParagraphs.push_back({{}, mAlignment});
+                break;
+            case TextCode::Paragraph:
+                if (const auto alignment = AlignmentOf(token.text)) {
+                    mAlignment = *alignment;
+                    mParagraphs.back().alignment = mAlignment;
+                }
                 break;
             case TextCode::GroupBegin:
                 if (mStack.size() < kMaxGroupDepth)
@@ -158,7 +199,7 @@ public:
 
 private:
     void append(const std::u16string& text) {
-        MTextParagraph& paragraph = mParagraphs.back();
+        std::vector<MTextSpan>& paragraph = mParagraphs.back().spans;
         if (!paragraph.empty() && paragraph.back().format == mFormat)
             paragraph.back().text += text;
         else
@@ -168,6 +209,7 @@ private:
 
     std::size_t mCount = 0;
     MTextFormat mFormat;
+    MTextAlignment mAlignment = MTextAlignment::ByAttachment;
     std::vector<MTextFormat> mStack;
     std::vector<MTextParagraph> mParagraphs;
 };
@@ -177,10 +219,12 @@ double Advance(const MTextFormat& format, std::u16string_view text) {
 }
 
 struct Line {
-    MTextParagraph spans;
+    std::vector<MTextSpan> spans;
     double width = 0;
     double height = 0;
     std::size_t lastSource = SIZE_MAX; // the paragraph span the last characters came from
+    MTextAlignment alignment = MTextAlignment::ByAttachment;
+    bool lastOfParagraph = false;
 };
 
 // One character with its format, for wrapping.
@@ -190,7 +234,7 @@ struct Glyph {
     double advance;
 };
 
-void AddGlyphs(Line& line, const MTextParagraph& paragraph, const std::vector<Glyph>& glyphs,
+void AddGlyphs(Line& line, const std::vector<MTextSpan>& paragraph, const std::vector<Glyph>& glyphs,
                std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         const MTextSpan& source = paragraph[glyphs[i].span];
@@ -209,17 +253,17 @@ void AddGlyphs(Line& line, const MTextParagraph& paragraph, const std::vector<Gl
 // its own, CJK text at any character.
 void WrapParagraph(const MTextParagraph& paragraph, double width, double emptyHeight,
                    std::vector<Line>& lines) {
+    const std::vector<MTextSpan>& spans = paragraph.spans;
     std::vector<Glyph> glyphs;
     std::u16string text;
-    for (std::size_t s = 0; s < paragraph.size(); ++s)
-        for (char16_t c : paragraph[s].text) {
-            glyphs.push_back({c, s, Advance(paragraph[s].format, std::u16string_view(&c, 1))});
+    for (std::size_t s = 0; s < spans.size(); ++s)
+        for (char16_t c : spans[s].text) {
+            glyphs.push_back({c, s, Advance(spans[s].format, std::u16string_view(&c, 1))});
             text.push_back(c);
         }
-    if (glyphs.empty()) {
+    const std::size_t first = lines.size();
+    if (glyphs.empty())
         lines.push_back({{}, 0, emptyHeight, SIZE_MAX});
-        return;
-    }
     std::size_t start = 0;
     while (start < glyphs.size()) {
         std::size_t fits = start;
@@ -233,13 +277,72 @@ void WrapParagraph(const MTextParagraph& paragraph, double width, double emptyHe
         while (next < glyphs.size() && end > start && glyphs[end - 1].c == u' ')
             --end;
         Line line;
-        AddGlyphs(line, paragraph, glyphs, start, end);
+        AddGlyphs(line, spans, glyphs, start, end);
         if (line.height == 0)
             line.height = emptyHeight;
         lines.push_back(std::move(line));
         start = next;
         while (start < glyphs.size() && glyphs[start].c == u' ')
             ++start;
+    }
+    for (std::size_t i = first; i < lines.size(); ++i)
+        lines[i].alignment = paragraph.alignment;
+    lines.back().lastOfParagraph = true;
+}
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+// How many halves of its free width a line of that alignment starts from the column's left: 0
+// left, 1 centred, 2 right; by the attachment, its column (0 left, 1 centre, 2 right).
+int FreeHalves(MTextAlignment alignment, int column) {
+    switch (alignment) {
+    case MTextAlignment::ByAttachment:
+        return column;
+    case MTextAlignment::Centre:
+        return 1;
+    case MTextAlignment::Right:
+        return 2;
+    case MTextAlignment::Left:
+    case MTextAlignment::Justified:
+    case MTextAlignment::Distributed:
+        break;
+    }
+    return 0;
+}
+
+// Places a line from `x` with `extra` width spread over it: after each blank of a justified line
+// that has blanks, else after each character but the last (a surrogate pair is one character).
+// Each stretch ends a piece, placed on its own.
+void PlaceStretched(Line& line, double extra, double x, double y, std::vector<PlacedSpan>& placed) {
+    std::size_t characters = 0;
+    std::size_t blanks = 0;
+    for (const MTextSpan& span : line.spans)
+        for (char16_t c : span.text) {
+            characters += IsHighSurrogate(c) ? 0 : 1;
+            blanks += c == u' ' ? 1 : 0;
+        }
+    const bool atBlanks = line.alignment == MTextAlignment::Justified && blanks > 0;
+    const std::size_t gaps = atBlanks ? blanks : characters > 1 ? characters - 1 : 0;
+    const double gap = gaps > 0 ? extra / static_cast<double>(gaps) : 0;
+    std::size_t seen = 0;
+    for (MTextSpan& span : line.spans) {
+        std::u16string piece;
+        for (std::size_t i = 0; i < span.text.size(); ++i) {
+            const char16_t c = span.text[i];
+            piece.push_back(c);
+            if (IsHighSurrogate(c) && i + 1 < span.text.size())
+                continue;
+            ++seen;
+            const bool stretched = gaps > 0 && (atBlanks ? c == u' ' : seen < characters);
+            if (!stretched && i + 1 < span.text.size())
+                continue;
+            const double advance = Advance(span.format, piece);
+            placed.push_back({{std::move(piece), span.format}, x, y});
+            piece.clear();
+            x += advance + (stretched ? gap : 0);
+        }
     }
 }
 
@@ -286,8 +389,17 @@ std::vector<PlacedSpan> LayOutMText(const AcDbMText& mtext, const MTextFormat& b
     const double top = blockHeight * row / 2.0;
     std::vector<PlacedSpan> placed;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        double x = left + (blockWidth - lines[i].width) * column / 2.0;
-        for (MTextSpan& span : lines[i].spans) {
+        Line& line = lines[i];
+        const double extra = blockWidth - line.width;
+        const bool stretched =
+            extra > 0 && (line.alignment == MTextAlignment::Distributed ||
+                          (line.alignment == MTextAlignment::Justified && !line.lastOfParagraph));
+        if (stretched) {
+            PlaceStretched(line, extra, left, top + baselines[i], placed);
+            continue;
+        }
+        double x = left + extra * FreeHalves(line.alignment, column) / 2.0;
+        for (MTextSpan& span : line.spans) {
             const double advance = Advance(span.format, span.text);
             placed.push_back({std::move(span), x, top + baselines[i]});
             x += advance;

@@ -33,12 +33,24 @@ struct MTextSpan {
     MTextFormat format;
 };
 
-using MTextParagraph = std::vector<MTextSpan>;
+// Where a paragraph's lines sit in the column. Without a paragraph code they follow the text's
+// attachment (left, centre or right of the column, as the attachment point is); \pql; \pqc; \pqr;
+// put them left, centred or right; \pqj; stretches each line but the paragraph's last to the
+// column's width, at its blanks (between its characters when it has none); \pqd; stretches every
+// line, the last too, between its characters.
+enum class MTextAlignment { ByAttachment, Left, Centre, Right, Justified, Distributed };
+
+struct MTextParagraph {
+    std::vector<MTextSpan> spans;
+    MTextAlignment alignment = MTextAlignment::ByAttachment;
+};
 
 // Reads the contents with the shared code reader (host/db/entities/text_codes.h) and applies
 // \f \F (font), \H (height, "x" relative), \W (width factor), \Q (oblique degrees), \C \c
-// (colour), \L \l \O \o and %%u %%o (underline, overline) within groups {...}; the other codes
-// change nothing drawn.
+// (colour), \L \l \O \o and %%u %%o (underline, overline) within groups {...}; a paragraph code's
+// alignment (\p...q?;, "x" and its other properties read past) holds for the paragraph it stands
+// in and those after it, up to the next paragraph code that gives one, groups or not; the other
+// codes change nothing drawn.
 std::vector<MTextParagraph> ParseMTextRuns(std::u16string_view contents, const MTextFormat& base);
 
 // A span on its line: `x` along the text direction and `y` (the baseline) up from the
@@ -52,7 +64,8 @@ struct PlacedSpan {
 // The format the text starts with: its style's font, width factor and oblique angle, its height.
 MTextFormat MTextBaseFormat(const AcDbMText& mtext);
 
-// The spans of the text placed by its width (wrapping), line spacing and attachment.
+// The spans of the text placed by its width (wrapping), line spacing, attachment and paragraph
+// alignment; a stretched line comes in pieces, each placed where its stretch puts it.
 std::vector<PlacedSpan> LayOutMText(const AcDbMText& mtext, const MTextFormat& base);
 
 } // namespace host::ent

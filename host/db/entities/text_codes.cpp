@@ -147,9 +147,11 @@ private:
         case u'c':
             add(TextCode::ColorRgb, argument());
             break;
+        case u'p':
+            add(TextCode::Paragraph, argument());
+            break;
         case u'A':
         case u'T':
-        case u'p':
             add(TextCode::Skipped, argument());
             break;
         case u'S':

@@ -26,7 +26,8 @@ enum class TextCode {
     Overline,    // \O on, \o off, %%o toggles
     Strike,      // \K on, \k off
     Stacked,     // \S: `text` the stacked parts shown as "top/bottom"
-    Skipped,     // codes that change nothing shown here: \A \T \p
+    Paragraph,   // \p: the paragraph's properties, `text` its argument ("xqc", "xi-3,l3,qr")
+    Skipped,     // codes that change nothing shown here: \A \T
 };
 
 enum class TextSwitch { On, Off, Toggle };

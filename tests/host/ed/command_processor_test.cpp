@@ -74,6 +74,18 @@ void ModuleFails() {
     host::MarkCommandFailed();
 }
 
+// A module's command that judges the command it runs: the nested failure is its to tell.
+void JudgesFails() {
+    host::JudgeNestedCommands();
+    RunsFails();
+}
+
+// The same, telling that its work was not all done after all.
+void JudgesFailsAndFails() {
+    JudgesFails();
+    ModuleFails();
+}
+
 class CommandTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -90,6 +102,8 @@ protected:
         stack->addCommand(L"T", L"FAILS", L"FAILS", ACRX_CMD_MODAL, Fails);
         stack->addCommand(L"T", L"RUNFAILS", L"RUNFAILS", ACRX_CMD_MODAL, RunsFails);
         stack->addCommand(L"T", L"MODFAILS", L"MODFAILS", ACRX_CMD_MODAL, ModuleFails);
+        stack->addCommand(L"T", L"JUDGES", L"JUDGES", ACRX_CMD_MODAL, JudgesFails);
+        stack->addCommand(L"T", L"JUDGESFAILS", L"JUDGESFAILS", ACRX_CMD_MODAL, JudgesFailsAndFails);
     }
     Recorder recorder;
 };
@@ -246,6 +260,32 @@ TEST_F(CommandTest, AModulesFailureIsTheCommandsOrTheLinesThatStartedIt) {
     EXPECT_EQ(Run("ASK 1,1\n::button\nASK 2,2"), "\nPoint: [pt 1,1,0]\nPoint: [pt 2,2,0]");
     EXPECT_EQ(m_host->processor().CommandFailure().ToUtf8(), "line 2 (::button): the work it started failed");
     EXPECT_TRUE(m_host->processor().InputError().IsEmpty());
+}
+
+// A command that judges the commands it runs alone decides whether the work failed: the nested
+// failure still ends the nested command as failed and answers RTREJ, and the judging command's
+// own word names the failure. Once that command has ended, a nested failure counts again.
+TEST_F(CommandTest, ACommandThatJudgesItsNestedCommandsAloneDecidesTheFailure) {
+    struct Case {
+        const char* script;
+        const char* failure;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"ASK 1,1\nJUDGES\nASK 2,2", "", "\nPoint: [pt 1,1,0][failing][nested -5003]\nPoint: [pt 2,2,0]"},
+        {"JUDGES\nJUDGESFAILS", "line 2 (JUDGESFAILS): the command JUDGESFAILS failed",
+         "[failing][nested -5003][failing][nested -5003][sheets left]"},
+        {"JUDGES\nRUNFAILS", "line 2 (RUNFAILS): the command FAILS failed",
+         "[failing][nested -5003][failing][nested -5003]"},
+    };
+    for (const Case& c : cases) {
+        recorder.events.clear();
+        EXPECT_EQ(Run(c.script), c.printed) << c.script;
+        EXPECT_EQ(m_host->processor().CommandFailure().ToUtf8(), c.failure) << c.script;
+        EXPECT_NE(std::find(recorder.events.begin(), recorder.events.end(), "fail FAILS"),
+                  recorder.events.end())
+            << c.script;
+    }
 }
 
 TEST_F(CommandTest, CommandSWithUnknownNameAnswersError) {

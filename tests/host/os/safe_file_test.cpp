@@ -6,9 +6,12 @@
 #include "tests/support/small_disk.h"
 #include "tests/support/unprivileged.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <fstream>
 #include <functional>
 
 using host::os::SafeFile;
@@ -194,6 +197,58 @@ TEST_F(SafeFileTest, OnAFullTmpfsTheCommitFailsAndTheOldFileStays) {
     if (run == quorlin::test::SmallDiskRun::Unavailable)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(run, quorlin::test::SmallDiskRun::Passed);
+}
+
+// A file system mounted read-only is told as a read-only disk, in the words the settings use, not
+// as a permission the user lacks; the file already there stays.
+TEST_F(SafeFileTest, OnAReadOnlyFileSystemTheDiskIsToldAsReadOnly) {
+    std::filesystem::create_directory(m_dir / "disk");
+    const std::string folder = Native("disk");
+    const auto run = quorlin::test::RunOnSmallDisk(folder, 64 * 1024, [&] {
+        const std::string old = folder + "/old.ctb";
+        if (!WriteFileSafely(old, "old") ||
+            ::mount("tmpfs", folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return false;
+        bool told = true;
+        for (const std::string& path : {old, folder + "/new.pc3"}) {
+            SafeWriteError error = SafeWriteError::None;
+            SetLastError(ERROR_SUCCESS);
+            told =
+                told && !WriteFileSafely(path, "new", &error) && error == SafeWriteError::ReadOnlyDisk &&
+                GetLastError() == ERROR_WRITE_PROTECT &&
+                host::os::SafeWriteMessage(error, path) == "文件所在的磁盘是只读的，不能写入“" + path + "”。";
+        }
+        std::ifstream in(old, std::ios::binary);
+        const std::string kept(std::istreambuf_iterator<char>(in), {});
+        return told && kept == "old";
+    });
+    if (run == quorlin::test::SmallDiskRun::Unavailable)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(run, quorlin::test::SmallDiskRun::Passed);
+}
+
+// Each cause of a failed write or create is told by its own error, Win32 error and words.
+TEST(SafeWriteErrors, EachErrnoIsToldByItsCause) {
+    struct Case {
+        int errnoValue;
+        SafeWriteError error;
+        DWORD win32;
+        const char* words;
+    };
+    const Case cases[] = {
+        {EACCES, SafeWriteError::AccessDenied, ERROR_ACCESS_DENIED, "没有写入“f”的权限。"},
+        {EPERM, SafeWriteError::AccessDenied, ERROR_ACCESS_DENIED, "没有写入“f”的权限。"},
+        {EROFS, SafeWriteError::ReadOnlyDisk, ERROR_WRITE_PROTECT, "文件所在的磁盘是只读的，不能写入“f”。"},
+        {ENOSPC, SafeWriteError::DiskFull, ERROR_DISK_FULL, "磁盘已满，不能写入“f”。"},
+        {ENOENT, SafeWriteError::NoFolder, ERROR_PATH_NOT_FOUND, "文件夹不存在，不能写入“f”。"},
+        {EIO, SafeWriteError::Failed, ERROR_WRITE_FAULT, "写入“f”时出错。"},
+    };
+    for (const Case& c : cases) {
+        const SafeWriteError error = host::os::SafeWriteErrorFromErrno(c.errnoValue);
+        EXPECT_EQ(error, c.error) << c.errnoValue;
+        EXPECT_EQ(host::os::SafeWriteWin32Error(error), c.win32) << c.errnoValue;
+        EXPECT_EQ(host::os::SafeWriteMessage(error, "f"), c.words) << c.errnoValue;
+    }
 }
 
 TEST_F(SafeFileTest, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed) {

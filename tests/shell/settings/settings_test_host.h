@@ -5,6 +5,8 @@
 
 #include "ranges/tk_library.h"
 #include "shell/file_helper.h"
+#include "shell/profile_file.h"
+#include "shell/stored_files.h"
 #include "tests/shell/shell_test_host.h"
 
 #include <fstream>
@@ -15,6 +17,10 @@ class SettingsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        // Each test is a load of its own: what a load tells once (a profile file that cannot be
+        // written, a damaged file) is told again, as after the plug-in's own load.
+        Begin_Profile_Write_Reports();
+        Begin_Damaged_File_Reports();
         g_Plugin_Folder = CString::FromUtf8((m_dir / "plugin").string());
         g_Host_Year = 2026;
         Set_Profile("My Profile");

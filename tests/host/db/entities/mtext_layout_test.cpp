@@ -30,7 +30,7 @@ TEST(MTextRuns, FormatCodesChangeTheSpansFormatUntilTheGroupEnds) {
         u"Sans|b1|i0;b}{\\H2x;c}{\\H7;d}{\\W0.5;e}{\\C1;f}{\\c255;g}{\\Q15;h}{\\Fsimplex,gbcbig;i}j",
         Base());
     ASSERT_EQ(paragraphs.size(), 1u);
-    const MTextParagraph& spans = paragraphs[0];
+    const std::vector<host::ent::MTextSpan>& spans = paragraphs[0].spans;
     ASSERT_EQ(spans.size(), 10u);
     const char16_t* texts[] = {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"};
     for (std::size_t i = 0; i < spans.size(); ++i)
@@ -74,16 +74,54 @@ TEST(MTextRuns, BreaksFractionsEscapesAndDamagedCodesReadAsText) {
         std::vector<std::u16string> plain;
         for (const MTextParagraph& paragraph : paragraphs) {
             std::u16string text;
-            for (const auto& span : paragraph)
+            for (const auto& span : paragraph.spans)
                 text += span.text;
             plain.push_back(text);
         }
         EXPECT_EQ(plain, c.paragraphs) << std::u16string(c.contents).size();
         for (const MTextParagraph& paragraph : paragraphs)
-            for (const auto& span : paragraph) {
+            for (const auto& span : paragraph.spans) {
                 EXPECT_DOUBLE_EQ(span.format.height, 2.5);
                 EXPECT_DOUBLE_EQ(span.format.oblique, 0.0);
             }
+    }
+}
+
+TEST(MTextRuns, AParagraphCodesAlignmentHoldsUntilTheNextCodeThatGivesOne) {
+    using A = host::ent::MTextAlignment;
+    struct Case {
+        const char* what;
+        const char16_t* contents;
+        std::vector<A> alignments; // of each paragraph
+    };
+    const Case cases[] = {
+        {"no code: the attachment decides", u"a\\Pb", {A::ByAttachment, A::ByAttachment}},
+        {"a code holds for the paragraphs after it",
+         u"\\pxqc;a\\Pb\\P\\pql;c",
+         {A::Centre, A::Centre, A::Left}},
+        {"a group's end does not end it", u"{\\pxqr;a}\\Pb", {A::Right, A::Right}},
+        {"a code within or at the end of a paragraph aligns the whole of it",
+         u"a\\pqj;\\Pb\\pxi-3,l3,t4,8,qd;",
+         {A::Justified, A::Distributed}},
+        {"a code without an alignment keeps the one in force",
+         u"\\pqc;a\\P\\pxi0.5,l1;b",
+         {A::Centre, A::Centre}},
+        {"an unknown or missing alignment changes nothing",
+         u"\\pxqz;a\\P\\pxq;b\\P\\p",
+         {A::ByAttachment, A::ByAttachment, A::ByAttachment}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<MTextParagraph> paragraphs = ParseMTextRuns(c.contents, Base());
+        std::vector<A> alignments;
+        std::u16string shown;
+        for (const MTextParagraph& paragraph : paragraphs) {
+            alignments.push_back(paragraph.alignment);
+            for (const auto& span : paragraph.spans)
+                shown += span.text;
+        }
+        EXPECT_EQ(alignments, c.alignments) << c.what;
+        // The codes show nothing.
+        EXPECT_EQ(shown.find_first_not_of(u"abc"), std::u16string::npos) << c.what;
     }
 }
 
@@ -130,6 +168,147 @@ TEST(MTextLayout, LatinWordsStayWholeAndCjkTextBreaksAtAnyCharacter) {
         // The drawing's own layout (extents, explode) wraps the same way.
         std::vector<std::u16string> own = mtext.layoutLines();
         EXPECT_EQ(own, c.lines) << c.what;
+    }
+}
+
+// A laid-out line: where its first piece starts, where its last ends, and the gaps between pieces.
+struct Placed_Line {
+    double start = 0;
+    double end = 0;
+    std::vector<double> gaps;
+    std::u16string text;
+};
+
+double AdvanceOf(const host::ent::PlacedSpan& placed) {
+    const MTextFormat& format = placed.span.format;
+    return host::text::MeasureText(format.font, placed.span.text).advance * format.height *
+           format.widthFactor;
+}
+
+std::vector<Placed_Line> PlacedLines(const std::vector<host::ent::PlacedSpan>& placed) {
+    std::map<double, std::vector<const host::ent::PlacedSpan*>, std::greater<>> byBaseline;
+    for (const host::ent::PlacedSpan& span : placed)
+        byBaseline[span.y].push_back(&span);
+    std::vector<Placed_Line> lines;
+    for (const auto& [y, spans] : byBaseline) {
+        Placed_Line line;
+        line.start = spans.front()->x;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (i > 0)
+                line.gaps.push_back(spans[i]->x - line.end);
+            line.end = spans[i]->x + AdvanceOf(*spans[i]);
+            line.text += spans[i]->span.text;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Lines that are not stretched sit in the column as their paragraph's alignment, or the attachment,
+// puts them: left, centred or right of the column's width, each wrapped line on its own.
+TEST(MTextLayout, AlignedParagraphsSitLeftCentredOrRightInTheColumn) {
+    struct Case {
+        const char* what;
+        AcDbMText::AttachmentPoint attachment;
+        const wchar_t* contents;
+        const char16_t* column;  // the text the column is as wide as; null: 100 units
+        std::vector<int> halves; // of each line's free width left of it
+    };
+    const Case cases[] = {
+        {"centred, right, left, and left kept",
+         AcDbMText::kTopLeft,
+         L"\\pxqc;AB\\P\\pxqr;AB\\P\\pql;AB\\PAB",
+         nullptr,
+         {1, 2, 0, 0}},
+        {"without a code the attachment decides", AcDbMText::kTopCenter, L"AB\\PAB", nullptr, {1, 1}},
+        {"a code overrides the attachment's side",
+         AcDbMText::kBottomRight,
+         L"\\pql;AB\\P\\pqc;AB",
+         nullptr,
+         {0, 1}},
+        {"each wrapped line of a right paragraph sits right",
+         AcDbMText::kMiddleLeft,
+         L"\\pxqr;中文排版测",
+         u"中文排",
+         {2, 2}},
+        {"the last line of a justified paragraph sits left", AcDbMText::kTopRight, L"\\pqj;AB", nullptr, {0}},
+    };
+    for (const Case& c : cases) {
+        AcDbMText mtext;
+        mtext.setContents(c.contents);
+        mtext.setTextHeight(2.5);
+        ASSERT_EQ(mtext.setAttachment(c.attachment), Acad::eOk) << c.what;
+        const MTextFormat base = host::ent::MTextBaseFormat(mtext);
+        const double width = c.column != nullptr ? ColumnOf(base, c.column) : 100;
+        ASSERT_EQ(mtext.setWidth(width), Acad::eOk) << c.what;
+        const std::vector<Placed_Line> lines = PlacedLines(host::ent::LayOutMText(mtext, base));
+        ASSERT_EQ(lines.size(), c.halves.size()) << c.what;
+        // The column's left edge, by the attachment's column.
+        const double left = -width * ((static_cast<int>(c.attachment) - 1) % 3) / 2.0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const double used = lines[i].end - lines[i].start;
+            EXPECT_GT(width - used, 0.1) << c.what << ": line " << i;
+            EXPECT_NEAR(lines[i].start, left + (width - used) * c.halves[i] / 2.0, 1e-6)
+                << c.what << ": line " << i;
+        }
+    }
+}
+
+// A justified paragraph's lines but its last reach both edges of the column, the space spread
+// evenly over their blanks (between their characters when they have none); a distributed
+// paragraph's lines, its last too, are spread between their characters.
+TEST(MTextLayout, JustifiedAndDistributedLinesReachBothEdgesOfTheColumn) {
+    struct Case {
+        const char* what;
+        const wchar_t* contents;
+        const char16_t* column;
+        std::vector<std::u16string> lines;
+        std::vector<bool> stretched;
+        std::vector<std::size_t> gaps; // between the pieces of each stretched line
+    };
+    const Case cases[] = {
+        {"justified at blanks",
+         L"\\pqj;AAA BB CC DDDD",
+         u"AAA BB CCX",
+         {u"AAA BB CC", u"DDDD"},
+         {true, false},
+         {2, 0}},
+        {"justified CJK text between characters",
+         L"\\pxqj;中文排版测试",
+         u"中文排版",
+         {u"中文排版", u"测试"},
+         {true, false},
+         {3, 0}},
+        {"distributed, the last line too",
+         L"\\pqd;中文排版\\P测试",
+         u"中文排版X",
+         {u"中文排版", u"测试"},
+         {true, true},
+         {3, 1}},
+    };
+    for (const Case& c : cases) {
+        AcDbMText mtext;
+        mtext.setContents(c.contents);
+        mtext.setTextHeight(2.5);
+        const MTextFormat base = host::ent::MTextBaseFormat(mtext);
+        const double width = ColumnOf(base, c.column);
+        ASSERT_EQ(mtext.setWidth(width), Acad::eOk) << c.what;
+        const std::vector<Placed_Line> lines = PlacedLines(host::ent::LayOutMText(mtext, base));
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.what;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].text, c.lines[i]) << c.what << ": line " << i;
+            EXPECT_NEAR(lines[i].start, 0, 1e-9) << c.what << ": line " << i;
+            if (!c.stretched[i]) {
+                EXPECT_LT(lines[i].end, width - 0.1) << c.what << ": line " << i;
+                continue;
+            }
+            EXPECT_NEAR(lines[i].end, width, 1e-6) << c.what << ": line " << i;
+            ASSERT_EQ(lines[i].gaps.size(), c.gaps[i]) << c.what << ": line " << i;
+            for (const double gap : lines[i].gaps) {
+                EXPECT_GT(gap, 0) << c.what << ": line " << i;
+                EXPECT_NEAR(gap, lines[i].gaps.front(), 1e-9) << c.what << ": line " << i;
+            }
+        }
     }
 }
 
