@@ -74,6 +74,14 @@ AcDbExtents MovedBack(const AcDbExtents& box, const AcGeVector2d& offset) {
     return AcDbExtents(AcGePoint3d(x0 - slack, y0 - slack, 0), AcGePoint3d(x1 + slack, y1 + slack, 0));
 }
 
+// Whether the transform's x and y do not depend on z.
+bool KeepsZApart(const AcGeMatrix3d& xform) {
+    const AcGeVector3d z = xform * AcGeVector3d::kZAxis;
+    const AcGeVector3d ux = xform * AcGeVector3d::kXAxis;
+    const AcGeVector3d uy = xform * AcGeVector3d::kYAxis;
+    return std::hypot(z.x, z.y) <= 1e-12 * (std::hypot(ux.x, ux.y) + std::hypot(uy.x, uy.y));
+}
+
 AcDbBlockTableRecord* BlockOf(AcDbObjectId blockId) {
     return AcDbBlockTableRecord::cast(ObjectOf(blockId));
 }
@@ -82,10 +90,7 @@ AcDbBlockTableRecord* BlockOf(AcDbObjectId blockId) {
 // x and y of its target: z = 0 when the transform keeps z apart from x and y, else the one plane
 // all the block's boxed entities lie in. None when they lie in none.
 std::optional<double> PlaneOfBlock(AcDbObjectId blockId, const AcGeMatrix3d& blockToTarget) {
-    const AcGeVector3d z = blockToTarget * AcGeVector3d::kZAxis;
-    const AcGeVector3d ux = blockToTarget * AcGeVector3d::kXAxis;
-    const AcGeVector3d uy = blockToTarget * AcGeVector3d::kYAxis;
-    if (std::hypot(z.x, z.y) <= 1e-12 * (std::hypot(ux.x, ux.y) + std::hypot(uy.x, uy.y)))
+    if (KeepsZApart(blockToTarget))
         return 0.0;
     AcDbBlockTableRecord* block = BlockOf(blockId);
     double height = 0;
@@ -113,6 +118,64 @@ std::optional<AcDbExtents> Narrower(const std::optional<AcDbExtents>& a,
                                    std::max(a->minPoint().y, b->minPoint().y), 0),
                        AcGePoint3d(std::min(a->maxPoint().x, b->maxPoint().x),
                                    std::min(a->maxPoint().y, b->maxPoint().y), 0));
+}
+
+// An array seen from its block: the first copy's window in the block's coordinates, and a
+// column's and a row's step there.
+struct ArrayGrid {
+    AcDbExtents home;
+    AcGeVector2d along, across;
+};
+
+// The array's grid for a window of its own level, its block's contents lying in the plane z =
+// `plane`; none when the plane's map cannot be turned back.
+std::optional<ArrayGrid> GridOf(const AcDbMInsertBlock& array, const AcDbExtents& window, double plane) {
+    const AcGeMatrix3d first = array.copyTransform(0, 0);
+    const std::optional<AcDbExtents> home = PreimageBox(window, first, plane);
+    if (!home)
+        return std::nullopt;
+    const AcGeVector3d ux = first * AcGeVector3d::kXAxis;
+    const AcGeVector3d uy = first * AcGeVector3d::kYAxis;
+    const double det = ux.x * uy.y - ux.y * uy.x;
+    const auto back = [&](const AcGeVector3d& v) {
+        return AcGeVector2d((v.x * uy.y - v.y * uy.x) / det, (ux.x * v.y - ux.y * v.x) / det);
+    };
+    const ArrayGrid grid{*home, back(array.copyOffset(1, 0)), back(array.copyOffset(0, 1))};
+    if (!std::isfinite(grid.along.x) || !std::isfinite(grid.along.y) || !std::isfinite(grid.across.x) ||
+        !std::isfinite(grid.across.y))
+        return std::nullopt;
+    return grid;
+}
+
+// Drawn boxes beyond this many are taken as one, their union.
+constexpr std::size_t kDrawnBoxesApart = 16;
+
+// Sorts the entities of an array's block without a bounded box: those measured by what they draw
+// (not references), drawing in the block's plane where the copy's transform needs one, leave
+// `apart` for `drawn` (x and y); those that draw nothing leave it for good.
+void SplitApart(std::vector<AcDbObjectId>& apart, const AcGeMatrix3d& first, double plane,
+                std::vector<AcDbExtents>& drawn) {
+    const bool tilted = !KeepsZApart(first);
+    std::erase_if(apart, [&](const AcDbObjectId& id) {
+        AcDbEntity* entity = nullptr;
+        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+            return false;
+        AcDbExtents box;
+        const bool bounded =
+            AcDbBlockReference::cast(entity) == nullptr && DrawnBox(*entity, box) &&
+            (!box.isValid() || !tilted || (box.minPoint().z == plane && box.maxPoint().z == plane));
+        entity->close();
+        if (bounded && box.isValid())
+            drawn.emplace_back(AcGePoint3d(box.minPoint().x, box.minPoint().y, 0),
+                               AcGePoint3d(box.maxPoint().x, box.maxPoint().y, 0));
+        return bounded;
+    });
+    if (drawn.size() > kDrawnBoxesApart) {
+        AcDbExtents all;
+        for (const AcDbExtents& box : drawn)
+            all.addExt(box);
+        drawn.assign(1, all);
+    }
 }
 
 // Hands each attribute of the reference that is not invisible to `visit` until it answers false.
@@ -167,10 +230,7 @@ std::optional<AcDbExtents> PreimageBox(const AcDbExtents& target, const AcGePoin
 }
 
 std::optional<AcDbExtents> PreimageBox(const AcDbExtents& target, const AcGeMatrix3d& levelToTarget) {
-    const AcGeVector3d z = levelToTarget * AcGeVector3d::kZAxis;
-    const AcGeVector3d ux = levelToTarget * AcGeVector3d::kXAxis;
-    const AcGeVector3d uy = levelToTarget * AcGeVector3d::kYAxis;
-    if (std::hypot(z.x, z.y) > 1e-12 * (std::hypot(ux.x, ux.y) + std::hypot(uy.x, uy.y)))
+    if (!KeepsZApart(levelToTarget))
         return std::nullopt;
     return PreimageBox(target, levelToTarget, 0.0);
 }
@@ -279,10 +339,12 @@ void DrawnWalk::WalkReference(const AcDbBlockReference& reference) {
 
 // The copies are translations of the first. When the window is known and the block's plane maps
 // onto it, the walk works in the block's coordinates: copy (c, r) can reach the window where the
-// first copy's window moved back by c column steps and r row steps meets an entity's box. Each
-// row walks the columns that the block's overall box allows; when there are more than a few, only
-// those that some entity's box allows (the index finds the entities in the row's sweep). Entities
-// whose reach is unbounded are visited in every copy.
+// first copy's window moved back by c column steps and r row steps meets what an entity draws.
+// Only the rows whose copies the block's overall box allows are walked, and of each row the
+// columns that box allows; when there are more than a few, only those that some entity's box
+// allows (the index finds the entities in the row's sweep). Entities without a box are measured by
+// what they draw: those that draw nothing are passed over, those whose drawing cannot be bounded
+// are visited in every copy.
 void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcDbExtents>& window) {
     const int columns = array.columns();
     const int rows = array.rows();
@@ -292,31 +354,18 @@ void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcD
         return;
     SpatialIndex& index = block->spatialIndex();
     bool unbounded = false;
-    const AcDbExtents reach = index.boundedReach(&DrawnOverhang, unbounded);
+    AcDbExtents reach = index.boundedReach(&DrawnOverhang, unbounded);
     if (!reach.isValid() && !unbounded)
         return;
     const AcGeMatrix3d first = array.copyTransform(0, 0);
     PlaceCopy(first);
     if (!ShowsAnything(blockId))
         return;
-    // The first copy's window in the block's coordinates, and a column's and a row's step there.
-    std::optional<AcDbExtents> home;
-    AcGeVector2d along, across;
-    if (const std::optional<double> plane = window ? PlaneOfBlock(blockId, first) : std::nullopt) {
-        home = PreimageBox(*window, first, *plane);
-        const AcGeVector3d ux = first * AcGeVector3d::kXAxis;
-        const AcGeVector3d uy = first * AcGeVector3d::kYAxis;
-        const double det = ux.x * uy.y - ux.y * uy.x;
-        const auto back = [&](const AcGeVector3d& v) {
-            return AcGeVector2d((v.x * uy.y - v.y * uy.x) / det, (ux.x * v.y - ux.y * v.x) / det);
-        };
-        along = back(array.copyOffset(1, 0));
-        across = back(array.copyOffset(0, 1));
-        if (!std::isfinite(along.x) || !std::isfinite(along.y) || !std::isfinite(across.x) ||
-            !std::isfinite(across.y))
-            home.reset();
-    }
-    if (!home) {
+    const std::optional<double> plane = window ? PlaneOfBlock(blockId, first) : std::nullopt;
+    std::optional<ArrayGrid> grid;
+    if (plane)
+        grid = GridOf(array, *window, *plane);
+    if (!grid) {
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < columns; ++column) {
                 if (Step())
@@ -327,32 +376,48 @@ void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcD
         return;
     }
     std::vector<AcDbObjectId> apart;
+    std::vector<AcDbExtents> drawnBoxes;
     if (unbounded) {
         index.apart(&DrawnOverhang, apart);
+        SplitApart(apart, first, *plane, drawnBoxes);
         SortIntoDrawOrder(blockId, apart);
+        for (const AcDbExtents& box : drawnBoxes)
+            reach.addExt(box);
+    }
+    // Rows none of whose copies the overall box allows are not walked (unless something is
+    // visited in every copy).
+    int firstRow = 0, lastRow = rows - 1;
+    if (apart.empty()) {
+        if (!reach.isValid())
+            return;
+        AcDbExtents swept = reach;
+        swept.addExt(MovedBack(reach, grid->along * -(columns - 1.0)));
+        if (Finite(swept))
+            NarrowColumns(swept, AcGeVector2d(), grid->across, grid->home, firstRow, lastRow);
     }
     std::vector<AcDbExtents> boxes;
     std::vector<std::pair<int, int>> runs;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = firstRow; row <= lastRow; ++row) {
         if (Step())
             return;
-        const AcGeVector2d shift = across * row;
+        const AcGeVector2d shift = grid->across * row;
         runs.clear();
         int from = 0, to = columns - 1;
         if (reach.isValid())
-            NarrowColumns(reach, shift, along, *home, from, to);
+            NarrowColumns(reach, shift, grid->along, grid->home, from, to);
         else
             to = from - 1;
         if (to - from + 1 > kColumnsLookedAt) {
             // The part of the block the row's copies from `from` to `to` look at.
-            AcDbExtents sweep = MovedBack(*home, shift + along * from);
-            sweep.addExt(MovedBack(*home, shift + along * to));
+            AcDbExtents sweep = MovedBack(grid->home, shift + grid->along * from);
+            sweep.addExt(MovedBack(grid->home, shift + grid->along * to));
             boxes.clear();
             if (Finite(sweep) &&
                 index.reachBoxes(sweep, &DrawnOverhang, static_cast<std::size_t>(to - from + 1), boxes)) {
+                boxes.insert(boxes.end(), drawnBoxes.begin(), drawnBoxes.end());
                 for (const AcDbExtents& box : boxes) {
                     int boxFrom = from, boxTo = to;
-                    NarrowColumns(box, shift, along, *home, boxFrom, boxTo);
+                    NarrowColumns(box, shift, grid->along, grid->home, boxFrom, boxTo);
                     if (boxFrom <= boxTo)
                         runs.emplace_back(boxFrom, boxTo);
                 }
@@ -369,7 +434,7 @@ void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcD
             if (Step())
                 return false;
             PlaceCopy(array.copyTransform(column, row));
-            WalkCopy(blockId, MovedBack(*home, shift + along * column), whole ? nullptr : &apart);
+            WalkCopy(blockId, MovedBack(grid->home, shift + grid->along * column), whole ? nullptr : &apart);
             return true;
         };
         for (const auto& [runFrom, runTo] : runs) {
