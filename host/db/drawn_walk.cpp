@@ -484,7 +484,9 @@ bool DrawnWalk::Step() {
 
 bool DrawnWalk::ShowsAnything(AcDbObjectId blockId) {
     const ShowsRule rule = RuleOfShows();
-    const ShowsKey key{&typeid(*this), rule.variant, m_standIn.slot(), blockId.slot()};
+    // Variants kept for this walk only are told apart from those kept on blocks.
+    const ShowsKey key{&typeid(*this), rule.variant * 2 + (rule.kept ? 1 : 0), m_standIn.slot(),
+                       blockId.slot()};
     if (const auto found = m_shows.find(key); found != m_shows.end())
         return found->second;
     AcDbBlockTableRecord* block = BlockOf(blockId);

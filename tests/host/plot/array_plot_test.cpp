@@ -12,6 +12,7 @@
 #include "host/db/entities/polyline.h"
 #include "host/db/entities/proxy_entity.h"
 #include "host/db/entities/text.h"
+#include "host/db/entities/viewport.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/editor_host.h"
@@ -466,6 +467,55 @@ TEST_F(ArrayPlotTest, AWalkThatReachesItsBoundSaysSo) {
     EXPECT_FALSE(notes.stopped);
     EXPECT_GT(page.items.size(), 5'000u);
     EXPECT_LT(page.items.size(), 20'000u);
+}
+
+// Two viewports side by side on paper, each showing an array of a block whose line is on layer
+// "X" (the array's reference on layer "0"): the one that freezes X draws nothing of it, the other
+// every copy it frames, in either order: what one viewport's walk found of the block is not taken
+// for the other's.
+TEST_F(ArrayPlotTest, AViewportThatFreezesTheBlocksLayerShowsNoneOfItsCopiesAndTheOtherShowsThem) {
+    for (const bool freezingFirst : {true, false}) {
+        AcDbDatabase db(true, true);
+        AddLayer(db, L"X", false, false, true);
+        AcDbLayerTable* table = nullptr;
+        ASSERT_EQ(db.getLayerTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId x;
+        ASSERT_EQ(table->getAt(L"X", x), Acad::eOk);
+        table->close();
+        plot_test::AppendToModel(
+            db,
+            new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), AddBlock(db, L"ONX", {LineOn(L"X")}), 40, 40, 1, 1));
+        // The layout's first viewport shows the paper itself and is not drawn.
+        dxf_test::Append(db.paperSpaceId(), new AcDbViewport());
+        for (const bool freezing : {freezingFirst, !freezingFirst}) {
+            auto* viewport = new AcDbViewport();
+            ASSERT_EQ(viewport->setCenterPoint(AcGePoint3d(freezing ? 25 : 75, 50, 0)), Acad::eOk);
+            ASSERT_EQ(viewport->setWidth(40), Acad::eOk);
+            ASSERT_EQ(viewport->setHeight(40), Acad::eOk);
+            ASSERT_EQ(viewport->setViewCenter(AcGePoint2d(20, 20)), Acad::eOk);
+            ASSERT_EQ(viewport->setViewHeight(40), Acad::eOk);
+            AcDbObjectIdArray frozen;
+            frozen.append(x);
+            if (freezing)
+                ASSERT_EQ(viewport->freezeLayersInViewport(frozen), Acad::eOk);
+            dxf_test::Append(db.paperSpaceId(), viewport);
+        }
+        host::plot::PlacementRequest request;
+        request.window = {0, 0, 100, 100};
+        request.printable = {0, 0, 100, 100};
+        host::plot::FrontendOptions options;
+        options.mapping = host::plot::PageMapping::Place(request);
+        host::plot::Page page;
+        page.widthMm = page.heightMm = 100;
+        host::plot::DrawSpace(db, db.paperSpaceId(), true, options, page);
+        int left = 0, right = 0;
+        for (const host::plot::PagePrimitive& item : page.items)
+            if (const auto* line = std::get_if<host::plot::PagePolyline>(&item);
+                line != nullptr && !line->points.empty())
+                ++(line->points.front().x < 50 ? left : right);
+        EXPECT_EQ(left, 0) << freezingFirst;
+        EXPECT_EQ(right, 40 * 40) << freezingFirst;
+    }
 }
 
 } // namespace
