@@ -258,6 +258,10 @@ void DrawnWalk::WalkBlock(AcDbObjectId blockId) {
         ids = EntitiesInDrawOrder(blockId);
     }
     block->close();
+    WalkEntities(ids);
+}
+
+void DrawnWalk::WalkEntities(const std::vector<AcDbObjectId>& ids) {
     for (const AcDbObjectId& id : ids) {
         if (Step())
             return;
@@ -460,17 +464,8 @@ void DrawnWalk::WalkCopy(AcDbObjectId blockId, const std::optional<AcDbExtents>&
         return;
     }
     const BlockPathStep step(blockId);
-    if (!step.entered())
-        return;
-    for (const AcDbObjectId& id : *apart) {
-        if (Step())
-            return;
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        WalkEntity(*entity);
-        entity->close();
-    }
+    if (step.entered())
+        WalkEntities(*apart);
 }
 
 bool DrawnWalk::Step() {

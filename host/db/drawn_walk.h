@@ -90,6 +90,8 @@ protected:
     virtual ShowsRule RuleOfShows() { return {}; }
 
 private:
+    // Each entity in turn, as WalkEntity, while the walk goes on.
+    void WalkEntities(const std::vector<AcDbObjectId>& ids);
     void WalkReference(const AcDbBlockReference& reference);
     // `window`: the one of the array's own level.
     void WalkArray(const AcDbMInsertBlock& array, const std::optional<AcDbExtents>& window);

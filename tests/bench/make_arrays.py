@@ -19,7 +19,10 @@
   lines each);
 - overlapping_squares.dxf: 32,767 x 32,767 copies, a thousandth apart from (-300, -300), of a
   block of the four sides of a square 1000 on a side: every copy covers the sheet, none draws on
-  it.
+  it;
+- bound_array.dxf: the frame and 32,767 x 32,767 copies, a hundredth across and 0.0085 up from
+  (10, 10), of a block holding a line on a layer that is off and a line far beyond the sheet:
+  every copy is visited, none draws, until the walk's bound.
 
 Usage: /usr/bin/python3 tests/bench/make_arrays.py FOLDER
 """
@@ -133,6 +136,17 @@ def squares(folder):
     doc.saveas(folder / "overlapping_squares.dxf")
 
 
+def bound(folder):
+    doc = new_drawing()
+    doc.layers.add("OFF").off()
+    block = doc.blocks.new("HALF_HIDDEN")
+    block.add_line((0, 0), (0.001, 0.001), dxfattribs={"layer": "OFF"})
+    block.add_line((5000, 5000), (5001, 5001))
+    sheet(doc)
+    doc.modelspace().add_blockref("HALF_HIDDEN", (10, 10)).grid(size=(32767, 32767), spacing=(0.01, 0.0085))
+    doc.saveas(folder / "bound_array.dxf")
+
+
 def main():
     folder = Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -143,6 +157,7 @@ def main():
     xlines(folder)
     hidden(folder)
     squares(folder)
+    bound(folder)
 
 
 if __name__ == "__main__":

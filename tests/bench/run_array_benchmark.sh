@@ -10,7 +10,9 @@
 #   - plots to PDF of the A3 sheet of drawings made to defeat the walk's narrowing: short lines in a
 #     tilted plane, a line and an XLINE beside the sheet, a tree of 10^8 hidden lines, 100 x 100
 #     copies of a tree of 10^5, copies of a square overlapping the sheet inside them; and a pick
-#     (LIST) inside those squares, where nothing is drawn.
+#     (LIST) inside those squares, where nothing is drawn;
+#   - a plot to PDF of an A3 sheet whose every copy is visited and draws nothing, until the walk's
+#     bound.
 # BENCH_CASES, a pattern (grep -E), keeps only the cases whose names it matches.
 #
 #   taskset -c 0,1 tests/bench/run_array_benchmark.sh
@@ -73,7 +75,8 @@ for case in "pick array:pick.txt:picks_array.dxf" "pick references:pick.txt:pick
   "plot tilted lines:plot.txt:tilted_lines.dxf" "plot xline array:plot.txt:xline_array.dxf" \
   "plot hidden tree:plot.txt:hidden_tree.dxf" "plot hidden tree array:plot.txt:hidden_tree_array.dxf" \
   "plot overlapping squares:plot.txt:overlapping_squares.dxf" \
-  "pick inside overlapping squares:pick_inside.txt:overlapping_squares.dxf"; do
+  "pick inside overlapping squares:pick_inside.txt:overlapping_squares.dxf" \
+  "plot bound array:plot.txt:bound_array.dxf"; do
   IFS=: read -r name script drawing <<<"$case"
   grep -qE "${BENCH_CASES:-.}" <<<"$name" || continue
   : >"$work/after"

@@ -500,14 +500,7 @@ TEST_F(ArrayPlotTest, AViewportThatFreezesTheBlocksLayerShowsNoneOfItsCopiesAndT
                 ASSERT_EQ(viewport->freezeLayersInViewport(frozen), Acad::eOk);
             dxf_test::Append(db.paperSpaceId(), viewport);
         }
-        host::plot::PlacementRequest request;
-        request.window = {0, 0, 100, 100};
-        request.printable = {0, 0, 100, 100};
-        host::plot::FrontendOptions options;
-        options.mapping = host::plot::PageMapping::Place(request);
-        host::plot::Page page;
-        page.widthMm = page.heightMm = 100;
-        host::plot::DrawSpace(db, db.paperSpaceId(), true, options, page);
+        const host::plot::Page page = plot_test::DrawSpaceOn100MmPage(db, db.paperSpaceId(), true);
         int left = 0, right = 0;
         for (const host::plot::PagePrimitive& item : page.items)
             if (const auto* line = std::get_if<host::plot::PagePolyline>(&item);
