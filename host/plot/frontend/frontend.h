@@ -32,8 +32,8 @@ inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
 // Nor beyond this much memory taken by a page's primitives and by what an output keeps of them.
 inline constexpr std::size_t kMaxPageBytes = std::size_t{2} << 30;
 // The entities, array copies and array rows the walk of one page may visit (host/db/drawn_walk.h):
-// twenty times what a sheet of ten million entities asks for, and about two minutes of walking
-// (at some 0.65 microseconds a visit) for a drawing made to ask for more.
+// twenty times what a sheet of ten million entities asks for, and one to two and a half minutes
+// of walking (0.35 to 0.7 microseconds a visit) for a drawing made to ask for more.
 inline constexpr std::uint64_t kMaxPageVisits = 200'000'000;
 
 struct FrontendOptions {
