@@ -522,6 +522,12 @@ bool DrawnWalk::LookForShown(AcDbObjectId blockId) {
     const std::vector<AcDbObjectId> ids = block->entityIds();
     block->close();
     for (const AcDbObjectId& id : ids) {
+        // The look counts as visits: a walk that ends meanwhile takes the block as showing
+        // something, and keeps no answer.
+        if (Step()) {
+            ++m_cuts;
+            return true;
+        }
         AcDbEntity* entity = nullptr;
         if (id.isErased())
             continue;
@@ -536,7 +542,8 @@ bool DrawnWalk::LookForShown(AcDbObjectId blockId) {
                 ++m_cuts;
             } else {
                 // A nested reference shows what its block shows (its first copy speaks for an
-                // array's) and its attributes. A change of its block drops what is kept of this one.
+                // array's) and its attributes. A change of its block drops what is kept of this
+                // one.
                 const AcDbObjectId inner = reference->blockTableRecord();
                 if (AcDbBlockTableRecord* record = BlockOf(inner);
                     record != nullptr && ImplOf(record) != nullptr)

@@ -6,12 +6,13 @@
 // and the client keeps, level by level, how they land. When the client has a window, only the
 // entities whose boxes (grown by what they draw beyond them, host/db/drawn_reach.h) can reach it
 // are visited, and of an array only the copies whose window (turned back into the block's
-// coordinates) meets the box of one of the block's entities; entities whose reach is unbounded are
-// visited in every copy. A block whose contents lie in one plane is culled through that plane's
-// map even when its transform tilts it. A reference or array whose block shows nothing at its
-// level is passed over as a whole; that answer is kept per block (host/db/definition_geometry.h).
-// The client is asked whether to stop before every entity, copy and array row, so a walk of any
-// size ends when the client has its answer, the user pressed Esc or the work bound is reached.
+// coordinates) meets the box of one of the block's entities; entities without a box are measured
+// by what they draw, and those whose reach is still unbounded are visited in every copy. A block
+// whose contents lie in one plane is culled through that plane's map even when its transform tilts
+// it. A reference or array whose block shows nothing at its level is passed over as a whole; that
+// answer is kept per block (host/db/definition_geometry.h). The client is asked whether to stop
+// before every entity, copy and array row, so a walk of any size ends when the client has its
+// answer, the user pressed Esc or the work bound is reached.
 
 #include "host/db/definition_geometry.h"
 #include "host/db/object_id.h"
@@ -46,9 +47,8 @@ public:
     void WalkEntity(AcDbEntity& entity);
 
     // The walk's work bound: how many entities, copies and array rows it may visit in all (none by
-    // default).
-    // A walk that reaches it ends as a stop does, and ReachedWorkBound() tells that what it did not
-    // visit was left out.
+    // default; the entities a look at whether a block shows anything opens count too). A walk that reaches it
+    // ends as a stop does, and ReachedWorkBound() tells that what it did not visit was left out.
     void SetWorkBound(std::uint64_t visits) { m_workBound = visits; }
     std::uint64_t Visited() const { return m_visited; }
     bool ReachedWorkBound() const { return m_reachedWorkBound; }

@@ -361,7 +361,7 @@ TEST(HiddenTreeWalkTest, IsPassedOverAfterALookAtEachDefinition) {
     walk.walkModel();
     EXPECT_TRUE(walk.lines.empty());
     EXPECT_LE(walk.asks, 8u * 10u + 2u);
-    EXPECT_LE(walk.Visited(), 1u);
+    EXPECT_LE(walk.Visited(), 8u * 10u + 2u);
     // A second walk finds the answer kept: it asks about the reference only.
     LineWalk again(db, std::nullopt);
     again.walkModel();
@@ -376,7 +376,28 @@ TEST(HiddenTreeWalkTest, AnArrayOfAHundredThousandHiddenLinesIsPassedOver) {
     walk.walkModel();
     EXPECT_TRUE(walk.lines.empty());
     EXPECT_LE(walk.asks, 5u * 10u + 2u);
-    EXPECT_LE(walk.Visited(), 1u);
+    EXPECT_LE(walk.Visited(), 5u * 10u + 2u);
+}
+
+// The look at whether a block shows anything counts toward the work bound: a look the bound cuts
+// keeps no answer, so the next walk looks again and keeps what it finds.
+TEST(HiddenTreeWalkTest, ALookCutByTheWorkBoundKeepsNoAnswer) {
+    AcDbDatabase db(true, true);
+    AcDbObjectId leaf;
+    AddToModel(db, new AcDbBlockReference(AcGePoint3d(0, 0, 0), HiddenTree(db, 4, leaf)));
+    LineWalk cut(db, std::nullopt);
+    cut.SetWorkBound(10);
+    cut.walkModel();
+    EXPECT_TRUE(cut.ReachedWorkBound());
+    EXPECT_EQ(cut.Visited(), 10u);
+    LineWalk whole(db, std::nullopt);
+    whole.walkModel();
+    EXPECT_FALSE(whole.ReachedWorkBound());
+    EXPECT_TRUE(whole.lines.empty());
+    EXPECT_GT(whole.asks, 4u * 10u / 2);
+    LineWalk kept(db, std::nullopt);
+    kept.walkModel();
+    EXPECT_EQ(kept.asks, 1u);
 }
 
 // The kept answer goes with what decides it: the layer turned on, the tree shows; turned off
