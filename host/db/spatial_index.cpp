@@ -392,16 +392,19 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
     // of fences); the tree is packed once more are asked for.
     if (!mPacked && ++mScans > kUnpackedSearches)
         packTree();
+    bool going = true;
     const auto take = [&](const Entry& e) {
         // Unbounded ones come from their own list. The box is tested before the slot is looked
         // at: most entries are not selected, and the slot is a cache miss.
         if (!(unboxed && std::isinf(e.overhang)) && selects(e) && !e.slot->erased &&
             !(anyChanged && mChangedAt.contains(e.slot)))
-            found(&e, e.slot);
+            going = found(&e, e.slot);
+        return going;
     };
     if (!mPacked) {
         for (const Entry& e : mEntries)
-            take(e);
+            if (!take(e))
+                return;
     } else if (!mNodes.empty()) {
         std::vector<std::uint32_t>& stack = mStack;
         stack.assign(1, mRoot);
@@ -415,22 +418,24 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
                     stack.push_back(node.first + i);
                     continue;
                 }
-                take(mEntries[node.first + i]);
+                if (!take(mEntries[node.first + i]))
+                    return;
             }
         }
     }
     for (const Changed& changed : mChanged) {
-        if (changed.boxed ? selects(changed.entry)
-                          : unboxed && owns(changed.entry.slot) &&
-                                AcDbEntity::cast(changed.entry.slot->object) != nullptr)
-            found(changed.boxed ? &changed.entry : nullptr, changed.entry.slot);
+        if ((changed.boxed ? selects(changed.entry)
+                           : unboxed && owns(changed.entry.slot) &&
+                                 AcDbEntity::cast(changed.entry.slot->object) != nullptr) &&
+            !found(changed.boxed ? &changed.entry : nullptr, changed.entry.slot))
+            return;
     }
     if (!unboxed)
         return;
     for (const std::vector<ObjectSlot*>* list : {&mUnboxed, &mUnbounded})
         for (ObjectSlot* slot : *list)
-            if (!slot->erased && !(anyChanged && mChangedAt.contains(slot)))
-                found(nullptr, slot);
+            if (!slot->erased && !(anyChanged && mChangedAt.contains(slot)) && !found(nullptr, slot))
+                return;
 }
 
 void SpatialIndex::query(const AcDbExtents& window, WindowMode mode, AcDbObjectIdArray& ids) {
@@ -438,6 +443,7 @@ void SpatialIndex::query(const AcDbExtents& window, WindowMode mode, AcDbObjectI
     std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
     search(window, mode, false, [&](const Entry* e, ObjectSlot* slot) {
         found.emplace_back(e != nullptr ? e->order : slot->order, slot);
+        return true;
     });
     std::sort(found.begin(), found.end());
     for (const auto& [order, slot] : found)
@@ -492,6 +498,7 @@ void SpatialIndex::candidates(const AcDbExtents& window, Overhang overhang, std:
     std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
     search(window, WindowMode::kCrossing, true, [&](const Entry* e, ObjectSlot* slot) {
         found.emplace_back(e != nullptr ? e->order : slot->order, slot);
+        return true;
     });
     std::sort(found.begin(), found.end());
     ids.reserve(ids.size() + found.size());
@@ -576,15 +583,16 @@ bool SpatialIndex::reachBoxes(const AcDbExtents& window, Overhang overhang, std:
                               std::vector<AcDbExtents>& boxes) {
     prepareOverhangs(overhang);
     bool within = true;
+    // The search ends at the first box beyond the limit.
     search(window, WindowMode::kCrossing, true, [&](const Entry* e, ObjectSlot*) {
-        if (e == nullptr || std::isinf(e->overhang) || !within)
-            return;
-        if (boxes.size() >= limit) {
-            within = false;
-            return;
-        }
-        boxes.push_back(Grown(AcDbExtents(AcGePoint3d(e->minX, e->minY, 0), AcGePoint3d(e->maxX, e->maxY, 0)),
-                              e->overhang));
+        if (e == nullptr || std::isinf(e->overhang))
+            return true;
+        within = boxes.size() < limit;
+        if (within)
+            boxes.push_back(
+                Grown(AcDbExtents(AcGePoint3d(e->minX, e->minY, 0), AcGePoint3d(e->maxX, e->maxY, 0)),
+                      e->overhang));
+        return within;
     });
     return within;
 }

@@ -119,8 +119,9 @@ private:
     void measureOverhang(Entry& entry) const;
     // Finds the overhangs under the function, measuring what is not known yet.
     void prepareOverhangs(Overhang overhang);
-    // `found(entry, slot)` for each entity selected: `entry` null for those without a box or with
-    // an unbounded overhang, found only with `unboxed` (which also grows boxes by their overhangs).
+    // `found(entry, slot)` for each entity selected, until it answers false: `entry` null for those
+    // without a box or with an unbounded overhang, found only with `unboxed` (which also grows
+    // boxes by their overhangs).
     template <class Found> void search(const AcDbExtents& window, WindowMode mode, bool unboxed, Found found);
     // Widens the height range of the boxes seen by this one.
     void noteHeight(const AcDbExtents& box);
