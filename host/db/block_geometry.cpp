@@ -5,6 +5,7 @@
 #include "host/db/database_impl.h"
 #include "host/db/definition_geometry.h"
 #include "host/db/entities/text.h"
+#include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
 
@@ -107,7 +108,7 @@ void BlockEntered(AcDbObjectId from, AcDbObjectId block) {
 
 namespace {
 bool HoldsSomething(const DefinitionGeometry* geometry) {
-    return geometry != nullptr && (geometry->kept || !geometry->users.empty());
+    return geometry != nullptr && (geometry->kept || !geometry->users.empty() || !geometry->shows.empty());
 }
 } // namespace
 
@@ -127,6 +128,7 @@ void DefinitionChanged(const AcDbBlockTableRecord& changed) {
             continue;
         geometry->kept = false;
         std::vector<AcDbExtents>().swap(geometry->boxes);
+        geometry->shows.clear();
         for (ObjectSlot* user : geometry->users)
             if (const auto* record = AcDbBlockTableRecord::cast(user->object))
                 pending.push_back(record);
@@ -147,6 +149,11 @@ void GeometryMayChange(ObjectSlot* slot) {
     if (AcDbTextStyleTableRecord::cast(object) != nullptr) {
         ++impl->styleChanges;
         ++impl->geometryChanges;
+        return;
+    }
+    // A layer's on, frozen or plotted state decides what blocks show.
+    if (AcDbLayerTableRecord::cast(object) != nullptr) {
+        ++impl->layerChanges;
         return;
     }
     // An entity, or a part of one (a reference's attribute, a polyline's vertex): the block holding it.

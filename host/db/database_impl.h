@@ -90,6 +90,8 @@ struct DatabaseImpl {
     bool definitionGeometry = false;
     Adesk::UInt64 styleChanges = 0;
     Adesk::UInt64 geometryChanges = 0;
+    // Layer records changed while something kept depends on layers (host/db/definition_geometry.h).
+    Adesk::UInt64 layerChanges = 0;
     // The extents updateExt took, until they are measured (host/db/pending_extents.h).
     std::unique_ptr<PendingExtents> pendingExtents;
     // Measures the pending extents into the header's extents.

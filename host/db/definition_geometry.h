@@ -6,12 +6,37 @@
 #include "host/ge/extents.h"
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 class AcDbBlockTableRecord;
 
 namespace host {
+
+// What decides whether a block shows anything at a level of a walk of what entities draw
+// (host/db/drawn_walk.h), besides its entities and the layers' states: the walk's rule (its kind and
+// a variant it names) and the layer that layer "0" stands for there.
+struct ShowsKey {
+    const void* rule = nullptr;
+    std::uint64_t variant = 0;
+    ObjectSlot* standIn = nullptr;
+    ObjectSlot* block = nullptr;
+
+    bool operator==(const ShowsKey&) const = default;
+};
+
+struct ShowsKeyHash {
+    std::size_t operator()(const ShowsKey& key) const {
+        std::size_t h = std::hash<const void*>()(key.rule);
+        for (const std::size_t part :
+             {std::hash<std::uint64_t>()(key.variant), std::hash<const void*>()(key.standIn),
+              std::hash<const void*>()(key.block)})
+            h = h * 1'000'003u ^ part;
+        return h;
+    }
+};
 
 // Kept on a block table record.
 struct DefinitionGeometry {
@@ -24,6 +49,10 @@ struct DefinitionGeometry {
     bool kept = false;
     // The blocks whose measuring walked into this one: they are dropped with it.
     std::unordered_set<ObjectSlot*> users;
+    // Whether the block shows anything, by what decides it, while the database's count of layer
+    // changes is `layerChanges`.
+    std::unordered_map<ShowsKey, bool, ShowsKeyHash> shows;
+    std::uint64_t layerChanges = 0;
 };
 
 // One block reference being measured on this thread; references nest at most 64 deep.

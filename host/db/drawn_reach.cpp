@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace host {
 
@@ -116,16 +117,16 @@ private:
     host::text::FontSpec mFont;
 };
 
-// The box around a box transformed; invalid when the transform makes x or y depend on z (the
-// index knows x and y only).
-AcDbExtents Transformed(const AcDbExtents& box, const AcGeMatrix3d& xform) {
+// The box around a box transformed, the box standing in the plane z = `plane` of its coordinates
+// (none: the transform must keep z apart from x and y, the index knowing x and y only).
+AcDbExtents Transformed(const AcDbExtents& box, const AcGeMatrix3d& xform, std::optional<double> plane) {
     const AcGeVector3d z = xform * AcGeVector3d::kZAxis;
-    if (std::abs(z.x) > 1e-12 || std::abs(z.y) > 1e-12)
+    if (!plane && (std::abs(z.x) > 1e-12 || std::abs(z.y) > 1e-12))
         return AcDbExtents();
     AcDbExtents out;
     for (const double x : {box.minPoint().x, box.maxPoint().x})
         for (const double y : {box.minPoint().y, box.maxPoint().y})
-            out.addPoint(xform * AcGePoint3d(x, y, 0));
+            out.addPoint(xform * AcGePoint3d(x, y, plane.value_or(0.0)));
     return out;
 }
 
@@ -144,6 +145,11 @@ bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
     ++tNesting;
     bool empty = false;
     const AcDbExtents inside = block->spatialIndex().reach(&DrawnOverhang, empty);
+    // A block whose contents lie in one plane lands flat in its reference's coordinates, however
+    // it is tilted.
+    double height = 0;
+    const std::optional<double> plane =
+        !empty && block->spatialIndex().flat(height) ? std::optional<double>(height) : std::nullopt;
     --tNesting;
     block->close();
     if (!empty) {
@@ -155,9 +161,9 @@ bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
         // The copies of an array are translations of the first: its corner copies bound them all.
         for (const int column : {0, columns - 1})
             for (const int row : {0, rows - 1}) {
-                const AcDbExtents copy =
-                    Transformed(inside, array != nullptr ? array->copyTransform(column, row)
-                                                         : reference.blockTransform());
+                const AcDbExtents copy = Transformed(
+                    inside, array != nullptr ? array->copyTransform(column, row) : reference.blockTransform(),
+                    plane);
                 if (!copy.isValid())
                     return false;
                 reach.addExt(copy);
@@ -201,26 +207,13 @@ void MTextReach(const AcDbMText& mtext, AcDbExtents& reach) {
 
 } // namespace
 
-double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
-    if (!box.isValid())
-        return kUnbounded;
-    // A line draws the segment between its end points, which its box holds: the commonest entity
-    // of a drawing is settled without drawing it.
-    if (entity.isA() == AcDbLine::desc())
-        return 0;
-    // A circle in the drawing's plane draws the square its box is (its thickness adds only height).
-    if (entity.isA() == AcDbCircle::desc()) {
-        const AcGeVector3d normal = static_cast<const AcDbCircle&>(entity).normal();
-        if (normal.x == 0 && normal.y == 0)
-            return 0;
-    }
+bool DrawnBox(const AcDbEntity& entity, AcDbExtents& reach) {
+    reach = AcDbExtents();
     if (AcDbViewport::cast(&entity) != nullptr)
-        return kUnbounded;
-    AcDbExtents reach;
-    if (const auto* reference = AcDbBlockReference::cast(&entity)) {
-        if (!ReferenceReach(*reference, reach))
-            return kUnbounded;
-    } else if (const auto* mtext = AcDbMText::cast(&entity)) {
+        return false;
+    if (const auto* reference = AcDbBlockReference::cast(&entity))
+        return ReferenceReach(*reference, reach);
+    if (const auto* mtext = AcDbMText::cast(&entity)) {
         MTextReach(*mtext, reach);
     } else if (const auto* image = AcDbRasterImage::cast(&entity)) {
         // The whole picture is drawn when its middle is inside, whatever its clip boundary.
@@ -237,6 +230,27 @@ double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
         const_cast<AcDbEntity&>(entity).worldDraw(&recorder);
         reach = recorder.reach;
     }
+    return !reach.isValid() || (std::isfinite(reach.minPoint().x) && std::isfinite(reach.minPoint().y) &&
+                                std::isfinite(reach.minPoint().z) && std::isfinite(reach.maxPoint().x) &&
+                                std::isfinite(reach.maxPoint().y) && std::isfinite(reach.maxPoint().z));
+}
+
+double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
+    if (!box.isValid())
+        return kUnbounded;
+    // A line draws the segment between its end points, which its box holds: the commonest entity
+    // of a drawing is settled without drawing it.
+    if (entity.isA() == AcDbLine::desc())
+        return 0;
+    // A circle in the drawing's plane draws the square its box is (its thickness adds only height).
+    if (entity.isA() == AcDbCircle::desc()) {
+        const AcGeVector3d normal = static_cast<const AcDbCircle&>(entity).normal();
+        if (normal.x == 0 && normal.y == 0)
+            return 0;
+    }
+    AcDbExtents reach;
+    if (!DrawnBox(entity, reach))
+        return kUnbounded;
     if (!reach.isValid())
         return 0;
     const double overhang =

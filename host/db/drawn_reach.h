@@ -16,4 +16,9 @@ namespace host {
 // elsewhere) and when it cannot be bounded.
 double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box);
 
+// The box of what the plot's drawing of the entity may mark, in its block's coordinates, found from
+// its drawing alone (for an entity without geometric extents too): invalid when it draws nothing.
+// False when that cannot be bounded (viewports, references into blocks that cannot be).
+bool DrawnBox(const AcDbEntity& entity, AcDbExtents& reach);
+
 } // namespace host

@@ -5,10 +5,16 @@
 // copy's transform. Nothing is copied: the entities of a block are handed over in its coordinates
 // and the client keeps, level by level, how they land. When the client has a window, only the
 // entities whose boxes (grown by what they draw beyond them, host/db/drawn_reach.h) can reach it
-// are visited, and of an array only the copies that can; an array whose block shows nothing at its
-// level is passed over as a whole. The client is asked whether to stop before every entity and
-// every copy, so a walk of any size ends when the client has its answer or the user pressed Esc.
+// are visited, and of an array only the copies whose window (turned back into the block's
+// coordinates) meets the box of one of the block's entities; entities without a box are measured
+// by what they draw, and those whose reach is still unbounded are visited in every copy. A block
+// whose contents lie in one plane is culled through that plane's map even when its transform tilts
+// it. A reference or array whose block shows nothing at its level is passed over as a whole; that
+// answer is kept per block (host/db/definition_geometry.h). The client is asked whether to stop
+// before every entity, copy and array row, so a walk of any size ends when the client has its
+// answer, the user pressed Esc or the work bound is reached.
 
+#include "host/db/definition_geometry.h"
 #include "host/db/object_id.h"
 #include "host/ge/extents.h"
 #include "host/ge/matrix3d.h"
@@ -17,6 +23,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 class AcDbAttribute;
 class AcDbBlockReference;
@@ -39,9 +46,9 @@ public:
     // reference is walked into, anything else handed to Draw().
     void WalkEntity(AcDbEntity& entity);
 
-    // The walk's work bound: how many entities and copies it may visit in all (none by default).
-    // A walk that reaches it ends as a stop does, and ReachedWorkBound() tells that what it did not
-    // visit was left out.
+    // The walk's work bound: how many entities, copies and array rows it may visit in all (none by
+    // default; the entities a look at whether a block shows anything opens count too). A walk that reaches it
+    // ends as a stop does, and ReachedWorkBound() tells that what it did not visit was left out.
     void SetWorkBound(std::uint64_t visits) { m_workBound = visits; }
     std::uint64_t Visited() const { return m_visited; }
     bool ReachedWorkBound() const { return m_reachedWorkBound; }
@@ -72,18 +79,53 @@ protected:
     // None: everything is.
     virtual std::optional<AcDbExtents> Window() = 0;
 
+    // What decides Shows() at the current level besides the entity, its layer's state and the layer
+    // that layer "0" stands for (the reference's layer, down the levels as the clients take it): a
+    // variant of the client's rule, and whether answers under it may be kept on the block for later
+    // walks (else they are kept for this walk only). By default nothing else decides.
+    struct ShowsRule {
+        std::uint64_t variant = 0;
+        bool kept = true;
+    };
+    virtual ShowsRule RuleOfShows() { return {}; }
+
 private:
+    // Each entity in turn, as WalkEntity, while the walk goes on.
+    void WalkEntities(const std::vector<AcDbObjectId>& ids);
     void WalkReference(const AcDbBlockReference& reference);
     // `window`: the one of the array's own level.
     void WalkArray(const AcDbMInsertBlock& array, const std::optional<AcDbExtents>& window);
-    // Whether anything of the block shows at the current level (entered): an array whose block
-    // shows nothing is passed over whatever its size.
-    bool BlockShowsAnything(AcDbObjectId blockId, int& budget);
-    // Counts one entity or copy about to be visited; whether the walk ends instead (its bound
+    // One copy of an array: the whole block where its window is `window`, or only `apart` (the
+    // block's entities whose reach is unbounded) without one.
+    void WalkCopy(AcDbObjectId blockId, const std::optional<AcDbExtents>& window,
+                  const std::vector<AcDbObjectId>* apart);
+    // The window of the current level: the client's, and the one the walk took down from the
+    // level above through the block's plane; none when neither is known.
+    std::optional<AcDbExtents> LevelWindow();
+    // Goes into and out of a reference's level: the client's, and the layer that layer "0" stands
+    // for there.
+    void Enter(const AcDbBlockReference& reference);
+    void Leave();
+    // Whether anything of the block shows at the current level (entered): a reference whose block
+    // shows nothing is passed over whatever its size. Each block is looked into once for each
+    // thing that decides it; the answers are kept.
+    bool ShowsAnything(AcDbObjectId blockId);
+    bool LookForShown(AcDbObjectId blockId);
+    // Counts one entity, copy or row about to be visited; whether the walk ends instead (its bound
     // reached, or its client stops it).
     bool Step();
 
     int m_depth = 0;
+    // The window of the current level found through the block's plane, when the client has none.
+    std::optional<AcDbExtents> m_planeWindow;
+    // The layer that layer "0" stands for at the current level (none at the first).
+    AcDbObjectId m_standIn;
+    std::vector<AcDbObjectId> m_standIns;
+    // Answers of ShowsAnything kept for this walk only, and how often a look was cut short (a
+    // block on the path already, nesting too deep, an entity that could not be opened): an
+    // answer that met a cut is not kept.
+    std::unordered_map<ShowsKey, bool, ShowsKeyHash> m_shows;
+    std::uint64_t m_cuts = 0;
     std::uint64_t m_visited = 0;
     std::uint64_t m_workBound = std::numeric_limits<std::uint64_t>::max();
     bool m_reachedWorkBound = false;
@@ -96,5 +138,9 @@ std::optional<AcDbExtents> PreimageBox(const AcDbExtents& target, const AcGePoin
                                        const AcGePoint2d& xUnit, const AcGePoint2d& yUnit);
 // The same through a transform, none also when it makes x or y depend on z.
 std::optional<AcDbExtents> PreimageBox(const AcDbExtents& target, const AcGeMatrix3d& levelToTarget);
+// The same for the points of the plane z = `z` of the level, which the transform maps affinely
+// onto the target's x and y even when it makes them depend on z.
+std::optional<AcDbExtents> PreimageBox(const AcDbExtents& target, const AcGeMatrix3d& levelToTarget,
+                                       double z);
 
 } // namespace host

@@ -61,9 +61,8 @@ template <class Iterator> void PartitionIntoRuns(Iterator begin, Iterator end, s
 }
 } // namespace
 
-bool SpatialIndex::boxOf(const ObjectSlot* slot, Entry& entry) {
+bool SpatialIndex::boxOf(const ObjectSlot* slot, Entry& entry, AcDbExtents& box) {
     const auto* entity = AcDbEntity::cast(slot->object);
-    AcDbExtents box;
     return entity != nullptr && !slot->erased && entity->getGeomExtents(box) == Acad::eOk &&
            entryOf(slot, box, entry);
 }
@@ -104,8 +103,15 @@ void SpatialIndex::catchUp() {
     }
 }
 
+void SpatialIndex::noteHeight(const AcDbExtents& box) {
+    mLowZ = std::min(mLowZ, box.minPoint().z);
+    mHighZ = std::max(mHighZ, box.maxPoint().z);
+}
+
 void SpatialIndex::build(bool overhangs) {
     Entries entries;
+    mLowZ = std::numeric_limits<double>::infinity();
+    mHighZ = -std::numeric_limits<double>::infinity();
     mUnboxed.clear();
     mShowingBlocks.clear();
     if (const DatabaseImpl* impl = ImplOf(&mBlock))
@@ -150,6 +156,7 @@ void SpatialIndex::build(bool overhangs) {
             if (overhangs)
                 measureOverhang(entry);
             entries.push_back(entry);
+            noteHeight(box);
         } else {
             mUnboxed.push_back(id.slot());
         }
@@ -303,7 +310,10 @@ void SpatialIndex::refresh(bool overhangs) {
             changed.showsBlocks = true;
             mShowingBlocks.push_back(slot);
         }
-        changed.boxed = owns(changed.entry.slot) && boxOf(changed.entry.slot, changed.entry);
+        AcDbExtents box;
+        changed.boxed = owns(changed.entry.slot) && boxOf(changed.entry.slot, changed.entry, box);
+        if (changed.boxed)
+            noteHeight(box);
         // One open for write may change further without a new notice until it closes.
         changed.measured = !changed.entry.slot->writer;
     }
@@ -382,16 +392,19 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
     // of fences); the tree is packed once more are asked for.
     if (!mPacked && ++mScans > kUnpackedSearches)
         packTree();
+    bool going = true;
     const auto take = [&](const Entry& e) {
         // Unbounded ones come from their own list. The box is tested before the slot is looked
         // at: most entries are not selected, and the slot is a cache miss.
         if (!(unboxed && std::isinf(e.overhang)) && selects(e) && !e.slot->erased &&
             !(anyChanged && mChangedAt.contains(e.slot)))
-            found(e.order, e.slot);
+            going = found(&e, e.slot);
+        return going;
     };
     if (!mPacked) {
         for (const Entry& e : mEntries)
-            take(e);
+            if (!take(e))
+                return;
     } else if (!mNodes.empty()) {
         std::vector<std::uint32_t>& stack = mStack;
         stack.assign(1, mRoot);
@@ -405,29 +418,33 @@ void SpatialIndex::search(const AcDbExtents& window, WindowMode mode, bool unbox
                     stack.push_back(node.first + i);
                     continue;
                 }
-                take(mEntries[node.first + i]);
+                if (!take(mEntries[node.first + i]))
+                    return;
             }
         }
     }
     for (const Changed& changed : mChanged) {
-        if (changed.boxed ? selects(changed.entry)
-                          : unboxed && owns(changed.entry.slot) &&
-                                AcDbEntity::cast(changed.entry.slot->object) != nullptr)
-            found(changed.entry.slot->order, changed.entry.slot);
+        if ((changed.boxed ? selects(changed.entry)
+                           : unboxed && owns(changed.entry.slot) &&
+                                 AcDbEntity::cast(changed.entry.slot->object) != nullptr) &&
+            !found(changed.boxed ? &changed.entry : nullptr, changed.entry.slot))
+            return;
     }
     if (!unboxed)
         return;
     for (const std::vector<ObjectSlot*>* list : {&mUnboxed, &mUnbounded})
         for (ObjectSlot* slot : *list)
-            if (!slot->erased && !(anyChanged && mChangedAt.contains(slot)))
-                found(slot->order, slot);
+            if (!slot->erased && !(anyChanged && mChangedAt.contains(slot)) && !found(nullptr, slot))
+                return;
 }
 
 void SpatialIndex::query(const AcDbExtents& window, WindowMode mode, AcDbObjectIdArray& ids) {
     refresh(false);
     std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
-    search(window, mode, false,
-           [&](std::uint32_t order, ObjectSlot* slot) { found.emplace_back(order, slot); });
+    search(window, mode, false, [&](const Entry* e, ObjectSlot* slot) {
+        found.emplace_back(e != nullptr ? e->order : slot->order, slot);
+        return true;
+    });
     std::sort(found.begin(), found.end());
     for (const auto& [order, slot] : found)
         ids.append(AcDbObjectId(slot));
@@ -468,15 +485,21 @@ void SpatialIndex::queryEach(const std::vector<AcDbExtents>& windows, WindowMode
     }
 }
 
-void SpatialIndex::candidates(const AcDbExtents& window, Overhang overhang, std::vector<AcDbObjectId>& ids) {
+void SpatialIndex::prepareOverhangs(Overhang overhang) {
     mBusy = true;
     chooseOverhang(overhang);
     refresh(true);
     useOverhang();
     mBusy = false;
+}
+
+void SpatialIndex::candidates(const AcDbExtents& window, Overhang overhang, std::vector<AcDbObjectId>& ids) {
+    prepareOverhangs(overhang);
     std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
-    search(window, WindowMode::kCrossing, true,
-           [&](std::uint32_t order, ObjectSlot* slot) { found.emplace_back(order, slot); });
+    search(window, WindowMode::kCrossing, true, [&](const Entry* e, ObjectSlot* slot) {
+        found.emplace_back(e != nullptr ? e->order : slot->order, slot);
+        return true;
+    });
     std::sort(found.begin(), found.end());
     ids.reserve(ids.size() + found.size());
     for (const auto& [order, slot] : found)
@@ -484,25 +507,29 @@ void SpatialIndex::candidates(const AcDbExtents& window, Overhang overhang, std:
 }
 
 AcDbExtents SpatialIndex::reach(Overhang overhang, bool& empty) {
-    empty = false;
+    bool unbounded = false;
+    const AcDbExtents box = boundedReach(overhang, unbounded);
+    empty = !mBusy && mReachEmpty;
+    return unbounded ? AcDbExtents() : box;
+}
+
+AcDbExtents SpatialIndex::boundedReach(Overhang overhang, bool& unbounded) {
+    unbounded = true;
     if (mBusy)
         return AcDbExtents();
     catchUp();
     if (mReachKnown && overhang == mOverhang) {
-        empty = mReachEmpty;
+        unbounded = mReachUnbounded;
         return mReach;
     }
-    mBusy = true;
-    chooseOverhang(overhang);
-    refresh(true);
-    useOverhang();
-    mBusy = false;
+    prepareOverhangs(overhang);
     AcDbExtents box;
-    bool bounded = true, any = false;
+    bool any = false;
+    unbounded = false;
     const auto add = [&](const Entry& e) {
         any = true;
         if (std::isinf(e.overhang)) {
-            bounded = false;
+            unbounded = true;
             return;
         }
         box.addExt(
@@ -516,19 +543,67 @@ AcDbExtents SpatialIndex::reach(Overhang overhang, bool& empty) {
             add(changed.entry);
         } else if (owns(changed.entry.slot) && AcDbEntity::cast(changed.entry.slot->object) != nullptr) {
             any = true;
-            bounded = false;
+            unbounded = true;
         }
     }
     for (ObjectSlot* slot : mUnboxed)
         if (!slot->erased && !mChangedAt.contains(slot)) {
             any = true;
-            bounded = false;
+            unbounded = true;
         }
     mReachKnown = true;
     mReachEmpty = !any;
-    mReach = bounded ? box : AcDbExtents();
-    empty = mReachEmpty;
+    mReachUnbounded = unbounded;
+    mReach = box;
     return mReach;
+}
+
+void SpatialIndex::apart(Overhang overhang, std::vector<AcDbObjectId>& ids) {
+    prepareOverhangs(overhang);
+    std::vector<std::pair<std::uint32_t, ObjectSlot*>> found;
+    const auto take = [&](ObjectSlot* slot) {
+        if (!slot->erased && !mChangedAt.contains(slot))
+            found.emplace_back(slot->order, slot);
+    };
+    for (ObjectSlot* slot : mUnboxed)
+        take(slot);
+    for (ObjectSlot* slot : mUnbounded)
+        take(slot);
+    for (const Changed& changed : mChanged)
+        if (changed.boxed
+                ? std::isinf(changed.entry.overhang)
+                : owns(changed.entry.slot) && AcDbEntity::cast(changed.entry.slot->object) != nullptr)
+            found.emplace_back(changed.entry.slot->order, changed.entry.slot);
+    std::sort(found.begin(), found.end());
+    for (const auto& [order, slot] : found)
+        ids.emplace_back(slot);
+}
+
+bool SpatialIndex::reachBoxes(const AcDbExtents& window, Overhang overhang, std::size_t limit,
+                              std::vector<AcDbExtents>& boxes) {
+    prepareOverhangs(overhang);
+    bool within = true;
+    // The search ends at the first box beyond the limit.
+    search(window, WindowMode::kCrossing, true, [&](const Entry* e, ObjectSlot*) {
+        if (e == nullptr || std::isinf(e->overhang))
+            return true;
+        within = boxes.size() < limit;
+        if (within)
+            boxes.push_back(
+                Grown(AcDbExtents(AcGePoint3d(e->minX, e->minY, 0), AcGePoint3d(e->maxX, e->maxY, 0)),
+                      e->overhang));
+        return within;
+    });
+    return within;
+}
+
+bool SpatialIndex::flat(double& z) {
+    refresh(false);
+    z = 0;
+    if (mLowZ > mHighZ)
+        return true;
+    z = mLowZ;
+    return mLowZ == mHighZ;
 }
 
 void EntityChanged(ObjectSlot* slot) {

@@ -5,6 +5,7 @@
 #include "host/ge/extents.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,20 @@ public:
     // when that is unbounded (an entity without a box or with an unbounded overhang), empty
     // (`empty` set) when the block has no entities.
     AcDbExtents reach(Overhang overhang, bool& empty);
+    // The box of what the entities whose reach is bounded may draw (invalid when there are none),
+    // and whether some entity's reach is unbounded (no box, or an unbounded overhang): those are
+    // kept apart by apart().
+    AcDbExtents boundedReach(Overhang overhang, bool& unbounded);
+    // The entities (not erased) whose reach is unbounded, in append order: what candidates() finds
+    // whatever the window.
+    void apart(Overhang overhang, std::vector<AcDbObjectId>& ids);
+    // The boxes, grown by their overhangs, of the entities with a bounded reach that meet the
+    // window, at most `limit` of them (false when there are more).
+    bool reachBoxes(const AcDbExtents& window, Overhang overhang, std::size_t limit,
+                    std::vector<AcDbExtents>& boxes);
+    // Whether every entity with a box lies in one plane of the block's coordinates, z = `z` (their
+    // boxes have no depth and one height); so when the block has no boxed entity (z = 0).
+    bool flat(double& z);
     // The box of the visible entities as AcDbDatabase::updateExt takes it: the union of the
     // geometric extents of the entities that are not erased and are visible. Taken while the tree is
     // packed, when every entity is measured; measured anew when an entity changed since.
@@ -102,10 +117,17 @@ private:
     // Finds the overhangs not known yet, the largest bounded one and the unbounded entries.
     void useOverhang();
     void measureOverhang(Entry& entry) const;
+    // Finds the overhangs under the function, measuring what is not known yet.
+    void prepareOverhangs(Overhang overhang);
+    // `found(entry, slot)` for each entity selected, until it answers false: `entry` null for those
+    // without a box or with an unbounded overhang, found only with `unboxed` (which also grows
+    // boxes by their overhangs).
     template <class Found> void search(const AcDbExtents& window, WindowMode mode, bool unboxed, Found found);
+    // Widens the height range of the boxes seen by this one.
+    void noteHeight(const AcDbExtents& box);
     // The entity is live and still an entity of this block.
     bool owns(const host::ObjectSlot* slot) const;
-    static bool boxOf(const host::ObjectSlot* slot, Entry& entry);
+    static bool boxOf(const host::ObjectSlot* slot, Entry& entry, AcDbExtents& box);
     // The entry of a measured entity; false for a box that is empty or not finite.
     static bool entryOf(const host::ObjectSlot* slot, const AcDbExtents& box, Entry& entry);
 
@@ -140,7 +162,12 @@ private:
     // The last reach() answer while nothing changed since.
     bool mReachKnown = false;
     bool mReachEmpty = false;
+    bool mReachUnbounded = false;
     AcDbExtents mReach;
+    // The lowest and highest z of the boxes measured since the entries were last all measured:
+    // a range that holds every box's (an entity changed may leave it wider than needed).
+    double mLowZ = std::numeric_limits<double>::infinity();
+    double mHighZ = -std::numeric_limits<double>::infinity();
     // Overhangs are being found: an entity of this block that reaches back into it (a block that
     // holds itself) is told its reach is unbounded instead of starting over.
     bool mBusy = false;

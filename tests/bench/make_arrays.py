@@ -7,7 +7,22 @@
 - unseen_array.dxf: an A3 frame (0, 0)-(420, 297) and, inside it, 32,767 x 32,767 copies of a
   block whose one line is on a layer that does not plot, a hundredth apart;
 - text_array.dxf: the same frame and 3,000 x 3,000 copies, all in one place, of a block holding a
-  text of 60 letters 2.5 high.
+  text of 60 letters 2.5 high;
+- tilted_lines.dxf: the frame and 32,767 x 32,767 copies a unit apart of a line 0.5 long in the
+  plane of extrusion (0, 0.6, 0.8), from (420, 240, -180) towards -x and -y: about 126,000 of
+  them on the sheet;
+- xline_array.dxf: the frame and, beside it from (1000, 1000), 32,767 x 32,767 copies a unit
+  apart of a block holding a line and an XLINE;
+- hidden_tree.dxf: the frame and one reference, at (100, 100), to a block of ten references ten
+  wide and eight deep whose leaf is a line on a layer that is off (10^8 hidden lines);
+- hidden_tree_array.dxf: the frame and 100 x 100 copies of such a tree five deep (10^5 hidden
+  lines each);
+- overlapping_squares.dxf: 32,767 x 32,767 copies, a thousandth apart from (-300, -300), of a
+  block of the four sides of a square 1000 on a side: every copy covers the sheet, none draws on
+  it;
+- bound_array.dxf: the frame and 32,767 x 32,767 copies, a hundredth across and 0.0085 up from
+  (10, 10), of a block holding a line on a layer that is off and a line far beyond the sheet:
+  every copy is visited, none draws, until the walk's bound.
 
 Usage: /usr/bin/python3 tests/bench/make_arrays.py FOLDER
 """
@@ -68,12 +83,81 @@ def texts(folder):
     doc.saveas(folder / "text_array.dxf")
 
 
+def tilted(folder):
+    doc = new_drawing()
+    block = doc.blocks.new("DASH")
+    block.add_line((0, 0), (0.5, 0))
+    sheet(doc)
+    # In the plane's own coordinates (its x axis is the world's -x, its y axis (0, -0.8, 0.6)).
+    doc.modelspace().add_blockref("DASH", (-420, -300, 0), dxfattribs={"extrusion": (0, 0.6, 0.8)}).grid(
+        size=(32767, 32767), spacing=(1, 1))
+    doc.saveas(folder / "tilted_lines.dxf")
+
+
+def xlines(folder):
+    doc = new_drawing()
+    block = doc.blocks.new("XLINED")
+    block.add_line((0, 0), (0.4, 0.4))
+    block.add_xline((0, 0), (1, 0))
+    sheet(doc)
+    doc.modelspace().add_blockref("XLINED", (1000, 1000)).grid(size=(32767, 32767), spacing=(1, 1))
+    doc.saveas(folder / "xline_array.dxf")
+
+
+def tree(doc, depth):
+    doc.layers.add("OFF").off()
+    doc.blocks.new("LEVEL0").add_line((0, 0), (1, 1), dxfattribs={"layer": "OFF"})
+    for level in range(1, depth):
+        block = doc.blocks.new(f"LEVEL{level}")
+        for k in range(10):
+            block.add_blockref(f"LEVEL{level - 1}", (k * 2, 0))
+    return f"LEVEL{depth - 1}"
+
+
+def hidden(folder):
+    doc = new_drawing()
+    sheet(doc)
+    doc.modelspace().add_blockref(tree(doc, 9), (100, 100))
+    doc.saveas(folder / "hidden_tree.dxf")
+    doc = new_drawing()
+    sheet(doc)
+    doc.modelspace().add_blockref(tree(doc, 6), (10, 10)).grid(size=(100, 100), spacing=(2, 3))
+    doc.saveas(folder / "hidden_tree_array.dxf")
+
+
+def squares(folder):
+    doc = new_drawing()
+    block = doc.blocks.new("SQUARE")
+    for a, b in [((0, 0), (1000, 0)), ((1000, 0), (1000, 1000)), ((1000, 1000), (0, 1000)),
+                 ((0, 1000), (0, 0))]:
+        block.add_line(a, b)
+    doc.modelspace().add_blockref("SQUARE", (-300, -300)).grid(size=(32767, 32767),
+                                                                 spacing=(0.001, 0.001))
+    doc.saveas(folder / "overlapping_squares.dxf")
+
+
+def bound(folder):
+    doc = new_drawing()
+    doc.layers.add("OFF").off()
+    block = doc.blocks.new("HALF_HIDDEN")
+    block.add_line((0, 0), (0.001, 0.001), dxfattribs={"layer": "OFF"})
+    block.add_line((5000, 5000), (5001, 5001))
+    sheet(doc)
+    doc.modelspace().add_blockref("HALF_HIDDEN", (10, 10)).grid(size=(32767, 32767), spacing=(0.01, 0.0085))
+    doc.saveas(folder / "bound_array.dxf")
+
+
 def main():
     folder = Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
     picks(folder)
     unseen(folder)
     texts(folder)
+    tilted(folder)
+    xlines(folder)
+    hidden(folder)
+    squares(folder)
+    bound(folder)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,14 @@
 #   - a plot to PDF of an A3 sheet holding 32,767 x 32,767 copies of a block whose line does not
 #     plot (the build before gets BENCH_BEFORE_LIMIT seconds, default 120);
 #   - a plot to PDF of an A3 sheet holding 3,000 x 3,000 copies of a text of 60 letters in one
-#     place (each build gets BENCH_MEMORY_LIMIT kilobytes of address space, default 4 GB).
+#     place (each build gets BENCH_MEMORY_LIMIT kilobytes of address space, default 4 GB);
+#   - plots to PDF of the A3 sheet of drawings made to defeat the walk's narrowing: short lines in a
+#     tilted plane, a line and an XLINE beside the sheet, a tree of 10^8 hidden lines, 100 x 100
+#     copies of a tree of 10^5, copies of a square overlapping the sheet inside them; and a pick
+#     (LIST) inside those squares, where nothing is drawn;
+#   - a plot to PDF of an A3 sheet whose every copy is visited and draws nothing, until the walk's
+#     bound.
+# BENCH_CASES, a pattern (grep -E), keeps only the cases whose names it matches.
 #
 #   taskset -c 0,1 tests/bench/run_array_benchmark.sh
 #
@@ -30,6 +37,7 @@ trap 'rm -rf "$work"' EXIT
 bench_home
 /usr/bin/python3 "$root/tests/bench/make_arrays.py" "$work" >/dev/null
 printf 'LIST\n30.45,30.45\n\n' >"$work/pick.txt"
+printf 'LIST\n200,150\n\n' >"$work/pick_inside.txt"
 printf -- '-plot\ny\nModel\nQuorlin_PDF.pc3\nISO_A3_(420.00_x_297.00_MM)\nM\nL\nN\nW\n0,0\n420,297\n' >"$work/plot.txt"
 printf -- 'F\nC\nY\n\nY\nA\n%s/sheet.pdf\nN\nY\n' "$work" >>"$work/plot.txt"
 
@@ -63,8 +71,14 @@ row() {
 
 echo "load average before: $(load_average)"
 for case in "pick array:pick.txt:picks_array.dxf" "pick references:pick.txt:picks_references.dxf" \
-  "plot unseen array:plot.txt:unseen_array.dxf" "plot text array:plot.txt:text_array.dxf"; do
+  "plot unseen array:plot.txt:unseen_array.dxf" "plot text array:plot.txt:text_array.dxf" \
+  "plot tilted lines:plot.txt:tilted_lines.dxf" "plot xline array:plot.txt:xline_array.dxf" \
+  "plot hidden tree:plot.txt:hidden_tree.dxf" "plot hidden tree array:plot.txt:hidden_tree_array.dxf" \
+  "plot overlapping squares:plot.txt:overlapping_squares.dxf" \
+  "pick inside overlapping squares:pick_inside.txt:overlapping_squares.dxf" \
+  "plot bound array:plot.txt:bound_array.dxf"; do
   IFS=: read -r name script drawing <<<"$case"
+  grep -qE "${BENCH_CASES:-.}" <<<"$name" || continue
   : >"$work/after"
   : >"$work/before"
   for ((i = 0; i < runs; i++)); do

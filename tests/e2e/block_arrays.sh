@@ -3,8 +3,12 @@
 # meets them: a sheet whose array's block does not plot is plotted at once, its circle drawn; the
 # plot of a sheet whose copies do plot is stopped by Esc, with "*取消*" and no file; the plug-in's
 # generic batch (command 2) on that sheet, Esc queued while it plots, asks whether to stop, says
-# that it stopped with no sheet written, fails and leaves no file. Each run must end by itself
-# within its time limit.
+# that it stopped with no sheet written, fails and leaves no file. Sheets made to defeat the walk's
+# narrowing plot at once, each as it should look: short lines in a tilted plane (the copies on the
+# sheet drawn), a line and an XLINE beside the sheet, a tree of 10^8 hidden lines and copies of a
+# square overlapping the sheet inside them (the frame alone); a pick inside those squares finds
+# nothing, and a pick on the first of copies 1e308 apart finds the array. Each run must end by
+# itself within its time limit.
 # Usage: block_arrays.sh HOST MODULE DRIVERS FIXTURES
 set -uo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4
@@ -54,6 +58,33 @@ print(sum(1 for b in pixels if b < 200))' "$out/unseen/page.pgm")
 run esc_plot long_sheet.dxf no $(plot "$out/esc_plot/sheet.pdf") '::key Esc' >/dev/null
 grep -qF '*取消*' "$out/esc_plot/transcript.txt" || { cat "$out/esc_plot/transcript.txt"; fail "esc_plot: no *取消*"; }
 [ ! -e "$out/esc_plot/sheet.pdf" ] || fail "esc_plot: a PDF was written"
+
+# dark PGM: the pixels of the page darker than light grey.
+dark() {
+  /usr/bin/python3 -c '
+import sys
+magic, size, depth, pixels = open(sys.argv[1], "rb").read().split(b"\n", 3)
+print(sum(1 for b in pixels if b < 200))' "$1"
+}
+
+# The frame alone inks about 2,800 pixels at 50 dpi; the tilted sheet's copies cover most of it.
+for case in tilted_sheet:100000:1000000 xline_sheet:1000:6000 hidden_tree_sheet:1000:6000 squares_sheet:1000:6000; do
+  IFS=: read -r name low high <<<"$case"
+  status=$(run "$name" "$name.dxf" no $(plot "$out/$name/sheet.pdf"))
+  [ "$status" = 0 ] || { cat "$out/$name/transcript.txt"; fail "$name: status $status"; }
+  qpdf --check "$out/$name/sheet.pdf" >/dev/null || fail "$name: the PDF is not sound"
+  ! grep -qF '未画出' "$out/$name/transcript.txt" || { cat "$out/$name/transcript.txt"; fail "$name: left out"; }
+  pdftoppm -r 50 -gray -singlefile "$out/$name/sheet.pdf" "$out/$name/page" || fail "$name: pdftoppm"
+  inked=$(dark "$out/$name/page.pgm")
+  ((inked >= low && inked <= high)) || fail "$name: $inked dark pixels, not $low to $high"
+done
+
+run squares_pick squares_sheet.dxf no LIST 200,150 '' >/dev/null
+grep -qF '找到 0 个' "$out/squares_pick/transcript.txt" ||
+  { cat "$out/squares_pick/transcript.txt"; fail "squares_pick: something was found inside the squares"; }
+run far_pick far_apart_sheet.dxf no LIST 100.5,100.5 '' >/dev/null
+grep -qF '找到 1 个' "$out/far_pick/transcript.txt" ||
+  { cat "$out/far_pick/transcript.txt"; fail "far_pick: the first copy is not picked"; }
 
 status=$(run esc_batch long_sheet.dxf yes ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::dialog 712 click 1' \
   '::key Esc' '::msgbox YES')

@@ -9,7 +9,9 @@
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -399,10 +401,21 @@ Acad::ErrorStatus AcDbMInsertBlock::setRowSpacing(double spacing) {
     return Acad::eOk;
 }
 
+namespace {
+// The direction times the distance; a distance beyond the largest double leaves the direction's
+// zero parts zero (0 x infinity would make them not a number).
+AcGeVector3d Stretched(const AcGeVector3d& direction, double distance) {
+    if (std::isfinite(distance))
+        return direction * distance;
+    const auto part = [distance](double d) { return d == 0.0 ? 0.0 : d * distance; };
+    return AcGeVector3d(part(direction.x), part(direction.y), part(direction.z));
+}
+} // namespace
+
 AcGeVector3d AcDbMInsertBlock::copyOffset(int column, int row) const {
     const AcGeVector3d along = host::ent::DirectionToWorld(normal(), rotation());
     const AcGeVector3d across = normal().crossProduct(along);
-    return along * (column * mColumnSpacing) + across * (row * mRowSpacing);
+    return Stretched(along, column * mColumnSpacing) + Stretched(across, row * mRowSpacing);
 }
 
 AcGeMatrix3d AcDbMInsertBlock::copyTransform(int column, int row) const {
@@ -433,6 +446,15 @@ Acad::ErrorStatus AcDbMInsertBlock::subGetGeomExtents(AcDbExtents& extents) cons
             copy.transformBy(AcGeMatrix3d::translation(copyOffset(column, row)));
             extents.addExt(copy);
         }
+    // Copies spaced beyond the largest double: the box reaches as far as a double goes.
+    const auto bounded = [](const AcGePoint3d& p) {
+        const auto part = [](double v) {
+            return std::clamp(v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+        };
+        return AcGePoint3d(part(p.x), part(p.y), part(p.z));
+    };
+    if (extents.isValid())
+        extents = AcDbExtents(bounded(extents.minPoint()), bounded(extents.maxPoint()));
     return Acad::eOk;
 }
 

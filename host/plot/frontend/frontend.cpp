@@ -138,6 +138,15 @@ protected:
         return mOptions.cullToWindow ? sourceWindow(context()) : std::nullopt;
     }
 
+    // Whether an entity plots depends also on the option to draw non-plotting layers and, inside
+    // a viewport, on the layers it freezes: answers under those are kept for this viewport only.
+    ShowsRule RuleOfShows() override {
+        const std::set<AcDbObjectId>* frozen = context().frozenInViewport;
+        if (frozen != nullptr && !frozen->empty())
+            return {mViewports, false};
+        return {mOptions.drawNonPlottingLayers ? 1u : 0u, true};
+    }
+
 private:
     // Walk steps (entities and array copies) between two looks at the stop request.
     static constexpr unsigned kStepsBetweenStopLooks = 256;
@@ -308,6 +317,7 @@ private:
         for (int i = 0; i < frozen.length(); ++i)
             frozenSet.insert(frozen[i]);
         inner.frozenInViewport = &frozenSet;
+        ++mViewports;
         // The model space seen through the viewport is a space of its own: its viewports are not
         // drawn.
         mLevels.push_back(std::move(inner));
@@ -401,6 +411,8 @@ private:
     AcDbObjectId mOverall;
     unsigned mSteps = 0;
     bool mStopRequested = false;
+    // Viewports drawn so far.
+    std::uint64_t mViewports = 0;
 };
 
 } // namespace
@@ -422,6 +434,7 @@ std::vector<std::string> DrawNotes::all() const {
 DrawNotes DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout, const FrontendOptions& options,
                     Page& page) {
     SpaceWalker walker(db, options, page);
+    walker.SetWorkBound(options.maxPageVisits);
     DrawContext top;
     top.toPlot = options.worldToPlot;
     top.linetypeMmPerUnit = options.mapping.mmPerUnit();
@@ -434,6 +447,9 @@ DrawNotes DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout, co
     if (walker.recorder().footprintFull())
         walker.leftOut("页面上的图形所占内存已达上限（" + std::to_string(options.maxPageBytes >> 20) +
                        " MB），其余内容未画出");
+    if (walker.ReachedWorkBound())
+        walker.leftOut("绘图遍历的图元与阵列副本已达上限（" + std::to_string(options.maxPageVisits) +
+                       " 次），其余内容未画出");
     walker.notes.stopped = walker.stopRequested();
     return walker.notes;
 }

@@ -13,6 +13,7 @@
 #include "host/plot/frontend/plot_styles.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ void SetWindowCulling(bool on);
 inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
 // Nor beyond this much memory taken by a page's primitives and by what an output keeps of them.
 inline constexpr std::size_t kMaxPageBytes = std::size_t{2} << 30;
+// The entities, array copies and array rows the walk of one page may visit (host/db/drawn_walk.h):
+// twenty times what a sheet of ten million entities asks for, and one to two and a half minutes
+// of walking (0.35 to 0.7 microseconds a visit) for a drawing made to ask for more.
+inline constexpr std::uint64_t kMaxPageVisits = 200'000'000;
 
 struct FrontendOptions {
     PageMapping mapping;
@@ -52,6 +57,8 @@ struct FrontendOptions {
     std::function<bool()> stopRequested;
     // The memory the page's primitives may take (kMaxPageBytes unless a test asks for less).
     std::size_t maxPageBytes = kMaxPageBytes;
+    // The visits the page's walk may make (kMaxPageVisits unless a test asks for fewer).
+    std::uint64_t maxPageVisits = kMaxPageVisits;
 };
 
 // What a drawing of a space tells, one Chinese line for each kind of thing, each once: content it

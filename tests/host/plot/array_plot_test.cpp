@@ -2,13 +2,17 @@
 // tests/fixtures/make_array_fixture.py drawn whole, each copy where it belongs; an array walked
 // only where its copies meet the window gives the page that walking every copy gives; an array
 // whose block draws nothing on the page is passed over whatever its size; Esc ends the drawing of a
-// page; a page holds no more memory than its bound and says so.
+// page; a page holds no more memory than its bound and says so; drawings made to defeat the walk's
+// narrowing are drawn in a few steps and as walking everything draws them; a walk that reaches its
+// work bound says so.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/polyline.h"
+#include "host/db/entities/proxy_entity.h"
 #include "host/db/entities/text.h"
+#include "host/db/entities/viewport.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/editor_host.h"
@@ -24,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -302,6 +307,208 @@ TEST_F(ArrayPlotTest, APageHoldsNoMoreMemoryThanItsBoundAndSaysSo) {
     EXPECT_GT(page.items.size(), 1'000u);
     EXPECT_LT(page.items.size(), 3000u * 3000u);
     EXPECT_LT(taken, kBound * 3 / 2);
+}
+
+} // namespace
+
+namespace {
+
+// A block of the entities, as an array of 32,767 x 32,767 copies `spacing` apart at `at`.
+AcDbMInsertBlock* HugeArray(AcDbDatabase& db, const wchar_t* name, const std::vector<AcDbEntity*>& entities,
+                            const AcGePoint3d& at, double spacing,
+                            const AcGeVector3d& normal = AcGeVector3d::kZAxis) {
+    auto* array = new AcDbMInsertBlock(at, AddBlock(db, name, entities), 32767, 32767, spacing, spacing);
+    EXPECT_EQ(array->setNormal(normal), Acad::eOk);
+    return array;
+}
+
+AcDbLine* Segment(double x0, double y0, double x1, double y1) {
+    return new AcDbLine(AcGePoint3d(x0, y0, 0), AcGePoint3d(x1, y1, 0));
+}
+
+std::vector<AcDbEntity*> SquareSides(double side) {
+    return {Segment(0, 0, side, 0), Segment(side, 0, side, side), Segment(side, side, 0, side),
+            Segment(0, side, 0, 0)};
+}
+
+// A drawing made to defeat the walk's narrowing, a window of it (the page's 100 x 100 mm), how
+// many times at most the walk may ask whether to stop (every 256 steps) and whether it draws.
+struct Hostile {
+    const char* name;
+    std::function<void(AcDbDatabase&)> make;
+    int maxLooks;
+    bool draws;
+};
+
+// Short lines in the plane of extrusion (0, 0.6, 0.8), whose x is the world's -x and y
+// (0, -0.8, 0.6), from (100, 80): the window holds the copies of 100 columns and 100 rows.
+void TiltedLines(AcDbDatabase& db) {
+    plot_test::AppendToModel(db, HugeArray(db, L"DASH", {Segment(0, 0, 0.5, 0)}, AcGePoint3d(100, 80, 0), 1,
+                                           AcGeVector3d(0, 0.6, 0.8)));
+}
+// A line and an entity without extents (what an XLINE is read as), beside the window.
+void LineAndXline(AcDbDatabase& db) {
+    plot_test::AppendToModel(db, HugeArray(db, L"XLINED", {Segment(0, 0, 0.4, 0.4), new AcDbProxyEntity()},
+                                           AcGePoint3d(200, 200, 0), 1));
+}
+// Squares 1000 on a side a thousandth apart from (-300, -300): every copy covers the window.
+void OverlappingSquares(AcDbDatabase& db) {
+    plot_test::AppendToModel(db,
+                             HugeArray(db, L"SQUARE", SquareSides(1000), AcGePoint3d(-300, -300, 0), 0.001));
+}
+// A reference to ten references ten wide and eight deep over a line on a layer that is off.
+void HiddenTree(AcDbDatabase& db) {
+    AddLayer(db, L"OFF", true, false, true);
+    AcDbObjectId inner = AddBlock(db, L"LEVEL0", {LineOn(L"OFF")});
+    for (int level = 1; level <= 8; ++level) {
+        std::vector<AcDbEntity*> references;
+        for (int k = 0; k < 10; ++k)
+            references.push_back(new AcDbBlockReference(AcGePoint3d(k * 2, 0, 0), inner));
+        inner = AddBlock(db, (L"LEVEL" + std::to_wstring(level)).c_str(), references);
+    }
+    plot_test::AppendToModel(db, new AcDbBlockReference(AcGePoint3d(10, 10, 0), inner));
+}
+
+void PrintTo(const Hostile& drawing, std::ostream* out) {
+    *out << drawing.name;
+}
+
+class HostileArrayPlotTest : public ArrayPlotTest, public ::testing::WithParamInterface<Hostile> {};
+
+TEST_P(HostileArrayPlotTest, IsDrawnInAFewStepsAndLeavesNothingOut) {
+    AcDbDatabase db(true, true);
+    GetParam().make(db);
+    int looks = 0;
+    host::plot::FrontendOptions options;
+    options.stopRequested = [&looks] {
+        ++looks;
+        return false;
+    };
+    host::plot::Page page;
+    const host::plot::DrawNotes notes = DrawWindow(db, options, page);
+    EXPECT_TRUE(notes.empty()) << notes.all().front();
+    EXPECT_LE(looks, GetParam().maxLooks);
+    EXPECT_EQ(!page.items.empty(), GetParam().draws);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, HostileArrayPlotTest,
+                         ::testing::Values(Hostile{"TiltedLines", TiltedLines, 200, true},
+                                           Hostile{"LineAndXline", LineAndXline, 2, false},
+                                           Hostile{"OverlappingSquares", OverlappingSquares, 200, false},
+                                           Hostile{"HiddenTree", HiddenTree, 2, false}),
+                         [](const ::testing::TestParamInfo<Hostile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Small versions of those drawings, plotted through windows that cut them: the narrowing changes
+// no pixel.
+TEST_F(ArrayPlotTest, NarrowingTiltedAndOverlappingArraysChangesNoPixel) {
+    struct Case {
+        const char* name;
+        std::function<void(AcDbDatabase&)> make;
+        Fit window;
+    };
+    const Case cases[] = {
+        {"tilted",
+         [](AcDbDatabase& db) {
+             auto* array = new AcDbMInsertBlock(
+                 AcGePoint3d(100, 80, 0),
+                 AddBlock(db, L"DASH", {Segment(0, 0, 1.5, 0.5), Segment(0, 1, 0.3, 1)}), 60, 50, 2, 2);
+             EXPECT_EQ(array->setNormal(AcGeVector3d(0, 0.6, 0.8)), Acad::eOk);
+             plot_test::AppendToModel(db, array);
+         },
+         {30, 20, 70, 60}},
+        {"squares",
+         [](AcDbDatabase& db) {
+             auto* array = new AcDbMInsertBlock(AcGePoint3d(0, 0, 0),
+                                                AddBlock(db, L"SQUARE", SquareSides(40)), 60, 60, 0.5, 0.5);
+             EXPECT_EQ(array->setRotation(0.3), Acad::eOk);
+             plot_test::AppendToModel(db, array);
+         },
+         {20, 30, 50, 60}},
+        {"xlined",
+         [](AcDbDatabase& db) {
+             plot_test::AppendToModel(
+                 db, new AcDbMInsertBlock(
+                         AcGePoint3d(0, 0, 0),
+                         AddBlock(db, L"XLINED", {Segment(0, 0, 0.4, 0.4), new AcDbProxyEntity()}), 80, 80, 1,
+                         1));
+         },
+         {20.2, 30.1, 45.3, 53.2}},
+    };
+    for (const Case& c : cases) {
+        mDb = std::make_unique<AcDbDatabase>(true, true);
+        c.make(*mDb);
+        host::plot::SetWindowCulling(false);
+        const plot_test::Pixels all = plotted(c.window);
+        host::plot::SetWindowCulling(true);
+        const plot_test::Pixels culled = plotted(c.window);
+        ASSERT_EQ(all.rgb.size(), culled.rgb.size());
+        EXPECT_TRUE(all.rgb == culled.rgb) << c.name;
+        int inked = 0;
+        for (const std::uint32_t pixel : culled.rgb)
+            inked += pixel != 0xFFFFFF ? 1 : 0;
+        EXPECT_GT(inked, 1000) << c.name;
+    }
+    host::plot::SetWindowCulling(true);
+}
+
+// A billion copies of a line in the window: the walk ends at its bound (a small one here) and the
+// notes say what it left out.
+TEST_F(ArrayPlotTest, AWalkThatReachesItsBoundSaysSo) {
+    AcDbDatabase db(true, true);
+    AddHugeArray(db, AddBlock(db, L"SHOWN", {LineOn(L"0")}));
+    host::plot::FrontendOptions options;
+    options.maxPageVisits = 20'000;
+    host::plot::Page page;
+    const host::plot::DrawNotes notes = DrawWindow(db, options, page);
+    EXPECT_EQ(notes.leftOut,
+              std::vector<std::string>{"绘图遍历的图元与阵列副本已达上限（20000 次），其余内容未画出"});
+    EXPECT_FALSE(notes.stopped);
+    EXPECT_GT(page.items.size(), 5'000u);
+    EXPECT_LT(page.items.size(), 20'000u);
+}
+
+// Two viewports side by side on paper, each showing an array of a block whose line is on layer
+// "X" (the array's reference on layer "0"): the one that freezes X draws nothing of it, the other
+// every copy it frames, in either order: what one viewport's walk found of the block is not taken
+// for the other's.
+TEST_F(ArrayPlotTest, AViewportThatFreezesTheBlocksLayerShowsNoneOfItsCopiesAndTheOtherShowsThem) {
+    for (const bool freezingFirst : {true, false}) {
+        AcDbDatabase db(true, true);
+        AddLayer(db, L"X", false, false, true);
+        AcDbLayerTable* table = nullptr;
+        ASSERT_EQ(db.getLayerTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId x;
+        ASSERT_EQ(table->getAt(L"X", x), Acad::eOk);
+        table->close();
+        plot_test::AppendToModel(
+            db,
+            new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), AddBlock(db, L"ONX", {LineOn(L"X")}), 40, 40, 1, 1));
+        // The layout's first viewport shows the paper itself and is not drawn.
+        dxf_test::Append(db.paperSpaceId(), new AcDbViewport());
+        for (const bool freezing : {freezingFirst, !freezingFirst}) {
+            auto* viewport = new AcDbViewport();
+            ASSERT_EQ(viewport->setCenterPoint(AcGePoint3d(freezing ? 25 : 75, 50, 0)), Acad::eOk);
+            ASSERT_EQ(viewport->setWidth(40), Acad::eOk);
+            ASSERT_EQ(viewport->setHeight(40), Acad::eOk);
+            ASSERT_EQ(viewport->setViewCenter(AcGePoint2d(20, 20)), Acad::eOk);
+            ASSERT_EQ(viewport->setViewHeight(40), Acad::eOk);
+            AcDbObjectIdArray frozen;
+            frozen.append(x);
+            if (freezing)
+                ASSERT_EQ(viewport->freezeLayersInViewport(frozen), Acad::eOk);
+            dxf_test::Append(db.paperSpaceId(), viewport);
+        }
+        const host::plot::Page page = plot_test::DrawSpaceOn100MmPage(db, db.paperSpaceId(), true);
+        int left = 0, right = 0;
+        for (const host::plot::PagePrimitive& item : page.items)
+            if (const auto* line = std::get_if<host::plot::PagePolyline>(&item);
+                line != nullptr && !line->points.empty())
+                ++(line->points.front().x < 50 ? left : right);
+        EXPECT_EQ(left, 0) << freezingFirst;
+        EXPECT_EQ(right, 40 * 40) << freezingFirst;
+    }
 }
 
 } // namespace

@@ -44,6 +44,10 @@ void AppendToModel(AcDbDatabase& db, AcDbEntity* entity) {
 }
 
 host::plot::Page DrawModelOn100MmPage(AcDbDatabase& db) {
+    return DrawSpaceOn100MmPage(db, db.modelSpaceId(), false);
+}
+
+host::plot::Page DrawSpaceOn100MmPage(AcDbDatabase& db, AcDbObjectId space, bool paperLayout) {
     host::plot::PlacementRequest request;
     request.window = {0, 0, 100, 100};
     request.printable = {0, 0, 100, 100};
@@ -51,7 +55,7 @@ host::plot::Page DrawModelOn100MmPage(AcDbDatabase& db) {
     options.mapping = host::plot::PageMapping::Place(request);
     host::plot::Page page;
     page.widthMm = page.heightMm = 100;
-    host::plot::DrawSpace(db, db.modelSpaceId(), false, options, page);
+    host::plot::DrawSpace(db, space, paperLayout, options, page);
     return page;
 }
 

@@ -90,6 +90,8 @@ void AppendToModel(AcDbDatabase& db, AcDbEntity* entity);
 
 // The frontend's page of model space on a 100 x 100 mm page at one millimetre per drawing unit.
 host::plot::Page DrawModelOn100MmPage(AcDbDatabase& db);
+// The same of a space: a paper layout's (`paperLayout`) with the model space its viewports show.
+host::plot::Page DrawSpaceOn100MmPage(AcDbDatabase& db, AcDbObjectId space, bool paperLayout);
 
 // Plots model space's window (x0, y0)-(x1, y1) of the drawing fitted and centred on the medium (the
 // device's default when null), unturned, to `path`.

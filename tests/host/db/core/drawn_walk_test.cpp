@@ -1,0 +1,481 @@
+// The shared walk of what entities draw, seen through a client that keeps the lines it is handed
+// in world coordinates: a walk with a window hands over every line that a walk without one hands
+// over inside the window (its narrowing drops nothing), and drawings made to defeat the narrowing
+// (a flat block in a tilted plane, an entity without extents beside a line, copies overlapping a
+// window inside them, a tree of hidden lines, spacing near the largest double) are walked in a
+// few visits; a work bound ends a walk and says so; what a block shows is kept until its layers
+// or its entities change.
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/drawn_walk.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/line.h"
+#include "host/db/entities/proxy_entity.h"
+#include "host/db/layer_table.h"
+#include "host/db/open.h"
+
+#include "tests/host/db/dxf/round_trip_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dxf_test::AddBlock;
+using dxf_test::Append;
+using Segment = std::array<double, 6>;
+
+// Keeps the lines handed over, in world coordinates, and counts the entities asked about; a layer
+// shows when it is on and thawed, layer "0" standing for the reference's layer as the view has it.
+class LineWalk : public host::DrawnWalk {
+public:
+    // `cull` clear: the window only picks the lines kept in it, the walk has none.
+    LineWalk(AcDbDatabase& db, std::optional<AcDbExtents> window, bool cull = true)
+        : mDb(db), mWindow(window), mCull(cull) {
+        mLevels.push_back(Level{});
+    }
+
+    void walkModel() { WalkBlock(mDb.modelSpaceId()); }
+
+    std::vector<Segment> lines;
+    int others = 0;
+    std::uint64_t asks = 0;
+
+    // The lines that meet the window (x and y), in order.
+    std::vector<Segment> linesInWindow() const {
+        std::vector<Segment> inside;
+        for (const Segment& s : lines)
+            if (meetsWindow(s))
+                inside.push_back(s);
+        std::sort(inside.begin(), inside.end());
+        return inside;
+    }
+
+protected:
+    bool Stopped() override { return false; }
+
+    bool Shows(const AcDbEntity& entity) override {
+        ++asks;
+        if (entity.visibility() != AcDb::kVisible)
+            return false;
+        AcDbObjectId layer = entity.layerId();
+        if (!mLevels.back().insertLayer.isNull() && (layer.isNull() || layer == mDb.layerZero()))
+            layer = mLevels.back().insertLayer;
+        AcDbLayerTableRecord* record = nullptr;
+        if (acdbOpenObject(record, layer, AcDb::kForRead) != Acad::eOk)
+            return true;
+        const bool shown = !record->isOff() && !record->isFrozen();
+        record->close();
+        return shown;
+    }
+
+    void Draw(AcDbEntity& entity) override {
+        const auto* line = AcDbLine::cast(&entity);
+        if (line == nullptr) {
+            ++others;
+            return;
+        }
+        const AcGePoint3d a = mLevels.back().toWorld * line->startPoint();
+        const AcGePoint3d b = mLevels.back().toWorld * line->endPoint();
+        lines.push_back({a.x, a.y, a.z, b.x, b.y, b.z});
+    }
+
+    void EnterReference(const AcDbBlockReference& reference) override {
+        Level inner = mLevels.back();
+        const AcDbObjectId layer = reference.layerId();
+        if (inner.insertLayer.isNull() || !(layer.isNull() || layer == mDb.layerZero()))
+            inner.insertLayer = layer;
+        mLevels.push_back(inner);
+    }
+    void PlaceCopy(const AcGeMatrix3d& blockToOuter) override {
+        mLevels.back().toWorld = mLevels[mLevels.size() - 2].toWorld * blockToOuter;
+    }
+    void LeaveReference() override { mLevels.pop_back(); }
+    void DrawAttribute(AcDbAttribute&, const AcDbBlockReference&) override {}
+    void TooDeep(const AcDbBlockReference&) override {}
+    std::optional<AcDbExtents> Window() override {
+        return mWindow && mCull ? host::PreimageBox(*mWindow, mLevels.back().toWorld) : std::nullopt;
+    }
+
+private:
+    struct Level {
+        AcGeMatrix3d toWorld;
+        AcDbObjectId insertLayer;
+    };
+
+    bool meetsWindow(const Segment& s) const {
+        const double x0 = mWindow->minPoint().x, y0 = mWindow->minPoint().y;
+        const double x1 = mWindow->maxPoint().x, y1 = mWindow->maxPoint().y;
+        // Clipped against the window's four sides, one after the other.
+        double t0 = 0, t1 = 1;
+        const double dx = s[3] - s[0], dy = s[4] - s[1];
+        for (const auto& [p, q] : {std::pair{-dx, s[0] - x0}, std::pair{dx, x1 - s[0]},
+                                   std::pair{-dy, s[1] - y0}, std::pair{dy, y1 - s[1]}}) {
+            if (p == 0) {
+                if (q < 0)
+                    return false;
+                continue;
+            }
+            const double t = q / p;
+            if (p < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+        return t0 <= t1;
+    }
+
+    AcDbDatabase& mDb;
+    std::optional<AcDbExtents> mWindow;
+    bool mCull;
+    std::vector<Level> mLevels;
+};
+
+AcDbExtents Box(double x0, double y0, double x1, double y1) {
+    return AcDbExtents(AcGePoint3d(x0, y0, 0), AcGePoint3d(x1, y1, 0));
+}
+
+AcDbObjectId AddLayer(AcDbDatabase& db, const wchar_t* name, bool off) {
+    AcDbLayerTable* table = nullptr;
+    EXPECT_EQ(db.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName(name);
+    layer->setIsOff(off);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, layer), Acad::eOk);
+    layer->close();
+    table->close();
+    return id;
+}
+
+void SetLayerOff(AcDbObjectId layer, bool off) {
+    AcDbLayerTableRecord* record = nullptr;
+    ASSERT_EQ(acdbOpenObject(record, layer, AcDb::kForWrite), Acad::eOk);
+    record->setIsOff(off);
+    record->close();
+}
+
+AcDbLine* Line(double x0, double y0, double x1, double y1, double z = 0, const wchar_t* layer = nullptr) {
+    auto* line = new AcDbLine(AcGePoint3d(x0, y0, z), AcGePoint3d(x1, y1, z));
+    if (layer != nullptr)
+        EXPECT_EQ(line->setLayer(layer), Acad::eOk);
+    return line;
+}
+
+AcDbObjectId AddToModel(AcDbDatabase& db, AcDbEntity* entity) {
+    return Append(db.modelSpaceId(), entity);
+}
+
+// A block of the four sides of a square `side` long, its corner at the origin.
+AcDbObjectId Square(AcDbDatabase& db, const wchar_t* name, double side) {
+    const AcDbObjectId block = AddBlock(db, name);
+    Append(block, Line(0, 0, side, 0));
+    Append(block, Line(side, 0, side, side));
+    Append(block, Line(side, side, 0, side));
+    Append(block, Line(0, side, 0, 0));
+    return block;
+}
+
+AcDbMInsertBlock* Array(const AcGePoint3d& at, AcDbObjectId block, int columns, int rows, double spacing,
+                        const AcGeVector3d& normal = AcGeVector3d::kZAxis, double rotation = 0) {
+    auto* array = new AcDbMInsertBlock(at, block, static_cast<Adesk::UInt16>(columns),
+                                       static_cast<Adesk::UInt16>(rows), spacing, spacing);
+    EXPECT_EQ(array->setNormal(normal), Acad::eOk);
+    EXPECT_EQ(array->setRotation(rotation), Acad::eOk);
+    return array;
+}
+
+const AcGeVector3d kTilted(0, 0.6, 0.8);
+
+// A block of short lines in the plane z = 2 of its coordinates, and a block of a line and an
+// entity without extents (what a drawing's XLINE is read as).
+AcDbObjectId FlatLines(AcDbDatabase& db) {
+    const AcDbObjectId block = AddBlock(db, L"FLAT");
+    Append(block, Line(0, 0, 0.3, 0.1, 2));
+    Append(block, Line(0.2, 0.3, 0.25, 0.35, 2));
+    return block;
+}
+AcDbObjectId LineAndUnbounded(AcDbDatabase& db) {
+    const AcDbObjectId block = AddBlock(db, L"XLINED");
+    Append(block, Line(0, 0, 0.4, 0.4));
+    Append(block, new AcDbProxyEntity());
+    return block;
+}
+
+// A drawing, a window of it, and whether some line lies in the window.
+struct Drawing {
+    const char* name;
+    std::function<void(AcDbDatabase&)> make;
+    AcDbExtents window;
+    bool draws = true;
+};
+
+void PrintTo(const Drawing& drawing, std::ostream* out) {
+    *out << drawing.name;
+}
+
+class NarrowedWalkTest : public ::testing::TestWithParam<Drawing> {};
+
+// The windowed walk hands over the same lines in the window as the walk of everything, some of
+// them, and visits fewer than half the entities and copies.
+TEST_P(NarrowedWalkTest, DropsNothingThatReachesTheWindow) {
+    AcDbDatabase db(true, true);
+    GetParam().make(db);
+    LineWalk culled(db, GetParam().window);
+    culled.walkModel();
+    LineWalk everything(db, GetParam().window, false);
+    everything.walkModel();
+    EXPECT_EQ(culled.linesInWindow(), everything.linesInWindow());
+    EXPECT_FALSE(culled.linesInWindow().empty() && GetParam().draws);
+    EXPECT_LT(culled.Visited(), everything.Visited() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, NarrowedWalkTest,
+    ::testing::Values(Drawing{"FlatBlockInATiltedArray",
+                              [](AcDbDatabase& db) {
+                                  AddToModel(db, Array({1, 2, 3}, FlatLines(db), 60, 50, 0.5, kTilted));
+                              },
+                              Box(-14, -8, -8, -2)},
+                      Drawing{"FlatBlockInATiltedTurnedReference",
+                              [](AcDbDatabase& db) {
+                                  const AcDbObjectId holder = AddBlock(db, L"HOLDER");
+                                  Append(holder, Array({0, 0, 2}, FlatLines(db), 40, 40, 0.5));
+                                  AddToModel(db, Array({1, 2, 3}, holder, 1, 1, 0, kTilted, 0.7));
+                              },
+                              Box(-6, 3, 0, 9)},
+                      Drawing{"LineBesideAnEntityWithoutExtents",
+                              [](AcDbDatabase& db) {
+                                  AddToModel(db, Array({0, 0, 0}, LineAndUnbounded(db), 80, 80, 1));
+                              },
+                              Box(20.2, 30.1, 25.3, 33.2)},
+                      Drawing{"CopiesOverlappingAWindowInsideThem",
+                              [](AcDbDatabase& db) {
+                                  AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 10), 60, 60, 0.01));
+                              },
+                              Box(3, 3, 7, 7), false},
+                      Drawing{"CopiesOverlappingAWindowOnTheirSide",
+                              [](AcDbDatabase& db) {
+                                  AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 10), 60, 60, 0.01));
+                              },
+                              Box(9.9, 3, 10.2, 3.5)},
+                      Drawing{"TurnedCopiesOverlappingAWindow",
+                              [](AcDbDatabase& db) {
+                                  AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 10), 60, 60, 0.03,
+                                                       AcGeVector3d::kZAxis, 0.4));
+                              },
+                              Box(-2, 5, 1, 9)}),
+    [](const ::testing::TestParamInfo<Drawing>& info) { return std::string(info.param.name); });
+
+// Full-size drawings made to defeat the narrowing, and how many visits (entities, copies and
+// rows) the windowed walk may make at most; each hands over the lines it should.
+struct Hostile {
+    const char* name;
+    std::function<void(AcDbDatabase&)> make;
+    AcDbExtents window;
+    std::uint64_t maxVisits;
+    std::size_t linesInWindow;
+};
+
+void PrintTo(const Hostile& drawing, std::ostream* out) {
+    *out << drawing.name;
+}
+
+class HostileWalkTest : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileWalkTest, EndsInAFewVisits) {
+    AcDbDatabase db(true, true);
+    GetParam().make(db);
+    LineWalk walk(db, GetParam().window);
+    walk.SetWorkBound(10'000'000);
+    walk.walkModel();
+    EXPECT_FALSE(walk.ReachedWorkBound());
+    EXPECT_LE(walk.Visited(), GetParam().maxVisits);
+    EXPECT_EQ(walk.linesInWindow().size(), GetParam().linesInWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, HostileWalkTest,
+    ::testing::Values(
+        // 32,767 x 32,767 copies in a tilted plane (its x axis is the world's -x, its y axis
+        // (0, -0.8, 0.6)): the window holds copies 0 to 4 of rows 0 to 3.
+        Hostile{"ShortLinesInATiltedPlane",
+                [](AcDbDatabase& db) {
+                    const AcDbObjectId block = AddBlock(db, L"DASH");
+                    Append(block, Line(0, 0, 0.0005, 0));
+                    AddToModel(db, Array({0, 0, 0}, block, 32767, 32767, 0.002, kTilted));
+                },
+                Box(-0.0089, -0.0055, 0.0001, 0.0001), 200, 20},
+        // The array stands beside the window: only the entity without extents could reach it,
+        // and it draws nothing.
+        Hostile{"LineAndEntityWithoutExtentsOutsideTheWindow",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, LineAndUnbounded(db), 32767, 32767, 1));
+                },
+                Box(-500, -500, -10, -10), 10, 0},
+        // Every copy covers the window, none draws in it: each row is looked at once.
+        Hostile{"OverlappingCopiesOfASquare",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 1000), 32767, 32767, 0.001));
+                },
+                Box(400, 400, 600, 600), 32767 + 10, 0},
+        // The window holds the corner of copies 0 to 2 of rows 0 to 2: their left and bottom
+        // sides.
+        Hostile{"OverlappingCopiesOfASquareAtTheirCorner",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 1000), 32767, 32767, 0.001));
+                },
+                Box(-0.0005, -0.0005, 0.0025, 0.0025), 100, 18}),
+    [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
+
+// A block ten references wide and eight deep over one line on a layer that is off: 10^8 hidden
+// lines. One reference to it, and 100 x 100 copies of a tree five deep, are passed over after a
+// look at each definition; a tree whose leaf shows is walked into.
+AcDbObjectId HiddenTree(AcDbDatabase& db, int depth, AcDbObjectId& leaf) {
+    AddLayer(db, L"OFF", true);
+    leaf = AddBlock(db, L"LEAF");
+    Append(leaf, Line(0, 0, 1, 1, 0, L"OFF"));
+    AcDbObjectId inner = leaf;
+    for (int level = 1; level < depth; ++level) {
+        const AcDbObjectId block = AddBlock(db, (L"LEVEL" + std::to_wstring(level)).c_str());
+        for (int k = 0; k < 10; ++k)
+            Append(block, new AcDbBlockReference(AcGePoint3d(k * 2, 0, 0), inner));
+        inner = block;
+    }
+    return inner;
+}
+
+TEST(HiddenTreeWalkTest, IsPassedOverAfterALookAtEachDefinition) {
+    AcDbDatabase db(true, true);
+    AcDbObjectId leaf;
+    AddToModel(db, new AcDbBlockReference(AcGePoint3d(0, 0, 0), HiddenTree(db, 8, leaf)));
+    LineWalk walk(db, std::nullopt);
+    walk.walkModel();
+    EXPECT_TRUE(walk.lines.empty());
+    EXPECT_LE(walk.asks, 8u * 10u + 2u);
+    EXPECT_LE(walk.Visited(), 8u * 10u + 2u);
+    // A second walk finds the answer kept: it asks about the reference only.
+    LineWalk again(db, std::nullopt);
+    again.walkModel();
+    EXPECT_EQ(again.asks, 1u);
+}
+
+TEST(HiddenTreeWalkTest, AnArrayOfAHundredThousandHiddenLinesIsPassedOver) {
+    AcDbDatabase db(true, true);
+    AcDbObjectId leaf;
+    AddToModel(db, Array({0, 0, 0}, HiddenTree(db, 5, leaf), 100, 100, 1e5));
+    LineWalk walk(db, std::nullopt);
+    walk.walkModel();
+    EXPECT_TRUE(walk.lines.empty());
+    EXPECT_LE(walk.asks, 5u * 10u + 2u);
+    EXPECT_LE(walk.Visited(), 5u * 10u + 2u);
+}
+
+// The look at whether a block shows anything counts toward the work bound: a look the bound cuts
+// keeps no answer, so the next walk looks again and keeps what it finds.
+TEST(HiddenTreeWalkTest, ALookCutByTheWorkBoundKeepsNoAnswer) {
+    AcDbDatabase db(true, true);
+    AcDbObjectId leaf;
+    AddToModel(db, new AcDbBlockReference(AcGePoint3d(0, 0, 0), HiddenTree(db, 4, leaf)));
+    LineWalk cut(db, std::nullopt);
+    cut.SetWorkBound(10);
+    cut.walkModel();
+    EXPECT_TRUE(cut.ReachedWorkBound());
+    EXPECT_EQ(cut.Visited(), 10u);
+    LineWalk whole(db, std::nullopt);
+    whole.walkModel();
+    EXPECT_FALSE(whole.ReachedWorkBound());
+    EXPECT_TRUE(whole.lines.empty());
+    EXPECT_GT(whole.asks, 4u * 10u / 2);
+    LineWalk kept(db, std::nullopt);
+    kept.walkModel();
+    EXPECT_EQ(kept.asks, 1u);
+}
+
+// The kept answer goes with what decides it: the layer turned on, the tree shows; turned off
+// again, it does not; a visible line added to the leaf shows through every level; and the same
+// block under references on a shown and a hidden layer shows under the one only.
+TEST(HiddenTreeWalkTest, WhatIsKeptFollowsLayersAndBlocks) {
+    AcDbDatabase db(true, true);
+    AcDbObjectId leaf;
+    AddToModel(db, new AcDbBlockReference(AcGePoint3d(0, 0, 0), HiddenTree(db, 3, leaf)));
+    const auto linesDrawn = [&db] {
+        LineWalk walk(db, std::nullopt);
+        walk.walkModel();
+        return walk.lines.size();
+    };
+    EXPECT_EQ(linesDrawn(), 0u);
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db.getLayerTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId off;
+    ASSERT_EQ(table->getAt(L"OFF", off), Acad::eOk);
+    table->close();
+    SetLayerOff(off, false);
+    EXPECT_EQ(linesDrawn(), 100u);
+    SetLayerOff(off, true);
+    EXPECT_EQ(linesDrawn(), 0u);
+    Append(leaf, Line(0, 0, 2, 0));
+    EXPECT_EQ(linesDrawn(), 100u);
+
+    AcDbDatabase layered(true, true);
+    const AcDbObjectId hidden = AddLayer(layered, L"HIDDEN", true);
+    AddLayer(layered, L"SHOWN", false);
+    const AcDbObjectId block = AddBlock(layered, L"ON_ZERO");
+    Append(block, Line(0, 0, 1, 0));
+    for (const wchar_t* layer : {L"HIDDEN", L"SHOWN", L"HIDDEN"}) {
+        auto* reference = new AcDbBlockReference(AcGePoint3d(0, 0, 0), block);
+        EXPECT_EQ(reference->setLayer(layer), Acad::eOk);
+        AddToModel(layered, reference);
+    }
+    LineWalk walk(layered, std::nullopt);
+    walk.walkModel();
+    EXPECT_EQ(walk.lines.size(), 1u);
+    SetLayerOff(hidden, false);
+    LineWalk shown(layered, std::nullopt);
+    shown.walkModel();
+    EXPECT_EQ(shown.lines.size(), 3u);
+}
+
+// Copies 1e308 apart: the first copy is walked where it stands, the second beside it, and the
+// others (beyond the largest double) are not.
+TEST(ArrayWalkTest, CopiesTheLargestSpacingApartAreWalkedWhereTheyStand) {
+    for (const double spacing : {1e308, -1e308}) {
+        AcDbDatabase db(true, true);
+        const AcDbObjectId block = AddBlock(db, L"CELL");
+        Append(block, Line(0, 0, 1, 1));
+        AddToModel(db, Array({5, 5, 0}, block, 32767, 32767, spacing));
+        LineWalk walk(db, Box(5.4, 5.4, 5.6, 5.6));
+        walk.walkModel();
+        ASSERT_EQ(walk.linesInWindow().size(), 1u) << spacing;
+        EXPECT_EQ(walk.linesInWindow().front(), (Segment{5, 5, 0, 6, 6, 0})) << spacing;
+        EXPECT_LE(walk.Visited(), 32767u + 10u) << spacing;
+    }
+}
+
+// The work bound ends a walk of a billion visible copies where it says, and says so.
+TEST(ArrayWalkTest, AWalkEndsAtItsWorkBoundAndSaysSo) {
+    AcDbDatabase db(true, true);
+    const AcDbObjectId block = AddBlock(db, L"CELL");
+    Append(block, Line(0, 0, 0.001, 0.001));
+    AddToModel(db, Array({0, 0, 0}, block, 32767, 32767, 0.002));
+    LineWalk walk(db, Box(0, 0, 100, 100));
+    walk.SetWorkBound(5000);
+    walk.walkModel();
+    EXPECT_TRUE(walk.ReachedWorkBound());
+    EXPECT_EQ(walk.Visited(), 5000u);
+    EXPECT_GT(walk.lines.size(), 2000u);
+    LineWalk small(db, Box(0, 0, 0.01, 0.01));
+    small.SetWorkBound(5000);
+    small.walkModel();
+    EXPECT_FALSE(small.ReachedWorkBound());
+}
+
+} // namespace
