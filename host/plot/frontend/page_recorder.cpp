@@ -68,14 +68,25 @@ bool PageRecorder::roomForItem() {
     std::vector<PagePrimitive>& items = mPage.items;
     if (items.size() < items.capacity())
         return true;
-    // While the array grows the old one and the new one are both held: the new one is twice as
-    // long while both fit within the bound, else as long as fits.
+    // The array grows to twice its length while that fits: the old and the new array are both held
+    // while it grows, and the items still to come each take their place in it and what they hold
+    // (as much as the items so far took on average). Near the bound it grows once to what fits,
+    // and not by less than a sixteenth: growing a little at a time would copy it over and over.
     constexpr std::size_t kFirstCapacity = 64;
+    const std::size_t capacity = items.capacity();
+    const std::size_t slot = sizeof(PagePrimitive);
     const std::size_t used = footprint();
-    const std::size_t fits =
-        used < mOptions.maxPageBytes ? (mOptions.maxPageBytes - used) / sizeof(PagePrimitive) : 0;
-    const std::size_t grown = std::min(std::max(2 * items.capacity(), kFirstCapacity), fits);
-    if (grown <= items.capacity()) {
+    const std::size_t bound = mOptions.maxPageBytes;
+    if (used >= bound) {
+        mArrayFull = true;
+        return false;
+    }
+    const std::size_t held = used - capacity * slot;
+    const std::size_t average = items.empty() ? 0 : mMemory.bytes() / items.size();
+    const std::size_t whileGrowing = (bound - used) / slot;
+    const std::size_t whenFilled = (bound - held + capacity * average) / (slot + average);
+    const std::size_t grown = std::min({std::max(2 * capacity, kFirstCapacity), whileGrowing, whenFilled});
+    if (grown < capacity + std::max<std::size_t>(capacity / 16, 1)) {
         mArrayFull = true;
         return false;
     }
