@@ -153,9 +153,13 @@ cairo_surface_t* CairoImages::surface(const PagePixels& pixels) {
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.argb.size() != count ||
         cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pixels.width) != pixels.width * 4)
         return mSurfaces.emplace(&pixels, nullptr).first->second;
+    // An opaque picture is shown as one without alpha: cairo's vector surfaces would otherwise look
+    // at every pixel's alpha again for each copy they draw.
+    const bool opaque = std::all_of(pixels.argb.begin(), pixels.argb.end(),
+                                    [](std::uint32_t argb) { return argb >> 24 == 0xFF; });
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.argb.data())), CAIRO_FORMAT_ARGB32,
-        pixels.width, pixels.height, pixels.width * 4);
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.argb.data())),
+        opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, pixels.width, pixels.height, pixels.width * 4);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         surface = nullptr;
