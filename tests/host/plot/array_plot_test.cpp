@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <set>
@@ -353,16 +354,39 @@ INSTANTIATE_TEST_SUITE_P(Outputs, PageOfLinesTest,
                                            host::plot::PageOutput::LayeredPdf, host::plot::PageOutput::Hpgl),
                          OutputName);
 
-// 20 x 20 copies of a block holding a picture of 16 x 16 pixels: the page's images all show the
+// A 24-bit BMP of 16 x 16 pixels of coloured noise (so that its copies do not compress away).
+std::string NoiseBmp() {
+    constexpr int kSide = 16;
+    constexpr std::uint32_t kData = kSide * kSide * 3;
+    std::string bytes = "BM";
+    const auto put32 = [&bytes](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>(value >> shift & 0xFF);
+    };
+    put32(54 + kData);
+    put32(0);
+    put32(54);
+    for (const std::uint32_t field : {40u, 16u, 16u, 1u | 24u << 16, 0u, kData, 2835u, 2835u, 0u, 0u})
+        put32(field);
+    std::uint32_t state = 12345;
+    for (std::uint32_t i = 0; i < kData; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16 & 0xFF);
+    }
+    return bytes;
+}
+
+// 20 x 20 copies of a block holding a picture of 16 x 16 pixels of noise: the page's images all show the
 // one decoded copy of its pixels, and a PDF, with layers or without, holds the picture once and
-// shows it 400 times.
+// shows it 400 times, and an EPS defines it once.
 TEST_F(ArrayPlotTest, CopiesOfAPictureShareItsPixelsAndAPdfHoldsThemOnce) {
     mDb = std::make_unique<AcDbDatabase>(true, true);
     AcDbObjectId dictionary;
     ASSERT_EQ(AcDbRasterImageDef::createImageDictionary(mDb.get(), dictionary), Acad::eOk);
     auto* definition = new AcDbRasterImageDef();
-    definition->setSourceFileName(
-        CString::FromUtf8(std::string(QUORLIN_FIXTURES) + "/render_photo.bmp").GetString());
+    const std::string bmp = mOut.file("noise.bmp");
+    std::ofstream(bmp, std::ios::binary) << NoiseBmp();
+    definition->setSourceFileName(CString::FromUtf8(bmp).GetString());
     AcDbDictionary* images = nullptr;
     ASSERT_EQ(acdbOpenObject(images, dictionary, AcDb::kForWrite), Acad::eOk);
     AcDbObjectId definitionId;
@@ -412,6 +436,11 @@ TEST_F(ArrayPlotTest, CopiesOfAPictureShareItsPixelsAndAPdfHoldsThemOnce) {
         EXPECT_EQ(shown, 400u) << layers;
         EXPECT_EQ(objects.size(), 1u) << layers << list.output.substr(0, 400);
     }
+    // The EPS defines the picture once and shows it at each copy: far less than the 400 copies of its
+    // 768 bytes of colour that writing it at each copy takes.
+    const std::string eps = mOut.file("pictures.eps");
+    ASSERT_TRUE(host::plot::WriteEps(page, eps, {}).ok);
+    EXPECT_LT(std::filesystem::file_size(eps), 400u * 768 / 4);
 }
 
 } // namespace
