@@ -54,8 +54,8 @@ struct FrontendOptions {
     // The memory the page's primitives and what its output keeps of them may take (kMaxPageBytes
     // unless a test asks for less).
     std::size_t maxPageBytes = kMaxPageBytes;
-    // The output the page goes to, for what it keeps of each item (host/plot/backends/page_memory.h);
-    // the most keeping one unless the caller knows.
+    // The output the page goes to, for what it keeps of each item (host/plot/backends/page_memory.h):
+    // cairo's PDF unless the caller says.
     PageOutput output = PageOutput::Cairo;
     bool textAsGeometry = false;
 };
