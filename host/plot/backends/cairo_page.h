@@ -37,9 +37,8 @@ struct CairoPageSetup {
     bool whitePaper = false;
     bool textAsGeometry = false;
     // Consecutive opaque polylines of one colour and width are stroked as one path (of at most
-    // kMostJoinedPoints points, page_strokes.h): the same
-    // picture in far fewer drawing operations (vector outputs; a rasteriser would blend their
-    // antialiased crossings differently).
+    // kMostJoinedPoints points, page_strokes.h): the same picture in far fewer drawing operations
+    // (vector outputs; a rasteriser would blend their antialiased crossings differently).
     bool joinStrokes = false;
     // The document's cut-down fonts (vector outputs); null: the shared faces.
     const DocumentFonts* fonts = nullptr;
