@@ -49,6 +49,7 @@ host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int hei
     options.worldToPlot = host.views().DcsToWorld().inverse();
     // The view shows what is on and thawed, plotting or not (the batch dialogs' numbered markers).
     options.drawNonPlottingLayers = true;
+    options.output = host::plot::PageOutput::Raster;
     host::plot::ClipRegion clip;
     clip.polygon = {{0.0, 0.0}, {page.widthMm, 0.0}, {page.widthMm, page.heightMm}, {0.0, page.heightMm}};
     options.windowClip.push_back(std::move(clip));

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace host {
 
@@ -117,16 +116,16 @@ private:
     host::text::FontSpec mFont;
 };
 
-// The box around a box transformed, the box standing in the plane z = `plane` of its coordinates
-// (none: the transform must keep z apart from x and y, the index knowing x and y only).
-AcDbExtents Transformed(const AcDbExtents& box, const AcGeMatrix3d& xform, std::optional<double> plane) {
+// The box around a box transformed, the box standing in the plane z = `height` of its coordinates
+// when `flat` (else the transform must keep z apart from x and y, the index knowing x and y only).
+AcDbExtents Transformed(const AcDbExtents& box, const AcGeMatrix3d& xform, bool flat, double height) {
     const AcGeVector3d z = xform * AcGeVector3d::kZAxis;
-    if (!plane && (std::abs(z.x) > 1e-12 || std::abs(z.y) > 1e-12))
+    if (!flat && (std::abs(z.x) > 1e-12 || std::abs(z.y) > 1e-12))
         return AcDbExtents();
     AcDbExtents out;
     for (const double x : {box.minPoint().x, box.maxPoint().x})
         for (const double y : {box.minPoint().y, box.maxPoint().y})
-            out.addPoint(xform * AcGePoint3d(x, y, plane.value_or(0.0)));
+            out.addPoint(xform * AcGePoint3d(x, y, flat ? height : 0.0));
     return out;
 }
 
@@ -148,8 +147,7 @@ bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
     // A block whose contents lie in one plane lands flat in its reference's coordinates, however
     // it is tilted.
     double height = 0;
-    const std::optional<double> plane =
-        !empty && block->spatialIndex().flat(height) ? std::optional<double>(height) : std::nullopt;
+    const bool flat = !empty && block->spatialIndex().flat(height);
     --tNesting;
     block->close();
     if (!empty) {
@@ -163,7 +161,7 @@ bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
             for (const int row : {0, rows - 1}) {
                 const AcDbExtents copy = Transformed(
                     inside, array != nullptr ? array->copyTransform(column, row) : reference.blockTransform(),
-                    plane);
+                    flat, height);
                 if (!copy.isValid())
                     return false;
                 reach.addExt(copy);

@@ -602,7 +602,7 @@ void RegisterPlotCommands(EditorHost& host) {
     acdbHostApplicationServices()->registerPlotSettingsValidator(PlotSettingsValidator());
     // A raster image definition loads only a picture that the plot can draw.
     host::ent::SetImageFileReader([](const std::string& path) {
-        PageImage image;
+        PagePixels image;
         return LoadImagePixels(path, image);
     });
     void* const previous = host.commands().RegisteringModule();

@@ -145,6 +145,14 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
     options.printLineweights = settings.printLineweights;
     options.plotTransparency = settings.plotTransparency;
     options.stopRequested = [] { return acedUsrBrk() != 0; };
+    built.render.textAsGeometry = device.config.textAsGeometry();
+    built.render.layersAsOptionalContent = device.config.includeLayers();
+    if (raster)
+        built.render.raster = {static_cast<int>(std::lround(medium->width)),
+                               static_cast<int>(std::lround(medium->height))};
+    // A printer is sent a PDF of the page.
+    options.output = PageOutputOf(device.printer ? OutputKind::Pdf : kind, built.render);
+    options.textAsGeometry = built.render.textAsGeometry;
 
     std::shared_ptr<const PlotStyleTable> table;
     if (settings.plotPlotStyles && !settings.currentStyleSheet.empty()) {
@@ -170,11 +178,6 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
                      PlotStampText({DrawingName(db), layoutName, CString(deviceName.c_str()).Utf16(),
                                     medium->localizedName}));
 
-    built.render.textAsGeometry = device.config.textAsGeometry();
-    built.render.layersAsOptionalContent = device.config.includeLayers();
-    if (raster)
-        built.render.raster = {static_cast<int>(std::lround(medium->width)),
-                               static_cast<int>(std::lround(medium->height))};
     LayoutPageResult result;
     result.page = std::move(built);
     return result;

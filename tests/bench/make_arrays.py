@@ -23,10 +23,19 @@
 - bound_array.dxf: the frame and 32,767 x 32,767 copies, a hundredth across and 0.0085 up from
   (10, 10), of a block holding a line on a layer that is off and a line far beyond the sheet:
   every copy is visited, none draws, until the walk's bound.
+- image_array.dxf: the same frame and 3,000 x 3,000 copies, all in one place, of a block holding a
+  picture of 512 x 512 pixels (picture.png beside it, coloured noise) 100 x 100 large;
+- hatch_array.dxf: the same frame and 3,000 x 3,000 copies, all in one place, of a block holding a
+  solid hatch of a 100 x 60 rectangle;
+- lines_page.dxf: the same frame and 3,000,000 short lines filling it: a block of 1,000 lines 0.05
+  long as an array of 60 x 50 copies.
 
 Usage: /usr/bin/python3 tests/bench/make_arrays.py FOLDER
 """
+import random
+import struct
 import sys
+import zlib
 from pathlib import Path
 
 import ezdxf
@@ -145,6 +154,48 @@ def bound(folder):
     sheet(doc)
     doc.modelspace().add_blockref("HALF_HIDDEN", (10, 10)).grid(size=(32767, 32767), spacing=(0.01, 0.0085))
     doc.saveas(folder / "bound_array.dxf")
+def png(path, width, height):
+    """An opaque RGB picture of coloured noise, which compresses as a photograph does."""
+    rng = random.Random(512)
+    rows = b"".join(b"\0" + bytes(rng.getrandbits(8) for _ in range(3 * width)) for _ in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                     chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+
+
+def images(folder):
+    png(folder / "picture.png", 512, 512)
+    doc = new_drawing()
+    definition = doc.add_image_def("picture.png", size_in_pixel=(512, 512))
+    block = doc.blocks.new("PICTURE")
+    block.add_image(definition, insert=(0, 0), size_in_units=(100, 100))
+    sheet(doc)
+    doc.modelspace().add_blockref("PICTURE", (50, 50)).grid(size=(3000, 3000), spacing=(0, 0))
+    doc.saveas(folder / "image_array.dxf")
+
+
+def hatches(folder):
+    doc = new_drawing()
+    block = doc.blocks.new("PATCH")
+    hatch = block.add_hatch(color=3)
+    hatch.paths.add_polyline_path([(0, 0), (100, 0), (100, 60), (0, 60)], is_closed=True)
+    sheet(doc)
+    doc.modelspace().add_blockref("PATCH", (50, 50)).grid(size=(3000, 3000), spacing=(0, 0))
+    doc.saveas(folder / "hatch_array.dxf")
+
+
+def lines(folder):
+    doc = new_drawing()
+    block = doc.blocks.new("SHORT")
+    for k in range(1000):
+        x, y = k % 40 * 0.165, k // 40 * 0.23
+        block.add_line((x, y), (x + 0.05, y + 0.02))
+    sheet(doc)
+    doc.modelspace().add_blockref("SHORT", (5, 5)).grid(size=(50, 60), spacing=(5.8, 6.8))
+    doc.saveas(folder / "lines_page.dxf")
 
 
 def main():
@@ -158,6 +209,9 @@ def main():
     hidden(folder)
     squares(folder)
     bound(folder)
+    images(folder)
+    hatches(folder)
+    lines(folder)
 
 
 if __name__ == "__main__":

@@ -6,13 +6,17 @@
 #   - a plot to PDF of an A3 sheet holding 32,767 x 32,767 copies of a block whose line does not
 #     plot (the build before gets BENCH_BEFORE_LIMIT seconds, default 120);
 #   - a plot to PDF of an A3 sheet holding 3,000 x 3,000 copies of a text of 60 letters in one
-#     place (each build gets BENCH_MEMORY_LIMIT kilobytes of address space, default 4 GB);
+#     place (each build gets BENCH_MEMORY_LIMIT kilobytes of address space, default 8 GB);
 #   - plots to PDF of the A3 sheet of drawings made to defeat the walk's narrowing: short lines in a
 #     tilted plane, a line and an XLINE beside the sheet, a tree of 10^8 hidden lines, 100 x 100
 #     copies of a tree of 10^5, copies of a square overlapping the sheet inside them; and a pick
 #     (LIST) inside those squares, where nothing is drawn;
 #   - a plot to PDF of an A3 sheet whose every copy is visited and draws nothing, until the walk's
-#     bound.
+#     bound;
+#   - plots of A3 sheets holding 3,000 x 3,000 copies, in one place, of a 512 x 512 picture and of a
+#     solid hatch, and of a sheet of 3,000,000 short lines, each to the PDF with layers and to a
+#     plain PDF (the example plotter with Include_Layer FALSE), each run told whole or cut (its
+#     page at its memory bound).
 # BENCH_CASES, a pattern (grep -E), keeps only the cases whose names it matches.
 #
 #   taskset -c 0,1 tests/bench/run_array_benchmark.sh
@@ -27,7 +31,7 @@ base=${QUORLIN_BASE_BUILD_DIR:-$root/build-base}
 base_commit=${BENCH_BASE_COMMIT:-f7da759}
 runs=${BENCH_RUNS:-3}
 limit=${BENCH_BEFORE_LIMIT:-120}
-memory=${BENCH_MEMORY_LIMIT:-4000000}
+memory=${BENCH_MEMORY_LIMIT:-8000000}
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
 ensure_builds "$base_commit" build-base-src
@@ -40,17 +44,22 @@ printf 'LIST\n30.45,30.45\n\n' >"$work/pick.txt"
 printf 'LIST\n200,150\n\n' >"$work/pick_inside.txt"
 printf -- '-plot\ny\nModel\nQuorlin_PDF.pc3\nISO_A3_(420.00_x_297.00_MM)\nM\nL\nN\nW\n0,0\n420,297\n' >"$work/plot.txt"
 printf -- 'F\nC\nY\n\nY\nA\n%s/sheet.pdf\nN\nY\n' "$work" >>"$work/plot.txt"
+sed 's/value=TRUE/value=FALSE/' "$work/plotters/Quorlin_PDF.pc3" >"$work/plotters/Quorlin_PDF_Plain.pc3"
+sed 's/Quorlin_PDF.pc3/Quorlin_PDF_Plain.pc3/' "$work/plot.txt" >"$work/plain.txt"
 
-# one BUILD SCRIPT DRAWING SECONDS: "wall-seconds peak-KB processor-seconds" of one run, "stopped"
-# past the time limit, or "failed" (out of memory, or no PDF from a plot).
+# one BUILD SCRIPT DRAWING SECONDS: "wall-seconds peak-KB processor-seconds whole|cut" of one run
+# (cut: the page stopped at its memory bound), "stopped" past the time limit, or "failed" (out of
+# memory, or no PDF from a plot).
 one() {
   rm -f "$work/sheet.pdf"
   if timeout "$4" prlimit --as="$((memory * 1024))" /usr/bin/time -f '%e %M %U %S' -o "$work/time" \
     "$1/host/app/quorlin-host" --console --script "$2" "$work/$3" >"$work/out" 2>&1; then
-    if [ "$2" = "$work/plot.txt" ] && [ ! -s "$work/sheet.pdf" ]; then
+    if [ "$2" != "$work/pick.txt" ] && [ ! -s "$work/sheet.pdf" ]; then
       echo failed
     else
-      awk '{ print $1, $2, $3 + $4 }' "$work/time"
+      local page=whole
+      grep -q '所占内存已达上限' "$work/out" && page=cut
+      awk -v page=$page '{ print $1, $2, $3 + $4, page }' "$work/time"
     fi
   elif [ $? -eq 124 ]; then
     echo stopped
@@ -64,8 +73,9 @@ row() {
   if grep -qv '^[0-9]' "$2"; then
     printf '%-40s %s\n' "$1" "$(sort -u "$2" | grep -v '^[0-9]' | tr '\n' ' ')"
   else
-    printf '%-40s %8.2f s %8.0f MB %8.2f s\n' "$1" "$(column "$2" 1 | median)" \
-      "$(echo "$(column "$2" 2 | median) / 1024" | bc -l)" "$(column "$2" 3 | median)"
+    printf '%-40s %8.2f s %8.0f MB %8.2f s %s\n' "$1" "$(column "$2" 1 | median)" \
+      "$(echo "$(column "$2" 2 | median) / 1024" | bc -l)" "$(column "$2" 3 | median)" \
+      "$(column "$2" 4 | sort -u | tr '\n' ' ')"
   fi
 }
 
@@ -76,7 +86,10 @@ for case in "pick array:pick.txt:picks_array.dxf" "pick references:pick.txt:pick
   "plot hidden tree:plot.txt:hidden_tree.dxf" "plot hidden tree array:plot.txt:hidden_tree_array.dxf" \
   "plot overlapping squares:plot.txt:overlapping_squares.dxf" \
   "pick inside overlapping squares:pick_inside.txt:overlapping_squares.dxf" \
-  "plot bound array:plot.txt:bound_array.dxf"; do
+  "plot bound array:plot.txt:bound_array.dxf" \
+  "plot image array:plot.txt:image_array.dxf" "plot image array, plain PDF:plain.txt:image_array.dxf" \
+  "plot hatch array:plot.txt:hatch_array.dxf" "plot hatch array, plain PDF:plain.txt:hatch_array.dxf" \
+  "plot 3,000,000 lines:plot.txt:lines_page.dxf" "plot 3,000,000 lines, plain PDF:plain.txt:lines_page.dxf"; do
   IFS=: read -r name script drawing <<<"$case"
   grep -qE "${BENCH_CASES:-.}" <<<"$name" || continue
   : >"$work/after"

@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -41,13 +42,15 @@ std::size_t DrawPolylines(cairo_t* cr, const Page& page, std::size_t first, std:
         return next;
     cairo_new_path(cr);
     AppendPolyline(cr, line);
+    std::size_t points = line.points.size();
     for (; setup.joinStrokes && next < last; ++next) {
         const auto* more = std::get_if<PagePolyline>(&page.items[next]);
         if (more == nullptr)
             break;
         if (!Drawable(*more))
             continue;
-        if (!StrokeTogether(line, *more, setup.thinnestLineMm))
+        points += more->points.size();
+        if (!StrokeTogether(line, *more, setup.thinnestLineMm) || points > kMostJoinedPoints)
             break;
         AppendPolyline(cr, *more);
     }
@@ -114,19 +117,11 @@ void DrawText(cairo_t* cr, const PageText& text, const CairoPageSetup& setup) {
     cairo_restore(cr);
 }
 
-void DrawImage(cairo_t* cr, const PageImage& image) {
-    const auto count =
-        static_cast<std::size_t>(image.pixelWidth) * static_cast<std::size_t>(image.pixelHeight);
-    if (image.pixelWidth <= 0 || image.pixelHeight <= 0 || image.pixels.size() != count ||
-        !Finite(image.origin) || !Finite(image.u) || !Finite(image.v))
+void DrawImage(cairo_t* cr, const PageImage& image, CairoImages& images) {
+    cairo_surface_t* surface = image.pixels ? images.surface(*image.pixels) : nullptr;
+    if (surface == nullptr || !Finite(image.origin) || !Finite(image.u) || !Finite(image.v))
         return;
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.pixelWidth);
-    if (stride != image.pixelWidth * 4)
-        return;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels.data())),
-        CAIRO_FORMAT_ARGB32, image.pixelWidth, image.pixelHeight, stride);
-    const double w = image.pixelWidth, h = image.pixelHeight;
+    const double w = image.pixels->width, h = image.pixels->height;
     // Pixel (i, j), j counted down from the top, lands at origin + u i / w + v (1 - j / h).
     cairo_matrix_t place;
     cairo_matrix_init(&place, image.u.x / w, image.u.y / w, -image.v.x / h, -image.v.y / h,
@@ -142,10 +137,43 @@ void DrawImage(cairo_t* cr, const PageImage& image) {
         cairo_paint(cr);
     }
     cairo_restore(cr);
-    cairo_surface_destroy(surface);
 }
 
 } // namespace
+
+CairoImages::~CairoImages() {
+    for (const auto& [pixels, surface] : mSurfaces)
+        cairo_surface_destroy(surface);
+}
+
+cairo_surface_t* CairoImages::surface(const PagePixels& pixels) {
+    if (const auto found = mSurfaces.find(&pixels); found != mSurfaces.end())
+        return found->second;
+    const auto count = static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
+    if (pixels.width <= 0 || pixels.height <= 0 || pixels.argb.size() != count ||
+        cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pixels.width) != pixels.width * 4)
+        return mSurfaces.emplace(&pixels, nullptr).first->second;
+    // An opaque picture is shown as one without alpha: cairo's vector surfaces would otherwise look
+    // at every pixel's alpha again for each copy they draw.
+    const bool opaque = std::all_of(pixels.argb.begin(), pixels.argb.end(),
+                                    [](std::uint32_t argb) { return argb >> 24 == 0xFF; });
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.argb.data())),
+        opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, pixels.width, pixels.height, pixels.width * 4);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    } else {
+        // A name of its own tells the PostScript surface to write the picture once, as a form each
+        // copy shows (the PDF surface knows the surface by itself).
+        static std::atomic<unsigned long long> names{0};
+        auto* name = new std::string("quorlin-picture-" + std::to_string(++names));
+        cairo_surface_set_mime_data(
+            surface, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(name->data()),
+            name->size(), [](void* data) { delete static_cast<std::string*>(data); }, name);
+    }
+    return mSurfaces.emplace(&pixels, surface).first->second;
+}
 
 cairo_font_face_t* CairoFontFace(const host::text::FontFile& font) {
     static std::mutex mutex;
@@ -186,9 +214,11 @@ void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {
 void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
                    std::size_t last) {
     last = std::min(last, page.items.size());
+    CairoImages ownImages;
+    CairoImages& images = setup.images != nullptr ? *setup.images : ownImages;
     cairo_save(cr);
     if (setup.paintBackground) {
-        SetColor(cr, page.background);
+        SetColor(cr, setup.whitePaper ? 0xFFFFFF : page.background);
         cairo_paint(cr);
     }
     // Millimetres with y up.
@@ -208,7 +238,7 @@ void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, s
         else if (const auto* text = std::get_if<PageText>(&item))
             DrawText(cr, *text, setup);
         else if (const auto* image = std::get_if<PageImage>(&item))
-            DrawImage(cr, *image);
+            DrawImage(cr, *image, images);
     }
     cairo_restore(cr);
 }

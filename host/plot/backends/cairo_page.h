@@ -7,7 +7,25 @@
 
 #include <cairo.h>
 
+#include <map>
+
 namespace host::plot {
+
+// One cairo surface for each picture's pixels, made when the picture is first drawn and kept until
+// this goes: a vector surface draws every copy of a picture from the one surface and so embeds its
+// pixels once. Null for pixels cairo cannot show. Destroy it after the surface drawn on is finished.
+class CairoImages {
+public:
+    CairoImages() = default;
+    CairoImages(const CairoImages&) = delete;
+    CairoImages& operator=(const CairoImages&) = delete;
+    ~CairoImages();
+
+    cairo_surface_t* surface(const PagePixels& pixels);
+
+private:
+    std::map<const PagePixels*, cairo_surface_t*> mSurfaces;
+};
 
 struct CairoPageSetup {
     double unitsPerMmX = 1; // device units per millimetre
@@ -15,13 +33,17 @@ struct CairoPageSetup {
     double deviceHeight = 0;   // the page height in device units (y is flipped)
     double thinnestLineMm = 0; // lines are never drawn thinner
     bool paintBackground = false;
+    // What the background is painted with: white paper rather than the page's background.
+    bool whitePaper = false;
     bool textAsGeometry = false;
-    // Consecutive opaque polylines of one colour and width are stroked as one path: the same
-    // picture in far fewer drawing operations (vector outputs; a rasteriser would blend their
-    // antialiased crossings differently).
+    // Consecutive opaque polylines of one colour and width are stroked as one path (of at most
+    // kMostJoinedPoints points, page_strokes.h): the same picture in far fewer drawing operations
+    // (vector outputs; a rasteriser would blend their antialiased crossings differently).
     bool joinStrokes = false;
     // The document's cut-down fonts (vector outputs); null: the shared faces.
     const DocumentFonts* fonts = nullptr;
+    // The pictures' surfaces, kept across the pages of one document; null: kept for one drawing.
+    CairoImages* images = nullptr;
 };
 
 // The font face of a font file, created once per file and face index and kept for the life of

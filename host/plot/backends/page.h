@@ -6,6 +6,7 @@
 #include "host/db/text/font_map.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -56,13 +57,19 @@ struct PageText {
     PageAlpha alpha = kOpaque;
 };
 
-// A picture: `pixels` are premultiplied ARGB words, row by row from the top. The image's lower-left
-// corner sits at `origin`; `u` runs along its bottom edge and `v` up its left edge, both in mm
-// for the whole picture.
+// A decoded picture: premultiplied ARGB words, row by row from the top.
+struct PagePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+// A picture placed on the page. Its pixels are decoded once and shared by every copy of the
+// picture on the page, and by the outputs, which embed them once where their format allows. The
+// image's lower-left corner sits at `origin`; `u` runs along its bottom edge and `v` up its left
+// edge, both in mm for the whole picture.
 struct PageImage {
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    std::vector<std::uint32_t> pixels;
+    std::shared_ptr<const PagePixels> pixels;
     PagePoint origin;
     PagePoint u;
     PagePoint v;

@@ -28,6 +28,11 @@ inline double StrokeWidth(const PagePolyline& line, double thinnestLineMm) {
     return std::max(width, thinnestLineMm);
 }
 
+// The most points stroked together as one path. cairo works out the outline of a whole path at once
+// to measure it (a few hundred bytes for each segment), so one path of a page's millions of lines
+// would take gigabytes while the page is written; paths of this many points take a megabyte.
+inline constexpr std::size_t kMostJoinedPoints = 4096;
+
 // Two opaque lines of one colour and width look the same stroked together or one after the other.
 inline bool StrokeTogether(const PagePolyline& a, const PagePolyline& b, double thinnestLineMm) {
     return a.alpha == kOpaque && b.alpha == kOpaque && a.color == b.color &&

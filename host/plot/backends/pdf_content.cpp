@@ -89,13 +89,15 @@ std::size_t PdfContent::stroke(const Page& page, std::size_t first, std::size_t 
         mOut += " w\n";
     }
     path(line.points, line.closed);
+    std::size_t points = line.points.size();
     for (; next < last; ++next) {
         const auto* more = std::get_if<PagePolyline>(&page.items[next]);
         if (more == nullptr)
             break;
         if (!Drawable(*more))
             continue;
-        if (!StrokeTogether(line, *more, mThinnest))
+        points += more->points.size();
+        if (!StrokeTogether(line, *more, mThinnest) || points > kMostJoinedPoints)
             break;
         path(more->points, more->closed);
     }

@@ -3,7 +3,7 @@
 // surface writes them (points from the top of the page, held to 1/256 point, three decimals), so
 // the page looks as cairo's own drawing of it, down to the pixel. The graphics state is tracked, so colour,
 // line width and opacity are set only when they change; consecutive opaque lines of one colour and width are
-// stroked as one path.
+// stroked as one path, as cairo strokes them (page_strokes.h).
 
 #include "host/plot/backends/page.h"
 
@@ -27,6 +27,8 @@ public:
     void append(std::string_view operators) { mOut += operators; }
 
     const std::string& operators() const { return mOut; }
+    // The operators, handed over: this writer keeps none.
+    std::string takeOperators() { return std::move(mOut); }
     // The opacities used, for the page's resources: the state named "/Qa<n>" sets opacities[n].
     const std::vector<PageAlpha>& opacities() const { return mOpacities; }
 

@@ -68,12 +68,35 @@ std::string PdfTextString(std::string_view utf8) {
 }
 
 std::string Deflate(std::string_view data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), Z_BEST_SPEED) != Z_OK)
+    // Compressed a piece at a time into a string that grows as it fills: the content of a page of
+    // millions of lines takes no second buffer of its own size.
+    constexpr std::size_t kPiece = 1 << 20;
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
         throw std::runtime_error("deflate failed");
-    out.resize(size);
+    std::string out;
+    std::size_t at = 0;
+    int flush = Z_NO_FLUSH;
+    int status = Z_OK;
+    do {
+        const std::size_t input = std::min(kPiece, data.size() - at);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + at));
+        stream.avail_in = static_cast<uInt>(input);
+        at += input;
+        flush = at == data.size() ? Z_FINISH : Z_NO_FLUSH;
+        // Until deflate leaves room in what it was given: then it has taken all of the piece.
+        do {
+            const std::size_t used = out.size();
+            out.resize(used + kPiece);
+            stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+            stream.avail_out = static_cast<uInt>(kPiece);
+            status = deflate(&stream, flush);
+            out.resize(used + kPiece - stream.avail_out);
+        } while (status != Z_STREAM_ERROR && stream.avail_out == 0);
+    } while (status != Z_STREAM_ERROR && flush != Z_FINISH);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw std::runtime_error("deflate failed");
     return out;
 }
 

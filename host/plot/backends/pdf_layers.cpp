@@ -94,6 +94,9 @@ std::string DrawCairoPieces(const Page& page, const std::vector<Piece>& pieces,
                             const RenderOptions& options) {
     std::string bytes;
     const DocumentFonts fonts(page);
+    // Outlives the surface: every copy of a picture, on any of the pages, is drawn from one
+    // surface and embedded once.
+    CairoImages images;
     const double widthPt = page.widthMm * kPointsPerMm;
     const double heightPt = page.heightMm * kPointsPerMm;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &bytes, widthPt, heightPt);
@@ -105,6 +108,7 @@ std::string DrawCairoPieces(const Page& page, const std::vector<Piece>& pieces,
     setup.thinnestLineMm = kThinnestVectorLineMm;
     setup.textAsGeometry = options.textAsGeometry;
     setup.fonts = &fonts;
+    setup.images = &images;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         DrawPageItems(cr, page, setup, pieces[k].first, pieces[k].last);
         if (k + 1 < pieces.size())
@@ -283,7 +287,8 @@ std::string WriteLayered(const Page& page, const std::vector<LayerRun>& runs, co
             content.append("EMC\n");
     }
     const int contentNumber = file.reserve();
-    file.putStream(contentNumber, "/Filter /FlateDecode", Deflate(content.operators()));
+    // The operators go once they are compressed.
+    file.putStream(contentNumber, "/Filter /FlateDecode", Deflate(content.takeOperators()));
 
     std::string groups = "[";
     std::string properties;

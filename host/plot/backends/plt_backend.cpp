@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host::plot {
@@ -121,18 +123,9 @@ public:
         body_ += evenOdd ? "PM2;FP0;\n" : "PM2;FP1;\n";
     }
 
-    std::string finish(const Page& page) const {
-        std::string out = "IN;PS";
-        AppendNumber(out, Units(std::max(page.widthMm, page.heightMm)));
-        out += ',';
-        AppendNumber(out, Units(std::min(page.widthMm, page.heightMm)));
-        out += ";NP";
-        AppendNumber(out, static_cast<long long>(std::max<std::size_t>(pens_.size(), 1)));
-        out += ";WU0;PU0,0;\n";
-        out += body_;
-        out += "PU;SP0;PG;\n";
-        return out;
-    }
+    // The commands written since the last call, handed over.
+    std::string take() { return std::exchange(body_, {}); }
+    std::size_t pending() const { return body_.size(); }
 
 private:
     std::vector<PageRgb> pens_;
@@ -140,6 +133,41 @@ private:
     double currentWidth_ = -1;
     std::string body_;
 };
+
+// Lines drawn with a pen: at least two points, all finite.
+bool Plotted(const PagePolyline& line) {
+    return line.points.size() >= 2 && std::ranges::all_of(line.points, Finite);
+}
+
+// The pens the page's items select (as HpglWriter picks them): one for each colour, at most kMaxPens.
+std::size_t PensInUse(const Page& page) {
+    std::set<PageRgb> colours;
+    for (const PagePrimitive& item : page.items) {
+        if (colours.size() == kMaxPens)
+            break;
+        if (const auto* line = std::get_if<PagePolyline>(&item)) {
+            if (Plotted(*line))
+                colours.insert(line->color);
+        } else if (const auto* fill = std::get_if<PageFill>(&item)) {
+            colours.insert(fill->color);
+        } else if (const auto* text = std::get_if<PageText>(&item)) {
+            colours.insert(text->color);
+        }
+    }
+    return colours.size();
+}
+
+// The commands that set up the plotter, before the body: they name how many pens it uses.
+std::string Header(const Page& page, std::size_t pens) {
+    std::string out = "IN;PS";
+    AppendNumber(out, Units(std::max(page.widthMm, page.heightMm)));
+    out += ',';
+    AppendNumber(out, Units(std::min(page.widthMm, page.heightMm)));
+    out += ";NP";
+    AppendNumber(out, static_cast<long long>(std::max<std::size_t>(pens, 1)));
+    out += ";WU0;PU0,0;\n";
+    return out;
+}
 
 // A text's glyph outlines as loops in page millimetres, flattened by cairo.
 std::vector<Loop> GlyphLoops(cairo_t* cr, const PageText& text) {
@@ -186,11 +214,18 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
     cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, fontOptions);
     cairo_font_options_destroy(fontOptions);
+    // The body goes to the file a piece at a time as it is made: the file's commands are not kept.
+    constexpr std::size_t kPiece = 1 << 20;
+    bool written = file.Write(Header(page, PensInUse(page)));
     HpglWriter writer;
     std::size_t skippedImages = 0;
     for (const PagePrimitive& item : page.items) {
+        if (!written)
+            break;
+        if (writer.pending() >= kPiece)
+            written = file.Write(writer.take());
         if (const auto* line = std::get_if<PagePolyline>(&item)) {
-            if (line->points.size() < 2 || !std::ranges::all_of(line->points, Finite))
+            if (!Plotted(*line))
                 continue;
             const double width = std::isfinite(line->widthMm) ? line->widthMm : 0.0;
             writer.selectPen(line->color, std::max(width, kThinnestVectorLineMm));
@@ -212,8 +247,7 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
 
-    const std::string bytes = writer.finish(page);
-    if (!file.Write(bytes) || !file.Commit())
+    if (!written || !file.Write(writer.take() + "PU;SP0;PG;\n") || !file.Commit())
         return {false, file.Message()};
     RenderResult result{true, {}};
     if (skippedImages != 0)

@@ -35,6 +35,8 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     if (!file.Open())
         return {false, file.Message()};
     const DocumentFonts fonts(page);
+    // Outlives the surface: every copy of a picture is drawn from one surface, embedded once.
+    CairoImages images;
     const double widthPt = page.widthMm * kPointsPerMm;
     const double heightPt = page.heightMm * kPointsPerMm;
     cairo_surface_t* surface = nullptr;
@@ -53,13 +55,12 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     setup.thinnestLineMm = kThinnestVectorLineMm;
     // The EPS bounding box follows what is drawn: the white paper makes it the whole page.
     setup.paintBackground = kind == VectorKind::Eps;
-    Page paper = page;
-    if (kind == VectorKind::Eps)
-        paper.background = 0xFFFFFF;
+    setup.whitePaper = true;
     setup.textAsGeometry = options.textAsGeometry;
     setup.fonts = &fonts;
+    setup.images = &images;
     setup.joinStrokes = true;
-    DrawPage(cr, paper, setup);
+    DrawPage(cr, page, setup);
     if (const cairo_status_t status = FinishPage(cr, surface); status != CAIRO_STATUS_SUCCESS) {
         if (file.Error() != host::os::SafeWriteError::None)
             return {false, file.Message()};

@@ -24,6 +24,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace host::plot {
@@ -374,16 +376,22 @@ private:
     void drawImage(AcDbRasterImage& image) {
         if (!image.isSetDisplayOpt(AcDbRasterImage::kShow))
             return;
-        AcDbRasterImageDef* def = nullptr;
-        if (acdbOpenObject(def, image.imageDefId(), AcDb::kForRead) != Acad::eOk) {
-            leftOut("有图像缺少其定义，未画出");
-            return;
+        auto picture = mPictures.find(image.imageDefId());
+        if (picture == mPictures.end()) {
+            AcDbRasterImageDef* def = nullptr;
+            if (acdbOpenObject(def, image.imageDefId(), AcDb::kForRead) != Acad::eOk) {
+                leftOut("有图像缺少其定义，未画出");
+                return;
+            }
+            Picture read;
+            read.path = imagePath(CString(def->sourceFileName()).ToUtf8());
+            def->close();
+            if (PagePixels decoded; LoadImagePixels(read.path, decoded))
+                read.pixels = std::make_shared<const PagePixels>(std::move(decoded));
+            picture = mPictures.emplace(image.imageDefId(), std::move(read)).first;
         }
-        const std::string path = imagePath(CString(def->sourceFileName()).ToUtf8());
-        def->close();
-        PageImage page;
-        if (!LoadImagePixels(path, page)) {
-            leftOut("图像文件缺失或无法读取，未画出：" + path);
+        if (!picture->second.pixels) {
+            leftOut("图像文件缺失或无法读取，未画出：" + picture->second.path);
             return;
         }
         AcGePoint3d origin;
@@ -395,6 +403,8 @@ private:
         const PagePoint middle = mRecorder.toPage(origin + u * 0.5 + v * 0.5);
         if (!InsideRegions(mRecorder.context().clips, middle))
             return;
+        PageImage page;
+        page.pixels = picture->second.pixels;
         page.origin = o;
         page.u = {pu.x - o.x, pu.y - o.y};
         page.v = {pv.x - o.x, pv.y - o.y};
@@ -413,6 +423,13 @@ private:
     bool mStopRequested = false;
     // Viewports drawn so far.
     std::uint64_t mViewports = 0;
+    // Each image definition's file and its pixels, read at its first copy and shared by the rest
+    // (null pixels: the file could not be read).
+    struct Picture {
+        std::string path;
+        std::shared_ptr<const PagePixels> pixels;
+    };
+    std::map<AcDbObjectId, Picture> mPictures;
 };
 
 } // namespace

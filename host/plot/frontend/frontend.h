@@ -8,6 +8,7 @@
 #include "host/db/database.h"
 #include "host/ge/matrix3d.h"
 #include "host/plot/backends/page.h"
+#include "host/plot/backends/page_memory.h"
 #include "host/plot/frontend/clip.h"
 #include "host/plot/frontend/page_mapping.h"
 #include "host/plot/frontend/plot_styles.h"
@@ -29,7 +30,7 @@ void SetWindowCulling(bool on);
 
 // Primitives beyond this count on one page are not made.
 inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
-// Nor beyond this much memory taken by a page's primitives and by what an output keeps of them.
+// Nor beyond this much memory taken by a page's primitives and by what its output keeps of them.
 inline constexpr std::size_t kMaxPageBytes = std::size_t{2} << 30;
 // The entities, array copies and array rows the walk of one page may visit (host/db/drawn_walk.h):
 // twenty times what a sheet of ten million entities asks for, and one to two and a half minutes
@@ -55,10 +56,15 @@ struct FrontendOptions {
     // Asked now and then while the page is drawn: true ends the drawing there (the user pressed
     // Esc); the page keeps what was drawn and the notes say it was stopped.
     std::function<bool()> stopRequested;
-    // The memory the page's primitives may take (kMaxPageBytes unless a test asks for less).
+    // The memory the page's primitives and what its output keeps of them may take (kMaxPageBytes
+    // unless a test asks for less).
     std::size_t maxPageBytes = kMaxPageBytes;
     // The visits the page's walk may make (kMaxPageVisits unless a test asks for fewer).
     std::uint64_t maxPageVisits = kMaxPageVisits;
+    // The output the page goes to, for what it keeps of each item (host/plot/backends/page_memory.h):
+    // cairo's PDF unless the caller says.
+    PageOutput output = PageOutput::Cairo;
+    bool textAsGeometry = false;
 };
 
 // What a drawing of a space tells, one Chinese line for each kind of thing, each once: content it

@@ -32,7 +32,7 @@ unsigned char Byte(std::string_view b, std::size_t at) {
 
 } // namespace
 
-bool DecodeBmp(std::string_view bytes, PageImage& image) {
+bool DecodeBmp(std::string_view bytes, PagePixels& image) {
     if (bytes.size() < kFileHeaderSize + 40)
         return false;
     const std::uint32_t dataOffset = U32(bytes, 10);
@@ -70,14 +70,14 @@ bool DecodeBmp(std::string_view bytes, PageImage& image) {
     if (dataOffset > bytes.size() || stride * static_cast<std::size_t>(height) > bytes.size() - dataOffset)
         return false;
 
-    image.pixelWidth = width;
-    image.pixelHeight = static_cast<int>(height);
-    image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    image.width = width;
+    image.height = static_cast<int>(height);
+    image.argb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     for (long long y = 0; y < height; ++y) {
         const long long fileRow = topDown ? y : height - 1 - y;
         const std::size_t row = dataOffset + stride * static_cast<std::size_t>(fileRow);
         std::uint32_t* out =
-            image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            image.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (std::int32_t x = 0; x < width; ++x) {
             const auto ux = static_cast<std::size_t>(x);
             if (bits == 24) {

@@ -31,7 +31,7 @@ bool StartsWith(std::string_view bytes, std::string_view signature) {
 
 } // namespace
 
-bool DecodePng(std::string_view bytes, PageImage& image) {
+bool DecodePng(std::string_view bytes, PagePixels& image) {
     ByteReader reader{bytes};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadBytes, &reader);
     bool ok = false;
@@ -44,14 +44,14 @@ bool DecodePng(std::string_view bytes, PageImage& image) {
         const unsigned char* data = cairo_image_surface_get_data(surface);
         if (w > 0 && h > 0 && static_cast<long long>(w) * h <= kMaxImagePixels && data != nullptr &&
             (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
-            image.pixelWidth = w;
-            image.pixelHeight = h;
-            image.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+            image.width = w;
+            image.height = h;
+            image.argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
             for (int y = 0; y < h; ++y) {
                 const auto* row =
                     reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
                 std::uint32_t* out =
-                    image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+                    image.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
                 for (int x = 0; x < w; ++x)
                     out[x] = format == CAIRO_FORMAT_RGB24 ? (row[x] | 0xFF000000u) : row[x];
             }
@@ -62,7 +62,7 @@ bool DecodePng(std::string_view bytes, PageImage& image) {
     return ok;
 }
 
-bool LoadImagePixels(const std::string& utf8Path, PageImage& image) {
+bool LoadImagePixels(const std::string& utf8Path, PagePixels& image) {
     std::string bytes;
     if (!host::os::ReadWholeFile(utf8Path, static_cast<std::size_t>(kMaxImageFileBytes), bytes) ||
         bytes.empty())
@@ -75,8 +75,7 @@ bool LoadImagePixels(const std::string& utf8Path, PageImage& image) {
     else if (StartsWith(bytes, "BM"))
         ok = DecodeBmp(bytes, image);
     if (!ok) {
-        image.pixelWidth = image.pixelHeight = 0;
-        image.pixels.clear();
+        image = PagePixels();
     }
     return ok;
 }

@@ -26,7 +26,7 @@ std::uint32_t Opaque(unsigned r, unsigned g, unsigned b) {
 
 } // namespace
 
-bool DecodeJpeg(std::string_view bytes, PageImage& image) {
+bool DecodeJpeg(std::string_view bytes, PagePixels& image) {
     jpeg_decompress_struct info{};
     JpegError error{};
     info.err = jpeg_std_error(&error.manager);
@@ -55,15 +55,15 @@ bool DecodeJpeg(std::string_view bytes, PageImage& image) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    image.pixelWidth = static_cast<int>(info.output_width);
-    image.pixelHeight = static_cast<int>(info.output_height);
-    image.pixels.assign(width * info.output_height, 0);
+    image.width = static_cast<int>(info.output_width);
+    image.height = static_cast<int>(info.output_height);
+    image.argb.assign(width * info.output_height, 0);
     // Adobe's CMYK JPEGs store the inks inverted.
     const bool inverted = info.saw_Adobe_marker;
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                static_cast<JDIMENSION>(width * components), 1);
     while (info.output_scanline < info.output_height) {
-        std::uint32_t* out = image.pixels.data() + width * info.output_scanline;
+        std::uint32_t* out = image.argb.data() + width * info.output_scanline;
         jpeg_read_scanlines(&info, row, 1);
         const unsigned char* in = row[0];
         for (std::size_t x = 0; x < width; ++x) {

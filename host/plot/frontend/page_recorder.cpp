@@ -21,15 +21,6 @@ constexpr double kDefaultLineweightMm = 0.25;
 // Largest distance on paper between a curve and its chords.
 constexpr double kChordToleranceMm = 0.01;
 constexpr int kMaxArcSegments = 1024;
-// What the allocator keeps beside each block it gives.
-constexpr std::size_t kPerAllocation = 16;
-// What a vector output keeps of an item until its page is written, beside the page itself (cairo's
-// PDF surface records every drawing call of a page): about a kilobyte for each item, more for each
-// point of a line or an area and each character of a text.
-constexpr std::size_t kOutputBytesPerItem = 1024;
-constexpr std::size_t kOutputBytesPerPoint = 16;
-constexpr std::size_t kOutputBytesPerCharacter = 32;
-
 double LineweightMm(AcDb::LineWeight weight) {
     return weight >= 0 ? static_cast<int>(weight) / 100.0 : kDefaultLineweightMm;
 }
@@ -43,40 +34,11 @@ void Perpendiculars(const AcGeVector3d& normal, AcGeVector3d& x, AcGeVector3d& y
     y = n.crossProduct(x).normal();
 }
 
-// What a string holds beside itself: nothing while it fits in the object (as an empty one does).
-template <class String> std::size_t HeldBytes(const String& text) {
-    static const std::size_t inObject = String().capacity();
-    return text.capacity() <= inObject
-               ? 0
-               : (text.capacity() + 1) * sizeof(typename String::value_type) + kPerAllocation;
-}
-
-template <class T> std::size_t HeldBytes(const std::vector<T>& items) {
-    return items.capacity() > 0 ? items.capacity() * sizeof(T) + kPerAllocation : 0;
-}
-
-// The memory a primitive takes beside its place in the page's array: what it holds, and what an
-// output keeps of it until the page is written.
-std::size_t HeldBytes(const PagePrimitive& item) {
-    if (const auto* line = std::get_if<PagePolyline>(&item))
-        return HeldBytes(line->points) + kOutputBytesPerItem + line->points.size() * kOutputBytesPerPoint;
-    if (const auto* fill = std::get_if<PageFill>(&item)) {
-        std::size_t bytes = HeldBytes(fill->loops) + kOutputBytesPerItem;
-        for (const std::vector<PagePoint>& loop : fill->loops)
-            bytes += HeldBytes(loop) + loop.size() * kOutputBytesPerPoint;
-        return bytes;
-    }
-    if (const auto* text = std::get_if<PageText>(&item))
-        return HeldBytes(text->text) + HeldBytes(text->font.path) + kOutputBytesPerItem +
-               text->text.size() * kOutputBytesPerCharacter;
-    return HeldBytes(std::get<PageImage>(item).pixels) + kOutputBytesPerItem;
-}
-
 } // namespace
 
 PageRecorder::PageRecorder(AcDbDatabase& db, const FrontendOptions& options, Page& page)
-    : mDb(db), mOptions(options), mPage(page), mByLayerLinetype(db.byLayerLinetype()),
-      mByBlockLinetype(db.byBlockLinetype()) {}
+    : mDb(db), mOptions(options), mPage(page), mMemory(options.output, options.textAsGeometry),
+      mByLayerLinetype(db.byLayerLinetype()), mByBlockLinetype(db.byBlockLinetype()) {}
 
 void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
     mContext = &context;
@@ -91,13 +53,45 @@ void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
 }
 
 void PageRecorder::push(PagePrimitive item) {
+    if (!roomForItem())
+        return;
     const std::string layer = mContext != nullptr ? layerState(effectiveLayer(mLayer, *mContext)).name : "";
     if (mPage.layerRuns.empty() || mPage.layerRuns.back().name != layer) {
         mPage.layerRuns.push_back({mPage.items.size(), layer});
-        mFootprint += sizeof(PageLayerRun) + HeldBytes(mPage.layerRuns.back().name);
+        mMemory.add(mPage.layerRuns.back());
     }
-    mFootprint += HeldBytes(item);
     mPage.items.push_back(std::move(item));
+    mMemory.add(mPage.items.back(), mPage.items.size() > 1 ? &mPage.items[mPage.items.size() - 2] : nullptr);
+}
+
+bool PageRecorder::roomForItem() {
+    std::vector<PagePrimitive>& items = mPage.items;
+    if (items.size() < items.capacity())
+        return true;
+    // The array grows to twice its length while that fits: the old and the new array are both held
+    // while it grows, and the items still to come each take their place in it and what they hold
+    // (as much as the items so far took on average). Near the bound it grows once to what fits,
+    // and not by less than a sixteenth: growing a little at a time would copy it over and over.
+    constexpr std::size_t kFirstCapacity = 64;
+    const std::size_t capacity = items.capacity();
+    const std::size_t slot = sizeof(PagePrimitive);
+    const std::size_t used = footprint();
+    const std::size_t bound = mOptions.maxPageBytes;
+    if (used >= bound) {
+        mArrayFull = true;
+        return false;
+    }
+    const std::size_t held = used - capacity * slot;
+    const std::size_t average = items.empty() ? 0 : mMemory.bytes() / items.size();
+    const std::size_t whileGrowing = (bound - used) / slot;
+    const std::size_t whenFilled = (bound - held + capacity * average) / (slot + average);
+    const std::size_t grown = std::min({std::max(2 * capacity, kFirstCapacity), whileGrowing, whenFilled});
+    if (grown < capacity + std::max<std::size_t>(capacity / 16, 1)) {
+        mArrayFull = true;
+        return false;
+    }
+    items.reserve(grown);
+    return true;
 }
 
 AcDbObjectId PageRecorder::effectiveLayer(AcDbObjectId layer, const DrawContext& context) const {

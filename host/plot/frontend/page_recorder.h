@@ -9,6 +9,7 @@
 #include "host/db/gi.h"
 #include "host/db/text/text_metrics.h"
 #include "host/ge/matrix3d.h"
+#include "host/plot/backends/page_memory.h"
 #include "host/plot/frontend/frontend.h"
 
 #include <map>
@@ -70,10 +71,13 @@ public:
                        const host::ent::MTextFormat& format, std::u16string_view text);
     // The page holds as many primitives, or as much memory, as it may: nothing more is added.
     bool full() const { return mPage.items.size() >= kMaxPagePrimitives || footprintFull(); }
-    bool footprintFull() const { return footprint() >= mOptions.maxPageBytes; }
-    // The memory the page's primitives take, as far as this recorder added them, with what an output
-    // keeps of them until the page is written.
-    std::size_t footprint() const { return mFootprint + mPage.items.capacity() * sizeof(PagePrimitive); }
+    bool footprintFull() const { return mArrayFull || footprint() >= mOptions.maxPageBytes; }
+    // The memory the page's primitives take, as far as this recorder added them, with what the
+    // output the page goes to keeps of them until the page is written (host/plot/backends/page_memory.h).
+    std::size_t footprint() const {
+        return mMemory.bytes() + mPage.items.capacity() * sizeof(PagePrimitive) +
+               mPage.layerRuns.capacity() * sizeof(PageLayerRun);
+    }
 
     // AcGiWorldDraw
     AcGiWorldGeometry& geometry() const override { return const_cast<PageRecorder&>(*this); }
@@ -112,6 +116,9 @@ private:
     PlotPen pen();
     // Appends an item of the current entity, noting its layer on the page.
     void push(PagePrimitive item);
+    // Makes room in the page's array for one more item, growing it within the bound; false when
+    // the array cannot grow.
+    bool roomForItem();
     // The current entity's opacity on the page (opaque unless transparency is plotted).
     PageAlpha alpha();
     std::vector<double> dashPatternMm();
@@ -137,8 +144,11 @@ private:
     double mLinetypeScale = 1;
     host::text::FontSpec mFont;
     std::map<AcDbObjectId, LayerState> mLayers;
-    // What the primitives this recorder added hold beside the page's array of them.
-    std::size_t mFootprint = 0;
+    // What the primitives this recorder added hold beside the page's arrays, and what the output
+    // keeps of them.
+    PageMemory mMemory;
+    // The page's array could not grow within the bound.
+    bool mArrayFull = false;
     std::map<AcDbObjectId, std::vector<double>> mPatterns;
     AcDbObjectId mByLayerLinetype;
     AcDbObjectId mByBlockLinetype;

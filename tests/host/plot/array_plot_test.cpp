@@ -2,21 +2,25 @@
 // tests/fixtures/make_array_fixture.py drawn whole, each copy where it belongs; an array walked
 // only where its copies meet the window gives the page that walking every copy gives; an array
 // whose block draws nothing on the page is passed over whatever its size; Esc ends the drawing of a
-// page; a page holds no more memory than its bound and says so; drawings made to defeat the walk's
-// narrowing are drawn in a few steps and as walking everything draws them; a walk that reaches its
-// work bound says so.
+// page; a page holds no more memory than its bound and says so, yet a page of lines as many as an
+// A3 sheet of three million at the full bound is drawn whole; the copies of a picture share its
+// pixels and a PDF holds them once; drawings made to defeat the walk's narrowing are drawn in a
+// few steps and as walking everything draws them; a walk that reaches its work bound says so.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/dictionary.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/polyline.h"
 #include "host/db/entities/proxy_entity.h"
+#include "host/db/entities/raster_image.h"
 #include "host/db/entities/text.h"
 #include "host/db/entities/viewport.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/user_break.h"
+#include "host/plot/backends/backend.h"
 #include "host/plot/frontend/frontend.h"
 #include "plot_test_support.h"
 #include "png_pixels.h"
@@ -29,8 +33,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -309,6 +316,137 @@ TEST_F(ArrayPlotTest, APageHoldsNoMoreMemoryThanItsBoundAndSaysSo) {
     EXPECT_LT(taken, kBound * 3 / 2);
 }
 
+// The page's bound scaled down from 2 GB for an A3 sheet of three million short lines to one of
+// 30,000: the sheet is drawn whole for every output; ten times as many lines are not, and the
+// notes say so.
+class PageOfLinesTest : public ArrayPlotTest, public ::testing::WithParamInterface<host::plot::PageOutput> {};
+
+TEST_P(PageOfLinesTest, APageOfLinesAsManyAsTheBoundAllowsIsDrawnWhole) {
+    constexpr std::size_t kFullSheet = 3'000'000;
+    constexpr std::size_t kLines = 30'000;
+    mDb = std::make_unique<AcDbDatabase>(true, true);
+    std::vector<AcDbEntity*> lines;
+    for (int k = 0; k < 1000; ++k) {
+        const double x = k % 40 * 0.05, y = k / 40 * 0.07;
+        lines.push_back(new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 0.02, y + 0.01, 0)));
+    }
+    const AcDbObjectId block = AddBlock(*mDb, L"SHORT", lines);
+    plot_test::AppendToModel(*mDb, new AcDbMInsertBlock(AcGePoint3d(1, 1, 0), block, 5, 6, 2, 2));
+    host::plot::FrontendOptions options;
+    options.output = GetParam();
+    options.maxPageBytes = host::plot::kMaxPageBytes / (kFullSheet / kLines);
+    host::plot::Page page;
+    EXPECT_TRUE(DrawWindow(*mDb, options, page).leftOut.empty());
+    EXPECT_EQ(page.items.size(), kLines);
+
+    plot_test::AppendToModel(*mDb, new AcDbMInsertBlock(AcGePoint3d(30, 1, 0), block, 30, 9, 2, 2));
+    host::plot::Page more;
+    const host::plot::DrawNotes notes = DrawWindow(*mDb, options, more);
+    EXPECT_EQ(notes.leftOut,
+              std::vector<std::string>{"页面上的图形所占内存已达上限（20 MB），其余内容未画出"});
+    EXPECT_GT(more.items.size(), kLines);
+    EXPECT_LT(more.items.size(), 10 * kLines);
+}
+
+std::string OutputName(const ::testing::TestParamInfo<host::plot::PageOutput>& info) {
+    static const char* const names[] = {"Raster", "Cairo", "LayeredPdf", "Hpgl"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, PageOfLinesTest,
+                         ::testing::Values(host::plot::PageOutput::Raster, host::plot::PageOutput::Cairo,
+                                           host::plot::PageOutput::LayeredPdf, host::plot::PageOutput::Hpgl),
+                         OutputName);
+
+// A 24-bit BMP of 16 x 16 pixels of coloured noise (so that its copies do not compress away).
+std::string NoiseBmp() {
+    constexpr int kSide = 16;
+    constexpr std::uint32_t kData = kSide * kSide * 3;
+    std::string bytes = "BM";
+    const auto put32 = [&bytes](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>(value >> shift & 0xFF);
+    };
+    put32(54 + kData);
+    put32(0);
+    put32(54);
+    for (const std::uint32_t field : {40u, 16u, 16u, 1u | 24u << 16, 0u, kData, 2835u, 2835u, 0u, 0u})
+        put32(field);
+    std::uint32_t state = 12345;
+    for (std::uint32_t i = 0; i < kData; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16 & 0xFF);
+    }
+    return bytes;
+}
+
+// 20 x 20 copies of a block holding a picture of 16 x 16 pixels of noise: the page's images all show the
+// one decoded copy of its pixels, and a PDF, with layers or without, holds the picture once and
+// shows it 400 times, and an EPS defines it once.
+TEST_F(ArrayPlotTest, CopiesOfAPictureShareItsPixelsAndAPdfHoldsThemOnce) {
+    mDb = std::make_unique<AcDbDatabase>(true, true);
+    AcDbObjectId dictionary;
+    ASSERT_EQ(AcDbRasterImageDef::createImageDictionary(mDb.get(), dictionary), Acad::eOk);
+    auto* definition = new AcDbRasterImageDef();
+    const std::string bmp = mOut.file("noise.bmp");
+    std::ofstream(bmp, std::ios::binary) << NoiseBmp();
+    definition->setSourceFileName(CString::FromUtf8(bmp).GetString());
+    AcDbDictionary* images = nullptr;
+    ASSERT_EQ(acdbOpenObject(images, dictionary, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId definitionId;
+    ASSERT_EQ(images->setAt(L"PHOTO", definition, definitionId), Acad::eOk);
+    definition->close();
+    images->close();
+    auto* picture = new AcDbRasterImage();
+    picture->setImageDefId(definitionId);
+    ASSERT_TRUE(picture->setOrientation({0, 0, 0}, {4, 0, 0}, {0, 4, 0}));
+    plot_test::AppendToModel(*mDb, new AcDbMInsertBlock(AcGePoint3d(1, 1, 0),
+                                                        AddBlock(*mDb, L"PICTURE", {picture}), 20, 20, 5, 5));
+    host::plot::Page page;
+    EXPECT_TRUE(DrawWindow(*mDb, {}, page).leftOut.empty());
+    std::set<const host::plot::PagePixels*> pixels;
+    for (const host::plot::PagePrimitive& item : page.items)
+        if (const auto* image = std::get_if<host::plot::PageImage>(&item))
+            pixels.insert(image->pixels.get());
+    ASSERT_EQ(pixels.size(), 1u);
+    const auto& first = std::get<host::plot::PageImage>(page.items.front()).pixels;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first.use_count(), 400);
+    EXPECT_EQ(first->width, 16);
+
+    for (const bool layers : {false, true}) {
+        host::plot::RenderOptions render;
+        render.layersAsOptionalContent = layers;
+        const std::string pdf = mOut.file(layers ? "layers.pdf" : "plain.pdf");
+        ASSERT_TRUE(host::plot::WritePdf(page, pdf, render).ok);
+        // pdfimages -list: two title lines, then one line for each time a picture is shown, its
+        // object number in the 11th column.
+        const plot_test::ToolRun list = plot_test::RunTool("pdfimages -list '" + pdf + "'");
+        ASSERT_EQ(list.status, 0) << list.output;
+        std::istringstream rows(list.output);
+        std::string row;
+        std::size_t shown = 0;
+        std::set<std::string> objects;
+        for (int skip = 0; skip < 2 && std::getline(rows, row); ++skip) {
+        }
+        while (std::getline(rows, row)) {
+            std::istringstream fields(row);
+            std::string field;
+            for (int column = 0; column < 11 && fields >> field; ++column) {
+            }
+            ++shown;
+            objects.insert(field);
+        }
+        EXPECT_EQ(shown, 400u) << layers;
+        EXPECT_EQ(objects.size(), 1u) << layers << list.output.substr(0, 400);
+    }
+    // The EPS defines the picture once and shows it at each copy: far less than the 400 copies of its
+    // 768 bytes of colour that writing it at each copy takes.
+    const std::string eps = mOut.file("pictures.eps");
+    ASSERT_TRUE(host::plot::WriteEps(page, eps, {}).ok);
+    EXPECT_LT(std::filesystem::file_size(eps), 400u * 768 / 4);
+}
+
 } // namespace
 
 namespace {
@@ -496,8 +634,9 @@ TEST_F(ArrayPlotTest, AViewportThatFreezesTheBlocksLayerShowsNoneOfItsCopiesAndT
             ASSERT_EQ(viewport->setViewHeight(40), Acad::eOk);
             AcDbObjectIdArray frozen;
             frozen.append(x);
-            if (freezing)
+            if (freezing) {
                 ASSERT_EQ(viewport->freezeLayersInViewport(frozen), Acad::eOk);
+            }
             dxf_test::Append(db.paperSpaceId(), viewport);
         }
         const host::plot::Page page = plot_test::DrawSpaceOn100MmPage(db, db.paperSpaceId(), true);

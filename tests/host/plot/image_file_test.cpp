@@ -9,7 +9,7 @@
 #include <string>
 
 using host::plot::LoadImagePixels;
-using host::plot::PageImage;
+using host::plot::PagePixels;
 
 namespace {
 
@@ -68,13 +68,13 @@ TEST(ImageFile, PicturesAreReadByTheirContent) {
          0xFFFF0000, 0xFF00FF00, 0},
     };
     for (const Case& c : cases) {
-        PageImage image;
+        PagePixels image;
         ASSERT_TRUE(LoadImagePixels(c.path, image)) << c.what;
-        EXPECT_EQ(image.pixelWidth, c.width) << c.what;
-        EXPECT_EQ(image.pixelHeight, c.height) << c.what;
-        ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(c.width * c.height)) << c.what;
-        for (const auto& [got, want] : {std::pair{image.pixels.front(), c.topLeft},
-                                        {image.pixels[static_cast<std::size_t>(c.width - 1)], c.topRight}})
+        EXPECT_EQ(image.width, c.width) << c.what;
+        EXPECT_EQ(image.height, c.height) << c.what;
+        ASSERT_EQ(image.argb.size(), static_cast<std::size_t>(c.width * c.height)) << c.what;
+        for (const auto& [got, want] : {std::pair{image.argb.front(), c.topLeft},
+                                        {image.argb[static_cast<std::size_t>(c.width - 1)], c.topRight}})
             for (int shift : {0, 8, 16, 24})
                 EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF),
                             static_cast<int>(c.tolerance))
@@ -112,11 +112,11 @@ TEST(ImageFile, DamagedAndForeignFilesAreRefusedWithoutReadingPastTheirData) {
         {"BMP rows cut short", bmp.substr(0, bmp.size() - 3)},
     };
     for (const auto& c : cases) {
-        PageImage image;
+        PagePixels image;
         EXPECT_FALSE(LoadImagePixels(Write(dir, "damaged", c.bytes), image)) << c.what;
-        EXPECT_TRUE(image.pixels.empty()) << c.what;
+        EXPECT_TRUE(image.argb.empty()) << c.what;
     }
-    PageImage missing;
+    PagePixels missing;
     EXPECT_FALSE(LoadImagePixels(dir.file("no such picture"), missing));
 }
 

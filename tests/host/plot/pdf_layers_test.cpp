@@ -234,9 +234,8 @@ host::plot::Page EveryKindOfItem() {
     page.layerRuns.push_back({page.items.size(), "文字"});
     text({60, 65}, 5, 0.3, 0.26, u"说明：墙厚 240", 0xC00000);
     PageImage picture;
-    picture.pixelWidth = 2;
-    picture.pixelHeight = 2;
-    picture.pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80000000};
+    picture.pixels = std::make_shared<const host::plot::PagePixels>(
+        host::plot::PagePixels{2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80000000}});
     picture.origin = {100, 60};
     picture.u = {12, 0};
     picture.v = {0, 12};

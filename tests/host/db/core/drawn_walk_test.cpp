@@ -165,8 +165,9 @@ void SetLayerOff(AcDbObjectId layer, bool off) {
 
 AcDbLine* Line(double x0, double y0, double x1, double y1, double z = 0, const wchar_t* layer = nullptr) {
     auto* line = new AcDbLine(AcGePoint3d(x0, y0, z), AcGePoint3d(x1, y1, z));
-    if (layer != nullptr)
+    if (layer != nullptr) {
         EXPECT_EQ(line->setLayer(layer), Acad::eOk);
+    }
     return line;
 }
 
