@@ -7,27 +7,23 @@
 // transform, each copy of a block array in turn, and their visible attributes; everything else
 // through its worldDraw with its texts in the default font. Nothing is copied: the primitives of
 // an entity inside a block carry their placement (DrawnPrimitive::toWorld). The walk ends when
-// the recorder's regenAbort() answers true.
+// the recorder's regenAbort() answers true, or at its work bound.
 
 #include "host/db/gi.h"
 #include "host/ed/draw_recorder.h"
-#include "host/ge/extents.h"
-#include "host/ge/matrix3d.h"
+#include "host/ed/shown_levels.h"
 
+#include <cstdint>
 #include <optional>
 
 class AcDbEntity;
 
 namespace host {
 
-// Where a drawing as shown looks: a box, x and y in the coordinates `worldToWindow` takes the world
-// to (the display's, for a selection); only what can reach it is drawn.
-struct ShownWindow {
-    AcGeMatrix3d worldToWindow;
-    AcDbExtents box;
-};
-
-void DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
-                 const std::optional<ShownWindow>& window = std::nullopt);
+// True when the walk ended at `workBound` entities and copies visited (DrawnWalk::SetWorkBound),
+// leaving out what it had not visited yet.
+bool DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
+                 const std::optional<ShownWindow>& window = std::nullopt,
+                 std::uint64_t workBound = kShownWorkBound);
 
 } // namespace host
