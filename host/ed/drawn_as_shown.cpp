@@ -61,13 +61,13 @@ private:
 
 } // namespace
 
-bool DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder, const std::optional<ShownWindow>& window,
-                 std::uint64_t workBound) {
+ShownWalkEnd DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
+                         const std::optional<ShownWindow>& window, std::uint64_t workBound) {
     AcDbDatabase* db = entity.database();
     ShownWalk walk(recorder, window, db != nullptr ? db->layerZero() : AcDbObjectId());
     walk.SetWorkBound(workBound);
     walk.WalkEntity(entity);
-    return walk.ReachedWorkBound();
+    return ShownWalkEnd{walk.Visited(), walk.ReachedWorkBound()};
 }
 
 } // namespace host

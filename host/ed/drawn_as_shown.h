@@ -20,10 +20,15 @@ class AcDbEntity;
 
 namespace host {
 
-// True when the walk ended at `workBound` entities and copies visited (DrawnWalk::SetWorkBound),
-// leaving out what it had not visited yet.
-bool DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
-                 const std::optional<ShownWindow>& window = std::nullopt,
-                 std::uint64_t workBound = kShownWorkBound);
+// How a drawing as shown ended: the entities and copies it visited, and whether it ended at its work
+// bound (DrawnWalk::SetWorkBound), leaving out what it had not visited yet.
+struct ShownWalkEnd {
+    std::uint64_t visited = 0;
+    bool reachedWorkBound = false;
+};
+
+ShownWalkEnd DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
+                         const std::optional<ShownWindow>& window = std::nullopt,
+                         std::uint64_t workBound = kShownWorkBound);
 
 } // namespace host

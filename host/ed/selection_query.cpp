@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -170,10 +171,14 @@ void TellCutShort(const AcDbEntity& entity) {
     TheCommandLine().Write(line);
 }
 
-// Draws the entity as shown into the stream; true when the walk ended at its work bound before the
-// test had its answer, which is then told and taken as found.
-bool DrawnCutShort(AcDbEntity& entity, ShapeStream& stream, const std::optional<ShownWindow>& window) {
-    const bool cut = DrawAsShown(entity, stream, window) && !stream.Taken() && !stream.Broken();
+// Draws the entity as shown into the stream, visiting at most `workLeft` entities and copies (less
+// what it visited afterwards); true when the walk ended there before the test had its answer, which
+// is then told and taken as found.
+bool DrawnCutShort(AcDbEntity& entity, ShapeStream& stream, const std::optional<ShownWindow>& window,
+                   std::uint64_t& workLeft) {
+    const ShownWalkEnd end = DrawAsShown(entity, stream, window, workLeft);
+    workLeft -= std::min(workLeft, end.visited);
+    const bool cut = end.reachedWorkBound && !stream.Taken() && !stream.Broken();
     if (cut)
         TellCutShort(entity);
     return cut;
@@ -381,9 +386,11 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
                            crossing ? holdsCentre : ShapeStream::AreaTest());
         // A crossing looks only at what can reach the window; a window must see every piece, any
         // of which may leave it.
+        std::uint64_t workLeft = kShownWorkBound;
         const bool cut = DrawnCutShort(
             *entity, stream,
-            crossing ? std::optional<ShownWindow>(ShownWindow{worldToDcs, ExtentsOf(seen)}) : std::nullopt);
+            crossing ? std::optional<ShownWindow>(ShownWindow{worldToDcs, ExtentsOf(seen)}) : std::nullopt,
+            workLeft);
         entity->close();
         if (stream.Broken()) {
             m_broken = true;
@@ -430,6 +437,8 @@ AcDbObjectIdArray SelectionQuery::FenceOver(
     const std::vector<AcDbObjectIdArray> candidates = candidatesEach(boxes);
     AcDbObjectIdArray result;
     std::vector<AcDbObjectId> seenIds;
+    // The work bound holds for each entity over all the segments it is tested against.
+    std::map<AcDbObjectId, std::uint64_t> workLeft;
     for (std::size_t k = 0; k < seen.size(); ++k) {
         const Segment& f = *seen[k];
         for (AcDbObjectId id : candidates[k]) {
@@ -448,7 +457,8 @@ AcDbObjectIdArray SelectionQuery::FenceOver(
                     return (view.Contains(f.first) && AreaContains(a, f.first)) ||
                            (view.Contains(f.second) && AreaContains(a, f.second));
                 });
-            const bool cut = DrawnCutShort(*entity, stream, ShownWindow{worldToDcs, boxes[k]});
+            const auto left = workLeft.try_emplace(id, kShownWorkBound).first;
+            const bool cut = DrawnCutShort(*entity, stream, ShownWindow{worldToDcs, boxes[k]}, left->second);
             entity->close();
             if (stream.Broken()) {
                 m_broken = true;
@@ -481,7 +491,8 @@ AcDbObjectId SelectionQuery::Pick(const AcGePoint3d& point, int pickBoxPixels) {
         ShapeStream stream(
             worldToDcs, [&](const Segment& s) { return SegmentMeetsRect(s, box); },
             [&](const Area& a) { return AreaContains(a, centre); });
-        const bool cut = DrawnCutShort(*entity, stream, ShownWindow{worldToDcs, ExtentsOf(box)});
+        std::uint64_t workLeft = kShownWorkBound;
+        const bool cut = DrawnCutShort(*entity, stream, ShownWindow{worldToDcs, ExtentsOf(box)}, workLeft);
         entity->close();
         if (stream.Broken()) {
             m_broken = true;

@@ -318,6 +318,46 @@ TEST_F(SelectionTest, ASelectionCutShortAtItsWorkBoundSaysSoAndTakesTheEntity) {
     acutRelRb(fence);
 }
 
+// Six copies, 100 apart, of a block holding 1,000 x 1,000 copies of a line of no length, and a fence
+// of six segments, each across one copy: each segment's walk visits a million copies, under the
+// bound, but the six together go past it, so the fence gives up on the array, says so and takes it.
+TEST_F(SelectionTest, AFenceBoundsTheWorkOfEachEntityOverAllItsSegments) {
+    {
+        AcAxDocLock lock(db);
+        const AcDbObjectId dot = dxf_test::AddBlock(*db, L"DOT");
+        dxf_test::Append(dot, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0)));
+        const AcDbObjectId field = dxf_test::AddBlock(*db, L"FIELD");
+        dxf_test::Append(field, new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 1000, 1000, 0.09, 0.09));
+        Add("six", new AcDbMInsertBlock(AcGePoint3d(2000, 0, 0), field, 6, 1, 100, 100));
+    }
+    host::ViewState& view = m_host->views().Current();
+    view.center = AcGePoint2d(2300, 50);
+    view.height = 400;
+    view.width = 800;
+    // Each segment runs half a spacing above the diagonal of the copies, so it meets none of them.
+    std::vector<double> points;
+    for (int k = 0; k < 6; ++k)
+        for (const double along : {1.0001, 88.9999})
+            points.insert(points.end(), {2000 + 100 * k + along, along + 0.045, 0});
+    resbuf* fence = nullptr;
+    resbuf** tail = &fence;
+    for (std::size_t i = 0; i < points.size(); i += 3) {
+        *tail = acutNewRb(RT3DPOINT);
+        (*tail)->resval.rpoint[0] = points[i];
+        (*tail)->resval.rpoint[1] = points[i + 1];
+        (*tail)->resval.rpoint[2] = points[i + 2];
+        tail = &(*tail)->rbnext;
+    }
+    m_host->commandLine().Clear();
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(L"F", fence, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(Names(ss), List{"six"});
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("块阵列“FIELD”（6 × 1 个副本）过大"),
+              std::string::npos);
+    acedSSFree(ss);
+    acutRelRb(fence);
+}
+
 // Layer "0" inside a block stands for the layer of the reference the block is drawn through,
 // level by level; any other layer is itself. A line of a block shows, and a crossing or a pick
 // finds it, only when the layer it takes is on and thawed.
