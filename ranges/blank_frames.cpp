@@ -319,13 +319,14 @@ std::vector<Plot_Drawing1*> Examined_Ranges_In_View(Range_List& list) {
     return examined;
 }
 
-bool Fences_Find_Nothing(const Plot_Drawing1& range, const Fence_Selection& fence) {
+Fence_Look Fences_Find_Nothing(const Plot_Drawing1& range, const Fence_Selection& fence) {
     AcDbObjectIdArray found;
     AcGePoint3dArray diagonal;
     diagonal.append(AcGePoint3d(range.Min_X - 0.001, range.Min_Y - 0.001, 0));
     diagonal.append(AcGePoint3d(range.Max_X + 0.001, range.Max_Y + 0.001, 0));
     const CString viewports(L"ViewPort");
-    fence(&viewports, found, diagonal);
+    if (!fence(&viewports, found, diagonal))
+        return Fence_Look::Stopped;
     bool keep = false;
     for (const AcDbObjectId& id : found) {
         const AcGePoint3d centre = Extents_Centre(Id_Extents(id));
@@ -352,9 +353,10 @@ bool Fences_Find_Nothing(const Plot_Drawing1& range, const Fence_Selection& fenc
                 zigzag.append(AcGePoint3d(x, y1, 0));
             }
         }
-        fence(nullptr, found, zigzag);
+        if (!fence(nullptr, found, zigzag))
+            return Fence_Look::Stopped;
     }
-    return !keep && Is_Empty_Selection(found);
+    return !keep && Is_Empty_Selection(found) ? Fence_Look::Nothing : Fence_Look::Something;
 }
 
 namespace {
@@ -378,16 +380,17 @@ std::vector<std::pair<AcDbObjectId, Box>> Marker_Boxes(const Range_List& list) {
 Fence_Selection Fence_Among(const std::vector<AcDbObjectId>& among) {
     return [&among](const CString* type, AcDbObjectIdArray& found, const AcGePoint3dArray& points) {
         const Owned_Resbuf_List filter = type != nullptr ? Toolkit_Selection::Type_Filter(*type) : nullptr;
-        Toolkit_Selection::Select_By_Fence_Among(among, filter.get(), found, points);
+        return Toolkit_Selection::Select_By_Fence_Among(among, filter.get(), found, points) != RTCAN;
     };
 }
 
 // Settles from the candidates' index what it can, without a walk of all candidates and lines: a
 // range holding a candidate strictly inside its inner box has contents, and one through which the
 // fences find a candidate or marker near it stays (among more entities they find that one too).
-// The ranges left are returned.
-std::vector<Plot_Drawing1*> Settle_From_Index(const std::vector<Plot_Drawing1*>& examined,
-                                              const Range_List& list, const Space_Entities& space) {
+// The ranges left are returned; none when the user pressed Esc while the fences looked.
+std::optional<std::vector<Plot_Drawing1*>> Settle_From_Index(const std::vector<Plot_Drawing1*>& examined,
+                                                             const Range_List& list,
+                                                             const Space_Entities& space) {
     std::vector<Plot_Drawing1*> left;
     std::optional<std::vector<std::pair<AcDbObjectId, Box>>> markers;
     for (Plot_Drawing1* range : examined) {
@@ -413,7 +416,10 @@ std::vector<Plot_Drawing1*> Settle_From_Index(const std::vector<Plot_Drawing1*>&
         for (const auto& [id, box] : *markers)
             if (box.Meets(reach))
                 near.push_back(id);
-        if (Fences_Find_Nothing(*range, Fence_Among(near)))
+        const Fence_Look look = Fences_Find_Nothing(*range, Fence_Among(near));
+        if (look == Fence_Look::Stopped)
+            return std::nullopt;
+        if (look == Fence_Look::Nothing)
             left.push_back(range);
     }
     return left;
@@ -421,13 +427,16 @@ std::vector<Plot_Drawing1*> Settle_From_Index(const std::vector<Plot_Drawing1*>&
 
 } // namespace
 
-void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& all_examined, const Range_List& list,
+bool Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& all_examined, const Range_List& list,
                        const Space_Entities& space) {
-    const std::vector<Plot_Drawing1*> examined = space.Index != nullptr && space.Indexed != nullptr
-                                                     ? Settle_From_Index(all_examined, list, space)
-                                                     : all_examined;
+    const std::optional<std::vector<Plot_Drawing1*>> settled =
+        space.Index != nullptr && space.Indexed != nullptr ? Settle_From_Index(all_examined, list, space)
+                                                           : all_examined;
+    if (!settled)
+        return false;
+    const std::vector<Plot_Drawing1*>& examined = *settled;
     if (examined.empty())
-        return;
+        return true;
     std::vector<Box> inner, reach;
     for (Plot_Drawing1* range : examined) {
         range->Inner_Box();
@@ -467,7 +476,7 @@ void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& all_examined, const Ra
             open.push_back(k);
     }
     if (open.empty())
-        return;
+        return true;
 
     // The frames still without contents are crossed by the fences, asked first of the candidates,
     // lines and markers near them. What these find the fences find among all entities too, so a
@@ -486,27 +495,42 @@ void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& all_examined, const Ra
     const std::vector<char> all(open.size(), 1);
     for (const auto& [marker, box] : Marker_Boxes(list))
         add_near(marker, box, all);
-    const auto blank = [&](std::size_t k) { return Fences_Find_Nothing(*examined[k], Fence_Among(near[k])); };
     std::vector<char> unsure(open.size(), 0);
     bool any_unsure = false;
     for (std::size_t j = 0; j < open.size(); ++j) {
-        unsure[j] = blank(open[j]) ? 1 : 0;
+        const Fence_Look found = Fences_Find_Nothing(*examined[open[j]], Fence_Among(near[open[j]]));
+        if (found == Fence_Look::Stopped)
+            return false;
+        unsure[j] = found == Fence_Look::Nothing ? 1 : 0;
         any_unsure = any_unsure || unsure[j] != 0;
     }
     if (!any_unsure)
-        return;
+        return true;
+    // The frames still unsure are asked again, each through the fence `fence_of` gives for it, and
+    // marked once every fence has looked: Esc leaves none marked.
+    const auto mark_blank = [&](const auto& fence_of) {
+        std::vector<Plot_Drawing1*> blank;
+        for (std::size_t j = 0; j < open.size(); ++j) {
+            if (unsure[j] == 0)
+                continue;
+            const Fence_Look found = Fences_Find_Nothing(*examined[open[j]], fence_of(open[j]));
+            if (found == Fence_Look::Stopped)
+                return false;
+            if (found == Fence_Look::Nothing)
+                blank.push_back(examined[open[j]]);
+        }
+        for (Plot_Drawing1* range : blank)
+            range->Marked_For_Removal = true;
+        return true;
+    };
     if (space.Others == nullptr) {
         const Fence_Selection host_fence = [](const CString* type, AcDbObjectIdArray& found,
                                               const AcGePoint3dArray& points) {
-            if (type != nullptr)
-                Toolkit_Selection::Select_By_Fence_Of_Type(*type, found, points);
-            else
-                Toolkit_Selection::Select_By_Fence(found, points);
+            const Owned_Resbuf_List filter =
+                type != nullptr ? Toolkit_Selection::Type_Filter(*type) : nullptr;
+            return Toolkit_Selection::Fence_Status(filter.get(), found, points) != RTCAN;
         };
-        for (std::size_t j = 0; j < open.size(); ++j)
-            if (unsure[j] != 0 && Fences_Find_Nothing(*examined[open[j]], host_fence))
-                examined[open[j]]->Marked_For_Removal = true;
-        return;
+        return mark_blank([&](std::size_t) { return host_fence; });
     }
     Shown_Layers layers;
     Holding_Boxes boxes;
@@ -520,7 +544,5 @@ void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& all_examined, const Ra
             add_near(id, Widened(Box_Of(box)), unsure);
         entity->close();
     }
-    for (std::size_t j = 0; j < open.size(); ++j)
-        if (unsure[j] != 0 && blank(open[j]))
-            examined[open[j]]->Marked_For_Removal = true;
+    return mark_blank([&](std::size_t k) { return Fence_Among(near[k]); });
 }

@@ -39,18 +39,24 @@ struct Space_Entities {
 };
 
 // A fence selection through the points (UCS), of the type when one is given: the ids found and not in
-// the list yet are appended.
+// the list yet are appended. False when the user pressed Esc while it looked.
 using Fence_Selection =
-    std::function<void(const CString* type, AcDbObjectIdArray& found, const AcGePoint3dArray& points)>;
+    std::function<bool(const CString* type, AcDbObjectIdArray& found, const AcGePoint3dArray& points)>;
+
+// What the fences through a range found.
+enum class Fence_Look { Nothing, Something, Stopped };
 
 // The ranges Remove_Empty_Ranges examines (of polylines and loose lines, with no contents), brought
 // into view together when there is any.
 std::vector<Plot_Drawing1*> Examined_Ranges_In_View(Range_List& list);
 // Whether the fences through the range find nothing but one marker (a viewport on its diagonal, or
-// anything its zigzag fences of 3, 15 and 90 steps cross, keeps it).
-bool Fences_Find_Nothing(const Plot_Drawing1& range, const Fence_Selection& fence);
+// anything its zigzag fences of 3, 15 and 90 steps cross, keeps it); Stopped when the user pressed
+// Esc meanwhile. An entity the host could not test to the end (a block array too large to look
+// at copy by copy) is found, so the range is kept.
+Fence_Look Fences_Find_Nothing(const Plot_Drawing1& range, const Fence_Selection& fence);
 // Marks the examined ranges that are blank for removal, judging them from what the recognition of
 // the space holds (the space is the current one, its entities as the recognition found them, and
-// the list holds every range of the recognition).
-void Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& examined, const Range_List& list,
+// the list holds every range of the recognition). False, with nothing marked, when the user
+// pressed Esc while the fences looked.
+bool Mark_Blank_Ranges(const std::vector<Plot_Drawing1*>& examined, const Range_List& list,
                        const Space_Entities& space);

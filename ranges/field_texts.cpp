@@ -4,6 +4,8 @@
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
+#include "host/ed/command_line.h"
+#include "host/ed/reference_contents.h"
 #include "ranges/frame_sheets.h"
 #include "ranges/mtext_codes.h"
 #include "ranges/reading_order.h"
@@ -14,14 +16,23 @@
 #include "shell/selection.h"
 #include "shell/spaces_entities.h"
 #include "shell/string_utils.h"
+#include "shell/ucs_transform.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kField_Title = 3;
+
+// How many entities and copies the walk of one reference for its texts over a field visits at most.
+constexpr std::uint64_t Block_Text_Work_Bound = 4'000'000;
+
+// Set when Esc stopped a walk for block texts, until Take_Field_Read_Stop.
+bool g_Field_Read_Stopped = false;
 
 const CString kText_Types(L"Text,MText,TCH_TEXT,TCH_MTEXT,IAEC_TEXT,IAEC_MTEXT");
 
@@ -272,28 +283,60 @@ bool Overlaps_Enough(const AcDbExtents& box, const AcDbExtents& range) {
     return overlap_x >= 0.0 && overlap_y >= 0.0 && overlap_x >= 0.1 * width && overlap_y >= 0.1 * height;
 }
 
+// The texts of a reference's own block (as its explode would give them, attributes aside) that lie
+// over the range, each measured where it lands: the host walks what the reference draws over the
+// range's world box, copy by copy for an array, without making its copies. The walk of one
+// reference stops at Block_Text_Work_Bound entities and copies, saying what it left out; Esc
+// stops it and is noted for Take_Field_Read_Stop.
+std::vector<Field_Candidate> Block_Texts_Over(AcDbBlockReference& reference, const AcDbExtents& range) {
+    host::ContentsQuery query;
+    query.worldWindow = range;
+    if (g_Ucs_Transform.Active)
+        query.worldWindow.transformBy(g_Ucs_Transform.Ucs_To_World);
+    query.wanted = [](const AcDbEntity& entity) {
+        return Is_Block_Text(&entity) && AcDbAttribute::cast(&entity) == nullptr;
+    };
+    query.levels = 1;
+    query.workBound = Block_Text_Work_Bound;
+    std::vector<Field_Candidate> candidates;
+    const host::ContentsEnd end =
+        host::VisitReferenceContents(reference, query, [&](const host::PlacedEntity& placed) {
+            if (!Is_Entity_Usable(&placed.entity))
+                return;
+            // The text alone is placed, measured and let go.
+            AcDbEntity* raw = nullptr;
+            if (placed.entity.getTransformedCopy(placed.blockToWorld, raw) != Acad::eOk || raw == nullptr)
+                return;
+            const std::unique_ptr<AcDbEntity> piece(raw);
+            const AcDbExtents box = Entity_Extents(piece.get());
+            if (box.isValid() && Overlaps_Enough(box, range))
+                candidates.push_back({AcDbObjectId::kNull, Field_Entity_Text(piece.get()), box});
+        });
+    if (end == host::ContentsEnd::kUserBreak) {
+        g_Field_Read_Stopped = true;
+    } else if (end == host::ContentsEnd::kWorkBound) {
+        CString name;
+        bool dynamic = false;
+        Reference_Block_Name(reference.objectId(), name, dynamic);
+        acutPrintf(L"\n图块“%s”在字段范围内的图元过多，只查看了其中一部分，字段文字可能不全。",
+                   name.GetString());
+    }
+    return candidates;
+}
+
 CString Field_Text_From_Block_Texts(const AcDbExtents& range, double rotation) {
     for (const AcDbObjectId& id : Fence_Ids(range, CString(L"insert"))) {
-        AcDbVoidPtrArray pieces;
-        {
-            AcDbEntityPointer entity(id, AcDb::kForRead);
-            if (entity.openStatus() != Acad::eOk)
-                continue;
-            entity->explode(pieces);
-        }
         std::vector<Field_Candidate> candidates;
-        for (void* raw : pieces) {
-            const auto* piece = static_cast<const AcDbEntity*>(raw);
-            if (piece == nullptr || !Is_Block_Text(piece) || !Is_Entity_Usable(piece))
+        {
+            AcDbObjectPointer<AcDbBlockReference> reference(id, AcDb::kForRead);
+            if (reference.openStatus() != Acad::eOk)
                 continue;
-            const AcDbExtents box = Entity_Extents(piece);
-            if (!box.isValid() || !Overlaps_Enough(box, range))
-                continue;
-            candidates.push_back({AcDbObjectId::kNull, Field_Entity_Text(piece), box});
+            candidates = Block_Texts_Over(*reference, range);
         }
+        if (g_Field_Read_Stopped)
+            return CString();
         AcDbExtents united;
         const CString text = Join_Candidates(In_Reading_Order(candidates, rotation), nullptr, united);
-        Toolkit_Spaces_Entities::Delete_Exploded_Entities(pieces);
         if (!text.IsEmpty())
             return text;
     }
@@ -301,6 +344,10 @@ CString Field_Text_From_Block_Texts(const AcDbExtents& range, double rotation) {
 }
 
 } // namespace
+
+bool Take_Field_Read_Stop() {
+    return std::exchange(g_Field_Read_Stopped, false);
+}
 
 bool Point_In_Extents(const AcGePoint2d& point, const AcDbExtents& extents) {
     return extents.minPoint().x <= point.x && point.x <= extents.maxPoint().x &&

@@ -15,8 +15,13 @@ class AcDbMText;
 class TK_Customization;
 
 // The text of one field (kind 1..6); sources gets the ids the text was read from, in reading order.
+// Texts inside block references are read by walking what the references draw over the field, never
+// by exploding them: a walk is bounded (what it leaves out is told) and Esc stops it.
 CString Read_Field_Text(const TK_Customization* record, AcDbObjectId reference, int kind,
                         AcDbObjectIdArray& sources);
+// Whether Esc stopped a field read since the last call, taking that word: the field read then went
+// without the texts inside block references, and the command reading the fields may end there.
+bool Take_Field_Read_Stop();
 
 // Bounds included.
 bool Point_In_Extents(const AcGePoint2d& point, const AcDbExtents& extents);

@@ -12,6 +12,7 @@
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/command_line.h"
+#include "host/ed/reference_contents.h"
 #include "host/ed/selection.h"
 #include "ranges/blank_frames.h"
 #include "ranges/loose_lines.h"
@@ -341,12 +342,41 @@ Frame_Class Frame_Class_Of(const AcRxClass* type) {
     return type->isDerivedFrom(AcDbLine::desc()) ? Frame_Class::Line : Frame_Class::Other;
 }
 
+// Whether block references draw anything (host::ReferenceDrawsAnything): references without
+// attributes of one definition on one layer draw alike, and are asked about once.
+class Drawing_References {
+public:
+    bool Draws(AcDbBlockReference& reference) {
+        const std::unique_ptr<AcDbObjectIterator> attributes(reference.attributeIterator());
+        if (attributes != nullptr && !attributes->done())
+            return host::ReferenceDrawsAnything(reference);
+        const auto key = std::make_pair(reference.blockTableRecord(), reference.layerId());
+        const auto [at, added] = m_known.try_emplace(key, false);
+        if (added)
+            at->second = host::ReferenceDrawsAnything(reference);
+        return at->second;
+    }
+
+private:
+    struct Key_Hash {
+        std::size_t operator()(const std::pair<AcDbObjectId, AcDbObjectId>& key) const {
+            const std::hash<AcDbObjectId> hash;
+            return hash(key.first) * 31 + hash(key.second);
+        }
+    };
+    std::unordered_map<std::pair<AcDbObjectId, AcDbObjectId>, bool, Key_Hash> m_known;
+};
+
 bool Is_Polyline_Entity(const AcDbEntity* entity) {
     return AcDbPolyline::cast(entity) != nullptr || AcDb2dPolyline::cast(entity) != nullptr ||
            AcDb3dPolyline::cast(entity) != nullptr;
 }
 
 } // namespace
+
+void Tell_Search_Stopped() {
+    Print_Failure_Line(CString(L"\n*取消*\n已中断查找图框，未打印任何图纸。"));
+}
 
 int Select_Frame_Candidates(const CString& prompt, const CStringArray& types, AcDbObjectIdArray& ids) {
     CString list;
@@ -378,10 +408,11 @@ bool Plot_Range_Set::Find_Ranges() {
     AcDbObjectIdArray order;
     const int answer =
         Select_Frame_Candidates(CString(L"\n选择打印范围：( 回车自动进行模型/布局遍历 )"), types, ids);
+    bool looked = true;
     if (answer == 1) {
         Range_Ui().Open_Progress_Window_Max(CString(L"计算图框............"), 10, 1);
         order = ids;
-        Recognise_Frames(*this, ids, AcDbObjectId::kNull);
+        looked = Recognise_Frames(*this, ids, AcDbObjectId::kNull);
         Range_Ui().Close_Progress_Window();
     } else if (answer == 2) {
         AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -412,7 +443,9 @@ bool Plot_Range_Set::Find_Ranges() {
         for (const AcDbObjectId& space : spaces) {
             AcDbObjectIdArray space_ids;
             Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(space_ids, space);
-            Recognise_Frames(*this, space_ids, space);
+            looked = Recognise_Frames(*this, space_ids, space);
+            if (!looked)
+                break;
             // The first space's ids become the order list as they are, without a copy.
             if (order.isEmpty())
                 order = std::move(space_ids);
@@ -422,6 +455,12 @@ bool Plot_Range_Set::Find_Ranges() {
         Range_Ui().Close_Progress_Window();
         Toolkit_Spaces_Entities::Activate_Block_Layout(Traversal_Space);
     } else {
+        return false;
+    }
+    // Esc while the frames were looked for: no frame is left behind.
+    if (!looked) {
+        Clear_Ranges();
+        Tell_Search_Stopped();
         return false;
     }
 
@@ -464,18 +503,20 @@ bool Plot_Range_Set::Find_Ranges() {
     return true;
 }
 
-void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObjectId space) {
+bool Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObjectId space) {
     if (!space.isNull())
         Toolkit_Spaces_Entities::Activate_Block_Layout(space);
     Align_View_To_Ucs(g_Ucs_Transform, true);
     Recognition_Steps steps;
     Prepare_Marker_Layer(steps.Marker_Layer);
     Range_List found;
-    Recognise_Frames_Into(found, ids, space, set.Frame_Blocks, set.Non_Frame_Blocks, steps);
+    if (!Recognise_Frames_Into(found, ids, space, set.Frame_Blocks, set.Non_Frame_Blocks, steps))
+        return false;
     set.All_Ranges.Append(found);
+    return true;
 }
 
-void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDbObjectId space,
+bool Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDbObjectId space,
                            AcDbObjectIdArray& frame_blocks, AcDbObjectIdArray& non_frame_blocks,
                            const Recognition_Steps& steps) {
     const AcDbObjectId layer = steps.Marker_Layer;
@@ -542,15 +583,22 @@ void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
     }
     step();
     Remove_Tiny_And_Nested_Ranges(result);
+    bool looked = true;
     if (blank_check) {
         step();
-        Remove_Empty_Ranges(result, Space_Entities{&candidates, &taken, &lines,
-                                                   whole_space ? &others : nullptr, &index, &indexed});
+        looked =
+            Remove_Empty_Ranges(result, Space_Entities{&candidates, &taken, &lines,
+                                                       whole_space ? &others : nullptr, &index, &indexed});
     }
-    found.Append(result);
+    // The frames of a search the user stopped go, their markers with them.
+    if (looked)
+        found.Append(result);
+    else
+        Delete_Array_Elements(result);
     Delete_Array_Elements(candidates);
     Delete_Array_Elements(taken);
     Delete_Array_Elements(lines);
+    return looked;
 }
 
 void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& candidates,
@@ -565,6 +613,7 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         others->reserve(others->size() + static_cast<std::size_t>(ids.length()));
     // The walk only reads: each block definition is measured once for all its references.
     const Block_Contents_Cache contents_cache;
+    Drawing_References drawing;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
@@ -572,8 +621,12 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         const Frame_Class type = classes.Of(*entity);
         const bool visible = entity->visibility() == AcDb::kVisible;
         int kind = -1;
+        // A reference that draws nothing is no frame, gives no frame contents and is found by no
+        // fence.
+        bool draws = true;
         if (type == Frame_Class::Block) {
-            kind = blocks ? kCandidate_Block : -1;
+            draws = !blocks || drawing.Draws(*static_cast<AcDbBlockReference*>(entity));
+            kind = blocks && draws ? kCandidate_Block : -1;
         } else if (type == Frame_Class::Other || !visible || hidden.count(entity->layerId()) != 0) {
             kind = -1;
         } else if (type == Frame_Class::Polyline) {
@@ -607,7 +660,7 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
             record.Line_Ends = true;
         }
         // A fence finds a reference by all it draws, more than its candidate's box holds.
-        if (others != nullptr && visible && (!made || type == Frame_Class::Block))
+        if (others != nullptr && visible && draws && (!made || type == Frame_Class::Block))
             others->push_back(id);
     }
 }
@@ -885,9 +938,11 @@ bool Is_Empty_Selection(const AcDbObjectIdArray& ids) {
     return marker.openStatus() == Acad::eOk;
 }
 
-void Remove_Empty_Ranges(Range_List& list, const Space_Entities& space) {
-    Mark_Blank_Ranges(Examined_Ranges_In_View(list), list, space);
+bool Remove_Empty_Ranges(Range_List& list, const Space_Entities& space) {
+    if (!Mark_Blank_Ranges(Examined_Ranges_In_View(list), list, space))
+        return false;
     Delete_Marked(list);
+    return true;
 }
 
 void Remove_Unused_Marker_Layer() {

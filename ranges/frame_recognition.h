@@ -58,12 +58,16 @@ inline constexpr const wchar_t* Marker_Layer_Name = L"Temp_PlotLayer";
 // the user's drawing.
 void Remove_Unused_Marker_Layer();
 
+// Tells that Esc stopped the search for frames (nothing is plotted) and ends the command as failed,
+// as a stopped batch ends.
+void Tell_Search_Stopped();
 // The host selection with the prompt, filtered to the entity types: 1 objects selected (ids in
 // selection order), 2 Enter without selection, 0 cancelled.
 int Select_Frame_Candidates(const CString& prompt, const CStringArray& types, AcDbObjectIdArray& ids);
 // Finds the frames among the ids of one space (or a selection when the space is null) and appends
-// them to the set's ranges, each with its marker; the space's layout is made current first.
-void Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObjectId space);
+// them to the set's ranges, each with its marker; the space's layout is made current first. False,
+// with nothing appended, when the user pressed Esc while the blank-frame check looked.
+bool Recognise_Frames(Plot_Range_Set& set, const AcDbObjectIdArray& ids, AcDbObjectId space);
 // What a recognition does besides finding the frames: the layer of the markers it makes (null: no
 // markers), whether it steps the progress window and whether it drops frames with nothing inside
 // (when the settings ask).
@@ -74,7 +78,10 @@ struct Recognition_Steps {
 };
 // The recognition itself over the ids of the working database: appends the frames found to
 // `found`; the caches of block definitions known to draw (or not to draw) a border are the caller's.
-void Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDbObjectId space,
+// A block reference that draws nothing (an array of an empty block, a block whose entities are all
+// on layers turned off) is no frame and gives no frame contents. False, with nothing appended,
+// when the user pressed Esc while the blank-frame check looked.
+bool Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDbObjectId space,
                            AcDbObjectIdArray& frame_blocks, AcDbObjectIdArray& non_frame_blocks,
                            const Recognition_Steps& steps);
 // With `others`, the ids of the entities that become no candidate or line are appended to it,
@@ -105,7 +112,8 @@ void Mark_Range_Contents(Range_List& ranges, Candidate_List& candidates, INT_PTR
 void Compact_Consumed_Entities(Candidate_List& list, INT_PTR first);
 // Drops the polyline and loose-line ranges with no contents through which no fence finds anything
 // but their own marker (a viewport on the diagonal keeps a range), judged from what the recognition
-// holds of the space's entities (ranges/blank_frames.h).
-void Remove_Empty_Ranges(Range_List& list, const Space_Entities& space);
+// holds of the space's entities (ranges/blank_frames.h). False, with nothing dropped, when the user
+// pressed Esc while the fences looked.
+bool Remove_Empty_Ranges(Range_List& list, const Space_Entities& space);
 // Empty, or only one range marker.
 bool Is_Empty_Selection(const AcDbObjectIdArray& ids);

@@ -271,6 +271,8 @@ bool Frame_Sheet_Set::Find_Sheets() {
     AcDbObjectIdArray ids;
     const int answer = Select_Frames_Or_Traverse(CString(L"\n选择打印范围：( 回车自动进行模型/布局遍历 )"),
                                                  CString(L"insert"), ids);
+    // A stop left from a field read outside this search is not this search's.
+    Take_Field_Read_Stop();
     if (answer == 0)
         return false;
     if (answer == 1) {
@@ -301,6 +303,12 @@ bool Frame_Sheet_Set::Find_Sheets() {
         }
         Range_Ui().Close_Progress_Window();
         Toolkit_Spaces_Entities::Activate_Block_Layout(Current_Space);
+    }
+    // Esc while the fields were read: no sheet is left behind.
+    if (Take_Field_Read_Stop()) {
+        Remove_All_Sheets();
+        Tell_Search_Stopped();
+        return false;
     }
     for (INT_PTR i = 0; i < Sheets.GetSize(); ++i)
         Sheets.GetAt(i)->Number = static_cast<int>(i) + 1;

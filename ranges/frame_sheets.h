@@ -78,8 +78,8 @@ public:
     Frame_Sheet_Set& operator=(const Frame_Sheet_Set&) = delete;
 
     // Replaces the sheets by the frames the user selects or the traversal finds; false when the user
-    // cancelled, or when none was found or the library is empty (told, and the command asking ends
-    // as failed).
+    // cancelled, or when Esc stopped the reading of the fields, none was found or the library is
+    // empty (these told, and the command asking ends as failed).
     bool Find_Sheets();
     // Turns the matching block references among the ids into sheets and appends them.
     void Match_Frames(const AcDbObjectIdArray& ids, AcDbObjectId space);

@@ -96,8 +96,8 @@ public:
     void Erase_All_Markers();
 
     // Frame recognition (frame_recognition.cpp): asks for a selection or a traversal and fills
-    // the ranges; false when the user cancelled, or when nothing was found (told, and the command
-    // asking ends as failed).
+    // the ranges; false when the user cancelled, when Esc stopped the search or when nothing was
+    // found (the last two told, and the command asking ends as failed).
     bool Find_Ranges();
 
     // Paper fitting and scale proposal (paper_fitting.cpp).

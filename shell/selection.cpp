@@ -15,19 +15,25 @@ void To_Ads(const AcGePoint3d& point, ads_point out) {
     out[2] = point.z;
 }
 
-// Runs a window, crossing or fence mode and merges what it found into the caller's list.
-bool Merge_Selection(const wchar_t* mode, const void* first, const void* second, const resbuf* filter,
-                     AcDbObjectIdArray& ids) {
-    ads_name set = {0, 0};
-    if (acedSSGet(mode, first, second, filter, set) != RTNORM)
-        return false;
-    AcDbObjectIdArray found;
-    Toolkit_Selection::Selection_To_Ids(set, found);
+// Appends the ids not yet in the list.
+void Merge_Ids(const AcDbObjectIdArray& found, AcDbObjectIdArray& ids) {
     for (const AcDbObjectId& id : found) {
         if (!ids.contains(id))
             ids.append(id);
     }
-    return !found.isEmpty();
+}
+
+// Runs a window, crossing or fence mode and merges what it found into the caller's list: RTNORM
+// when it found anything, else the host's answer (RTERROR for nothing, RTCAN for Esc).
+int Merge_Selection(const wchar_t* mode, const void* first, const void* second, const resbuf* filter,
+                    AcDbObjectIdArray& ids) {
+    ads_name set = {0, 0};
+    if (const int status = acedSSGet(mode, first, second, filter, set); status != RTNORM)
+        return status;
+    AcDbObjectIdArray found;
+    Toolkit_Selection::Selection_To_Ids(set, found);
+    Merge_Ids(found, ids);
+    return found.isEmpty() ? RTERROR : RTNORM;
 }
 
 bool Corners(const wchar_t* mode, const resbuf* filter, AcDbObjectIdArray& ids, const AcGePoint3d& first,
@@ -35,7 +41,7 @@ bool Corners(const wchar_t* mode, const resbuf* filter, AcDbObjectIdArray& ids, 
     ads_point a, b;
     To_Ads(first, a);
     To_Ads(second, b);
-    return Merge_Selection(mode, a, b, filter, ids);
+    return Merge_Selection(mode, a, b, filter, ids) == RTNORM;
 }
 
 bool Ask_Point(const CString& prompt, const AcGePoint3d* base, AcGePoint3d& point) {
@@ -113,23 +119,26 @@ bool Toolkit_Selection::Select_By_Fence_Of_Type(const CString& types, AcDbObject
 
 bool Toolkit_Selection::Select_By_Fence_Filtered(const resbuf* filter, AcDbObjectIdArray& ids,
                                                  const AcGePoint3dArray& fence) {
+    return Fence_Status(filter, ids, fence) == RTNORM;
+}
+
+int Toolkit_Selection::Fence_Status(const resbuf* filter, AcDbObjectIdArray& ids,
+                                    const AcGePoint3dArray& fence) {
     const Owned_Resbuf_List points = Points_To_Fence_List(fence);
     if (!points)
-        return false;
+        return RTERROR;
     return Merge_Selection(L"F", points.get(), nullptr, filter, ids);
 }
 
-bool Toolkit_Selection::Select_By_Fence_Among(const std::vector<AcDbObjectId>& among, const resbuf* filter,
-                                              AcDbObjectIdArray& ids, const AcGePoint3dArray& fence) {
+int Toolkit_Selection::Select_By_Fence_Among(const std::vector<AcDbObjectId>& among, const resbuf* filter,
+                                             AcDbObjectIdArray& ids, const AcGePoint3dArray& fence) {
     const Owned_Resbuf_List points = Points_To_Fence_List(fence);
+    if (!points)
+        return RTERROR;
     AcDbObjectIdArray found;
-    if (!points || host::SelectFenceAmong(among, points.get(), filter, found) != RTNORM)
-        return false;
-    for (const AcDbObjectId& id : found) {
-        if (!ids.contains(id))
-            ids.append(id);
-    }
-    return true;
+    const int status = host::SelectFenceAmong(among, points.get(), filter, found);
+    Merge_Ids(found, ids);
+    return status;
 }
 
 bool Toolkit_Selection::Select_By_Crossing(AcDbObjectIdArray& ids, const AcGePoint3d& first,

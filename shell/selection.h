@@ -38,11 +38,15 @@ public:
                                         const AcGePoint3dArray& fence);
     static bool Select_By_Fence_Filtered(const resbuf* filter, AcDbObjectIdArray& ids,
                                          const AcGePoint3dArray& fence);
+    // The fence with the host's answer: RTNORM when it found anything (the ids not yet in the list
+    // appended), RTERROR when it found nothing, RTCAN when the user pressed Esc meanwhile. A null
+    // filter takes every type.
+    static int Fence_Status(const resbuf* filter, AcDbObjectIdArray& ids, const AcGePoint3dArray& fence);
     // The fence asked of the given entities only (host::SelectFenceAmong): the same as the fence
     // when they include every entity whose box meets a fence segment's box; no index of the whole
-    // space is built. A null filter takes every type.
-    static bool Select_By_Fence_Among(const std::vector<AcDbObjectId>& among, const resbuf* filter,
-                                      AcDbObjectIdArray& ids, const AcGePoint3dArray& fence);
+    // space is built. The host's answer as Fence_Status gives it.
+    static int Select_By_Fence_Among(const std::vector<AcDbObjectId>& among, const resbuf* filter,
+                                     AcDbObjectIdArray& ids, const AcGePoint3dArray& fence);
     static bool Select_By_Crossing(AcDbObjectIdArray& ids, const AcGePoint3d& first,
                                    const AcGePoint3d& second);
     static bool Select_By_Crossing_Of_Type(const CString& types, AcDbObjectIdArray& ids,

@@ -16,6 +16,7 @@
 #include "host/ed/key_watcher.h"
 #include "host/ed/profile.h"
 #include "host/ed/prompts.h"
+#include "host/ed/reference_contents.h"
 #include "host/ed/rx_app.h"
 #include "host/ed/rx_dictionary.h"
 #include "host/ed/selection.h"

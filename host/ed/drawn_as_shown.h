@@ -7,27 +7,28 @@
 // transform, each copy of a block array in turn, and their visible attributes; everything else
 // through its worldDraw with its texts in the default font. Nothing is copied: the primitives of
 // an entity inside a block carry their placement (DrawnPrimitive::toWorld). The walk ends when
-// the recorder's regenAbort() answers true.
+// the recorder's regenAbort() answers true, or at its work bound.
 
 #include "host/db/gi.h"
 #include "host/ed/draw_recorder.h"
-#include "host/ge/extents.h"
-#include "host/ge/matrix3d.h"
+#include "host/ed/shown_levels.h"
 
+#include <cstdint>
 #include <optional>
 
 class AcDbEntity;
 
 namespace host {
 
-// Where a drawing as shown looks: a box, x and y in the coordinates `worldToWindow` takes the world
-// to (the display's, for a selection); only what can reach it is drawn.
-struct ShownWindow {
-    AcGeMatrix3d worldToWindow;
-    AcDbExtents box;
+// How a drawing as shown ended: the entities and copies it visited, and whether it ended at its work
+// bound (DrawnWalk::SetWorkBound), leaving out what it had not visited yet.
+struct ShownWalkEnd {
+    std::uint64_t visited = 0;
+    bool reachedWorkBound = false;
 };
 
-void DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
-                 const std::optional<ShownWindow>& window = std::nullopt);
+ShownWalkEnd DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
+                         const std::optional<ShownWindow>& window = std::nullopt,
+                         std::uint64_t workBound = kShownWorkBound);
 
 } // namespace host

@@ -3,10 +3,12 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/drawn_reach.h"
+#include "host/db/entities/block_reference.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/db/sortents_table.h"
 #include "host/db/spatial_index.h"
+#include "host/ed/command_line.h"
 #include "host/ed/draw_recorder.h"
 #include "host/ed/drawn_as_shown.h"
 #include "host/ed/editor_host.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,8 +110,8 @@ public:
     std::size_t Count() const { return m_count; }
 
 private:
-    // Primitives and walk steps between two looks at the keyboard.
-    static constexpr std::size_t kBreakEvery = 1024;
+    // Primitives and walk steps between two looks at the keyboard, as often as the plot looks.
+    static constexpr std::size_t kBreakEvery = 256;
 
     void LookForBreak() const {
         if (!m_taken && !m_broken && ++m_steps % kBreakEvery == 0 && acedUsrBrk() != 0)
@@ -145,6 +148,41 @@ private:
     std::size_t m_count = 0;
     mutable std::size_t m_steps = 0;
 };
+
+// Tells on the command line that the test of the entity was cut short at the walk's work bound and
+// that the entity is taken as found: the cautious answer for every selection that asks.
+void TellCutShort(const AcDbEntity& entity) {
+    const auto* reference = AcDbBlockReference::cast(&entity);
+    CString name;
+    AcDbBlockTableRecord* block = nullptr;
+    if (reference != nullptr &&
+        acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+        block->getName(name);
+        block->close();
+    }
+    CString line;
+    if (const auto* array = AcDbMInsertBlock::cast(&entity))
+        line.Format(CString("\n块阵列“%s”（%d × %d 个副本）过大，未能逐个副本检查，已按选中处理。"),
+                    name.GetString(), static_cast<int>(array->columns()), static_cast<int>(array->rows()));
+    else if (reference != nullptr)
+        line.Format(CString("\n图块“%s”绘制的图元过多，未能逐一检查，已按选中处理。"), name.GetString());
+    else
+        line = CString("\n图元绘制的内容过多，未能逐一检查，已按选中处理。");
+    TheCommandLine().Write(line);
+}
+
+// Draws the entity as shown into the stream, visiting at most `workLeft` entities and copies (less
+// what it visited afterwards); true when the walk ended there before the test had its answer, which
+// is then told and taken as found.
+bool DrawnCutShort(AcDbEntity& entity, ShapeStream& stream, const std::optional<ShownWindow>& window,
+                   std::uint64_t& workLeft) {
+    const ShownWalkEnd end = DrawAsShown(entity, stream, window, workLeft);
+    workLeft -= std::min(workLeft, end.visited);
+    const bool cut = end.reachedWorkBound && !stream.Taken() && !stream.Broken();
+    if (cut)
+        TellCutShort(entity);
+    return cut;
+}
 
 Rect RectOf(const AcGePoint3d& a, const AcGePoint3d& b) {
     return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -348,15 +386,17 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
                            crossing ? holdsCentre : ShapeStream::AreaTest());
         // A crossing looks only at what can reach the window; a window must see every piece, any
         // of which may leave it.
-        DrawAsShown(*entity, stream,
-                    crossing ? std::optional<ShownWindow>(ShownWindow{worldToDcs, ExtentsOf(seen)})
-                             : std::nullopt);
+        std::uint64_t workLeft = kShownWorkBound;
+        const bool cut = DrawnCutShort(
+            *entity, stream,
+            crossing ? std::optional<ShownWindow>(ShownWindow{worldToDcs, ExtentsOf(seen)}) : std::nullopt,
+            workLeft);
         entity->close();
         if (stream.Broken()) {
             m_broken = true;
             return AcDbObjectIdArray();
         }
-        if (crossing || inside ? stream.Taken() : stream.Count() > 0 && !stream.Taken())
+        if (cut || (crossing || inside ? stream.Taken() : stream.Count() > 0 && !stream.Taken()))
             result.append(id);
     }
     SortByOrder(result);
@@ -397,6 +437,8 @@ AcDbObjectIdArray SelectionQuery::FenceOver(
     const std::vector<AcDbObjectIdArray> candidates = candidatesEach(boxes);
     AcDbObjectIdArray result;
     std::vector<AcDbObjectId> seenIds;
+    // The work bound holds for each entity over all the segments it is tested against.
+    std::map<AcDbObjectId, std::uint64_t> workLeft;
     for (std::size_t k = 0; k < seen.size(); ++k) {
         const Segment& f = *seen[k];
         for (AcDbObjectId id : candidates[k]) {
@@ -415,13 +457,14 @@ AcDbObjectIdArray SelectionQuery::FenceOver(
                     return (view.Contains(f.first) && AreaContains(a, f.first)) ||
                            (view.Contains(f.second) && AreaContains(a, f.second));
                 });
-            DrawAsShown(*entity, stream, ShownWindow{worldToDcs, boxes[k]});
+            const auto left = workLeft.try_emplace(id, kShownWorkBound).first;
+            const bool cut = DrawnCutShort(*entity, stream, ShownWindow{worldToDcs, boxes[k]}, left->second);
             entity->close();
             if (stream.Broken()) {
                 m_broken = true;
                 return AcDbObjectIdArray();
             }
-            if (stream.Taken()) {
+            if (cut || stream.Taken()) {
                 seenIds.push_back(id);
                 result.append(id);
             }
@@ -448,13 +491,14 @@ AcDbObjectId SelectionQuery::Pick(const AcGePoint3d& point, int pickBoxPixels) {
         ShapeStream stream(
             worldToDcs, [&](const Segment& s) { return SegmentMeetsRect(s, box); },
             [&](const Area& a) { return AreaContains(a, centre); });
-        DrawAsShown(*entity, stream, ShownWindow{worldToDcs, ExtentsOf(box)});
+        std::uint64_t workLeft = kShownWorkBound;
+        const bool cut = DrawnCutShort(*entity, stream, ShownWindow{worldToDcs, ExtentsOf(box)}, workLeft);
         entity->close();
         if (stream.Broken()) {
             m_broken = true;
             return AcDbObjectId();
         }
-        if (stream.Taken() && (top.isNull() || DrawRank(id) > DrawRank(top)))
+        if ((cut || stream.Taken()) && (top.isNull() || DrawRank(id) > DrawRank(top)))
             top = id;
     }
     return top;

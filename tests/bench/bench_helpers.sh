@@ -55,3 +55,16 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 column() { awk -v c="$2" '{ print $c }' "$1"; }
 # differences A B [COLUMN]: run by run, A's figure less B's (wall seconds, or column 3: processor).
 differences() { paste -d' ' <(column "$1" "${3:-1}") <(column "$2" "${3:-1}") | awk '{ print $1 - $2 }'; }
+
+# row NAME FILE: the medians of the runs' three figures ("wall-seconds peak-KB processor-seconds" a
+# line) and the words that follow them (how each page ended, when a script tells it), or how the
+# runs ended when one did not give figures.
+row() {
+  if grep -qv '^[0-9]' "$2"; then
+    printf '%-44s %s\n' "$1" "$(sort -u "$2" | grep -v '^[0-9]' | tr '\n' ' ')"
+  else
+    printf '%-44s %8.2f s %8.0f MB %8.2f s %s\n' "$1" "$(column "$2" 1 | median)" \
+      "$(echo "$(column "$2" 2 | median) / 1024" | bc -l)" "$(column "$2" 3 | median)" \
+      "$(column "$2" 4 | sort -u | tr '\n' ' ')"
+  fi
+}

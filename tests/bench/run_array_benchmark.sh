@@ -68,17 +68,6 @@ one() {
   fi
 }
 
-# row NAME FILE: the medians of the runs' three figures, or how the runs ended.
-row() {
-  if grep -qv '^[0-9]' "$2"; then
-    printf '%-40s %s\n' "$1" "$(sort -u "$2" | grep -v '^[0-9]' | tr '\n' ' ')"
-  else
-    printf '%-40s %8.2f s %8.0f MB %8.2f s %s\n' "$1" "$(column "$2" 1 | median)" \
-      "$(echo "$(column "$2" 2 | median) / 1024" | bc -l)" "$(column "$2" 3 | median)" \
-      "$(column "$2" 4 | sort -u | tr '\n' ' ')"
-  fi
-}
-
 echo "load average before: $(load_average)"
 for case in "pick array:pick.txt:picks_array.dxf" "pick references:pick.txt:picks_references.dxf" \
   "plot unseen array:plot.txt:unseen_array.dxf" "plot text array:plot.txt:text_array.dxf" \

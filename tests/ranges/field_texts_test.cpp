@@ -1,12 +1,19 @@
 // Field texts written back and read again, centring, unusable attributes, and the discovery's
 // traversal of the spaces.
 
+#include "host/db/block_table.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/line.h"
 #include "host/db/entities/text.h"
 #include "ranges/field_texts.h"
 #include "ranges/range_ui_link.h"
 #include "shell/extents.h"
+#include "shell/spaces_entities.h"
+#include "shell/viewport_zoom.h"
 #include "tests/ranges/frame_sheet_test_host.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,6 +119,97 @@ TEST_F(FieldTextsTest, InvisibleAttributesAreNotRead) {
     AcDbObjectIdArray sources;
     EXPECT_EQ(Read_Field_Text(g_TK_Library.Records[0], frame, 1, sources).ToUtf8(), "");
     EXPECT_EQ(Read_Field_Text(g_TK_Library.Records[0], frame, 2, sources).ToUtf8(), "A");
+}
+
+AcDbObjectId Block_Named(const wchar_t* name) {
+    AcDbBlockTable* table = nullptr;
+    EXPECT_EQ(RangesTest::Db()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId id;
+    EXPECT_EQ(table->getAt(name, id), Acad::eOk);
+    table->close();
+    return id;
+}
+
+// The first reference of model space to the block.
+AcDbObjectId Reference_Of(AcDbObjectId block) {
+    for (const AcDbObjectId& id : RangesTest::Model_Ids()) {
+        AcDbObjectPointer<AcDbBlockReference> reference(id, AcDb::kForRead);
+        if (reference.openStatus() == Acad::eOk && reference->blockTableRecord() == block)
+            return id;
+    }
+    return AcDbObjectId::kNull;
+}
+
+// The texts inside the frame "TK_TEXTS" are read where each reference places them: turned, mirrored
+// and scaled alike.
+TEST_F(FieldTextsTest, TextsInsideAFrameAreReadWhereverItIsPlaced) {
+    Open_Fixture("frame_sheets.dxf");
+    const AcDbObjectId frame = Block_Named(L"TK_TEXTS");
+    struct Case {
+        const char* what;
+        AcGePoint3d at;
+        double rotation;
+        double x_scale, scale;
+    };
+    const Case cases[] = {
+        {"turned a quarter", {300000, 0, 0}, 3.14159265358979323846 / 2, 1, 1},
+        {"mirrored", {500000, 0, 0}, 0, -1, 1},
+        {"twice the size", {600000, 0, 0}, 0, 2, 2},
+    };
+    for (const Case& c : cases) {
+        auto* reference = new AcDbBlockReference(c.at, frame);
+        ASSERT_EQ(reference->setRotation(c.rotation), Acad::eOk);
+        ASSERT_EQ(reference->setScaleFactors(AcGeScale3d(c.x_scale, c.scale, c.scale)), Acad::eOk);
+        AcDbObjectIdArray ids;
+        ids.append(Add_Entity(reference));
+        // The fences see what the view shows, as the user sees it.
+        Zoom_To_Window(c.at - AcGeVector3d(100000, 100000, 0), c.at + AcGeVector3d(100000, 100000, 0));
+        m_set.Remove_All_Sheets();
+        m_set.Match_Frames(ids, AcDbObjectId::kNull);
+        ASSERT_EQ(m_set.Sheets.GetSize(), 1) << c.what;
+        EXPECT_EQ(Sheet(0).Texts[0].ToUtf8(), "结施-01") << c.what;
+        EXPECT_EQ(Sheet(0).Texts[2].ToUtf8(), "结构平面图") << c.what;
+    }
+}
+
+// Block arrays over a field: 300 x 300 copies of a block of 100 lines over the drawing number of a
+// title block whose texts are inside it, and 400 x 400 copies (more than an explode makes) of a
+// block holding a text, one of which lies in the title field of the frame "TK_DEF". Each field
+// reads the text it shows; no copy of an array is made.
+TEST_F(FieldTextsTest, FieldsUnderBlockArraysReadTheTextsTheyShow) {
+    Open_Fixture("frame_sheets.dxf");
+    std::vector<AcDbEntity*> strokes;
+    for (int k = 0; k < 100; ++k)
+        strokes.push_back(new AcDbLine(AcGePoint3d(0, k * 0.03, 0), AcGePoint3d(20, k * 0.03, 0)));
+    const AcDbObjectId hatching = Add_Block(L"STROKES", strokes);
+    // The frame goes after the array, so that the fences through its fields meet the array first.
+    Add_Entity(
+        new AcDbMInsertBlock(AcGePoint3d(33000, -199000, 0), hatching, 300, 300, 8000.0 / 300, 1000.0 / 300));
+    const AcDbObjectId texts =
+        Add_Entity(new AcDbBlockReference(AcGePoint3d(0, -200000, 0), Block_Named(L"TK_TEXTS")));
+    const AcDbObjectId label =
+        Add_Block(L"LABEL", {new AcDbText(AcGePoint3d(0, 0, 0), L"阵列标题", AcDbObjectId::kNull, 350)});
+    Add_Entity(new AcDbMInsertBlock(AcGePoint3d(133500, -46500, 0), label, 400, 400, 10000, 10000));
+    const AcDbObjectId definition = Reference_Of(Block_Named(L"TK_DEF"));
+    struct Case {
+        const char* what;
+        AcDbObjectId frame;
+        int record;
+        int kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the drawing number under 90,000 copies of 100 lines", texts, 1, 1, "结施-01"},
+        {"the title under 90,000 copies of 100 lines", texts, 1, 3, "结构平面图"},
+        {"a title drawn by one of 160,000 copies", definition, 2, 3, "阵列标题"},
+    };
+    Zoom_To_Window(AcGePoint3d(-10000, -210000, 0), AcGePoint3d(150000, 0, 0));
+    for (const Case& c : cases) {
+        AcDbObjectIdArray sources;
+        EXPECT_EQ(Read_Field_Text(g_TK_Library.Records[c.record], c.frame, c.kind, sources).ToUtf8(), c.text)
+            << c.what;
+    }
+    EXPECT_FALSE(Take_Field_Read_Stop());
 }
 
 class First_Row_Ui : public Range_Ui_Link {

@@ -3,11 +3,17 @@
 
 #include "host/db/block_table.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/line.h"
+#include "host/db/entities/polyline.h"
 #include "host/db/layout.h"
+#include "host/ed/command_line.h"
+#include "host/ed/user_break.h"
 #include "host/ed/views.h"
 #include "ranges/frame_recognition.h"
 #include "shell/block_path.h"
 #include "shell/bplot_config.h"
+#include "shell/layers_styles.h"
+#include "shell/spaces_entities.h"
 #include "shell/viewport_zoom.h"
 #include "tests/ranges/ranges_test_host.h"
 #include "tests/ranges/ranges_ui_fake.h"
@@ -379,6 +385,77 @@ TEST_F(FrameRecognitionTest, AWalkThatStopsAtTheDepthBoundSaysSoOnceACommand) {
         Traverse(again, 0);
         EXPECT_EQ(Count(m_host->commandLine().Text().ToUtf8(), notice), 2 * c.notices) << c.what;
     }
+}
+
+AcDbPolyline* Rectangle(double width, double height) {
+    auto* polyline = new AcDbPolyline();
+    const double xs[4] = {0, width, width, 0};
+    const double ys[4] = {0, 0, height, height};
+    for (int i = 0; i < 4; ++i)
+        polyline->addVertexAt(i, AcGePoint2d(xs[i], ys[i]));
+    polyline->setClosed(true);
+    return polyline;
+}
+
+// With every block reference a frame: a billion copies of an empty block, an array of a block whose
+// line is on a layer turned off and a reference to a block of invisible lines draw nothing, and are
+// no frame; the reference to a block drawing a rectangle is one, beside the polyline frame.
+TEST_F(FrameRecognitionTest, AReferenceThatDrawsNothingIsNoFrame) {
+    New_Drawing();
+    Settings(1, 1, 0, 1);
+    const AcDbObjectId off = Toolkit_Layers::Get_Layer(CString(L"OFF"));
+    Toolkit_Layers::Set_Layer_State(off, kLayer_Off, true);
+    Add_Rectangle(0, 0, 420, 297);
+    Add_Line(100, 100, 200, 100);
+    const AcDbObjectId empty = Add_Block(L"EMPTY", {});
+    auto* unseen_line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(400, 200, 0));
+    unseen_line->setLayer(off);
+    const AcDbObjectId unseen = Add_Block(L"UNSEEN", {unseen_line});
+    auto* hidden_line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(400, 200, 0));
+    hidden_line->setVisibility(AcDb::kInvisible);
+    const AcDbObjectId hidden = Add_Block(L"HIDDEN", {hidden_line});
+    const AcDbObjectId sheet = Add_Block(L"SHEET", {Rectangle(420, 297)});
+    Add_Entity(new AcDbMInsertBlock(AcGePoint3d(-400000, 0, 0), empty, 32767, 32767, 10, 10));
+    Add_Entity(new AcDbMInsertBlock(AcGePoint3d(10000, 0, 0), unseen, 10, 10, 500, 500));
+    Add_Entity(new AcDbBlockReference(AcGePoint3d(30000, 0, 0), hidden));
+    Add_Entity(new AcDbBlockReference(AcGePoint3d(20000, 0, 0), sheet));
+    Plot_Range_Set set;
+    ASSERT_TRUE(Traverse(set, 0));
+    EXPECT_EQ(Boxes(set),
+              (std::set<Box>{{kRange_Polyline, 0, 0, 420, 297}, {kRange_Block, 20000, 0, 20420, 297}}));
+}
+
+// A frame over an array of 32,767 x 32,767 copies, 100 apart, of a block holding as many copies,
+// 0.003 apart, of a line of no length, which no fence meets. Esc pressed while the blank-frame
+// check's fences look stops the search: nothing is found, no marker is left, the stop is told
+// and the command fails. Without Esc the fences give up on the array at their bound, say so and
+// take it: the frame stays.
+TEST_F(FrameRecognitionTest, TheBlankCheckGivesUpOnAHugeArrayAndEscStopsIt) {
+    New_Drawing();
+    Settings(1, 0, 0, 1);
+    const AcDbObjectId dot = Add_Block(L"DOT", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0))});
+    const AcDbObjectId field =
+        Add_Block(L"FIELD", {new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 32767, 32767, 0.003, 0.003)});
+    Add_Rectangle(0, 0, 420, 297);
+    Add_Entity(new AcDbMInsertBlock(AcGePoint3d(10, 10, 0), field, 32767, 32767, 100, 100));
+
+    host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
+    m_host->commandLine().Clear();
+    Plot_Range_Set stopped;
+    EXPECT_FALSE(Traverse(stopped, 0));
+    host::SetUserBreakPump(nullptr);
+    EXPECT_EQ(stopped.All_Ranges.GetSize(), 0);
+    EXPECT_TRUE(Markers().empty());
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("已中断查找图框，未打印任何图纸。"),
+              std::string::npos);
+    EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty());
+
+    m_host->commandLine().Clear();
+    Plot_Range_Set found;
+    ASSERT_TRUE(Traverse(found, 0));
+    EXPECT_EQ(Boxes(found), (std::set<Box>{{kRange_Polyline, 0, 0, 420, 297}}));
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("块阵列“FIELD”（32767 × 32767 个副本）过大"),
+              std::string::npos);
 }
 
 TEST_F(FrameRecognitionTest, SelectionKeepsTheOrderOfPicking) {

@@ -2,6 +2,7 @@
 // A fresh host per test with the marker classes registered, a drawing open and the plot options
 // in force, as a batch command has them.
 
+#include "host/db/block_table.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/polyline.h"
 #include "ranges/marker_entities.h"
@@ -54,6 +55,28 @@ public:
         auto line = std::make_unique<AcDbLine>(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0));
         return Toolkit_Spaces_Entities::Append_Entity(line, static_cast<Adesk::UInt32>(-1), true,
                                                       AcDbObjectId::kNull, space);
+    }
+    // A block of the name holding the entities (which it takes), in the working drawing.
+    static AcDbObjectId Add_Block(const wchar_t* name, const std::vector<AcDbEntity*>& entities) {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(Db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, block), Acad::eOk);
+        table->close();
+        for (AcDbEntity* entity : entities) {
+            EXPECT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
+            entity->close();
+        }
+        block->close();
+        return id;
+    }
+    // Appends the entity (which it takes) to the current space.
+    static AcDbObjectId Add_Entity(AcDbEntity* entity) {
+        std::unique_ptr<AcDbEntity> owned(entity);
+        return Toolkit_Spaces_Entities::Append_Entity(owned, static_cast<Adesk::UInt32>(-1), true,
+                                                      AcDbObjectId::kNull);
     }
     // The live markers of the space, in order.
     static std::vector<AcDbObjectId> Markers(AcDbObjectId space = AcDbObjectId::kNull) {

@@ -280,6 +280,140 @@ TEST_F(SelectionTest, BlockArraysOfAnySizeArePickedCrossedAndErasedCopyByCopy) {
     EXPECT_EQ(Select("C", {999, 999, 0}, {1091, 1086, 0}), (List{"sixty"}));
 }
 
+// A block array of 32,767 x 32,767 copies, 100 apart, of a block holding 32,767 x 32,767 copies,
+// 0.003 apart, of a line of no length, which no fence meets and the first billion of which lie in
+// the window: far more copies than a selection looks at must be seen to tell. Each test ends at
+// its work bound, says so on the command line and takes the array, which no selection then waits
+// for.
+TEST_F(SelectionTest, ASelectionCutShortAtItsWorkBoundSaysSoAndTakesTheEntity) {
+    {
+        AcAxDocLock lock(db);
+        const AcDbObjectId dot = dxf_test::AddBlock(*db, L"DOT");
+        dxf_test::Append(dot, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0)));
+        const AcDbObjectId field = dxf_test::AddBlock(*db, L"FIELD");
+        dxf_test::Append(field, new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 32767, 32767, 0.003, 0.003));
+        Add("nest", new AcDbMInsertBlock(AcGePoint3d(1000, 1000, 0), field, 32767, 32767, 100, 100));
+    }
+    host::ViewState& view = m_host->views().Current();
+    view.center = AcGePoint2d(1050, 1050);
+    view.height = 100;
+    const std::string told = "块阵列“FIELD”（32767 × 32767 个副本）过大，未能逐个副本检查，已按选中处理。";
+    const auto count = [&] {
+        const std::string text = m_host->commandLine().Text().ToUtf8();
+        std::size_t found = 0;
+        for (std::size_t at = text.find(told); at != std::string::npos; at = text.find(told, at + 1))
+            ++found;
+        return found;
+    };
+    m_host->commandLine().Clear();
+    EXPECT_EQ(Select("W", {990, 990, 0}, {1110, 1110, 0}), List{"nest"});
+    EXPECT_EQ(count(), 1u);
+    const double a[3] = {1001.0001, 1001.0001, 0}, b[3] = {1090.0001, 1040.0001, 0};
+    resbuf* fence = acutBuildList(RT3DPOINT, a, RT3DPOINT, b, RTNONE);
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(L"F", fence, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(Names(ss), List{"nest"});
+    EXPECT_EQ(count(), 2u);
+    acedSSFree(ss);
+    acutRelRb(fence);
+}
+
+// Six copies, 100 apart, of a block holding 1,000 x 1,000 copies of a line of no length, and a fence
+// of six segments, each across one copy: each segment's walk visits a million copies, under the
+// bound, but the six together go past it, so the fence gives up on the array, says so and takes it.
+TEST_F(SelectionTest, AFenceBoundsTheWorkOfEachEntityOverAllItsSegments) {
+    {
+        AcAxDocLock lock(db);
+        const AcDbObjectId dot = dxf_test::AddBlock(*db, L"DOT");
+        dxf_test::Append(dot, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0)));
+        const AcDbObjectId field = dxf_test::AddBlock(*db, L"FIELD");
+        dxf_test::Append(field, new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 1000, 1000, 0.09, 0.09));
+        Add("six", new AcDbMInsertBlock(AcGePoint3d(2000, 0, 0), field, 6, 1, 100, 100));
+    }
+    host::ViewState& view = m_host->views().Current();
+    view.center = AcGePoint2d(2300, 50);
+    view.height = 400;
+    view.width = 800;
+    // Each segment runs half a spacing above the diagonal of the copies, so it meets none of them.
+    std::vector<double> points;
+    for (int k = 0; k < 6; ++k)
+        for (const double along : {1.0001, 88.9999})
+            points.insert(points.end(), {2000 + 100 * k + along, along + 0.045, 0});
+    resbuf* fence = nullptr;
+    resbuf** tail = &fence;
+    for (std::size_t i = 0; i < points.size(); i += 3) {
+        *tail = acutNewRb(RT3DPOINT);
+        (*tail)->resval.rpoint[0] = points[i];
+        (*tail)->resval.rpoint[1] = points[i + 1];
+        (*tail)->resval.rpoint[2] = points[i + 2];
+        tail = &(*tail)->rbnext;
+    }
+    m_host->commandLine().Clear();
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(L"F", fence, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(Names(ss), List{"six"});
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("块阵列“FIELD”（6 × 1 个副本）过大"),
+              std::string::npos);
+    acedSSFree(ss);
+    acutRelRb(fence);
+}
+
+// Layer "0" inside a block stands for the layer of the reference the block is drawn through,
+// level by level; any other layer is itself. A line of a block shows, and a crossing or a pick
+// finds it, only when the layer it takes is on and thawed.
+TEST_F(SelectionTest, LayerZeroInsideABlockTakesItsReferencesLayer) {
+    AddLayer("SHOWN", false, false);
+    struct Case {
+        const char* what;
+        const char* inner; // the layer of the reference the line's block is drawn through; null: none
+        const char* line;  // the line's own layer
+        bool zero_off;     // layer "0" turned off
+        bool found;
+    };
+    const Case cases[] = {
+        {"a line on 0 in a reference on a shown layer, 0 off", nullptr, "0", true, true},
+        {"a line on an off layer in a reference on a shown layer", nullptr, "OFF", false, false},
+        {"a line on 0 in a reference on an off layer", "OFF", "0", false, false},
+        {"a line on 0 in a reference on a frozen layer", "ICE", "0", false, false},
+        {"a line on 0 in a reference on a shown layer, 0 off, a level down", "SHOWN", "0", true, true},
+        {"a line on 0 in a reference on 0 in a reference on a shown layer, 0 off", "0", "0", true, true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        const double x = 1000 + 100 * k;
+        AcDbObjectId block;
+        {
+            AcAxDocLock lock(db);
+            block = dxf_test::AddBlock(*db, CString(("LINE" + std::to_string(k)).c_str()));
+            auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0));
+            ASSERT_EQ(line->setLayer(CString(c.line)), Acad::eOk);
+            dxf_test::Append(block, line);
+            if (c.inner != nullptr) {
+                const AcDbObjectId holder =
+                    dxf_test::AddBlock(*db, CString(("HOLDER" + std::to_string(k)).c_str()));
+                auto* reference = new AcDbBlockReference(AcGePoint3d(0, 0, 0), block);
+                ASSERT_EQ(reference->setLayer(CString(c.inner)), Acad::eOk);
+                dxf_test::Append(holder, reference);
+                block = holder;
+            }
+            AcDbLayerTableRecord* zero = nullptr;
+            ASSERT_EQ(acdbOpenObject(zero, db->layerZero(), AcDb::kForWrite), Acad::eOk);
+            zero->setIsOff(c.zero_off);
+            zero->close();
+        }
+        const std::string name = "case" + std::to_string(k);
+        Add(name, new AcDbBlockReference(AcGePoint3d(x, 0, 0), block), "SHOWN");
+        host::ViewState& view = m_host->views().Current();
+        view.center = AcGePoint2d(x + 5, 5);
+        view.height = 40;
+        const List expected = c.found ? List{name} : List{"<none>"};
+        EXPECT_EQ(Select("C", {x + 4, 4, 0}, {x + 6, 6, 0}), expected) << c.what;
+        const std::vector<AcDbObjectId> picked = PickedBy(CString((std::to_string(x + 5) + ",5").c_str()));
+        EXPECT_EQ(picked.size(), c.found ? 1u : 0u) << c.what;
+        ++k;
+    }
+}
+
 TEST_F(SelectionTest, SetFunctionsAndEntityNames) {
     ads_name empty, ent, last;
     ASSERT_EQ(acedSSAdd(nullptr, nullptr, empty), RTNORM);

@@ -1,0 +1,115 @@
+#include "host/ed/reference_contents.h"
+
+#include "host/db/database.h"
+#include "host/db/entities/block_reference.h"
+#include "host/db/entities/text.h"
+#include "host/ed/shown_levels.h"
+#include "host/ed/user_break.h"
+
+namespace host {
+
+namespace {
+
+// How many entities and copies the look for anything drawn visits at most.
+constexpr std::uint64_t kDrawsAnythingBound = 1'000'000;
+// Entities and copies walked between two looks at the keyboard, as often as the plot looks.
+constexpr std::uint64_t kBreakEvery = 256;
+
+AcDbObjectId LayerZeroOf(const AcDbEntity& entity) {
+    const AcDbDatabase* db = entity.database();
+    return db != nullptr ? db->layerZero() : AcDbObjectId();
+}
+
+// Ends at the first entity or attribute of the reference that shows.
+class DrawsAnythingWalk : public ShownLevelsWalk {
+public:
+    explicit DrawsAnythingWalk(AcDbObjectId layerZero) : ShownLevelsWalk(std::nullopt, layerZero) {}
+    bool Found() const { return m_found; }
+
+protected:
+    bool Stopped() override { return m_found; }
+    // The reference asked about is walked whatever its own layer.
+    bool Shows(const AcDbEntity& entity) override { return Depth() == 0 || ShownLevelsWalk::Shows(entity); }
+    void Draw(AcDbEntity&) override { m_found = true; }
+    // What lies deeper than the walk goes is not known to draw nothing.
+    void TooDeep(const AcDbBlockReference&) override { m_found = true; }
+    void DrawAttribute(AcDbAttribute& attribute, const AcDbBlockReference&) override {
+        EnterOwnerLevel();
+        m_found = m_found || ShownLevelsWalk::Shows(attribute);
+        LeaveOwnerLevel();
+    }
+
+private:
+    bool m_found = false;
+};
+
+// Hands over the wanted entities that show within the window, level by level down to the query's.
+class ContentsWalk : public ShownLevelsWalk {
+public:
+    ContentsWalk(const ContentsQuery& query, const std::function<void(const PlacedEntity&)>& visit,
+                 AcDbObjectId layerZero)
+        : ShownLevelsWalk(ShownWindow{AcGeMatrix3d::kIdentity, query.worldWindow}, layerZero), m_query(query),
+          m_visit(visit) {}
+    bool Broken() const { return m_broken; }
+
+protected:
+    bool Stopped() override {
+        if (!m_broken && ++m_steps % kBreakEvery == 0 && acedUsrBrk() != 0)
+            m_broken = true;
+        return m_broken;
+    }
+
+    // The reference asked about is walked whatever its own layer; inside it, what shows and is
+    // wanted, and the references of the levels walked into.
+    bool Shows(const AcDbEntity& entity) override {
+        if (Depth() == 0)
+            return true;
+        if (!ShownLevelsWalk::Shows(entity))
+            return false;
+        return m_query.wanted(entity) ||
+               (AcDbBlockReference::cast(&entity) != nullptr && Depth() < m_query.levels);
+    }
+
+    void Draw(AcDbEntity& entity) override { Hand(entity); }
+
+    void DrawAttribute(AcDbAttribute& attribute, const AcDbBlockReference&) override {
+        EnterOwnerLevel();
+        if (ShownLevelsWalk::Shows(attribute) && m_query.wanted(attribute))
+            Hand(attribute);
+        LeaveOwnerLevel();
+    }
+
+private:
+    void Hand(const AcDbEntity& entity) {
+        const std::optional<AcGeMatrix3d>& toWorld = ToWorld();
+        m_visit(PlacedEntity{entity, toWorld ? *toWorld : AcGeMatrix3d::kIdentity});
+    }
+
+    const ContentsQuery& m_query;
+    const std::function<void(const PlacedEntity&)>& m_visit;
+    std::uint64_t m_steps = 0;
+    bool m_broken = false;
+};
+
+} // namespace
+
+bool ReferenceDrawsAnything(AcDbBlockReference& reference) {
+    DrawsAnythingWalk walk(LayerZeroOf(reference));
+    walk.SetWorkBound(kDrawsAnythingBound);
+    walk.WalkEntity(reference);
+    return walk.Found() || walk.ReachedWorkBound();
+}
+
+ContentsEnd VisitReferenceContents(AcDbBlockReference& reference, const ContentsQuery& query,
+                                   const std::function<void(const PlacedEntity&)>& visit) {
+    if (!query.wanted || !query.worldWindow.isValid())
+        return ContentsEnd::kWalked;
+    ContentsWalk walk(query, visit, LayerZeroOf(reference));
+    walk.SetWorkBound(query.workBound);
+    walk.WalkEntity(reference);
+    if (walk.Broken())
+        return ContentsEnd::kUserBreak;
+    return walk.ReachedWorkBound() ? ContentsEnd::kWorkBound : ContentsEnd::kWalked;
+}
+
+} // namespace host
