@@ -70,6 +70,10 @@ protected:
                (AcDbBlockReference::cast(&entity) != nullptr && Depth() < m_query.levels);
     }
 
+    // What shows depends on what the query wants and, for references, on the level: the walk's
+    // answers on whether a block shows anything are kept for this walk and this level only.
+    ShowsRule RuleOfShows() override { return {static_cast<std::uint64_t>(Depth()), false}; }
+
     void Draw(AcDbEntity& entity) override { Hand(entity); }
 
     void DrawAttribute(AcDbAttribute& attribute, const AcDbBlockReference&) override {
