@@ -4,6 +4,7 @@
 #include "host/gui/message_box.h"
 #include "host/os/path.h"
 #include "ranges/frame_recognition.h"
+#include "ranges/paper.h"
 #include "ranges/reading_order.h"
 #include "shell/bplot_config.h"
 #include "shell/checked_ofstream.h"
@@ -289,8 +290,7 @@ void Single_Dwg::Assign_Papers(Paper_List& papers) {
             short_side = Paper_Short;
         } else if (Paper_Long == 0 && Paper_Short > 0) {
             short_side = Paper_Short;
-            const double proportional = Paper_Short * (longer / shorter);
-            long_side = proportional < 2147483647.0 ? static_cast<int>(proportional) : 2147483647;
+            long_side = Whole_Paper_Side(Paper_Short * (longer / shorter));
         }
         bool added = false;
         const MyPaper* paper = Find_Or_Add_Paper(papers, long_side, short_side, added);

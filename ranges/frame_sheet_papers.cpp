@@ -13,7 +13,6 @@
 #include "shell/ucs_transform.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -21,14 +20,6 @@
 namespace {
 
 constexpr int kOrder_Of_Discovery = 9;
-
-// A size in millimetres rounded half up, kept inside the int range.
-int Whole_Millimetres(double value) {
-    const double rounded = std::floor(value + 0.5);
-    if (!(rounded > 0.0))
-        return 0;
-    return rounded >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(rounded);
-}
 
 // The paper of a dynamic frame follows its plot window: the record's paper scaled by the window of
 // this reference against the sample's.
@@ -74,8 +65,8 @@ void Dynamic_Frame_Paper(const TK_Customization& record, AcDbObjectId reference,
     if (!(g > 0.0))
         return;
     const double f = std::max(record.Paper.Long_Side, record.Paper.Short_Side) / g;
-    paper.Long_Side = Whole_Millimetres(std::max(u, t) * f);
-    paper.Short_Side = Whole_Millimetres(std::min(u, t) * f);
+    paper.Long_Side = Paper_Millimetres(std::max(u, t) * f);
+    paper.Short_Side = Paper_Millimetres(std::min(u, t) * f);
 }
 
 void Number_Markers(CTypedPtrArray<CObArray, Plot_Drawing2*>& sheets) {
@@ -105,8 +96,8 @@ bool Plot_Drawing2::Compute_Paper(MyPaper& paper) {
     }
     const double larger = std::max(Window_Width(), Window_Height()) / Plot_Scale;
     const double smaller = std::min(Window_Width(), Window_Height()) / Plot_Scale;
-    paper.Long_Side = Whole_Millimetres(std::max(larger, 1.0));
-    paper.Short_Side = Whole_Millimetres(std::max(smaller, 1.0));
+    paper.Long_Side = Paper_Millimetres(larger);
+    paper.Short_Side = Paper_Millimetres(smaller);
     paper.Snap_To_Standard();
     return true;
 }

@@ -90,14 +90,6 @@ double Absolute(int value, int target) {
     return std::fabs(static_cast<double>(value) - target);
 }
 
-// Rounds half up to whole millimetres, kept inside what an int holds.
-int Round_Millimetres(double value) {
-    constexpr double Largest = 10000000.0;
-    if (!(value > 0.0))
-        return 0;
-    return static_cast<int>(std::min(value, Largest) + 0.5);
-}
-
 bool Folder_Usable(const CString& folder) {
     CreateDirectory(folder);
     const DWORD attributes = GetFileAttributes(folder);
@@ -169,7 +161,7 @@ void MyPaper::Snap_To_Standard() {
     // A short side that is almost standard becomes standard, the long side keeping the proportions.
     const auto snap_short = [this](int side, double tolerance) {
         if (Relative(Short_Side, side) < tolerance) {
-            Long_Side = Round_Millimetres(static_cast<double>(side) / Short_Side * Long_Side);
+            Long_Side = Paper_Millimetres(static_cast<double>(side) / Short_Side * Long_Side);
             Short_Side = side;
         }
     };
@@ -207,7 +199,7 @@ void Paper_Size_By_Type(int type, double width, double height, int& long_side, i
         const double smaller = std::min(width, height);
         const double larger = std::max(width, height);
         if (smaller > 0.0)
-            first = Round_Millimetres(larger / smaller * second);
+            first = Paper_Millimetres(larger / smaller * second);
     }
     MyPaper paper(std::max(first, second), std::min(first, second));
     paper.Snap_To_Standard();
@@ -232,8 +224,8 @@ bool Paper_From_Frame_Size(double e, double f, MyPaper& paper) {
         long_side /= 10.0;
         short_side /= 10.0;
     }
-    paper.Long_Side = std::max(1, Round_Millimetres(long_side));
-    paper.Short_Side = std::max(1, Round_Millimetres(short_side));
+    paper.Long_Side = Paper_Millimetres(long_side);
+    paper.Short_Side = Paper_Millimetres(short_side);
     return true;
 }
 
@@ -306,6 +298,30 @@ bool Paper_Too_Large(const MyPaper& paper) {
 
 bool Paper_Too_Small(const MyPaper& paper) {
     return paper.Long_Side < Smallest_Paper_Side || paper.Short_Side < Smallest_Paper_Side;
+}
+
+int Paper_Millimetres(double millimetres) {
+    if (!(millimetres >= 0.5))
+        return 1;
+    if (!(millimetres < Largest_Paper_Millimetres))
+        return Largest_Paper_Millimetres;
+    return static_cast<int>(std::floor(millimetres + 0.5));
+}
+
+int Whole_Paper_Side(double millimetres) {
+    return Paper_Millimetres(std::trunc(millimetres));
+}
+
+bool Beyond_Any_Paper(double millimetres) {
+    return !(millimetres <= Largest_Paper_Millimetres);
+}
+
+bool Paper_Sides_At_Scale(double width, double height, double scale, int& first_side, int& second_side) {
+    if (!(scale > 0.0) || Beyond_Any_Paper(width / scale) || Beyond_Any_Paper(height / scale))
+        return false;
+    first_side = Paper_Millimetres(width / scale);
+    second_side = Paper_Millimetres(height / scale);
+    return true;
 }
 
 void Printer_Folders(CString& config_folder, CString& desc_folder) {

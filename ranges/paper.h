@@ -37,6 +37,23 @@ inline constexpr int Smallest_Paper_Side = 50;
 bool Paper_Too_Large(const MyPaper& paper);
 bool Paper_Too_Small(const MyPaper& paper);
 
+// The longest side a paper is ever given, in millimetres: ten kilometres, far beyond any paper a
+// device takes (such a paper is told too large before a plot) and well inside what an int holds.
+inline constexpr int Largest_Paper_Millimetres = 10000000;
+// A length in millimetres as a paper side in whole millimetres, halves rounded up, kept within
+// 1 .. Largest_Paper_Millimetres: a longer length (infinity too) gives the longest side, a length
+// under half a millimetre (or not a number) the shortest. Every paper side that comes from a size,
+// a scale or a typed value is converted here.
+int Paper_Millimetres(double millimetres);
+// The same with the fraction dropped, as a typed size and a side kept in proportion are taken.
+int Whole_Paper_Side(double millimetres);
+// Whether no paper can have a side that long: above Largest_Paper_Millimetres, or not a number.
+bool Beyond_Any_Paper(double millimetres);
+// The sides of the paper a drawing of width x height units takes at a plot scale (drawing units
+// per millimetre), in whole millimetres. False, with the sides untouched, when the scale is not
+// above 0 or a side would be beyond any paper.
+bool Paper_Sides_At_Scale(double width, double height, double scale, int& first_side, int& second_side);
+
 // A paper list owns its papers: whoever removes a paper deletes it; Delete_Array_Elements clears
 // the list.
 using Paper_List = CTypedPtrArray<CObArray, MyPaper*>;

@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr double Largest_Millimetres = 10000000.0;
-
-int Round_Side(double millimetres) {
-    return static_cast<int>(std::min(millimetres, Largest_Millimetres) + 0.5);
-}
-
 bool Whole(double value) {
     return value - std::trunc(value) < 0.001;
 }
@@ -82,8 +76,8 @@ bool Plot_Drawing1::Fit_Paper(MyPaper& paper, double plot_scale, bool find_stand
     const double h = Max_Y - Min_Y;
     const double long_side = std::max(std::max(w, h) / plot_scale / b, 1.0);
     const double short_side = std::max(std::min(w, h) / plot_scale / b, 1.0);
-    paper.Long_Side = Round_Side(long_side);
-    paper.Short_Side = Round_Side(short_side);
+    paper.Long_Side = Paper_Millimetres(long_side);
+    paper.Short_Side = Paper_Millimetres(short_side);
     paper.Snap_To_Standard();
     if (paper.Standard || !find_standard)
         return true;

@@ -69,12 +69,6 @@ bool Rule_Uses_Field(const CString& rule, wchar_t letter) {
     return copy.Find(letter) >= 0;
 }
 
-int Whole_Paper_Side(double millimetres) {
-    if (!(millimetres >= 1.0))
-        return 1;
-    return millimetres >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(millimetres);
-}
-
 bool Paper_From_Range(double width, double height, double plot_scale, MyPaper& paper) {
     const double scale = plot_scale > 0.0 ? plot_scale : 100.0;
     return Paper_From_Frame_Size(width / scale, height / scale, paper);

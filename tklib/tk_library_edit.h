@@ -26,8 +26,6 @@ bool Clean_Naming_Rule(CString& rule);
 bool Rule_Uses_Field(const CString& rule, wchar_t letter);
 
 // ---- Papers ----------------------------------------------------------------------------------
-// A paper side in whole millimetres, never below 1.
-int Whole_Paper_Side(double millimetres);
 // The paper a range of width x height drawing units stands for at the plot scale (100 when not
 // above 0): the short side brought into 100..1000 and the long side to at most 5080 by factors of
 // 10. False, with the paper untouched, when either side is not above 1e-5 mm.

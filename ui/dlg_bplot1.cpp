@@ -50,6 +50,8 @@ CString Drawing_Size_Text(double width, double height) {
 
 CString Plot_Scale_Text(double scale) {
     CString number;
+    if (scale >= 1e15)
+        return CString(L"1:") + Whole_Units(scale);
     if (scale >= 1) {
         Format_Number(scale, number);
         return CString(L"1:") + number;
@@ -69,6 +71,13 @@ CString Paper_Remark(int format, const MyPaper& paper) {
     if (Paper_Too_Small(paper))
         return CString(L"提示：纸张尺寸过小");
     return CString();
+}
+
+CString Beyond_Any_Paper_Text(int sheets) {
+    CString text;
+    text.Format(L"有 %d 张图纸按此打印比例算出的纸张尺寸超过 %d mm，这些图纸的纸张和比例未修改 !", sheets,
+                Largest_Paper_Millimetres);
+    return text;
 }
 
 double Range_Scale_On(const Plot_Drawing1& range, const MyPaper& paper) {

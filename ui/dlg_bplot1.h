@@ -148,9 +148,12 @@ extern Dlg_BPlot1* g_Dlg_BPlot1;
 
 // Drawing size text of a range: whole units from 10 up, more decimals for smaller ranges.
 CString Drawing_Size_Text(double width, double height);
-// "1:100" for 100, "2:1" for 0.5; empty for a scale not above 1e-5.
+// "1:100" for 100, "2:1" for 0.5 ("1:1e+20" from 1e15 on); empty for a scale not above 1e-5.
 CString Plot_Scale_Text(double scale);
 // The paper's remark for a format: too large (not for DWF), too small, or empty; always empty for DWG.
 CString Paper_Remark(int format, const MyPaper& paper);
+// What the user is told when a plot scale chosen for some sheets would give them a paper beyond
+// any paper (Beyond_Any_Paper): those sheets keep their papers and scales.
+CString Beyond_Any_Paper_Text(int sheets);
 // The plot scale that fits a range onto a paper (portrait ranges have the short side across).
 double Range_Scale_On(const Plot_Drawing1& range, const MyPaper& paper);

@@ -4,11 +4,13 @@
 #include "host/gui/ac_extension_module.h"
 #include "host/gui/main_window.h"
 #include "host/gui/menu.h"
+#include "host/gui/message_box.h"
 #include "host/gui/module_resources.h"
 #include "plot/plotter_config_files.h"
 #include "ranges/paper.h"
 #include "res/resource.h"
 #include "shell/db_toolkit.h"
+#include "shell/messages.h"
 #include "shell/string_utils.h"
 #include "ui/dlg_bplot1.h"
 #include "ui/dlg_file_name.h"
@@ -18,8 +20,6 @@
 #include "ui/dlg_sc_set.h"
 #include "ui/dlg_sc_setw.h"
 #include "ui/paper_statistics.h"
-
-#include <cmath>
 
 namespace {
 
@@ -213,7 +213,7 @@ void Dlg_BPlot1::Choose_Row_Papers(int row, AcArray<int>& rows) {
         if (!Ask_Custom_Paper(width, height))
             return;
         custom =
-            Range_Set.Find_Or_Add_Paper(static_cast<int>(width), static_cast<int>(height), false, any_added);
+            Range_Set.Find_Or_Add_Paper(Whole_Paper_Side(width), Whole_Paper_Side(height), false, any_added);
         if (custom == nullptr)
             return;
     }
@@ -247,12 +247,17 @@ void Dlg_BPlot1::Choose_Row_Scale(int row, AcArray<int>& rows) {
     if (dialog.DoModal() != IDOK || dialog.m_scale <= 0)
         return;
     bool any_added = false;
+    int refused = 0;
     for (int i = 0; i < rows.length(); ++i) {
         Plot_Drawing1* range = Range_Set.Kept_Ranges.GetAt(rows[i]);
+        int first = 0;
+        int second = 0;
+        if (!Paper_Sides_At_Scale(range->Width, range->Height, dialog.m_scale, first, second)) {
+            ++refused;
+            continue;
+        }
         bool added = false;
-        const MyPaper* paper = Range_Set.Find_Or_Add_Paper(
-            static_cast<int>(std::lround(range->Width / dialog.m_scale)),
-            static_cast<int>(std::lround(range->Height / dialog.m_scale)), false, added);
+        const MyPaper* paper = Range_Set.Find_Or_Add_Paper(first, second, false, added);
         any_added = any_added || added;
         if (paper != nullptr)
             Set_Row_Paper(*paper, *range, rows[i]);
@@ -260,6 +265,8 @@ void Dlg_BPlot1::Choose_Row_Scale(int row, AcArray<int>& rows) {
     if (any_added)
         Make_Plotter_Config(Range_Set.Papers);
     Fit_Paper_Columns();
+    if (refused > 0)
+        Show_Message(Beyond_Any_Paper_Text(refused), CString(L"Zenkor打印"), MB_OK | MB_ICONWARNING);
 }
 
 void Dlg_BPlot1::OnNaming() {

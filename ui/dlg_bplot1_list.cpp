@@ -194,15 +194,18 @@ void Dlg_BPlot1::Restore_Row_Papers() {
         if (const MyPaper* paper = Find_Paper_By_Name(Range_Set.Papers, Paper_Store.Paper_Names[entry])) {
             Set_Row_Paper(*paper, *range, i);
             changed = true;
-        } else if (const double scale = Paper_Store.Scales[entry]; scale > 0) {
-            bool added = false;
-            const MyPaper* made =
-                Range_Set.Find_Or_Add_Paper(static_cast<int>(range->Width / scale + 0.5),
-                                            static_cast<int>(range->Height / scale + 0.5), true, added);
-            if (made != nullptr) {
-                Set_Row_Paper(*made, *range, i);
-                changed = true;
-            }
+            continue;
+        }
+        // A remembered scale that would give no possible paper is passed over: the row keeps the
+        // paper it was fitted.
+        int first = 0;
+        int second = 0;
+        if (!Paper_Sides_At_Scale(range->Width, range->Height, Paper_Store.Scales[entry], first, second))
+            continue;
+        bool added = false;
+        if (const MyPaper* made = Range_Set.Find_Or_Add_Paper(first, second, true, added)) {
+            Set_Row_Paper(*made, *range, i);
+            changed = true;
         }
     }
     if (changed)

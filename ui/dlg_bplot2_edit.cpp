@@ -5,10 +5,12 @@
 #include "ui/dlg_bplot2.h"
 
 #include "host/gui/ac_extension_module.h"
+#include "host/gui/message_box.h"
 #include "ranges/sheet_names.h"
 #include "ranges/tk_library.h"
 #include "res/resource.h"
 #include "shell/db_toolkit.h"
+#include "shell/messages.h"
 #include "shell/string_utils.h"
 #include "shell/zero_padded_number.h"
 #include "ui/dlg_bplot1.h"
@@ -264,7 +266,7 @@ void Dlg_BPlot2::Change_Paper(int row, const AcArray<int>& rows) {
         if (!Ask_Custom_Paper(width, height))
             return;
         own.push_back(
-            ::Find_Or_Add_Paper(Sheet_Set.Papers, static_cast<int>(width), static_cast<int>(height), added));
+            ::Find_Or_Add_Paper(Sheet_Set.Papers, Whole_Paper_Side(width), Whole_Paper_Side(height), added));
         chosen = 10 + static_cast<int>(own.size()) - 1;
     }
     Apply_Paper(chosen, own, rows, added);
@@ -375,15 +377,20 @@ void Dlg_BPlot2::Apply_Scale(const AcArray<int>& rows, double scale) {
         return;
     bool changed = false;
     bool renamed = false;
+    int refused = 0;
     for (int k = 0; k < rows.length(); ++k) {
         const int row = rows[k];
         Plot_Drawing2* sheet = Sheet(row);
         if (sheet == nullptr || sheet->Plot_Scale == scale)
             continue;
+        int first = 0;
+        int second = 0;
+        if (!Paper_Sides_At_Scale(sheet->Window_Width(), sheet->Window_Height(), scale, first, second)) {
+            ++refused;
+            continue;
+        }
         bool added = false;
-        MyPaper* paper =
-            Sheet_Set.Find_Or_Add_Paper(static_cast<int>(sheet->Window_Width() / scale),
-                                        static_cast<int>(sheet->Window_Height() / scale), true, added);
+        MyPaper* paper = Sheet_Set.Find_Or_Add_Paper(first, second, true, added);
         if (paper == nullptr)
             continue;
         sheet->Paper_Name = paper->Standard_Name();
@@ -407,6 +414,8 @@ void Dlg_BPlot2::Apply_Scale(const AcArray<int>& rows, double scale) {
         Check_Duplicate_Names();
         Fit_Column(Col_File_Name);
     }
+    if (refused > 0)
+        Show_Message(Beyond_Any_Paper_Text(refused), CString(L"Zenkor打印"), MB_OK | MB_ICONWARNING);
 }
 
 void Dlg_BPlot2::Apply_Numbering_And_Order(int by_position, int order, int serial_on, const CString& prefix,

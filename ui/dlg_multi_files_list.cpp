@@ -443,8 +443,8 @@ void Dlg_MultiFiles::Edit_Paper(int row, const AcArray<int>& rows) {
         double height = 0;
         if (!Ask_Custom_Paper(width, height))
             return;
-        long_side = static_cast<int>(width);
-        short_side = static_cast<int>(height);
+        long_side = Whole_Paper_Side(width);
+        short_side = Whole_Paper_Side(height);
     }
     for (int i = 0; i < rows.length(); ++i) {
         Single_Dwg& record = Record(rows[i]);

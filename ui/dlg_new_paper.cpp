@@ -64,8 +64,8 @@ void Dlg_New_Paper::OnOK() {
             return;
         }
     }
-    g_BPlot_Config.Custom_Paper_Width = static_cast<int>(m_Width);
-    g_BPlot_Config.Custom_Paper_Height = static_cast<int>(m_Height);
+    g_BPlot_Config.Custom_Paper_Width = Whole_Paper_Side(m_Width);
+    g_BPlot_Config.Custom_Paper_Height = Whole_Paper_Side(m_Height);
     EndDialog(IDOK);
 }
 

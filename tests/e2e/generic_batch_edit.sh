@@ -15,6 +15,10 @@
 #  abort: the abort button pressed after the first sheet, the question answered Yes: one PDF, the
 #         stop told and the exit status 1.
 #  long:  a drawing name of 251 bytes: the sheets' files are cut before their numbers 01 .. 09.
+#  huge:  huge_sheets.dxf, one sheet of 1e12 x 7e11 units shown on 1000 x 700 at 1:1000000000: the
+#         scale 1:1 would need a paper beyond any paper and is refused, told, the row unchanged;
+#         1:1000000 gives a paper of 1000000 mm that OK refuses as too large; back at
+#         1:1000000000 the sheet plots on a 1000 x 700 mm page.
 # Pictures of dialog 712 and the popups it opens go to $QUORLIN_PICTURES_DIR when that is set.
 # Usage: generic_batch_edit.sh HOST MODULE DRIVERS FIXTURES
 set -euo pipefail
@@ -26,14 +30,14 @@ pictures=${QUORLIN_PICTURES_DIR:-$out/pictures}
 mkdir -p "$pictures"
 
 # run NAME: the script on stdin after the traversal, in a home of its own (the options a run
-# stores become the next run's defaults), on the grid named grid.dxf (or $drawing_name.dxf); the
-# host must end well (or with $expected_status).
+# stores become the next run's defaults), on the grid (or $fixture) named grid.dxf (or
+# $drawing_name.dxf); the host must end well (or with $expected_status).
 source "$(dirname "${BASH_SOURCE[0]}")/plot_home.sh"
 run() {
   local name=$1
   plot_home "$out/$name" "$drivers"
   local drawing=$out/$name/${drawing_name:-grid}.dxf
-  cp "$fixtures/range_grid.dxf" "$drawing"
+  cp "$fixtures/${fixture:-range_grid.dxf}" "$drawing"
   { printf '%s\n' ZK_RudavUriz_2 '' "::dialog 605 png $out/$name/traversal.png" '::dialog 605 key Enter' '::move 0,0'
     cat; } >"$out/$name/script.txt"
   mkdir -p "$out/$name/tmp"
@@ -67,6 +71,30 @@ for k in 1 2 3 4 5 6 7 8 9; do
   [ "$file" = "${cut}0$k.pdf" ] || fail "long: sheet $k is named $file"
   (($(printf '%s' "$file" | wc -c) <= 255)) || fail "long: $file is over 255 bytes"
 done
+
+fixture=huge_sheets.dxf run huge <<SCRIPT
+::dialog 712 click 1164 0 5
+::dialog 713 set 878 1
+::dialog 713 click 1
+::msgbox OK
+::dialog 712 png $out/huge/refused.png
+::dialog 712 click 1164 0 5
+::dialog 713 set 878 1000000
+::dialog 713 click 1
+::dialog 712 click 1
+::msgbox OK
+::dialog 712 click 1164 0 5
+::dialog 713 set 878 1000000000
+::dialog 713 click 1
+::dialog 712 click 1
+SCRIPT
+for told in '有 1 张图纸按此打印比例算出的纸张尺寸超过 10000000 mm，这些图纸的纸张和比例未修改' \
+  '有纸张尺寸过大，已超过 5080 mm'; do
+  grep -qF "$told" "$out/huge/transcript.txt" || { cat "$out/huge/transcript.txt"; fail "huge: not told: $told"; }
+done
+[ -s "$out/huge/refused.png" ] || fail "huge: dialog 712 was not shown after the refused scale"
+[ "$(ls "$out/huge/PDF")" = grid.pdf ] || { cat "$out/huge/transcript.txt"; fail "huge: $(ls "$out/huge/PDF")"; }
+page_mm "$out/huge/PDF/grid.pdf" 1 1000 700
 
 mkdir -p "$out/edit/other"
 run edit <<SCRIPT
@@ -184,4 +212,4 @@ SCRIPT
 count=$(find "$out/abort/PDF" -name '*.pdf' | wc -l)
 [ "$count" = 1 ] || { cat "$out/abort/transcript.txt"; fail "$count PDFs after the abort instead of 1"; }
 grep -qF '打印已中断：共 9 张图纸，已写出 1 张。' "$out/abort/transcript.txt" || fail "the stop was not told"
-echo "generic batch edited in dialog 712: deleted rows, papers, scales, naming rule, folder, merge, DWG, preview and abort"
+echo "generic batch edited in dialog 712: deleted rows, papers, scales, naming rule, folder, merge, DWG, preview, abort and a sheet no paper holds"

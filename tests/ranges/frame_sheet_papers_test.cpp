@@ -41,8 +41,8 @@ TEST(FrameSheetPapers, PaperAndScaleFollowTheRecordOrTheSetScale) {
         {84100, 59400, 100, 100, 841, 594, true},
         {50, 30, 100, 100, 1, 1, false},
         {168200, 59400, 100, 100, 1682, 594, true},
-        // Sizes beyond the int range are kept at its end instead of wrapping.
-        {1e15, 5e14, 1e-3, 1e-3, 2147483647, 2147483647, false},
+        // Sizes beyond any paper are kept at the longest side a paper is given instead of wrapping.
+        {1e15, 5e14, 1e-3, 1e-3, Largest_Paper_Millimetres, Largest_Paper_Millimetres, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.scale);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 namespace {
@@ -111,6 +112,57 @@ TEST(PaperTest, PaperTypesTakePlainSizesOrTheRangeProportions) {
     Paper_Size_By_Type(9, 1e300, 1e-300, long_side, short_side);
     EXPECT_GT(long_side, 841);
     EXPECT_EQ(short_side, 841);
+}
+
+// Any length, however a hostile drawing or a scale makes it, becomes a side of 1 mm to 10 km.
+TEST(PaperTest, LengthsBecomeSidesOfOneMillimetreToTenKilometres) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double millimetres;
+        int rounded, whole;
+    } cases[] = {{841.5, 842, 841},
+                 {841.4, 841, 841},
+                 {0.7, 1, 1},
+                 {0.3, 1, 1},
+                 {0, 1, 1},
+                 {-5e9, 1, 1},
+                 {-infinity, 1, 1},
+                 {nan, 1, 1},
+                 {9999999.4, Largest_Paper_Millimetres - 1, Largest_Paper_Millimetres - 1},
+                 {2147483648.0, Largest_Paper_Millimetres, Largest_Paper_Millimetres},
+                 {1e308, Largest_Paper_Millimetres, Largest_Paper_Millimetres},
+                 {infinity, Largest_Paper_Millimetres, Largest_Paper_Millimetres}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Paper_Millimetres(c.millimetres), c.rounded) << c.millimetres;
+        EXPECT_EQ(Whole_Paper_Side(c.millimetres), c.whole) << c.millimetres;
+    }
+}
+
+// A scale gives a paper only where every side is within the longest a paper is given.
+TEST(PaperTest, SidesAtAScaleAreRefusedBeyondAnyPaper) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double width, height, scale;
+        bool given;
+        int first, second;
+    } cases[] = {{400, 280, 2, true, 200, 140},
+                 {400, 280, 1e-3, true, 400000, 280000},
+                 {1e12, 7e11, 1e5, true, Largest_Paper_Millimetres, 7000000},
+                 {1e12, 7e11, 1, false, -1, -1},
+                 {1e308, 7e307, 1, false, -1, -1},
+                 {400, 280, 1e-300, false, -1, -1},
+                 {400, 280, 0, false, -1, -1},
+                 {400, 280, -2, false, -1, -1},
+                 {400, 280, nan, false, -1, -1},
+                 {nan, 280, 1, false, -1, -1}};
+    for (const auto& c : cases) {
+        int first = -1, second = -1;
+        EXPECT_EQ(Paper_Sides_At_Scale(c.width, c.height, c.scale, first, second), c.given)
+            << c.width << " x " << c.height << " at " << c.scale;
+        EXPECT_EQ(first, c.first) << c.width << " at " << c.scale;
+        EXPECT_EQ(second, c.second) << c.height << " at " << c.scale;
+    }
 }
 
 TEST(PaperTest, ListsFindAddAndDropDuplicates) {

@@ -1,6 +1,7 @@
 // Dialog 712 on the grid fixture (range_grid.dxf: nine 400 x 280 frames), driven through its
 // controls: row deletion from the list and from the reactor (waiting while a batch plots), the
-// controls each output format shows, red duplicate names and the hand-over on OK.
+// controls each output format shows, red duplicate names, papers of sheets no paper can hold and
+// the hand-over on OK.
 
 #include "host/gui/automation.h"
 #include "host/gui/module_resources.h"
@@ -16,6 +17,8 @@
 
 #include <array>
 #include <filesystem>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -263,6 +266,121 @@ TEST_F(DlgBPlot1Test, WhileTheBatchIsHandedOverEscAndCloseAskToStopAndEnterDoesN
     for (const std::string& box : m_boxes)
         ADD_FAILURE() << box;
     End_Batch();
+}
+
+// A sheet of a hostile drawing: row 0's range made `size` wide and 0.7 of that high.
+class DlgBPlot1HugeSheetTest : public DlgBPlot1Test {
+protected:
+    void Make_Huge(int row, double size) {
+        Plot_Drawing1& range = *m_dialog->Range_Set.Kept_Ranges[row];
+        range.Max_X = range.Min_X + size;
+        range.Max_Y = range.Min_Y + 0.7 * size;
+        range.Width = size;
+        range.Height = 0.7 * size;
+    }
+    // The paper, scale and remark cells of a row.
+    std::array<std::string, 3> Row_Texts(int row) {
+        return {List().GetItemText(row, 4).ToUtf8(), List().GetItemText(row, 5).ToUtf8(),
+                List().GetItemText(row, 7).ToUtf8()};
+    }
+    // Chooses `typed` in the scale dialog opened on rows 0 and 1.
+    void Choose_Scale(const char* typed) {
+        ui::WhenModalShown([typed](CDialog& d) {
+            ui::SetText(d, IDC_SCALE_VALUE, CString::FromUtf8(typed));
+            ui::Click(d, IDOK);
+        });
+        AcArray<int> rows;
+        rows.append(0);
+        rows.append(1);
+        m_dialog->Choose_Row_Scale(0, rows);
+    }
+};
+
+struct Huge_Scale_Case {
+    const char* what;
+    double size;            // of row 0 (row 1 stays 400 x 280)
+    const char* typed;      // the scale chosen for rows 0 and 1
+    int refused;            // rows that keep their paper and scale
+    const char* row0_scale; // shown when row 0 takes the scale
+    const char* row1_scale; // shown when row 1 takes the scale
+};
+
+void PrintTo(const Huge_Scale_Case& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class DlgBPlot1HugeScaleTest : public DlgBPlot1HugeSheetTest,
+                               public ::testing::WithParamInterface<Huge_Scale_Case> {};
+
+// A scale under which a sheet would need a paper beyond any paper leaves that sheet as it was and
+// says so; the other rows take the scale.
+TEST_P(DlgBPlot1HugeScaleTest, AScaleGivingAPaperBeyondAnyPaperIsRefusedForThatSheet) {
+    const Huge_Scale_Case& c = GetParam();
+    Make_Huge(0, c.size);
+    m_dialog->Refit_All_Papers(true);
+    const std::array<std::array<std::string, 3>, 2> before = {Row_Texts(0), Row_Texts(1)};
+    const double scale0 = m_dialog->Range_Set.Kept_Ranges[0]->Plot_Scale;
+    m_answers.PushMessageBox(IDOK);
+    Choose_Scale(c.typed);
+    const bool told =
+        Box_Shown("有 " + std::to_string(c.refused) +
+                  " 张图纸按此打印比例算出的纸张尺寸超过 10000000 mm，这些图纸的纸张和比例未修改");
+    EXPECT_EQ(told, c.refused > 0) << ::testing::PrintToString(m_boxes);
+    if (c.row0_scale == nullptr) {
+        EXPECT_EQ(Row_Texts(0), before[0]);
+        EXPECT_EQ(m_dialog->Range_Set.Kept_Ranges[0]->Plot_Scale, scale0);
+    } else {
+        EXPECT_EQ(Row_Texts(0)[1], c.row0_scale);
+        EXPECT_EQ(Row_Texts(0)[2], "提示：纸张尺寸过大");
+    }
+    if (c.row1_scale == nullptr)
+        EXPECT_EQ(Row_Texts(1), before[1]);
+    else
+        EXPECT_EQ(Row_Texts(1)[1], c.row1_scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DlgBPlot1HugeScaleTest,
+                         ::testing::Values(Huge_Scale_Case{"1e12 units at 1:2", 1e12, "2", 1, nullptr, "1:2"},
+                                           Huge_Scale_Case{"1e308 units at 1:2", 1e308, "2", 1, nullptr,
+                                                           "1:2"},
+                                           Huge_Scale_Case{"1e12 units at 1:1000000, a paper of 1000000 mm",
+                                                           1e12, "1000000", 0, "1:1000000", "1:400"},
+                                           Huge_Scale_Case{"any sheet at a scale of 1e-300", 1e12, "1e-300",
+                                                           2, nullptr, nullptr}));
+
+// Fitted to the block's scale, a hostile sheet takes the longest paper side there is, told too
+// large, and OK refuses it; a remembered scale that would give a paper beyond any paper is passed
+// over while an ordinary row's remembered scale comes back.
+TEST_F(DlgBPlot1HugeSheetTest, AHugeSheetTakesTheLargestPaperAndARememberedScaleBeyondItIsPassedOver) {
+    for (const double size : {1e12, 1e308}) {
+        SCOPED_TRACE(size);
+        Make_Huge(0, size);
+        m_dialog->Refit_All_Papers(true);
+        const std::array<std::string, 3> fitted = Row_Texts(0);
+        EXPECT_NE(fitted[0].find("10000000"), std::string::npos) << fitted[0];
+        EXPECT_FALSE(fitted[1].empty());
+        EXPECT_EQ(fitted[2], "提示：纸张尺寸过大");
+
+        for (Plot_Drawing1* range :
+             {m_dialog->Range_Set.Kept_Ranges[0], m_dialog->Range_Set.Kept_Ranges[1]}) {
+            range->Paper_Name = L"ZK_NOT_LISTED";
+            range->Plot_Scale = range == m_dialog->Range_Set.Kept_Ranges[0] ? 1 : 2;
+        }
+        {
+            Current_Document_Lock lock;
+            m_dialog->Save_Frame_Papers();
+        }
+        m_dialog->Refit_All_Papers(true);
+        m_dialog->Restore_Row_Papers();
+        EXPECT_EQ(Row_Texts(0), fitted);
+        EXPECT_EQ(Row_Texts(1)[1], "1:2");
+
+        m_boxes.clear();
+        m_answers.PushMessageBox(IDOK);
+        EXPECT_EQ(ui::Click(*m_dialog, IDOK), "");
+        EXPECT_TRUE(Box_Shown("有纸张尺寸过大，已超过 5080 mm")) << ::testing::PrintToString(m_boxes);
+        EXPECT_FALSE(m_dialog->Plotted);
+    }
 }
 
 TEST(PaperRemark, TooLargeExceptForDwfTooSmallAlwaysNothingForDwg) {

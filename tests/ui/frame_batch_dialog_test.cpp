@@ -1,6 +1,6 @@
 // Dialog 806 over the frames of frame_sheets.dxf: the rows it lists, the red marks of duplicate
-// drawing numbers and titles, deletions that renumber the rows and markers, and serial numbers
-// that follow the rows.
+// drawing numbers and titles, deletions that renumber the rows and markers, serial numbers that
+// follow the rows, and a scale refused for a sheet no paper can hold at it.
 
 #include "host/gui/automation.h"
 #include "host/gui/dc/cdc.h"
@@ -226,6 +226,32 @@ TEST_F(FrameBatchDialogTest, SerialNumbersFollowTheRowsAfterADeletion) {
     m_dialog->Delete_Rows(0, true, none);
     EXPECT_EQ(Row(0).Output_Name.ToUtf8(), "P007_" + second);
     EXPECT_EQ(Cell(0, Dlg_BPlot2::Col_File_Name), "  " + Shown(Row(0).Output_Name));
+}
+
+// A scale under which a sheet of a hostile drawing would need a paper beyond any paper is refused
+// for that sheet, told, its paper and scale kept; the other row takes it.
+TEST_F(FrameBatchDialogTest, AScaleGivingAPaperBeyondAnyPaperIsRefusedForThatSheet) {
+    m_dialog->Fill_List();
+    for (const double size : {1e12, 1e308}) {
+        SCOPED_TRACE(size);
+        Row(0).Max_X = Row(0).Min_X + size;
+        Row(0).Max_Y = Row(0).Min_Y + 0.7 * size;
+        const std::string paper = Cell(0, Dlg_BPlot2::Col_Paper), scale = Cell(0, Dlg_BPlot2::Col_Scale);
+        const double kept = Row(0).Plot_Scale;
+        Row(1).Plot_Scale = 1;
+        m_boxes.clear();
+        m_answers.PushMessageBox(IDOK);
+        AcArray<int> rows;
+        rows.append(0);
+        rows.append(1);
+        m_dialog->Apply_Scale(rows, 2);
+        EXPECT_TRUE(Box_Shown("有 1 张图纸按此打印比例算出的纸张尺寸超过 10000000 mm"))
+            << ::testing::PrintToString(m_boxes);
+        EXPECT_EQ(Cell(0, Dlg_BPlot2::Col_Paper), paper);
+        EXPECT_EQ(Cell(0, Dlg_BPlot2::Col_Scale), scale);
+        EXPECT_EQ(Row(0).Plot_Scale, kept);
+        EXPECT_EQ(Cell(1, Dlg_BPlot2::Col_Scale), "1:2");
+    }
 }
 
 // DWG output that cannot be written (the disk is full) is not silent: OK names every sheet that was

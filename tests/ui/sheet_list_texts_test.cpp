@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Size_Case {
@@ -30,6 +32,14 @@ TEST(SheetListTexts, PlotScaleShowsOneToNOrNToOne) {
     EXPECT_EQ(Plot_Scale_Text(1).ToUtf8(), "1:1");
     EXPECT_EQ(Plot_Scale_Text(0.5).ToUtf8(), "2:1");
     EXPECT_EQ(Plot_Scale_Text(0).ToUtf8(), "");
+}
+
+// A hostile drawing's sheet on the largest paper has a scale of hundreds of digits: it shows short.
+TEST(SheetListTexts, AHugePlotScaleShowsInScientificForm) {
+    EXPECT_EQ(Plot_Scale_Text(123456789012345.0).ToUtf8(), "1:123456789012345");
+    EXPECT_EQ(Plot_Scale_Text(1e15).ToUtf8(), "1:1e+15");
+    EXPECT_EQ(Plot_Scale_Text(1e301).ToUtf8(), "1:1e+301");
+    EXPECT_EQ(Plot_Scale_Text(std::numeric_limits<double>::infinity()).ToUtf8(), "1:inf");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "host/db/entities/checked_set.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/mtext_format.h"
+#include "host/db/entities/mtext_layout.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/text.h"
 #include "host/db/entities/text_font.h"
@@ -15,7 +16,7 @@
 ACRX_HOST_DEFINE_MEMBERS(AcDbMText, AcDbEntity, L"MTEXT")
 
 namespace {
-// Lines beyond this many are dropped from layout, drawing and explode.
+// Lines beyond this many are dropped from the plain lines the extents are measured on.
 constexpr size_t kMaxLines = 100000;
 } // namespace
 
@@ -208,26 +209,24 @@ Acad::ErrorStatus AcDbMText::subGetGeomExtents(AcDbExtents& extents) const {
 
 std::vector<AcDbEntity*> AcDbMText::lineTexts() const {
     std::vector<AcDbEntity*> out;
-    const std::vector<std::u16string> lines = layoutLines();
-    const double blockWidth = mWidth > 0.0 ? mWidth : actualWidth();
-    const double h = actualHeight();
-    double dx = 0.0, dy = 0.0;
-    attachmentOffset(blockWidth, h, dx, dy);
     AcGeVector3d x, y;
     frame(x, y);
-    const AcGePoint3d topLeft = mLocation - x * dx - y * dy;
-    const int column = (static_cast<int>(mAttachment) - 1) % 3;
-    const double distance = host::text::MTextLineDistance(mHeight, mSpacing);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty())
+    x.normalize();
+    y.normalize();
+    for (const host::ent::PlacedSpan& placed :
+         host::ent::LayOutMText(*this, host::ent::MTextBaseFormat(*this))) {
+        if (placed.span.text.empty())
             continue;
-        const double lineStart = (blockWidth - lineWidth(lines[i])) * column / 2.0;
-        const AcGePoint3d position =
-            topLeft + x * lineStart - y * (mHeight + distance * static_cast<double>(i));
-        auto* piece = new AcDbText(position, CString(lines[i]).GetString(), mStyle, mHeight, 0.0);
+        const host::ent::MTextFormat& format = placed.span.format;
+        auto* piece = new AcDbText(mLocation + x * placed.x + y * placed.y,
+                                   CString(placed.span.text).GetString(), mStyle, format.height, 0.0);
         piece->setNormal(mNormal);
         piece->setRotation(mRotation);
+        piece->setWidthFactor(format.widthFactor);
+        piece->setOblique(format.oblique);
         piece->setPropertiesFrom(this);
+        if (format.color)
+            piece->setColor(AcCmColor(*format.color));
         out.push_back(piece);
     }
     return out;

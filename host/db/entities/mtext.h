@@ -93,7 +93,10 @@ protected:
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // The box of the defined column (width above 0) or of the lines, from the attachment point.
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
-    // One AcDbText per line, left on its baseline, with this text's style, height, rotation and properties.
+    // One AcDbText per span the shared layout places (host/db/entities/mtext_layout.h), left on its
+    // baseline where the layout puts it: a line by its paragraph's alignment or the attachment, a
+    // stretched line in its pieces. Each has the span's height, width factor, oblique angle and
+    // colour, and this text's style, rotation and other properties.
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
     void subList() const override;
@@ -104,6 +107,7 @@ private:
     void frame(AcGeVector3d& x, AcGeVector3d& y) const;
     // Offset of the attachment point from the block's top-left corner, in text coordinates.
     void attachmentOffset(double blockWidth, double blockHeight, double& dx, double& dy) const;
+    // The pieces explode hands out and worldDraw draws.
     std::vector<AcDbEntity*> lineTexts() const;
     // A change of what the embedded object repeats: the object is dropped, and the layout groups
     // with it. Passes `es` on.

@@ -8,6 +8,7 @@
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "tests/host/db/dxf/round_trip_support.h"
+#include "tests/host/db/entities/world_draw_stub.h"
 
 #include <gtest/gtest.h>
 
@@ -165,10 +166,8 @@ TEST_F(BlockReferenceTest, TransformReportsTheNewRotationAndScale) {
 }
 
 // Counts the polylines drawn and keeps the box of their points.
-class CountingDraw : public AcGiWorldDraw, public AcGiWorldGeometry, public AcGiSubEntityTraits {
+class CountingDraw : public WorldDrawStub {
 public:
-    AcGiWorldGeometry& geometry() const override { return const_cast<CountingDraw&>(*this); }
-    AcGiSubEntityTraits& subEntityTraits() const override { return const_cast<CountingDraw&>(*this); }
     Adesk::Boolean polyline(Adesk::UInt32 n, const AcGePoint3d* points, const AcGeVector3d*,
                             Adesk::LongPtr) override {
         ++polylines;
@@ -176,29 +175,6 @@ public:
             box.addPoint(points[i]);
         return true;
     }
-    Adesk::Boolean polygon(Adesk::UInt32, const AcGePoint3d*) override { return true; }
-    Adesk::Boolean circle(const AcGePoint3d&, double, const AcGeVector3d&) override { return true; }
-    Adesk::Boolean circularArc(const AcGePoint3d&, double, const AcGeVector3d&, const AcGeVector3d&, double,
-                               AcGiArcType) override {
-        return true;
-    }
-    Adesk::Boolean text(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
-                        const ACHAR*) override {
-        return true;
-    }
-    Adesk::Boolean draw(AcGiDrawable* drawable) override { return drawable->worldDraw(this); }
-    void setColor(Adesk::UInt16) override {}
-    void setTrueColor(const AcCmEntityColor&) override {}
-    void setLayer(AcDbObjectId) override {}
-    void setLineType(AcDbObjectId) override {}
-    void setLineWeight(AcDb::LineWeight) override {}
-    void setFillType(AcGiFillType) override {}
-    Adesk::UInt16 color() const override { return 256; }
-    AcCmEntityColor trueColor() const override { return {}; }
-    AcDbObjectId layerId() const override { return {}; }
-    AcDbObjectId lineTypeId() const override { return {}; }
-    AcDb::LineWeight lineWeight() const override { return AcDb::kLnWtByLayer; }
-    AcGiFillType fillType() const override { return kAcGiFillNever; }
 
     long long polylines = 0;
     AcDbExtents box;
