@@ -49,9 +49,10 @@ AcDbBlockReference* Sides(AcDbDatabase& db, bool attribute) {
                                {AcGePoint3d(0, 10, 0), AcGePoint3d(0, 0, 0)}})
         Append(sides, new AcDbLine(a, b));
     auto* reference = new AcDbBlockReference(AcGePoint3d(0, 0, 0), sides);
-    if (attribute)
+    if (attribute) {
         EXPECT_EQ(reference->appendAttribute(new AcDbAttribute(AcGePoint3d(20, 20, 0), L"A", L"TAG")),
                   Acad::eOk);
+    }
     return reference;
 }
 
