@@ -13,13 +13,14 @@
 #include "host/db/entities/text_codes.h"
 #include "host/db/entities/text_font.h"
 #include "host/db/entities/viewport.h"
-#include "host/db/gi.h"
+#include "host/db/geometry_recorder.h"
 #include "host/db/open.h"
 #include "host/db/spatial_index.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace host {
 
@@ -44,14 +45,11 @@ void AddTextReach(AcDbExtents& reach, const AcGePoint3d& position, const AcGeVec
 // Collects the box of what an entity's worldDraw gives the frontend: the points of its lines and
 // areas, the squares around its circles, and for texts the reach of their pieces as the page
 // recorder places them.
-class ReachRecorder : public AcGiWorldDraw, public AcGiWorldGeometry, public AcGiSubEntityTraits {
+class ReachRecorder : public host::GeometryRecorder {
 public:
     explicit ReachRecorder(host::text::FontSpec font) : mFont(std::move(font)) {}
 
     AcDbExtents reach;
-
-    AcGiWorldGeometry& geometry() const override { return const_cast<ReachRecorder&>(*this); }
-    AcGiSubEntityTraits& subEntityTraits() const override { return const_cast<ReachRecorder&>(*this); }
 
     Adesk::Boolean polyline(Adesk::UInt32 count, const AcGePoint3d* points, const AcGeVector3d*,
                             Adesk::LongPtr) override {
@@ -82,22 +80,6 @@ public:
         AddTextReach(reach, position, normal, direction, height, advance);
         return true;
     }
-    Adesk::Boolean draw(AcGiDrawable* drawable) override {
-        return drawable != nullptr && drawable->worldDraw(this);
-    }
-
-    void setColor(Adesk::UInt16) override {}
-    void setTrueColor(const AcCmEntityColor&) override {}
-    void setLayer(AcDbObjectId) override {}
-    void setLineType(AcDbObjectId) override {}
-    void setLineWeight(AcDb::LineWeight) override {}
-    void setFillType(AcGiFillType) override {}
-    Adesk::UInt16 color() const override { return 0; }
-    AcCmEntityColor trueColor() const override { return {}; }
-    AcDbObjectId layerId() const override { return {}; }
-    AcDbObjectId lineTypeId() const override { return {}; }
-    AcDb::LineWeight lineWeight() const override { return AcDb::kLnWtByLayer; }
-    AcGiFillType fillType() const override { return kAcGiFillNever; }
 
 private:
     Adesk::Boolean addPoints(Adesk::UInt32 count, const AcGePoint3d* points) {
@@ -115,19 +97,6 @@ private:
 
     host::text::FontSpec mFont;
 };
-
-// The box around a box transformed, the box standing in the plane z = `height` of its coordinates
-// when `flat` (else the transform must keep z apart from x and y, the index knowing x and y only).
-AcDbExtents Transformed(const AcDbExtents& box, const AcGeMatrix3d& xform, bool flat, double height) {
-    const AcGeVector3d z = xform * AcGeVector3d::kZAxis;
-    if (!flat && (std::abs(z.x) > 1e-12 || std::abs(z.y) > 1e-12))
-        return AcDbExtents();
-    AcDbExtents out;
-    for (const double x : {box.minPoint().x, box.maxPoint().x})
-        for (const double y : {box.minPoint().y, box.maxPoint().y})
-            out.addPoint(xform * AcGePoint3d(x, y, flat ? height : 0.0));
-    return out;
-}
 
 // Block definitions nested deeper than the frontend draws are not looked into.
 thread_local int tNesting = 0;
@@ -147,7 +116,8 @@ bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
     // A block whose contents lie in one plane lands flat in its reference's coordinates, however
     // it is tilted.
     double height = 0;
-    const bool flat = !empty && block->spatialIndex().flat(height);
+    const std::optional<double> plane =
+        !empty && block->spatialIndex().flat(height) ? std::optional<double>(height) : std::nullopt;
     --tNesting;
     block->close();
     if (!empty) {
@@ -159,9 +129,9 @@ bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
         // The copies of an array are translations of the first: its corner copies bound them all.
         for (const int column : {0, columns - 1})
             for (const int row : {0, rows - 1}) {
-                const AcDbExtents copy = Transformed(
+                const AcDbExtents copy = TransformedBox(
                     inside, array != nullptr ? array->copyTransform(column, row) : reference.blockTransform(),
-                    flat, height);
+                    plane);
                 if (!copy.isValid())
                     return false;
                 reach.addExt(copy);
@@ -204,6 +174,17 @@ void MTextReach(const AcDbMText& mtext, AcDbExtents& reach) {
 }
 
 } // namespace
+
+AcDbExtents TransformedBox(const AcDbExtents& box, const AcGeMatrix3d& xform, std::optional<double> plane) {
+    const AcGeVector3d z = xform * AcGeVector3d::kZAxis;
+    if (!plane && (std::abs(z.x) > 1e-12 || std::abs(z.y) > 1e-12))
+        return AcDbExtents();
+    AcDbExtents out;
+    for (const double x : {box.minPoint().x, box.maxPoint().x})
+        for (const double y : {box.minPoint().y, box.maxPoint().y})
+            out.addPoint(xform * AcGePoint3d(x, y, plane.value_or(0.0)));
+    return out;
+}
 
 bool DrawnBox(const AcDbEntity& entity, AcDbExtents& reach) {
     reach = AcDbExtents();

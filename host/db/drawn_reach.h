@@ -8,6 +8,9 @@
 
 #include "host/db/entity.h"
 #include "host/ge/extents.h"
+#include "host/ge/matrix3d.h"
+
+#include <optional>
 
 namespace host {
 
@@ -20,5 +23,10 @@ double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box);
 // its drawing alone (for an entity without geometric extents too): invalid when it draws nothing.
 // False when that cannot be bounded (viewports, references into blocks that cannot be).
 bool DrawnBox(const AcDbEntity& entity, AcDbExtents& reach);
+
+// The box (x and y) around a box of a block's coordinates transformed into its reference's, the box
+// standing in the plane z = `plane` of the block (none: the transform must keep z apart from x and
+// y, else the answer is invalid).
+AcDbExtents TransformedBox(const AcDbExtents& box, const AcGeMatrix3d& xform, std::optional<double> plane);
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/database_impl.h"
+#include "host/db/drawn_pieces.h"
 #include "host/db/drawn_reach.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/text.h"
@@ -345,10 +346,11 @@ void DrawnWalk::WalkReference(const AcDbBlockReference& reference) {
 // onto it, the walk works in the block's coordinates: copy (c, r) can reach the window where the
 // first copy's window moved back by c column steps and r row steps meets what an entity draws.
 // Only the rows whose copies the block's overall box allows are walked, and of each row the
-// columns that box allows; when there are more than a few, only those that some entity's box
-// allows (the index finds the entities in the row's sweep). Entities without a box are measured by
-// what they draw: those that draw nothing are passed over, those whose drawing cannot be bounded
-// are visited in every copy.
+// columns that box allows; when there are more than a few, only those that some entity allows (the
+// index finds the entities in the row's sweep): a curve or a reference by the boxes of the pieces
+// of its drawing in the sweep (host/db/drawn_pieces.h), anything else by its box. Entities without
+// a box are measured by what they draw: those that draw nothing are passed over, those whose
+// drawing cannot be bounded are visited in every copy.
 void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcDbExtents>& window) {
     const int columns = array.columns();
     const int rows = array.rows();
@@ -399,6 +401,10 @@ void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcD
         if (Finite(swept))
             NarrowColumns(swept, AcGeVector2d(), grid->across, grid->home, firstRow, lastRow);
     }
+    // Pieces of what the entities draw are not halved below the size of a copy's window.
+    const double fine = std::max(grid->home.maxPoint().x - grid->home.minPoint().x,
+                                 grid->home.maxPoint().y - grid->home.minPoint().y);
+    std::vector<ReachBox> found;
     std::vector<AcDbExtents> boxes;
     std::vector<std::pair<int, int>> runs;
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -412,12 +418,17 @@ void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcD
         else
             to = from - 1;
         if (to - from + 1 > kColumnsLookedAt) {
-            // The part of the block the row's copies from `from` to `to` look at.
+            // The part of the block the row's copies from `from` to `to` look at, and the boxes
+            // looked at for it: at most one for each of those copies.
             AcDbExtents sweep = MovedBack(grid->home, shift + grid->along * from);
             sweep.addExt(MovedBack(grid->home, shift + grid->along * to));
-            boxes.clear();
-            if (Finite(sweep) &&
-                index.reachBoxes(sweep, &DrawnOverhang, static_cast<std::size_t>(to - from + 1), boxes)) {
+            const auto limit = static_cast<std::size_t>(to - from + 1);
+            found.clear();
+            if (Finite(sweep) && index.reachBoxes(sweep, &DrawnOverhang, limit, found)) {
+                boxes.clear();
+                DrawnPieces pieces(limit - found.size(), fine);
+                for (const ReachBox& entity : found)
+                    pieces.add(entity, sweep, boxes);
                 boxes.insert(boxes.end(), drawnBoxes.begin(), drawnBoxes.end());
                 for (const AcDbExtents& box : boxes) {
                     int boxFrom = from, boxTo = to;

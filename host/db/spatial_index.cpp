@@ -580,18 +580,19 @@ void SpatialIndex::apart(Overhang overhang, std::vector<AcDbObjectId>& ids) {
 }
 
 bool SpatialIndex::reachBoxes(const AcDbExtents& window, Overhang overhang, std::size_t limit,
-                              std::vector<AcDbExtents>& boxes) {
+                              std::vector<ReachBox>& found) {
     prepareOverhangs(overhang);
     bool within = true;
     // The search ends at the first box beyond the limit.
-    search(window, WindowMode::kCrossing, true, [&](const Entry* e, ObjectSlot*) {
+    search(window, WindowMode::kCrossing, true, [&](const Entry* e, ObjectSlot* slot) {
         if (e == nullptr || std::isinf(e->overhang))
             return true;
-        within = boxes.size() < limit;
+        within = found.size() < limit;
         if (within)
-            boxes.push_back(
-                Grown(AcDbExtents(AcGePoint3d(e->minX, e->minY, 0), AcGePoint3d(e->maxX, e->maxY, 0)),
-                      e->overhang));
+            found.push_back(
+                {Grown(AcDbExtents(AcGePoint3d(e->minX, e->minY, 0), AcGePoint3d(e->maxX, e->maxY, 0)),
+                       e->overhang),
+                 AcDbObjectId(slot)});
         return within;
     });
     return within;

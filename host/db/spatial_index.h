@@ -23,6 +23,12 @@ enum class WindowMode { kCrossing, kInside };
 // may reach; +infinity when that is not known. A drawing client (the plot) supplies its own.
 using Overhang = double (*)(const AcDbEntity& entity, const AcDbExtents& box);
 
+// An entity whose reach meets a window, and that reach: its box grown by its overhang.
+struct ReachBox {
+    AcDbExtents box;
+    AcDbObjectId id;
+};
+
 // A bounding-box index (2D, x and y) of the entities of one block table record: every entity is
 // measured at the first query, and a packed R-tree is built over the boxes in bulk
 // (sort-tile-recursive, O(n log n)) once a few queries came (the first ones look at every box).
@@ -57,10 +63,10 @@ public:
     // The entities (not erased) whose reach is unbounded, in append order: what candidates() finds
     // whatever the window.
     void apart(Overhang overhang, std::vector<AcDbObjectId>& ids);
-    // The boxes, grown by their overhangs, of the entities with a bounded reach that meet the
-    // window, at most `limit` of them (false when there are more).
+    // The entities with a bounded reach whose boxes, grown by their overhangs, meet the window, at
+    // most `limit` of them (false when there are more).
     bool reachBoxes(const AcDbExtents& window, Overhang overhang, std::size_t limit,
-                    std::vector<AcDbExtents>& boxes);
+                    std::vector<ReachBox>& found);
     // Whether every entity with a box lies in one plane of the block's coordinates, z = `z` (their
     // boxes have no depth and one height); so when the block has no boxed entity (z = 0).
     bool flat(double& z);

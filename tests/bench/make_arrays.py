@@ -20,6 +20,8 @@
 - overlapping_squares.dxf: 32,767 x 32,767 copies, a thousandth apart from (-300, -300), of a
   block of the four sides of a square 1000 on a side: every copy covers the sheet, none draws on
   it;
+- overlapping_polylines.dxf, overlapping_circles.dxf: the same copies of the square drawn as one
+  closed LWPOLYLINE, and of the circle through its sides;
 - bound_array.dxf: the frame and 32,767 x 32,767 copies, a hundredth across and 0.0085 up from
   (10, 10), of a block holding a line on a layer that is off and a line far beyond the sheet:
   every copy is visited, none draws, until the walk's bound.
@@ -143,6 +145,15 @@ def squares(folder):
     doc.modelspace().add_blockref("SQUARE", (-300, -300)).grid(size=(32767, 32767),
                                                                  spacing=(0.001, 0.001))
     doc.saveas(folder / "overlapping_squares.dxf")
+    for name, draw in [("overlapping_polylines.dxf",
+                        lambda block: block.add_lwpolyline([(0, 0), (1000, 0), (1000, 1000), (0, 1000)],
+                                                           close=True)),
+                       ("overlapping_circles.dxf", lambda block: block.add_circle((500, 500), 500))]:
+        doc = new_drawing()
+        draw(doc.blocks.new("OUTLINE"))
+        doc.modelspace().add_blockref("OUTLINE", (-300, -300)).grid(size=(32767, 32767),
+                                                                     spacing=(0.001, 0.001))
+        doc.saveas(folder / name)
 
 
 def bound(folder):

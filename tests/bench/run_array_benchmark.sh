@@ -9,8 +9,9 @@
 #     place (each build gets BENCH_MEMORY_LIMIT kilobytes of address space, default 8 GB);
 #   - plots to PDF of the A3 sheet of drawings made to defeat the walk's narrowing: short lines in a
 #     tilted plane, a line and an XLINE beside the sheet, a tree of 10^8 hidden lines, 100 x 100
-#     copies of a tree of 10^5, copies of a square overlapping the sheet inside them; and a pick
-#     (LIST) inside those squares, where nothing is drawn;
+#     copies of a tree of 10^5, copies of a square of lines, of a square drawn as one closed
+#     polyline and of a circle overlapping the sheet inside them; and a pick (LIST) inside each,
+#     where nothing is drawn;
 #   - a plot to PDF of an A3 sheet whose every copy is visited and draws nothing, until the walk's
 #     bound;
 #   - plots of A3 sheets holding 3,000 x 3,000 copies, in one place, of a 512 x 512 picture and of a
@@ -54,7 +55,7 @@ one() {
   rm -f "$work/sheet.pdf"
   if timeout "$4" prlimit --as="$((memory * 1024))" /usr/bin/time -f '%e %M %U %S' -o "$work/time" \
     "$1/host/app/quorlin-host" --console --script "$2" "$work/$3" >"$work/out" 2>&1; then
-    if [ "$2" != "$work/pick.txt" ] && [ ! -s "$work/sheet.pdf" ]; then
+    if [[ "$2" != "$work"/pick*.txt ]] && [ ! -s "$work/sheet.pdf" ]; then
       echo failed
     else
       local page=whole
@@ -75,6 +76,10 @@ for case in "pick array:pick.txt:picks_array.dxf" "pick references:pick.txt:pick
   "plot hidden tree:plot.txt:hidden_tree.dxf" "plot hidden tree array:plot.txt:hidden_tree_array.dxf" \
   "plot overlapping squares:plot.txt:overlapping_squares.dxf" \
   "pick inside overlapping squares:pick_inside.txt:overlapping_squares.dxf" \
+  "plot overlapping polylines:plot.txt:overlapping_polylines.dxf" \
+  "pick inside overlapping polylines:pick_inside.txt:overlapping_polylines.dxf" \
+  "plot overlapping circles:plot.txt:overlapping_circles.dxf" \
+  "pick inside overlapping circles:pick_inside.txt:overlapping_circles.dxf" \
   "plot bound array:plot.txt:bound_array.dxf" \
   "plot image array:plot.txt:image_array.dxf" "plot image array, plain PDF:plain.txt:image_array.dxf" \
   "plot hatch array:plot.txt:hatch_array.dxf" "plot hatch array, plain PDF:plain.txt:hatch_array.dxf" \

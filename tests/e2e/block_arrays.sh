@@ -6,9 +6,9 @@
 # that it stopped with no sheet written, fails and leaves no file. Sheets made to defeat the walk's
 # narrowing plot at once, each as it should look: short lines in a tilted plane (the copies on the
 # sheet drawn), a line and an XLINE beside the sheet, a tree of 10^8 hidden lines and copies of a
-# square overlapping the sheet inside them (the frame alone); a pick inside those squares finds
-# nothing, and a pick on the first of copies 1e308 apart finds the array. Each run must end by
-# itself within its time limit.
+# square of lines, of a square drawn as one closed polyline and of a circle, each overlapping the
+# sheet inside them (the frame alone); a pick inside those copies finds nothing, and a pick on the
+# first of copies 1e308 apart finds the array. Each run must end by itself within its time limit.
 # Usage: block_arrays.sh HOST MODULE DRIVERS FIXTURES
 set -uo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4
@@ -68,7 +68,8 @@ print(sum(1 for b in pixels if b < 200))' "$1"
 }
 
 # The frame alone inks about 2,800 pixels at 50 dpi; the tilted sheet's copies cover most of it.
-for case in tilted_sheet:100000:1000000 xline_sheet:1000:6000 hidden_tree_sheet:1000:6000 squares_sheet:1000:6000; do
+for case in tilted_sheet:100000:1000000 xline_sheet:1000:6000 hidden_tree_sheet:1000:6000 squares_sheet:1000:6000 \
+  polyline_squares_sheet:1000:6000 circles_sheet:1000:6000; do
   IFS=: read -r name low high <<<"$case"
   status=$(run "$name" "$name.dxf" no $(plot "$out/$name/sheet.pdf"))
   [ "$status" = 0 ] || { cat "$out/$name/transcript.txt"; fail "$name: status $status"; }
@@ -79,9 +80,11 @@ for case in tilted_sheet:100000:1000000 xline_sheet:1000:6000 hidden_tree_sheet:
   ((inked >= low && inked <= high)) || fail "$name: $inked dark pixels, not $low to $high"
 done
 
-run squares_pick squares_sheet.dxf no LIST 200,150 '' >/dev/null
-grep -qF '找到 0 个' "$out/squares_pick/transcript.txt" ||
-  { cat "$out/squares_pick/transcript.txt"; fail "squares_pick: something was found inside the squares"; }
+for name in squares polyline_squares circles; do
+  run "${name}_pick" "${name}_sheet.dxf" no LIST 200,150 '' >/dev/null
+  grep -qF '找到 0 个' "$out/${name}_pick/transcript.txt" ||
+    { cat "$out/${name}_pick/transcript.txt"; fail "${name}_pick: something was found inside the copies"; }
+done
 run far_pick far_apart_sheet.dxf no LIST 100.5,100.5 '' >/dev/null
 grep -qF '找到 1 个' "$out/far_pick/transcript.txt" ||
   { cat "$out/far_pick/transcript.txt"; fail "far_pick: the first copy is not picked"; }

@@ -1,13 +1,18 @@
 // Picks and crossings of block arrays made to defeat the walk's narrowing, each answered in a few
 // visits: copies 1e308 apart (the first is picked where it stands), 32,767 x 32,767 short lines in
-// a tilted plane, a line beside an entity without extents, copies of a square overlapping a window
-// inside it where nothing is drawn, and a tree of 10^8 hidden lines.
+// a tilted plane, a line beside an entity without extents, copies of a square (of four lines, one
+// closed polyline, an old-style polyline or a reference to a block of its sides) or of a circle
+// overlapping a window inside it where nothing is drawn, and a tree of 10^8 hidden lines.
 #include "drawing_fixture.h"
 
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
+#include "host/db/entities/old_polyline.h"
+#include "host/db/entities/polyline.h"
 #include "host/db/entities/proxy_entity.h"
 #include "tests/host/db/dxf/round_trip_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,5 +120,73 @@ TEST_F(SelectionArrayWalkTest, ArraysMadeToDefeatNarrowingArePickedAndCrossedAtO
     EXPECT_EQ(Select("C", {-501, 499, 0}, {-498, 502, 0}), List{"<none>"});
     EXPECT_EQ(Picked("-499.5,500.5"), List{});
 }
+
+// A block 1000 across drawing only its outline, made by the test's Block(name, entities).
+struct Outline {
+    const char* name;
+    std::function<std::vector<AcDbEntity*>(
+        const std::function<AcDbObjectId(const wchar_t*, const std::vector<AcDbEntity*>&)>& block)>
+        entities;
+};
+
+void PrintTo(const Outline& outline, std::ostream* out) {
+    *out << outline.name;
+}
+
+class OutlineArrayWalkTest : public SelectionArrayWalkTest, public ::testing::WithParamInterface<Outline> {};
+
+// 32,767 x 32,767 copies a thousandth apart from (-3000, 100) of a square 1000 on a side, or of the
+// circle through its sides: a pick or a crossing inside them, where nothing is drawn, finds
+// nothing; one on their right side, beside the first row, finds the array. Each is answered at
+// once.
+TEST_P(OutlineArrayWalkTest, IsFoundOnItsLineAndNotInside) {
+    const auto block = [this](const wchar_t* name, const std::vector<AcDbEntity*>& entities) {
+        return Block(name, entities);
+    };
+    Add("outlines", Array(AcGePoint3d(-3000, 100, 0), Block(L"OUTLINE", GetParam().entities(block)), 0.001));
+    Look(-2500, 600, 400);
+    EXPECT_EQ(Select("C", {-2600, 500, 0}, {-2400, 700, 0}), List{"<none>"});
+    EXPECT_EQ(Picked("-2500,600"), List{});
+    Look(-2000, 600, 20);
+    EXPECT_EQ(Select("C", {-2001, 599, 0}, {-1999, 601, 0}), List{"outlines"});
+    EXPECT_EQ(Picked("-2000,600"), List{"outlines"});
+}
+
+AcGePoint3dArray SquareCorners() {
+    AcGePoint3dArray corners;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1000.0, 0.0}, {1000.0, 1000.0}, {0.0, 1000.0}})
+        corners.append(AcGePoint3d(x, y, 0));
+    return corners;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, OutlineArrayWalkTest,
+    ::testing::Values(Outline{"Polyline",
+                              [](const auto&) {
+                                  auto* square = new AcDbPolyline();
+                                  for (const AcGePoint3d& p : SquareCorners())
+                                      square->addVertexAt(square->numVerts(), AcGePoint2d(p.x, p.y));
+                                  square->setClosed(true);
+                                  return std::vector<AcDbEntity*>{square};
+                              }},
+                      Outline{"OldPolyline",
+                              [](const auto&) {
+                                  return std::vector<AcDbEntity*>{
+                                      new AcDb2dPolyline(AcDb::k2dSimplePoly, SquareCorners(), 0, true)};
+                              }},
+                      Outline{"NestedSides",
+                              [](const auto& block) {
+                                  const AcDbObjectId sides =
+                                      block(L"SIDES", {Segment(0, 0, 1000, 0), Segment(1000, 0, 1000, 1000),
+                                                       Segment(1000, 1000, 0, 1000), Segment(0, 1000, 0, 0)});
+                                  return std::vector<AcDbEntity*>{
+                                      new AcDbBlockReference(AcGePoint3d(0, 0, 0), sides)};
+                              }},
+                      Outline{"Circle",
+                              [](const auto&) {
+                                  return std::vector<AcDbEntity*>{
+                                      new AcDbCircle(AcGePoint3d(500, 500, 0), AcGeVector3d::kZAxis, 500)};
+                              }}),
+    [](const ::testing::TestParamInfo<Outline>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,13 +4,17 @@
 // whose block draws nothing on the page is passed over whatever its size; Esc ends the drawing of a
 // page; a page holds no more memory than its bound and says so, yet a page of lines as many as an
 // A3 sheet of three million at the full bound is drawn whole; the copies of a picture share its
-// pixels and a PDF holds them once; drawings made to defeat the walk's narrowing are drawn in a
-// few steps and as walking everything draws them; a walk that reaches its work bound says so.
+// pixels and a PDF holds them once; drawings made to defeat the walk's narrowing (copies of a square of lines, of a closed polyline, of an old-style polyline, of a
+// reference to a block of lines or of a circle overlapping the page inside them among them) are
+// drawn in a few steps and as walking everything draws them; a walk that reaches its work bound
+// says so.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/dictionary.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
+#include "host/db/entities/old_polyline.h"
 #include "host/db/entities/polyline.h"
 #include "host/db/entities/proxy_entity.h"
 #include "host/db/entities/raster_image.h"
@@ -469,6 +473,29 @@ std::vector<AcDbEntity*> SquareSides(double side) {
             Segment(0, side, 0, 0)};
 }
 
+AcGePoint3dArray SquareCorners(double side) {
+    AcGePoint3dArray corners;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {side, 0.0}, {side, side}, {0.0, side}})
+        corners.append(AcGePoint3d(x, y, 0));
+    return corners;
+}
+
+// The same square as one closed polyline, as an old-style polyline, and the circle through its
+// sides.
+AcDbPolyline* PolylineSquare(double side) {
+    auto* square = new AcDbPolyline();
+    for (const AcGePoint3d& p : SquareCorners(side))
+        square->addVertexAt(square->numVerts(), AcGePoint2d(p.x, p.y));
+    square->setClosed(true);
+    return square;
+}
+AcDb2dPolyline* OldPolylineSquare(double side) {
+    return new AcDb2dPolyline(AcDb::k2dSimplePoly, SquareCorners(side), 0, true);
+}
+AcDbCircle* RoundSquare(double side) {
+    return new AcDbCircle(AcGePoint3d(side / 2, side / 2, 0), AcGeVector3d::kZAxis, side / 2);
+}
+
 // A drawing made to defeat the walk's narrowing, a window of it (the page's 100 x 100 mm), how
 // many times at most the walk may ask whether to stop (every 256 steps) and whether it draws.
 struct Hostile {
@@ -489,10 +516,30 @@ void LineAndXline(AcDbDatabase& db) {
     plot_test::AppendToModel(db, HugeArray(db, L"XLINED", {Segment(0, 0, 0.4, 0.4), new AcDbProxyEntity()},
                                            AcGePoint3d(200, 200, 0), 1));
 }
-// Squares 1000 on a side a thousandth apart from (-300, -300): every copy covers the window.
+// Squares 1000 on a side a thousandth apart from (-300, -300): every copy covers the window. The
+// same square as one closed polyline, as an old-style polyline, as a reference to a block of its
+// sides, and the circle through its sides.
 void OverlappingSquares(AcDbDatabase& db) {
     plot_test::AppendToModel(db,
                              HugeArray(db, L"SQUARE", SquareSides(1000), AcGePoint3d(-300, -300, 0), 0.001));
+}
+void OverlappingPolylines(AcDbDatabase& db) {
+    plot_test::AppendToModel(
+        db, HugeArray(db, L"SQUARE", {PolylineSquare(1000)}, AcGePoint3d(-300, -300, 0), 0.001));
+}
+void OverlappingOldPolylines(AcDbDatabase& db) {
+    plot_test::AppendToModel(
+        db, HugeArray(db, L"SQUARE", {OldPolylineSquare(1000)}, AcGePoint3d(-300, -300, 0), 0.001));
+}
+void OverlappingNestedSides(AcDbDatabase& db) {
+    const AcDbObjectId sides = AddBlock(db, L"SIDES", SquareSides(1000));
+    plot_test::AppendToModel(db,
+                             HugeArray(db, L"SQUARE", {new AcDbBlockReference(AcGePoint3d(0, 0, 0), sides)},
+                                       AcGePoint3d(-300, -300, 0), 0.001));
+}
+void OverlappingCircles(AcDbDatabase& db) {
+    plot_test::AppendToModel(db,
+                             HugeArray(db, L"ROUND", {RoundSquare(1000)}, AcGePoint3d(-300, -300, 0), 0.001));
 }
 // A reference to ten references ten wide and eight deep over a line on a layer that is off.
 void HiddenTree(AcDbDatabase& db) {
@@ -529,14 +576,17 @@ TEST_P(HostileArrayPlotTest, IsDrawnInAFewStepsAndLeavesNothingOut) {
     EXPECT_EQ(!page.items.empty(), GetParam().draws);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawings, HostileArrayPlotTest,
-                         ::testing::Values(Hostile{"TiltedLines", TiltedLines, 200, true},
-                                           Hostile{"LineAndXline", LineAndXline, 2, false},
-                                           Hostile{"OverlappingSquares", OverlappingSquares, 200, false},
-                                           Hostile{"HiddenTree", HiddenTree, 2, false}),
-                         [](const ::testing::TestParamInfo<Hostile>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, HostileArrayPlotTest,
+    ::testing::Values(Hostile{"TiltedLines", TiltedLines, 200, true},
+                      Hostile{"LineAndXline", LineAndXline, 2, false},
+                      Hostile{"OverlappingSquares", OverlappingSquares, 200, false},
+                      Hostile{"OverlappingPolylines", OverlappingPolylines, 200, false},
+                      Hostile{"OverlappingOldPolylines", OverlappingOldPolylines, 200, false},
+                      Hostile{"OverlappingNestedSides", OverlappingNestedSides, 200, false},
+                      Hostile{"OverlappingCircles", OverlappingCircles, 200, false},
+                      Hostile{"HiddenTree", HiddenTree, 2, false}),
+    [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
 // Small versions of those drawings, plotted through windows that cut them: the narrowing changes
 // no pixel.
@@ -562,6 +612,21 @@ TEST_F(ArrayPlotTest, NarrowingTiltedAndOverlappingArraysChangesNoPixel) {
                                                 AddBlock(db, L"SQUARE", SquareSides(40)), 60, 60, 0.5, 0.5);
              EXPECT_EQ(array->setRotation(0.3), Acad::eOk);
              plot_test::AppendToModel(db, array);
+         },
+         {20, 30, 50, 60}},
+        {"polylines",
+         [](AcDbDatabase& db) {
+             auto* array = new AcDbMInsertBlock(
+                 AcGePoint3d(0, 0, 0), AddBlock(db, L"SQUARE", {PolylineSquare(40)}), 60, 60, 0.5, 0.5);
+             EXPECT_EQ(array->setRotation(0.3), Acad::eOk);
+             plot_test::AppendToModel(db, array);
+         },
+         {20, 30, 50, 60}},
+        {"circles",
+         [](AcDbDatabase& db) {
+             plot_test::AppendToModel(db, new AcDbMInsertBlock(AcGePoint3d(0, 0, 0),
+                                                               AddBlock(db, L"ROUND", {RoundSquare(40)}), 60,
+                                                               60, 0.5, 0.5));
          },
          {20, 30, 50, 60}},
         {"xlined",

@@ -1,16 +1,21 @@
-// The shared walk of what entities draw, seen through a client that keeps the lines it is handed
-// in world coordinates: a walk with a window hands over every line that a walk without one hands
-// over inside the window (its narrowing drops nothing), and drawings made to defeat the narrowing
-// (a flat block in a tilted plane, an entity without extents beside a line, copies overlapping a
-// window inside them, a tree of hidden lines, spacing near the largest double) are walked in a
-// few visits; a work bound ends a walk and says so; what a block shows is kept until its layers
-// or its entities change.
+// The shared walk of what entities draw, seen through a client that keeps the segments it is handed
+// in world coordinates (arcs as chords, as the view draws them): a walk with a window hands over
+// every segment that a walk without one hands over inside the window (its narrowing drops
+// nothing), and drawings made to defeat the narrowing (a flat block in a tilted plane, an entity
+// without extents beside a line, copies of a square of lines, of a closed polyline, of a circle or
+// of a reference to a rectangle overlapping a window inside them, a tree of hidden lines, spacing
+// near the largest double) are walked in a few visits; a work bound ends a walk and says so; what
+// a block shows is kept until its layers or its entities change.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/drawn_walk.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
 #include "host/db/entities/line.h"
+#include "host/db/entities/old_polyline.h"
+#include "host/db/entities/polyline.h"
 #include "host/db/entities/proxy_entity.h"
+#include "host/db/geometry_recorder.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 
@@ -20,8 +25,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -33,8 +40,59 @@ using dxf_test::AddBlock;
 using dxf_test::Append;
 using Segment = std::array<double, 6>;
 
-// Keeps the lines handed over, in world coordinates, and counts the entities asked about; a layer
-// shows when it is on and thawed, layer "0" standing for the reference's layer as the view has it.
+// Keeps what an entity draws as segments, placed by `toWorld`: its lines as they are, its circles
+// and arcs as chords, 64 a turn from their start, as the view draws them.
+class ChordRecorder : public host::GeometryRecorder {
+public:
+    ChordRecorder(std::vector<Segment>& segments, const AcGeMatrix3d& toWorld)
+        : mSegments(segments), mToWorld(toWorld) {}
+    ChordRecorder(const ChordRecorder&) = delete;
+
+    Adesk::Boolean polyline(Adesk::UInt32 count, const AcGePoint3d* points, const AcGeVector3d*,
+                            Adesk::LongPtr) override {
+        for (Adesk::UInt32 i = 1; i < count; ++i)
+            add(points[i - 1], points[i]);
+        return true;
+    }
+    Adesk::Boolean polygon(Adesk::UInt32 count, const AcGePoint3d* points) override {
+        polyline(count, points, nullptr, 0);
+        add(points[count - 1], points[0]);
+        return true;
+    }
+    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override {
+        return circularArc(center, radius, normal, normal.perpVector(), 2 * std::numbers::pi, kAcGiArcSimple);
+    }
+    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                               const AcGeVector3d& start, double sweep, AcGiArcType) override {
+        const int chords =
+            std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (2 * std::numbers::pi) * 64)));
+        AcGePoint3d last = center + start.normal() * radius;
+        for (int i = 1; i <= chords; ++i) {
+            AcGeVector3d v = start.normal() * radius;
+            v.rotateBy(sweep * i / chords, normal);
+            add(last, center + v);
+            last = center + v;
+        }
+        return true;
+    }
+    Adesk::Boolean text(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
+                        const ACHAR*) override {
+        return true;
+    }
+
+private:
+    void add(const AcGePoint3d& from, const AcGePoint3d& to) {
+        const AcGePoint3d a = mToWorld * from, b = mToWorld * to;
+        mSegments.push_back({a.x, a.y, a.z, b.x, b.y, b.z});
+    }
+
+    std::vector<Segment>& mSegments;
+    const AcGeMatrix3d& mToWorld;
+};
+
+// Keeps the segments of what it is handed, in world coordinates, and counts the entities asked
+// about; a layer shows when it is on and thawed, layer "0" standing for the reference's layer as
+// the view has it.
 class LineWalk : public host::DrawnWalk {
 public:
     // `cull` clear: the window only picks the lines kept in it, the walk has none.
@@ -46,10 +104,9 @@ public:
     void walkModel() { WalkBlock(mDb.modelSpaceId()); }
 
     std::vector<Segment> lines;
-    int others = 0;
     std::uint64_t asks = 0;
 
-    // The lines that meet the window (x and y), in order.
+    // The segments that meet the window (x and y), in order.
     std::vector<Segment> linesInWindow() const {
         std::vector<Segment> inside;
         for (const Segment& s : lines)
@@ -78,14 +135,8 @@ protected:
     }
 
     void Draw(AcDbEntity& entity) override {
-        const auto* line = AcDbLine::cast(&entity);
-        if (line == nullptr) {
-            ++others;
-            return;
-        }
-        const AcGePoint3d a = mLevels.back().toWorld * line->startPoint();
-        const AcGePoint3d b = mLevels.back().toWorld * line->endPoint();
-        lines.push_back({a.x, a.y, a.z, b.x, b.y, b.z});
+        ChordRecorder recorder(lines, mLevels.back().toWorld);
+        entity.worldDraw(&recorder);
     }
 
     void EnterReference(const AcDbBlockReference& reference) override {
@@ -185,6 +236,55 @@ AcDbObjectId Square(AcDbDatabase& db, const wchar_t* name, double side) {
     return block;
 }
 
+// A block of the same square as one closed polyline (its corners, when `rounding` is given, cut
+// back by that part of half a side and rounded by quarter arcs), as an old-style polyline, as a
+// reference to a block of four lines standing at (side, side) in its own coordinates; a block of a
+// circle through the square's sides.
+AcDbObjectId PolylineSquare(AcDbDatabase& db, const wchar_t* name, double side, double rounding = 0) {
+    const AcDbObjectId block = AddBlock(db, name);
+    auto* square = new AcDbPolyline();
+    const double cut = rounding * side / 2;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {side, 0.0}, {side, side}, {0.0, side}}) {
+        if (cut == 0) {
+            square->addVertexAt(square->numVerts(), AcGePoint2d(x, y));
+            continue;
+        }
+        // Each corner cut back along both sides and rounded by a quarter arc.
+        const double dx = x == 0 ? cut : -cut, dy = y == 0 ? cut : -cut;
+        const bool xFirst = (x == 0) != (y == 0);
+        const AcGePoint2d in = xFirst ? AcGePoint2d(x + dx, y) : AcGePoint2d(x, y + dy);
+        const AcGePoint2d out = xFirst ? AcGePoint2d(x, y + dy) : AcGePoint2d(x + dx, y);
+        square->addVertexAt(square->numVerts(), in, std::tan(std::numbers::pi / 8));
+        square->addVertexAt(square->numVerts(), out);
+    }
+    square->setClosed(true);
+    Append(block, square);
+    return block;
+}
+AcDbObjectId OldPolylineSquare(AcDbDatabase& db, const wchar_t* name, double side) {
+    const AcDbObjectId block = AddBlock(db, name);
+    AcGePoint3dArray corners;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {side, 0.0}, {side, side}, {0.0, side}})
+        corners.append(AcGePoint3d(x, y, 0));
+    Append(block, new AcDb2dPolyline(AcDb::k2dSimplePoly, corners, 0, true));
+    return block;
+}
+AcDbObjectId NestedSquare(AcDbDatabase& db, const wchar_t* name, double side) {
+    const AcDbObjectId block = AddBlock(db, name);
+    const AcDbObjectId inner = AddBlock(db, (std::wstring(name) + L"_SIDES").c_str());
+    Append(inner, Line(side, side, 2 * side, side));
+    Append(inner, Line(2 * side, side, 2 * side, 2 * side));
+    Append(inner, Line(2 * side, 2 * side, side, 2 * side));
+    Append(inner, Line(side, 2 * side, side, side));
+    Append(block, new AcDbBlockReference(AcGePoint3d(-side, -side, 0), inner));
+    return block;
+}
+AcDbObjectId RoundSquare(AcDbDatabase& db, const wchar_t* name, double side) {
+    const AcDbObjectId block = AddBlock(db, name);
+    Append(block, new AcDbCircle(AcGePoint3d(side / 2, side / 2, 0), AcGeVector3d::kZAxis, side / 2));
+    return block;
+}
+
 AcDbMInsertBlock* Array(const AcGePoint3d& at, AcDbObjectId block, int columns, int rows, double spacing,
                         const AcGeVector3d& normal = AcGeVector3d::kZAxis, double rotation = 0) {
     auto* array = new AcDbMInsertBlock(at, block, static_cast<Adesk::UInt16>(columns),
@@ -241,39 +341,80 @@ TEST_P(NarrowedWalkTest, DropsNothingThatReachesTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drawings, NarrowedWalkTest,
-    ::testing::Values(Drawing{"FlatBlockInATiltedArray",
-                              [](AcDbDatabase& db) {
-                                  AddToModel(db, Array({1, 2, 3}, FlatLines(db), 60, 50, 0.5, kTilted));
-                              },
-                              Box(-14, -8, -8, -2)},
-                      Drawing{"FlatBlockInATiltedTurnedReference",
-                              [](AcDbDatabase& db) {
-                                  const AcDbObjectId holder = AddBlock(db, L"HOLDER");
-                                  Append(holder, Array({0, 0, 2}, FlatLines(db), 40, 40, 0.5));
-                                  AddToModel(db, Array({1, 2, 3}, holder, 1, 1, 0, kTilted, 0.7));
-                              },
-                              Box(-6, 3, 0, 9)},
-                      Drawing{"LineBesideAnEntityWithoutExtents",
-                              [](AcDbDatabase& db) {
-                                  AddToModel(db, Array({0, 0, 0}, LineAndUnbounded(db), 80, 80, 1));
-                              },
-                              Box(20.2, 30.1, 25.3, 33.2)},
-                      Drawing{"CopiesOverlappingAWindowInsideThem",
-                              [](AcDbDatabase& db) {
-                                  AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 10), 60, 60, 0.01));
-                              },
-                              Box(3, 3, 7, 7), false},
-                      Drawing{"CopiesOverlappingAWindowOnTheirSide",
-                              [](AcDbDatabase& db) {
-                                  AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 10), 60, 60, 0.01));
-                              },
-                              Box(9.9, 3, 10.2, 3.5)},
-                      Drawing{"TurnedCopiesOverlappingAWindow",
-                              [](AcDbDatabase& db) {
-                                  AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 10), 60, 60, 0.03,
-                                                       AcGeVector3d::kZAxis, 0.4));
-                              },
-                              Box(-2, 5, 1, 9)}),
+    ::testing::Values(
+        Drawing{"FlatBlockInATiltedArray",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({1, 2, 3}, FlatLines(db), 60, 50, 0.5, kTilted));
+                },
+                Box(-14, -8, -8, -2)},
+        Drawing{"FlatBlockInATiltedTurnedReference",
+                [](AcDbDatabase& db) {
+                    const AcDbObjectId holder = AddBlock(db, L"HOLDER");
+                    Append(holder, Array({0, 0, 2}, FlatLines(db), 40, 40, 0.5));
+                    AddToModel(db, Array({1, 2, 3}, holder, 1, 1, 0, kTilted, 0.7));
+                },
+                Box(-6, 3, 0, 9)},
+        Drawing{"LineBesideAnEntityWithoutExtents",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, LineAndUnbounded(db), 80, 80, 1));
+                },
+                Box(20.2, 30.1, 25.3, 33.2)},
+        Drawing{"CopiesOverlappingAWindowInsideThem",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 10), 60, 60, 0.01));
+                },
+                Box(3, 3, 7, 7), false},
+        Drawing{"CopiesOverlappingAWindowOnTheirSide",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 10), 60, 60, 0.01));
+                },
+                Box(9.9, 3, 10.2, 3.5)},
+        Drawing{"TurnedCopiesOverlappingAWindow",
+                [](AcDbDatabase& db) {
+                    AddToModel(
+                        db, Array({0, 0, 0}, Square(db, L"SQ", 10), 60, 60, 0.03, AcGeVector3d::kZAxis, 0.4));
+                },
+                Box(-2, 5, 1, 9)},
+        Drawing{"PolylinesOverlappingAWindowInsideThem",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, PolylineSquare(db, L"PL", 10), 60, 60, 0.01));
+                },
+                Box(3, 3, 7, 7), false},
+        Drawing{"PolylinesOverlappingAWindowOnTheirSide",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, PolylineSquare(db, L"PL", 10), 60, 60, 0.01));
+                },
+                Box(9.9, 3, 10.2, 3.5)},
+        // Drawn in 76 segments, more than a row has copies: the polyline's box narrows the row.
+        Drawing{"TurnedRoundedPolylinesOverlappingAWindowAtTheirCorner",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, PolylineSquare(db, L"PL", 10, 0.2), 40, 40, 0.03,
+                                         AcGeVector3d::kZAxis, 0.3));
+                },
+                Box(7.4, 12.2, 7.8, 12.5)},
+        Drawing{"OldPolylinesOverlappingAWindowOnTheirSide",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, OldPolylineSquare(db, L"OLD", 10), 60, 60, 0.01));
+                },
+                Box(3, 9.9, 3.5, 10.2)},
+        Drawing{"NestedSquaresOverlappingAWindowOnTheirSide",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, NestedSquare(db, L"NEST", 10), 60, 60, 0.01,
+                                         AcGeVector3d::kZAxis, 0.2));
+                },
+                Box(-0.45, 3.2, -0.44, 3.25)},
+        Drawing{"CirclesOverlappingAWindowInsideThem",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, RoundSquare(db, L"O", 10), 60, 60, 0.01));
+                },
+                Box(3.5, 3.5, 6.5, 6.5), false},
+        // The view's chord from the circle's rightmost point (10, 5) passes through
+        // the window; the circle itself does not reach it.
+        Drawing{"CirclesWhoseChordsAloneCrossAWindow",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, RoundSquare(db, L"O", 10), 60, 60, 0.01));
+                },
+                Box(9.985, 5.24, 9.99, 5.25)}),
     [](const ::testing::TestParamInfo<Drawing>& info) { return std::string(info.param.name); });
 
 // Full-size drawings made to defeat the narrowing, and how many visits (entities, copies and
@@ -333,6 +474,41 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"OverlappingCopiesOfASquareAtTheirCorner",
                 [](AcDbDatabase& db) {
                     AddToModel(db, Array({0, 0, 0}, Square(db, L"SQ", 1000), 32767, 32767, 0.001));
+                },
+                Box(-0.0005, -0.0005, 0.0025, 0.0025), 100, 18},
+        // The same square as one closed polyline, an old-style polyline and a reference to a block
+        // of its sides, and a circle through its sides: each copy's box covers the window, what it
+        // draws does not reach it.
+        Hostile{"OverlappingCopiesOfAPolylineSquare",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, PolylineSquare(db, L"PL", 1000), 32767, 32767, 0.001));
+                },
+                Box(400, 400, 600, 600), 32767 + 10, 0},
+        Hostile{
+            "OverlappingCopiesOfARoundedPolylineSquare",
+            [](AcDbDatabase& db) {
+                AddToModel(db, Array({0, 0, 0}, PolylineSquare(db, L"PL", 1000, 0.2), 32767, 32767, 0.001));
+            },
+            Box(400, 400, 600, 600), 32767 + 10, 0},
+        Hostile{
+            "OverlappingCopiesOfAnOldPolylineSquare",
+            [](AcDbDatabase& db) {
+                AddToModel(db, Array({0, 0, 0}, OldPolylineSquare(db, L"OLD", 1000), 32767, 32767, 0.001));
+            },
+            Box(400, 400, 600, 600), 32767 + 10, 0},
+        Hostile{"OverlappingCopiesOfANestedSquare",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, NestedSquare(db, L"NEST", 1000), 32767, 32767, 0.001));
+                },
+                Box(400, 400, 600, 600), 32767 + 10, 0},
+        Hostile{"OverlappingCopiesOfACircle",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, RoundSquare(db, L"O", 1000), 32767, 32767, 0.001));
+                },
+                Box(400, 400, 600, 600), 32767 + 10, 0},
+        Hostile{"OverlappingCopiesOfAPolylineSquareAtTheirCorner",
+                [](AcDbDatabase& db) {
+                    AddToModel(db, Array({0, 0, 0}, PolylineSquare(db, L"PL", 1000), 32767, 32767, 0.001));
                 },
                 Box(-0.0005, -0.0005, 0.0025, 0.0025), 100, 18}),
     [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
