@@ -3,6 +3,7 @@
 #include "host/base/code_page.h"
 #include "host/db/dxf/field_filers.h"
 #include "host/db/dxf/group_codes.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/proxy_graphics.h"
 #include "host/db/dxf/read_context.h"
@@ -93,7 +94,8 @@ AcDbEntity* MakeProxy(ReadContext& ctx, const Record& record, const std::wstring
 
 AcDbEntity* MakeCustomOrProxy(ReadContext& ctx, const Record& record) {
     const std::wstring dxfName = ctx.wide(record.type);
-    if (dxfName.empty()) {
+    // A type name that no name can hold (empty, or with a NUL character) cannot be written back.
+    if (dxfName.empty() || dxfName.find(L'\0') != std::wstring::npos) {
         ++ctx.skippedEntities;
         return nullptr;
     }
@@ -140,49 +142,66 @@ int RegisterProxyClass(WriteContext& ctx, const AcDbProxyEntity& proxy, const st
     return kFirstClassNumber + static_cast<int>(at - ctx.proxyClassOrder.begin());
 }
 
+// The groups of the record the common part of an entity's writer does not write: in the form with
+// a subclass marker of its own, every group from that marker on; in a form without one (an
+// R12 record, or one with "100 AcDbEntity" alone), every group but the handle, the owner, the 102
+// groups, the groups every entity has and those of its AcDbEntity subclass (all written from the
+// entity and the groups it keeps as read). The records that followed it (attributes, vertices)
+// come last, as read.
+DxfTagList ProxyOwnGroups(const DxfTagList& tags) {
+    const auto subRecords =
+        std::find_if(tags.begin(), tags.end(), [](const DxfTag& t) { return t.code == 0; });
+    const auto subclass = std::find_if(
+        tags.begin(), subRecords, [](const DxfTag& t) { return t.code == 100 && t.value != "AcDbEntity"; });
+    if (subclass != subRecords)
+        return DxfTagList(subclass, tags.end());
+    DxfTagList own;
+    bool handle = false, owner = false, inGroup = false, inEntity = false;
+    for (auto t = tags.begin(); t != subRecords; ++t) {
+        if (t->code == 1001 || (t->code == 101 && t->value == "Embedded Object")) {
+            own.insert(own.end(), t, subRecords);
+            break;
+        }
+        if (inGroup || (t->code == 102 && t->value.starts_with('{'))) {
+            inGroup = !(t->code == 102 && t->value == "}");
+            continue;
+        }
+        if (t->code == 100)
+            inEntity = true;
+        const bool written = inEntity || IsCommonEntityCode(t->code) || (t->code == 5 && !handle) ||
+                             (t->code == 330 && !owner);
+        handle = handle || t->code == 5;
+        owner = owner || t->code == 330;
+        if (!written)
+            own.push_back(*t);
+    }
+    own.insert(own.end(), subRecords, tags.end());
+    return own;
+}
+
 } // namespace
 
-// The groups of the record after the ones every entity has (which are written from the entity's
-// current state); for a record without subclass markers, every group but those. An ACAD_PROXY_ENTITY
-// record names its class by the number written now.
+// The groups every entity has are written from the entity's current state, the others as read, in
+// the form read: a record read without subclass markers is written without them.
 void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ownerId, bool paper,
                 WriteCommonFn writeCommon) {
     const DxfTagList& tags = proxy.rawTags();
     const std::string dxfName = Utf8(proxy.originalDxfName());
     const int classNumber = RegisterProxyClass(ctx, proxy, dxfName);
+    const auto subRecords =
+        std::find_if(tags.begin(), tags.end(), [](const DxfTag& t) { return t.code == 0; });
+    ctx.withoutEntityMarker =
+        std::none_of(tags.begin(), subRecords, [](const DxfTag& t) { return t.code == 100; });
     writeCommon(ctx, proxy, proxy.isProxyRecord() ? kProxyRecord : dxfName.c_str(), ownerId, paper);
-    std::size_t start = 0;
-    while (start < tags.size() && !(tags[start].code == 100 && tags[start].value != "AcDbEntity"))
-        ++start;
-    DxfTagList kept;
-    for (std::size_t i = 0; i < start && start == tags.size(); ++i) {
-        switch (tags[i].code) {
-        case 5:
-        case 6:
-        case 8:
-        case 48:
-        case 60:
-        case 62:
-        case 67:
-        case 100:
-        case 102:
-        case 330:
-        case 360:
-        case 370:
-        case 420:
-            break;
-        default:
-            kept.push_back(tags[i]);
-        }
-    }
-    kept.insert(kept.end(), tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
+    ctx.withoutEntityMarker = false;
+    DxfTagList own = ProxyOwnGroups(tags);
     if (proxy.isProxyRecord() && classNumber != 0) {
         const auto number =
-            std::find_if(kept.begin(), kept.end(), [](const DxfTag& t) { return t.code == 91; });
-        if (number != kept.end())
+            std::find_if(own.begin(), own.end(), [](const DxfTag& t) { return t.code == 91; });
+        if (number != own.end())
             number->value = std::to_string(classNumber);
     }
-    ctx.raw(kept);
+    ctx.raw(own);
 }
 
 void WriteCustomOrProxy(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper,

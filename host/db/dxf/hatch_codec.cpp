@@ -23,11 +23,11 @@ constexpr int kPolylinePath = 2;
 // Walks the groups of the AcDbHatch subclass in order.
 class Cursor {
 public:
+    // From after "100 AcDbHatch"; a record without it (as R12 writers give it) is all data.
     Cursor(ReadContext& ctx, const Record& r) : ctx_(ctx), tags_(r.tags) {
         while (at_ < tags_.size() && !(tags_[at_].code == 100 && tags_[at_].value == "AcDbHatch"))
             ++at_;
-        if (at_ < tags_.size())
-            ++at_;
+        at_ = at_ < tags_.size() ? at_ + 1 : 0;
     }
     bool more() const { return at_ < tags_.size(); }
     std::size_t at() const { return at_; }

@@ -21,15 +21,22 @@ bool ReadContext::fail(int line, const std::string& message) {
 }
 
 void ReadContext::noteValue(const Record& record, std::string_view kind, std::string_view what) {
+    noteAt(notePlace(record), kind, what);
+}
+
+std::string ReadContext::notePlace(const Record& record) const {
+    std::uint64_t handle = 0;
+    return ParseHex(record.value(5), handle) ? "句柄 " + FormatHex(handle)
+                                             : "第 " + std::to_string(record.line) + " 行";
+}
+
+void ReadContext::noteAt(const std::string& place, std::string_view kind, std::string_view what) {
     if (listedValueNotes == kMaxValueNotes) {
         ++unlistedValueNotes;
         return;
     }
     ++listedValueNotes;
-    std::uint64_t handle = 0;
-    const std::string name = ParseHex(record.value(5), handle) ? "句柄 " + FormatHex(handle)
-                                                               : "第 " + std::to_string(record.line) + " 行";
-    warnings.push_back(std::string(kind) + "（" + name + "）" + std::string(what));
+    warnings.push_back(std::string(kind) + "（" + place + "）" + std::string(what));
 }
 
 std::wstring ReadContext::wide(std::string_view raw) const {
@@ -182,7 +189,8 @@ AcDbObjectId ReadContext::ensureTextStyle(std::string_view rawName) {
 
 bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id) {
     std::uint64_t value = 0;
-    const std::string_view handleText = record.value(record.type == "DIMSTYLE" ? 105 : 5);
+    // A dimension style gives its handle as 105 (5 in some files).
+    const std::string_view handleText = record.value(record.type == "DIMSTYLE" && record.has(105) ? 105 : 5);
     AcDbHandle handle;
     if (ParseHex(handleText, value))
         handle = AcDbHandle(value);
@@ -246,18 +254,21 @@ void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, std
     FileSeqendGroups(db)[owner.handle().value()] = std::move(kept);
 }
 
-void ReadContext::readXData(const Record& record, AcDbObject& object) const {
+bool ReadContext::readXData(const Record& record, AcDbObject& object) {
     DxfTagList groups;
     bool inXData = false;
     for (const Tag& tag : record.tags) {
         inXData = inXData || tag.code == 1001;
         if (!inXData || tag.code < 1000)
             continue;
+        if (double value = 0.0; KindOfCode(tag.code) == ValueKind::Double && !real(tag, value))
+            return false;
         groups.push_back({tag.code, tag.code == 1004 || KindOfCode(tag.code) != ValueKind::String
                                         ? std::string(tag.value)
                                         : utf8(tag.value)});
     }
     object.setXDataGroups(std::move(groups));
+    return true;
 }
 
 AcDbObjectId ReadContext::ownerOf(const Record& record) {

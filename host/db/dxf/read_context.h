@@ -119,7 +119,7 @@ struct ReadContext {
     // style table.
     AcDbObjectId ensureTextStyle(std::string_view rawName);
     // Adds `object` (owned from then on, deleted on failure) under the handle of `record` (code 5,
-    // or 105 for a dimension style); a missing or already used handle gets a new one.
+    // or 105 for a dimension style that gives one); a missing or already used handle gets a new one.
     bool add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id);
 
     // Notes a value of an entity's record that is out of range and what became of it, naming the
@@ -127,6 +127,10 @@ struct ReadContext {
     // "圆（句柄 2F）的半径为 0：…". The first kMaxValueNotes are listed, the others counted.
     void noteValue(const Record& record, std::string_view kind, std::string_view what);
     static constexpr int kMaxValueNotes = 20;
+    // The same, for a note made once the record is gone: the record's name in a note ("句柄 2F" or
+    // "第 12 行"), and the note given it.
+    std::string notePlace(const Record& record) const;
+    void noteAt(const std::string& place, std::string_view kind, std::string_view what);
 
     // Every group of the record, string values as UTF-8: for objects kept as raw groups.
     DxfTagList rawTags(const Record& record) const;
@@ -140,8 +144,9 @@ struct ReadContext {
     // Keeps the groups of a SEQEND record for the object of `owner` (FileSeqendGroups) when it holds
     // more than its owner and the owner's layer as written (`ownerLayer`).
     void keepSeqendGroups(const Record& record, AcDbObjectId owner, std::string_view ownerLayer);
-    // The extended data of the record (from its first 1001 group on) given to `object`.
-    void readXData(const Record& record, AcDbObject& object) const;
+    // The extended data of the record (from its first 1001 group on) given to `object`; false when
+    // one of its reals is not a number (the error names it).
+    bool readXData(const Record& record, AcDbObject& object);
     // The owner (330) written before the first subclass marker, outside any 102 group.
     AcDbObjectId ownerOf(const Record& record);
 };
