@@ -18,6 +18,11 @@ corpus/frame_analysis/
   frame_r12_comments.dxf an R12 frame file with comments, the frame an old-style polyline
 
     /usr/bin/python3 tests/fuzz/make_writer_seeds.py
+
+Beside them in corpus/dxf, inputs the DXF target grew that showed a save of a save differing from the
+save (kept as found, not written here): entity_type_with_nul.dxf (a record whose type holds NUL
+characters), dimstyle_among_entities.dxf (a DIMSTYLE record among the entities, its handle in 105),
+polyline_with_attribute.dxf (a POLYLINE naming no layer, an ATTRIB and a SEQEND on layer "0" after it).
 """
 from pathlib import Path
 
