@@ -195,6 +195,13 @@ void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ow
     writeCommon(ctx, proxy, proxy.isProxyRecord() ? kProxyRecord : dxfName.c_str(), ownerId, paper);
     ctx.withoutEntityMarker = false;
     DxfTagList own = ProxyOwnGroups(tags);
+    // A DIMSTYLE record gives its handle as 105, which the reader takes first: written as 5 here.
+    if (dxfName == "DIMSTYLE") {
+        const auto handle = std::find_if(own.begin(), own.end(),
+                                         [](const DxfTag& t) { return t.code == 105 || t.code == 0; });
+        if (handle != own.end() && handle->code == 105)
+            own.erase(handle);
+    }
     if (proxy.isProxyRecord() && classNumber != 0) {
         const auto number =
             std::find_if(own.begin(), own.end(), [](const DxfTag& t) { return t.code == 91; });
