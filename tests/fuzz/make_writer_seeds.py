@@ -23,7 +23,8 @@ Beside them in corpus/dxf, inputs the DXF target grew that showed a save of a sa
 save (kept as found, not written here): entity_type_with_nul.dxf (a record whose type holds NUL
 characters), dimstyle_among_entities.dxf (a DIMSTYLE record among the entities, its handle in 105),
 polyline_with_attribute.dxf (a POLYLINE naming no layer, an ATTRIB and a SEQEND on layer "0" after it),
-dimstyle_entity_handle_taken.dxf (a DIMSTYLE record among the entities whose 105 a LINE has).
+dimstyle_entity_handle_taken.dxf (a DIMSTYLE record among the entities whose 105 a LINE has),
+endblk_among_entities.dxf (an ENDBLK record among the entities, its owner a block).
 """
 from pathlib import Path
 

@@ -550,8 +550,25 @@ bool AddAttributes(ReadContext& ctx, const SubRecords& following, AcDbBlockRefer
 
 // Reads the record and what belongs to it (attributes and SEQEND of an INSERT, vertices of a
 // POLYLINE), then appends it to the block. A proxy keeps the records that follow it as its own.
+// Records that are no entity where an entity is read: those that belong after another (taken with it
+// when they follow it), and those of the file's structure, which written as entities would end a
+// block or a section where the file has none. Left out, with a note.
+bool NoteNoEntity(ReadContext& ctx, const Record& r) {
+    const std::string_view type = r.type;
+    if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND")
+        ctx.noteValue(r, type, "不跟在其所属的对象之后：未读入");
+    else if (type == "BLOCK" || type == "ENDBLK" || type == "SECTION" || type == "ENDSEC" ||
+             type == "TABLE" || type == "ENDTAB" || type == "EOF" || type == "CLASS")
+        ctx.noteValue(r, type, "是文件结构的记录，不能作为对象：未读入");
+    else
+        return false;
+    return true;
+}
+
 bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcDbObjectId blockId,
                 BlockAppender& appender, SubRecords& following) {
+    if (NoteNoEntity(ctx, read))
+        return true;
     if (!following.read(ctx, records))
         return false;
     Record stripped;

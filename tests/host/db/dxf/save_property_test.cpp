@@ -166,25 +166,34 @@ std::vector<std::string> HandlesLost(const std::string& drawing, const std::stri
     return lost;
 }
 
-// The handles the read notes name of entities whose values were mended (not kept as read), joined
-// by commas.
-std::string MendedHandles(const std::string& notes) {
-    std::string handles;
+// The handles the read notes name, of the notes that `wanted` accepts.
+std::vector<std::string> NotedHandles(const std::string& notes, bool (*wanted)(const std::string& note)) {
+    std::vector<std::string> handles;
     for (std::size_t start = 0; start < notes.size();) {
         const std::size_t end = std::min(notes.find('\n', start), notes.size());
         const std::string note = notes.substr(start, end - start);
         start = end + 1;
         const std::size_t at = note.find("句柄 ");
-        if (at == std::string::npos || note.find("按原样保留") != std::string::npos)
+        if (at == std::string::npos || !wanted(note))
             continue;
         const std::size_t from = at + std::string("句柄 ").size();
-        handles += (handles.empty() ? "" : ",") + note.substr(from, note.find("）", from) - from);
+        handles.push_back(note.substr(from, note.find("）", from) - from));
     }
     return handles;
 }
 
+// Notes of records left out, and of entities whose values were mended (not kept as read).
+bool LeftOut(const std::string& note) {
+    return note.find("未读入") != std::string::npos;
+}
+bool Mended(const std::string& note) {
+    return !LeftOut(note) && note.find("按原样保留") == std::string::npos;
+}
+
 class SaveProperty : public testing::TestWithParam<std::string> {};
 
+// The save of the save is the same file, and every handle the drawing gives one record (but a record
+// the read says it left out) is the handle of a record of its type in the save.
 TEST_P(SaveProperty, ASaveOfTheSaveIsTheSameFileAndKeepsEveryHandle) {
     const std::string drawing = FileText(kSource / GetParam());
     const Saves saves = SaveTwice(drawing);
@@ -195,7 +204,12 @@ TEST_P(SaveProperty, ASaveOfTheSaveIsTheSameFileAndKeepsEveryHandle) {
     }
     ASSERT_TRUE(saves.error.empty()) << saves.error;
     EXPECT_TRUE(saves.once == saves.twice) << FirstDifference(saves.once, saves.twice);
-    const std::vector<std::string> lost = HandlesLost(drawing, saves.once);
+    std::vector<std::string> lost = HandlesLost(drawing, saves.once);
+    // A record the read says it left out keeps no handle.
+    for (const std::string& handle : NotedHandles(saves.notes, LeftOut))
+        std::erase_if(lost, [&](const std::string& record) {
+            return record.find(" " + handle + " (") != std::string::npos;
+        });
     EXPECT_TRUE(lost.empty()) << lost.size() << " handles lost, the first: " << lost.front()
                               << (lost.size() > 1 ? "; " + lost[1] : "")
                               << (lost.size() > 2 ? "; " + lost[2] : "");
@@ -232,7 +246,10 @@ TEST(SaveProperty, EzdxfFindsTheRecordsOfEachDrawingInItsSave) {
         if (const fs::path marked = fs::path(reference).replace_extension(".with_markers.dxf");
             fs::exists(marked))
             reference = marked;
-        list << reference.string() << '\t' << save << '\t' << MendedHandles(saves.notes) << '\n';
+        std::string mended;
+        for (const std::string& handle : NotedHandles(saves.notes, Mended))
+            mended += (mended.empty() ? "" : ",") + handle;
+        list << reference.string() << '\t' << save << '\t' << mended << '\n';
     }
     list.close();
     const std::string report = folder.file("report.txt");
