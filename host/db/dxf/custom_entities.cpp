@@ -44,10 +44,11 @@ const std::pair<const std::string, ClassInfo>* NumberedClass(const ReadContext& 
     std::int64_t number = 0;
     if (!ParseInt(record.value(91), number))
         return nullptr;
-    for (const auto& entry : ctx.classes)
-        if (entry.second.number == number)
-            return &entry;
-    return nullptr;
+    const auto name = ctx.classNumbers.find(number);
+    if (name == ctx.classNumbers.end())
+        return nullptr;
+    const auto entry = ctx.classes.find(name->second);
+    return entry != ctx.classes.end() ? &*entry : nullptr;
 }
 
 // Hands the texts and curves of the proxy graphics to the proxy; a damaged stream keeps what comes
@@ -276,9 +277,10 @@ bool ReadClasses(ReadContext& ctx, RecordReader& records) {
         if (r.type != "CLASS")
             continue;
         ClassInfo info;
-        info.number = number++;
+        const int place = number++;
         if (r.value(1).empty())
             continue;
+        ctx.classNumbers[place] = std::string(r.value(1));
         info.className = ctx.wide(r.value(2));
         info.appName = ctx.wide(r.value(3));
         if (const std::string_view flags = r.value(90); !flags.empty()) {
@@ -288,7 +290,7 @@ bool ReadClasses(ReadContext& ctx, RecordReader& records) {
         }
         if (info.className.empty())
             info.className = ctx.wide(r.value(1));
-        ctx.classes[std::string(r.value(1))] = std::move(info);
+        ctx.classes.try_emplace(std::string(r.value(1)), std::move(info));
     }
     if (!records.failed())
         ctx.fail(r.line, "CLASSES 段没有结束标记 ENDSEC，文件已损坏");

@@ -223,7 +223,7 @@ Acad::ErrorStatus ReadDxfFromMemory(AcDbDatabase& db, std::string_view text) {
     const RecordReader::OpenGroupNote note = [&ctx](const Record& r, std::string_view group, int line) {
         ctx.noteValue(r, r.type.substr(0, 40),
                       "的 102 组“" + std::string(group.substr(0, 40)) + "”没有结束：已在第 " +
-                          std::to_string(line) + " 行前结束");
+                          std::to_string(line) + " 行补上“}”");
     };
     RecordReader records(tags, note);
     SectionReader sections(ctx, text, note);

@@ -8,6 +8,7 @@
 #include "host/db/dxf/text_codec.h"
 #include "host/db/dxf_tag.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,7 +25,6 @@ struct ClassInfo {
     std::wstring className;
     std::wstring appName;
     int proxyFlags = 0;
-    int number = 0; // 500 + its place in the section: ACAD_PROXY_ENTITY records name it by that
 };
 
 // A coordinate system named by header variables ($UCSORG, $UCSXDIR, $UCSYDIR).
@@ -54,7 +54,10 @@ struct ReadContext {
     // Values out of range listed among the warnings, and noted beyond those (see noteValue).
     int listedValueNotes = 0;
     int unlistedValueNotes = 0;
-    std::map<std::string, ClassInfo> classes; // by DXF name
+    std::map<std::string, ClassInfo> classes; // by DXF name, as its first CLASS record gives it
+    // The DXF name of each CLASS record by its number (500 + its place in the section), which
+    // ACAD_PROXY_ENTITY records name it by; a name given twice has both numbers.
+    std::map<std::int64_t, std::string> classNumbers;
     // Set by an entity reader whose record the entity cannot hold: the record becomes a proxy.
     bool keepAsProxy = false;
     int skippedEntities = 0;

@@ -54,7 +54,13 @@ void RecordReader::closeOpenGroups(Record& record) {
     for (std::size_t i = 0; i <= tags.size(); ++i) {
         const bool end = i == tags.size();
         const bool opens = !end && tags[i].code == 102 && tags[i].value.starts_with('{');
-        if (!end && tags[i].code == 102 && tags[i].value == "}") {
+        if (!end && tags[i].code == 102 && !opens) {
+            // Any other 102 group ends an open group, as the writers of kept groups take it.
+            if (open != kNone && tags[i].value != "}") {
+                tags[i].value = "}";
+                if (openGroupNote_)
+                    openGroupNote_(record, tags[open].value, tags[i].line);
+            }
             open = kNone;
             continue;
         }

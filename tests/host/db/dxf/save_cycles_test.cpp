@@ -146,7 +146,7 @@ const Case kCases[] = {
      "LINE",
      {"102\n{ACAD_REACTORS\n330\n1F\n102\n}\n", " 11\n3\n 21\n4\n"},
      true,
-     {"LINE（句柄 2C）的 102 组“{ACAD_REACTORS”没有结束：已在第 53 行前结束"}},
+     {"LINE（句柄 2C）的 102 组“{ACAD_REACTORS”没有结束：已在第 53 行补上“}”"}},
     {"circle whose application data group is not closed",
      "  0\nCIRCLE\n  5\n2D\n102\n{MYAPP\n  1\nnote\n100\nAcDbEntity\n  8\n0\n100\nAcDbCircle\n 10\n5\n "
      "20\n5\n"
@@ -154,7 +154,7 @@ const Case kCases[] = {
      "CIRCLE",
      {"102\n{MYAPP\n  1\nnote\n102\n}\n", " 40\n2\n"},
      true,
-     {"CIRCLE（句柄 2D）的 102 组“{MYAPP”没有结束：已在第 53 行前结束"}},
+     {"CIRCLE（句柄 2D）的 102 组“{MYAPP”没有结束：已在第 53 行补上“}”"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, SaveCycles, testing::ValuesIn(kCases),
