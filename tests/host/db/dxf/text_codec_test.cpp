@@ -68,6 +68,10 @@ TEST(TextCodec, EncodesInCodePageElseAsEscape) {
     EXPECT_EQ(EncodeText(u"中\u00e9", gbk), "\xD6\xD0\xA8\xA6");
     EXPECT_EQ(EncodeText(u"x\U0001F600", gbk), "x\\U+D83D\\U+DE00");
     EXPECT_EQ(DecodeText(EncodeText(u"中\U0001F600文", gbk), gbk), u"中\U0001F600文");
+    // Control characters but the tab are escaped too; a piece of a text escapes a typed escape the
+    // whole text holds, even one that runs past the piece's end.
+    EXPECT_EQ(EncodeText(u"a\u0001\tb\r", gbk), "a\\U+0001\tb\\U+000D");
+    EXPECT_EQ(EncodeText(u"ab\\U+4E00", 1, 4, gbk), "b\\U+005CU");
 }
 
 } // namespace
