@@ -143,30 +143,31 @@ int RegisterProxyClass(WriteContext& ctx, const AcDbProxyEntity& proxy, const st
     return kFirstClassNumber + static_cast<int>(at - ctx.proxyClassOrder.begin());
 }
 
-// The groups of the record the common part of an entity's writer does not write: in the form with
-// a subclass marker of its own, every group from that marker on; in a form without one (an
-// R12 record, or one with "100 AcDbEntity" alone), every group but the handle, the owner, the 102
-// groups, the groups every entity has and those of its AcDbEntity subclass (all written from the
-// entity and the groups it keeps as read). The records that followed it (attributes, vertices)
-// come last, as read.
+// The groups of the record the common part of an entity's writer does not write: every group but
+// the handle, the owner, the 102 groups, the groups every entity has and those of its AcDbEntity
+// subclass (all written from the entity and the groups it keeps as read) up to a subclass marker of
+// its own (an R12 record, or one with "100 AcDbEntity" alone, has none; in one that has, a 102
+// group there that starts no group is left out, as the groups the entity keeps leave it), and every
+// group from that marker on. The records that followed it (attributes, vertices) come last, as read.
 DxfTagList ProxyOwnGroups(const DxfTagList& tags) {
     const auto subRecords =
         std::find_if(tags.begin(), tags.end(), [](const DxfTag& t) { return t.code == 0; });
     const auto subclass = std::find_if(
         tags.begin(), subRecords, [](const DxfTag& t) { return t.code == 100 && t.value != "AcDbEntity"; });
-    if (subclass != subRecords)
-        return DxfTagList(subclass, tags.end());
     DxfTagList own;
     bool handle = false, owner = false, inGroup = false, inEntity = false;
-    for (auto t = tags.begin(); t != subRecords; ++t) {
+    for (auto t = tags.begin(); t != subclass; ++t) {
         if (t->code == 1001 || (t->code == 101 && t->value == "Embedded Object")) {
-            own.insert(own.end(), t, subRecords);
+            own.insert(own.end(), t, subclass);
             break;
         }
         if (inGroup || (t->code == 102 && t->value.starts_with('{'))) {
             inGroup = !(t->code == 102 && t->value == "}");
             continue;
         }
+        // Before a marker of its own, a 102 group that starts none is no group the entity keeps.
+        if (t->code == 102 && subclass != subRecords)
+            continue;
         if (t->code == 100)
             inEntity = true;
         const bool written = inEntity || IsCommonEntityCode(t->code) || (t->code == 5 && !handle) ||
@@ -176,7 +177,7 @@ DxfTagList ProxyOwnGroups(const DxfTagList& tags) {
         if (!written)
             own.push_back(*t);
     }
-    own.insert(own.end(), subRecords, tags.end());
+    own.insert(own.end(), subclass, tags.end());
     return own;
 }
 

@@ -106,13 +106,20 @@ bool OpensKeptGroup(const Tag& t) {
 
 // The groups of the record the entity keeps as read (AcDbEntity::fileGroups): its 102 groups but the
 // extension dictionary's (application data, reactors), and the groups of its AcDbEntity subclass the
-// reader does not take (the colour's name, material, plot style, shadows, visual style ...).
-PackedDxfTags KeptEntityGroups(const ReadContext& ctx, const Record& r) {
+// reader does not take (the colour's name, material, plot style, shadows, visual style ...). In a
+// record with "100 AcDbEntity" and no subclass marker of its own, what follows AcDbEntity is the
+// type's own data, which its reader takes (Fields::gather): those groups are kept here only for a
+// record kept as read (`asRead`), whose writer leaves them to the entity's groups.
+PackedDxfTags KeptEntityGroups(const ReadContext& ctx, const Record& r, bool asRead) {
     PackedDxfTags kept;
     const auto keep = [&](const Tag& t) {
         kept.append(t.code,
                     KindOfCode(t.code) == ValueKind::String ? ctx.utf8(t.value) : std::string(t.value));
     };
+    const auto data = std::find_if(r.tags.begin(), r.tags.end(), [](const Tag& t) {
+        return t.code == 1001 || IsEmbeddedObjectMarker(t) || (t.code == 100 && t.value != "AcDbEntity");
+    });
+    const bool entityGroups = asRead || (data != r.tags.end() && data->code == 100);
     bool inGroup = false, inEntity = false;
     for (const Tag& t : r.tags) {
         if (t.code == 1001 || IsEmbeddedObjectMarker(t) || (t.code == 100 && t.value != "AcDbEntity"))
@@ -125,7 +132,8 @@ PackedDxfTags KeptEntityGroups(const ReadContext& ctx, const Record& r) {
             inGroup = true;
         } else if (t.code == 100) {
             inEntity = true;
-        } else if (inEntity && CommonBit(t.code) == 0 && t.code != 67 && t.code != 102 && t.code != 360) {
+        } else if (inEntity && entityGroups && CommonBit(t.code) == 0 && t.code != 67 && t.code != 102 &&
+                   t.code != 360) {
             keep(t);
         }
     }
@@ -483,7 +491,7 @@ public:
             Sub& sub = kept_[count_];
             if (!records.next(sub.record))
                 return false;
-            sub.groups = end ? PackedDxfTags() : KeptEntityGroups(ctx, sub.record);
+            sub.groups = end ? PackedDxfTags() : KeptEntityGroups(ctx, sub.record, false);
             sub.stripped = !end && WithoutKeptGroups(sub.record, sub.without);
             ++count_;
             if (end)
@@ -602,7 +610,7 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
         return false;
     if (entity == nullptr)
         return true;
-    PrependFileGroups(*entity, KeptEntityGroups(ctx, read));
+    PrependFileGroups(*entity, KeptEntityGroups(ctx, read, AcDbProxyEntity::cast(entity) != nullptr));
     HugePageHeap::Grow(entity);
     if (auto* proxy = AcDbProxyEntity::cast(entity); proxy != nullptr && following.any()) {
         DxfTagList tags = proxy->rawTags();

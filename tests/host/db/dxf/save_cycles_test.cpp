@@ -1,5 +1,6 @@
 // Records the host keeps as read, without subclass markers as simple writers give them and with
-// them, and records whose 102 group is never closed: five opens and saves give the same file, which
+// them, a record whose own data follows "100 AcDbEntity" without a marker of its own, and records
+// whose 102 group is never closed: five opens and saves give the same file, which
 // holds each of the record's groups once and the record in the form it was read. So do drawings
 // whose tables come after their entities or blocks, and one without tables.
 
@@ -139,6 +140,13 @@ const Case kCases[] = {
      {" 70\n40000\n", "  2\nB\n", "ATTRIB\n  5\n33\n", "SEQEND\n  5\n34\n"},
      true,
      {"块阵列（句柄 32）的列数 40000 超出 1 至 32767：按原样保留，不绘制"}},
+    {"image with AcDbEntity alone",
+     "  0\nIMAGE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n"
+     " 12\n0\n 22\n1\n 32\n0\n 13\n4\n 23\n4\n 71\n1\n 91\n2\n 14\n0\n 24\n3\n 14\n2\n 24\n0\n",
+     "IMAGE",
+     {" 71\n1\n", " 91\n2\n", " 14\n2\n 24\n0\n"},
+     true,
+     {}},
     {"line whose reactors group is not closed",
      "  0\nLINE\n  5\n2C\n102\n{ACAD_REACTORS\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n1\n "
      "20\n2\n"
