@@ -197,12 +197,11 @@ void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ow
     writeCommon(ctx, proxy, proxy.isProxyRecord() ? kProxyRecord : dxfName.c_str(), ownerId, paper);
     ctx.withoutEntityMarker = false;
     DxfTagList own = ProxyOwnGroups(tags);
-    // A DIMSTYLE record gives its handle as 105, which the reader takes first: written as 5 here.
+    // A DIMSTYLE record gives its handle as 105, which the reader takes before 5 from the first 105
+    // group it finds: the handle is written as 5 here, and no 105 group of the record is written.
     if (dxfName == "DIMSTYLE") {
-        const auto handle = std::find_if(own.begin(), own.end(),
-                                         [](const DxfTag& t) { return t.code == 105 || t.code == 0; });
-        if (handle != own.end() && handle->code == 105)
-            own.erase(handle);
+        const auto end = std::find_if(own.begin(), own.end(), [](const DxfTag& t) { return t.code == 0; });
+        own.erase(std::remove_if(own.begin(), end, [](const DxfTag& t) { return t.code == 105; }), end);
     }
     if (proxy.isProxyRecord() && classNumber != 0) {
         const auto number =
