@@ -485,14 +485,17 @@ public:
     }
 
     // Whether the object's owner is in the file: none, a record of the tables, an entity written, or an
-    // object written.
+    // object written; or a handle the file read named but gave no record (the object is written as
+    // read, naming it, and an image that names the object keeps it).
     bool ownerWritten(AcDbObjectId id) const {
         const AcDbObjectId owner = ObjectOf(id)->ownerId();
         const AcDbObject* object = ObjectOf(owner);
         if (owner.isNull())
             return true;
-        if (object == nullptr || owner.isErased())
+        if (owner.isErased())
             return false;
+        if (object == nullptr)
+            return true;
         if (AcDbEntity::cast(object) != nullptr)
             return ctx_.writtenEntities.contains(owner);
         return AcDbSymbolTableRecord::cast(object) != nullptr || AcDbSymbolTable::cast(object) != nullptr ||
