@@ -189,10 +189,10 @@ AcDbObjectId ReadContext::ensureTextStyle(std::string_view rawName) {
 
 bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id) {
     std::uint64_t value = 0;
-    // A dimension style gives its handle as 105 (5 in some files).
-    const std::string_view handleText = record.value(record.type == "DIMSTYLE" && record.has(105) ? 105 : 5);
+    // A dimension style gives its handle as 105 (5 in some files, or beside a 105 that is none).
     AcDbHandle handle;
-    if (ParseHex(handleText, value))
+    if ((record.type == "DIMSTYLE" && ParseHex(record.value(105), value) && value != 0) ||
+        ParseHex(record.value(5), value))
         handle = AcDbHandle(value);
     Acad::ErrorStatus es = AddObjectWithHandle(db, object, handle, ownerId, id);
     if (es == Acad::eHandleInUse && !handle.isNull())
