@@ -92,13 +92,16 @@ public:
         : ctx_(ctx), text_(text), note_(std::move(note)) {}
 
     // Before the section starting at `place` (of rank `rank`): false on an error of a section read.
+    // Every section of a lower rank the file gives further on is read, also when one of that rank
+    // was read before (a file may give a kind of section twice).
     bool readEarlierRanks(const SectionPlace& place, int rank) {
         bool wanted = false;
         for (int lower = 0; lower < rank; ++lower) {
-            if (read_[lower] || absent_[lower])
-                continue;
-            absent_[lower] = !MayHoldSection(text_, place.offset, kSectionOrder[lower]);
-            wanted = wanted || !absent_[lower];
+            if (nameAt_[lower] == std::string_view::npos)
+                continue; // the name stands on no line of its own after a place before this one
+            if (nameAt_[lower] <= place.offset)
+                nameAt_[lower] = NextSectionName(text_, place.offset, kSectionOrder[lower]);
+            wanted = wanted || nameAt_[lower] != std::string_view::npos;
         }
         if (!wanted)
             return true;
@@ -127,7 +130,6 @@ public:
                 return false;
             }
             done_[section->offset] = {tags.offset(), tags.linesBefore()};
-            read_[RankOf(section->name)] = true;
         }
         return true;
     }
@@ -142,8 +144,6 @@ public:
         const int rank = RankOf(r.value(2));
         if (rank >= 0 && !readEarlierRanks(place, rank))
             return false;
-        if (rank >= 0)
-            read_[rank] = true;
         return ReadSection(ctx_, records, r, text_.size());
     }
 
@@ -152,8 +152,9 @@ private:
     ReadContext& ctx_;
     std::string_view text_;
     RecordReader::OpenGroupNote note_;
-    bool read_[kRanks] = {};
-    bool absent_[kRanks] = {};
+    // For each rank, where a line holding its name was last found (0 before the first look; npos
+    // when none follows).
+    std::size_t nameAt_[kRanks] = {};
     bool scanned_ = false;
     std::vector<SectionPlace> later_;
     // The sections read before their place: where each starts, and where it ends.

@@ -49,16 +49,16 @@ std::vector<SectionPlace> ScanSections(std::string_view text, std::size_t offset
     }
 }
 
-bool MayHoldSection(std::string_view text, std::size_t offset, std::string_view name) {
+std::size_t NextSectionName(std::string_view text, std::size_t offset, std::string_view name) {
     const std::string line = "\n" + std::string(name);
     const std::boyer_moore_horspool_searcher searcher(line.begin(), line.end());
     for (auto from = text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size()));;) {
         const auto at = std::search(from, text.end(), searcher);
         if (at == text.end())
-            return false;
+            return std::string_view::npos;
         const auto after = at + static_cast<std::ptrdiff_t>(line.size());
         if (after == text.end() || *after == '\n' || *after == '\r')
-            return true;
+            return static_cast<std::size_t>(at - text.begin()) + 1;
         from = at + 1;
     }
 }

@@ -20,8 +20,8 @@ struct SectionPlace {
 // group or record, which the reader stops at, when there is one.
 std::vector<SectionPlace> ScanSections(std::string_view text, std::size_t offset, int linesBefore);
 
-// Whether a section of this name may start after `offset`: false only when none does (its name
-// stands on no line of its own there).
-bool MayHoldSection(std::string_view text, std::size_t offset, std::string_view name);
+// Where, after `offset`, a section of this name may start: the first line that holds the name alone;
+// npos when there is none, and so no such section.
+std::size_t NextSectionName(std::string_view text, std::size_t offset, std::string_view name);
 
 } // namespace host::dxf

@@ -130,4 +130,28 @@ TEST(SectionOrder, AHeaderAfterTheEntitiesGivesTheEncodingOfTheirTexts) {
     EXPECT_STREQ(read->textStringConst(), L"中文");
 }
 
+// A kind of section given twice, the second after the entities: both are read before the
+// entities, whose layer the second gives.
+TEST(SectionOrder, ASecondSectionOfAKindAfterTheEntitiesIsReadBeforeThem) {
+    const auto tables = [](const char* name, const char* handle, const char* colour) {
+        return std::string("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n  5\n") +
+               handle + "\n  2\n" + name + "\n 70\n0\n 62\n" + colour +
+               "\n  6\nContinuous\n  0\nENDTAB\n  0\nENDSEC\n";
+    };
+    const std::string text = tables("A", "40", "3") +
+                             "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n50\n  8\nB\n 10\n0\n 20\n0\n"
+                             " 11\n1\n 21\n1\n  0\nENDSEC\n" +
+                             tables("B", "41", "5") + "  0\nEOF\n";
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, text), Acad::eOk) << host::dxf::LastDxfError();
+    EXPECT_EQ(host::dxf::LastDxfWarnings(), "");
+    const auto* b = ByHandle<AcDbLayerTableRecord>(db, 0x41);
+    const auto* line = ByHandle<AcDbEntity>(db, 0x50);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(b->color().colorIndex(), 5);
+    EXPECT_EQ(line->layerId(), b->objectId());
+    EXPECT_NE(ByHandle<AcDbLayerTableRecord>(db, 0x40), nullptr);
+}
+
 } // namespace
