@@ -56,8 +56,7 @@ bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray&
             return false;
         while (c.code() == 10 && vertices.length() < AcDbHatch::kMaxLoopVertices) {
             double x = 0.0, y = 0.0, bulge = 0.0;
-            c.real(x);
-            if (!c.optionalReal(20, y) || !c.optionalReal(42, bulge))
+            if (!c.real(x) || !c.optionalReal(20, y) || !c.optionalReal(42, bulge))
                 return false;
             vertices.append(AcGePoint2d(x, y));
             bulges.append(bulge);
@@ -68,7 +67,8 @@ bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray&
         return false;
     while (c.code() == 72 && vertices.length() < AcDbHatch::kMaxLoopVertices) {
         int type = 0;
-        c.integer(type);
+        if (!c.integer(type))
+            return false;
         if (type == 1) {
             double x = 0, y = 0, x2 = 0, y2 = 0;
             if (!c.optionalReal(10, x) || !c.optionalReal(20, y) || !c.optionalReal(11, x2) ||
@@ -195,7 +195,8 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     const std::size_t pathsFrom = c.at();
     while (c.code() == 92 && hatch.numLoops() < AcDbHatch::kMaxLoops) {
         int flags = 0;
-        c.integer(flags);
+        if (!c.integer(flags))
+            return false;
         AcGePoint2dArray vertices;
         AcGeDoubleArray bulges;
         if (!ReadPath(c, flags, vertices, bulges, supported))
