@@ -94,12 +94,13 @@ AcDbEntity* MakeProxy(ReadContext& ctx, const Record& record, const std::wstring
 }
 
 AcDbEntity* MakeCustomOrProxy(ReadContext& ctx, const Record& record) {
-    const std::wstring dxfName = ctx.wide(record.type);
     // A type name that no name can hold (empty, or with a NUL character) cannot be written back.
-    if (dxfName.empty() || dxfName.find(L'\0') != std::wstring::npos) {
+    if (const std::u16string typeName = ctx.text(record.type);
+        typeName.empty() || typeName.find(u'\0') != std::u16string::npos) {
         ++ctx.skippedEntities;
         return nullptr;
     }
+    const std::wstring dxfName = ctx.wide(record.type);
     AcRxClass* cls = FindRxClassByDxfName(dxfName.c_str());
     if (cls == nullptr || !IsApplicationClass(cls) || !cls->isDerivedFrom(AcDbEntity::desc()) ||
         cls->constructor() == nullptr)

@@ -350,7 +350,7 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
         ref.setBlockTableRecord(block);
         return true;
     }
-    if (const std::wstring wide = ctx.wide(name); wide.empty() || wide.front() == L'\0') {
+    if (ctx.wide(name).empty()) {
         ctx.noteValue(r, "块参照", "没有块名：按原样保留，不绘制");
         ctx.keepAsProxy = true;
         return true;

@@ -39,14 +39,23 @@ void ReadContext::noteAt(const std::string& place, std::string_view kind, std::s
     warnings.push_back(std::string(kind) + "（" + place + "）" + std::string(what));
 }
 
+namespace {
+
+// The text up to its first NUL, where every name and text the host keeps ends.
+std::u16string UpToNul(std::u16string decoded) {
+    if (const std::size_t nul = decoded.find(u'\0'); nul != std::u16string::npos)
+        decoded.resize(nul);
+    return decoded;
+}
+
+} // namespace
+
 std::wstring ReadContext::wide(std::string_view raw) const {
-    return Utf16ToWide(text(raw));
+    return Utf16ToWide(UpToNul(text(raw)));
 }
 
 CString ReadContext::string(std::string_view raw) const {
-    std::u16string decoded = text(raw);
-    if (const std::size_t nul = decoded.find(u'\0'); nul != std::u16string::npos)
-        decoded.resize(nul);
+    std::u16string decoded = UpToNul(text(raw));
     ReplaceLoneSurrogates(decoded);
     return CString(std::move(decoded));
 }

@@ -84,9 +84,10 @@ struct ReadContext {
     bool fail(int line, const std::string& message);
 
     std::u16string text(std::string_view raw) const { return DecodeText(raw, codec); }
+    // The text up to its first NUL (an escape may make one), where the names and texts kept end.
     std::wstring wide(std::string_view raw) const;
-    // The text as an entity keeps it, as the wide route gives it: it ends at a NUL (an escape may
-    // make one) and a lone surrogate reads as U+FFFD.
+    // The text as an entity keeps it: it ends at a NUL, as the wide route's, and a lone surrogate
+    // reads as U+FFFD.
     CString string(std::string_view raw) const;
     // A string value as UTF-8, its escapes decoded (for raw tags).
     std::string utf8(std::string_view raw) const;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace host::dxf {
 namespace {
 
@@ -53,6 +55,9 @@ TEST(TextCodec, AnEntitysStringEndsAtAnEscapedNulAndALoneSurrogateReadsAsReplace
     };
     for (const Case& c : cases)
         EXPECT_EQ(ctx.string(c.raw).Utf16(), c.kept) << c.raw;
+    // Names end there too: one that is a NUL alone is empty, as what keeps it sees it.
+    EXPECT_EQ(ctx.wide("a\\U+0000b"), L"a");
+    EXPECT_EQ(ctx.wide(std::string("\0T", 2)), L"");
 }
 
 TEST(TextCodec, DecodesCodePageBytes) {
