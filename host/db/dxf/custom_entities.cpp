@@ -78,6 +78,9 @@ AcDbEntity* MakeProxy(ReadContext& ctx, const Record& record, const std::wstring
         if (const auto* entry = NumberedClass(ctx, record)) {
             info = &entry->second;
             name = ctx.wide(entry->first);
+        } else if (std::int64_t number = 0;
+                   !record.value(91).empty() && !(ParseInt(record.value(91), number) && number == 0)) {
+            ctx.noteValue(record, "代理图元", "所指的类不在 CLASSES 段中：按不指任何类保留");
         }
     } else if (const auto known = ctx.classes.find(std::string(record.type)); known != ctx.classes.end()) {
         info = &known->second;
@@ -204,7 +207,10 @@ void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ow
         const auto end = std::find_if(own.begin(), own.end(), [](const DxfTag& t) { return t.code == 0; });
         own.erase(std::remove_if(own.begin(), end, [](const DxfTag& t) { return t.code == 105; }), end);
     }
-    if (proxy.isProxyRecord() && classNumber != 0) {
+    // A proxy record names its class by its number in the CLASSES section written; one whose class
+    // the file did not give names none (0, below every class number), so that it cannot come to
+    // name a class this save numbers.
+    if (proxy.isProxyRecord()) {
         const auto number =
             std::find_if(own.begin(), own.end(), [](const DxfTag& t) { return t.code == 91; });
         if (number != own.end())

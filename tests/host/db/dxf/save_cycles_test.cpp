@@ -1,6 +1,7 @@
 // Records the host keeps as read, without subclass markers as simple writers give them and with
 // them, a record whose own data follows "100 AcDbEntity" without a marker of its own, and records
-// whose 102 group is never closed: five opens and saves give the same file, which
+// whose 102 group is never closed, a proxy record naming a class the file does not give (it names
+// none from the first save on): five opens and saves give the same file, which
 // holds each of the record's groups once and the record in the form it was read. So do drawings
 // whose tables come after their entities or blocks, and one without tables.
 
@@ -147,6 +148,12 @@ const Case kCases[] = {
      {" 71\n1\n", " 91\n2\n", " 14\n2\n 24\n0\n"},
      true,
      {}},
+    {"proxy record naming a class the file lacks",
+     "  0\nACAD_PROXY_ENTITY\n  5\n2E\n  8\n0\n 90\n498\n 91\n500\n 95\n0\n 70\n0\n",
+     "ACAD_PROXY_ENTITY",
+     {" 91\n0\n", " 90\n498\n"},
+     false,
+     {"代理图元（句柄 2E）所指的类不在 CLASSES 段中：按不指任何类保留"}},
     {"line whose reactors group is not closed",
      "  0\nLINE\n  5\n2C\n102\n{ACAD_REACTORS\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n1\n "
      "20\n2\n"
