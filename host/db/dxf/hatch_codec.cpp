@@ -203,8 +203,10 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
             return false;
         if (!supported)
             break;
-        while (c.more() && c.code() != 92 && c.code() != 75)
-            c.skip(); // source objects (97, 330) and what a path may carry beyond
+        // Source objects (97, 330) and what a path may carry beyond, up to the next path, the
+        // style or the extended data, which no path holds.
+        while (c.more() && c.code() != 92 && c.code() != 75 && c.code() != 1001)
+            c.skip();
         if (hatch.appendLoop(flags | kPolylinePath, vertices, bulges) != Acad::eOk)
             supported = false;
     }
