@@ -169,8 +169,10 @@ DxfTagList ProxyOwnGroups(const DxfTagList& tags) {
             inGroup = !(t->code == 102 && t->value == "}");
             continue;
         }
-        // Before a marker of its own, a 102 group that starts none is no group the entity keeps.
-        if (t->code == 102 && subclass != subRecords)
+        // Before a marker of its own, a 102 group that starts none, or a 360 group outside the
+        // extension dictionary's group, is no group the entity keeps: written there, it would read
+        // back as a group of the AcDbEntity subclass, which keeps neither.
+        if ((t->code == 102 || t->code == 360) && subclass != subRecords)
             continue;
         if (t->code == 100)
             inEntity = true;

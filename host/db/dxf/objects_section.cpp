@@ -349,6 +349,10 @@ void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
     } else {
         kept.assign(tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
     }
+    // A DIMSTYLE record gives its handle as 105, which the reader takes before 5: its handle is
+    // written as 5 above, and no 105 group of the record is written.
+    if (object.dxfName() == "DIMSTYLE")
+        std::erase_if(kept, [](const DxfTag& tag) { return tag.code == 105; });
     ctx.raw(kept);
 }
 
