@@ -630,12 +630,13 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
     if (!ctx.add(entity, head, blockId, id))
         return false;
     if (AcDbProxyEntity::cast(entity) == nullptr) {
-        // A SEQEND on its owner's layer (layer "0" for an owner that names none) is a plain one.
+        // A SEQEND on the layer its owner is put on is a plain one.
+        const std::wstring ownerLayer = entity->layer().GetString();
         std::size_t strays = 0;
         following.forEachRecord([&](const Record& sub) {
             if (sub.type == "SEQEND") {
                 ctx.keepRecordHandle(sub, id, false);
-                ctx.keepSeqendGroups(sub, id, head.has(8) ? head.value(8) : "0");
+                ctx.keepSeqendGroups(sub, id, ownerLayer);
             } else if (sub.type != (head.type == "POLYLINE" ? "VERTEX" : "ATTRIB") ||
                        (sub.type == "ATTRIB" && AcDbBlockReference::cast(entity) == nullptr)) {
                 ++strays;

@@ -247,10 +247,10 @@ void ReadContext::keepRecordHandle(const Record& record, AcDbObjectId owner, boo
     SetHandseed(db, AcDbHandle(value + 1));
 }
 
-void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, std::string_view ownerLayer) {
-    const bool plain = std::all_of(record.tags.begin(), record.tags.end(), [ownerLayer](const Tag& t) {
+void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, const std::wstring& ownerLayer) {
+    const bool plain = std::all_of(record.tags.begin(), record.tags.end(), [&](const Tag& t) {
         return t.code == 5 || t.code == 67 || t.code == 330 || (t.code == 100 && t.value == "AcDbEntity") ||
-               (t.code == 8 && t.value == ownerLayer);
+               (t.code == 8 && wide(t.value) == ownerLayer);
     });
     if (owner.isNull() || plain)
         return;

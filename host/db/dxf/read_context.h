@@ -147,7 +147,7 @@ struct ReadContext {
     void keepRecordHandle(const Record& record, AcDbObjectId owner, bool second);
     // Keeps the groups of a SEQEND record for the object of `owner` (FileSeqendGroups) when it holds
     // more than its owner and the owner's layer as written (`ownerLayer`).
-    void keepSeqendGroups(const Record& record, AcDbObjectId owner, std::string_view ownerLayer);
+    void keepSeqendGroups(const Record& record, AcDbObjectId owner, const std::wstring& ownerLayer);
     // The extended data of the record (from its first 1001 group on) given to `object`; false when
     // one of its reals is not a number (the error names it).
     bool readXData(const Record& record, AcDbObject& object);
