@@ -17,6 +17,7 @@ void RegisterCoreClasses() {
                                  &AcDbEntity::desc,
                                  &AcDbDatabaseReactor::desc,
                                  &AcDbDictionary::desc,
+                                 &AcDbDictionaryWithDefault::desc,
                                  &AcDbXrecord::desc,
                                  &AcDbBlockTable::desc,
                                  &AcDbBlockTableRecord::desc,

@@ -22,10 +22,19 @@ ACRX_HOST_NO_CONS_DEFINE_MEMBERS(AcDbDatabaseReactor, AcRxObject)
 namespace host {
 
 ObjectSlot* DatabaseImpl::newSlot(AcDbHandle handle) {
+    if (handle.isNull() && readingFile) {
+        slots.emplace_back();
+        ObjectSlot* slot = &slots.back();
+        slot->database = &self;
+        giveMadeHandle(slot);
+        return slot;
+    }
     if (handle.isNull()) {
         while (byHandle.contains(handseed))
             ++handseed;
         handle = AcDbHandle(handseed++);
+    } else if (readingFile) {
+        freeMadeHandle(handle);
     }
     if (ObjectSlot* placeholder = byHandle.find(handle.value()))
         return placeholder->object == nullptr ? placeholder : nullptr;
@@ -37,6 +46,40 @@ ObjectSlot* DatabaseImpl::newSlot(AcDbHandle handle) {
     if (handle.value() >= handseed)
         handseed = handle.value() + 1;
     return slot;
+}
+
+// The made handle of the n-th place is the n-th from the top; a place whose handle the file gives
+// an object of its own stays empty.
+void DatabaseImpl::giveMadeHandle(ObjectSlot* slot) {
+    constexpr Adesk::UInt64 kTop = ~Adesk::UInt64{0};
+    do
+        madeHandles.push_back(nullptr);
+    while (byHandle.contains(kTop - (madeHandles.size() - 1)));
+    madeHandles.back() = slot;
+    const Adesk::UInt64 old = slot->handle.value();
+    slot->handle = AcDbHandle(kTop - (madeHandles.size() - 1));
+    if (old != 0)
+        rekeyKeptRecords(old, slot->handle.value());
+}
+
+void DatabaseImpl::freeMadeHandle(AcDbHandle handle) {
+    const Adesk::UInt64 place = ~Adesk::UInt64{0} - handle.value();
+    if (place >= madeHandles.size() || madeHandles[place] == nullptr)
+        return;
+    ObjectSlot* slot = madeHandles[place];
+    madeHandles[place] = nullptr;
+    giveMadeHandle(slot);
+}
+
+void DatabaseImpl::rekeyKeptRecords(Adesk::UInt64 from, Adesk::UInt64 to) {
+    if (auto kept = recordHandles.extract(from); !kept.empty()) {
+        kept.key() = to;
+        recordHandles.insert(std::move(kept));
+    }
+    if (auto kept = seqendGroups.extract(from); !kept.empty()) {
+        kept.key() = to;
+        seqendGroups.insert(std::move(kept));
+    }
 }
 
 Acad::ErrorStatus DatabaseImpl::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId owner, bool attached,
@@ -141,6 +184,26 @@ void SetHandseed(AcDbDatabase& db, AcDbHandle seed) {
     impl.handseed = std::max(impl.handseed, seed.value());
 }
 
+void BeginFileHandles(AcDbDatabase& db) {
+    db.impl().readingFile = true;
+}
+
+void EndFileHandles(AcDbDatabase& db) {
+    DatabaseImpl& impl = db.impl();
+    impl.readingFile = false;
+    for (ObjectSlot* slot : impl.madeHandles) {
+        if (slot == nullptr)
+            continue;
+        while (impl.handseed == 0 || impl.byHandle.contains(impl.handseed))
+            ++impl.handseed;
+        const Adesk::UInt64 made = slot->handle.value();
+        slot->handle = AcDbHandle(impl.handseed++);
+        impl.byHandle.insert(slot->handle.value(), slot);
+        impl.rekeyKeptRecords(made, slot->handle.value());
+    }
+    impl.madeHandles = {};
+}
+
 std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>>&
 FileRecordHandles(AcDbDatabase& db) {
     return db.impl().recordHandles;
@@ -157,11 +220,12 @@ const std::vector<HeaderVariable>& HeaderVariables(const AcDbDatabase& db) {
     return db.impl().extraHeader;
 }
 
-std::vector<AcDbObjectId> ObjectsInHandleOrder(const AcDbDatabase& db) {
+std::vector<AcDbObjectId> ObjectsInHandleOrder(const AcDbDatabase& db, bool (*keep)(AcDbObjectId)) {
     std::vector<AcDbObjectId> ids;
-    ids.reserve(db.impl().slots.size());
+    if (keep == nullptr)
+        ids.reserve(db.impl().slots.size());
     for (auto& slot : db.impl().slots)
-        if (slot.object != nullptr)
+        if (slot.object != nullptr && (keep == nullptr || keep(AcDbObjectId(&slot))))
             ids.emplace_back(&slot);
     std::sort(ids.begin(), ids.end(),
               [](const AcDbObjectId& a, const AcDbObjectId& b) { return a.handle() < b.handle(); });

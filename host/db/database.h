@@ -292,6 +292,13 @@ Acad::ErrorStatus CompleteDatabase(AcDbDatabase& db);
 Acad::ErrorStatus EnsureDefaultRecords(AcDbDatabase& db);
 // Raises the handle seed (never below a handle in use).
 void SetHandseed(AcDbDatabase& db, AcDbHandle seed);
+// While a file is read: every object added without a handle of the file's (the records the reader
+// makes, records without a handle or with one taken) gets a handle of its own far above any the
+// file is likely to use, and gives it up when the file names that handle. EndFileHandles numbers
+// those objects from the handle seed on (one past the file's highest handle, or its $HANDSEED),
+// in the order they were made: no object the reader made takes a handle the file uses.
+void BeginFileHandles(AcDbDatabase& db);
+void EndFileHandles(AcDbDatabase& db);
 // Header variables read from a file that the database has no setter for, in file order.
 std::vector<HeaderVariable>& HeaderVariables(AcDbDatabase& db);
 const std::vector<HeaderVariable>& HeaderVariables(const AcDbDatabase& db);
@@ -304,8 +311,8 @@ FileRecordHandles(AcDbDatabase& db);
 // vertices, by the owner's handle, as read (but its type, handle and space) when it holds more than
 // its owner and its owner's layer: written again by the next save.
 std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileSeqendGroups(AcDbDatabase& db);
-// Every object (erased ones too) in handle order.
-std::vector<AcDbObjectId> ObjectsInHandleOrder(const AcDbDatabase& db);
+// Every object (erased ones too) in handle order; with `keep`, those it keeps.
+std::vector<AcDbObjectId> ObjectsInHandleOrder(const AcDbDatabase& db, bool (*keep)(AcDbObjectId) = nullptr);
 // The object of an id without the open rules, for readers and writers of whole databases; null for
 // a null id or a placeholder.
 AcDbObject* ObjectOf(AcDbObjectId id);

@@ -32,8 +32,16 @@ struct DatabaseImpl {
     explicit DatabaseImpl(AcDbDatabase& owner) : self(owner) {}
 
     // A slot for the handle (the next free one when null); nullptr when the handle is in use by an
-    // object. A placeholder slot of that handle is reused.
+    // object. A placeholder slot of that handle is reused. While a file is read (BeginFileHandles),
+    // a slot without a handle gets a made one.
     ObjectSlot* newSlot(AcDbHandle handle);
+    // Made handles, given while a file is read from the top of the range down, one per place of
+    // madeHandles; their objects are not in byHandle until EndFileHandles numbers them. A handle the
+    // file gives an object of its own is freed: its made object gets the next.
+    void giveMadeHandle(ObjectSlot* slot);
+    void freeMadeHandle(AcDbHandle handle);
+    // What is kept by an object's handle (recordHandles, seqendGroups) follows it to another.
+    void rekeyKeptRecords(Adesk::UInt64 from, Adesk::UInt64 to);
     // Adds a new object; `attached` tells whether the caller enters it in its owner's container.
     Acad::ErrorStatus add(AcDbObject* object, AcDbHandle handle, AcDbObjectId owner, bool attached,
                           AcDbObjectId& id);
@@ -61,6 +69,10 @@ struct DatabaseImpl {
     std::deque<ObjectSlot> slots;
     HandleMap byHandle;
     Adesk::UInt64 handseed = 1;
+    // While a file is read, the slots whose handle the reader made, in the order made (see
+    // giveMadeHandle).
+    bool readingFile = false;
+    std::vector<ObjectSlot*> madeHandles;
     AcDbObjectId roots[kRootCount];
     std::vector<AcDbDatabaseReactor*> reactors;
     std::vector<HeaderVariable> extraHeader;

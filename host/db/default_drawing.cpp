@@ -23,14 +23,16 @@ template <class F> auto AsWriter(AcDbObject* object, F change) {
     return result;
 }
 
-// The root object, made with `handle` (or the next free one) when missing.
+// The root object, made with `handle` (or the next free one) when missing; while a file is read,
+// with a handle the file does not use (BeginFileHandles).
 template <class T> T* EnsureRoot(AcDbDatabase& db, RootObject which, Adesk::UInt64 handle) {
     if (auto* existing = T::cast(ObjectOf(RootObjectId(db, which))))
         return existing;
     auto* object = new T();
     AcDbObjectId id;
-    if (db.impl().add(object, AcDbHandle(db.impl().byHandle.contains(handle) ? 0 : handle), AcDbObjectId(),
-                      true, id) != Acad::eOk) {
+    const DatabaseImpl& impl = db.impl();
+    const bool free = !impl.readingFile && !impl.byHandle.contains(handle);
+    if (db.impl().add(object, AcDbHandle(free ? handle : 0), AcDbObjectId(), true, id) != Acad::eOk) {
         delete object;
         return nullptr;
     }

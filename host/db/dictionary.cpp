@@ -5,6 +5,7 @@
 #include "host/db/symbol_table.h"
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbDictionary, AcDbObject, L"DICTIONARY")
+ACRX_HOST_DEFINE_MEMBERS(AcDbDictionaryWithDefault, AcDbDictionary, L"ACDBDICTIONARYWDFLT")
 
 bool AcDbDictionaryIterator::next() {
     if (!done())
@@ -234,3 +235,9 @@ AcDbObjectId NamedDictionary(AcDbDatabase& db, const ACHAR* name) {
     return id;
 }
 } // namespace host
+
+Acad::ErrorStatus AcDbDictionaryWithDefault::setDefaultId(const AcDbObjectId& id) {
+    assertWriteEnabled();
+    mDefault = id;
+    return Acad::eOk;
+}

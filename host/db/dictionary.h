@@ -83,3 +83,18 @@ private:
     std::unordered_map<std::wstring, std::size_t> mIndex; // folded name -> entry
     std::size_t mRemoved = 0;
 };
+
+// A dictionary with a default entry, the object of its entries taken when none is named (the plot
+// style names' dictionary names "Normal" so).
+class AcDbDictionaryWithDefault : public AcDbDictionary {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbDictionaryWithDefault);
+    AcDbDictionaryWithDefault() = default;
+    AcRxObject* clone() const override { return new AcDbDictionaryWithDefault(*this); }
+
+    AcDbObjectId defaultId() const { return mDefault; }
+    Acad::ErrorStatus setDefaultId(const AcDbObjectId& id);
+
+private:
+    AcDbObjectId mDefault;
+};

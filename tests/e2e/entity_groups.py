@@ -31,11 +31,16 @@ def placed_by_alignment(entity):
     return halign not in (0, 3, 5) or (halign == 0 and valign != 0)
 
 
+def left_on_baseline(entity):
+    """A text left on its baseline, whose alignment point readers do not take."""
+    return entity.dxf.get("halign", 0) == 0 and entity.dxf.get("valign", 0) == 0
+
+
 # Attributes a save does not keep, by type, as docs/HOST.md names them: for each, when it is left out.
 LEFT_OUT = {
-    "TEXT": {"insert": placed_by_alignment},
-    "ATTDEF": {"insert": placed_by_alignment},
-    "ATTRIB": {"insert": placed_by_alignment},
+    "TEXT": {"insert": placed_by_alignment, "align_point": left_on_baseline},
+    "ATTDEF": {"insert": placed_by_alignment, "align_point": left_on_baseline},
+    "ATTRIB": {"insert": placed_by_alignment, "align_point": left_on_baseline},
 }
 
 # Attributes whose absence DXF takes as this value, which ezdxf leaves unset.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # One A3 sheet written with every table, with the ENTITIES section alone and with its LAYER table
-# left out (tests/fixtures/make_missing_tables_fixtures.py): the plug-in's generic batch (command 2,
-# traversing the model) plots each to one PDF, and the PDFs of the drawings that lack tables are
-# those of the drawing with them: one page each, of the same size, with the same pixels (pdftoppm)
-# and the same text (pdftotext). A save of each drawing reads back in ezdxf with the frame and the
-# circle on layer "0", which the saved LAYER table holds.
+# left out, and the sheet drawn by a block on layer "0" with every table and with the BLOCKS and
+# ENTITIES sections alone (tests/fixtures/make_missing_tables_fixtures.py): the plug-in's generic
+# batch (command 2, traversing the model) plots each to one PDF, and the PDFs of the drawings that
+# lack tables are those of the drawing with them: one page each, of the same size, with the same
+# pixels (pdftoppm) and the same text (pdftotext). A save of each drawing reads back in ezdxf with
+# the frame and the circle on layer "0" (in model space, or in the block model space refers to),
+# which the saved LAYER table holds.
 # Usage: missing_tables.sh HOST MODULE DRIVERS FIXTURES
 set -uo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4
@@ -40,22 +42,30 @@ import sys
 import ezdxf
 
 doc = ezdxf.readfile(sys.argv[1])
-kinds = sorted((e.dxftype(), e.dxf.layer) for e in doc.modelspace())
+sheet = doc.modelspace()
+if sys.argv[1].endswith("_block/saved.dxf"):
+    kinds = [(e.dxftype(), e.dxf.layer, e.dxf.name) for e in sheet]
+    if kinds != [("INSERT", "0", "SHEET")]:
+        sys.exit(f"model space holds {kinds}")
+    sheet = doc.blocks.get("SHEET")
+kinds = sorted((e.dxftype(), e.dxf.layer) for e in sheet)
 if kinds != [("CIRCLE", "0"), ("POLYLINE", "0")]:
-    sys.exit(f"model space holds {kinds}")
+    sys.exit(f"the sheet holds {kinds}")
 if "0" not in doc.layers:
     sys.exit("the LAYER table lacks layer 0")
 PY
 }
 
-for name in full none without_layer; do
+for name in full none without_layer full_block none_block; do
   run "$name"
 done
 grep -q '^Page size: *1190.* x 841.* pts' "$out/full/info.txt" ||
   fail "the sheet is not an A3 landscape page: $(cat "$out/full/info.txt")"
-for name in none without_layer; do
+for pair in full:none full:without_layer full_block:none_block; do
+  with=${pair%%:*} name=${pair#*:}
   for part in name.txt info.txt page.ppm text.txt; do
-    cmp -s "$out/full/$part" "$out/$name/$part" || fail "tables_$name.dxf: $part differs from that of tables_full.dxf"
+    cmp -s "$out/$with/$part" "$out/$name/$part" ||
+      fail "tables_$name.dxf: $part differs from that of tables_$with.dxf"
   done
 done
-echo "the drawings without tables plot the one sheet the drawing with them plots; saves hold layer 0"
+echo "the drawings without tables plot the one sheet the drawings with them plot; saves hold layer 0"

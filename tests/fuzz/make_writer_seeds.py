@@ -18,6 +18,15 @@ corpus/frame_analysis/
   frame_r12_comments.dxf an R12 frame file with comments, the frame an old-style polyline
 
     /usr/bin/python3 tests/fuzz/make_writer_seeds.py
+
+Beside them in corpus/dxf, inputs the DXF target grew that showed a save of a save differing from the
+save (kept as found, not written here): entity_type_with_nul.dxf (a record whose type holds NUL
+characters), dimstyle_among_entities.dxf (a DIMSTYLE record among the entities, its handle in 105),
+polyline_with_attribute.dxf (a POLYLINE naming no layer, an ATTRIB and a SEQEND on layer "0" after it),
+dimstyle_entity_handle_taken.dxf (a DIMSTYLE record among the entities whose 105 a LINE has),
+endblk_among_entities.dxf (an ENDBLK record among the entities, its owner a block),
+class_given_twice.dxf (a class two CLASS records give, an ACAD_PROXY_ENTITY naming the first),
+group_ended_by_other_102.dxf (an extension dictionary group a "102 ]" ends).
 """
 from pathlib import Path
 

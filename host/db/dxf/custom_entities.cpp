@@ -3,6 +3,7 @@
 #include "host/base/code_page.h"
 #include "host/db/dxf/field_filers.h"
 #include "host/db/dxf/group_codes.h"
+#include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/proxy_graphics.h"
 #include "host/db/dxf/read_context.h"
@@ -43,10 +44,11 @@ const std::pair<const std::string, ClassInfo>* NumberedClass(const ReadContext& 
     std::int64_t number = 0;
     if (!ParseInt(record.value(91), number))
         return nullptr;
-    for (const auto& entry : ctx.classes)
-        if (entry.second.number == number)
-            return &entry;
-    return nullptr;
+    const auto name = ctx.classNumbers.find(number);
+    if (name == ctx.classNumbers.end())
+        return nullptr;
+    const auto entry = ctx.classes.find(name->second);
+    return entry != ctx.classes.end() ? &*entry : nullptr;
 }
 
 // Hands the texts and curves of the proxy graphics to the proxy; a damaged stream keeps what comes
@@ -76,6 +78,9 @@ AcDbEntity* MakeProxy(ReadContext& ctx, const Record& record, const std::wstring
         if (const auto* entry = NumberedClass(ctx, record)) {
             info = &entry->second;
             name = ctx.wide(entry->first);
+        } else if (std::int64_t number = 0;
+                   !record.value(91).empty() && !(ParseInt(record.value(91), number) && number == 0)) {
+            ctx.noteValue(record, "代理图元", "所指的类不在 CLASSES 段中：按不指任何类保留");
         }
     } else if (const auto known = ctx.classes.find(std::string(record.type)); known != ctx.classes.end()) {
         info = &known->second;
@@ -92,11 +97,13 @@ AcDbEntity* MakeProxy(ReadContext& ctx, const Record& record, const std::wstring
 }
 
 AcDbEntity* MakeCustomOrProxy(ReadContext& ctx, const Record& record) {
-    const std::wstring dxfName = ctx.wide(record.type);
-    if (dxfName.empty()) {
+    // A type name that no name can hold (empty, or with a NUL character) cannot be written back.
+    if (const std::u16string typeName = ctx.text(record.type);
+        typeName.empty() || typeName.find(u'\0') != std::u16string::npos) {
         ++ctx.skippedEntities;
         return nullptr;
     }
+    const std::wstring dxfName = ctx.wide(record.type);
     AcRxClass* cls = FindRxClassByDxfName(dxfName.c_str());
     if (cls == nullptr || !IsApplicationClass(cls) || !cls->isDerivedFrom(AcDbEntity::desc()) ||
         cls->constructor() == nullptr)
@@ -140,49 +147,78 @@ int RegisterProxyClass(WriteContext& ctx, const AcDbProxyEntity& proxy, const st
     return kFirstClassNumber + static_cast<int>(at - ctx.proxyClassOrder.begin());
 }
 
+// The groups of the record the common part of an entity's writer does not write: every group but
+// the handle, the owner, the 102 groups, the groups every entity has and those of its AcDbEntity
+// subclass (all written from the entity and the groups it keeps as read) up to a subclass marker of
+// its own (an R12 record, or one with "100 AcDbEntity" alone, has none; in one that has, a 102
+// group there that starts no group is left out, as the groups the entity keeps leave it), and every
+// group from that marker on. The records that followed it (attributes, vertices) come last, as read.
+DxfTagList ProxyOwnGroups(const DxfTagList& tags) {
+    const auto subRecords =
+        std::find_if(tags.begin(), tags.end(), [](const DxfTag& t) { return t.code == 0; });
+    const auto subclass = std::find_if(
+        tags.begin(), subRecords, [](const DxfTag& t) { return t.code == 100 && t.value != "AcDbEntity"; });
+    DxfTagList own;
+    bool handle = false, owner = false, inGroup = false, inEntity = false;
+    for (auto t = tags.begin(); t != subclass; ++t) {
+        if (t->code == 1001 || (t->code == 101 && t->value == "Embedded Object")) {
+            own.insert(own.end(), t, subclass);
+            break;
+        }
+        if (inGroup || (t->code == 102 && t->value.starts_with('{'))) {
+            inGroup = !(t->code == 102 && t->value == "}");
+            continue;
+        }
+        // Before a marker of its own, a 102 group that starts none, or a 360 group outside the
+        // extension dictionary's group, is no group the entity keeps: written there, it would read
+        // back as a group of the AcDbEntity subclass, which keeps neither.
+        if ((t->code == 102 || t->code == 360) && subclass != subRecords)
+            continue;
+        if (t->code == 100)
+            inEntity = true;
+        const bool written = inEntity || IsCommonEntityCode(t->code) || (t->code == 5 && !handle) ||
+                             (t->code == 330 && !owner);
+        handle = handle || t->code == 5;
+        owner = owner || t->code == 330;
+        if (!written)
+            own.push_back(*t);
+    }
+    own.insert(own.end(), subclass, tags.end());
+    return own;
+}
+
 } // namespace
 
-// The groups of the record after the ones every entity has (which are written from the entity's
-// current state); for a record without subclass markers, every group but those. An ACAD_PROXY_ENTITY
-// record names its class by the number written now.
+// The groups every entity has are written from the entity's current state, the others as read, in
+// the form read: a record read without subclass markers is written without them.
 void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ownerId, bool paper,
                 WriteCommonFn writeCommon) {
     const DxfTagList& tags = proxy.rawTags();
     const std::string dxfName = Utf8(proxy.originalDxfName());
     const int classNumber = RegisterProxyClass(ctx, proxy, dxfName);
+    const auto subRecords =
+        std::find_if(tags.begin(), tags.end(), [](const DxfTag& t) { return t.code == 0; });
+    ctx.withoutEntityMarker =
+        std::none_of(tags.begin(), subRecords, [](const DxfTag& t) { return t.code == 100; });
     writeCommon(ctx, proxy, proxy.isProxyRecord() ? kProxyRecord : dxfName.c_str(), ownerId, paper);
-    std::size_t start = 0;
-    while (start < tags.size() && !(tags[start].code == 100 && tags[start].value != "AcDbEntity"))
-        ++start;
-    DxfTagList kept;
-    for (std::size_t i = 0; i < start && start == tags.size(); ++i) {
-        switch (tags[i].code) {
-        case 5:
-        case 6:
-        case 8:
-        case 48:
-        case 60:
-        case 62:
-        case 67:
-        case 100:
-        case 102:
-        case 330:
-        case 360:
-        case 370:
-        case 420:
-            break;
-        default:
-            kept.push_back(tags[i]);
-        }
+    ctx.withoutEntityMarker = false;
+    DxfTagList own = ProxyOwnGroups(tags);
+    // A DIMSTYLE record gives its handle as 105, which the reader takes before 5 from the first 105
+    // group it finds: the handle is written as 5 here, and no 105 group of the record is written.
+    if (dxfName == "DIMSTYLE") {
+        const auto end = std::find_if(own.begin(), own.end(), [](const DxfTag& t) { return t.code == 0; });
+        own.erase(std::remove_if(own.begin(), end, [](const DxfTag& t) { return t.code == 105; }), end);
     }
-    kept.insert(kept.end(), tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
-    if (proxy.isProxyRecord() && classNumber != 0) {
+    // A proxy record names its class by its number in the CLASSES section written; one whose class
+    // the file did not give names none (0, below every class number), so that it cannot come to
+    // name a class this save numbers.
+    if (proxy.isProxyRecord()) {
         const auto number =
-            std::find_if(kept.begin(), kept.end(), [](const DxfTag& t) { return t.code == 91; });
-        if (number != kept.end())
+            std::find_if(own.begin(), own.end(), [](const DxfTag& t) { return t.code == 91; });
+        if (number != own.end())
             number->value = std::to_string(classNumber);
     }
-    ctx.raw(kept);
+    ctx.raw(own);
 }
 
 void WriteCustomOrProxy(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper,
@@ -250,9 +286,10 @@ bool ReadClasses(ReadContext& ctx, RecordReader& records) {
         if (r.type != "CLASS")
             continue;
         ClassInfo info;
-        info.number = number++;
+        const int place = number++;
         if (r.value(1).empty())
             continue;
+        ctx.classNumbers[place] = std::string(r.value(1));
         info.className = ctx.wide(r.value(2));
         info.appName = ctx.wide(r.value(3));
         if (const std::string_view flags = r.value(90); !flags.empty()) {
@@ -262,7 +299,7 @@ bool ReadClasses(ReadContext& ctx, RecordReader& records) {
         }
         if (info.className.empty())
             info.className = ctx.wide(r.value(1));
-        ctx.classes[std::string(r.value(1))] = std::move(info);
+        ctx.classes.try_emplace(std::string(r.value(1)), std::move(info));
     }
     if (!records.failed())
         ctx.fail(r.line, "CLASSES 段没有结束标记 ENDSEC，文件已损坏");

@@ -12,9 +12,14 @@
 #include "host/db/dxf/objects_section.h"
 #include "host/db/dxf/read_context.h"
 #include "host/db/dxf/record_reader.h"
+#include "host/db/dxf/section_scan.h"
 #include "host/db/dxf/tables_section.h"
 #include "host/db/dxf/write_context.h"
 #include "host/os/safe_file.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
 
 namespace host::dxf {
 namespace {
@@ -40,36 +45,134 @@ void ReserveHandles(AcDbDatabase& db, std::size_t bytes) {
         std::min<std::uint64_t>(db.impl().handseed, db.impl().byHandle.size() + bytes / kMinBytesPerObject));
 }
 
-bool ReadSections(ReadContext& ctx, RecordReader& records, std::size_t bytes) {
+// The usual order of the sections, in which the reader takes them whatever their order in the file:
+// the header gives the code page of the texts, the classes name what proxies are, the tables hold
+// the records that blocks and entities name. Other sections (THUMBNAILIMAGE, ACDSDATA ...) are
+// passed over where they stand.
+constexpr std::string_view kSectionOrder[] = {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"};
+
+int RankOf(std::string_view name) {
+    const auto at = std::find(std::begin(kSectionOrder), std::end(kSectionOrder), name);
+    return at == std::end(kSectionOrder) ? -1 : static_cast<int>(at - std::begin(kSectionOrder));
+}
+
+// Reads the section whose "0 SECTION" record `r` is, up to its ENDSEC.
+bool ReadSection(ReadContext& ctx, RecordReader& records, const Record& r, std::size_t bytes) {
+    const std::string_view name = r.value(2);
+    if (name == "HEADER") {
+        const bool ok = ReadHeader(ctx, r) && SkipSection(ctx, records, r.line);
+        ReserveHandles(ctx.db, bytes);
+        return ok;
+    }
+    if (name == "CLASSES")
+        return ReadClasses(ctx, records);
+    if (name == "TABLES") {
+        // Names looked up before a second TABLES section are looked up again after it.
+        const bool ok = ReadTables(ctx, records);
+        ctx.layersByName.clear();
+        ctx.linetypesByName.clear();
+        ctx.keptRecords.clear();
+        return ok;
+    }
+    if (name == "BLOCKS")
+        return ReadBlocks(ctx, records);
+    if (name == "ENTITIES")
+        return ReadEntities(ctx, records);
+    if (name == "OBJECTS")
+        return ReadObjects(ctx, records);
+    return SkipSection(ctx, records, r.line); // THUMBNAILIMAGE, ACDSDATA ...
+}
+
+// Takes the sections of a file in the usual order: before a section, those of a lower rank that the
+// file gives further on are read (found by their structure, looked for only where their name occurs),
+// and passed over where they stand.
+class SectionReader {
+public:
+    SectionReader(ReadContext& ctx, std::string_view text, RecordReader::OpenGroupNote note)
+        : ctx_(ctx), text_(text), note_(std::move(note)) {}
+
+    // Before the section starting at `place` (of rank `rank`): false on an error of a section read.
+    // Every section of a lower rank the file gives further on is read, also when one of that rank
+    // was read before (a file may give a kind of section twice).
+    bool readEarlierRanks(const SectionPlace& place, int rank) {
+        bool wanted = false;
+        for (int lower = 0; lower < rank; ++lower) {
+            if (nameAt_[lower] == std::string_view::npos)
+                continue; // the name stands on no line of its own after a place before this one
+            if (nameAt_[lower] <= place.offset)
+                nameAt_[lower] = NextSectionName(text_, place.offset, kSectionOrder[lower]);
+            wanted = wanted || nameAt_[lower] != std::string_view::npos;
+        }
+        if (!wanted)
+            return true;
+        if (!scanned_) {
+            later_ = ScanSections(text_, place.offset, place.linesBefore);
+            scanned_ = true;
+        }
+        std::vector<const SectionPlace*> earlier;
+        for (const SectionPlace& later : later_) {
+            const int laterRank = RankOf(later.name);
+            if (later.offset > place.offset && laterRank >= 0 && laterRank < rank &&
+                !done_.contains(later.offset))
+                earlier.push_back(&later);
+        }
+        std::stable_sort(earlier.begin(), earlier.end(), [](const SectionPlace* a, const SectionPlace* b) {
+            return RankOf(a->name) < RankOf(b->name);
+        });
+        for (const SectionPlace* section : earlier) {
+            TagReader tags(text_);
+            tags.seek(section->offset, section->linesBefore);
+            RecordReader records(tags, note_);
+            Record r;
+            if (!records.next(r) || !ReadSection(ctx_, records, r, text_.size())) {
+                if (records.failed() && !ctx_.failed())
+                    ctx_.error = records.error();
+                return false;
+            }
+            done_[section->offset] = {tags.offset(), tags.linesBefore()};
+        }
+        return true;
+    }
+
+    // Reads the section of record `r` (starting at `place`), or, when it was read before its place,
+    // moves `tags` past it.
+    bool read(TagReader& tags, RecordReader& records, const Record& r, const SectionPlace& place) {
+        if (const auto done = done_.find(place.offset); done != done_.end()) {
+            tags.seek(done->second.first, done->second.second);
+            return true;
+        }
+        const int rank = RankOf(r.value(2));
+        if (rank >= 0 && !readEarlierRanks(place, rank))
+            return false;
+        return ReadSection(ctx_, records, r, text_.size());
+    }
+
+private:
+    static constexpr std::size_t kRanks = std::size(kSectionOrder);
+    ReadContext& ctx_;
+    std::string_view text_;
+    RecordReader::OpenGroupNote note_;
+    // For each rank, where a line holding its name was last found (0 before the first look; npos
+    // when none follows).
+    std::size_t nameAt_[kRanks] = {};
+    bool scanned_ = false;
+    std::vector<SectionPlace> later_;
+    // The sections read before their place: where each starts, and where it ends.
+    std::map<std::size_t, std::pair<std::size_t, int>> done_;
+};
+
+bool ReadSections(ReadContext& ctx, TagReader& tags, RecordReader& records, SectionReader& sections) {
     Record r;
-    while (records.next(r)) {
+    for (;;) {
+        const SectionPlace place{{}, tags.offset(), tags.linesBefore()};
+        if (!records.next(r))
+            break;
         if (r.type == "EOF")
             return true;
         if (r.type != "SECTION")
             return ctx.fail(r.line, "此处应为段（SECTION），却是“" + std::string(r.type.substr(0, 40)) +
                                         "”，文件已损坏");
-        const std::string_view name = r.value(2);
-        bool ok = true;
-        if (name == "HEADER") {
-            ok = ReadHeader(ctx, r) && SkipSection(ctx, records, r.line);
-            ReserveHandles(ctx.db, bytes);
-        } else if (name == "CLASSES")
-            ok = ReadClasses(ctx, records);
-        else if (name == "TABLES") {
-            // Names found before the tables (a file out of order) are looked up again after them.
-            ok = ReadTables(ctx, records);
-            ctx.layersByName.clear();
-            ctx.linetypesByName.clear();
-            ctx.keptRecords.clear();
-        } else if (name == "BLOCKS")
-            ok = ReadBlocks(ctx, records);
-        else if (name == "ENTITIES")
-            ok = ReadEntities(ctx, records);
-        else if (name == "OBJECTS")
-            ok = ReadObjects(ctx, records);
-        else
-            ok = SkipSection(ctx, records, r.line); // THUMBNAILIMAGE, ACDSDATA ...
-        if (!ok)
+        if (!sections.read(tags, records, r, place))
             return false;
     }
     if (!records.failed())
@@ -117,13 +220,23 @@ Acad::ErrorStatus ReadDxfFromMemory(AcDbDatabase& db, std::string_view text) {
     gLastWarnings.clear();
     const HugePageHeap heap;
     TagReader tags(text);
-    RecordReader records(tags);
     ReadContext ctx(db);
-    if (!ReadSections(ctx, records, text.size())) {
+    const RecordReader::OpenGroupNote note = [&ctx](const Record& r, std::string_view group, int line) {
+        ctx.noteValue(r, r.type.substr(0, 40),
+                      "的 102 组“" + std::string(group.substr(0, 40)) + "”没有结束：已在第 " +
+                          std::to_string(line) + " 行补上“}”");
+    };
+    RecordReader records(tags, note);
+    SectionReader sections(ctx, text, note);
+    BeginFileHandles(db);
+    const bool read = ReadSections(ctx, tags, records, sections);
+    if (read)
+        Finish(ctx);
+    EndFileHandles(db);
+    if (!read) {
         // Objects were given their fields but not linked: the database is to be discarded.
         return Failed(Acad::eBadDxfFile, records.failed() ? records.error() : ctx.error);
     }
-    Finish(ctx);
     for (const std::string& warning : ctx.warnings)
         gLastWarnings += warning + "\n";
     return Acad::eOk;

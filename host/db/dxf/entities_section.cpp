@@ -106,13 +106,20 @@ bool OpensKeptGroup(const Tag& t) {
 
 // The groups of the record the entity keeps as read (AcDbEntity::fileGroups): its 102 groups but the
 // extension dictionary's (application data, reactors), and the groups of its AcDbEntity subclass the
-// reader does not take (the colour's name, material, plot style, shadows, visual style ...).
-PackedDxfTags KeptEntityGroups(const ReadContext& ctx, const Record& r) {
+// reader does not take (the colour's name, material, plot style, shadows, visual style ...). In a
+// record with "100 AcDbEntity" and no subclass marker of its own, what follows AcDbEntity is the
+// type's own data, which its reader takes (Fields::gather): those groups are kept here only for a
+// record kept as read (`asRead`), whose writer leaves them to the entity's groups.
+PackedDxfTags KeptEntityGroups(const ReadContext& ctx, const Record& r, bool asRead) {
     PackedDxfTags kept;
     const auto keep = [&](const Tag& t) {
         kept.append(t.code,
                     KindOfCode(t.code) == ValueKind::String ? ctx.utf8(t.value) : std::string(t.value));
     };
+    const auto data = std::find_if(r.tags.begin(), r.tags.end(), [](const Tag& t) {
+        return t.code == 1001 || IsEmbeddedObjectMarker(t) || (t.code == 100 && t.value != "AcDbEntity");
+    });
+    const bool entityGroups = asRead || (data != r.tags.end() && data->code == 100);
     bool inGroup = false, inEntity = false;
     for (const Tag& t : r.tags) {
         if (t.code == 1001 || IsEmbeddedObjectMarker(t) || (t.code == 100 && t.value != "AcDbEntity"))
@@ -125,7 +132,8 @@ PackedDxfTags KeptEntityGroups(const ReadContext& ctx, const Record& r) {
             inGroup = true;
         } else if (t.code == 100) {
             inEntity = true;
-        } else if (inEntity && CommonBit(t.code) == 0 && t.code != 67 && t.code != 102 && t.code != 360) {
+        } else if (inEntity && entityGroups && CommonBit(t.code) == 0 && t.code != 67 && t.code != 102 &&
+                   t.code != 360) {
             keep(t);
         }
     }
@@ -166,8 +174,9 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity, CommonGro
     int invisible = 0, lineweight = -1, transparency = 0;
     double ltscale = 1.0;
     ctx.noteExtensionDictionary(r, &entity);
-    if (AcDbProxyEntity::cast(&entity) == nullptr) // a proxy writes its groups back as read
-        ctx.readXData(r, entity);
+    // A proxy writes its extended data back as read, with its other groups.
+    if (AcDbProxyEntity::cast(&entity) == nullptr && !ctx.readXData(r, entity))
+        return false;
     bool inData = false;
     unsigned before = 0; // the common codes given before the subclass data
     for (const Tag& t : r.tags) {
@@ -231,6 +240,35 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity, CommonGro
     read.serializeIn(static_cast<Adesk::UInt32>(transparency));
     entity.setTransparency(read, false);
     return true;
+}
+
+// The block record of this name, made when the tables lack it; null when it cannot be made.
+AcDbObjectId EnsureBlock(ReadContext& ctx, std::string_view rawName, int line) {
+    AcDbObjectId id = ctx.recordByName(RootObject::kBlockTable, rawName);
+    if (!id.isNull())
+        return id;
+    AcDbObjectId tableId = RootObjectId(ctx.db, RootObject::kBlockTable);
+    Record fake;
+    fake.type = "BLOCK_RECORD";
+    fake.line = line;
+    if (tableId.isNull()) {
+        if (!ctx.add(new AcDbBlockTable(), fake, AcDbObjectId::kNull, tableId))
+            return AcDbObjectId::kNull;
+        SetRootObject(ctx.db, RootObject::kBlockTable, tableId);
+    }
+    auto* record = new AcDbBlockTableRecord();
+    if (record->setName(ctx.wide(rawName).c_str()) != Acad::eOk) {
+        delete record;
+        return AcDbObjectId::kNull;
+    }
+    if (!ctx.add(record, fake, tableId, id))
+        return AcDbObjectId::kNull;
+    AcDbBlockTable* table = nullptr;
+    if (acdbOpenObject(table, tableId, AcDb::kForWrite) == Acad::eOk) {
+        table->add(record);
+        table->close();
+    }
+    return id;
 }
 
 // The subclass a reference's groups kept as read are filed under.
@@ -308,17 +346,60 @@ bool ReadInsert(ReadContext& ctx, const Record& r, AcDbBlockReference& ref) {
         array->setRowSpacing(f.real(45));
     }
     const std::string_view name = r.value(2);
-    const AcDbObjectId block = ctx.keptRecordByName(RootObject::kBlockTable, name);
-    if (!block.isNull()) {
+    if (const AcDbObjectId block = ctx.keptRecordByName(RootObject::kBlockTable, name); !block.isNull()) {
         ref.setBlockTableRecord(block);
-    } else {
-        // A block defined further on (files without a BLOCK_RECORD table).
-        ctx.deferred.push_back([&ctx, &ref, name = std::string(name)] {
-            if (const AcDbObjectId id = ctx.recordByName(RootObject::kBlockTable, name); !id.isNull())
-                ref.setBlockTableRecord(id);
-        });
+        return true;
     }
+    if (ctx.wide(name).empty()) {
+        ctx.noteValue(r, "块参照", "没有块名：按原样保留，不绘制");
+        ctx.keepAsProxy = true;
+        return true;
+    }
+    // A block defined further on (files without a BLOCK_RECORD table), or nowhere: then an empty one
+    // is made, so that the reference keeps the name it gives.
+    ctx.deferred.push_back([&ctx, &ref, name = std::string(name), where = ctx.notePlace(r)] {
+        AcDbObjectId id = ctx.recordByName(RootObject::kBlockTable, name);
+        if (id.isNull() && !(id = EnsureBlock(ctx, name, 0)).isNull())
+            ctx.noteAt(where, "块参照", "所引用的块“" + ctx.utf8(name) + "”不存在：已添加空的块定义");
+        if (!id.isNull())
+            ref.setBlockTableRecord(id);
+    });
     return true;
+}
+
+// The points a type gives in the plane of its normal, which its reader turns into world coordinates
+// (a reference's insertion point is looked at by its own reader).
+std::span<const int> PlanePointCodes(std::string_view type) {
+    static constexpr int kCentre[] = {10};
+    static constexpr int kText[] = {10, 11};
+    static constexpr int kCorners[] = {10, 11, 12, 13};
+    static constexpr int kDimension[] = {11, 12};
+    if (type == "CIRCLE" || type == "ARC")
+        return kCentre;
+    if (type == "TEXT" || type == "ATTDEF" || type == "ATTRIB")
+        return kText;
+    if (type == "SOLID")
+        return kCorners;
+    if (type == "DIMENSION")
+        return kDimension;
+    return {};
+}
+
+// Whether a point the record gives in the plane of a normal off the z axis overflows when turned
+// into world coordinates (near the largest double). A malformed number is left to the type's reader.
+bool OverflowsOutOfPlane(ReadContext& ctx, const Record& r) {
+    const std::span<const int> codes = PlanePointCodes(r.type);
+    double x = 0.0, y = 0.0;
+    const bool tilted =
+        (ParseDouble(r.value(210, "0"), x) && x != 0.0) || (ParseDouble(r.value(220, "0"), y) && y != 0.0);
+    Fields f;
+    if (codes.empty() || !tilted || !f.gather(ctx, r))
+        return false;
+    const AcGeVector3d normal = ent::SafeNormal(f.normal());
+    return std::any_of(codes.begin(), codes.end(), [&](int code) {
+        const AcGePoint3d p = ent::ToWorld(normal, f.point(code));
+        return f.has(code) && !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    });
 }
 
 // The record kept as read (a proxy of its type) in place of `made`, which the reader could not
@@ -369,6 +450,10 @@ AcDbEntity* MakeEntity(ReadContext& ctx, const Record& read, bool& ok) {
             ok = false;
             return nullptr;
         }
+        if (!ctx.keepAsProxy && OverflowsOutOfPlane(ctx, r)) {
+            ctx.noteValue(r, r.type.substr(0, 40), "的点转到世界坐标时超出数值范围：按原样保留，不绘制");
+            ctx.keepAsProxy = true;
+        }
         if (!ctx.keepAsProxy)
             return entity;
         entity = KeptAsRead(ctx, r, entity);
@@ -406,7 +491,7 @@ public:
             Sub& sub = kept_[count_];
             if (!records.next(sub.record))
                 return false;
-            sub.groups = end ? PackedDxfTags() : KeptEntityGroups(ctx, sub.record);
+            sub.groups = end ? PackedDxfTags() : KeptEntityGroups(ctx, sub.record, false);
             sub.stripped = !end && WithoutKeptGroups(sub.record, sub.without);
             ++count_;
             if (end)
@@ -473,8 +558,25 @@ bool AddAttributes(ReadContext& ctx, const SubRecords& following, AcDbBlockRefer
 
 // Reads the record and what belongs to it (attributes and SEQEND of an INSERT, vertices of a
 // POLYLINE), then appends it to the block. A proxy keeps the records that follow it as its own.
+// Records that are no entity where an entity is read: those that belong after another (taken with it
+// when they follow it), and those of the file's structure, which written as entities would end a
+// block or a section where the file has none. Left out, with a note.
+bool NoteNoEntity(ReadContext& ctx, const Record& r) {
+    const std::string_view type = r.type;
+    if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND")
+        ctx.noteValue(r, type, "不跟在其所属的对象之后：未读入");
+    else if (type == "BLOCK" || type == "ENDBLK" || type == "SECTION" || type == "ENDSEC" ||
+             type == "TABLE" || type == "ENDTAB" || type == "EOF" || type == "CLASS")
+        ctx.noteValue(r, type, "是文件结构的记录，不能作为对象：未读入");
+    else
+        return false;
+    return true;
+}
+
 bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcDbObjectId blockId,
                 BlockAppender& appender, SubRecords& following) {
+    if (NoteNoEntity(ctx, read))
+        return true;
     if (!following.read(ctx, records))
         return false;
     Record stripped;
@@ -508,7 +610,7 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
         return false;
     if (entity == nullptr)
         return true;
-    PrependFileGroups(*entity, KeptEntityGroups(ctx, read));
+    PrependFileGroups(*entity, KeptEntityGroups(ctx, read, AcDbProxyEntity::cast(entity) != nullptr));
     HugePageHeap::Grow(entity);
     if (auto* proxy = AcDbProxyEntity::cast(entity); proxy != nullptr && following.any()) {
         DxfTagList tags = proxy->rawTags();
@@ -518,51 +620,38 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
             tags.insert(tags.end(), more.begin(), more.end());
         });
         proxy->setRawTags(std::move(tags));
+        // Their handles are the file's: no object the reader makes takes one.
+        following.forEachRecord([&](const Record& sub) {
+            if (std::uint64_t handle = 0; ParseHex(sub.value(5), handle) && handle != 0)
+                SetHandseed(ctx.db, AcDbHandle(handle + 1));
+        });
     }
     AcDbObjectId id;
     if (!ctx.add(entity, head, blockId, id))
         return false;
-    if (AcDbProxyEntity::cast(entity) == nullptr)
+    if (AcDbProxyEntity::cast(entity) == nullptr) {
+        // A SEQEND on the layer its owner is put on is a plain one.
+        const std::wstring ownerLayer = entity->layer().GetString();
+        std::size_t strays = 0;
         following.forEachRecord([&](const Record& sub) {
             if (sub.type == "SEQEND") {
                 ctx.keepRecordHandle(sub, id, false);
-                ctx.keepSeqendGroups(sub, id, head.value(8));
+                ctx.keepSeqendGroups(sub, id, ownerLayer);
+            } else if (sub.type != (head.type == "POLYLINE" ? "VERTEX" : "ATTRIB") ||
+                       (sub.type == "ATTRIB" && AcDbBlockReference::cast(entity) == nullptr)) {
+                ++strays;
             }
         });
+        if (strays > 0)
+            ctx.noteValue(head, head.type.substr(0, 40),
+                          "之后的 " + std::to_string(strays) + " 个属性或顶点记录不属于它：未读入");
+    }
     // Attributes and vertices join once their owner is in the database, keeping their handles.
     if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, following, *ref))
         return false;
     if (!AttachVertices(ctx, *entity, vertices, vertexEntities))
         return false;
     return appender.append(blockId, entity, head.line);
-}
-
-AcDbObjectId EnsureBlock(ReadContext& ctx, std::string_view rawName, int line) {
-    AcDbObjectId id = ctx.recordByName(RootObject::kBlockTable, rawName);
-    if (!id.isNull())
-        return id;
-    AcDbObjectId tableId = RootObjectId(ctx.db, RootObject::kBlockTable);
-    Record fake;
-    fake.type = "BLOCK_RECORD";
-    fake.line = line;
-    if (tableId.isNull()) {
-        if (!ctx.add(new AcDbBlockTable(), fake, AcDbObjectId::kNull, tableId))
-            return AcDbObjectId::kNull;
-        SetRootObject(ctx.db, RootObject::kBlockTable, tableId);
-    }
-    auto* record = new AcDbBlockTableRecord();
-    if (record->setName(ctx.wide(rawName).c_str()) != Acad::eOk) {
-        delete record;
-        return AcDbObjectId::kNull;
-    }
-    if (!ctx.add(record, fake, tableId, id))
-        return AcDbObjectId::kNull;
-    AcDbBlockTable* table = nullptr;
-    if (acdbOpenObject(table, tableId, AcDb::kForWrite) == Acad::eOk) {
-        table->add(record);
-        table->close();
-    }
-    return id;
 }
 
 // Writing.
@@ -583,7 +672,8 @@ void WriteCommon(WriteContext& ctx, const AcDbEntity& entity, const char* type, 
         out.hex(330, ctx.ownerOverride);
     else
         ctx.handle(330, ownerId);
-    out.string(100, "AcDbEntity");
+    if (!ctx.withoutEntityMarker)
+        out.string(100, "AcDbEntity");
     if (paper)
         out.integer(67, 1);
     ctx.text(8, entity.layer());

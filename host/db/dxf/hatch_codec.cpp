@@ -23,11 +23,11 @@ constexpr int kPolylinePath = 2;
 // Walks the groups of the AcDbHatch subclass in order.
 class Cursor {
 public:
+    // From after "100 AcDbHatch"; a record without it (as R12 writers give it) is all data.
     Cursor(ReadContext& ctx, const Record& r) : ctx_(ctx), tags_(r.tags) {
         while (at_ < tags_.size() && !(tags_[at_].code == 100 && tags_[at_].value == "AcDbHatch"))
             ++at_;
-        if (at_ < tags_.size())
-            ++at_;
+        at_ = at_ < tags_.size() ? at_ + 1 : 0;
     }
     bool more() const { return at_ < tags_.size(); }
     std::size_t at() const { return at_; }
@@ -56,8 +56,7 @@ bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray&
             return false;
         while (c.code() == 10 && vertices.length() < AcDbHatch::kMaxLoopVertices) {
             double x = 0.0, y = 0.0, bulge = 0.0;
-            c.real(x);
-            if (!c.optionalReal(20, y) || !c.optionalReal(42, bulge))
+            if (!c.real(x) || !c.optionalReal(20, y) || !c.optionalReal(42, bulge))
                 return false;
             vertices.append(AcGePoint2d(x, y));
             bulges.append(bulge);
@@ -68,7 +67,8 @@ bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray&
         return false;
     while (c.code() == 72 && vertices.length() < AcDbHatch::kMaxLoopVertices) {
         int type = 0;
-        c.integer(type);
+        if (!c.integer(type))
+            return false;
         if (type == 1) {
             double x = 0, y = 0, x2 = 0, y2 = 0;
             if (!c.optionalReal(10, x) || !c.optionalReal(20, y) || !c.optionalReal(11, x2) ||
@@ -195,15 +195,18 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     const std::size_t pathsFrom = c.at();
     while (c.code() == 92 && hatch.numLoops() < AcDbHatch::kMaxLoops) {
         int flags = 0;
-        c.integer(flags);
+        if (!c.integer(flags))
+            return false;
         AcGePoint2dArray vertices;
         AcGeDoubleArray bulges;
         if (!ReadPath(c, flags, vertices, bulges, supported))
             return false;
         if (!supported)
             break;
-        while (c.more() && c.code() != 92 && c.code() != 75)
-            c.skip(); // source objects (97, 330) and what a path may carry beyond
+        // Source objects (97, 330) and what a path may carry beyond, up to the next path, the
+        // style or the extended data, which no path holds.
+        while (c.more() && c.code() != 92 && c.code() != 75 && c.code() != 1001)
+            c.skip();
         if (hatch.appendLoop(flags | kPolylinePath, vertices, bulges) != Acad::eOk)
             supported = false;
     }

@@ -93,6 +93,23 @@ void ForgetHandles(AcDbEntity& copy) {
     copy.setFileGroups(std::move(kept));
 }
 
+bool IsCommonEntityCode(int code) {
+    switch (code) {
+    case 6:
+    case 8:
+    case 48:
+    case 60:
+    case 62:
+    case 67:
+    case 370:
+    case 420:
+    case 440:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PrependFileGroups(AcDbEntity& entity, PackedDxfTags groups) {
     if (groups.empty())
         return;

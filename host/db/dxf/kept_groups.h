@@ -58,6 +58,10 @@ void WriteFileGroups(WriteContext& ctx, const AcDbEntity& entity, bool head);
 // Drops the groups kept as read that name objects by their handles (and the 102 groups holding
 // such names, reactors among them): for a copy in another database.
 void ForgetHandles(AcDbEntity& copy);
+// Whether a save writes the group of this code from the entity itself, among the groups every
+// entity has: layer, line type, colour, line weight, line type scale, visibility, transparency
+// and paper space.
+bool IsCommonEntityCode(int code);
 // Puts `groups` (those of the head and the AcDbEntity subclass) before the ones the entity's codec kept.
 void PrependFileGroups(AcDbEntity& entity, PackedDxfTags groups);
 

@@ -28,14 +28,19 @@ namespace {
 
 bool ReadDictionary(ReadContext& ctx, const Record& r, AcDbObjectId id) {
     std::string_view name;
-    bool named = false;
+    bool named = false, defaults = false;
+    auto* withDefault = AcDbDictionaryWithDefault::cast(ObjectOf(id));
     for (const Tag& t : r.tags) {
+        if (t.code == 100)
+            defaults = t.value == "AcDbDictionaryWithDefault";
         if (t.code == 3) {
             name = t.value;
             named = true;
         } else if ((t.code == 350 || t.code == 360) && named) {
             ctx.dictionaryEntries.push_back({id, ctx.wide(name), ctx.idOf(t.value)});
             named = false;
+        } else if (t.code == 340 && defaults && withDefault != nullptr) {
+            withDefault->setDefaultId(ctx.idOf(t.value));
         }
     }
     return true;
@@ -344,6 +349,10 @@ void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
     } else {
         kept.assign(tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
     }
+    // A DIMSTYLE record gives its handle as 105, which the reader takes before 5: its handle is
+    // written as 5 above, and no 105 group of the record is written.
+    if (object.dxfName() == "DIMSTYLE")
+        std::erase_if(kept, [](const DxfTag& tag) { return tag.code == 105; });
     ctx.raw(kept);
 }
 
@@ -479,6 +488,24 @@ public:
         write(object->extensionDictionary());
     }
 
+    // Whether the object's owner is in the file: none, a record of the tables, an entity written, or an
+    // object written; or a handle the file read named but gave no record (the object is written as
+    // read, naming it, and an image that names the object keeps it).
+    bool ownerWritten(AcDbObjectId id) const {
+        const AcDbObjectId owner = ObjectOf(id)->ownerId();
+        const AcDbObject* object = ObjectOf(owner);
+        if (owner.isNull())
+            return true;
+        if (owner.isErased())
+            return false;
+        if (object == nullptr)
+            return true;
+        if (AcDbEntity::cast(object) != nullptr)
+            return ctx_.writtenEntities.contains(owner);
+        return AcDbSymbolTableRecord::cast(object) != nullptr || AcDbSymbolTable::cast(object) != nullptr ||
+               done_.contains(owner);
+    }
+
     // Whether write() would produce the object.
     static bool writable(AcDbObjectId id) {
         const AcDbObject* object = ObjectOf(id);
@@ -493,7 +520,9 @@ public:
 
 private:
     void writeDictionary(const AcDbDictionary& dictionary) {
-        WriteObjectHead(ctx_, dictionary, "DICTIONARY", "AcDbDictionary");
+        const auto* withDefault = AcDbDictionaryWithDefault::cast(&dictionary);
+        WriteObjectHead(ctx_, dictionary, withDefault != nullptr ? "ACDBDICTIONARYWDFLT" : "DICTIONARY",
+                        "AcDbDictionary");
         ctx_.out.integer(281, 1);
         // An inverted clip's filter: its round-trip record is made anew from the filter.
         const AcDbSpatialFilter* inverted = InvertedFilterOwning(dictionary.objectId());
@@ -512,6 +541,10 @@ private:
             ctx_.out.string(3, kRoundtripRecordName);
             ctx_.out.hex(350, roundtrip);
         }
+        if (withDefault != nullptr) {
+            ctx_.out.string(100, "AcDbDictionaryWithDefault");
+            ctx_.handle(340, withDefault->defaultId());
+        }
         ctx_.xdata(dictionary);
         for (AcDbObjectId child : children)
             write(child);
@@ -528,8 +561,10 @@ private:
 bool ReadObjects(ReadContext& ctx, RecordReader& records) {
     return ForEachInSection(ctx, records, "OBJECTS 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         AcDbObject* object = nullptr;
-        if (r.type == "DICTIONARY" || r.type == "ACDBDICTIONARYWDFLT")
+        if (r.type == "DICTIONARY")
             object = new AcDbDictionary();
+        else if (r.type == "ACDBDICTIONARYWDFLT")
+            object = new AcDbDictionaryWithDefault();
         else if (r.type == "XRECORD")
             object = new AcDbXrecord();
         else if (r.type == "LAYOUT")
@@ -562,8 +597,10 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
             delete object;
             return false;
         }
-        if (UnknownObject::cast(object) == nullptr)
-            ctx.readXData(r, *object);
+        if (UnknownObject::cast(object) == nullptr && !ctx.readXData(r, *object)) {
+            delete object;
+            return false;
+        }
         AcDbObjectId id;
         if (!ctx.add(object, r, ctx.ownerOf(r), id))
             return false;
@@ -622,6 +659,11 @@ void WriteObjects(WriteContext& ctx) {
     // Writing an object can note more objects the records own: the list grows while it is walked.
     for (std::size_t i = 0; i < ctx.ownedObjects.size(); ++i)
         writer.write(ctx.ownedObjects[i]);
+    // Objects no record written names (a dictionary its owner no longer names as its extension
+    // dictionary, for instance) come last, by handle, while their owner is in the file.
+    for (AcDbObjectId id : ObjectsInHandleOrder(ctx.db, &ObjectWriter::writable))
+        if (writer.ownerWritten(id))
+            writer.write(id);
     ctx.out.string(0, "ENDSEC");
 }
 

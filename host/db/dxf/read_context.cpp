@@ -21,25 +21,41 @@ bool ReadContext::fail(int line, const std::string& message) {
 }
 
 void ReadContext::noteValue(const Record& record, std::string_view kind, std::string_view what) {
+    noteAt(notePlace(record), kind, what);
+}
+
+std::string ReadContext::notePlace(const Record& record) const {
+    std::uint64_t handle = 0;
+    return ParseHex(record.value(5), handle) ? "句柄 " + FormatHex(handle)
+                                             : "第 " + std::to_string(record.line) + " 行";
+}
+
+void ReadContext::noteAt(const std::string& place, std::string_view kind, std::string_view what) {
     if (listedValueNotes == kMaxValueNotes) {
         ++unlistedValueNotes;
         return;
     }
     ++listedValueNotes;
-    std::uint64_t handle = 0;
-    const std::string name = ParseHex(record.value(5), handle) ? "句柄 " + FormatHex(handle)
-                                                               : "第 " + std::to_string(record.line) + " 行";
-    warnings.push_back(std::string(kind) + "（" + name + "）" + std::string(what));
+    warnings.push_back(std::string(kind) + "（" + place + "）" + std::string(what));
 }
 
+namespace {
+
+// The text up to its first NUL, where every name and text the host keeps ends.
+std::u16string UpToNul(std::u16string decoded) {
+    if (const std::size_t nul = decoded.find(u'\0'); nul != std::u16string::npos)
+        decoded.resize(nul);
+    return decoded;
+}
+
+} // namespace
+
 std::wstring ReadContext::wide(std::string_view raw) const {
-    return Utf16ToWide(text(raw));
+    return Utf16ToWide(UpToNul(text(raw)));
 }
 
 CString ReadContext::string(std::string_view raw) const {
-    std::u16string decoded = text(raw);
-    if (const std::size_t nul = decoded.find(u'\0'); nul != std::u16string::npos)
-        decoded.resize(nul);
+    std::u16string decoded = UpToNul(text(raw));
     ReplaceLoneSurrogates(decoded);
     return CString(std::move(decoded));
 }
@@ -182,9 +198,10 @@ AcDbObjectId ReadContext::ensureTextStyle(std::string_view rawName) {
 
 bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id) {
     std::uint64_t value = 0;
-    const std::string_view handleText = record.value(record.type == "DIMSTYLE" ? 105 : 5);
+    // A dimension style gives its handle as 105 (5 in some files, or beside a 105 that is none).
     AcDbHandle handle;
-    if (ParseHex(handleText, value))
+    if ((record.type == "DIMSTYLE" && ParseHex(record.value(105), value) && value != 0) ||
+        ParseHex(record.value(5), value))
         handle = AcDbHandle(value);
     Acad::ErrorStatus es = AddObjectWithHandle(db, object, handle, ownerId, id);
     if (es == Acad::eHandleInUse && !handle.isNull())
@@ -230,10 +247,10 @@ void ReadContext::keepRecordHandle(const Record& record, AcDbObjectId owner, boo
     SetHandseed(db, AcDbHandle(value + 1));
 }
 
-void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, std::string_view ownerLayer) {
-    const bool plain = std::all_of(record.tags.begin(), record.tags.end(), [ownerLayer](const Tag& t) {
+void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, const std::wstring& ownerLayer) {
+    const bool plain = std::all_of(record.tags.begin(), record.tags.end(), [&](const Tag& t) {
         return t.code == 5 || t.code == 67 || t.code == 330 || (t.code == 100 && t.value == "AcDbEntity") ||
-               (t.code == 8 && t.value == ownerLayer);
+               (t.code == 8 && wide(t.value) == ownerLayer);
     });
     if (owner.isNull() || plain)
         return;
@@ -246,18 +263,21 @@ void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, std
     FileSeqendGroups(db)[owner.handle().value()] = std::move(kept);
 }
 
-void ReadContext::readXData(const Record& record, AcDbObject& object) const {
+bool ReadContext::readXData(const Record& record, AcDbObject& object) {
     DxfTagList groups;
     bool inXData = false;
     for (const Tag& tag : record.tags) {
         inXData = inXData || tag.code == 1001;
         if (!inXData || tag.code < 1000)
             continue;
+        if (double value = 0.0; KindOfCode(tag.code) == ValueKind::Double && !real(tag, value))
+            return false;
         groups.push_back({tag.code, tag.code == 1004 || KindOfCode(tag.code) != ValueKind::String
                                         ? std::string(tag.value)
                                         : utf8(tag.value)});
     }
     object.setXDataGroups(std::move(groups));
+    return true;
 }
 
 AcDbObjectId ReadContext::ownerOf(const Record& record) {

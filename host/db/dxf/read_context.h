@@ -8,6 +8,7 @@
 #include "host/db/dxf/text_codec.h"
 #include "host/db/dxf_tag.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,7 +25,6 @@ struct ClassInfo {
     std::wstring className;
     std::wstring appName;
     int proxyFlags = 0;
-    int number = 0; // 500 + its place in the section: ACAD_PROXY_ENTITY records name it by that
 };
 
 // A coordinate system named by header variables ($UCSORG, $UCSXDIR, $UCSYDIR).
@@ -54,7 +54,10 @@ struct ReadContext {
     // Values out of range listed among the warnings, and noted beyond those (see noteValue).
     int listedValueNotes = 0;
     int unlistedValueNotes = 0;
-    std::map<std::string, ClassInfo> classes; // by DXF name
+    std::map<std::string, ClassInfo> classes; // by DXF name, as its first CLASS record gives it
+    // The DXF name of each CLASS record by its number (500 + its place in the section), which
+    // ACAD_PROXY_ENTITY records name it by; a name given twice has both numbers.
+    std::map<std::int64_t, std::string> classNumbers;
     // Set by an entity reader whose record the entity cannot hold: the record becomes a proxy.
     bool keepAsProxy = false;
     int skippedEntities = 0;
@@ -81,9 +84,10 @@ struct ReadContext {
     bool fail(int line, const std::string& message);
 
     std::u16string text(std::string_view raw) const { return DecodeText(raw, codec); }
+    // The text up to its first NUL (an escape may make one), where the names and texts kept end.
     std::wstring wide(std::string_view raw) const;
-    // The text as an entity keeps it, as the wide route gives it: it ends at a NUL (an escape may
-    // make one) and a lone surrogate reads as U+FFFD.
+    // The text as an entity keeps it: it ends at a NUL, as the wide route's, and a lone surrogate
+    // reads as U+FFFD.
     CString string(std::string_view raw) const;
     // A string value as UTF-8, its escapes decoded (for raw tags).
     std::string utf8(std::string_view raw) const;
@@ -119,7 +123,7 @@ struct ReadContext {
     // style table.
     AcDbObjectId ensureTextStyle(std::string_view rawName);
     // Adds `object` (owned from then on, deleted on failure) under the handle of `record` (code 5,
-    // or 105 for a dimension style); a missing or already used handle gets a new one.
+    // or 105 for a dimension style that gives one); a missing or already used handle gets a new one.
     bool add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id);
 
     // Notes a value of an entity's record that is out of range and what became of it, naming the
@@ -127,6 +131,10 @@ struct ReadContext {
     // "圆（句柄 2F）的半径为 0：…". The first kMaxValueNotes are listed, the others counted.
     void noteValue(const Record& record, std::string_view kind, std::string_view what);
     static constexpr int kMaxValueNotes = 20;
+    // The same, for a note made once the record is gone: the record's name in a note ("句柄 2F" or
+    // "第 12 行"), and the note given it.
+    std::string notePlace(const Record& record) const;
+    void noteAt(const std::string& place, std::string_view kind, std::string_view what);
 
     // Every group of the record, string values as UTF-8: for objects kept as raw groups.
     DxfTagList rawTags(const Record& record) const;
@@ -139,9 +147,10 @@ struct ReadContext {
     void keepRecordHandle(const Record& record, AcDbObjectId owner, bool second);
     // Keeps the groups of a SEQEND record for the object of `owner` (FileSeqendGroups) when it holds
     // more than its owner and the owner's layer as written (`ownerLayer`).
-    void keepSeqendGroups(const Record& record, AcDbObjectId owner, std::string_view ownerLayer);
-    // The extended data of the record (from its first 1001 group on) given to `object`.
-    void readXData(const Record& record, AcDbObject& object) const;
+    void keepSeqendGroups(const Record& record, AcDbObjectId owner, const std::wstring& ownerLayer);
+    // The extended data of the record (from its first 1001 group on) given to `object`; false when
+    // one of its reals is not a number (the error names it).
+    bool readXData(const Record& record, AcDbObject& object);
     // The owner (330) written before the first subclass marker, outside any 102 group.
     AcDbObjectId ownerOf(const Record& record);
 };

@@ -43,7 +43,38 @@ bool RecordReader::next(Record& record) {
         tags_.next(tag);
         record.tags.push_back(tag);
     }
+    closeOpenGroups(record);
     return !tags_.failed();
+}
+
+void RecordReader::closeOpenGroups(Record& record) {
+    std::vector<Tag>& tags = record.tags;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t open = kNone;
+    for (std::size_t i = 0; i <= tags.size(); ++i) {
+        const bool end = i == tags.size();
+        const bool opens = !end && tags[i].code == 102 && tags[i].value.starts_with('{');
+        if (!end && tags[i].code == 102 && !opens) {
+            // Any other 102 group ends an open group, as the writers of kept groups take it.
+            if (open != kNone && tags[i].value != "}") {
+                tags[i].value = "}";
+                if (openGroupNote_)
+                    openGroupNote_(record, tags[open].value, tags[i].line);
+            }
+            open = kNone;
+            continue;
+        }
+        if (open != kNone && (end || opens || tags[i].code == 100 || tags[i].code == 1001)) {
+            const int line = end ? tags.back().line + 2 : tags[i].line;
+            tags.insert(tags.begin() + static_cast<std::ptrdiff_t>(i), Tag{102, "}", line});
+            if (openGroupNote_)
+                openGroupNote_(record, tags[open].value, line);
+            open = kNone;
+            continue; // `i` names the closing group: the next turn takes the group that ended it
+        }
+        if (opens)
+            open = i;
+    }
 }
 
 std::string_view RecordReader::peekType() {

@@ -4,6 +4,7 @@
 #include "host/db/dxf/tag_reader.h"
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -28,10 +29,18 @@ inline bool IsEmbeddedObjectMarker(const Tag& tag) {
 
 class RecordReader {
 public:
-    explicit RecordReader(TagReader& tags) : tags_(tags) {}
+    // Told of each 102 group a record leaves open (the record as mended, the group's name and the
+    // line where its end was put).
+    using OpenGroupNote = std::function<void(const Record&, std::string_view group, int line)>;
+
+    explicit RecordReader(TagReader& tags, OpenGroupNote openGroupNote = {})
+        : tags_(tags), openGroupNote_(std::move(openGroupNote)) {}
 
     // The next record; false at the end or on an error of the tag reader, or when the text does not
     // start with a code 0 group (see error()). At the end, the record's line is the text's last.
+    // A 102 group ("{NAME" ... "}") left open is closed before the next group that cannot stand in
+    // one (a subclass marker, the extended data, another 102 group's start) or at the record's end;
+    // one ended by another 102 group than "}" has that group made its "}".
     bool next(Record& record);
     // The type of the record next() will answer, or empty at the end.
     std::string_view peekType();
@@ -40,7 +49,10 @@ public:
     std::string error() const { return tags_.failed() ? tags_.error() : error_; }
 
 private:
+    void closeOpenGroups(Record& record);
+
     TagReader& tags_;
+    OpenGroupNote openGroupNote_;
     std::string error_;
 };
 

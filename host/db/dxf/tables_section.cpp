@@ -445,7 +445,9 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
         AcDbSymbolTable* table = nullptr;
         if (acdbOpenObject(table, tableId, AcDb::kForWrite) == Acad::eOk) {
             // A duplicate name leaves the record out of the table: it is not written back.
-            table->add(record);
+            if (table->add(record) == Acad::eDuplicateRecordName)
+                ctx.noteValue(r, r.type.substr(0, 40),
+                              "的名称“" + ctx.utf8(name) + "”与前面的记录重复：未读入");
             table->close();
         }
     }

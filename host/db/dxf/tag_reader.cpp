@@ -3,6 +3,8 @@
 #include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/numbers.h"
 
+#include <algorithm>
+
 namespace host::dxf {
 namespace {
 
@@ -58,6 +60,8 @@ bool TagReader::readLine(std::string_view& line) {
 
 bool TagReader::readTag(Tag& tag) {
     do {
+        peekedAt_ = pos_;
+        peekedLinesBefore_ = line_;
         if (!readGroup(tag))
             return false;
     } while (tag.code == kCommentCode);
@@ -108,6 +112,14 @@ bool TagReader::peek(Tag& tag) {
     }
     tag = peeked_;
     return true;
+}
+
+void TagReader::seek(std::size_t offset, int linesBefore) {
+    if (failed())
+        return;
+    hasPeeked_ = false;
+    pos_ = std::min(offset, text_.size());
+    line_ = linesBefore;
 }
 
 } // namespace host::dxf

@@ -31,6 +31,11 @@ public:
     bool atEnd() const { return !hasPeeked_ && pos_ >= text_.size(); }
     // The number of lines read so far.
     int line() const { return line_; }
+    // Where the group next() answers starts (its comments passed over), and the lines before it.
+    std::size_t offset() const { return hasPeeked_ ? peekedAt_ : pos_; }
+    int linesBefore() const { return hasPeeked_ ? peekedLinesBefore_ : line_; }
+    // Goes on from a place offset() and linesBefore() gave (of this text or a reader of the same).
+    void seek(std::size_t offset, int linesBefore);
 
 private:
     bool readLine(std::string_view& line);
@@ -43,6 +48,8 @@ private:
     int line_ = 0;
     Tag peeked_;
     bool hasPeeked_ = false;
+    std::size_t peekedAt_ = 0;
+    int peekedLinesBefore_ = 0;
     std::string error_;
 };
 

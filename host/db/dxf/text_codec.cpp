@@ -217,19 +217,27 @@ std::string EncodePiece(std::u16string_view text, const TextCodec& codec) {
 } // namespace
 
 std::string EncodeText(std::u16string_view text, const TextCodec& codec) {
+    return EncodeText(text, 0, text.size(), codec);
+}
+
+std::string EncodeText(std::u16string_view text, std::size_t begin, std::size_t end, const TextCodec& codec) {
     // A backslash that would start an escape is itself written as one, so that a typed "\\U+4E00"
-    // reads back as text and not as the character it names.
+    // reads back as text and not as the character it names; whether it would is seen in the whole
+    // text, as a reader of its pieces joined sees it. A control character but the tab, which a
+    // group's line cannot hold as it is, is written as the escape of its code.
     std::string out;
-    std::size_t from = 0;
-    for (std::size_t i = text.find(u'\\'); i != std::u16string_view::npos; i = text.find(u'\\', i + 1)) {
+    std::size_t from = begin;
+    for (std::size_t i = begin; i < end; ++i) {
+        const char16_t c = text[i];
+        const bool control = c < 0x20 && c != u'\t';
         unsigned value = 0;
-        if (!IsUnicodeEscape(text, i, value) && !IsMbcsEscape(text, i, value))
+        if (!control && (c != u'\\' || !(IsUnicodeEscape(text, i, value) || IsMbcsEscape(text, i, value))))
             continue;
         out += EncodePiece(text.substr(from, i - from), codec);
-        out += "\\U+005C";
+        AppendEscape(out, c);
         from = i + 1;
     }
-    out += EncodePiece(text.substr(from), codec);
+    out += EncodePiece(text.substr(from, end - from), codec);
     return out;
 }
 

@@ -21,7 +21,11 @@ TextCodec CodecFor(std::string_view acadVersion, std::string_view dwgCodePage);
 std::u16string DecodeText(std::string_view raw, const TextCodec& codec);
 // Only "\U+XXXX" and "\M+nXXXX" escapes; the rest of the text stays as it is.
 std::u16string DecodeEscapes(std::u16string text);
-// Characters the code page holds are written in it; the others as "\U+XXXX".
+// Characters the code page holds are written in it; the others, and control characters but the tab,
+// as "\U+XXXX".
 std::string EncodeText(std::u16string_view text, const TextCodec& codec);
+// The characters [begin, end) of a text written in pieces (a multiline text's groups 3 and 1),
+// which a reader joins before it decodes them.
+std::string EncodeText(std::u16string_view text, std::size_t begin, std::size_t end, const TextCodec& codec);
 
 } // namespace host::dxf

@@ -6,6 +6,7 @@
 #include "host/db/dxf/entity_fields.h"
 #include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/numbers.h"
+#include "host/db/dxf/text_codec.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/plane.h"
@@ -352,10 +353,10 @@ void WriteMText(WriteContext& ctx, const AcDbEntity& e) {
         // A surrogate pair stays in one piece.
         if (contents[start + length - 1] >= 0xD800 && contents[start + length - 1] <= 0xDBFF)
             --length;
-        ctx.text(3, std::u16string_view(contents).substr(start, length));
+        ctx.out.string(3, EncodeText(contents, start, start + length, ctx.codec));
         start += length;
     }
-    ctx.text(1, std::u16string_view(contents).substr(start));
+    ctx.out.string(1, EncodeText(contents, start, contents.size(), ctx.codec));
     WriteStyleName(ctx, mtext.textStyle());
     const AcGeVector3d normal = mtext.normal();
     if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0)

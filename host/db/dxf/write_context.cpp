@@ -33,6 +33,15 @@ void WriteContext::raw(const DxfTagList& tags) {
     }
 }
 
+void WriteContext::xdata(const AcDbObject& object) {
+    const DxfTagList& groups = object.xDataGroups();
+    for (const DxfTag& group : groups)
+        if (double value = 0.0;
+            KindOfCode(group.code) == ValueKind::Double && !ParseDouble(group.value, value))
+            out.unreadable(group.code, group.value);
+    raw(groups);
+}
+
 std::uint64_t WriteContext::recordHandle(AcDbObjectId owner, bool second) {
     const auto& kept = FileRecordHandles(db);
     if (const auto found = kept.find(owner.handle().value()); found != kept.end()) {

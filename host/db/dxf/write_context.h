@@ -63,6 +63,9 @@ struct WriteContext {
     // and with this owner when ownerOverride is not 0 (a block made for the file).
     std::uint64_t handleOverride = 0;
     std::uint64_t ownerOverride = 0;
+    // While true, an entity's common groups are written without "100 AcDbEntity" (a record kept as
+    // read in the form without subclass markers).
+    bool withoutEntityMarker = false;
 
     void text(int code, std::u16string_view value) { out.string(code, EncodeText(value, codec)); }
     void text(int code, const std::u16string& value) { text(code, std::u16string_view(value)); }
@@ -78,8 +81,9 @@ struct WriteContext {
     // Groups kept as read; text values (UTF-8) are encoded for this file. An object they own (360) is
     // noted for the OBJECTS section.
     void raw(const DxfTagList& tags);
-    // The object's extended data, the last groups of its record.
-    void xdata(const AcDbObject& object) { raw(object.xDataGroups()); }
+    // The object's extended data, the last groups of its record; a real that is no finite number
+    // (which only code can give it) makes the output fail.
+    void xdata(const AcDbObject& object);
     // The name a block is written under.
     std::wstring blockName(AcDbObjectId blockId) const;
     // The block made for `source`, or null.

@@ -1,5 +1,6 @@
 // Every number a save writes is one the reader takes back: angles at the top of the range survive a
-// save, and a value that is no finite number refuses the save, naming it, with the old file kept.
+// save, a value that is no finite number (extended data's too) refuses the save, naming it, with
+// the old file kept, and points the reader cannot turn into world coordinates are kept as read.
 
 #include "round_trip_support.h"
 
@@ -8,6 +9,7 @@
 #include "host/db/dxf/numbers.h"
 #include "host/db/entities/line.h"
 #include "host/db/open.h"
+#include "host/db/resbuf.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,71 @@ TEST(DxfFiniteNumbers, ASaveOfANumberNotFiniteIsRefusedAndTheFileKept) {
         EXPECT_EQ(host::dxf::WriteDxf(db, path), Acad::eInvalidInput);
         EXPECT_EQ(host::dxf::LastDxfError(), expected + "；“" + path + "”未改动");
         EXPECT_EQ(FileText(path), "the drawing saved before");
+    }
+}
+
+// Extended data whose real is no finite number (only code can give one): the save is refused and
+// names the record, the code and the value.
+TEST(DxfFiniteNumbers, ExtendedDataNotFiniteRefusesTheSave) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    AcDbDatabase db(true, true);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    const AcDbObjectId id = dxf_test::Append(db.modelSpaceId(), line);
+    AcDbLine* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, id, AcDb::kForWrite), Acad::eOk);
+    resbuf* xdata = acutBuildList(1001, L"APP", 1040, kInf, 0);
+    ASSERT_EQ(open->setXData(xdata), Acad::eOk);
+    acutRelRb(xdata);
+    open->close();
+    std::string text = "untouched";
+    EXPECT_EQ(host::dxf::WriteDxfToString(db, text), Acad::eInvalidInput);
+    EXPECT_EQ(host::dxf::LastDxfError(), "LINE（句柄 " + host::dxf::FormatHex(id.handle().value()) +
+                                             "）组码 1040 的值为 inf，不是有限的数，无法写入 DXF");
+    EXPECT_EQ(text, "untouched");
+}
+
+// A drawing whose extended data holds a real that is no number is refused, as for any number read,
+// naming the line and the code.
+TEST(DxfFiniteNumbers, ExtendedDataRealsAreNumbers) {
+    for (const char* value : {"inf", "nan", "1.#INF", "x"}) {
+        SCOPED_TRACE(value);
+        AcDbDatabase db(false, true);
+        EXPECT_EQ(host::dxf::ReadDxfFromMemory(
+                      db, Drawing(std::string("  0\nLINE\n  5\n2A\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+                                              "1001\nAPP\n1040\n") +
+                                  value + "\n")),
+                  Acad::eBadDxfFile);
+        EXPECT_EQ(host::dxf::LastDxfError(),
+                  std::string("第 31 行：组码 1040 的值应为数字，却是“") + value + "”");
+    }
+}
+
+// Entities on a plane turned off the z axis whose points lie near the largest double: turned into
+// world coordinates they overflow. Each is kept as read, with a note, and saved as read.
+TEST(DxfFiniteNumbers, PointsThatOverflowOutOfTheirPlaneAreKeptAsRead) {
+    const std::string plane = "210\n0.6\n220\n0\n230\n0.8\n";
+    const struct {
+        const char* type;
+        std::string data;
+    } cases[] = {
+        {"CIRCLE", " 10\n0\n 20\n1.7e308\n 30\n1.7e308\n 40\n1\n"},
+        {"ARC", " 10\n0\n 20\n1.7e308\n 30\n1.7e308\n 40\n1\n 50\n0\n 51\n90\n"},
+        {"TEXT", " 10\n0\n 20\n1.7e308\n 30\n1.7e308\n 40\n1\n  1\nA\n"},
+        {"SOLID", " 10\n0\n 20\n1.7e308\n 30\n1.7e308\n 11\n1\n 21\n1.7e308\n 31\n1.7e308\n 12\n0\n"
+                  " 22\n1\n 32\n1.7e308\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string record = std::string("  0\n") + c.type + "\n  5\n2A\n  8\n0\n" + c.data + plane;
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, Drawing(record)), Acad::eOk) << host::dxf::LastDxfError();
+        EXPECT_EQ(host::dxf::LastDxfWarnings(),
+                  std::string(c.type) + "（句柄 2A）的点转到世界坐标时超出数值范围：按原样保留，不绘制\n");
+        const std::string saved = Saved(db);
+        EXPECT_NE(saved.find(c.data + plane), std::string::npos);
+        AcDbDatabase reloaded(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, saved), Acad::eOk) << host::dxf::LastDxfError();
+        EXPECT_TRUE(Saved(reloaded) == saved);
     }
 }
 

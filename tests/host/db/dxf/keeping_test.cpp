@@ -101,6 +101,49 @@ TEST(DxfKeeping, SavesAreR2018AndTextsStayText) {
     dxf_test::ExpectAuditClean(text, "texts.dxf");
 }
 
+// Control characters, which a group's line cannot hold as they are, and a typed escape where a
+// multiline text's contents are cut into groups read back as they were: the texts are the same,
+// centred texts keep their place, and a save of the save is the same file.
+TEST(DxfKeeping, ControlCharactersAndTypedEscapesAcrossGroupsReadBack) {
+    AcDbDatabase db(true, true);
+    const std::vector<std::u16string> texts = {u"a\u0001b", u"line\nbreak\r", u"tab\tand\u001F",
+                                               u"中\\U+\u0001", u"^A ^J caret"};
+    for (const std::u16string& value : texts) {
+        auto* text = new AcDbText(AcGePoint3d(0, 0, 0), Utf16ToWide(value).c_str());
+        text->setHorizontalMode(AcDb::kTextCenter);
+        text->setAlignmentPoint(AcGePoint3d(5, 0, 0));
+        dxf_test::Append(db.modelSpaceId(), text);
+    }
+    // The typed "\U+4E00" stands across the first group's end, at character 250.
+    const std::u16string contents = std::u16string(246, u'a') + u"\\U+4E00\u0002 \\M+5B0A1 typed";
+    auto* mtext = new AcDbMText();
+    mtext->setContents(Utf16ToWide(contents).c_str());
+    dxf_test::Append(db.modelSpaceId(), mtext);
+    std::string once;
+    ASSERT_EQ(host::dxf::WriteDxfToString(db, once), Acad::eOk) << host::dxf::LastDxfError();
+    AcDbDatabase reloaded(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, once), Acad::eOk) << host::dxf::LastDxfError();
+    std::vector<std::u16string> read;
+    std::vector<double> places;
+    std::u16string readContents;
+    for (AcDbEntity* entity : ModelEntities(reloaded)) {
+        if (const auto* t = AcDbText::cast(entity)) {
+            read.push_back(WideToUtf16(t->textStringConst()));
+            places.push_back(t->position().x);
+        } else if (const auto* m = AcDbMText::cast(entity)) {
+            readContents = WideToUtf16(m->contentsConst());
+        }
+    }
+    EXPECT_EQ(read, texts);
+    EXPECT_EQ(readContents, contents);
+    std::vector<double> placed;
+    for (AcDbEntity* entity : ModelEntities(db))
+        if (const auto* t = AcDbText::cast(entity))
+            placed.push_back(t->position().x);
+    EXPECT_EQ(places, placed);
+    EXPECT_TRUE(SaveTwice(once).second == once);
+}
+
 TEST(DxfKeeping, ExtendedDataOfEntitiesAndObjectsIsKept) {
     const std::string line =
         "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n"

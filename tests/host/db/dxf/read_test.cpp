@@ -81,6 +81,11 @@ TEST(DxfRead, DamagedInputGivesAClearError) {
         {"missing EOF", valid.substr(0, valid.rfind("  0\nEOF")), "文件没有以 0/EOF 结束"},
         {"bad number", Drawing("  0\nLINE\n 10\n1,5\n"), "组码 10 的值应为数字，却是“1,5”"},
         {"bad integer", Drawing("  0\nLINE\n 62\nred\n"), "组码 62 的值应为整数"},
+        // A hatch's path numbers, as the last entity read, whatever follows it.
+        {"bad path type", Drawing("  0\nHATCH\n 91\n1\n 92\n\n"), "组码 92 的值应为整数，却是“”"},
+        {"bad edge type", Drawing("  0\nHATCH\n 91\n1\n 92\n1\n 93\n1\n 72\nx\n"), "组码 72 的值应为整数"},
+        {"bad polyline vertex", Drawing("  0\nHATCH\n 91\n1\n 92\n2\n 72\n0\n 73\n1\n 93\n1\n 10\nx\n"),
+         "组码 10 的值应为数字，却是“x”"},
         {"text where a code belongs", Drawing("  0\nLINE\n  8\n0\nLINE\n"), "此处应为组码，却是“LINE”"},
         {"no section", "  0\nLINE\n  0\nEOF\n", "第 1 行：此处应为段（SECTION），却是“LINE”"},
         {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "这是二进制 DXF 文件，不能读取"},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace host::dxf {
 namespace {
 
@@ -53,6 +55,9 @@ TEST(TextCodec, AnEntitysStringEndsAtAnEscapedNulAndALoneSurrogateReadsAsReplace
     };
     for (const Case& c : cases)
         EXPECT_EQ(ctx.string(c.raw).Utf16(), c.kept) << c.raw;
+    // Names end there too: one that is a NUL alone is empty, as what keeps it sees it.
+    EXPECT_EQ(ctx.wide("a\\U+0000b"), L"a");
+    EXPECT_EQ(ctx.wide(std::string("\0T", 2)), L"");
 }
 
 TEST(TextCodec, DecodesCodePageBytes) {
@@ -68,6 +73,10 @@ TEST(TextCodec, EncodesInCodePageElseAsEscape) {
     EXPECT_EQ(EncodeText(u"中\u00e9", gbk), "\xD6\xD0\xA8\xA6");
     EXPECT_EQ(EncodeText(u"x\U0001F600", gbk), "x\\U+D83D\\U+DE00");
     EXPECT_EQ(DecodeText(EncodeText(u"中\U0001F600文", gbk), gbk), u"中\U0001F600文");
+    // Control characters but the tab are escaped too; a piece of a text escapes a typed escape the
+    // whole text holds, even one that runs past the piece's end.
+    EXPECT_EQ(EncodeText(u"a\u0001\tb\r", gbk), "a\\U+0001\tb\\U+000D");
+    EXPECT_EQ(EncodeText(u"ab\\U+4E00", 1, 4, gbk), "b\\U+005CU");
 }
 
 } // namespace

@@ -330,7 +330,9 @@ TEST(DxfOutOfRangeValues, ZeroScaleIsDrawnAsOneAndWrittenBack) {
             c.scales;
         AcDbDatabase db(false, true);
         ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, Drawing(record)), Acad::eOk) << host::dxf::LastDxfError();
-        EXPECT_EQ(Notes(), std::vector<std::string>{c.note});
+        // The block the reference names is not in the drawing: an empty one is made.
+        EXPECT_EQ(Notes(), (std::vector<std::string>{
+                               c.note, "块参照（句柄 2A）所引用的块“B”不存在：已添加空的块定义"}));
         auto* reference = ByHandle<AcDbBlockReference>(db, 0x2A);
         ASSERT_NE(reference, nullptr);
         EXPECT_EQ(reference->scaleFactors(), c.drawn);

@@ -1,0 +1,263 @@
+// Every drawing of the repository (the fixtures, the drawings of tests/fixtures/save_property made by
+// make_save_property_fixtures.py in the forms other writers give, the fuzz targets' seeds, the
+// examples): a save of a save is the same file, every handle the drawing gives one record keeps that
+// record, and ezdxf finds the drawing's records in the save.
+
+#include "ezdxf_audit.h"
+#include "round_trip_support.h"
+
+#include "host/db/database.h"
+#include "host/db/dxf/dxf_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = QUORLIN_SOURCE_DIR;
+
+// The drawings under tests/ and examples/, by their path from the repository's root.
+std::vector<std::string> CommittedDrawings() {
+    std::vector<std::string> found;
+    for (const char* top : {"tests", "examples"})
+        for (const auto& entry : fs::recursive_directory_iterator(kSource / top))
+            if (entry.is_regular_file() && entry.path().extension() == ".dxf")
+                found.push_back(fs::relative(entry.path(), kSource).generic_string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A drawing read (with its read notes) and saved, and its save read and saved.
+struct Saves {
+    bool read = false;
+    std::string error;
+    std::string notes;
+    std::string once, twice;
+};
+
+Saves SaveTwice(const std::string& text) {
+    Saves saves;
+    AcDbDatabase first(false, true);
+    if (host::dxf::ReadDxfFromMemory(first, text) != Acad::eOk) {
+        saves.error = host::dxf::LastDxfError();
+        return saves;
+    }
+    saves.read = true;
+    saves.notes = host::dxf::LastDxfWarnings();
+    if (host::dxf::WriteDxfToString(first, saves.once) != Acad::eOk) {
+        saves.error = "the save fails: " + host::dxf::LastDxfError();
+        return saves;
+    }
+    AcDbDatabase second(false, true);
+    if (host::dxf::ReadDxfFromMemory(second, saves.once) != Acad::eOk) {
+        saves.error = "the save does not read: " + host::dxf::LastDxfError();
+        return saves;
+    }
+    if (host::dxf::WriteDxfToString(second, saves.twice) != Acad::eOk)
+        saves.error = "the save read back does not save: " + host::dxf::LastDxfError();
+    return saves;
+}
+
+// The first line where two texts differ, with both versions of it.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::size_t at = 0, line = 1, start = 0;
+    for (; at < a.size() && at < b.size() && a[at] == b[at]; ++at)
+        if (a[at] == '\n') {
+            ++line;
+            start = at + 1;
+        }
+    const auto lineOf = [start](const std::string& text) {
+        return text.substr(start, text.find('\n', start) - start);
+    };
+    return "line " + std::to_string(line) + ": \"" + lineOf(a) + "\" became \"" + lineOf(b) + "\"";
+}
+
+// The handle of each record of a drawing (5, or 105 for a dimension style that gives one) with the
+// record's type, and how many records give it. A record whose type holds a NUL character, which
+// the reader leaves out (and counts in its notes), is passed over.
+struct Handles {
+    std::map<std::string, std::string> typeOf;
+    std::map<std::string, int> count;
+};
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// A handle as the writer gives it: upper case, no leading zeros; empty when it is no handle.
+std::string HandleText(std::string text) {
+    text = Trimmed(text);
+    if (text.empty() || text.size() > 16 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); }))
+        return {};
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
+    return text;
+}
+
+Handles HandlesOf(const std::string& text) {
+    Handles handles;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    // Each record's type with its first 5 and 105 groups.
+    struct Given {
+        std::string type;
+        std::optional<std::string> five, hundredFive;
+    };
+    std::vector<Given> records;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string code = Trimmed(lines[i]);
+        if (code == "0")
+            records.push_back({Trimmed(lines[i + 1]), {}, {}});
+        else if (!records.empty() && code == "5" && !records.back().five)
+            records.back().five = lines[i + 1];
+        else if (!records.empty() && code == "105" && !records.back().hundredFive)
+            records.back().hundredFive = lines[i + 1];
+    }
+    for (const Given& record : records) {
+        const std::optional<std::string>& given =
+            record.type == "DIMSTYLE" && record.hundredFive ? record.hundredFive : record.five;
+        const std::string handle = HandleText(given.value_or(""));
+        if (record.type == "SECTION" || handle.empty() || record.type.find('\0') != std::string::npos)
+            continue;
+        handles.typeOf[handle] = record.type;
+        ++handles.count[handle];
+    }
+    return handles;
+}
+
+// The handles a drawing gives one record each that the save does not give a record of that type.
+std::vector<std::string> HandlesLost(const std::string& drawing, const std::string& save) {
+    const Handles given = HandlesOf(drawing), kept = HandlesOf(save);
+    std::vector<std::string> lost;
+    for (const auto& [handle, type] : given.typeOf) {
+        if (given.count.at(handle) != 1)
+            continue;
+        const auto found = kept.typeOf.find(handle);
+        if (found == kept.typeOf.end())
+            lost.push_back(type + " " + handle + " (gone)");
+        else if (found->second != type)
+            lost.push_back(type + " " + handle + " (now " + found->second + ")");
+    }
+    return lost;
+}
+
+// The handles the read notes name, of the notes that `wanted` accepts.
+std::vector<std::string> NotedHandles(const std::string& notes, bool (*wanted)(const std::string& note)) {
+    std::vector<std::string> handles;
+    for (std::size_t start = 0; start < notes.size();) {
+        const std::size_t end = std::min(notes.find('\n', start), notes.size());
+        const std::string note = notes.substr(start, end - start);
+        start = end + 1;
+        const std::size_t at = note.find("句柄 ");
+        if (at == std::string::npos || !wanted(note))
+            continue;
+        const std::size_t from = at + std::string("句柄 ").size();
+        handles.push_back(note.substr(from, note.find("）", from) - from));
+    }
+    return handles;
+}
+
+// Notes of records left out, and of entities whose values were mended (not kept as read).
+bool LeftOut(const std::string& note) {
+    return note.find("未读入") != std::string::npos;
+}
+bool Mended(const std::string& note) {
+    return !LeftOut(note) && note.find("按原样保留") == std::string::npos;
+}
+
+class SaveProperty : public testing::TestWithParam<std::string> {};
+
+// The save of the save is the same file, and every handle the drawing gives one record (but a record
+// the read says it left out) is the handle of a record of its type in the save.
+TEST_P(SaveProperty, ASaveOfTheSaveIsTheSameFileAndKeepsEveryHandle) {
+    const std::string drawing = FileText(kSource / GetParam());
+    const Saves saves = SaveTwice(drawing);
+    if (!saves.read) {
+        // Only the damaged drawings of the tests do not read.
+        EXPECT_TRUE(GetParam().starts_with("tests/fixtures/damaged/")) << saves.error;
+        return;
+    }
+    ASSERT_TRUE(saves.error.empty()) << saves.error;
+    EXPECT_TRUE(saves.once == saves.twice) << FirstDifference(saves.once, saves.twice);
+    std::vector<std::string> lost = HandlesLost(drawing, saves.once);
+    // A record the read says it left out keeps no handle.
+    for (const std::string& handle : NotedHandles(saves.notes, LeftOut))
+        std::erase_if(lost, [&](const std::string& record) {
+            return record.find(" " + handle + " (") != std::string::npos;
+        });
+    EXPECT_TRUE(lost.empty()) << lost.size() << " handles lost, the first: " << lost.front()
+                              << (lost.size() > 1 ? "; " + lost[1] : "")
+                              << (lost.size() > 2 ? "; " + lost[2] : "");
+}
+
+std::string ParamName(const testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param.substr(0, info.param.size() - 4);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, SaveProperty, testing::ValuesIn(CommittedDrawings()), ParamName);
+
+// ezdxf reads each drawing (or, for one of records it does not read without their subclass markers,
+// the same records with them: NAME.with_markers.dxf) and its save, and finds the drawing's records in
+// the save, those the read mended (and says so) of their type at least (ezdxf_records.py).
+TEST(SaveProperty, EzdxfFindsTheRecordsOfEachDrawingInItsSave) {
+    if (!EzdxfAvailable())
+        GTEST_SKIP() << "Debian's python3-ezdxf is not installed";
+    const dxf_test::TempDir folder;
+    std::ofstream list(folder.file("list.txt"));
+    int saved = 0;
+    for (const std::string& name : CommittedDrawings()) {
+        if (name.ends_with(".with_markers.dxf"))
+            continue;
+        const Saves saves = SaveTwice(FileText(kSource / name));
+        if (!saves.read || !saves.error.empty())
+            continue; // the test above says why
+        const std::string save = folder.file(("save" + std::to_string(++saved) + ".dxf").c_str());
+        std::ofstream(save, std::ios::binary) << saves.once;
+        fs::path reference = kSource / name;
+        if (const fs::path marked = fs::path(reference).replace_extension(".with_markers.dxf");
+            fs::exists(marked))
+            reference = marked;
+        std::string mended;
+        for (const std::string& handle : NotedHandles(saves.notes, Mended))
+            mended += (mended.empty() ? "" : ",") + handle;
+        list << reference.string() << '\t' << save << '\t' << mended << '\n';
+    }
+    list.close();
+    const std::string report = folder.file("report.txt");
+    const std::string command = "/usr/bin/python3 '" +
+                                (kSource / "tests/host/db/dxf/ezdxf_records.py").string() + "' '" +
+                                folder.file("list.txt") + "' >'" + report + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << FileText(report);
+}
+
+} // namespace
