@@ -18,6 +18,8 @@
 #include "host/db/xrecord.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace host {
 
@@ -57,6 +59,33 @@ void KeepOwnedObjects(AcDbObject& copy, const AcDbObject& live) {
         polyline->takeVerticesOf(*AcDb2dPolyline::cast(&live));
     else if (auto* polyline3d = AcDb3dPolyline::cast(&copy))
         polyline3d->takeVerticesOf(*AcDb3dPolyline::cast(&live));
+}
+
+// Erases an entry a dictionary put back no longer names, unless its maker keeps it from undo.
+void EraseGained(AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenAcDbObject(object, id, AcDb::kForWrite, false) != Acad::eOk)
+        return;
+    if (!object->undoRecordingDisabled())
+        object->erase(true);
+    object->close();
+}
+
+// The objects a dictionary owns and names that its copy does not name: entries it gained after
+// the copy was made, which the copy put back in its place leaves to nothing.
+std::vector<AcDbObjectId> EntriesOnlyIn(const AcDbObject& live, const AcDbObject& copy) {
+    std::vector<AcDbObjectId> only;
+    const auto* dictionary = AcDbDictionary::cast(&live);
+    const auto* before = AcDbDictionary::cast(&copy);
+    if (dictionary == nullptr || before == nullptr)
+        return only;
+    std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
+    for (; !it->done(); it->next()) {
+        const AcDbObject* entry = ObjectOf(it->objectId());
+        if (entry != nullptr && entry->ownerId() == live.objectId() && !before->has(it->objectId()))
+            only.push_back(it->objectId());
+    }
+    return only;
 }
 
 // A renamed record or layout is not put back: its container's index knows it by its new name.
@@ -166,6 +195,7 @@ UndoRecord::Result UndoRecord::TakeBack() {
                 const bool free = slot->readers == 0 && !slot->writer;
                 restored = free && entry.copy != nullptr && SameName(*live, *entry.copy);
                 if (restored) {
+                    const std::vector<AcDbObjectId> gained = EntriesOnlyIn(*live, *entry.copy);
                     BeforeChange(*live);
                     AcDbObject* copy = entry.copy.release();
                     KeepOwnedObjects(*copy, *live);
@@ -185,6 +215,8 @@ UndoRecord::Result UndoRecord::TakeBack() {
                         ++impl->changes;
                         impl->notifyModified(copy);
                     }
+                    for (const AcDbObjectId id : gained)
+                        EraseGained(id);
                 }
             }
             if (slot->erased != entry.erasedBefore)

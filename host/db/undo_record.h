@@ -44,7 +44,8 @@ public:
         std::vector<CString> kept; // what each of those is: "图层 VIEWPORTS", "文字样式 Standard"
     };
     // Puts every object back as it was before the command, last change first: appended objects
-    // are erased, erased ones unerased, modified ones take their copy's state again. The database
+    // are erased, erased ones unerased, modified ones take their copy's state again (a dictionary
+    // put back erases the entries it gained since, which nothing would name). The database
     // must not be recording; its document must be writable now (a command runs).
     Result TakeBack();
 
