@@ -3,7 +3,7 @@
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/database_impl.h"
-#include "host/db/drawn_pieces.h"
+#include "host/db/drawn_strokes.h"
 #include "host/db/drawn_reach.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/text.h"
@@ -348,7 +348,7 @@ void DrawnWalk::WalkReference(const AcDbBlockReference& reference) {
 // Only the rows whose copies the block's overall box allows are walked, and of each row the
 // columns that box allows; when there are more than a few, only those that some entity allows (the
 // index finds the entities in the row's sweep): a curve or a reference by the boxes of the pieces
-// of its drawing in the sweep (host/db/drawn_pieces.h), anything else by its box. Entities without
+// of its drawing in the sweep (host/db/drawn_strokes.h), anything else by its box. Entities without
 // a box are measured by what they draw: those that draw nothing are passed over, those whose
 // drawing cannot be bounded are visited in every copy.
 void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcDbExtents>& window) {
@@ -426,7 +426,7 @@ void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcD
             found.clear();
             if (Finite(sweep) && index.reachBoxes(sweep, &DrawnOverhang, limit, found)) {
                 boxes.clear();
-                DrawnPieces pieces(limit - found.size(), fine);
+                DrawnStrokes pieces(limit - found.size(), fine);
                 for (const ReachBox& entity : found)
                     pieces.add(entity, sweep, boxes);
                 boxes.insert(boxes.end(), drawnBoxes.begin(), drawnBoxes.end());

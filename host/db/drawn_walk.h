@@ -7,7 +7,7 @@
 // entities whose boxes (grown by what they draw beyond them, host/db/drawn_reach.h) can reach it
 // are visited, and of an array only the copies whose window (turned back into the block's
 // coordinates) meets what one of the block's entities draws: a curve or a reference by the boxes
-// of the pieces of its drawing (host/db/drawn_pieces.h), anything else by its box; entities
+// of the pieces of its drawing (host/db/drawn_strokes.h), anything else by its box; entities
 // without a box are measured by what they draw, and those whose reach is still unbounded are
 // visited in every copy. A block whose contents lie in one plane is culled through that plane's
 // map even when its transform tilts it. A reference or array whose block shows nothing at its level is passed over as a whole; that

@@ -1,4 +1,4 @@
-#include "host/db/drawn_pieces.h"
+#include "host/db/drawn_strokes.h"
 
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
@@ -36,12 +36,13 @@ bool Meets(const AcDbExtents& a, const AcDbExtents& b) {
            a.minPoint().y <= b.maxPoint().y && b.minPoint().y <= a.maxPoint().y;
 }
 
-// Takes the pieces of what an entity's worldDraw gives, up to `most` of them: the segments of its
+// Takes the strokes of what an entity's worldDraw gives, up to `most` of them: the segments of its
 // lines and outlines, and its arcs cut where x or y turns back. Areas that fill, texts, arcs closed
-// into sectors or chords, anything not finite and more than `most` pieces make it fail.
-class PieceRecorder : public GeometryRecorder {
+// into sectors or chords, anything not finite and more than `most` strokes make it fail.
+class StrokeRecorder : public GeometryRecorder {
 public:
-    PieceRecorder(std::vector<DrawnPieces::Piece>& pieces, std::size_t most) : mPieces(pieces), mMost(most) {}
+    StrokeRecorder(std::vector<DrawnStrokes::Stroke>& strokes, std::size_t most)
+        : mStrokes(strokes), mMost(most) {}
 
     bool failed() const { return mFailed; }
 
@@ -76,10 +77,10 @@ private:
         return false;
     }
 
-    bool take(const DrawnPieces::Piece& piece) {
-        if (mPieces.size() >= mMost)
+    bool take(const DrawnStrokes::Stroke& stroke) {
+        if (mStrokes.size() >= mMost)
             return fail();
-        mPieces.push_back(piece);
+        mStrokes.push_back(stroke);
         return true;
     }
 
@@ -111,47 +112,47 @@ private:
             !Finite(y.x, y.y, y.z))
             return fail();
         const double span = std::min(std::abs(sweep), kTwoPi);
-        DrawnPieces::Piece piece{AcGePoint2d(center.x, center.y),
-                                 AcGeVector2d(x.x, x.y) * r,
-                                 AcGeVector2d(y.x, y.y) * r,
-                                 sweep < 0 ? -span : 0,
-                                 sweep < 0 ? 0 : span,
-                                 r * (1 - std::cos(kTwoPi * kCoarsestChordTurn / 2)),
-                                 true};
+        DrawnStrokes::Stroke stroke{AcGePoint2d(center.x, center.y),
+                                    AcGeVector2d(x.x, x.y) * r,
+                                    AcGeVector2d(y.x, y.y) * r,
+                                    sweep < 0 ? -span : 0,
+                                    sweep < 0 ? 0 : span,
+                                    r * (1 - std::cos(kTwoPi * kCoarsestChordTurn / 2)),
+                                    true};
         // x turns back where -u.x sin t + v.x cos t = 0, y likewise: every half turn from there.
-        std::vector<double> cuts{piece.t0, piece.t1};
-        for (const double turn : {std::atan2(piece.v.x, piece.u.x), std::atan2(piece.v.y, piece.u.y)})
+        std::vector<double> cuts{stroke.t0, stroke.t1};
+        for (const double turn : {std::atan2(stroke.v.x, stroke.u.x), std::atan2(stroke.v.y, stroke.u.y)})
             for (int k = -3; k <= 3; ++k)
-                if (const double t = turn + k * std::numbers::pi; t > piece.t0 && t < piece.t1)
+                if (const double t = turn + k * std::numbers::pi; t > stroke.t0 && t < stroke.t1)
                     cuts.push_back(t);
         std::sort(cuts.begin(), cuts.end());
         for (std::size_t i = 1; i < cuts.size(); ++i) {
-            piece.t0 = cuts[i - 1];
-            piece.t1 = cuts[i];
-            if (!take(piece))
+            stroke.t0 = cuts[i - 1];
+            stroke.t1 = cuts[i];
+            if (!take(stroke))
                 return false;
         }
         return true;
     }
 
-    std::vector<DrawnPieces::Piece>& mPieces;
+    std::vector<DrawnStrokes::Stroke>& mStrokes;
     std::size_t mMost;
     bool mFailed = false;
 };
 
 } // namespace
 
-AcGePoint2d DrawnPieces::Piece::point(double t) const {
+AcGePoint2d DrawnStrokes::Stroke::point(double t) const {
     return arc ? at + u * std::cos(t) + v * std::sin(t) : at + u * t;
 }
 
-void DrawnPieces::add(const ReachBox& found, const AcDbExtents& window, std::vector<AcDbExtents>& boxes) {
+void DrawnStrokes::add(const ReachBox& found, const AcDbExtents& window, std::vector<AcDbExtents>& boxes) {
     if (!cover(found, window, mFine, 0, boxes))
         boxes.push_back(found.box);
 }
 
-bool DrawnPieces::cover(const ReachBox& found, const AcDbExtents& window, double fine, int depth,
-                        std::vector<AcDbExtents>& boxes) {
+bool DrawnStrokes::cover(const ReachBox& found, const AcDbExtents& window, double fine, int depth,
+                         std::vector<AcDbExtents>& boxes) {
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, found.id, AcDb::kForRead) != Acad::eOk)
         return false;
@@ -167,10 +168,10 @@ bool DrawnPieces::cover(const ReachBox& found, const AcDbExtents& window, double
     return covered;
 }
 
-bool DrawnPieces::coverCurve(AcDbEntity& entity, const AcDbExtents& window, double fine,
-                             std::vector<AcDbExtents>& boxes) {
-    mPieces.clear();
-    PieceRecorder recorder(mPieces, mBudget);
+bool DrawnStrokes::coverCurve(AcDbEntity& entity, const AcDbExtents& window, double fine,
+                              std::vector<AcDbExtents>& boxes) {
+    mStrokes.clear();
+    StrokeRecorder recorder(mStrokes, mBudget);
     // A polyline's widths make its segments areas; an old-style one draws as its lightweight self.
     if (const auto* old = AcDb2dPolyline::cast(&entity)) {
         const std::unique_ptr<AcDbPolyline> light(old->toLightweight());
@@ -185,33 +186,33 @@ bool DrawnPieces::coverCurve(AcDbEntity& entity, const AcDbExtents& window, doub
     }
     if (recorder.failed())
         return false;
-    mBudget -= mPieces.size();
-    for (const Piece& piece : mPieces)
-        if (!halve(piece, window, fine, boxes))
+    mBudget -= mStrokes.size();
+    for (const Stroke& stroke : mStrokes)
+        if (!halve(stroke, window, fine, boxes))
             return false;
     return true;
 }
 
-bool DrawnPieces::halve(const Piece& piece, const AcDbExtents& window, double fine,
-                        std::vector<AcDbExtents>& boxes) {
-    mSpans.assign(1, {piece.t0, piece.t1});
+bool DrawnStrokes::halve(const Stroke& stroke, const AcDbExtents& window, double fine,
+                         std::vector<AcDbExtents>& boxes) {
+    mSpans.assign(1, {stroke.t0, stroke.t1});
     while (!mSpans.empty()) {
         if (mBudget == 0)
             return false;
         --mBudget;
         const auto [t0, t1] = mSpans.back();
         mSpans.pop_back();
-        const AcGePoint2d a = piece.point(t0), b = piece.point(t1);
+        const AcGePoint2d a = stroke.point(t0), b = stroke.point(t1);
         // Grown also by a rounding's worth of its coordinates.
         const double grow =
-            piece.grow + 1e-12 * std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y)});
+            stroke.grow + 1e-12 * std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y)});
         const AcDbExtents box(AcGePoint3d(std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow, 0),
                               AcGePoint3d(std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow, 0));
         if (!Meets(box, window))
             continue;
         const double middle = (t0 + t1) / 2;
         const double across = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-        if (across <= std::max(fine, piece.grow) || !(t0 < middle && middle < t1)) {
+        if (across <= std::max(fine, stroke.grow) || !(t0 < middle && middle < t1)) {
             boxes.push_back(box);
             continue;
         }
@@ -221,8 +222,8 @@ bool DrawnPieces::halve(const Piece& piece, const AcDbExtents& window, double fi
     return true;
 }
 
-bool DrawnPieces::coverReference(const AcDbBlockReference& reference, const AcDbExtents& window, double fine,
-                                 int depth, std::vector<AcDbExtents>& boxes) {
+bool DrawnStrokes::coverReference(const AcDbBlockReference& reference, const AcDbExtents& window, double fine,
+                                  int depth, std::vector<AcDbExtents>& boxes) {
     // An array's copies and a reference's attributes keep the reference's box.
     std::unique_ptr<AcDbObjectIterator> attributes(reference.attributeIterator());
     if (AcDbMInsertBlock::cast(&reference) != nullptr || depth >= kMaxBlockNesting ||
@@ -250,12 +251,12 @@ bool DrawnPieces::coverReference(const AcDbBlockReference& reference, const AcDb
     mBudget -= found.size();
     const double innerFine = std::max(fineBox->maxPoint().x - fineBox->minPoint().x,
                                       fineBox->maxPoint().y - fineBox->minPoint().y);
-    std::vector<AcDbExtents> pieces;
-    for (const ReachBox& piece : found)
-        if (!cover(piece, *inner, innerFine, depth + 1, pieces))
-            pieces.push_back(piece.box);
-    for (const AcDbExtents& piece : pieces) {
-        const AcDbExtents box = TransformedBox(piece, xform, plane);
+    std::vector<AcDbExtents> strokes;
+    for (const ReachBox& stroke : found)
+        if (!cover(stroke, *inner, innerFine, depth + 1, strokes))
+            strokes.push_back(stroke.box);
+    for (const AcDbExtents& stroke : strokes) {
+        const AcDbExtents box = TransformedBox(stroke, xform, plane);
         if (!box.isValid() || !Finite(box.minPoint()) || !Finite(box.maxPoint()))
             return false;
         boxes.push_back(box);

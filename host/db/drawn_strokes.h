@@ -1,11 +1,11 @@
 #pragma once
 // Boxes that together hold what an entity draws inside a window, tighter than its box where it
 // draws lines only. A curve (line, polyline without width, circle, arc, ellipse, spline) counts by
-// the pieces of what its worldDraw gives: its segments, and its arcs cut where x or y turns back
-// (the box of such a piece is the box of its ends); a piece that meets the window and is larger
-// than a given size is halved until its halves are not, or miss the window. Those pieces are the
+// the strokes of what its worldDraw gives: its segments, and its arcs cut where x or y turns back
+// (the box of such a stroke is the box of its ends); a stroke that meets the window and is larger
+// than a given size is halved until its halves are not, or miss the window. Those strokes are the
 // primitives the walk's clients draw, so they are not grown by the entity's overhang (which bounds
-// an arc by its whole circle's square). A block reference counts by the pieces of its block's
+// an arc by its whole circle's square). A block reference counts by the strokes of its block's
 // entities inside the window turned back into the block. An array's walk narrows a row's copies by
 // them (host/db/drawn_walk.h).
 
@@ -24,25 +24,25 @@ class AcDbEntity;
 namespace host {
 
 // The walk's clients draw an arc as chords of at most this part of a turn (the view and selections
-// a 64th, the plot finer, or within its window's margin): a piece of an arc counts grown by the
+// a 64th, the plot finer, or within its window's margin): a stroke of an arc counts grown by the
 // sagitta of such a chord.
 inline constexpr double kCoarsestChordTurn = 1.0 / 32;
 
-class DrawnPieces {
+class DrawnStrokes {
 public:
-    // At most `budget` boxes are looked at in all (pieces drawn and halved, entities of blocks
-    // looked into); pieces no larger than `fine` across (x and y) are not halved.
-    DrawnPieces(std::size_t budget, double fine) : mBudget(budget), mFine(fine) {}
+    // At most `budget` boxes are looked at in all (strokes drawn and halved, entities of blocks
+    // looked into); strokes no larger than `fine` across (x and y) are not halved.
+    DrawnStrokes(std::size_t budget, double fine) : mBudget(budget), mFine(fine) {}
 
     // Adds to `boxes` (x and y of the block's coordinates) boxes that hold what the entity the
-    // index found draws inside `window`: the pieces that meet it; the entity's reach box when it
+    // index found draws inside `window`: the strokes that meet it; the entity's reach box when it
     // is no curve or reference, fills, has width, or when the budget runs out.
     void add(const ReachBox& found, const AcDbExtents& window, std::vector<AcDbExtents>& boxes);
 
-    // A piece of a drawn line: a segment from `at` along `u` (t from 0 to 1), or the arc
+    // A stroke of a drawn line: a segment from `at` along `u` (t from 0 to 1), or the arc
     // at + u cos t + v sin t of an ellipse (a circle's arc as x and y see it) for t from t0 to t1,
     // along which x and y each only grow or only shrink. `grow`: how far its drawing may lie from it.
-    struct Piece {
+    struct Stroke {
         AcGePoint2d at;
         AcGeVector2d u, v;
         double t0 = 0, t1 = 1;
@@ -60,12 +60,12 @@ private:
                     std::vector<AcDbExtents>& boxes);
     bool coverReference(const AcDbBlockReference& reference, const AcDbExtents& window, double fine,
                         int depth, std::vector<AcDbExtents>& boxes);
-    // The boxes of the piece's halves that meet the window.
-    bool halve(const Piece& piece, const AcDbExtents& window, double fine, std::vector<AcDbExtents>& boxes);
+    // The boxes of the stroke's halves that meet the window.
+    bool halve(const Stroke& stroke, const AcDbExtents& window, double fine, std::vector<AcDbExtents>& boxes);
 
     std::size_t mBudget;
     double mFine;
-    std::vector<Piece> mPieces;
+    std::vector<Stroke> mStrokes;
     std::vector<std::pair<double, double>> mSpans;
 };
 

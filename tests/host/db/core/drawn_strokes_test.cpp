@@ -1,12 +1,12 @@
-// The boxes of the pieces of what a block's entities draw inside a window: a curve that draws only
+// The boxes of the strokes of what a block's entities draw inside a window: a curve that draws only
 // its line (a polyline, a circle, a tilted circle, an arc, an ellipse) and a reference to a block
 // of lines give boxes none of which meets a window inside them, where nothing is drawn; a polyline
-// with width, an area that fills, a reference with an attribute and a curve of more pieces than
+// with width, an area that fills, a reference with an attribute and a curve of more strokes than
 // may be looked at keep their boxes.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
-#include "host/db/drawn_pieces.h"
 #include "host/db/drawn_reach.h"
+#include "host/db/drawn_strokes.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/ellipse.h"
@@ -79,9 +79,9 @@ bool Meets(const AcDbExtents& a, const AcDbExtents& b) {
            a.minPoint().y <= b.maxPoint().y && b.minPoint().y <= a.maxPoint().y;
 }
 
-class DrawnPiecesTest : public ::testing::TestWithParam<Case> {};
+class DrawnStrokesTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(DrawnPiecesTest, MissAWindowWhereNothingIsDrawnUnlessTheEntityKeepsItsBox) {
+TEST_P(DrawnStrokesTest, MissAWindowWhereNothingIsDrawnUnlessTheEntityKeepsItsBox) {
     AcDbDatabase db(true, true);
     const AcDbObjectId block = AddBlock(db, L"ONE");
     Append(block, GetParam().make(db));
@@ -94,7 +94,7 @@ TEST_P(DrawnPiecesTest, MissAWindowWhereNothingIsDrawnUnlessTheEntityKeepsItsBox
     ASSERT_TRUE(counted);
     ASSERT_EQ(found.size(), 1u);
     std::vector<AcDbExtents> boxes;
-    host::DrawnPieces(GetParam().budget, 1).add(found.front(), GetParam().window, boxes);
+    host::DrawnStrokes(GetParam().budget, 1).add(found.front(), GetParam().window, boxes);
     if (GetParam().keepsBox) {
         EXPECT_EQ(boxes, std::vector<AcDbExtents>{found.front().box});
         return;
@@ -105,7 +105,7 @@ TEST_P(DrawnPiecesTest, MissAWindowWhereNothingIsDrawnUnlessTheEntityKeepsItsBox
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entities, DrawnPiecesTest,
+    Entities, DrawnStrokesTest,
     ::testing::Values(
         Case{"ClosedPolyline", [](AcDbDatabase&) { return Square(); }, Box(3, 3, 7, 7), 1000, false},
         Case{"Circle",
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       AcGePoint3d(10, 10, 0));
              },
              Box(3, 3, 7, 7), 1000, true},
-        Case{"CircleOfMorePiecesThanMayBeLookedAt",
+        Case{"CircleOfMoreStrokesThanMayBeLookedAt",
              [](AcDbDatabase&) { return new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 5); },
              Box(2, 2, 8, 8), 3, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
