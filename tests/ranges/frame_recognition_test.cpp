@@ -56,6 +56,16 @@ protected:
         return set.Find_Ranges();
     }
 
+    // A search the user stopped: no range and no marker is left, the stop is told and the command
+    // fails.
+    void Expect_Search_Stopped(const Plot_Range_Set& set) {
+        EXPECT_EQ(set.All_Ranges.GetSize(), 0);
+        EXPECT_TRUE(Markers().empty());
+        EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("已中断查找图框，未打印任何图纸。"),
+                  std::string::npos);
+        EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty());
+    }
+
     std::array<int, 4> m_saved{};
     Fake_Range_Ui m_ui;
 };
@@ -490,30 +500,31 @@ TEST_F(FrameRecognitionTest, AReferenceIsAFrameWhateverItShowsUnlessItsBoxIsDege
     EXPECT_EQ(found, expected);
 }
 
-// A frame over an array of 32,767 x 32,767 copies, 100 apart, of a block holding as many copies,
-// 0.003 apart, of a line of no length, which no fence meets. Esc pressed while the blank-frame
-// check's fences look stops the search: nothing is found, no marker is left, the stop is told
-// and the command fails. Without Esc the fences give up on the array at their bound, say so and
-// take it: the frame stays.
+// A frame 420 x 297 over an array of 32,767 x 32,767 copies, 100 apart, of a block holding as many
+// copies, 0.003 apart, of a line of no length, which no fence meets.
+void Draw_Frame_Over_Huge_Array() {
+    const AcDbObjectId dot =
+        RangesTest::Add_Block(L"DOT", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0))});
+    const AcDbObjectId field = RangesTest::Add_Block(
+        L"FIELD", {new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 32767, 32767, 0.003, 0.003)});
+    RangesTest::Add_Rectangle(0, 0, 420, 297);
+    RangesTest::Add_Entity(new AcDbMInsertBlock(AcGePoint3d(10, 10, 0), field, 32767, 32767, 100, 100));
+}
+
+// Esc pressed while the blank-frame check's fences look stops the search: nothing is found, no
+// marker is left, the stop is told and the command fails. Without Esc the fences give up on the
+// array at their bound, say so and take it: the frame stays.
 TEST_F(FrameRecognitionTest, TheBlankCheckGivesUpOnAHugeArrayAndEscStopsIt) {
     New_Drawing();
     Settings(1, 0, 0, 1);
-    const AcDbObjectId dot = Add_Block(L"DOT", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0))});
-    const AcDbObjectId field =
-        Add_Block(L"FIELD", {new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 32767, 32767, 0.003, 0.003)});
-    Add_Rectangle(0, 0, 420, 297);
-    Add_Entity(new AcDbMInsertBlock(AcGePoint3d(10, 10, 0), field, 32767, 32767, 100, 100));
+    Draw_Frame_Over_Huge_Array();
 
     host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
     m_host->commandLine().Clear();
     Plot_Range_Set stopped;
     EXPECT_FALSE(Traverse(stopped, 0));
     host::SetUserBreakPump(nullptr);
-    EXPECT_EQ(stopped.All_Ranges.GetSize(), 0);
-    EXPECT_TRUE(Markers().empty());
-    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("已中断查找图框，未打印任何图纸。"),
-              std::string::npos);
-    EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty());
+    Expect_Search_Stopped(stopped);
 
     m_host->commandLine().Clear();
     Plot_Range_Set found;
@@ -521,6 +532,22 @@ TEST_F(FrameRecognitionTest, TheBlankCheckGivesUpOnAHugeArrayAndEscStopsIt) {
     EXPECT_EQ(Boxes(found), (std::set<Box>{{kRange_Polyline, 0, 0, 420, 297}}));
     EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("块阵列“FIELD”（32767 × 32767 个副本）过大"),
               std::string::npos);
+}
+
+// With every block reference a frame, the array is a candidate (of a degenerate box, no frame), so
+// the fences that settle the frame from the candidates near it cross it before any other entity of
+// the space is looked at: Esc pressed while they look stops the search there. Taken for an answer,
+// the stop would keep the frame.
+TEST_F(FrameRecognitionTest, EscWhileTheSettlingFencesLookStopsTheSearch) {
+    New_Drawing();
+    Settings(1, 1, 0, 1);
+    Draw_Frame_Over_Huge_Array();
+    host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
+    m_host->commandLine().Clear();
+    Plot_Range_Set stopped;
+    EXPECT_FALSE(Traverse(stopped, 0));
+    host::SetUserBreakPump(nullptr);
+    Expect_Search_Stopped(stopped);
 }
 
 TEST_F(FrameRecognitionTest, SelectionKeepsTheOrderOfPicking) {
