@@ -342,30 +342,39 @@ Frame_Class Frame_Class_Of(const AcRxClass* type) {
     return type->isDerivedFrom(AcDbLine::desc()) ? Frame_Class::Line : Frame_Class::Other;
 }
 
-// Whether a block array is an array of an empty block: its block holds nothing a reference
-// measures (no entity, or only invisible ones and attribute definitions) and it has no attribute.
-// Each copy's box is its insertion point, so the array's box is no frame's but a spread of points,
-// and the array draws nothing a fence could find. Each block is asked about once.
-class Empty_Arrays {
+// What each copy of a block array measures to, as a reference measures its block: nothing (the
+// block holds no entity but invisible ones and attribute definitions: an empty block), a point (it
+// holds only references to such blocks, or a dot), or a box. An array of copies that are nothing
+// or points is no frame's box but a spread of points; one of copies that are nothing draws nothing
+// a fence could find.
+enum class Copy_Box { Box, Point, Nothing };
+
+class Array_Copies {
 public:
-    bool Empty(const AcDbBlockReference& reference) {
+    Copy_Box Of(const AcDbBlockReference& reference) {
         if (AcDbMInsertBlock::cast(&reference) == nullptr)
-            return false;
+            return Copy_Box::Box;
+        // Attributes measure with the reference.
         const std::unique_ptr<AcDbObjectIterator> attributes(reference.attributeIterator());
         if (attributes != nullptr && !attributes->done())
-            return false;
-        const auto [at, added] = m_known.try_emplace(reference.blockTableRecord(), false);
-        if (added) {
-            AcDbExtents contents;
-            at->second = host::DefinitionExtents(reference.blockTableRecord(), AcGeMatrix3d::kIdentity,
-                                                 contents) == Acad::eOk &&
-                         !contents.isValid();
+            return Copy_Box::Box;
+        const auto [at, added] = m_known.try_emplace(reference.blockTableRecord(), Copy_Box::Box);
+        AcDbExtents contents;
+        if (added && host::DefinitionExtents(reference.blockTableRecord(), AcGeMatrix3d::kIdentity,
+                                             contents) == Acad::eOk) {
+            const AcGePoint3d& low = contents.minPoint();
+            const AcGePoint3d& high = contents.maxPoint();
+            if (!contents.isValid())
+                at->second = Copy_Box::Nothing;
+            else if (low.x == high.x && low.y == high.y)
+                at->second = Copy_Box::Point;
         }
         return at->second;
     }
 
 private:
-    std::unordered_map<AcDbObjectId, bool> m_known;
+    // Each block's answer, asked once.
+    std::unordered_map<AcDbObjectId, Copy_Box> m_known;
 };
 
 bool Is_Polyline_Entity(const AcDbEntity* entity) {
@@ -614,7 +623,7 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         others->reserve(others->size() + static_cast<std::size_t>(ids.length()));
     // The walk only reads: each block definition is measured once for all its references.
     const Block_Contents_Cache contents_cache;
-    Empty_Arrays arrays;
+    Array_Copies arrays;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
@@ -622,11 +631,11 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         const Frame_Class type = classes.Of(*entity);
         const bool visible = entity->visibility() == AcDb::kVisible;
         int kind = -1;
-        const bool empty_array =
-            type == Frame_Class::Block && arrays.Empty(*static_cast<AcDbBlockReference*>(entity));
+        const Copy_Box copies =
+            type == Frame_Class::Block ? arrays.Of(*static_cast<AcDbBlockReference*>(entity)) : Copy_Box::Box;
         if (type == Frame_Class::Block) {
             // Whatever its visibility and layer: what the sheet shows is the plot's business.
-            kind = blocks && !empty_array ? kCandidate_Block : -1;
+            kind = blocks && copies == Copy_Box::Box ? kCandidate_Block : -1;
         } else if (type == Frame_Class::Other || !visible || hidden.count(entity->layerId()) != 0) {
             kind = -1;
         } else if (type == Frame_Class::Polyline) {
@@ -660,7 +669,8 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
             record.Line_Ends = true;
         }
         // A fence finds a reference by all it draws, more than its candidate's box holds.
-        if (others != nullptr && visible && !empty_array && (!made || type == Frame_Class::Block))
+        if (others != nullptr && visible && copies != Copy_Box::Nothing &&
+            (!made || type == Frame_Class::Block))
             others->push_back(id);
     }
 }

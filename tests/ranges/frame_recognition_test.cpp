@@ -411,7 +411,8 @@ AcDbPolyline* Rectangle(double width, double height) {
 // With every block reference a frame, a reference is one whatever its own visibility and layer and
 // whatever its block's entities show: what the sheet shows is the plot's business. Only a degenerate
 // box makes none: an empty block's, a block's of invisible entities only (both measure to the
-// insertion point) and an array's of either (a spread of such points). A polyline frame whose only
+// insertion point) and an array's of either or of a block holding only a reference to an empty
+// block (a spread of points). A polyline frame whose only
 // content is a reference on a layer that is off takes it as its contents and is kept.
 TEST_F(FrameRecognitionTest, AReferenceIsAFrameWhateverItShowsUnlessItsBoxIsDegenerate) {
     New_Drawing();
@@ -436,6 +437,8 @@ TEST_F(FrameRecognitionTest, AReferenceIsAFrameWhateverItShowsUnlessItsBoxIsDege
     const AcDbObjectId empty = Add_Block(L"EMPTY", {});
     const AcDbObjectId hidden =
         Add_Block(L"HIDDEN", {invisible(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(400, 200, 0)))});
+    const AcDbObjectId empty_inside =
+        Add_Block(L"EMPTY_INSIDE", {new AcDbBlockReference(AcGePoint3d(5, 5, 0), empty)});
     struct Case {
         const char* name;
         std::function<void()> draw;
@@ -483,6 +486,9 @@ TEST_F(FrameRecognitionTest, AReferenceIsAFrameWhateverItShowsUnlessItsBoxIsDege
          {}},
         {"an array of a block of an invisible line",
          [&] { Add_Entity(new AcDbMInsertBlock(AcGePoint3d(32000, 0, 0), hidden, 100, 100, 10, 10)); },
+         {}},
+        {"an array of a block holding only a reference to an empty block",
+         [&] { Add_Entity(new AcDbMInsertBlock(AcGePoint3d(33000, 0, 0), empty_inside, 100, 100, 10, 10)); },
          {}},
     };
     std::set<Box> expected;
