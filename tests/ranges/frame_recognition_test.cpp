@@ -56,9 +56,14 @@ protected:
         return set.Find_Ranges();
     }
 
-    // A search the user stopped: no range and no marker is left, the stop is told and the command
-    // fails.
-    void Expect_Search_Stopped(const Plot_Range_Set& set) {
+    // Traverses with Esc pressed at the first look at the keyboard: the search stops, no range and
+    // no marker is left, the stop is told and the command fails.
+    void Expect_Esc_Stops_The_Search() {
+        host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
+        m_host->commandLine().Clear();
+        Plot_Range_Set set;
+        EXPECT_FALSE(Traverse(set, 0));
+        host::SetUserBreakPump(nullptr);
         EXPECT_EQ(set.All_Ranges.GetSize(), 0);
         EXPECT_TRUE(Markers().empty());
         EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("已中断查找图框，未打印任何图纸。"),
@@ -524,13 +529,7 @@ TEST_F(FrameRecognitionTest, TheBlankCheckGivesUpOnAHugeArrayAndEscStopsIt) {
     New_Drawing();
     Settings(1, 0, 0, 1);
     Draw_Frame_Over_Huge_Array();
-
-    host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
-    m_host->commandLine().Clear();
-    Plot_Range_Set stopped;
-    EXPECT_FALSE(Traverse(stopped, 0));
-    host::SetUserBreakPump(nullptr);
-    Expect_Search_Stopped(stopped);
+    Expect_Esc_Stops_The_Search();
 
     m_host->commandLine().Clear();
     Plot_Range_Set found;
@@ -548,12 +547,7 @@ TEST_F(FrameRecognitionTest, EscWhileTheSettlingFencesLookStopsTheSearch) {
     New_Drawing();
     Settings(1, 1, 0, 1);
     Draw_Frame_Over_Huge_Array();
-    host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
-    m_host->commandLine().Clear();
-    Plot_Range_Set stopped;
-    EXPECT_FALSE(Traverse(stopped, 0));
-    host::SetUserBreakPump(nullptr);
-    Expect_Search_Stopped(stopped);
+    Expect_Esc_Stops_The_Search();
 }
 
 TEST_F(FrameRecognitionTest, SelectionKeepsTheOrderOfPicking) {
