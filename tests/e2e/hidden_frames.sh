@@ -4,7 +4,7 @@
 # reference whose block's border lies on a layer that is off; a polyline whose only content is a
 # reference on a layer that is off. Each is a sheet, what it shows being the plot's business; an
 # array of an empty block is none (its drawing's one sheet is the polyline frame beside it). Every
-# case goes through:
+# case goes through (commands 2 and 5 in one session on the drawing):
 #   command 2       Enter traverses the model, dialog 712's OK plots: the drawing's PDFs, each of
 #                   its frame's size;
 #   command 5       dialog 830's OK prints to a CUPS queue of the test's own (cups_queue.sh): one
@@ -65,20 +65,17 @@ for entry in "${cases[@]}"; do
   IFS=: read -r name sheets page <<<"$entry"
   cp "$fixtures/hidden_frames/$name.dxf" "$out/all/"
 
-  dir=$out/c2/$name
+  # Command 2, then command 5 on the same drawing.
+  dir=$out/$name
   mkdir -p "$dir"
   cp "$fixtures/hidden_frames/$name.dxf" "$dir/"
-  run "$dir" "$name.dxf" ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 712 click 1'
+  run "$dir" "$name.dxf" ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 712 click 1' \
+    ZK_RudavUriz_5 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 830 click 1'
   mapfile -t pdfs < <(find "$dir" -name '*.pdf')
   ((${#pdfs[@]} == sheets)) || { cat "$dir/transcript.txt"; fail "command 2, $name: ${#pdfs[@]} PDFs, not $sheets"; }
   for pdf in "${pdfs[@]}"; do
     [ "$(pages "$pdf" "$page")" = 1 ] || fail "command 2, $name: $pdf is not one page"
   done
-
-  dir=$out/c5/$name
-  mkdir -p "$dir"
-  cp "$fixtures/hidden_frames/$name.dxf" "$dir/"
-  run "$dir" "$name.dxf" ZK_RudavUriz_5 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 830 click 1'
 done
 
 # The jobs of command 5, by the drawing their titles name.
@@ -97,7 +94,7 @@ timeout 120 "$host" --console --load "$module" --script "$out/multi.txt" "$out/o
 for entry in "${cases[@]}"; do
   IFS=: read -r name sheets page <<<"$entry"
   [ "${jobs[$name]:-0}" = "$sheets" ] ||
-    { cat "$out/c5/$name/transcript.txt"; fail "command 5, $name: ${jobs[$name]:-0} jobs, not $sheets"; }
+    { cat "$out/$name/transcript.txt"; fail "command 5, $name: ${jobs[$name]:-0} jobs, not $sheets"; }
   pdf=$out/all/PDF/$name.pdf
   [ -f "$pdf" ] || { cat "$out/multi.out"; fail "multi-drawing, $name: no PDF"; }
   [ "$(pages "$pdf" "$page" shape)" = "$sheets" ] || fail "multi-drawing, $name: not $sheets pages"
