@@ -79,8 +79,8 @@ struct Recognition_Steps {
 // The recognition itself over the ids of the working database: appends the frames found to
 // `found`; the caches of block definitions known to draw (or not to draw) a border are the caller's.
 // A block reference is a candidate whatever its own visibility and layer; an array whose copies
-// each measure to nothing or to a point (an array of an empty block: a spread of points) is none. False, with nothing appended, when the user pressed Esc
-// while the blank-frame check looked.
+// each measure to nothing or to a point (an array of an empty block: a spread of points) is none.
+// False, with nothing appended, when the user pressed Esc while the blank-frame check looked.
 bool Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDbObjectId space,
                            AcDbObjectIdArray& frame_blocks, AcDbObjectIdArray& non_frame_blocks,
                            const Recognition_Steps& steps);
