@@ -1,5 +1,6 @@
 #include "ranges/frame_recognition.h"
 
+#include "host/db/block_geometry.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/block_reference.h"
@@ -12,7 +13,6 @@
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/command_line.h"
-#include "host/ed/reference_contents.h"
 #include "host/ed/selection.h"
 #include "ranges/blank_frames.h"
 #include "ranges/loose_lines.h"
@@ -342,29 +342,39 @@ Frame_Class Frame_Class_Of(const AcRxClass* type) {
     return type->isDerivedFrom(AcDbLine::desc()) ? Frame_Class::Line : Frame_Class::Other;
 }
 
-// Whether block references draw anything (host::ReferenceDrawsAnything): references without
-// attributes of one definition on one layer draw alike, and are asked about once.
-class Drawing_References {
+// What each copy of a block array measures to, as a reference measures its block: nothing (the
+// block holds no entity but invisible ones and attribute definitions: an empty block), a point (it
+// holds only references to such blocks, or a dot), or a box. An array of copies that are nothing
+// or points is no frame's box but a spread of points; one of copies that are nothing draws nothing
+// a fence could find.
+enum class Copy_Box { Box, Point, Nothing };
+
+class Array_Copies {
 public:
-    bool Draws(AcDbBlockReference& reference) {
+    Copy_Box Of(const AcDbBlockReference& reference) {
+        if (AcDbMInsertBlock::cast(&reference) == nullptr)
+            return Copy_Box::Box;
+        // Attributes measure with the reference.
         const std::unique_ptr<AcDbObjectIterator> attributes(reference.attributeIterator());
         if (attributes != nullptr && !attributes->done())
-            return host::ReferenceDrawsAnything(reference);
-        const auto key = std::make_pair(reference.blockTableRecord(), reference.layerId());
-        const auto [at, added] = m_known.try_emplace(key, false);
-        if (added)
-            at->second = host::ReferenceDrawsAnything(reference);
+            return Copy_Box::Box;
+        const auto [at, added] = m_known.try_emplace(reference.blockTableRecord(), Copy_Box::Box);
+        AcDbExtents contents;
+        if (added && host::DefinitionExtents(reference.blockTableRecord(), AcGeMatrix3d::kIdentity,
+                                             contents) == Acad::eOk) {
+            const AcGePoint3d& low = contents.minPoint();
+            const AcGePoint3d& high = contents.maxPoint();
+            if (!contents.isValid())
+                at->second = Copy_Box::Nothing;
+            else if (low.x == high.x && low.y == high.y)
+                at->second = Copy_Box::Point;
+        }
         return at->second;
     }
 
 private:
-    struct Key_Hash {
-        std::size_t operator()(const std::pair<AcDbObjectId, AcDbObjectId>& key) const {
-            const std::hash<AcDbObjectId> hash;
-            return hash(key.first) * 31 + hash(key.second);
-        }
-    };
-    std::unordered_map<std::pair<AcDbObjectId, AcDbObjectId>, bool, Key_Hash> m_known;
+    // Each block's answer, asked once.
+    std::unordered_map<AcDbObjectId, Copy_Box> m_known;
 };
 
 bool Is_Polyline_Entity(const AcDbEntity* entity) {
@@ -613,7 +623,7 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         others->reserve(others->size() + static_cast<std::size_t>(ids.length()));
     // The walk only reads: each block definition is measured once for all its references.
     const Block_Contents_Cache contents_cache;
-    Drawing_References drawing;
+    Array_Copies arrays;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
@@ -621,12 +631,11 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         const Frame_Class type = classes.Of(*entity);
         const bool visible = entity->visibility() == AcDb::kVisible;
         int kind = -1;
-        // A reference that draws nothing is no frame, gives no frame contents and is found by no
-        // fence.
-        bool draws = true;
+        const Copy_Box copies =
+            type == Frame_Class::Block ? arrays.Of(*static_cast<AcDbBlockReference*>(entity)) : Copy_Box::Box;
         if (type == Frame_Class::Block) {
-            draws = !blocks || drawing.Draws(*static_cast<AcDbBlockReference*>(entity));
-            kind = blocks && draws ? kCandidate_Block : -1;
+            // Whatever its visibility and layer: what the sheet shows is the plot's business.
+            kind = blocks && copies == Copy_Box::Box ? kCandidate_Block : -1;
         } else if (type == Frame_Class::Other || !visible || hidden.count(entity->layerId()) != 0) {
             kind = -1;
         } else if (type == Frame_Class::Polyline) {
@@ -660,7 +669,8 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
             record.Line_Ends = true;
         }
         // A fence finds a reference by all it draws, more than its candidate's box holds.
-        if (others != nullptr && visible && draws && (!made || type == Frame_Class::Block))
+        if (others != nullptr && visible && copies != Copy_Box::Nothing &&
+            (!made || type == Frame_Class::Block))
             others->push_back(id);
     }
 }

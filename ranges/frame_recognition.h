@@ -78,15 +78,15 @@ struct Recognition_Steps {
 };
 // The recognition itself over the ids of the working database: appends the frames found to
 // `found`; the caches of block definitions known to draw (or not to draw) a border are the caller's.
-// A block reference that draws nothing (an array of an empty block, a block whose entities are all
-// on layers turned off) is no frame and gives no frame contents. False, with nothing appended,
-// when the user pressed Esc while the blank-frame check looked.
+// A block reference is a candidate whatever its own visibility and layer; an array whose copies
+// each measure to nothing or to a point (an array of an empty block: a spread of points) is none.
+// False, with nothing appended, when the user pressed Esc while the blank-frame check looked.
 bool Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDbObjectId space,
                            AcDbObjectIdArray& frame_blocks, AcDbObjectIdArray& non_frame_blocks,
                            const Recognition_Steps& steps);
 // With `others`, the ids of the entities that become no candidate or line are appended to it,
-// but for invisible ones (what a fence may still find, for the blank-frame check); references
-// are appended as well.
+// but for invisible ones and arrays whose copies measure to nothing (what a fence may still find,
+// for the blank-frame check); references are appended as well.
 void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& candidates,
                                 Candidate_List& lines, std::vector<AcDbObjectId>* others = nullptr);
 // Appends a candidate of the extents measured in the UCS; a line neither horizontal nor vertical

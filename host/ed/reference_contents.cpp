@@ -10,8 +10,6 @@ namespace host {
 
 namespace {
 
-// How many entities and copies the look for anything drawn visits at most.
-constexpr std::uint64_t kDrawsAnythingBound = 1'000'000;
 // Entities and copies walked between two looks at the keyboard, as often as the plot looks.
 constexpr std::uint64_t kBreakEvery = 256;
 
@@ -19,29 +17,6 @@ AcDbObjectId LayerZeroOf(const AcDbEntity& entity) {
     const AcDbDatabase* db = entity.database();
     return db != nullptr ? db->layerZero() : AcDbObjectId();
 }
-
-// Ends at the first entity or attribute of the reference that shows.
-class DrawsAnythingWalk : public ShownLevelsWalk {
-public:
-    explicit DrawsAnythingWalk(AcDbObjectId layerZero) : ShownLevelsWalk(std::nullopt, layerZero) {}
-    bool Found() const { return m_found; }
-
-protected:
-    bool Stopped() override { return m_found; }
-    // The reference asked about is walked whatever its own layer.
-    bool Shows(const AcDbEntity& entity) override { return Depth() == 0 || ShownLevelsWalk::Shows(entity); }
-    void Draw(AcDbEntity&) override { m_found = true; }
-    // What lies deeper than the walk goes is not known to draw nothing.
-    void TooDeep(const AcDbBlockReference&) override { m_found = true; }
-    void DrawAttribute(AcDbAttribute& attribute, const AcDbBlockReference&) override {
-        EnterOwnerLevel();
-        m_found = m_found || ShownLevelsWalk::Shows(attribute);
-        LeaveOwnerLevel();
-    }
-
-private:
-    bool m_found = false;
-};
 
 // Hands over the wanted entities that show within the window, level by level down to the query's.
 class ContentsWalk : public ShownLevelsWalk {
@@ -96,13 +71,6 @@ private:
 };
 
 } // namespace
-
-bool ReferenceDrawsAnything(AcDbBlockReference& reference) {
-    DrawsAnythingWalk walk(LayerZeroOf(reference));
-    walk.SetWorkBound(kDrawsAnythingBound);
-    walk.WalkEntity(reference);
-    return walk.Found() || walk.ReachedWorkBound();
-}
 
 ContentsEnd VisitReferenceContents(AcDbBlockReference& reference, const ContentsQuery& query,
                                    const std::function<void(const PlacedEntity&)>& visit) {

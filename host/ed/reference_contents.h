@@ -18,13 +18,6 @@ class AcDbEntity;
 
 namespace host {
 
-// Whether the reference draws anything: an entity of its block, nested blocks alike, that is visible
-// on a layer that is on and thawed (layer "0" standing for the reference's layer), or a visible
-// attribute. The reference itself is looked into whatever its own visibility and layer. A block
-// array whose block holds nothing is answered at once whatever its size; a look that reaches its
-// bound, or a block nested deeper than walks go, counts as drawing something.
-bool ReferenceDrawsAnything(AcDbBlockReference& reference);
-
 // One entity a reference draws: as it is stored in its block (the block's coordinates), and where
 // those coordinates land in the world for the copy being walked.
 struct PlacedEntity {

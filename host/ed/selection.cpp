@@ -159,9 +159,7 @@ int Prompted(host::SelectionQuery& query, const ACHAR* prompt, bool single, std:
             } else if (word == CString("ALL")) {
                 found = query.AllOfSpace();
             } else if (word == CString("L")) {
-                if (AcDbObjectId last = host::LastEntity(*WorkingDatabase());
-                    !last.isNull() && !last.isErased())
-                    found.append(last);
+                found = query.Last();
             } else if (word == CString("R") || word == CString("A")) {
                 removing = word == CString("R");
                 continue;
@@ -225,9 +223,7 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const resbuf* 
             return RTERROR;
         found = query.Fence(points);
     } else if (mode == CString("L")) {
-        const AcDbObjectId last = host::LastEntity(*db);
-        if (!last.isNull() && !last.isErased())
-            found.append(last);
+        found = query.Last();
     } else if (mode.IsEmpty() || mode.GetAt(0) == L'_' || mode.GetAt(0) == L':') {
         const bool prompts = mode.Find(L'$') >= 0;
         const ACHAR* prompt = prompts && pt1 != nullptr ? static_cast<const ACHAR* const*>(pt1)[0] : nullptr;

@@ -5,11 +5,12 @@
 // for objects of an open drawing. A selection set name is a number and 1. acedSSGet modes:
 //   "_:$" prompted, many objects ("$": pt1 is an array of two prompts, the first shown); answers are
 //         points (pick the topmost displayed entity within PICKBOX), "W"/"C" then two corners,
-//         "F" then fence points and Enter, "ALL", "L" (last), "R"/"A" (remove/add mode), "H" then a
-//         handle; Enter ends. Enter on an empty set answers RTERROR, cancel RTCAN.
+//         "F" then fence points and Enter, "ALL", "L" (the last entity of the current space that
+//         shows), "R"/"A" (remove/add mode), "H" then a handle; Enter ends. Enter on an empty set
+//         answers RTERROR, cancel RTCAN.
 //   "_:S:$" (or any mode with ":S") as above, ending after the first pick or window that finds some.
 //   "X" every entity of the drawing; "W"/"C" pt1, pt2 corners (UCS); "F" pt1 a resbuf chain of points;
-//   "L" the last entity. A filter applies to every mode (see SelectionFilter).
+//   "L" as the answer L. A filter applies to every mode (see SelectionFilter).
 
 #include "host/db/object_id.h"
 #include "host/db/resbuf.h"

@@ -38,6 +38,10 @@ public:
     // ALL at the selection prompt: every entity of the current space that is not on a frozen layer
     // (also on layers that are off, and outside the view), in draw order (selection_all.cpp).
     AcDbObjectIdArray AllOfSpace();
+    // L at the selection prompt: the entity created last in the current space that shows (not
+    // erased, visible, on a layer that is on and thawed), when the filter takes it; else none
+    // (selection_last.cpp).
+    AcDbObjectIdArray Last();
     // The user pressed Esc while an entity was drawn for a test: the answer was given up.
     bool Broken() const { return m_broken; }
 

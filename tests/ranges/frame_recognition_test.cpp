@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <tuple>
@@ -53,6 +54,21 @@ protected:
         m_ui.Choices.push_back(choice);
         Answer("\n");
         return set.Find_Ranges();
+    }
+
+    // Traverses with Esc pressed at the first look at the keyboard: the search stops, no range and
+    // no marker is left, the stop is told and the command fails.
+    void Expect_Esc_Stops_The_Search() {
+        host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
+        m_host->commandLine().Clear();
+        Plot_Range_Set set;
+        EXPECT_FALSE(Traverse(set, 0));
+        host::SetUserBreakPump(nullptr);
+        EXPECT_EQ(set.All_Ranges.GetSize(), 0);
+        EXPECT_TRUE(Markers().empty());
+        EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("已中断查找图框，未打印任何图纸。"),
+                  std::string::npos);
+        EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty());
     }
 
     std::array<int, 4> m_saved{};
@@ -397,58 +413,123 @@ AcDbPolyline* Rectangle(double width, double height) {
     return polyline;
 }
 
-// With every block reference a frame: a billion copies of an empty block, an array of a block whose
-// line is on a layer turned off and a reference to a block of invisible lines draw nothing, and are
-// no frame; the reference to a block drawing a rectangle is one, beside the polyline frame.
-TEST_F(FrameRecognitionTest, AReferenceThatDrawsNothingIsNoFrame) {
+// With every block reference a frame, a reference is one whatever its own visibility and layer and
+// whatever its block's entities show: what the sheet shows is the plot's business. Only a degenerate
+// box makes none: an empty block's, a block's of invisible entities only (both measure to the
+// insertion point) and an array's of either or of a block holding only a reference to an empty
+// block (a spread of points). A polyline frame whose only
+// content is a reference on a layer that is off takes it as its contents and is kept.
+TEST_F(FrameRecognitionTest, AReferenceIsAFrameWhateverItShowsUnlessItsBoxIsDegenerate) {
     New_Drawing();
     Settings(1, 1, 0, 1);
     const AcDbObjectId off = Toolkit_Layers::Get_Layer(CString(L"OFF"));
     Toolkit_Layers::Set_Layer_State(off, kLayer_Off, true);
-    Add_Rectangle(0, 0, 420, 297);
-    Add_Line(100, 100, 200, 100);
-    const AcDbObjectId empty = Add_Block(L"EMPTY", {});
-    auto* unseen_line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(400, 200, 0));
-    unseen_line->setLayer(off);
-    const AcDbObjectId unseen = Add_Block(L"UNSEEN", {unseen_line});
-    auto* hidden_line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(400, 200, 0));
-    hidden_line->setVisibility(AcDb::kInvisible);
-    const AcDbObjectId hidden = Add_Block(L"HIDDEN", {hidden_line});
+    const AcDbObjectId frozen = Toolkit_Layers::Get_Layer(CString(L"FROZEN"));
+    Toolkit_Layers::Set_Layer_State(frozen, kLayer_Frozen, true);
+    const auto on_layer = [](AcDbEntity* entity, AcDbObjectId layer) {
+        EXPECT_EQ(entity->setLayer(layer), Acad::eOk);
+        return entity;
+    };
+    const auto invisible = [](AcDbEntity* entity) {
+        EXPECT_EQ(entity->setVisibility(AcDb::kInvisible), Acad::eOk);
+        return entity;
+    };
     const AcDbObjectId sheet = Add_Block(L"SHEET", {Rectangle(420, 297)});
-    Add_Entity(new AcDbMInsertBlock(AcGePoint3d(-400000, 0, 0), empty, 32767, 32767, 10, 10));
-    Add_Entity(new AcDbMInsertBlock(AcGePoint3d(10000, 0, 0), unseen, 10, 10, 500, 500));
-    Add_Entity(new AcDbBlockReference(AcGePoint3d(30000, 0, 0), hidden));
-    Add_Entity(new AcDbBlockReference(AcGePoint3d(20000, 0, 0), sheet));
+    const AcDbObjectId border_off = Add_Block(L"BORDER_OFF", {on_layer(Rectangle(594, 420), off)});
+    const AcDbObjectId unseen =
+        Add_Block(L"UNSEEN", {on_layer(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(400, 200, 0)), off)});
+    const AcDbObjectId mark = Add_Block(L"MARK", {Rectangle(50, 50)});
+    const AcDbObjectId empty = Add_Block(L"EMPTY", {});
+    const AcDbObjectId hidden =
+        Add_Block(L"HIDDEN", {invisible(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(400, 200, 0)))});
+    const AcDbObjectId empty_inside =
+        Add_Block(L"EMPTY_INSIDE", {new AcDbBlockReference(AcGePoint3d(5, 5, 0), empty)});
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        std::set<Box> frames;
+    };
+    const Case cases[] = {
+        {"a polyline around a line",
+         [] {
+             Add_Rectangle(0, 0, 420, 297);
+             Add_Line(100, 100, 200, 100);
+         },
+         {{kRange_Polyline, 0, 0, 420, 297}}},
+        {"a reference",
+         [&] { Add_Entity(new AcDbBlockReference(AcGePoint3d(20000, 0, 0), sheet)); },
+         {{kRange_Block, 20000, 0, 20420, 297}}},
+        {"a reference on a layer that is off",
+         [&] { Add_Entity(on_layer(new AcDbBlockReference(AcGePoint3d(21000, 0, 0), sheet), off)); },
+         {{kRange_Block, 21000, 0, 21420, 297}}},
+        {"a reference on a frozen layer",
+         [&] { Add_Entity(on_layer(new AcDbBlockReference(AcGePoint3d(22000, 0, 0), sheet), frozen)); },
+         {{kRange_Block, 22000, 0, 22420, 297}}},
+        {"an invisible reference",
+         [&] { Add_Entity(invisible(new AcDbBlockReference(AcGePoint3d(23000, 0, 0), sheet))); },
+         {{kRange_Block, 23000, 0, 23420, 297}}},
+        {"a reference whose block's border is on a layer that is off",
+         [&] { Add_Entity(new AcDbBlockReference(AcGePoint3d(24000, 0, 0), border_off)); },
+         {{kRange_Block, 24000, 0, 24594, 420}}},
+        {"an array of a block whose line is on a layer that is off, measured whole by the host",
+         [&] { Add_Entity(new AcDbMInsertBlock(AcGePoint3d(10000, 0, 0), unseen, 10, 10, 500, 500)); },
+         {{kRange_Block, 10000, 0, 14900, 4700}}},
+        {"a polyline whose only content is a reference on a layer that is off",
+         [&] {
+             Add_Rectangle(25000, 0, 25297, 210);
+             Add_Entity(on_layer(new AcDbBlockReference(AcGePoint3d(25100, 80, 0), mark), off));
+         },
+         {{kRange_Polyline, 25000, 0, 25297, 210}}},
+        {"a reference to an empty block",
+         [&] { Add_Entity(new AcDbBlockReference(AcGePoint3d(30000, 0, 0), empty)); },
+         {}},
+        {"a billion copies of an empty block",
+         [&] { Add_Entity(new AcDbMInsertBlock(AcGePoint3d(-400000, 0, 0), empty, 32767, 32767, 10, 10)); },
+         {}},
+        {"a reference to a block of an invisible line",
+         [&] { Add_Entity(new AcDbBlockReference(AcGePoint3d(31000, 0, 0), hidden)); },
+         {}},
+        {"an array of a block of an invisible line",
+         [&] { Add_Entity(new AcDbMInsertBlock(AcGePoint3d(32000, 0, 0), hidden, 100, 100, 10, 10)); },
+         {}},
+        {"an array of a block holding only a reference to an empty block",
+         [&] { Add_Entity(new AcDbMInsertBlock(AcGePoint3d(33000, 0, 0), empty_inside, 100, 100, 10, 10)); },
+         {}},
+    };
+    std::set<Box> expected;
+    for (const Case& c : cases) {
+        c.draw();
+        expected.insert(c.frames.begin(), c.frames.end());
+    }
     Plot_Range_Set set;
     ASSERT_TRUE(Traverse(set, 0));
-    EXPECT_EQ(Boxes(set),
-              (std::set<Box>{{kRange_Polyline, 0, 0, 420, 297}, {kRange_Block, 20000, 0, 20420, 297}}));
+    const std::set<Box> found = Boxes(set);
+    for (const Case& c : cases) {
+        for (const Box& frame : c.frames)
+            EXPECT_EQ(found.count(frame), 1u) << c.name;
+    }
+    EXPECT_EQ(found, expected);
 }
 
-// A frame over an array of 32,767 x 32,767 copies, 100 apart, of a block holding as many copies,
-// 0.003 apart, of a line of no length, which no fence meets. Esc pressed while the blank-frame
-// check's fences look stops the search: nothing is found, no marker is left, the stop is told
-// and the command fails. Without Esc the fences give up on the array at their bound, say so and
-// take it: the frame stays.
+// A frame 420 x 297 over an array of 32,767 x 32,767 copies, 100 apart, of a block holding as many
+// copies, 0.003 apart, of a line of no length, which no fence meets.
+void Draw_Frame_Over_Huge_Array() {
+    const AcDbObjectId dot =
+        RangesTest::Add_Block(L"DOT", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0))});
+    const AcDbObjectId field = RangesTest::Add_Block(
+        L"FIELD", {new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 32767, 32767, 0.003, 0.003)});
+    RangesTest::Add_Rectangle(0, 0, 420, 297);
+    RangesTest::Add_Entity(new AcDbMInsertBlock(AcGePoint3d(10, 10, 0), field, 32767, 32767, 100, 100));
+}
+
+// Esc pressed while the blank-frame check's fences look stops the search: nothing is found, no
+// marker is left, the stop is told and the command fails. Without Esc the fences give up on the
+// array at their bound, say so and take it: the frame stays.
 TEST_F(FrameRecognitionTest, TheBlankCheckGivesUpOnAHugeArrayAndEscStopsIt) {
     New_Drawing();
     Settings(1, 0, 0, 1);
-    const AcDbObjectId dot = Add_Block(L"DOT", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0))});
-    const AcDbObjectId field =
-        Add_Block(L"FIELD", {new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), dot, 32767, 32767, 0.003, 0.003)});
-    Add_Rectangle(0, 0, 420, 297);
-    Add_Entity(new AcDbMInsertBlock(AcGePoint3d(10, 10, 0), field, 32767, 32767, 100, 100));
-
-    host::SetUserBreakPump([this] { m_host->keys().Press(VK_ESCAPE, 0x1B); });
-    m_host->commandLine().Clear();
-    Plot_Range_Set stopped;
-    EXPECT_FALSE(Traverse(stopped, 0));
-    host::SetUserBreakPump(nullptr);
-    EXPECT_EQ(stopped.All_Ranges.GetSize(), 0);
-    EXPECT_TRUE(Markers().empty());
-    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("已中断查找图框，未打印任何图纸。"),
-              std::string::npos);
-    EXPECT_FALSE(m_host->processor().CommandFailure().IsEmpty());
+    Draw_Frame_Over_Huge_Array();
+    Expect_Esc_Stops_The_Search();
 
     m_host->commandLine().Clear();
     Plot_Range_Set found;
@@ -456,6 +537,17 @@ TEST_F(FrameRecognitionTest, TheBlankCheckGivesUpOnAHugeArrayAndEscStopsIt) {
     EXPECT_EQ(Boxes(found), (std::set<Box>{{kRange_Polyline, 0, 0, 420, 297}}));
     EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("块阵列“FIELD”（32767 × 32767 个副本）过大"),
               std::string::npos);
+}
+
+// With every block reference a frame, the array is a candidate (of a degenerate box, no frame), so
+// the fences that settle the frame from the candidates near it cross it before any other entity of
+// the space is looked at: Esc pressed while they look stops the search there. Taken for an answer,
+// the stop would keep the frame.
+TEST_F(FrameRecognitionTest, EscWhileTheSettlingFencesLookStopsTheSearch) {
+    New_Drawing();
+    Settings(1, 1, 0, 1);
+    Draw_Frame_Over_Huge_Array();
+    Expect_Esc_Stops_The_Search();
 }
 
 TEST_F(FrameRecognitionTest, SelectionKeepsTheOrderOfPicking) {

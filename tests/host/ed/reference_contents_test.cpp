@@ -1,6 +1,5 @@
-// What a block reference draws, asked through the walk of what entities draw: whether it draws
-// anything at all, and the entities it draws over a window, copy by copy for an array, bounded and
-// stopped by Esc.
+// What a block reference draws, asked through the walk of what entities draw: the entities it draws
+// over a window, copy by copy for an array, bounded and stopped by Esc.
 
 #include "drawing_fixture.h"
 
@@ -17,12 +16,6 @@ namespace {
 
 class ReferenceContentsTest : public DrawingTest {
 protected:
-    void SetUp() override {
-        DrawingTest::SetUp();
-        AddLayer("OFF", true, false);
-        AddLayer("SHOWN", false, false);
-    }
-
     // A new block of a name of its own holding the entities.
     AcDbObjectId Block(std::vector<AcDbEntity*> entities) {
         AcAxDocLock lock(db);
@@ -32,65 +25,9 @@ protected:
             dxf_test::Append(block, entity);
         return block;
     }
-    static AcDbEntity* On(const char* layer, AcDbEntity* entity) {
-        EXPECT_EQ(entity->setLayer(CString(layer)), Acad::eOk);
-        return entity;
-    }
-    static AcDbEntity* Hidden(AcDbEntity* entity) {
-        EXPECT_EQ(entity->setVisibility(AcDb::kInvisible), Acad::eOk);
-        return entity;
-    }
-    static AcDbLine* Stroke() { return new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)); }
-
-    // Whether the reference, added to model space (with an attribute when one is given), draws
-    // anything.
-    bool Draws(AcDbBlockReference* reference, AcDbAttribute* attribute = nullptr, const char* layer = "0") {
-        const AcDbObjectId id = Add("reference", reference, layer);
-        AcAxDocLock lock(db);
-        AcDbBlockReference* open = nullptr;
-        EXPECT_EQ(acdbOpenObject(open, id, AcDb::kForWrite), Acad::eOk);
-        if (attribute != nullptr) {
-            EXPECT_EQ(open->appendAttribute(attribute), Acad::eOk);
-            attribute->close();
-        }
-        const bool draws = host::ReferenceDrawsAnything(*open);
-        open->close();
-        return draws;
-    }
 
     int m_blocks = 0;
 };
-
-TEST_F(ReferenceContentsTest, AReferenceDrawsWhenSomethingOfItsBlockShows) {
-    const AcGePoint3d at(0, 0, 0);
-    const AcDbObjectId empty = Block({});
-    const AcDbObjectId unseen = Block({On("OFF", Stroke())});
-    EXPECT_FALSE(Draws(new AcDbBlockReference(at, empty))) << "an empty block";
-    EXPECT_FALSE(Draws(new AcDbMInsertBlock(at, empty, 32767, 32767, 10, 10)))
-        << "a billion copies of an empty block";
-    EXPECT_FALSE(Draws(new AcDbMInsertBlock(at, unseen, 32767, 32767, 10, 10)))
-        << "a billion copies of a block whose line is on a layer turned off";
-    EXPECT_FALSE(Draws(new AcDbBlockReference(at, Block({Hidden(Stroke())})))) << "an invisible line";
-    EXPECT_FALSE(Draws(
-        new AcDbBlockReference(at, Block({new AcDbAttributeDefinition(at, L"value", L"TAG", L"prompt")}))))
-        << "an attribute definition alone";
-    EXPECT_FALSE(Draws(new AcDbBlockReference(at, Block({new AcDbMInsertBlock(at, empty, 100, 100, 1, 1)}))))
-        << "an array of an empty block inside";
-    EXPECT_FALSE(Draws(new AcDbBlockReference(at, empty),
-                       static_cast<AcDbAttribute*>(Hidden(new AcDbAttribute(at, L"v", L"T")))))
-        << "an invisible attribute";
-
-    EXPECT_FALSE(Draws(new AcDbBlockReference(at, Block({Stroke()})), nullptr, "OFF"))
-        << "a line on layer 0, which takes the reference's layer turned off";
-
-    EXPECT_TRUE(Draws(new AcDbBlockReference(at, Block({On("SHOWN", Stroke())})), nullptr, "OFF"))
-        << "a line on a layer of its own, whatever the reference's layer";
-    EXPECT_TRUE(Draws(new AcDbBlockReference(at, empty), new AcDbAttribute(at, L"v", L"T")))
-        << "a visible attribute";
-    EXPECT_TRUE(Draws(
-        new AcDbBlockReference(at, Block({new AcDbMInsertBlock(at, Block({Stroke()}), 32767, 32767, 1, 1)}))))
-        << "a billion copies of a line inside";
-}
 
 // A title block under 300 x 300 copies of a block of 100 lines and a text: the texts over a window
 // are handed over where each copy places them, the lines never, and copy by copy only the copies
