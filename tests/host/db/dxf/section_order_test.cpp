@@ -1,7 +1,7 @@
 // Drawings whose sections are not in the usual order: TABLES after ENTITIES or after BLOCKS
 // (tests/fixtures/make_save_property_fixtures.py), whose layers and text styles are read as they are
 // when the tables come first, the entities and the block's entities taking them, and a save keeping
-// them with their handles; a header after the entities.
+// them with their handles, also with lines ended by CR LF; a header after the entities.
 
 #include "host/db/block_table.h"
 #include "host/db/database.h"
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -93,12 +94,34 @@ void ExpectTheFilesRecords(AcDbDatabase& db) {
     EXPECT_EQ(textInBlock->textStyle(), narrow->objectId());
 }
 
-class SectionOrder : public testing::TestWithParam<const char*> {};
+// A drawing of the set, as written or with each line ended by CR LF, as Windows programs write.
+struct Drawing {
+    const char* file;
+    bool crlf;
+};
+
+void PrintTo(const Drawing& drawing, std::ostream* out) {
+    *out << drawing.file << (drawing.crlf ? " (CR LF)" : "");
+}
+
+std::string Text(const Drawing& drawing) {
+    std::string text = FileText(kDrawings / drawing.file);
+    if (!drawing.crlf)
+        return text;
+    std::string crlf;
+    for (const char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+class SectionOrder : public testing::TestWithParam<Drawing> {};
 
 TEST_P(SectionOrder, TheFilesTablesAreReadAndSavedWhereverTheyStand) {
     AcDbDatabase db(false, true);
-    ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, FileText(kDrawings / GetParam())), Acad::eOk)
-        << host::dxf::LastDxfError();
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, Text(GetParam())), Acad::eOk) << host::dxf::LastDxfError();
     EXPECT_EQ(host::dxf::LastDxfWarnings(), "");
     ExpectTheFilesRecords(db);
 
@@ -110,10 +133,13 @@ TEST_P(SectionOrder, TheFilesTablesAreReadAndSavedWhereverTheyStand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, SectionOrder,
-                         testing::Values("tables_after_entities.dxf", "tables_after_blocks.dxf"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             const std::string name = info.param;
-                             return name.substr(0, name.find('.'));
+                         testing::Values(Drawing{"tables_after_entities.dxf", false},
+                                         Drawing{"tables_after_blocks.dxf", false},
+                                         Drawing{"tables_after_entities.dxf", true},
+                                         Drawing{"tables_after_blocks.dxf", true}),
+                         [](const testing::TestParamInfo<Drawing>& info) {
+                             const std::string name = info.param.file;
+                             return name.substr(0, name.find('.')) + (info.param.crlf ? "_crlf" : "");
                          });
 
 // A header after the entities is read before them: their texts are decoded as the version it names
