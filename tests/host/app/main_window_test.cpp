@@ -1,7 +1,9 @@
 #include "host/app/main_window.h"
+#include "host/app/window_start.h"
 #include "host/base/code_page.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/dxf/dxf_file.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/leader.h"
@@ -1288,6 +1290,24 @@ TEST_F(MainWindowTest, EachPassOfAHighlightEndsAtItsBoundAndTheHighlightStillSho
     const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
     EXPECT_EQ(Occurrences(output, "视图：选择集的亮显已达上限（每遍 200000 段），其余部分未亮显"), 1)
         << output;
+}
+
+// A damaged drawing named when the window starts is told as OPEN tells it: the file, the line and
+// the reader's reason, not the status alone; the window opens on a new drawing.
+TEST_F(MainWindowTest, ADamagedDrawingNamedAtTheStartIsToldWithItsLineAndReasonAsOpenTellsIt) {
+    const std::filesystem::path damaged = m_dir / "truncated.dxf";
+    std::filesystem::copy_file(QUORLIN_FIXTURES "/damaged/truncated.dxf", damaged);
+    AcDbDatabase read(false, true);
+    ASSERT_EQ(host::dxf::ReadDxf(read, damaged.string()), Acad::eBadDxfFile);
+    const std::string told = "\n无法打开图形：" + host::dxf::LastDxfError();
+    ASSERT_NE(told.find("”第 "), std::string::npos) << told;
+    host::app::StartWindowHost(*m_host, {}, damaged.string());
+    EXPECT_TRUE(m_host->documents().curDocument()->NeverSaved());
+    m_host->SetSysVar(CString("FILEDIA"), 0);
+    RunWhile({[this] { Type("OPEN"); }, [&] { Type(damaged.string().c_str()); }});
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, told), 2) << output;
+    EXPECT_EQ(Occurrences(output, "eBadDxfFile"), 0) << output;
 }
 
 TEST_F(MainWindowTest, ListWritesOnTheWindowsCommandLine) {
