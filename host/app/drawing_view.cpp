@@ -97,6 +97,8 @@ QImage RenderCurrentView(EditorHost& host, int width, int height, const std::fun
                          host::plot::DrawNotes* notes, PaintCount* paint, std::uint64_t mostWork) {
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
+    if (paint != nullptr)
+        *paint = PaintCount{};
     AcApDocument* doc = host.documents().curDocument();
     if (doc == nullptr || doc->database() == nullptr)
         return image;
@@ -123,8 +125,6 @@ QImage RenderCurrentView(EditorHost& host, int width, int height, const std::fun
     {
         // The page is painted while the walk makes it, a piece at a time, the events handled and
         // the stop looked at between two pieces.
-        if (paint != nullptr)
-            *paint = PaintCount{};
         PiecePainter painter(
             cr, page, setup, page.widthMm, page.heightMm,
             [&painter, &stopRequested, paint] {
