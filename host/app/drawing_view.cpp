@@ -1,5 +1,6 @@
 #include "host/app/drawing_view.h"
 
+#include "host/app/piece_painter.h"
 #include "host/db/color_palette.h"
 #include "host/db/entity.h"
 #include "host/db/layer_table.h"
@@ -28,35 +29,32 @@ constexpr host::plot::PageRgb kPaper = 0xFFFFFF;
 constexpr double kDragPixels = 4.0;
 // The wheel's zoom per notch.
 constexpr double kWheelZoom = 1.25;
-// Page millimetres are image pixels: the page is the image.
-host::plot::Page ViewPage(EditorHost& host, AcDbDatabase& db, int width, int height,
-                          const std::function<bool()>& stopRequested, host::plot::DrawNotes& notes) {
-    host::plot::Page page;
-    page.widthMm = width;
-    page.heightMm = height;
-    page.background = kPaper;
+// The memory the view's page may take, not a plot page's 2 GB: a million and a half lines too short
+// to see, about what a drawing of them at its paint's bound (kMostViewWork) holds.
+constexpr std::size_t kMostViewPageBytes = std::size_t{256} << 20;
+
+// The options of the walk of the current view onto `page`, its millimetres the image's pixels;
+// false when the view cannot be mapped onto it.
+bool ViewOptions(EditorHost& host, host::plot::Page& page, host::plot::FrontendOptions& options) {
     const ViewState& view = host.views().Current();
     const double halfHeight = view.height / 2.0;
-    const double halfWidth = halfHeight * width / height;
+    const double halfWidth = halfHeight * page.widthMm / page.heightMm;
     host::plot::PlacementRequest request;
     request.window = {view.center.x - halfWidth, view.center.y - halfHeight, view.center.x + halfWidth,
                       view.center.y + halfHeight};
-    request.printable = {0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
-    host::plot::FrontendOptions options;
+    request.printable = {0.0, 0.0, page.widthMm, page.heightMm};
     options.mapping = host::plot::PageMapping::Place(request);
     if (!options.mapping.valid())
-        return page;
+        return false;
     options.worldToPlot = host.views().DcsToWorld().inverse();
     // The view shows what is on and thawed, plotting or not (the batch dialogs' numbered markers).
     options.drawNonPlottingLayers = true;
     options.output = host::plot::PageOutput::Raster;
+    options.maxPageBytes = kMostViewPageBytes;
     host::plot::ClipRegion clip;
     clip.polygon = {{0.0, 0.0}, {page.widthMm, 0.0}, {page.widthMm, page.heightMm}, {0.0, page.heightMm}};
     options.windowClip.push_back(std::move(clip));
-    options.stopRequested = stopRequested;
-    const bool model = db.tilemode();
-    notes = host::plot::DrawSpace(db, model ? db.modelSpaceId() : db.paperSpaceId(), !model, options, page);
-    return page;
+    return true;
 }
 
 // Pixels per drawing unit of a view `height` pixels high.
@@ -96,17 +94,21 @@ QColor ColourOf(const DrawnPrimitive& primitive) {
 } // namespace
 
 QImage RenderCurrentView(EditorHost& host, int width, int height, const std::function<bool()>& stopRequested,
-                         host::plot::DrawNotes* notes) {
+                         host::plot::DrawNotes* notes, PaintCount* paint, std::uint64_t mostWork) {
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
+    if (paint != nullptr)
+        *paint = PaintCount{};
     AcApDocument* doc = host.documents().curDocument();
     if (doc == nullptr || doc->database() == nullptr)
         return image;
-    host::plot::DrawNotes drawn;
-    const host::plot::Page page =
-        ViewPage(host, *doc->database(), image.width(), image.height(), stopRequested, drawn);
-    if (notes != nullptr)
-        *notes = std::move(drawn);
+    host::plot::Page page;
+    page.widthMm = image.width();
+    page.heightMm = image.height();
+    page.background = kPaper;
+    host::plot::FrontendOptions options;
+    if (!ViewOptions(host, page, options))
+        return image;
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
                                             static_cast<int>(image.bytesPerLine()));
@@ -120,8 +122,29 @@ QImage RenderCurrentView(EditorHost& host, int width, int height, const std::fun
     host::plot::CairoPageSetup setup;
     setup.deviceHeight = image.height();
     setup.thinnestLineMm = 1.0; // one pixel
-    setup.paintBackground = true;
-    host::plot::DrawPage(cr, page, setup);
+    {
+        // The page is painted while the walk makes it, a piece at a time, the events handled and
+        // the stop looked at between two pieces.
+        PiecePainter painter(
+            cr, page, setup, page.widthMm, page.heightMm,
+            [&painter, &stopRequested, paint] {
+                if (paint != nullptr)
+                    *paint = painter.Count();
+                return stopRequested && stopRequested();
+            },
+            mostWork);
+        options.stopRequested = [&painter] { return painter.Paint(false); };
+        const bool model = doc->database()->tilemode();
+        host::plot::DrawNotes drawn = host::plot::DrawSpace(
+            *doc->database(), model ? doc->database()->modelSpaceId() : doc->database()->paperSpaceId(),
+            !model, options, page);
+        painter.Paint(true);
+        drawn.stopped = painter.Count().stopped;
+        if (notes != nullptr)
+            *notes = std::move(drawn);
+        if (paint != nullptr)
+            *paint = painter.Count();
+    }
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
@@ -195,8 +218,8 @@ void DrawingView::FollowWidget() {
 }
 
 void DrawingView::Refresh() {
-    // The drawing under way looks at the keyboard and the window's events meanwhile: a view
-    // changed then is drawn once it has stopped.
+    // The drawing under way looks at the window's events meanwhile: a view changed then is drawn
+    // once it has stopped.
     if (m_rendering) {
         m_renderAgain = true;
         return;
@@ -205,7 +228,7 @@ void DrawingView::Refresh() {
     // Esc pressed meanwhile is left for the command that may be running: it stops too.
     const unsigned presses = m_host.keys().EscPresses();
     const std::function<bool()> stopRequested = [this, presses] {
-        return m_renderAgain || host::EscPresses() != presses;
+        return m_renderAgain || m_stopAsked || host::EscPresses() != presses;
     };
     std::vector<CString> told;
     do {
@@ -215,22 +238,34 @@ void DrawingView::Refresh() {
         bool escaped = false;
         if (!m_shown || !(*m_shown == now)) {
             host::plot::DrawNotes notes;
-            m_image = RenderCurrentView(m_host, width(), height(), stopRequested, &notes);
+            m_piecesBefore += m_lastPaint.pieces;
+            m_image =
+                RenderCurrentView(m_host, width(), height(), stopRequested, &notes, &m_lastPaint, m_mostWork);
             ++m_drawings;
             if (m_renderAgain)
                 continue;
+            if (m_stopAsked)
+                break;
             m_shown = now;
             escaped = notes.stopped;
             if (escaped)
                 told.push_back(CString("已按 Esc 键中断视图的绘制，视图只显示已画出的部分。"));
+            if (m_lastPaint.bounded)
+                told.push_back(CString("视图：一次绘制的图形已达视图的上限，其余内容未画出（放大视图可见）"));
             for (const std::string& note : notes.leftOut)
                 told.push_back(CString("视图：") + CString::FromUtf8(note));
         }
         UpdateHighlight(escaped, stopRequested, told);
     } while (m_renderAgain);
     m_rendering = false;
+    m_stopAsked = false;
     Tell(told);
     update();
+}
+
+void DrawingView::StopDrawing() {
+    if (m_rendering)
+        m_stopAsked = true;
 }
 
 void DrawingView::UpdateHighlight(bool escaped, const std::function<bool()>& stopRequested,

@@ -13,6 +13,7 @@
 // or a crossing (to the left), sent as "W" or "C" and its two corners; every cursor move is a
 // "::move x,y,z" (point monitors, jigs).
 
+#include "host/app/paint_work.h"
 #include "host/app/view_highlight.h"
 #include "host/base/cstring.h"
 #include "host/ed/draw_recorder.h"
@@ -37,12 +38,16 @@ struct DrawNotes;
 namespace host::app {
 
 // The image of the current view at `width` x `height` pixels: white paper, the view's height
-// filling the image's height. White alone when there is no document. `stopRequested`, asked now
-// and then while the drawing is walked, ends it early: the image holds what was drawn by then.
-// `notes`, when given, gets what the drawing left out and whether it was stopped.
+// filling the image's height. White alone when there is no document. The drawing is painted while
+// it is walked, in pieces (host/app/piece_painter.h), and ends at what a view paints at once
+// (`mostWork`; its page takes at most 256 MB). `stopRequested`, asked now and then while the
+// drawing is walked and after each piece painted (it handles the waiting events), ends it early:
+// the image holds what was painted by then. `notes`, when given, gets what the walk left out and
+// whether the drawing was stopped; `paint` what the painting did so far, piece by piece.
 QImage RenderCurrentView(EditorHost& host, int width, int height,
                          const std::function<bool()>& stopRequested = {},
-                         host::plot::DrawNotes* notes = nullptr);
+                         host::plot::DrawNotes* notes = nullptr, PaintCount* paint = nullptr,
+                         std::uint64_t mostWork = kMostViewWork);
 
 // The UCS point at the centre of a pixel of a view `width` x `height` pixels showing the current
 // view, and the pixel position (fractional) of a world point: what RenderCurrentView draws there.
@@ -63,11 +68,16 @@ public:
     // last: the drawing's changes (layer states among them), the current drawing and space, the
     // view's centre, height and direction, the widget's size, or a regeneration (REGEN). The
     // highlight of the waiting selection is drawn again only when the selection or the drawing
-    // changed. Esc pressed meanwhile ends the drawing under way and the highlight after it: the
-    // view keeps what was drawn, the command line says that it was stopped, and the same is not
-    // drawn again until something changed; a zoom, pan or resize meanwhile starts it over for the
-    // new view. What a drawing or a highlight left out the command line says, once for each.
+    // changed. The window's events are handled while it draws. Esc pressed meanwhile ends the
+    // drawing under way and the highlight after it: the view keeps what was painted, the command
+    // line says that it was stopped, and the same is not drawn again until something changed; a
+    // zoom, pan or resize meanwhile starts it over for the new view; the close box ends it (the
+    // view is drawn again should the window stay). What a drawing or a highlight left out (a
+    // drawing's paint at its bound among it) the command line says, once for each.
     void Refresh();
+    // Ends the drawing under way, if any, as the close box does: nothing is told and the view is
+    // drawn again at the next Refresh.
+    void StopDrawing();
     // Forgets what was drawn last, so that the next Refresh draws (a drawing is closed).
     void ForgetShown() { m_shown.reset(); }
     const QImage& Image() const { return m_image; }
@@ -75,6 +85,12 @@ public:
     unsigned Drawings() const { return m_drawings; }
     unsigned Highlights() const { return m_highlights; }
     const ViewHighlight* LastHighlight() const { return m_highlight ? &m_highlight->drawn : nullptr; }
+    // What the painting of the drawing under way, or of the last one, did so far; the pieces
+    // painted by all the drawings so far.
+    const PaintCount& LastPaint() const { return m_lastPaint; }
+    std::size_t PaintedPieces() const { return m_piecesBefore + m_lastPaint.pieces; }
+    // The work a drawing paints at most (kMostViewWork unless a test asks for less).
+    void SetPaintBound(std::uint64_t mostWork) { m_mostWork = mostWork; }
 
     // The current view scaled by `factor` (above 1 closer) about a pixel, which keeps its point.
     void ZoomAbout(const QPointF& pixel, double factor);
@@ -133,9 +149,13 @@ private:
     std::optional<QPointF> m_cursor;    // inside the view
     std::optional<QPointF> m_dragStart; // a selection window being dragged open
     std::optional<QPointF> m_panFrom;   // the middle button is down
-    // A drawing of the view is under way; another was asked for meanwhile.
+    // A drawing of the view is under way; another was asked for meanwhile; the close box ended it.
     bool m_rendering = false;
     bool m_renderAgain = false;
+    bool m_stopAsked = false;
+    PaintCount m_lastPaint;
+    std::size_t m_piecesBefore = 0;
+    std::uint64_t m_mostWork = kMostViewWork;
     // What the drawing shown last showed (none before the first).
     std::optional<Shown> m_shown;
     unsigned m_drawings = 0;

@@ -127,6 +127,8 @@ std::unique_ptr<InputSource> MainWindow::Input() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A drawing of the view under way ends here, whatever the window does next.
+    m_view->StopDrawing();
     event->ignore();
     if (m_lines->Closed()) {
         event->accept();

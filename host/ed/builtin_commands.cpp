@@ -57,6 +57,15 @@ bool AskDrawingFile(const char* title, const CString& proposed, bool save, const
 
 } // namespace
 
+CString OpenFailure(const CString& fileName, Acad::ErrorStatus status) {
+    const std::string& message = host::dxf::LastDxfError();
+    if (!message.empty())
+        return CString::FromUtf8("无法打开图形：" + message);
+    CString line;
+    line.Format(CString("无法打开“%s”：%s。"), fileName, acadErrorStatusText(status));
+    return line;
+}
+
 void SetDrawingFileQuestion(DrawingFileQuestion question) {
     FileQuestion() = std::move(question);
 }
@@ -148,13 +157,7 @@ void CmdOpen() {
         Acad::ErrorStatus status = Acad::eOk;
         AcApDocument* opened = host.documents().Open(fileName, status);
         if (opened == nullptr) {
-            const std::string& message = host::dxf::LastDxfError();
-            CString line;
-            if (!message.empty())
-                line = CString::FromUtf8("\n无法打开图形：" + message);
-            else
-                line.Format(CString("\n无法打开“%s”：%s。"), fileName, acadErrorStatusText(status));
-            host.commandLine().Write(line);
+            host.commandLine().Write(CString("\n") + OpenFailure(fileName, status));
             host.processor().MarkFailed();
         }
         return opened;

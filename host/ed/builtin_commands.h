@@ -10,6 +10,7 @@
 // only when the document manager's keep-changes question lets it go (documents.h).
 
 #include "host/base/cstring.h"
+#include "host/base/status.h"
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,11 @@ void RegisterBuiltinCommands(EditorHost& host);
 // working folder for a drawing never saved); DWGPREFIX and DWGNAME then name it. Says on the
 // command line why it cannot (the running command then fails) and answers whether it saved.
 bool SaveDrawing(AcApDocument& doc, const CString& fileName);
+
+// What the command line says when the drawing `fileName` could not be opened (`status`): the
+// reader's own words when it gave them (the file, the line and what is wrong there), else the file
+// and the status. OPEN and the windowed host's drawing named when it starts say the same.
+CString OpenFailure(const CString& fileName, Acad::ErrorStatus status);
 
 // A file dialog for a drawing to open or to save under a name: its title, the path it proposes
 // (a folder alone when it ends with a separator), whether it saves; the chosen path, or nothing on

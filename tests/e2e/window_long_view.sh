@@ -12,6 +12,9 @@
 #              stops that sheet's plot ("*取消*"), the batch asks "是否中断打印 ？", 是 stops it, the
 #              command line says no sheet was written, and no PDF is there.
 # The host is then closed.
+#   the close box  a second host on the same sheet: once it is seen drawing the view, the close box
+#              ends the drawing and the host, within a second of processor time (the drawing has
+#              seconds more to paint).
 # Usage: virtual_display.sh window_long_view.sh HOST MODULE FIXTURES
 set -uo pipefail
 host=$1 module=$2 fixtures=$3
@@ -111,4 +114,31 @@ printf '%s\n' "*取消*" "[Zenkor] 是否中断打印 ？" "打印已中断：�
   fail "the sheet's plot was not stopped by Esc"
 [ -z "$(find "$work" -name '*.pdf')" ] || fail "a PDF was written: $(find "$work" -name '*.pdf')"
 kill "$host_pid"
+wait "$host_pid" 2>/dev/null
+
+# The close box while the view is drawn.
+cp "$fixtures/long_sheet.dxf" "$work/closed_sheet.dxf"
+env HOME="$person" APPDATA="$person/AppData/Roaming" LOCALAPPDATA="$person/AppData/Local" USERPROFILE="$person" \
+  XDG_RUNTIME_DIR="$person/runtime" XDG_CONFIG_HOME="$person/config" "$host" "$work/closed_sheet.dxf" \
+  >"$work/closed.log" 2>&1 &
+host_pid=$!
+pids+=("$host_pid")
+wait_for "the second main window" titled '^quorlin-host - closed_sheet'
+start=$(ticks)
+wait_for "the second host to draw the view" working
+pressed=$(ticks)
+/usr/bin/python3 "$here/close_window.py" "$found" || fail "could not press the close box"
+closing=$host_pid
+host_pid=""
+# Whether the closing host has ended; its processor time so far (clock ticks) in `last`.
+last=$pressed
+ended() {
+  local stat
+  stat=$(cat "/proc/$closing/stat" 2>/dev/null) || return 0
+  last=$(awk '{ print $14 + $15 }' <<<"$stat")
+  [ "$(awk '{ print $3 }' <<<"$stat")" = Z ]
+}
+wait_for "the host to end after the close box" ended
+wait "$closing" 2>/dev/null
+((last - pressed < 100)) || fail "the host took $((last - pressed)) ticks after the close box: the drawing went on"
 echo "ok"

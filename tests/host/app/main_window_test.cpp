@@ -1,11 +1,15 @@
 #include "host/app/main_window.h"
+#include "host/app/paint_work.h"
+#include "host/app/window_start.h"
 #include "host/base/code_page.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/dxf/dxf_file.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
 #include "host/db/entities/leader.h"
 #include "host/db/entities/line.h"
+#include "host/db/entities/point.h"
 #include "host/db/entities/polyline.h"
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
@@ -1288,6 +1292,141 @@ TEST_F(MainWindowTest, EachPassOfAHighlightEndsAtItsBoundAndTheHighlightStillSho
     const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
     EXPECT_EQ(Occurrences(output, "视图：选择集的亮显已达上限（每遍 200000 段），其余部分未亮显"), 1)
         << output;
+}
+
+// 3,000 x 3,000 copies, a hundredth apart from (0, 0), of a filled square 1000 on a side (a SOLID),
+// the drawing then taken as saved: each copy fills what a view inside them shows.
+void AddFilledSquares(AcApDocument* doc) {
+    AcDbDatabase* db = doc->database();
+    {
+        AcAxDocLock lock(db);
+        const AcDbObjectId square = dxf_test::AddBlock(*db, L"FILLED");
+        dxf_test::Append(square, new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0),
+                                               AcGePoint3d(0, 1000, 0), AcGePoint3d(1000, 1000, 0)));
+        dxf_test::Append(db->modelSpaceId(),
+                         new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), square, 3000, 3000, 0.01, 0.01));
+    }
+    doc->MarkSaved();
+}
+
+// The view inside the filled squares paints what a view paints at once (here a fiftieth of the
+// bound, by the test's asking), in pieces, and says that the rest was left out, once: a prompt for
+// the same view draws nothing again.
+TEST_F(MainWindowTest, TheViewPaintsAtMostWhatAViewPaintsAtOnceAndSaysSo) {
+    constexpr std::uint64_t kBound = host::app::kMostViewWork / 50;
+    AddFilledSquares(m_host->documents().curDocument());
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(kBound);
+    Look(*m_host, view, AcGePoint2d(500, 500), 200);
+    acedUpdateDisplay();
+    const host::app::PaintCount& paint = view->LastPaint();
+    EXPECT_TRUE(paint.bounded);
+    EXPECT_FALSE(paint.stopped);
+    EXPECT_LE(paint.work, kBound);
+    // Each square fills the view: the work left unpainted is less than one square's.
+    const int pixels = view->width() * view->height();
+    EXPECT_GT(paint.work + pixels / 1000, kBound);
+    EXPECT_GE(paint.pieces, kBound / host::app::kPieceWork);
+    EXPECT_EQ(Drawn(view->Image()), pixels);
+    const unsigned drawings = view->Drawings();
+    RunWhile({[this] { Type("hello"); }, [this] { Type("张三"); }});
+    EXPECT_EQ(view->Drawings(), drawings);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "\n视图：一次绘制的图形已达视图的上限，其余内容未画出（放大视图可见）"), 1)
+        << output;
+    EXPECT_EQ(Occurrences(output, "已按 Esc 键"), 0) << output;
+}
+
+// The view from (810, 400) to (1190, 600), the filled squares covering its left part: its paint
+// handles the window's events between two pieces. Esc typed, the wheel turned or the close box
+// pressed, each an event posted once a piece was painted, ends the paint there: no piece follows.
+// The wheel zooms in about a pixel beyond the squares, and that view is drawn at once.
+TEST_F(MainWindowTest, ThePaintOfTheViewHandlesEventsBetweenPiecesAndEndsAtEscAZoomOrTheCloseBox) {
+    AddFilledSquares(m_host->documents().curDocument());
+    struct Case {
+        const char* what;
+        std::function<void(host::app::MainWindow&)> act;
+        bool drawnAgain;
+        bool shown;
+        int escTold;
+    };
+    const Case cases[] = {
+        {"Esc",
+         [](host::app::MainWindow& window) {
+             QCoreApplication::postEvent(window.CommandInput(),
+                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+         },
+         false, true, 1},
+        {"a zoom",
+         [](host::app::MainWindow& window) {
+             const QPointF at(window.View()->width() - 10, window.View()->height() / 2.0);
+             QCoreApplication::postEvent(
+                 window.View(), new QWheelEvent(at, window.View()->mapToGlobal(at), QPoint(), QPoint(0, 1200),
+                                                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+         },
+         true, true, 0},
+        {"the close box",
+         [](host::app::MainWindow& window) {
+             QMetaObject::invokeMethod(
+                 &window, [&window] { window.close(); }, Qt::QueuedConnection);
+         },
+         false, false, 0},
+    };
+    for (const Case& c : cases) {
+        // The window shows an empty place first.
+        m_window.reset();
+        m_window = std::make_unique<host::app::MainWindow>(*m_host);
+        Look(*m_host, m_window->View(), AcGePoint2d(-1e6, -1e6), 200);
+        m_window->show();
+        host::app::DrawingView* view = m_window->View();
+        Look(*m_host, view, AcGePoint2d(1000, 500), 200);
+        const unsigned drawings = view->Drawings();
+        std::optional<std::size_t> piecesAtEvent;
+        host::SetUserBreakPump([&] {
+            if (!piecesAtEvent && view->LastPaint().pieces > 0) {
+                piecesAtEvent = view->PaintedPieces();
+                c.act(*m_window);
+            }
+            host::gui::DispatchWaitingMessages();
+        });
+        acedUpdateDisplay();
+        host::SetUserBreakPump(nullptr);
+        ASSERT_TRUE(piecesAtEvent) << c.what;
+        // The pieces of the drawing the event ended, and of those before it: no whole piece
+        // followed the event, only what was walked before it (less than a piece) was painted.
+        const std::size_t ended = view->PaintedPieces() - (c.drawnAgain ? view->LastPaint().pieces : 0);
+        EXPECT_LE(ended, *piecesAtEvent + 1) << c.what;
+        EXPECT_EQ(view->Drawings(), drawings + (c.drawnAgain ? 2 : 1)) << c.what;
+        EXPECT_EQ(view->LastPaint().stopped, !c.drawnAgain) << c.what;
+        EXPECT_FALSE(view->LastPaint().bounded) << c.what;
+        EXPECT_EQ(m_window->isVisible(), c.shown) << c.what;
+        const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+        EXPECT_EQ(Occurrences(output, "已按 Esc 键中断视图的绘制，视图只显示已画出的部分。"), c.escTold)
+            << c.what << output;
+        EXPECT_EQ(Occurrences(output, "上限"), 0) << c.what << output;
+        // The zoom's view: ten notches closer, beyond the squares.
+        if (c.drawnAgain) {
+            EXPECT_NEAR(m_host->views().Current().height, 200 / std::pow(1.25, 10), 1e-9);
+        }
+    }
+}
+
+// A damaged drawing named when the window starts is told as OPEN tells it: the file, the line and
+// the reader's reason, not the status alone; the window opens on a new drawing.
+TEST_F(MainWindowTest, ADamagedDrawingNamedAtTheStartIsToldWithItsLineAndReasonAsOpenTellsIt) {
+    const std::filesystem::path damaged = m_dir / "truncated.dxf";
+    std::filesystem::copy_file(QUORLIN_FIXTURES "/damaged/truncated.dxf", damaged);
+    AcDbDatabase read(false, true);
+    ASSERT_EQ(host::dxf::ReadDxf(read, damaged.string()), Acad::eBadDxfFile);
+    const std::string told = "\n无法打开图形：" + host::dxf::LastDxfError();
+    ASSERT_NE(told.find("”第 "), std::string::npos) << told;
+    host::app::StartWindowHost(*m_host, {}, damaged.string());
+    EXPECT_TRUE(m_host->documents().curDocument()->NeverSaved());
+    m_host->SetSysVar(CString("FILEDIA"), 0);
+    RunWhile({[this] { Type("OPEN"); }, [&] { Type(damaged.string().c_str()); }});
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, told), 2) << output;
+    EXPECT_EQ(Occurrences(output, "eBadDxfFile"), 0) << output;
 }
 
 TEST_F(MainWindowTest, ListWritesOnTheWindowsCommandLine) {

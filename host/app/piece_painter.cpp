@@ -1,0 +1,60 @@
+#include "host/app/piece_painter.h"
+
+#include <utility>
+
+namespace host::app {
+
+PiecePainter::PiecePainter(cairo_t* cr, const host::plot::Page& page, const host::plot::CairoPageSetup& setup,
+                           double width, double height, std::function<bool()> between, std::uint64_t mostWork)
+    : m_cr(cr), m_page(page), m_setup(setup), m_width(width), m_height(height), m_between(std::move(between)),
+      m_mostWork(mostWork) {
+    m_setup.images = &m_images;
+}
+
+bool PiecePainter::Paint(bool all) {
+    bool asked = false;
+    while (!Ended()) {
+        CountWaiting();
+        const bool whole = m_pending >= kPieceWork;
+        if (!whole && !((all || m_count.bounded) && m_scanned > m_next))
+            break;
+        PaintPiece();
+        asked = true;
+    }
+    if (!asked && !Ended() && m_between)
+        m_count.stopped = m_between();
+    // Stopped, the view keeps what was drawn: the items counted and not painted yet, less than a
+    // piece, are painted still.
+    if (m_count.stopped && m_scanned > m_next)
+        PaintItems();
+    return Ended();
+}
+
+void PiecePainter::CountWaiting() {
+    const std::size_t size = m_page.items.size();
+    while (m_scanned < size && m_pending < kPieceWork) {
+        const std::uint64_t work = PaintWork(m_page.items[m_scanned], m_width, m_height);
+        if (m_count.work + m_pending + work > m_mostWork) {
+            m_count.bounded = true;
+            return;
+        }
+        m_pending += work;
+        ++m_scanned;
+    }
+}
+
+void PiecePainter::PaintPiece() {
+    PaintItems();
+    if (m_between)
+        m_count.stopped = m_between();
+}
+
+void PiecePainter::PaintItems() {
+    host::plot::DrawPageItems(m_cr, m_page, m_setup, m_next, m_scanned);
+    m_count.work += m_pending;
+    ++m_count.pieces;
+    m_pending = 0;
+    m_next = m_scanned;
+}
+
+} // namespace host::app
