@@ -8,6 +8,7 @@
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/object_codecs.h"
 #include "host/db/dxf/read_context.h"
+#include "host/db/dxf/record_groups.h"
 #include "host/db/dxf/unknown_object.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/raster_image.h"
@@ -230,6 +231,16 @@ bool ReadImageDefinition(ReadContext& ctx, const Record& r, AcDbRasterImageDef& 
     return true;
 }
 
+// The groups the writer of an object writes from it; the others are kept as read (record_groups.h).
+bool ItemsTaken(std::string_view, int) {
+    return true;
+}
+
+RecordShape ShapeOf(const AcDbObject&) {
+    // Written whole from the object: their 102 groups alone are kept.
+    return {"", ItemsTaken};
+}
+
 // Writing.
 std::string HexText(const std::vector<char>& bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -336,11 +347,25 @@ void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
     const DxfTagList& tags = object.tags();
     ctx.out.string(0, object.dxfName());
     ctx.handle(5, object.objectId());
-    ctx.extensionDictionary(object);
-    ctx.handle(330, object.ownerId());
     std::size_t start = 0;
     while (start < tags.size() && tags[start].code != 100)
         ++start;
+    // The 102 groups before the markers (reactors, application data) but the extension dictionary's,
+    // which the object carries.
+    DxfTagList head;
+    bool inGroup = false, inXdictionary = false;
+    for (std::size_t i = 0; i < start && start < tags.size(); ++i) {
+        const DxfTag& tag = tags[i];
+        if (inXdictionary || (tag.code == 102 && tag.value == "{ACAD_XDICTIONARY")) {
+            inXdictionary = !(inXdictionary && tag.code == 102);
+        } else if (tag.code == 102 || inGroup) {
+            inGroup = tag.code == 102 ? tag.value.starts_with('{') : inGroup;
+            head.push_back(tag);
+        }
+    }
+    ctx.raw(head);
+    ctx.extensionDictionary(object);
+    ctx.handle(330, object.ownerId());
     DxfTagList kept;
     if (start == tags.size()) {
         for (const DxfTag& tag : tags)
@@ -605,6 +630,9 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
         if (!ctx.add(object, r, ctx.ownerOf(r), id))
             return false;
         ctx.noteExtensionDictionary(r, object);
+        if (UnknownObject::cast(object) == nullptr &&
+            !KeepRecordGroups(ctx, r, id.handle().value(), ShapeOf(*object)))
+            return false;
         if (AcDbDictionary::cast(object) != nullptr) {
             if (RootObjectId(ctx.db, RootObject::kNamedObjectsDictionary).isNull())
                 SetRootObject(ctx.db, RootObject::kNamedObjectsDictionary, id);
@@ -671,6 +699,7 @@ void WriteObjectHead(WriteContext& ctx, const AcDbObject& object, const char* ty
     TagWriter& out = ctx.out;
     out.string(0, type);
     ctx.handle(5, object.objectId());
+    KeptGroups(ctx.db, object.objectId().handle().value()).writeHead(ctx);
     ctx.extensionDictionary(object);
     ctx.handle(330, object.ownerId());
     out.string(100, marker);

@@ -1,0 +1,105 @@
+// What other programs give their objects beyond what the host models: five opens and saves give the
+// same file, and each record keeps its groups (the reactors of image and underlay definitions).
+
+#include "host/db/database.h"
+#include "host/db/dxf/dxf_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string Section(const std::string& name, const std::string& body) {
+    return "  0\nSECTION\n  2\n" + name + "\n" + body + "  0\nENDSEC\n";
+}
+
+// A drawing (R2007: texts in UTF-8) of these tables, blocks, entities and objects; the root
+// dictionary is C.
+std::string Drawing(const std::string& tables, const std::string& blocks, const std::string& entities,
+                    const std::string& objects) {
+    return Section("HEADER", "  9\n$ACADVER\n  1\nAC1021\n  9\n$HANDSEED\n  5\n200\n") +
+           Section("TABLES", tables) + Section("BLOCKS", blocks) + Section("ENTITIES", entities) +
+           Section("OBJECTS", "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n" + objects) +
+           "  0\nEOF\n";
+}
+
+// The record of a saved drawing that starts "  0\n<head>" (its type and handle), up to the next record.
+std::string RecordOf(const std::string& saved, const std::string& head) {
+    const std::size_t at = saved.find("  0\n" + head);
+    if (at == std::string::npos)
+        return {};
+    return saved.substr(at, saved.find("  0\n", at + 1) - at);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+struct Kept {
+    std::string record; // its type and handle, as the save writes them
+    std::string groups; // held once by the record
+};
+
+struct Case {
+    const char* name;
+    std::string drawing;
+    std::vector<Kept> kept;
+    std::vector<Kept> dropped; // held by no record of the save
+};
+
+class KeptRecords : public testing::TestWithParam<Case> {};
+
+TEST_P(KeptRecords, FiveSavesGiveTheSameFileAndKeepTheRecordsGroups) {
+    std::string saved = GetParam().drawing, first;
+    for (int cycle = 1; cycle <= 5; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, saved), Acad::eOk) << host::dxf::LastDxfError();
+        ASSERT_EQ(host::dxf::WriteDxfToString(db, saved), Acad::eOk) << host::dxf::LastDxfError();
+        if (cycle == 1)
+            first = saved;
+        EXPECT_TRUE(saved == first);
+    }
+    for (const Kept& kept : GetParam().kept) {
+        const std::string record = RecordOf(first, kept.record);
+        ASSERT_FALSE(record.empty()) << kept.record << " is missing";
+        EXPECT_EQ(Occurrences(record, kept.groups), 1u) << kept.groups << " in\n" << record;
+    }
+    for (const Kept& dropped : GetParam().dropped)
+        EXPECT_EQ(RecordOf(first, dropped.record).find(dropped.groups), std::string::npos) << dropped.groups;
+}
+
+const Case kCases[] = {
+    {"reactors of image and underlay definitions",
+     Drawing("", "", "",
+             "  3\nACAD_IMAGE_DICT\n350\n22\n  3\nACAD_PDFDEFINITIONS\n350\n25\n"
+             "  0\nDICTIONARY\n  5\n22\n330\nC\n100\nAcDbDictionary\n281\n1\n  3\n图\n350\n23\n"
+             "  0\nIMAGEDEF\n  5\n23\n102\n{ACAD_REACTORS\n330\n22\n330\n24\n102\n}\n330\n22\n"
+             "100\nAcDbRasterImageDef\n 90\n0\n  1\nseal.png\n 10\n64\n 20\n48\n 11\n0.01\n "
+             "21\n0.01\n280\n1\n281\n2\n"
+             "  0\nIMAGEDEF_REACTOR\n  5\n24\n330\n23\n100\nAcDbRasterImageDefReactor\n 90\n2\n330\n0\n"
+             "  0\nDICTIONARY\n  5\n25\n330\nC\n100\nAcDbDictionary\n281\n1\n  3\n平面\n350\n26\n"
+             "  0\nPDFDEFINITION\n  5\n26\n102\n{ACAD_REACTORS\n330\n25\n330\n24\n102\n}\n330\n25\n"
+             "100\nAcDbUnderlayDefinition\n  1\nplan.pdf\n  2\n1\n"),
+     {{"IMAGEDEF\n  5\n23\n", "102\n{ACAD_REACTORS\n330\n22\n330\n24\n102\n}\n"},
+      {"PDFDEFINITION\n  5\n26\n", "102\n{ACAD_REACTORS\n330\n25\n330\n24\n102\n}\n"}},
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, KeptRecords, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+} // namespace
