@@ -30,11 +30,16 @@ namespace {
 bool ReadDictionary(ReadContext& ctx, const Record& r, AcDbObjectId id) {
     std::string_view name;
     bool named = false, defaults = false;
-    auto* withDefault = AcDbDictionaryWithDefault::cast(ObjectOf(id));
+    auto* dictionary = AcDbDictionary::cast(ObjectOf(id));
+    auto* withDefault = AcDbDictionaryWithDefault::cast(dictionary);
     for (const Tag& t : r.tags) {
         if (t.code == 100)
             defaults = t.value == "AcDbDictionaryWithDefault";
-        if (t.code == 3) {
+        if (int hard = 0; t.code == 280 && !defaults) {
+            if (!ctx.integer(t, hard))
+                return false;
+            dictionary->setTreatElementsAsHard(hard != 0);
+        } else if (t.code == 3) {
             name = t.value;
             named = true;
         } else if ((t.code == 350 || t.code == 360) && named) {
@@ -232,12 +237,18 @@ bool ReadImageDefinition(ReadContext& ctx, const Record& r, AcDbRasterImageDef& 
 }
 
 // The groups the writer of an object writes from it; the others are kept as read (record_groups.h).
+bool DictionaryTaken(std::string_view marker, int code) {
+    return marker == "AcDbDictionaryWithDefault" ? code == 340
+                                                 : code == 3 || code == 350 || code == 360 || code == 280;
+}
 bool ItemsTaken(std::string_view, int) {
     return true;
 }
 
-RecordShape ShapeOf(const AcDbObject&) {
-    // Written whole from the object: their 102 groups alone are kept.
+RecordShape ShapeOf(const AcDbObject& object) {
+    if (AcDbDictionary::cast(&object) != nullptr)
+        return {"AcDbDictionary", DictionaryTaken};
+    // The others are written whole from the object: their 102 groups alone are kept.
     return {"", ItemsTaken};
 }
 
@@ -548,7 +559,10 @@ private:
         const auto* withDefault = AcDbDictionaryWithDefault::cast(&dictionary);
         WriteObjectHead(ctx_, dictionary, withDefault != nullptr ? "ACDBDICTIONARYWDFLT" : "DICTIONARY",
                         "AcDbDictionary");
-        ctx_.out.integer(281, 1);
+        KeptGroups kept(ctx_.db, dictionary.objectId().handle().value());
+        if (dictionary.isTreatElementsAsHard())
+            ctx_.out.integer(280, 1);
+        kept.integer(ctx_, "AcDbDictionary", 281, 1);
         // An inverted clip's filter: its round-trip record is made anew from the filter.
         const AcDbSpatialFilter* inverted = InvertedFilterOwning(dictionary.objectId());
         std::vector<AcDbObjectId> children;
@@ -558,17 +572,19 @@ private:
                 (inverted != nullptr && std::wstring_view(it->name()) == L"ACAD_XREC_ROUNDTRIP"))
                 continue;
             ctx_.text(3, it->name());
-            ctx_.handle(350, it->objectId());
+            ctx_.handle(dictionary.isTreatElementsAsHard() ? 360 : 350, it->objectId());
             children.push_back(it->objectId());
         }
         const std::uint64_t roundtrip = inverted != nullptr ? ctx_.newHandle() : 0;
         if (inverted != nullptr) {
             ctx_.out.string(3, kRoundtripRecordName);
-            ctx_.out.hex(350, roundtrip);
+            ctx_.out.hex(dictionary.isTreatElementsAsHard() ? 360 : 350, roundtrip);
         }
+        kept.writeRest(ctx_, "AcDbDictionary");
         if (withDefault != nullptr) {
             ctx_.out.string(100, "AcDbDictionaryWithDefault");
             ctx_.handle(340, withDefault->defaultId());
+            kept.writeRest(ctx_, "AcDbDictionaryWithDefault");
         }
         ctx_.xdata(dictionary);
         for (AcDbObjectId child : children)
@@ -636,7 +652,8 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
         if (AcDbDictionary::cast(object) != nullptr) {
             if (RootObjectId(ctx.db, RootObject::kNamedObjectsDictionary).isNull())
                 SetRootObject(ctx.db, RootObject::kNamedObjectsDictionary, id);
-            ReadDictionary(ctx, r, id);
+            if (!ReadDictionary(ctx, r, id))
+                return false;
         } else if (auto* layout = AcDbLayout::cast(object);
                    layout != nullptr && !ReadLayout(ctx, r, *layout, id)) {
             return false;

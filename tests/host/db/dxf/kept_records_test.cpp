@@ -1,5 +1,6 @@
 // What other programs give their objects beyond what the host models: five opens and saves give the
-// same file, and each record keeps its groups (the reactors of image and underlay definitions).
+// same file, and each record keeps its groups (the reactors of image and underlay definitions, a hard
+// owner's entries).
 
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
@@ -77,6 +78,13 @@ TEST_P(KeptRecords, FiveSavesGiveTheSameFileAndKeepTheRecordsGroups) {
 }
 
 const Case kCases[] = {
+    {"dictionary owning its entries hard",
+     Drawing("", "", "",
+             "  3\nQUORLIN\n350\n20\n"
+             "  0\nDICTIONARY\n  5\n20\n330\nC\n100\nAcDbDictionary\n280\n1\n281\n1\n  3\n数据\n360\n21\n"
+             "  0\nXRECORD\n  5\n21\n330\n20\n100\nAcDbXrecord\n280\n1\n  1\n内容\n"),
+     {{"DICTIONARY\n  5\n20\n", "280\n1\n"}, {"DICTIONARY\n  5\n20\n", "360\n21\n"}},
+     {{"DICTIONARY\n  5\n20\n", "350\n21\n"}}},
     {"reactors of image and underlay definitions",
      Drawing("", "", "",
              "  3\nACAD_IMAGE_DICT\n350\n22\n  3\nACAD_PDFDEFINITIONS\n350\n25\n"
