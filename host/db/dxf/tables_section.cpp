@@ -147,11 +147,16 @@ bool ReadLayer(ReadContext& ctx, const Record& r, AcDbLayerTableRecord& layer) {
     return true;
 }
 
+// The element a dash holds (74): its rotation absolute (1), a text (2) or a shape (4).
+constexpr int kAbsoluteRotation = 1, kTextElement = 2, kShapeElement = 4;
+
 bool ReadLinetype(ReadContext& ctx, const Record& r, AcDbLinetypeTableRecord& linetype) {
     int dash = -1;
     std::vector<double> lengths;
+    double x = 0.0, y = 0.0;
     for (const Tag& t : r.tags) {
         double d = 0;
+        int v = 0;
         switch (t.code) {
         case 3:
             linetype.setComments(ctx.wide(t.value).c_str());
@@ -170,6 +175,7 @@ bool ReadLinetype(ReadContext& ctx, const Record& r, AcDbLinetypeTableRecord& li
                 dash = static_cast<int>(lengths.size()) - 1;
                 linetype.setNumDashes(dash + 1);
                 linetype.setDashLengthAt(dash, d);
+                x = y = 0.0;
             } else {
                 dash = -1;
             }
@@ -178,11 +184,65 @@ bool ReadLinetype(ReadContext& ctx, const Record& r, AcDbLinetypeTableRecord& li
             if (dash >= 0)
                 linetype.setTextAt(dash, ctx.wide(t.value).c_str());
             break;
+        case 74:
+        case 75:
+            if (!ctx.integer(t, v))
+                return false;
+            if (dash >= 0 && t.code == 74)
+                linetype.setShapeIsUcsOrientedAt(dash, (v & kAbsoluteRotation) != 0);
+            else if (dash >= 0)
+                linetype.setShapeNumberAt(dash, v);
+            break;
+        case 340:
+            if (dash >= 0)
+                linetype.setShapeStyleAt(dash, ctx.idOf(t.value));
+            break;
+        case 44:
+        case 45:
+        case 46:
+        case 50:
+            if (!ctx.real(t, d))
+                return false;
+            if (dash < 0)
+                break;
+            if (t.code == 46)
+                linetype.setShapeScaleAt(dash, d);
+            else if (t.code == 50)
+                linetype.setShapeRotationAt(dash, DegreesToRadians(d));
+            else
+                linetype.setShapeOffsetAt(
+                    dash, AcGeVector2d(t.code == 44 ? (x = d) : x, t.code == 45 ? (y = d) : y));
+            break;
         default:
             break;
         }
     }
     return true;
+}
+
+// The groups of a dash: its length, the element it holds and the element's shape or text.
+void WriteDash(WriteContext& ctx, const AcDbLinetypeTableRecord& linetype, int index) {
+    TagWriter& out = ctx.out;
+    out.real(49, linetype.dashLengthAt(index));
+    const ACHAR* text = nullptr;
+    linetype.textAt(index, text);
+    const bool hasText = text != nullptr && text[0] != 0;
+    const bool hasShape =
+        !hasText && (linetype.shapeNumberAt(index) != 0 || !linetype.shapeStyleAt(index).isNull());
+    if (!hasText && !hasShape) {
+        out.integer(74, 0);
+        return;
+    }
+    out.integer(74, (linetype.shapeIsUcsOrientedAt(index) ? kAbsoluteRotation : 0) |
+                        (hasText ? kTextElement : kShapeElement));
+    out.integer(75, hasText ? 0 : linetype.shapeNumberAt(index));
+    ctx.handle(340, linetype.shapeStyleAt(index));
+    out.real(46, linetype.shapeScaleAt(index));
+    out.real(50, RadiansToDegrees(linetype.shapeRotationAt(index)));
+    out.real(44, linetype.shapeOffsetAt(index).x);
+    out.real(45, linetype.shapeOffsetAt(index).y);
+    if (hasText)
+        ctx.text(9, text);
 }
 
 bool ReadTextStyle(ReadContext& ctx, const Record& r, AcDbTextStyleTableRecord& style) {
@@ -425,10 +485,15 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
         if (kind == nullptr)
             continue; // a table this reader does not know is skipped
         std::string_view name = r.value(2);
-        if (name.empty())
-            continue; // a record without a name cannot be looked up: skipped
+        // A record without a name cannot be looked up: skipped, but the text style of a shape file,
+        // which line types name by handle.
+        std::int64_t flags = 0;
+        const bool shapeFile =
+            kind->root == RootObject::kTextStyleTable && ParseInt(r.value(70), flags) && (flags & 1) != 0;
+        if (name.empty() && !shapeFile)
+            continue;
         AcDbSymbolTableRecord* record = NewRecord(kind->root);
-        if (record->setName(ctx.wide(name).c_str()) != Acad::eOk) {
+        if (!name.empty() && record->setName(ctx.wide(name).c_str()) != Acad::eOk) {
             delete record;
             continue;
         }
@@ -515,10 +580,8 @@ void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTable
         out.integer(72, 65);
         out.integer(73, l.numDashes());
         out.real(40, l.patternLength());
-        for (int i = 0; i < l.numDashes(); ++i) {
-            out.real(49, l.dashLengthAt(i));
-            out.integer(74, 0);
-        }
+        for (int i = 0; i < l.numDashes(); ++i)
+            WriteDash(ctx, l, i);
         break;
     }
     case RootObject::kLayerTable: {

@@ -1,6 +1,6 @@
-// What other programs give their objects beyond what the host models: five opens and saves give the
-// same file, and each record keeps its groups (the reactors of image and underlay definitions, a hard
-// owner's entries).
+// What other programs give their table records and objects beyond what the host models: five opens
+// and saves give the same file, and each record keeps its groups (the reactors of image and underlay
+// definitions, a hard owner's entries, a line type's texts and shapes).
 
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
@@ -16,6 +16,11 @@ namespace {
 
 std::string Section(const std::string& name, const std::string& body) {
     return "  0\nSECTION\n  2\n" + name + "\n" + body + "  0\nENDSEC\n";
+}
+
+std::string Table(const std::string& name, const std::string& handle, const std::string& records) {
+    return "  0\nTABLE\n  2\n" + name + "\n  5\n" + handle + "\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n" +
+           records + "  0\nENDTAB\n";
 }
 
 // A drawing (R2007: texts in UTF-8) of these tables, blocks, entities and objects; the root
@@ -98,6 +103,22 @@ const Case kCases[] = {
              "100\nAcDbUnderlayDefinition\n  1\nplan.pdf\n  2\n1\n"),
      {{"IMAGEDEF\n  5\n23\n", "102\n{ACAD_REACTORS\n330\n22\n330\n24\n102\n}\n"},
       {"PDFDEFINITION\n  5\n26\n", "102\n{ACAD_REACTORS\n330\n25\n330\n24\n102\n}\n"}},
+     {}},
+    {"line type's text and shape and the unnamed style of its shape file",
+     Drawing(
+         Table("STYLE", "3",
+               "  0\nSTYLE\n  5\n34\n330\n3\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n"
+               "  2\n\n 70\n1\n 40\n0\n 41\n1\n 50\n0\n 71\n0\n 42\n2.5\n  3\nltypeshp.shx\n  4\n\n") +
+             Table("LTYPE", "5",
+                   "  0\nLTYPE\n  5\n32\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n"
+                   "  2\n煤气\n 70\n0\n  3\ngas\n 72\n65\n 73\n3\n 40\n1.45\n 49\n0.5\n 74\n0\n"
+                   " 49\n-0.2\n 74\n2\n 75\n0\n340\n34\n 46\n0.1\n 50\n0\n 44\n-0.1\n 45\n-0.05\n  9\n煤气\n"
+                   " 49\n-0.25\n 74\n5\n 75\n132\n340\n34\n 46\n0.2\n 50\n30\n 44\n0\n 45\n0\n"),
+         "", "", ""),
+     {{"STYLE\n  5\n34\n", "  2\n\n 70\n1\n"},
+      {"LTYPE\n  5\n32\n",
+       " 49\n-0.2\n 74\n2\n 75\n0\n340\n34\n 46\n0.1\n 50\n0\n 44\n-0.1\n 45\n-0.05\n  9\n煤气\n"},
+      {"LTYPE\n  5\n32\n", " 49\n-0.25\n 74\n5\n 75\n132\n340\n34\n 46\n0.2\n 50\n30\n 44\n0\n 45\n0\n"}},
      {}},
 };
 
