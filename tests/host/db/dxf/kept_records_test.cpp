@@ -1,6 +1,7 @@
 // What other programs give their table records and objects beyond what the host models: five opens
-// and saves give the same file, and each record keeps its groups (the reactors of image and underlay
-// definitions, a hard owner's entries, a line type's texts and shapes).
+// and saves give the same file, and each record keeps its groups (a layer's plot style and material,
+// extended data on every kind of table record, the reactors of image and underlay definitions, a hard
+// owner's entries, a block record's references, a line type's texts and shapes).
 
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
@@ -32,6 +33,8 @@ std::string Drawing(const std::string& tables, const std::string& blocks, const 
            Section("OBJECTS", "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n" + objects) +
            "  0\nEOF\n";
 }
+
+const std::string kXData = "1001\nQUORLIN\n1000\n数据\n1005\n40\n1040\n0.5\n";
 
 // The record of a saved drawing that starts "  0\n<head>" (its type and handle), up to the next record.
 std::string RecordOf(const std::string& saved, const std::string& head) {
@@ -82,7 +85,81 @@ TEST_P(KeptRecords, FiveSavesGiveTheSameFileAndKeepTheRecordsGroups) {
         EXPECT_EQ(RecordOf(first, dropped.record).find(dropped.groups), std::string::npos) << dropped.groups;
 }
 
+// Named plot styles "Normal" (E) and "Thin" (F), a material (12): the layer is on both.
+const std::string kPlotStyles =
+    "  3\nACAD_PLOTSTYLENAME\n350\nD\n  3\nACAD_MATERIAL\n350\n11\n"
+    "  0\nACDBDICTIONARYWDFLT\n  5\nD\n330\nC\n100\nAcDbDictionary\n281\n1\n"
+    "  3\nNormal\n350\nE\n  3\nThin\n350\nF\n100\nAcDbDictionaryWithDefault\n340\nE\n"
+    "  0\nACDBPLACEHOLDER\n  5\nE\n330\nD\n  0\nACDBPLACEHOLDER\n  5\nF\n330\nD\n"
+    "  0\nDICTIONARY\n  5\n11\n330\nC\n100\nAcDbDictionary\n281\n1\n"
+    "  3\n钢材\n350\n12\n"
+    "  0\nMATERIAL\n  5\n12\n330\n11\n100\nAcDbMaterial\n  1\n钢材\n";
+
 const Case kCases[] = {
+    {"layer plot style and material",
+     Drawing(Table("LAYER", "2",
+                   "  0\nLAYER\n  5\n30\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n"
+                   "  2\n墙\n 70\n0\n 62\n7\n  6\nContinuous\n390\nF\n347\n12\n"),
+             "", "", kPlotStyles),
+     {{"LAYER\n  5\n30\n", "390\nF\n"}, {"LAYER\n  5\n30\n", "347\n12\n"}},
+     {}},
+    {"extended data of table records",
+     Drawing(
+         Table("VPORT", "8",
+               "  0\nVPORT\n  5\n31\n330\n8\n100\nAcDbSymbolTableRecord\n100\nAcDbViewportTableRecord\n"
+               "  2\n*Active\n 70\n0\n" +
+                   kXData) +
+             Table("LTYPE", "5",
+                   "  0\nLTYPE\n  5\n32\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n"
+                   "  2\n虚线\n 70\n0\n  3\n\n 72\n65\n 73\n0\n 40\n0\n" +
+                       kXData) +
+             Table("LAYER", "2",
+                   "  0\nLAYER\n  5\n33\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n"
+                   "  2\n墙\n 70\n0\n 62\n7\n  6\nContinuous\n" +
+                       kXData) +
+             Table("STYLE", "3",
+                   "  0\nSTYLE\n  5\n34\n330\n3\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n"
+                   "  2\n宋体\n 70\n0\n 40\n0\n 41\n1\n 50\n0\n 71\n0\n 42\n2.5\n  3\ntxt\n  4\n\n" +
+                       kXData) +
+             Table("VIEW", "6",
+                   "  0\nVIEW\n  5\n35\n330\n6\n100\nAcDbSymbolTableRecord\n100\nAcDbViewTableRecord\n"
+                   "  2\n视图\n 70\n0\n" +
+                       kXData) +
+             Table("UCS", "7",
+                   "  0\nUCS\n  5\n36\n330\n7\n100\nAcDbSymbolTableRecord\n100\nAcDbUCSTableRecord\n"
+                   "  2\n坐标\n 70\n0\n" +
+                       kXData) +
+             Table("APPID", "9",
+                   "  0\nAPPID\n  5\n37\n330\n9\n100\nAcDbSymbolTableRecord\n100\nAcDbRegAppTableRecord\n"
+                   "  2\nQUORLIN\n 70\n0\n" +
+                       kXData) +
+             Table(
+                 "DIMSTYLE", "A",
+                 "  0\nDIMSTYLE\n105\n3B\n330\nA\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
+                 "  2\n标注\n 70\n0\n 40\n1\n" +
+                     kXData) +
+             Table(
+                 "BLOCK_RECORD", "1",
+                 "  0\nBLOCK_RECORD\n  5\n38\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+                 "  2\n块\n340\n0\n" +
+                     kXData),
+         "  0\nBLOCK\n  5\n39\n330\n38\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n块\n 70\n0\n"
+         " 10\n0\n 20\n0\n 30\n0\n  3\n块\n  1\n\n"
+         "  0\nENDBLK\n  5\n3A\n330\n38\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n",
+         "  0\nLINE\n  5\n40\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n "
+         "21\n1\n"
+         " 31\n0\n",
+         ""),
+     {{"VPORT\n  5\n31\n", kXData},
+      {"LTYPE\n  5\n32\n", kXData},
+      {"LAYER\n  5\n33\n", kXData},
+      {"STYLE\n  5\n34\n", kXData},
+      {"VIEW\n  5\n35\n", kXData},
+      {"UCS\n  5\n36\n", kXData},
+      {"APPID\n  5\n37\n", kXData},
+      {"DIMSTYLE\n105\n3B\n", kXData},
+      {"BLOCK_RECORD\n  5\n38\n", kXData}},
+     {}},
     {"dictionary owning its entries hard",
      Drawing("", "", "",
              "  3\nQUORLIN\n350\n20\n"
@@ -104,6 +181,23 @@ const Case kCases[] = {
      {{"IMAGEDEF\n  5\n23\n", "102\n{ACAD_REACTORS\n330\n22\n330\n24\n102\n}\n"},
       {"PDFDEFINITION\n  5\n26\n", "102\n{ACAD_REACTORS\n330\n25\n330\n24\n102\n}\n"}},
      {}},
+    {"block record's references, units, explodability and preview",
+     Drawing(
+         Table("BLOCK_RECORD", "1",
+               "  0\nBLOCK_RECORD\n  5\n38\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+               "  2\n块\n340\n0\n102\n{BLKREFS\n331\n41\n331\n42\n102\n}\n "
+               "70\n4\n280\n0\n281\n1\n310\n0102FF\n"),
+         "  0\nBLOCK\n  5\n39\n330\n38\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n块\n 70\n0\n"
+         " 10\n0\n 20\n0\n 30\n0\n  3\n块\n  1\n\n  0\nENDBLK\n  5\n3A\n330\n38\n100\nAcDbEntity\n  8\n0\n"
+         "100\nAcDbBlockEnd\n",
+         // 41 refers to the block; 42, which the references name too, is no record of the file.
+         "  0\nINSERT\n  5\n41\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\n块\n 10\n0\n 20\n0\n"
+         " 30\n0\n",
+         ""),
+     {{"BLOCK_RECORD\n  5\n38\n", "102\n{BLKREFS\n331\n41\n102\n}\n"},
+      {"BLOCK_RECORD\n  5\n38\n", " 70\n4\n280\n0\n281\n1\n"},
+      {"BLOCK_RECORD\n  5\n38\n", "310\n0102FF\n"}},
+     {{"BLOCK_RECORD\n  5\n38\n", "331\n42\n"}}},
     {"line type's text and shape and the unnamed style of its shape file",
      Drawing(
          Table("STYLE", "3",
