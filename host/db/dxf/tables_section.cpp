@@ -417,8 +417,12 @@ bool ReadUcs(ReadContext& ctx, const Record& r, AcDbUCSTableRecord& ucs) {
 
 // Its variables: the groups of the record but its handle, owner, markers, name and flags (its first
 // 70; a later one is DIMTFILLCLR), the 102 groups before its markers and its extended data (kept
-// apart, record_groups.h).
+// apart, record_groups.h). A record that gives its handle as 105 gives its arrow block's name
+// (DIMBLK) as 5, as R12 does; one that does not gives its handle as 5.
 void ReadDimStyle(ReadContext& ctx, const Record& r, AcDbDimStyleTableRecord& style) {
+    std::uint64_t handle = 0, five = 0;
+    const bool blockNamed =
+        ParseHex(r.value(105), handle) && handle != 0 && !(ParseHex(r.value(5), five) && five == handle);
     std::vector<std::pair<int, std::string>> variables;
     bool marked = false, inGroup = false, flags = false;
     for (const Tag& t : r.tags) {
@@ -431,7 +435,8 @@ void ReadDimStyle(ReadContext& ctx, const Record& r, AcDbDimStyleTableRecord& st
         }
         const bool first70 = t.code == 70 && !flags;
         flags = flags || t.code == 70;
-        if (t.code == 105 || t.code == 330 || t.code == 100 || t.code == 2 || first70 || t.code == 5)
+        if (t.code == 105 || t.code == 330 || t.code == 100 || t.code == 2 || first70 ||
+            (t.code == 5 && !blockNamed))
             continue;
         variables.emplace_back(t.code, KindOfCode(t.code) == ValueKind::String ? ctx.utf8(t.value)
                                                                                : std::string(t.value));

@@ -1,7 +1,8 @@
 // What other programs give their table records and objects beyond what the host models: five opens
 // and saves give the same file, and each record keeps its groups (a layer's plot style and material,
 // extended data on every kind of table record, the reactors of image and underlay definitions, a hard
-// owner's entries, a block record's references, a line type's texts and shapes).
+// owner's entries, a block record's references, an R12 dimension style's arrow blocks, a line type's
+// texts and shapes).
 
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
@@ -198,6 +199,17 @@ const Case kCases[] = {
       {"BLOCK_RECORD\n  5\n38\n", " 70\n4\n280\n0\n281\n1\n"},
       {"BLOCK_RECORD\n  5\n38\n", "310\n0102FF\n"}},
      {{"BLOCK_RECORD\n  5\n38\n", "331\n42\n"}}},
+    {"R12 dimension style's arrow blocks",
+     Section("HEADER", "  9\n$ACADVER\n  1\nAC1009\n") +
+         Section("TABLES",
+                 "  0\nTABLE\n  2\nDIMSTYLE\n 70\n1\n  0\nDIMSTYLE\n105\n30\n  2\n建筑\n 70\n0\n"
+                 "  3\n\n  4\n\n  5\nARCHTICK\n  6\nCLOSEDBLANK\n  7\nDOT\n 40\n1\n 41\n2.5\n173\n1\n"
+                 "  0\nENDTAB\n") +
+         "  0\nEOF\n",
+     {{"DIMSTYLE\n105\n30\n", "  5\nARCHTICK\n"},
+      {"DIMSTYLE\n105\n30\n", "  6\nCLOSEDBLANK\n"},
+      {"DIMSTYLE\n105\n30\n", "  7\nDOT\n"}},
+     {}},
     {"line type's text and shape and the unnamed style of its shape file",
      Drawing(
          Table("STYLE", "3",
