@@ -1,8 +1,9 @@
-// What other programs give their table records and objects beyond what the host models: five opens
-// and saves give the same file, and each record keeps its groups (a layer's plot style and material,
-// extended data on every kind of table record, the reactors of image and underlay definitions, a hard
-// owner's entries, a block record's references, an R12 dimension style's arrow blocks, a line type's
-// texts and shapes).
+// What other programs give their table records, BLOCK records and objects beyond what the host
+// models: five opens and saves give the same file, and each record keeps its groups (a layer's plot
+// style and material, extended data on every kind of table record and on BLOCK records, the reactors
+// of image and underlay definitions, a hard owner's entries, a block record's references, an R12
+// dimension style's arrow blocks, R12's blocks of model and paper space, a line type's texts and
+// shapes).
 
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
@@ -53,7 +54,7 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 }
 
 struct Kept {
-    std::string record; // its type and handle, as the save writes them
+    std::string record; // its type and handle, as the save writes them (empty: any record)
     std::string groups; // held once by the record
 };
 
@@ -83,7 +84,9 @@ TEST_P(KeptRecords, FiveSavesGiveTheSameFileAndKeepTheRecordsGroups) {
         EXPECT_EQ(Occurrences(record, kept.groups), 1u) << kept.groups << " in\n" << record;
     }
     for (const Kept& dropped : GetParam().dropped)
-        EXPECT_EQ(RecordOf(first, dropped.record).find(dropped.groups), std::string::npos) << dropped.groups;
+        EXPECT_EQ((dropped.record.empty() ? first : RecordOf(first, dropped.record)).find(dropped.groups),
+                  std::string::npos)
+            << dropped.groups;
 }
 
 // Named plot styles "Normal" (E) and "Thin" (F), a material (12): the layer is on both.
@@ -104,7 +107,7 @@ const Case kCases[] = {
              "", "", kPlotStyles),
      {{"LAYER\n  5\n30\n", "390\nF\n"}, {"LAYER\n  5\n30\n", "347\n12\n"}},
      {}},
-    {"extended data of table records",
+    {"extended data of table records and BLOCK records",
      Drawing(
          Table("VPORT", "8",
                "  0\nVPORT\n  5\n31\n330\n8\n100\nAcDbSymbolTableRecord\n100\nAcDbViewportTableRecord\n"
@@ -145,8 +148,8 @@ const Case kCases[] = {
                  "  2\n块\n340\n0\n" +
                      kXData),
          "  0\nBLOCK\n  5\n39\n330\n38\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n块\n 70\n0\n"
-         " 10\n0\n 20\n0\n 30\n0\n  3\n块\n  1\n\n"
-         "  0\nENDBLK\n  5\n3A\n330\n38\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n",
+         " 10\n0\n 20\n0\n 30\n0\n  3\n块\n  1\n\n" +
+             kXData + "  0\nENDBLK\n  5\n3A\n330\n38\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n" + kXData,
          "  0\nLINE\n  5\n40\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n "
          "21\n1\n"
          " 31\n0\n",
@@ -159,7 +162,9 @@ const Case kCases[] = {
       {"UCS\n  5\n36\n", kXData},
       {"APPID\n  5\n37\n", kXData},
       {"DIMSTYLE\n105\n3B\n", kXData},
-      {"BLOCK_RECORD\n  5\n38\n", kXData}},
+      {"BLOCK_RECORD\n  5\n38\n", kXData},
+      {"BLOCK\n  5\n39\n", kXData},
+      {"ENDBLK\n  5\n3A\n", kXData}},
      {}},
     {"dictionary owning its entries hard",
      Drawing("", "", "",
@@ -210,6 +215,19 @@ const Case kCases[] = {
       {"DIMSTYLE\n105\n30\n", "  6\nCLOSEDBLANK\n"},
       {"DIMSTYLE\n105\n30\n", "  7\nDOT\n"}},
      {}},
+    {"R12 blocks of model and paper space",
+     Section("HEADER", "  9\n$ACADVER\n  1\nAC1009\n") +
+         Section("BLOCKS", "  0\nBLOCK\n  5\n18\n  8\n0\n  2\n$MODEL_SPACE\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+                           "  3\n$MODEL_SPACE\n1001\nQUORLIN\n1000\nR12\n  0\nENDBLK\n  5\n19\n  8\n0\n"
+                           "  0\nBLOCK\n  5\n1A\n 67\n1\n  8\n0\n  2\n$PAPER_SPACE\n 70\n0\n 10\n0\n 20\n0\n"
+                           " 30\n0\n  3\n$PAPER_SPACE\n  0\nENDBLK\n  5\n1B\n 67\n1\n  8\n0\n") +
+         Section("ENTITIES", "  0\nLINE\n  5\n20\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n") +
+         "  0\nEOF\n",
+     {{"BLOCK\n  5\n18\n", "  2\n*Model_Space\n"},
+      {"BLOCK\n  5\n18\n", "1001\nQUORLIN\n1000\nR12\n"},
+      {"BLOCK\n  5\n1A\n", "  2\n*Paper_Space\n"},
+      {"ENDBLK\n  5\n1B\n", " 67\n1\n"}},
+     {{"", "$MODEL_SPACE"}, {"", "$PAPER_SPACE"}}},
     {"line type's text and shape and the unnamed style of its shape file",
      Drawing(
          Table("STYLE", "3",
