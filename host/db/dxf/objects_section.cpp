@@ -20,6 +20,7 @@
 #include "host/db/sortents_table.h"
 #include "host/db/xrecord.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <unordered_set>
@@ -241,6 +242,20 @@ bool DictionaryTaken(std::string_view marker, int code) {
     return marker == "AcDbDictionaryWithDefault" ? code == 340
                                                  : code == 3 || code == 350 || code == 360 || code == 280;
 }
+bool LayoutTaken(std::string_view marker, int code) {
+    if (marker == "AcDbLayout")
+        return code == 1 || code == 71 || code == 330;
+    if (marker != "AcDbPlotSettings")
+        return false;
+    const auto among = [code](const auto& fields) {
+        return std::any_of(std::begin(fields), std::end(fields),
+                           [code](const auto& f) { return f.code == code; });
+    };
+    return among(kPlotTexts) || among(kPlotReals) || among(kPlotIntegers) || code == 70 || code == 147;
+}
+bool ImageDefinitionTaken(std::string_view, int code) {
+    return code == 1 || code == 10 || code == 20;
+}
 bool ItemsTaken(std::string_view, int) {
     return true;
 }
@@ -248,6 +263,10 @@ bool ItemsTaken(std::string_view, int) {
 RecordShape ShapeOf(const AcDbObject& object) {
     if (AcDbDictionary::cast(&object) != nullptr)
         return {"AcDbDictionary", DictionaryTaken};
+    if (AcDbLayout::cast(&object) != nullptr)
+        return {"AcDbLayout", LayoutTaken};
+    if (AcDbRasterImageDef::cast(&object) != nullptr)
+        return {"AcDbRasterImageDef", ImageDefinitionTaken};
     // The others are written whole from the object: their 102 groups alone are kept.
     return {"", ItemsTaken};
 }
@@ -307,7 +326,8 @@ void WriteXrecord(WriteContext& ctx, const AcDbXrecord& xrecord) {
     }
 }
 
-void WritePlotSettings(WriteContext& ctx, const AcDbPlotSettings& settings) {
+void WritePlotSettings(WriteContext& ctx, const AcDbPlotSettings& settings, KeptGroups& kept) {
+    constexpr std::string_view kMarker = "AcDbPlotSettings";
     const PlotSettingsData& data = settings.plotSettingsData();
     TagWriter& out = ctx.out;
     for (const PlotText& f : kPlotTexts) {
@@ -324,32 +344,35 @@ void WritePlotSettings(WriteContext& ctx, const AcDbPlotSettings& settings) {
             ctx.text(7, data.currentStyleSheet.c_str());
         out.integer(f.code, data.*f.field);
     }
-    out.integer(77, 2);   // shade plot resolution: normal
-    out.integer(78, 300); // shade plot dots per inch
+    kept.integer(ctx, kMarker, 77, 2);   // shade plot resolution: normal
+    kept.integer(ctx, kMarker, 78, 300); // shade plot dots per inch
     out.real(147, data.stdScale);
-    out.real(148, 0.0);
-    out.real(149, 0.0);
+    kept.real(ctx, kMarker, 148, 0.0);
+    kept.real(ctx, kMarker, 149, 0.0);
+    kept.writeRest(ctx, kMarker);
 }
 
+// A layout read keeps its limits, extents, base point, UCS, last active viewport (331) and the other
+// settings the host does not model as read.
 void WriteLayout(WriteContext& ctx, const AcDbLayout& layout) {
+    constexpr std::string_view kMarker = "AcDbLayout";
     WriteObjectHead(ctx, layout, "LAYOUT", "AcDbPlotSettings");
-    WritePlotSettings(ctx, layout);
+    KeptGroups kept(ctx.db, layout.objectId().handle().value());
+    WritePlotSettings(ctx, layout, kept);
     TagWriter& out = ctx.out;
-    out.string(100, "AcDbLayout");
+    out.string(100, kMarker);
     ctx.text(1, layout.layoutNameText().c_str());
-    out.integer(70, 1);
+    kept.integer(ctx, kMarker, 70, 1);
     out.integer(71, layout.getTabOrder());
-    out.point2d(10, 0.0, 0.0);
-    out.point2d(11, 420.0, 297.0);
-    out.point(12, 0.0, 0.0, 0.0);
-    out.point(14, 1e20, 1e20, 1e20);
-    out.point(15, -1e20, -1e20, -1e20);
-    out.real(146, 0.0);
-    out.point(13, 0.0, 0.0, 0.0);
-    out.point(16, 1.0, 0.0, 0.0);
-    out.point(17, 0.0, 1.0, 0.0);
-    out.integer(76, 0);
+    constexpr std::pair<int, double> kSettings[] = {
+        {10, 0.0},  {20, 0.0},  {11, 420.0}, {21, 297.0}, {12, 0.0},   {22, 0.0},  {32, 0.0}, {14, 1e20},
+        {24, 1e20}, {34, 1e20}, {15, -1e20}, {25, -1e20}, {35, -1e20}, {146, 0.0}, {13, 0.0}, {23, 0.0},
+        {33, 0.0},  {16, 1.0},  {26, 0.0},   {36, 0.0},   {17, 0.0},   {27, 1.0},  {37, 0.0}};
+    for (const auto& [code, value] : kSettings)
+        kept.real(ctx, kMarker, code, value);
+    kept.integer(ctx, kMarker, 76, 0);
     ctx.handle(330, layout.getBlockTableRecordId());
+    kept.writeRest(ctx, kMarker);
 }
 
 // The handle, extension dictionary and owner come from the object; the groups from the first
@@ -392,16 +415,21 @@ void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
     ctx.raw(kept);
 }
 
+// A definition read keeps its class version, pixel size, loaded flag and resolution unit as read.
 void WriteImageDefinition(WriteContext& ctx, const AcDbRasterImageDef& definition) {
-    WriteObjectHead(ctx, definition, "IMAGEDEF", "AcDbRasterImageDef");
+    constexpr std::string_view kMarker = "AcDbRasterImageDef";
+    WriteObjectHead(ctx, definition, "IMAGEDEF", kMarker.data());
+    KeptGroups kept(ctx.db, definition.objectId().handle().value());
     TagWriter& out = ctx.out;
-    out.integer(90, 0);
+    kept.integer(ctx, kMarker, 90, 0);
     ctx.text(1, definition.sourceFileName());
     const AcGeVector2d size = definition.size();
     out.point2d(10, size.x, size.y);
-    out.point2d(11, 1.0, 1.0);
-    out.integer(280, definition.isLoaded() ? 1 : 0);
-    out.integer(281, 0);
+    kept.real(ctx, kMarker, 11, 1.0);
+    kept.real(ctx, kMarker, 21, 1.0);
+    kept.integer(ctx, kMarker, 280, definition.isLoaded() ? 1 : 0);
+    kept.integer(ctx, kMarker, 281, 0);
+    kept.writeRest(ctx, kMarker);
 }
 
 // The styles the default drawing makes, as the smallest records other programs accept: the host

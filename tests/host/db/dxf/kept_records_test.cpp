@@ -1,9 +1,9 @@
-// What other programs give their table records, BLOCK records and objects beyond what the host
-// models: five opens and saves give the same file, and each record keeps its groups (a layer's plot
-// style and material, extended data on every kind of table record and on BLOCK records, the reactors
-// of image and underlay definitions, a hard owner's entries, a block record's references, an R12
-// dimension style's arrow blocks, R12's blocks of model and paper space, a line type's texts and
-// shapes).
+// What other programs give their table records, BLOCK records, layouts and objects beyond what the
+// host models: five opens and saves give the same file, and each record keeps its groups (a layer's
+// plot style and material, extended data on every kind of table record and on BLOCK records, a hard
+// owner's entries, a layout's last active viewport, the reactors of image and underlay definitions,
+// an image definition's pixel size, a block record's references, an R12 dimension style's arrow
+// blocks, R12's blocks of model and paper space, a line type's texts and shapes).
 
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +37,11 @@ std::string Drawing(const std::string& tables, const std::string& blocks, const 
            Section("TABLES", tables) + Section("BLOCKS", blocks) + Section("ENTITIES", entities) +
            Section("OBJECTS", "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n" + objects) +
            "  0\nEOF\n";
+}
+
+std::string Fixture(const char* name) {
+    std::ifstream in(std::filesystem::path(QUORLIN_FIXTURES) / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 const std::string kXData = "1001\nQUORLIN\n1000\n数据\n1005\n40\n1040\n0.5\n";
@@ -173,7 +181,8 @@ const Case kCases[] = {
              "  0\nXRECORD\n  5\n21\n330\n20\n100\nAcDbXrecord\n280\n1\n  1\n内容\n"),
      {{"DICTIONARY\n  5\n20\n", "280\n1\n"}, {"DICTIONARY\n  5\n20\n", "360\n21\n"}},
      {{"DICTIONARY\n  5\n20\n", "350\n21\n"}}},
-    {"reactors of image and underlay definitions",
+    {"layout's last active viewport", Fixture("layouts.dxf"), {{"LAYOUT\n  5\n1E\n", "331\n34\n"}}, {}},
+    {"reactors of image and underlay definitions and the pixel size",
      Drawing("", "", "",
              "  3\nACAD_IMAGE_DICT\n350\n22\n  3\nACAD_PDFDEFINITIONS\n350\n25\n"
              "  0\nDICTIONARY\n  5\n22\n330\nC\n100\nAcDbDictionary\n281\n1\n  3\n图\n350\n23\n"
@@ -185,6 +194,8 @@ const Case kCases[] = {
              "  0\nPDFDEFINITION\n  5\n26\n102\n{ACAD_REACTORS\n330\n25\n330\n24\n102\n}\n330\n25\n"
              "100\nAcDbUnderlayDefinition\n  1\nplan.pdf\n  2\n1\n"),
      {{"IMAGEDEF\n  5\n23\n", "102\n{ACAD_REACTORS\n330\n22\n330\n24\n102\n}\n"},
+      {"IMAGEDEF\n  5\n23\n", " 11\n0.01\n 21\n0.01\n"},
+      {"IMAGEDEF\n  5\n23\n", "281\n2\n"},
       {"PDFDEFINITION\n  5\n26\n", "102\n{ACAD_REACTORS\n330\n25\n330\n24\n102\n}\n"}},
      {}},
     {"block record's references, units, explodability and preview",
