@@ -5,12 +5,13 @@
 // an image definition's pixel size, a block record's references, an R12 dimension style's arrow
 // blocks, R12's blocks of model and paper space, a line type's texts and shapes).
 
+#include "round_trip_support.h"
+
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -259,11 +260,7 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Records, KeptRecords, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
+                             return dxf_test::TestName(info.param.name);
                          });
 
 } // namespace
