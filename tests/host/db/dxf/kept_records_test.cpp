@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,8 @@ struct Case {
     std::string drawing;
     std::vector<Kept> kept;
     std::vector<Kept> dropped; // held by no record of the save
+
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 class KeptRecords : public testing::TestWithParam<Case> {};
