@@ -80,6 +80,10 @@ void DatabaseImpl::rekeyKeptRecords(Adesk::UInt64 from, Adesk::UInt64 to) {
         kept.key() = to;
         seqendGroups.insert(std::move(kept));
     }
+    if (auto kept = recordGroups.extract(from); !kept.empty()) {
+        kept.key() = to;
+        recordGroups.insert(std::move(kept));
+    }
 }
 
 Acad::ErrorStatus DatabaseImpl::add(AcDbObject* object, AcDbHandle handle, AcDbObjectId owner, bool attached,
@@ -211,6 +215,10 @@ FileRecordHandles(AcDbDatabase& db) {
 
 std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileSeqendGroups(AcDbDatabase& db) {
     return db.impl().seqendGroups;
+}
+
+std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileRecordGroups(AcDbDatabase& db) {
+    return db.impl().recordGroups;
 }
 
 std::vector<HeaderVariable>& HeaderVariables(AcDbDatabase& db) {

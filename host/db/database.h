@@ -311,6 +311,9 @@ FileRecordHandles(AcDbDatabase& db);
 // vertices, by the owner's handle, as read (but its type, handle and space) when it holds more than
 // its owner and its owner's layer: written again by the next save.
 std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileSeqendGroups(AcDbDatabase& db);
+// The groups of a table record, BLOCK or ENDBLK record or object that the host does not model, by
+// the record's handle, as read (host/db/dxf/record_groups.h): written again by the next save.
+std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileRecordGroups(AcDbDatabase& db);
 // Every object (erased ones too) in handle order; with `keep`, those it keeps.
 std::vector<AcDbObjectId> ObjectsInHandleOrder(const AcDbDatabase& db, bool (*keep)(AcDbObjectId) = nullptr);
 // The object of an id without the open rules, for readers and writers of whole databases; null for

@@ -40,7 +40,8 @@ struct DatabaseImpl {
     // file gives an object of its own is freed: its made object gets the next.
     void giveMadeHandle(ObjectSlot* slot);
     void freeMadeHandle(AcDbHandle handle);
-    // What is kept by an object's handle (recordHandles, seqendGroups) follows it to another.
+    // What is kept by an object's handle (recordHandles, seqendGroups, recordGroups) follows it to
+    // another.
     void rekeyKeptRecords(Adesk::UInt64 from, Adesk::UInt64 to);
     // Adds a new object; `attached` tells whether the caller enters it in its owner's container.
     Acad::ErrorStatus add(AcDbObject* object, AcDbHandle handle, AcDbObjectId owner, bool attached,
@@ -78,6 +79,7 @@ struct DatabaseImpl {
     std::vector<HeaderVariable> extraHeader;
     std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> recordHandles;
     std::unordered_map<Adesk::UInt64, host::PackedDxfTags> seqendGroups;
+    std::unordered_map<Adesk::UInt64, host::PackedDxfTags> recordGroups;
     // Bumped whenever a symbol record's name or erased state changes (tables re-index lazily).
     Adesk::UInt64 nameGeneration = 0;
     std::wstring fileName;

@@ -31,6 +31,11 @@ Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& object, AcDb::O
 AcDbDictionary::AcDbDictionary() = default;
 AcDbDictionary::~AcDbDictionary() = default;
 
+void AcDbDictionary::setTreatElementsAsHard(bool hard) {
+    assertWriteEnabled();
+    mHard = hard;
+}
+
 const AcDbDictionary::Entry* AcDbDictionary::find(const ACHAR* name) const {
     if (name == nullptr)
         return nullptr;

@@ -65,6 +65,10 @@ public:
     // eKeyNotFound for an unknown old name, eDuplicateKey when the new name is taken.
     Acad::ErrorStatus setName(const ACHAR* oldName, const ACHAR* newName);
     AcDbDictionaryIterator* newIterator() const;
+    // Whether the entries are owned hard (written so: a file's 280 = 1, its entries 360), as
+    // extension dictionaries of other programs own theirs.
+    bool isTreatElementsAsHard() const { return mHard; }
+    void setTreatElementsAsHard(bool hard);
 
 protected:
     Acad::ErrorStatus subErase(bool erasing) override;
@@ -82,6 +86,7 @@ private:
     std::vector<Entry> mEntries;
     std::unordered_map<std::wstring, std::size_t> mIndex; // folded name -> entry
     std::size_t mRemoved = 0;
+    bool mHard = false;
 };
 
 // A dictionary with a default entry, the object of its entries taken when none is named (the plot

@@ -2,6 +2,7 @@
 
 #include "host/db/database_impl.h"
 #include "host/db/open.h"
+#include "host/db/text_style_table.h"
 
 #include <cstring>
 
@@ -92,6 +93,8 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
     id.setNull();
     if (name == nullptr)
         return Acad::eInvalidInput;
+    if (*name == 0)
+        return Acad::eKeyNotFound; // no lookup finds an unnamed record
     // Kept between lookups, so that a lookup (one per entity while a drawing is read) allocates nothing.
     thread_local std::wstring key;
     host::FoldInto(name, key);
@@ -102,7 +105,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
         mIndex.clear();
         for (const AcDbObjectId& record : mRecords) {
             const auto* object = AcDbSymbolTableRecord::cast(host::ObjectOf(record));
-            if (object != nullptr && !record.isErased())
+            if (object != nullptr && !record.isErased() && !object->nameText().empty())
                 mIndex[host::FoldName(object->nameText().c_str())] = record;
         }
         mIndexGeneration = generation;
@@ -165,13 +168,15 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
         return Acad::eNotOpenForWrite;
     if (!record->isKindOf(recordClass()))
         return Acad::eWrongObjectType;
-    if (record->nameText().empty())
+    // Only a text style record of a shape file may be unnamed, as the shapes of line types are.
+    const auto* style = AcDbTextStyleTableRecord::cast(record);
+    if (record->nameText().empty() && (style == nullptr || !style->isShapeFile()))
         return Acad::eInvalidInput;
     const bool resident = record->slot() != nullptr;
     if (resident && (record->database() != database() || record->slot()->attached))
         return Acad::eAlreadyInDb;
     AcDbObjectId existing;
-    if (getAt(record->nameText().c_str(), existing) == Acad::eOk)
+    if (!record->nameText().empty() && getAt(record->nameText().c_str(), existing) == Acad::eOk)
         return Acad::eDuplicateRecordName;
     if (resident) {
         record->slot()->attached = true;
@@ -194,7 +199,7 @@ void AcDbSymbolTable::reindex(const std::wstring& oldName, const AcDbSymbolTable
         if (const auto it = mIndex.find(host::FoldName(oldName.c_str()));
             it != mIndex.end() && it->second == record.objectId())
             mIndex.erase(it);
-    if (!record.isErased())
+    if (!record.isErased() && !record.nameText().empty())
         mIndex[host::FoldName(record.nameText().c_str())] = record.objectId();
 }
 

@@ -12,6 +12,7 @@
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/old_polylines.h"
 #include "host/db/dxf/read_context.h"
+#include "host/db/dxf/record_groups.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/old_polyline.h"
@@ -22,6 +23,7 @@
 #include "host/db/open.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -790,41 +792,56 @@ void WriteBlockEntities(WriteContext& ctx, const AcDbBlockTableRecord& block, bo
     }
 }
 
-// BLOCK or ENDBLK up to its subclass marker.
-void WriteBlockMarker(WriteContext& ctx, const char* type, std::uint64_t recordHandle, bool paper,
-                      const std::wstring& layerName, const char* marker) {
+// BLOCK or ENDBLK up to its subclass marker; the groups its record read keeps (record_groups.h):
+// its layer, space and other groups as read.
+KeptGroups WriteBlockMarker(WriteContext& ctx, const char* type, std::uint64_t recordHandle, bool paper,
+                            const std::wstring& layerName, const char* marker) {
     TagWriter& out = ctx.out;
     out.string(0, type);
     AcDbObjectId record;
     ctx.db.getAcDbObjectId(record, false, AcDbHandle(recordHandle));
-    out.hex(5,
-            record.isNull() ? ctx.newHandle() : ctx.recordHandle(record, std::string_view(type) == "ENDBLK"));
+    const std::uint64_t handle =
+        record.isNull() ? ctx.newHandle() : ctx.recordHandle(record, std::string_view(type) == "ENDBLK");
+    out.hex(5, handle);
+    KeptGroups kept(ctx.db, handle);
+    kept.writeHead(ctx);
     out.hex(330, recordHandle);
     out.string(100, "AcDbEntity");
-    if (paper)
+    if (!kept.write(ctx, "AcDbEntity", 67) && !kept.read() && paper)
         out.integer(67, 1);
-    ctx.text(8, layerName.c_str());
+    if (!kept.write(ctx, "AcDbEntity", 8))
+        ctx.text(8, layerName.c_str());
+    kept.writeRest(ctx, "AcDbEntity");
     out.string(100, marker);
+    return kept;
 }
 
 void WriteBlockBegin(WriteContext& ctx, std::uint64_t recordHandle, const std::wstring& name, int flags,
-                     const AcGePoint3d& origin, bool paper, const std::wstring& layerName) {
-    WriteBlockMarker(ctx, "BLOCK", recordHandle, paper, layerName, "AcDbBlockBegin");
+                     const AcGePoint3d& origin, bool paper, const std::wstring& layerName,
+                     const ACHAR* comments) {
+    KeptGroups kept = WriteBlockMarker(ctx, "BLOCK", recordHandle, paper, layerName, "AcDbBlockBegin");
     TagWriter& out = ctx.out;
     ctx.text(2, name.c_str());
     out.integer(70, flags);
     out.point(10, origin.x, origin.y, origin.z);
     ctx.text(3, name.c_str());
-    out.string(1, "");
+    if (!kept.write(ctx, "AcDbBlockBegin", 1))
+        out.string(1, "");
+    if (comments != nullptr && comments[0] != 0)
+        ctx.text(4, comments);
+    kept.writeRest(ctx, "AcDbBlockBegin");
+    kept.writeXData(ctx);
 }
 
 void WriteBlockEnd(WriteContext& ctx, std::uint64_t recordHandle, bool paper, const std::wstring& layerName) {
-    WriteBlockMarker(ctx, "ENDBLK", recordHandle, paper, layerName, "AcDbBlockEnd");
+    KeptGroups kept = WriteBlockMarker(ctx, "ENDBLK", recordHandle, paper, layerName, "AcDbBlockEnd");
+    kept.writeRest(ctx, "AcDbBlockEnd");
+    kept.writeXData(ctx);
 }
 
 // A block made for the file: the pieces of its entity, each under a new handle.
 void WriteMadeBlock(WriteContext& ctx, const WriteContext::MadeBlock& made, const std::wstring& layerName) {
-    WriteBlockBegin(ctx, made.handle, made.name, 1, AcGePoint3d::kOrigin, false, layerName);
+    WriteBlockBegin(ctx, made.handle, made.name, 1, AcGePoint3d::kOrigin, false, layerName, nullptr);
     const auto* source = AcDbEntity::cast(ObjectOf(made.source));
     AcDbVoidPtrArray pieces;
     if (source != nullptr && source->explode(pieces) == Acad::eOk) {
@@ -834,6 +851,34 @@ void WriteMadeBlock(WriteContext& ctx, const WriteContext::MadeBlock& made, cons
         }
     }
     WriteBlockEnd(ctx, made.handle, false, layerName);
+}
+
+// The name of a block: R12 files name the blocks of model and paper space (which later versions name
+// "*Model_Space" and "*Paper_Space") "$MODEL_SPACE" and "$PAPER_SPACE".
+std::string_view LayoutBlockName(const ReadContext& ctx, std::string_view name) {
+    const auto named = [name](std::string_view layout) {
+        return name.size() == layout.size() &&
+               std::equal(name.begin(), name.end(), layout.begin(),
+                          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    };
+    if (ctx.r12 && named("$MODEL_SPACE"))
+        return "*Model_Space";
+    if (ctx.r12 && named("$PAPER_SPACE"))
+        return "*Paper_Space";
+    return name;
+}
+
+// The groups of a BLOCK or ENDBLK record (of a block read) that its writer does not write from the
+// block, by the record's handle: its layer and space, an external reference's path, extended data.
+bool KeepBlockGroups(ReadContext& ctx, const Record& r, AcDbObjectId block, std::string_view marker) {
+    std::uint64_t handle = 0;
+    if (block.isNull() || !ParseHex(r.value(5), handle) || handle == 0)
+        return true;
+    const auto taken = [](std::string_view subclass, int code) {
+        return subclass == "AcDbBlockBegin" &&
+               (code == 2 || code == 70 || code == 10 || code == 20 || code == 30 || code == 3 || code == 4);
+    };
+    return KeepRecordGroups(ctx, r, handle, {marker, taken, true});
 }
 
 // Blocks whose entities go to the ENTITIES section instead of their definition.
@@ -852,11 +897,13 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
     AcDbObjectId current;
     return ForEachInSection(ctx, records, "BLOCKS 段没有结束标记 ENDSEC，文件已损坏", [&](const Record& r) {
         if (r.type == "BLOCK") {
-            const std::string_view name = r.value(2);
+            const std::string_view name = LayoutBlockName(ctx, r.value(2));
             current = name.empty() ? AcDbObjectId::kNull : EnsureBlock(ctx, name, r.line);
             if (ctx.failed())
                 return false;
             ctx.keepRecordHandle(r, current, false);
+            if (!KeepBlockGroups(ctx, r, current, "AcDbBlockBegin"))
+                return false;
             if (auto* block = AcDbBlockTableRecord::cast(ObjectOf(current))) {
                 Fields f;
                 if (!f.gather(ctx, r))
@@ -867,6 +914,8 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
             }
         } else if (r.type == "ENDBLK") {
             ctx.keepRecordHandle(r, current, true);
+            if (!KeepBlockGroups(ctx, r, current, "AcDbBlockEnd"))
+                return false;
             current = AcDbObjectId::kNull;
         } else if (!current.isNull() && !ReadEntity(ctx, records, r, current, appender, following)) {
             return false;
@@ -909,12 +958,11 @@ void WriteBlocks(WriteContext& ctx) {
             continue;
         const bool paper = block->isLayout() && id != ctx.db.modelSpaceId();
         const bool anonymous = (block->isAnonymous() && !block->isLayout()) || ctx.blockNames.contains(id);
+        const ACHAR* comments = nullptr;
+        block->comments(comments);
         WriteBlockBegin(ctx, id.handle().value(), ctx.blockName(id),
                         (anonymous ? 1 : 0) | (block->hasAttributeDefinitions() ? 2 : 0), block->origin(),
-                        paper, layerName);
-        const ACHAR* comments = nullptr;
-        if (block->comments(comments) == Acad::eOk && comments != nullptr && comments[0] != 0)
-            ctx.text(4, comments);
+                        paper, layerName, comments);
         if (!InEntitiesSection(ctx, id))
             WriteBlockEntities(ctx, *block, paper);
         WriteBlockEnd(ctx, id.handle().value(), paper, layerName);

@@ -211,6 +211,7 @@ bool ReadHeader(ReadContext& ctx, const Record& section) {
             codePage = Find(v, 3)->value;
     }
     ctx.codec = CodecFor(version, codePage);
+    ctx.r12 = version.starts_with("AC") && version <= "AC1009";
     ctx.db.setDwgCodePage(static_cast<Adesk::UInt16>(ctx.codec.codePage));
     for (const Variable& v : variables)
         if (!ReadVariable(ctx, v))

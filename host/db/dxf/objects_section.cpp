@@ -8,6 +8,7 @@
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/object_codecs.h"
 #include "host/db/dxf/read_context.h"
+#include "host/db/dxf/record_groups.h"
 #include "host/db/dxf/unknown_object.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/raster_image.h"
@@ -19,6 +20,7 @@
 #include "host/db/sortents_table.h"
 #include "host/db/xrecord.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <unordered_set>
@@ -29,11 +31,16 @@ namespace {
 bool ReadDictionary(ReadContext& ctx, const Record& r, AcDbObjectId id) {
     std::string_view name;
     bool named = false, defaults = false;
-    auto* withDefault = AcDbDictionaryWithDefault::cast(ObjectOf(id));
+    auto* dictionary = AcDbDictionary::cast(ObjectOf(id));
+    auto* withDefault = AcDbDictionaryWithDefault::cast(dictionary);
     for (const Tag& t : r.tags) {
         if (t.code == 100)
             defaults = t.value == "AcDbDictionaryWithDefault";
-        if (t.code == 3) {
+        if (int hard = 0; t.code == 280 && !defaults) {
+            if (!ctx.integer(t, hard))
+                return false;
+            dictionary->setTreatElementsAsHard(hard != 0);
+        } else if (t.code == 3) {
             name = t.value;
             named = true;
         } else if ((t.code == 350 || t.code == 360) && named) {
@@ -230,6 +237,40 @@ bool ReadImageDefinition(ReadContext& ctx, const Record& r, AcDbRasterImageDef& 
     return true;
 }
 
+// The groups the writer of an object writes from it; the others are kept as read (record_groups.h).
+bool DictionaryTaken(std::string_view marker, int code) {
+    return marker == "AcDbDictionaryWithDefault" ? code == 340
+                                                 : code == 3 || code == 350 || code == 360 || code == 280;
+}
+bool LayoutTaken(std::string_view marker, int code) {
+    if (marker == "AcDbLayout")
+        return code == 1 || code == 71 || code == 330;
+    if (marker != "AcDbPlotSettings")
+        return false;
+    const auto among = [code](const auto& fields) {
+        return std::any_of(std::begin(fields), std::end(fields),
+                           [code](const auto& f) { return f.code == code; });
+    };
+    return among(kPlotTexts) || among(kPlotReals) || among(kPlotIntegers) || code == 70 || code == 147;
+}
+bool ImageDefinitionTaken(std::string_view, int code) {
+    return code == 1 || code == 10 || code == 20;
+}
+bool ItemsTaken(std::string_view, int) {
+    return true;
+}
+
+RecordShape ShapeOf(const AcDbObject& object) {
+    if (AcDbDictionary::cast(&object) != nullptr)
+        return {"AcDbDictionary", DictionaryTaken};
+    if (AcDbLayout::cast(&object) != nullptr)
+        return {"AcDbLayout", LayoutTaken};
+    if (AcDbRasterImageDef::cast(&object) != nullptr)
+        return {"AcDbRasterImageDef", ImageDefinitionTaken};
+    // The others are written whole from the object: their 102 groups alone are kept.
+    return {"", ItemsTaken};
+}
+
 // Writing.
 std::string HexText(const std::vector<char>& bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -285,7 +326,8 @@ void WriteXrecord(WriteContext& ctx, const AcDbXrecord& xrecord) {
     }
 }
 
-void WritePlotSettings(WriteContext& ctx, const AcDbPlotSettings& settings) {
+void WritePlotSettings(WriteContext& ctx, const AcDbPlotSettings& settings, KeptGroups& kept) {
+    constexpr std::string_view kMarker = "AcDbPlotSettings";
     const PlotSettingsData& data = settings.plotSettingsData();
     TagWriter& out = ctx.out;
     for (const PlotText& f : kPlotTexts) {
@@ -302,32 +344,35 @@ void WritePlotSettings(WriteContext& ctx, const AcDbPlotSettings& settings) {
             ctx.text(7, data.currentStyleSheet.c_str());
         out.integer(f.code, data.*f.field);
     }
-    out.integer(77, 2);   // shade plot resolution: normal
-    out.integer(78, 300); // shade plot dots per inch
+    kept.integer(ctx, kMarker, 77, 2);   // shade plot resolution: normal
+    kept.integer(ctx, kMarker, 78, 300); // shade plot dots per inch
     out.real(147, data.stdScale);
-    out.real(148, 0.0);
-    out.real(149, 0.0);
+    kept.real(ctx, kMarker, 148, 0.0);
+    kept.real(ctx, kMarker, 149, 0.0);
+    kept.writeRest(ctx, kMarker);
 }
 
+// A layout read keeps its limits, extents, base point, UCS, last active viewport (331) and the other
+// settings the host does not model as read.
 void WriteLayout(WriteContext& ctx, const AcDbLayout& layout) {
+    constexpr std::string_view kMarker = "AcDbLayout";
     WriteObjectHead(ctx, layout, "LAYOUT", "AcDbPlotSettings");
-    WritePlotSettings(ctx, layout);
+    KeptGroups kept(ctx.db, layout.objectId().handle().value());
+    WritePlotSettings(ctx, layout, kept);
     TagWriter& out = ctx.out;
-    out.string(100, "AcDbLayout");
+    out.string(100, kMarker);
     ctx.text(1, layout.layoutNameText().c_str());
-    out.integer(70, 1);
+    kept.integer(ctx, kMarker, 70, 1);
     out.integer(71, layout.getTabOrder());
-    out.point2d(10, 0.0, 0.0);
-    out.point2d(11, 420.0, 297.0);
-    out.point(12, 0.0, 0.0, 0.0);
-    out.point(14, 1e20, 1e20, 1e20);
-    out.point(15, -1e20, -1e20, -1e20);
-    out.real(146, 0.0);
-    out.point(13, 0.0, 0.0, 0.0);
-    out.point(16, 1.0, 0.0, 0.0);
-    out.point(17, 0.0, 1.0, 0.0);
-    out.integer(76, 0);
+    constexpr std::pair<int, double> kSettings[] = {
+        {10, 0.0},  {20, 0.0},  {11, 420.0}, {21, 297.0}, {12, 0.0},   {22, 0.0},  {32, 0.0}, {14, 1e20},
+        {24, 1e20}, {34, 1e20}, {15, -1e20}, {25, -1e20}, {35, -1e20}, {146, 0.0}, {13, 0.0}, {23, 0.0},
+        {33, 0.0},  {16, 1.0},  {26, 0.0},   {36, 0.0},   {17, 0.0},   {27, 1.0},  {37, 0.0}};
+    for (const auto& [code, value] : kSettings)
+        kept.real(ctx, kMarker, code, value);
+    kept.integer(ctx, kMarker, 76, 0);
     ctx.handle(330, layout.getBlockTableRecordId());
+    kept.writeRest(ctx, kMarker);
 }
 
 // The handle, extension dictionary and owner come from the object; the groups from the first
@@ -336,11 +381,25 @@ void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
     const DxfTagList& tags = object.tags();
     ctx.out.string(0, object.dxfName());
     ctx.handle(5, object.objectId());
-    ctx.extensionDictionary(object);
-    ctx.handle(330, object.ownerId());
     std::size_t start = 0;
     while (start < tags.size() && tags[start].code != 100)
         ++start;
+    // The 102 groups before the markers (reactors, application data) but the extension dictionary's,
+    // which the object carries.
+    DxfTagList head;
+    bool inGroup = false, inXdictionary = false;
+    for (std::size_t i = 0; i < start && start < tags.size(); ++i) {
+        const DxfTag& tag = tags[i];
+        if (inXdictionary || (tag.code == 102 && tag.value == "{ACAD_XDICTIONARY")) {
+            inXdictionary = !(inXdictionary && tag.code == 102);
+        } else if (tag.code == 102 || inGroup) {
+            inGroup = tag.code == 102 ? tag.value.starts_with('{') : inGroup;
+            head.push_back(tag);
+        }
+    }
+    ctx.raw(head);
+    ctx.extensionDictionary(object);
+    ctx.handle(330, object.ownerId());
     DxfTagList kept;
     if (start == tags.size()) {
         for (const DxfTag& tag : tags)
@@ -356,16 +415,21 @@ void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
     ctx.raw(kept);
 }
 
+// A definition read keeps its class version, pixel size, loaded flag and resolution unit as read.
 void WriteImageDefinition(WriteContext& ctx, const AcDbRasterImageDef& definition) {
-    WriteObjectHead(ctx, definition, "IMAGEDEF", "AcDbRasterImageDef");
+    constexpr std::string_view kMarker = "AcDbRasterImageDef";
+    WriteObjectHead(ctx, definition, "IMAGEDEF", kMarker.data());
+    KeptGroups kept(ctx.db, definition.objectId().handle().value());
     TagWriter& out = ctx.out;
-    out.integer(90, 0);
+    kept.integer(ctx, kMarker, 90, 0);
     ctx.text(1, definition.sourceFileName());
     const AcGeVector2d size = definition.size();
     out.point2d(10, size.x, size.y);
-    out.point2d(11, 1.0, 1.0);
-    out.integer(280, definition.isLoaded() ? 1 : 0);
-    out.integer(281, 0);
+    kept.real(ctx, kMarker, 11, 1.0);
+    kept.real(ctx, kMarker, 21, 1.0);
+    kept.integer(ctx, kMarker, 280, definition.isLoaded() ? 1 : 0);
+    kept.integer(ctx, kMarker, 281, 0);
+    kept.writeRest(ctx, kMarker);
 }
 
 // The styles the default drawing makes, as the smallest records other programs accept: the host
@@ -523,7 +587,10 @@ private:
         const auto* withDefault = AcDbDictionaryWithDefault::cast(&dictionary);
         WriteObjectHead(ctx_, dictionary, withDefault != nullptr ? "ACDBDICTIONARYWDFLT" : "DICTIONARY",
                         "AcDbDictionary");
-        ctx_.out.integer(281, 1);
+        KeptGroups kept(ctx_.db, dictionary.objectId().handle().value());
+        if (dictionary.isTreatElementsAsHard())
+            ctx_.out.integer(280, 1);
+        kept.integer(ctx_, "AcDbDictionary", 281, 1);
         // An inverted clip's filter: its round-trip record is made anew from the filter.
         const AcDbSpatialFilter* inverted = InvertedFilterOwning(dictionary.objectId());
         std::vector<AcDbObjectId> children;
@@ -533,17 +600,19 @@ private:
                 (inverted != nullptr && std::wstring_view(it->name()) == L"ACAD_XREC_ROUNDTRIP"))
                 continue;
             ctx_.text(3, it->name());
-            ctx_.handle(350, it->objectId());
+            ctx_.handle(dictionary.isTreatElementsAsHard() ? 360 : 350, it->objectId());
             children.push_back(it->objectId());
         }
         const std::uint64_t roundtrip = inverted != nullptr ? ctx_.newHandle() : 0;
         if (inverted != nullptr) {
             ctx_.out.string(3, kRoundtripRecordName);
-            ctx_.out.hex(350, roundtrip);
+            ctx_.out.hex(dictionary.isTreatElementsAsHard() ? 360 : 350, roundtrip);
         }
+        kept.writeRest(ctx_, "AcDbDictionary");
         if (withDefault != nullptr) {
             ctx_.out.string(100, "AcDbDictionaryWithDefault");
             ctx_.handle(340, withDefault->defaultId());
+            kept.writeRest(ctx_, "AcDbDictionaryWithDefault");
         }
         ctx_.xdata(dictionary);
         for (AcDbObjectId child : children)
@@ -605,10 +674,14 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
         if (!ctx.add(object, r, ctx.ownerOf(r), id))
             return false;
         ctx.noteExtensionDictionary(r, object);
+        if (UnknownObject::cast(object) == nullptr &&
+            !KeepRecordGroups(ctx, r, id.handle().value(), ShapeOf(*object)))
+            return false;
         if (AcDbDictionary::cast(object) != nullptr) {
             if (RootObjectId(ctx.db, RootObject::kNamedObjectsDictionary).isNull())
                 SetRootObject(ctx.db, RootObject::kNamedObjectsDictionary, id);
-            ReadDictionary(ctx, r, id);
+            if (!ReadDictionary(ctx, r, id))
+                return false;
         } else if (auto* layout = AcDbLayout::cast(object);
                    layout != nullptr && !ReadLayout(ctx, r, *layout, id)) {
             return false;
@@ -671,6 +744,7 @@ void WriteObjectHead(WriteContext& ctx, const AcDbObject& object, const char* ty
     TagWriter& out = ctx.out;
     out.string(0, type);
     ctx.handle(5, object.objectId());
+    KeptGroups(ctx.db, object.objectId().handle().value()).writeHead(ctx);
     ctx.extensionDictionary(object);
     ctx.handle(330, object.ownerId());
     out.string(100, marker);

@@ -71,6 +71,7 @@ struct ReadContext {
     std::vector<DictionaryEntry> dictionaryEntries;
     std::vector<std::pair<AcDbObjectId, AcDbObjectId>> layoutBlocks; // layout, its block
     int tilemode = -1;                                               // $TILEMODE, -1 when absent
+    bool r12 = false; // $ACADVER names R12 or an earlier version
     Ucs modelUcs;
     Ucs paperUcs;
     // Layers and line types found by their names as written.

@@ -7,6 +7,7 @@
 #include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/dxf/read_context.h"
+#include "host/db/dxf/record_groups.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
@@ -20,24 +21,43 @@
 namespace host::dxf {
 namespace {
 
+// The groups of a kind of record that its writer writes from the record (for a dimension style, its
+// variables: every group); the others are kept as read (record_groups.h).
+template <const auto& Codes> bool Taken(std::string_view, int code) {
+    return std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes);
+}
+constexpr int kViewportTaken[] = {2,  10, 20, 11, 21, 12, 22, 16, 26, 36,
+                                  17, 27, 37, 40, 41, 42, 43, 44, 51, 71};
+constexpr int kLinetypeTaken[] = {2, 3, 73, 40, 49, 74, 75, 340, 46, 50, 44, 45, 9};
+constexpr int kLayerTaken[] = {2, 70, 62, 420, 6, 290, 370};
+constexpr int kTextStyleTaken[] = {2, 70, 40, 41, 50, 71, 42, 3, 4};
+constexpr int kViewTaken[] = {2, 70, 40, 10, 20, 41, 11, 21, 31, 12, 22, 32, 42, 43, 44, 50, 71};
+constexpr int kUcsTaken[] = {2, 10, 20, 30, 11, 21, 31, 12, 22, 32};
+constexpr int kNameTaken[] = {2};
+constexpr int kBlockTaken[] = {2, 340};
+bool DimStyleTaken(std::string_view, int) {
+    return true;
+}
+
 struct TableKind {
     const char* name;
     RootObject root;
     const char* tableMarker; // subclass marker of the table object beyond AcDbSymbolTable, if any
     const char* recordMarker;
+    bool (*taken)(std::string_view marker, int code);
 };
 
 // In the order the tables are written.
 constexpr TableKind kTables[] = {
-    {"VPORT", RootObject::kViewportTable, nullptr, "AcDbViewportTableRecord"},
-    {"LTYPE", RootObject::kLinetypeTable, nullptr, "AcDbLinetypeTableRecord"},
-    {"LAYER", RootObject::kLayerTable, nullptr, "AcDbLayerTableRecord"},
-    {"STYLE", RootObject::kTextStyleTable, nullptr, "AcDbTextStyleTableRecord"},
-    {"VIEW", RootObject::kViewTable, nullptr, "AcDbViewTableRecord"},
-    {"UCS", RootObject::kUcsTable, nullptr, "AcDbUCSTableRecord"},
-    {"APPID", RootObject::kRegAppTable, nullptr, "AcDbRegAppTableRecord"},
-    {"DIMSTYLE", RootObject::kDimStyleTable, "AcDbDimStyleTable", "AcDbDimStyleTableRecord"},
-    {"BLOCK_RECORD", RootObject::kBlockTable, nullptr, "AcDbBlockTableRecord"},
+    {"VPORT", RootObject::kViewportTable, nullptr, "AcDbViewportTableRecord", Taken<kViewportTaken>},
+    {"LTYPE", RootObject::kLinetypeTable, nullptr, "AcDbLinetypeTableRecord", Taken<kLinetypeTaken>},
+    {"LAYER", RootObject::kLayerTable, nullptr, "AcDbLayerTableRecord", Taken<kLayerTaken>},
+    {"STYLE", RootObject::kTextStyleTable, nullptr, "AcDbTextStyleTableRecord", Taken<kTextStyleTaken>},
+    {"VIEW", RootObject::kViewTable, nullptr, "AcDbViewTableRecord", Taken<kViewTaken>},
+    {"UCS", RootObject::kUcsTable, nullptr, "AcDbUCSTableRecord", Taken<kUcsTaken>},
+    {"APPID", RootObject::kRegAppTable, nullptr, "AcDbRegAppTableRecord", Taken<kNameTaken>},
+    {"DIMSTYLE", RootObject::kDimStyleTable, "AcDbDimStyleTable", "AcDbDimStyleTableRecord", DimStyleTaken},
+    {"BLOCK_RECORD", RootObject::kBlockTable, nullptr, "AcDbBlockTableRecord", Taken<kBlockTaken>},
 };
 
 const TableKind* KindNamed(std::string_view name) {
@@ -147,11 +167,16 @@ bool ReadLayer(ReadContext& ctx, const Record& r, AcDbLayerTableRecord& layer) {
     return true;
 }
 
+// The element a dash holds (74): its rotation absolute (1), a text (2) or a shape (4).
+constexpr int kAbsoluteRotation = 1, kTextElement = 2, kShapeElement = 4;
+
 bool ReadLinetype(ReadContext& ctx, const Record& r, AcDbLinetypeTableRecord& linetype) {
     int dash = -1;
     std::vector<double> lengths;
+    double x = 0.0, y = 0.0;
     for (const Tag& t : r.tags) {
         double d = 0;
+        int v = 0;
         switch (t.code) {
         case 3:
             linetype.setComments(ctx.wide(t.value).c_str());
@@ -170,6 +195,7 @@ bool ReadLinetype(ReadContext& ctx, const Record& r, AcDbLinetypeTableRecord& li
                 dash = static_cast<int>(lengths.size()) - 1;
                 linetype.setNumDashes(dash + 1);
                 linetype.setDashLengthAt(dash, d);
+                x = y = 0.0;
             } else {
                 dash = -1;
             }
@@ -178,11 +204,65 @@ bool ReadLinetype(ReadContext& ctx, const Record& r, AcDbLinetypeTableRecord& li
             if (dash >= 0)
                 linetype.setTextAt(dash, ctx.wide(t.value).c_str());
             break;
+        case 74:
+        case 75:
+            if (!ctx.integer(t, v))
+                return false;
+            if (dash >= 0 && t.code == 74)
+                linetype.setShapeIsUcsOrientedAt(dash, (v & kAbsoluteRotation) != 0);
+            else if (dash >= 0)
+                linetype.setShapeNumberAt(dash, v);
+            break;
+        case 340:
+            if (dash >= 0)
+                linetype.setShapeStyleAt(dash, ctx.idOf(t.value));
+            break;
+        case 44:
+        case 45:
+        case 46:
+        case 50:
+            if (!ctx.real(t, d))
+                return false;
+            if (dash < 0)
+                break;
+            if (t.code == 46)
+                linetype.setShapeScaleAt(dash, d);
+            else if (t.code == 50)
+                linetype.setShapeRotationAt(dash, DegreesToRadians(d));
+            else
+                linetype.setShapeOffsetAt(
+                    dash, AcGeVector2d(t.code == 44 ? (x = d) : x, t.code == 45 ? (y = d) : y));
+            break;
         default:
             break;
         }
     }
     return true;
+}
+
+// The groups of a dash: its length, the element it holds and the element's shape or text.
+void WriteDash(WriteContext& ctx, const AcDbLinetypeTableRecord& linetype, int index) {
+    TagWriter& out = ctx.out;
+    out.real(49, linetype.dashLengthAt(index));
+    const ACHAR* text = nullptr;
+    linetype.textAt(index, text);
+    const bool hasText = text != nullptr && text[0] != 0;
+    const bool hasShape =
+        !hasText && (linetype.shapeNumberAt(index) != 0 || !linetype.shapeStyleAt(index).isNull());
+    if (!hasText && !hasShape) {
+        out.integer(74, 0);
+        return;
+    }
+    out.integer(74, (linetype.shapeIsUcsOrientedAt(index) ? kAbsoluteRotation : 0) |
+                        (hasText ? kTextElement : kShapeElement));
+    out.integer(75, hasText ? 0 : linetype.shapeNumberAt(index));
+    ctx.handle(340, linetype.shapeStyleAt(index));
+    out.real(46, linetype.shapeScaleAt(index));
+    out.real(50, RadiansToDegrees(linetype.shapeRotationAt(index)));
+    out.real(44, linetype.shapeOffsetAt(index).x);
+    out.real(45, linetype.shapeOffsetAt(index).y);
+    if (hasText)
+        ctx.text(9, text);
 }
 
 bool ReadTextStyle(ReadContext& ctx, const Record& r, AcDbTextStyleTableRecord& style) {
@@ -335,10 +415,28 @@ bool ReadUcs(ReadContext& ctx, const Record& r, AcDbUCSTableRecord& ucs) {
     return true;
 }
 
+// Its variables: the groups of the record but its handle, owner, markers, name and flags (its first
+// 70; a later one is DIMTFILLCLR), the 102 groups before its markers and its extended data (kept
+// apart, record_groups.h). A record that gives its handle as 105 gives its arrow block's name
+// (DIMBLK) as 5, as R12 does; one that does not gives its handle as 5.
 void ReadDimStyle(ReadContext& ctx, const Record& r, AcDbDimStyleTableRecord& style) {
+    std::uint64_t handle = 0, five = 0;
+    const bool blockNamed =
+        ParseHex(r.value(105), handle) && handle != 0 && !(ParseHex(r.value(5), five) && five == handle);
     std::vector<std::pair<int, std::string>> variables;
+    bool marked = false, inGroup = false, flags = false;
     for (const Tag& t : r.tags) {
-        if (t.code == 105 || t.code == 330 || t.code == 100 || t.code == 2 || t.code == 70 || t.code == 5)
+        if (t.code >= 1000)
+            break;
+        marked = marked || t.code == 100;
+        if (!marked && (t.code == 102 || inGroup)) {
+            inGroup = t.code == 102 ? t.value.starts_with('{') : inGroup;
+            continue;
+        }
+        const bool first70 = t.code == 70 && !flags;
+        flags = flags || t.code == 70;
+        if (t.code == 105 || t.code == 330 || t.code == 100 || t.code == 2 || first70 ||
+            (t.code == 5 && !blockNamed))
             continue;
         variables.emplace_back(t.code, KindOfCode(t.code) == ValueKind::String ? ctx.utf8(t.value)
                                                                                : std::string(t.value));
@@ -425,19 +523,25 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
         if (kind == nullptr)
             continue; // a table this reader does not know is skipped
         std::string_view name = r.value(2);
-        if (name.empty())
-            continue; // a record without a name cannot be looked up: skipped
+        // A record without a name cannot be looked up: skipped, but the text style of a shape file,
+        // which line types name by handle.
+        std::int64_t flags = 0;
+        const bool shapeFile =
+            kind->root == RootObject::kTextStyleTable && ParseInt(r.value(70), flags) && (flags & 1) != 0;
+        if (name.empty() && !shapeFile)
+            continue;
         AcDbSymbolTableRecord* record = NewRecord(kind->root);
-        if (record->setName(ctx.wide(name).c_str()) != Acad::eOk) {
+        if (!name.empty() && record->setName(ctx.wide(name).c_str()) != Acad::eOk) {
             delete record;
             continue;
         }
-        if (!ReadFields(ctx, r, kind->root, record)) {
+        if (!ReadFields(ctx, r, kind->root, record) || !ctx.readXData(r, *record)) {
             delete record;
             return false;
         }
         AcDbObjectId id;
-        if (!ctx.add(record, r, tableId, id))
+        if (!ctx.add(record, r, tableId, id) ||
+            !KeepRecordGroups(ctx, r, id.handle().value(), {kind->recordMarker, kind->taken}))
             return false;
         ctx.noteExtensionDictionary(r, record);
         if (kind->root == RootObject::kBlockTable)
@@ -459,12 +563,14 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
 
 // Writing.
 void WriteRecordHead(WriteContext& ctx, const TableKind& kind, const AcDbSymbolTableRecord& record,
-                     AcDbObjectId tableId) {
+                     AcDbObjectId tableId, KeptGroups& kept) {
     ctx.out.string(0, kind.name);
     ctx.out.hex(kind.root == RootObject::kDimStyleTable ? 105 : 5, record.objectId().handle().value());
+    kept.writeHead(ctx);
     ctx.extensionDictionary(record);
     ctx.handle(330, tableId);
     ctx.out.string(100, "AcDbSymbolTableRecord");
+    kept.writeRest(ctx, "AcDbSymbolTableRecord");
     ctx.out.string(100, kind.recordMarker);
     ctx.text(2, kind.root == RootObject::kBlockTable ? ctx.blockName(record.objectId()).c_str()
                                                      : record.nameText().c_str());
@@ -483,25 +589,29 @@ int ViewMode(const AcDbAbstractViewTableRecord& v) {
            (v.frontClipAtEye() ? 0 : 16);
 }
 
-void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTableRecord& record) {
+// The record's groups; those a record read gives of the values written alike for every record (its
+// flags, a viewport's snap and grid) are written as read.
+void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbolTableRecord& record,
+                       KeptGroups& kept) {
     TagWriter& out = ctx.out;
-    switch (root) {
+    const std::string_view marker = kind.recordMarker;
+    switch (kind.root) {
     case RootObject::kViewportTable: {
         const auto& v = static_cast<const AcDbViewportTableRecord&>(record);
-        out.integer(70, 0);
+        kept.integer(ctx, marker, 70, 0);
         out.point2d(10, v.lowerLeftCorner().x, v.lowerLeftCorner().y);
         out.point2d(11, v.upperRightCorner().x, v.upperRightCorner().y);
         out.point2d(12, v.centerPoint().x, v.centerPoint().y);
-        out.point2d(13, 0, 0);
-        out.point2d(14, 10, 10);
-        out.point2d(15, 10, 10);
+        for (const auto& [code, value] :
+             {std::pair{13, 0.0}, {23, 0.0}, {14, 10.0}, {24, 10.0}, {15, 10.0}, {25, 10.0}})
+            kept.real(ctx, marker, code, value);
         WriteViewFields(ctx, v, 16, 17);
         out.real(40, v.height());
         out.real(41, v.height() > 0 ? v.width() / v.height() : 1.0);
         out.real(42, v.lensLength());
         out.real(43, v.frontClipDistance());
         out.real(44, v.backClipDistance());
-        out.real(50, 0);
+        kept.real(ctx, marker, 50, 0.0);
         out.real(51, RadiansToDegrees(v.viewTwist()));
         out.integer(71, ViewMode(v));
         break;
@@ -510,15 +620,13 @@ void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTable
         const auto& l = static_cast<const AcDbLinetypeTableRecord&>(record);
         const ACHAR* comments = nullptr;
         l.comments(comments);
-        out.integer(70, 0);
+        kept.integer(ctx, marker, 70, 0);
         ctx.text(3, comments);
-        out.integer(72, 65);
+        kept.integer(ctx, marker, 72, 65);
         out.integer(73, l.numDashes());
         out.real(40, l.patternLength());
-        for (int i = 0; i < l.numDashes(); ++i) {
-            out.real(49, l.dashLengthAt(i));
-            out.integer(74, 0);
-        }
+        for (int i = 0; i < l.numDashes(); ++i)
+            WriteDash(ctx, l, i);
         break;
     }
     case RootObject::kLayerTable: {
@@ -535,15 +643,6 @@ void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTable
         if (!l.isPlottable())
             out.integer(290, 0);
         out.integer(370, l.lineWeight());
-        if (const CString description = l.description(); !description.IsEmpty()) {
-            out.string(1001, kLayerStandardApp);
-            out.string(1000, "");
-            ctx.text(1000, description);
-        }
-        if (UsesTransparencyApp(l)) {
-            out.string(1001, kTransparencyApp);
-            out.integer(1071, l.transparency().serializeOut());
-        }
         break;
     }
     case RootObject::kTextStyleTable: {
@@ -560,15 +659,6 @@ void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTable
         out.real(42, s.priorSize());
         ctx.text(3, file);
         ctx.text(4, bigFont);
-        CString typeface;
-        bool bold = false, italic = false;
-        int charset = 0, pitch = 0;
-        if (s.font(typeface, bold, italic, charset, pitch) == Acad::eOk && !typeface.IsEmpty()) {
-            out.string(1001, "ACAD");
-            ctx.text(1000, typeface);
-            out.integer(1071, (bold ? 0x2000000 : 0) | (italic ? 0x1000000 : 0) | ((charset & 0xFF) << 8) |
-                                  (pitch & 0xFF));
-        }
         break;
     }
     case RootObject::kViewTable: {
@@ -587,7 +677,7 @@ void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTable
     }
     case RootObject::kUcsTable: {
         const auto& u = static_cast<const AcDbUCSTableRecord&>(record);
-        out.integer(70, 0);
+        kept.integer(ctx, marker, 70, 0);
         out.point(10, u.origin().x, u.origin().y, u.origin().z);
         out.point(11, u.xAxis().x, u.xAxis().y, u.xAxis().z);
         out.point(12, u.yAxis().x, u.yAxis().y, u.yAxis().z);
@@ -604,22 +694,63 @@ void WriteRecordFields(WriteContext& ctx, RootObject root, const AcDbSymbolTable
         break;
     }
     case RootObject::kBlockTable: {
-        const auto& b = static_cast<const AcDbBlockTableRecord&>(record);
-        ctx.handle(340, b.getLayoutId());
-        out.integer(70, 0);
-        out.integer(280, 1);
-        out.integer(281, 0);
-        if (!b.dynamicBlockDefinitionId().isNull()) {
-            out.string(1001, "AcDbBlockRepBTag");
-            out.integer(1070, 1);
-            ctx.handle(1005, b.dynamicBlockDefinitionId());
-        }
+        ctx.handle(340, static_cast<const AcDbBlockTableRecord&>(record).getLayoutId());
+        kept.integer(ctx, marker, 70, 0);
+        kept.integer(ctx, marker, 280, 1);
+        kept.integer(ctx, marker, 281, 0);
         break;
     }
     default:
-        out.integer(70, 0);
+        kept.integer(ctx, marker, 70, 0);
         break;
     }
+}
+
+// The extended data the host makes from the record (a layer's description and transparency, a
+// style's font, a block's dynamic definition), then the record's other extended data as read. The
+// applications the first holds are left out of the second.
+void WriteRecordXData(WriteContext& ctx, const AcDbSymbolTableRecord& record) {
+    TagWriter& out = ctx.out;
+    std::vector<std::string_view> made;
+    if (const auto* l = AcDbLayerTableRecord::cast(&record)) {
+        if (const CString description = l->description(); !description.IsEmpty()) {
+            out.string(1001, kLayerStandardApp);
+            out.string(1000, "");
+            ctx.text(1000, description);
+            made.push_back(kLayerStandardApp);
+        }
+        if (UsesTransparencyApp(*l)) {
+            out.string(1001, kTransparencyApp);
+            out.integer(1071, l->transparency().serializeOut());
+            made.push_back(kTransparencyApp);
+        }
+    } else if (const auto* s = AcDbTextStyleTableRecord::cast(&record)) {
+        CString typeface;
+        bool bold = false, italic = false;
+        int charset = 0, pitch = 0;
+        if (s->font(typeface, bold, italic, charset, pitch) == Acad::eOk && !typeface.IsEmpty()) {
+            out.string(1001, "ACAD");
+            ctx.text(1000, typeface);
+            out.integer(1071, (bold ? 0x2000000 : 0) | (italic ? 0x1000000 : 0) | ((charset & 0xFF) << 8) |
+                                  (pitch & 0xFF));
+            made.push_back("ACAD");
+        }
+    } else if (const auto* b = AcDbBlockTableRecord::cast(&record);
+               b && !b->dynamicBlockDefinitionId().isNull()) {
+        out.string(1001, "AcDbBlockRepBTag");
+        out.integer(1070, 1);
+        ctx.handle(1005, b->dynamicBlockDefinitionId());
+        made.push_back("AcDbBlockRepBTag");
+    }
+    DxfTagList kept;
+    bool skipping = false;
+    for (const DxfTag& group : record.xDataGroups()) {
+        if (group.code == 1001)
+            skipping = std::find(made.begin(), made.end(), group.value) != made.end();
+        if (!skipping)
+            kept.push_back(group);
+    }
+    WriteXDataGroups(ctx, std::move(kept));
 }
 
 // The applications some layer's xdata uses that the table does not register.
@@ -674,8 +805,11 @@ void WriteTable(WriteContext& ctx, const TableKind& kind) {
         out.integer(71, static_cast<std::int64_t>(count));
     }
     for (const AcDbSymbolTableRecord* record : records) {
-        WriteRecordHead(ctx, kind, *record, tableId);
-        WriteRecordFields(ctx, kind.root, *record);
+        KeptGroups kept(ctx.db, record->objectId().handle().value());
+        WriteRecordHead(ctx, kind, *record, tableId, kept);
+        WriteRecordFields(ctx, kind, *record, kept);
+        kept.writeRest(ctx, kind.recordMarker);
+        WriteRecordXData(ctx, *record);
     }
     for (std::string_view app : addedApps) {
         // Registered in the file only: read back, it becomes a record of the table.

@@ -2,9 +2,11 @@
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
+#include "host/db/text_style_table.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -98,6 +100,37 @@ TEST(SymbolTable, LinetypeFileLoadsFromTheDataFolder) {
     EXPECT_DOUBLE_EQ(center->patternLength(), 2.0);
     EXPECT_EQ(center->dashLengthAt(9), 0.0);
     center->close();
+}
+
+// Line types name the text style of a shape file by handle: such a style may be unnamed, as others
+// may not, several of them, and no lookup by name finds one.
+TEST(SymbolTable, OnlyTheStyleOfAShapeFileIsUnnamedAndNoLookupFindsIt) {
+    AcDbDatabase db;
+    EXPECT_TRUE(AddLayer(db, L"").isNull());
+    AcDbTextStyleTable* styles = nullptr;
+    ASSERT_EQ(db.getTextStyleTable(styles, AcDb::kForWrite), Acad::eOk);
+    std::vector<AcDbObjectId> added;
+    for (const bool shapeFile : {false, true, true}) {
+        auto* style = new AcDbTextStyleTableRecord();
+        style->setIsShapeFile(shapeFile);
+        AcDbObjectId id;
+        EXPECT_EQ(styles->add(id, style), shapeFile ? Acad::eOk : Acad::eInvalidInput);
+        if (id.isNull()) {
+            delete style;
+            continue;
+        }
+        style->close();
+        added.push_back(id);
+    }
+    ASSERT_EQ(added.size(), 2u);
+    AcDbObjectId found;
+    EXPECT_EQ(styles->getAt(L"", found), Acad::eKeyNotFound);
+    EXPECT_EQ(styles->getAt(L"", found, true), Acad::eKeyNotFound);
+    EXPECT_EQ(styles->getAt(L"Standard", found), Acad::eOk);
+    for (const AcDbObjectId id : added)
+        EXPECT_NE(std::find(styles->recordIds().begin(), styles->recordIds().end(), id),
+                  styles->recordIds().end());
+    styles->close();
 }
 
 } // namespace

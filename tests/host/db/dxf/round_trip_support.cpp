@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +85,13 @@ void ExpectAuditClean(const std::string& text, const char* name) {
     const std::string report = EzdxfAudit(path.string(), clean);
     fs::remove(path);
     EXPECT_TRUE(clean) << report;
+}
+
+std::string TestName(std::string text) {
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return text;
 }
 
 } // namespace dxf_test

@@ -30,5 +30,7 @@ AcDbObjectId AddBlock(AcDbDatabase& db, const wchar_t* name);
 void AddSpatialClip(AcDbObject& reference, const AcGePoint2d& from, const AcGePoint2d& to, bool inverted);
 // ezdxf's audit of the text written to a file; skipped without ezdxf.
 void ExpectAuditClean(const std::string& text, const char* name);
+// The text as a test's name: each character but a letter or a digit made "_".
+std::string TestName(std::string text);
 
 } // namespace dxf_test

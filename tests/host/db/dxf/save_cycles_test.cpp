@@ -5,6 +5,8 @@
 // holds each of the record's groups once and the record in the form it was read. So do drawings
 // whose tables come after their entities or blocks, and one without tables.
 
+#include "round_trip_support.h"
+
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
 
@@ -174,11 +176,7 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Records, SaveCycles, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
+                             return dxf_test::TestName(info.param.name);
                          });
 
 // The drawings of a file's tables after its entities or blocks, and of entities with low handles

@@ -1,7 +1,8 @@
 // Every drawing of the repository (the fixtures, the drawings of tests/fixtures/save_property made by
 // make_save_property_fixtures.py in the forms other writers give, the fuzz targets' seeds, the
-// examples): a save of a save is the same file, every handle the drawing gives one record keeps that
-// record, and ezdxf finds the drawing's records in the save.
+// examples) and the drawings ezdxf writes in five versions (tests/fixtures/make_ezdxf_drawings.py,
+// run by the test): a save of a save is the same file, every handle the drawing gives one record
+// keeps that record, and ezdxf finds every record, group and link of the drawing in the save.
 
 #include "ezdxf_audit.h"
 #include "round_trip_support.h"
@@ -216,14 +217,48 @@ TEST_P(SaveProperty, ASaveOfTheSaveIsTheSameFileAndKeepsEveryHandle) {
 }
 
 std::string ParamName(const testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param.substr(0, info.param.size() - 4);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
+    return dxf_test::TestName(info.param.substr(0, info.param.size() - 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, SaveProperty, testing::ValuesIn(CommittedDrawings()), ParamName);
+
+// The handles the read notes name of the notes `wanted` accepts, comma-separated.
+std::string HandleList(const std::string& notes, bool (*wanted)(const std::string& note)) {
+    std::string list;
+    for (const std::string& handle : NotedHandles(notes, wanted))
+        list += (list.empty() ? "" : ",") + handle;
+    return list;
+}
+
+// Lists a drawing (or the drawing ezdxf reads in its place) with the save of it written to `folder`,
+// for ezdxf_records.py.
+class EzdxfList {
+public:
+    explicit EzdxfList(const dxf_test::TempDir& folder) : folder_(folder), list_(folder.file("list.txt")) {}
+
+    void add(const fs::path& reference, const Saves& saves) {
+        const std::string save = folder_.file(("save" + std::to_string(++saved_) + ".dxf").c_str());
+        std::ofstream(save, std::ios::binary) << saves.once;
+        list_ << reference.string() << '\t' << save << '\t' << HandleList(saves.notes, Mended) << '\t'
+              << HandleList(saves.notes, LeftOut) << '\n';
+    }
+
+    // What ezdxf_records.py finds; `status` its exit status.
+    std::string report(int& status) {
+        list_.close();
+        const std::string report = folder_.file("report.txt");
+        const std::string command = "/usr/bin/python3 '" +
+                                    (kSource / "tests/host/db/dxf/ezdxf_records.py").string() + "' '" +
+                                    folder_.file("list.txt") + "' >'" + report + "' 2>&1";
+        status = std::system(command.c_str());
+        return FileText(report);
+    }
+
+private:
+    const dxf_test::TempDir& folder_;
+    std::ofstream list_;
+    int saved_ = 0;
+};
 
 // ezdxf reads each drawing (or, for one of records it does not read without their subclass markers,
 // the same records with them: NAME.with_markers.dxf) and its save, and finds the drawing's records in
@@ -232,32 +267,66 @@ TEST(SaveProperty, EzdxfFindsTheRecordsOfEachDrawingInItsSave) {
     if (!EzdxfAvailable())
         GTEST_SKIP() << "Debian's python3-ezdxf is not installed";
     const dxf_test::TempDir folder;
-    std::ofstream list(folder.file("list.txt"));
-    int saved = 0;
+    EzdxfList list(folder);
     for (const std::string& name : CommittedDrawings()) {
         if (name.ends_with(".with_markers.dxf"))
             continue;
         const Saves saves = SaveTwice(FileText(kSource / name));
         if (!saves.read || !saves.error.empty())
             continue; // the test above says why
-        const std::string save = folder.file(("save" + std::to_string(++saved) + ".dxf").c_str());
-        std::ofstream(save, std::ios::binary) << saves.once;
         fs::path reference = kSource / name;
         if (const fs::path marked = fs::path(reference).replace_extension(".with_markers.dxf");
             fs::exists(marked))
             reference = marked;
-        std::string mended;
-        for (const std::string& handle : NotedHandles(saves.notes, Mended))
-            mended += (mended.empty() ? "" : ",") + handle;
-        list << reference.string() << '\t' << save << '\t' << mended << '\n';
+        list.add(reference, saves);
     }
-    list.close();
-    const std::string report = folder.file("report.txt");
+    int status = 0;
+    const std::string report = list.report(status);
+    EXPECT_EQ(status, 0) << report;
+}
+
+// Drawings ezdxf writes in R12, R2000, R2007, R2013 and R2018 (tests/fixtures/make_ezdxf_drawings.py,
+// run here): every entity kind in model space, a block and paper space, extended data of every
+// code, objects, links, table records with extended data, named plot styles, solids, long and
+// Chinese names. Each reads; a save of its save is the same file and keeps every handle; ezdxf finds
+// every record, group and link of the drawing in the save (ezdxf_records.py), and finds a group
+// missing from a save that lacks it.
+TEST(SaveProperty, EzdxfWrittenDrawingsKeepEveryRecordGroupAndLink) {
+    if (!EzdxfAvailable())
+        GTEST_SKIP() << "Debian's python3-ezdxf is not installed";
+    const dxf_test::TempDir folder;
+    const fs::path set = folder.file("set");
     const std::string command = "/usr/bin/python3 '" +
-                                (kSource / "tests/host/db/dxf/ezdxf_records.py").string() + "' '" +
-                                folder.file("list.txt") + "' >'" + report + "' 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << FileText(report);
+                                (kSource / "tests/fixtures/make_ezdxf_drawings.py").string() + "' '" +
+                                set.string() + "' >'" + folder.file("made.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << FileText(folder.file("made.txt"));
+    EzdxfList list(folder);
+    Saves last;
+    for (const char* version : {"R12", "R2000", "R2007", "R2013", "R2018"}) {
+        SCOPED_TRACE(version);
+        const fs::path drawing = set / ("ezdxf_" + std::string(version) + ".dxf");
+        const std::string text = FileText(drawing);
+        last = SaveTwice(text);
+        ASSERT_TRUE(last.read && last.error.empty()) << last.error;
+        EXPECT_TRUE(last.once == last.twice) << FirstDifference(last.once, last.twice);
+        const std::vector<std::string> lost = HandlesLost(text, last.once);
+        EXPECT_TRUE(lost.empty()) << lost.size() << " handles lost, the first: " << lost.front();
+        list.add(drawing, last);
+    }
+    int status = 0;
+    const std::string report = list.report(status);
+    EXPECT_EQ(status, 0) << report;
+    // A save that drops one group, a layer's plot style, is found out.
+    const std::size_t layer = last.once.find("  2\n细线\n");
+    const std::size_t style = last.once.find("390\n", layer);
+    ASSERT_NE(style, std::string::npos);
+    last.once.erase(style, last.once.find('\n', style + 4) + 1 - style);
+    const dxf_test::TempDir other;
+    EzdxfList dropped(other);
+    dropped.add(set / "ezdxf_R2018.dxf", last);
+    const std::string found = dropped.report(status);
+    EXPECT_NE(status, 0) << found;
+    EXPECT_NE(found.find("plotstyle_handle"), std::string::npos) << found;
 }
 
 } // namespace
