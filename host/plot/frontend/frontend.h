@@ -9,6 +9,7 @@
 #include "host/ge/matrix3d.h"
 #include "host/plot/backends/page.h"
 #include "host/plot/backends/page_memory.h"
+#include "host/plot/backends/page_paint.h"
 #include "host/plot/frontend/clip.h"
 #include "host/plot/frontend/page_mapping.h"
 #include "host/plot/frontend/plot_styles.h"
@@ -65,6 +66,14 @@ struct FrontendOptions {
     // cairo's PDF unless the caller says.
     PageOutput output = PageOutput::Cairo;
     bool textAsGeometry = false;
+    // The memory the output takes whatever the page holds (a raster output's pixels,
+    // host::plot::RasterOutputBytes), counted in the page's from its start.
+    std::size_t outputMemory = 0;
+    // A page painted onto pixels (PNG, JPG, the view): the pixels a page millimetre takes. Each item's
+    // painting is counted as it comes (host/plot/backends/page_paint.h) and the page ends at
+    // maxPagePaint. 0: the page is painted by no one here (vector outputs).
+    double paintPixelsPerMm = 0;
+    std::uint64_t maxPagePaint = kMaxPagePaint;
 };
 
 // What a drawing of a space tells, one Chinese line for each kind of thing, each once: content it
