@@ -11,8 +11,8 @@
 
 namespace host::plot {
 
-// The pixels one page may paint: thirty A0 sheets at 300 dpi covered edge to edge, some thirty
-// seconds of painting.
+// The pixels one page may paint: thirty A0 sheets at 300 dpi covered edge to edge, some fifteen
+// seconds of painting on a loaded machine (docs/BENCHMARKS.md).
 inline constexpr std::uint64_t kMaxPagePaint = 4'000'000'000;
 
 // The cost of painting `item` on `page` at `pixelsPerMm`.

@@ -55,6 +55,13 @@ void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
 }
 
 void PageRecorder::push(PagePrimitive item) {
+    // An item whose painting would pass the bound is not added: the page stays one its output can
+    // paint whole.
+    const std::uint64_t paint = PaintCost(item, mPage, mOptions.paintPixelsPerMm);
+    if (paint > mOptions.maxPagePaint - std::min(mPaint, mOptions.maxPagePaint)) {
+        mPaintFull = true;
+        return;
+    }
     if (!roomForItem())
         return;
     const std::string layer = mContext != nullptr ? layerState(effectiveLayer(mLayer, *mContext)).name : "";
@@ -64,7 +71,7 @@ void PageRecorder::push(PagePrimitive item) {
     }
     mPage.items.push_back(std::move(item));
     mMemory.add(mPage.items.back(), mPage.items.size() > 1 ? &mPage.items[mPage.items.size() - 2] : nullptr);
-    mPaint += PaintCost(mPage.items.back(), mPage, mOptions.paintPixelsPerMm);
+    mPaint += paint;
 }
 
 bool PageRecorder::roomForItem() {

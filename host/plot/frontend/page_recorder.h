@@ -73,7 +73,7 @@ public:
     // added.
     bool full() const { return mPage.items.size() >= kMaxPagePrimitives || footprintFull() || paintFull(); }
     bool footprintFull() const { return mArrayFull || footprint() >= mOptions.maxPageBytes; }
-    bool paintFull() const { return mPaint >= mOptions.maxPagePaint; }
+    bool paintFull() const { return mPaintFull; }
     // The memory the page's primitives take, as far as this recorder added them, with what the
     // output the page goes to keeps of them until the page is written (host/plot/backends/page_memory.h)
     // and the output's own.
@@ -157,8 +157,10 @@ private:
     PageMemory mMemory;
     // The page's array could not grow within the bound.
     bool mArrayFull = false;
-    // The painting of the items added (FrontendOptions::paintPixelsPerMm).
+    // The painting of the items added (FrontendOptions::paintPixelsPerMm), and whether an item
+    // was left out for it.
     std::uint64_t mPaint = 0;
+    bool mPaintFull = false;
     // The entity drawn is a wipeout: its areas are masks.
     bool mMask = false;
     std::map<AcDbObjectId, std::vector<double>> mPatterns;
