@@ -159,8 +159,10 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
             return NoPage("不能出图：" + std::to_string(built.render.raster.width) + " x " +
                           std::to_string(built.render.raster.height) + " 像素的图像所占内存超出上限（" +
                           std::to_string(options.maxPageBytes >> 20) + " MB）。");
-        options.paintPixelsPerMm = kRasterPixelsPerMm;
+        options.paint.pixelsPerMm = kRasterPixelsPerMm;
     }
+    // cairo's PostScript writer goes through a picture's pixels at each copy it shows.
+    options.paint.picturePixelsEachCopy = kind == OutputKind::Eps && !device.printer;
     // A printer is sent a PDF of the page.
     options.output = PageOutputOf(device.printer ? OutputKind::Pdf : kind, built.render);
     options.textAsGeometry = built.render.textAsGeometry;

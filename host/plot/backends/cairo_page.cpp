@@ -278,7 +278,7 @@ std::size_t DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& s
     std::size_t i = first;
     while (i < last) {
         const PagePrimitive& item = page.items[i];
-        if (setup.gate != nullptr && !setup.gate->draw(PaintCost(item, page, setup.paintPixelsPerMm)))
+        if (setup.gate != nullptr && !setup.gate->draw(PaintCost(item, page, setup.paint)))
             break;
         if (std::holds_alternative<PagePolyline>(item)) {
             i = DrawPolylines(cr, page, i, last, setup);

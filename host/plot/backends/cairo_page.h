@@ -6,6 +6,7 @@
 #include "host/plot/backends/document_fonts.h"
 #include "host/plot/backends/output_gate.h"
 #include "host/plot/backends/page.h"
+#include "host/plot/backends/page_paint.h"
 
 #include <cairo.h>
 
@@ -46,10 +47,10 @@ struct CairoPageSetup {
     const DocumentFonts* fonts = nullptr;
     // The pictures' surfaces, kept across the pages of one document; null: kept for one drawing.
     CairoImages* images = nullptr;
-    // Asked before each item (its painting counted at `paintPixelsPerMm`, 0 for a vector
-    // surface): the drawing ends at its first no. Null: everything is drawn.
+    // Asked before each item (its painting counted as `paint` says): the drawing ends at its first
+    // no. Null: everything is drawn.
     OutputGate* gate = nullptr;
-    double paintPixelsPerMm = 0;
+    PaintModel paint;
 };
 
 // A file cairo writes into through a gate: bytes the gate refuses, or that the file cannot take,

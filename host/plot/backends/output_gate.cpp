@@ -65,6 +65,8 @@ std::string OutputGate::bytesNote() const {
 }
 
 std::string OutputGate::paintNote() const {
+    if (!mPaintFull)
+        return {};
     return "页面上的图形要画的像素已达上限（" + std::to_string(mMaxPaint) + " 个），其余内容未输出";
 }
 

@@ -41,7 +41,7 @@ public:
     // "输出文件已达上限（1024 MB）": what a writer that keeps its file says it left out, and the
     // reason one that cannot keep it fails with.
     std::string bytesNote() const;
-    // The painting's bound, in the note of what was left out.
+    // What the painting's bound left out, when it ended the drawing; else empty.
     std::string paintNote() const;
 
 private:

@@ -13,6 +13,8 @@ constexpr double kPerItem = 256;
 constexpr double kPerPoint = 16;
 // A picture's pixel is sampled and filtered: it costs several plain ones.
 constexpr double kPerPicturePixel = 4;
+// A picture's own pixel, compressed again by the PostScript writer at each copy.
+constexpr double kPerPostScriptPixel = 40;
 
 struct Box {
     double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
@@ -52,11 +54,16 @@ double LengthOn(const PagePoint& a, const PagePoint& b, const Page& page, double
 
 } // namespace
 
-std::uint64_t PaintCost(const PagePrimitive& item, const Page& page, double pixelsPerMm) {
+std::uint64_t PaintCost(const PagePrimitive& item, const Page& page, const PaintModel& model) {
+    const auto* picture = std::get_if<PageImage>(&item);
+    const double copied = model.picturePixelsEachCopy && picture != nullptr && picture->pixels
+                              ? kPerPostScriptPixel * picture->pixels->width * picture->pixels->height
+                              : 0.0;
+    const double pixelsPerMm = model.pixelsPerMm;
     if (!(pixelsPerMm > 0) || !std::isfinite(pixelsPerMm))
-        return 0;
+        return static_cast<std::uint64_t>(copied);
     const double squared = pixelsPerMm * pixelsPerMm;
-    double cost = kPerItem;
+    double cost = kPerItem + copied;
     if (const auto* line = std::get_if<PagePolyline>(&item)) {
         // Antialiasing touches a pixel on either side of the stroke.
         const double width =

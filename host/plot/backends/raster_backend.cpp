@@ -44,7 +44,7 @@ cairo_surface_t* DrawRaster(const Page& page, RasterSize size, cairo_format_t fo
     setup.thinnestLineMm = 1.0 / std::min(setup.unitsPerMmX, setup.unitsPerMmY);
     setup.paintBackground = !transparent;
     setup.gate = &gate;
-    setup.paintPixelsPerMm = std::max(setup.unitsPerMmX, setup.unitsPerMmY);
+    setup.paint.pixelsPerMm = std::max(setup.unitsPerMmX, setup.unitsPerMmY);
     DrawPage(cr, page, setup);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -62,11 +62,6 @@ RenderResult Failed(const OutputGate& gate, const host::os::SafeFile& file, cons
     if (file.Error() != host::os::SafeWriteError::None)
         return {false, file.Message()};
     return {false, PlotFailure(path, libraryError)};
-}
-
-// Once the file is whole: what the painting left out, if its bound ended it.
-RenderResult Written(const OutputGate& gate) {
-    return {true, gate.paintFull() ? gate.paintNote() : std::string()};
 }
 
 struct JpegError {
@@ -170,7 +165,7 @@ RenderResult WritePng(const Page& page, const std::string& utf8Path, const Rende
                       std::string("绘图库出错（") + cairo_status_to_string(status) + "）");
     if (!file.Commit())
         return {false, file.Message()};
-    return Written(gate);
+    return {true, gate.paintNote()};
 }
 
 RenderResult WriteJpeg(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
@@ -209,7 +204,7 @@ RenderResult WriteJpeg(const Page& page, const std::string& utf8Path, const Rend
         return Failed(gate, file, utf8Path, "JPEG 编码失败");
     if (!file.Commit())
         return {false, file.Message()};
-    return Written(gate);
+    return {true, gate.paintNote()};
 }
 
 } // namespace host::plot

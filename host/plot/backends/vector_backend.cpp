@@ -28,7 +28,9 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     host::os::SafeFile file(path);
     if (!file.Open())
         return {false, file.Message()};
-    OutputGate gate(options.stopRequested, options.maxOutputBytes, 0);
+    // The EPS writer goes through a picture's pixels at each copy: its painting has a bound too.
+    OutputGate gate(options.stopRequested, options.maxOutputBytes,
+                    kind == VectorKind::Eps ? options.maxPaint : 0);
     GatedFile gated{file, gate};
     const DocumentFonts fonts(page);
     // Outlives the surface: every copy of a picture is drawn from one surface, embedded once.
@@ -57,6 +59,7 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     setup.images = &images;
     setup.joinStrokes = true;
     setup.gate = &gate;
+    setup.paint.picturePixelsEachCopy = kind == VectorKind::Eps;
     DrawPage(cr, page, setup);
     // cairo records the page's drawing and writes it as the page is finished: once the stop was
     // asked for, or past the bound of the bytes, the gate fails its stream there.
@@ -73,7 +76,7 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     }
     if (!file.Commit())
         return {false, file.Message()};
-    return {true, {}};
+    return {true, gate.paintNote()};
 }
 
 } // namespace

@@ -69,10 +69,11 @@ struct FrontendOptions {
     // The memory the output takes whatever the page holds (a raster output's pixels,
     // host::plot::RasterOutputBytes), counted in the page's from its start.
     std::size_t outputMemory = 0;
-    // A page painted onto pixels (PNG, JPG, the view): the pixels a page millimetre takes. Each item's
-    // painting is counted as it comes (host/plot/backends/page_paint.h) and the page ends at
-    // maxPagePaint. 0: the page is painted by no one here (vector outputs).
-    double paintPixelsPerMm = 0;
+    // How the output paints the page: a page painted onto pixels (PNG, JPG, the view) gives the
+    // pixels a page millimetre takes, an EPS that its pictures cost their pixels at each copy.
+    // Each item's painting is counted as it comes (host/plot/backends/page_paint.h) and the page
+    // ends at maxPagePaint. None: vector outputs but EPS.
+    PaintModel paint;
     std::uint64_t maxPagePaint = kMaxPagePaint;
 };
 

@@ -25,11 +25,37 @@ double Length(const std::vector<std::vector<PagePoint>>& pieces) {
     return length;
 }
 
+// A region that is a rectangle along the page's axes (the plot window, a viewport), as its box.
+bool AxisRectangle(const std::vector<PagePoint>& polygon, PagePoint& low, PagePoint& high) {
+    if (polygon.size() != 4)
+        return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const PagePoint& a = polygon[i];
+        const PagePoint& b = polygon[(i + 1) % 4];
+        if (a.x != b.x && a.y != b.y)
+            return false;
+    }
+    low = {std::min({polygon[0].x, polygon[1].x, polygon[2].x}),
+           std::min({polygon[0].y, polygon[1].y, polygon[2].y})};
+    high = {std::max({polygon[0].x, polygon[1].x, polygon[2].x}),
+            std::max({polygon[0].y, polygon[1].y, polygon[2].y})};
+    return low.x < high.x && low.y < high.y;
+}
+
 // How the picture lies against what the region keeps: its outline's pieces the region keeps (as a
-// line's, exactly) tell, and a corner of the region inside the picture cuts it too.
+// line's, exactly) tell, and a corner of the region inside the picture cuts it too. A picture
+// wholly inside a rectangle along the axes is told at once (the copies of a picture in the plot
+// window).
 Lies LiesAgainst(const std::vector<PagePoint>& corners, const PageClipRegion& region) {
     if (region.polygon.size() < 3)
         return region.inverted ? Lies::Within : Lies::Without;
+    PagePoint low, high;
+    if (!region.inverted && AxisRectangle(region.polygon, low, high) &&
+        std::ranges::all_of(corners, [&](const PagePoint& p) {
+            return p.x >= low.x - kClipEdgeToleranceMm && p.x <= high.x + kClipEdgeToleranceMm &&
+                   p.y >= low.y - kClipEdgeToleranceMm && p.y <= high.y + kClipEdgeToleranceMm;
+        }))
+        return Lies::Within;
     for (const PagePoint& p : region.polygon)
         if (PointInPolygon(corners, p) && !OnBoundary(corners, p))
             return Lies::Across;

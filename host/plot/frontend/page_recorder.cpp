@@ -57,7 +57,7 @@ void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
 void PageRecorder::push(PagePrimitive item) {
     // An item whose painting would pass the bound is not added: the page stays one its output can
     // paint whole.
-    const std::uint64_t paint = PaintCost(item, mPage, mOptions.paintPixelsPerMm);
+    const std::uint64_t paint = PaintCost(item, mPage, mOptions.paint);
     if (paint > mOptions.maxPagePaint - std::min(mPaint, mOptions.maxPagePaint)) {
         mPaintFull = true;
         return;

@@ -157,7 +157,7 @@ private:
     PageMemory mMemory;
     // The page's array could not grow within the bound.
     bool mArrayFull = false;
-    // The painting of the items added (FrontendOptions::paintPixelsPerMm), and whether an item
+    // The painting of the items added (FrontendOptions::paint), and whether an item
     // was left out for it.
     std::uint64_t mPaint = 0;
     bool mPaintFull = false;

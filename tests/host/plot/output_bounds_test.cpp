@@ -152,7 +152,7 @@ TEST(OutputBounds, ARasterPageStopsPaintingAtTheBoundOfItsPixels) {
     plot_test::ScratchDir dir;
     RenderOptions options;
     options.raster = {840, 840};
-    const std::uint64_t square = PaintCost(page.items.front(), page, 4.0);
+    const std::uint64_t square = PaintCost(page.items.front(), page, {4.0});
     options.maxPaint = square * 10 + square / 2;
     const RenderResult result = WritePng(page, dir.file("squares.png"), options);
     ASSERT_TRUE(result.ok) << result.message;
@@ -164,6 +164,38 @@ TEST(OutputBounds, ARasterPageStopsPaintingAtTheBoundOfItsPixels) {
         EXPECT_TRUE(pixels.dark(i * 84 + 40, 840 - 40)) << i;
     EXPECT_FALSE(pixels.dark(40, 840 - 124));
     EXPECT_FALSE(pixels.dark(400, 420));
+}
+
+// 100 copies of a 64 x 64 picture to an EPS, against a bound of the pixels of ten and a half copies:
+// cairo's PostScript writer goes through the picture at each copy it shows, so the file shows the
+// first ten, is whole, and says it left the rest out.
+TEST(OutputBounds, AnEpsStopsAtTheBoundOfThePicturePixelsItGoesThrough) {
+    auto noise = std::make_shared<PagePixels>();
+    noise->width = noise->height = 64;
+    std::uint32_t state = 7;
+    for (int i = 0; i < 64 * 64; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise->argb.push_back(0xFF000000u | state >> 8);
+    }
+    Page page;
+    page.widthMm = page.heightMm = 100;
+    for (int i = 0; i < 100; ++i)
+        page.items.push_back(PageImage{noise, {10, 10}, {50, 0}, {0, 50}, {}});
+    const std::uint64_t copy = PaintCost(page.items.front(), page, {0, true});
+    ASSERT_GE(copy, 64u * 64u);
+    RenderOptions options;
+    options.maxPaint = copy * 10 + copy / 2;
+    plot_test::ScratchDir dir;
+    const RenderResult result = WriteEps(page, dir.file("copies.eps"), options);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.message, "页面上的图形要画的像素已达上限（" + std::to_string(options.maxPaint) +
+                                  " 个），其余内容未输出");
+    const std::string eps = plot_test::ReadBytes(dir.file("copies.eps"));
+    std::size_t shown = 0;
+    for (std::size_t at = eps.find("execform"); at != std::string::npos; at = eps.find("execform", at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 10u);
+    EXPECT_NE(eps.find("%%EOF"), std::string::npos);
 }
 
 // A red picture of 100 x 100 pixels covering the page, clipped to the left half and then to the outside of a

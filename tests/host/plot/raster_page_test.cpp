@@ -57,7 +57,7 @@ TEST(RasterPage, APageEndsAtItsOutputsPixelsAndAtItsPainting) {
                                                                  : host::plot::PageOutput::Cairo;
         options.maxPageBytes = kBound;
         options.outputMemory = c.outputMemory;
-        options.paintPixelsPerMm = c.pixelsPerMm;
+        options.paint.pixelsPerMm = c.pixelsPerMm;
         options.maxPagePaint = c.maxPaint;
         host::plot::Page page;
         page.widthMm = page.heightMm = 100;
