@@ -9,6 +9,7 @@
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
 #include "host/os/clock.h"
+#include "host/os/safe_file.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -74,6 +75,8 @@ int Fail(std::string_view what, const std::string& path, Acad::ErrorStatus es) {
 
 int main(int argc, char** argv) {
     host::SetAllocationPolicy();
+    // Stopped (SIGTERM) while it writes a plot or a save, the host leaves no temporary file behind.
+    host::os::RemoveTemporariesWhenStopped();
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (argc < 2)
         return Usage("no arguments given (--console alone reads standard input on a new drawing)");

@@ -145,11 +145,24 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
     options.printLineweights = settings.printLineweights;
     options.plotTransparency = settings.plotTransparency;
     options.stopRequested = [] { return acedUsrBrk() != 0; };
+    // The page is written seeing Esc too.
+    built.render.stopRequested = options.stopRequested;
     built.render.textAsGeometry = device.config.textAsGeometry();
     built.render.layersAsOptionalContent = device.config.includeLayers();
-    if (raster)
+    if (raster) {
         built.render.raster = {static_cast<int>(std::lround(medium->width)),
                                static_cast<int>(std::lround(medium->height))};
+        // The pixels are painted and held while the page is written: they count in its memory
+        // from its start, and each item's painting counts against the page's painting bound.
+        options.outputMemory = RasterOutputBytes(kind, built.render.raster);
+        if (options.outputMemory >= options.maxPageBytes)
+            return NoPage("不能出图：" + std::to_string(built.render.raster.width) + " x " +
+                          std::to_string(built.render.raster.height) + " 像素的图像所占内存超出上限（" +
+                          std::to_string(options.maxPageBytes >> 20) + " MB）。");
+        options.paint.pixelsPerMm = kRasterPixelsPerMm;
+    }
+    // cairo's PostScript writer goes through a picture's pixels at each copy it shows.
+    options.paint.picturePixelsEachCopy = kind == OutputKind::Eps && !device.printer;
     // A printer is sent a PDF of the page.
     options.output = PageOutputOf(device.printer ? OutputKind::Pdf : kind, built.render);
     options.textAsGeometry = built.render.textAsGeometry;
@@ -169,7 +182,7 @@ LayoutPageResult BuildLayoutPage(AcDbDatabase& db, AcDbObjectId layoutId, const 
 
     built.notes = DrawSpace(db, spaceId, !model, options, page);
     if (built.notes.stopped) {
-        LayoutPageResult stopped = NoPage("已按 Esc 键中断出图。");
+        LayoutPageResult stopped = NoPage(StoppedWriting().message);
         stopped.stopped = true;
         return stopped;
     }
@@ -194,8 +207,11 @@ PlotLayoutResult PlotLayoutWithSettings(AcDbDatabase& db, AcDbObjectId layoutId,
     if (built.page->kind == OutputKind::Dwf)
         return Fail(PlotFailure(utf8Path, "本机不能输出 DWF 文件"));
     const RenderResult written = RenderPage(built.page->page, built.page->kind, utf8Path, built.page->render);
-    if (!written.ok)
-        return Fail(written.message);
+    if (!written.ok) {
+        PlotLayoutResult failed = Fail(written.message);
+        failed.stopped = written.stopped;
+        return failed;
+    }
     PlotLayoutResult result;
     result.ok = true;
     if (!written.message.empty())

@@ -95,6 +95,7 @@ PreviewImage RenderPreviewImage(AcDbDatabase& db, AcDbObjectId layoutId, const P
     page.transparentBackground = false;
     RenderOptions render;
     render.raster = {PixelsAtDpi(page.widthMm, kPreviewDpi), PixelsAtDpi(page.heightMm, kPreviewDpi)};
+    render.stopRequested = built.page->render.stopRequested;
     const std::string path = PreviewImagePath();
     const RenderResult written = WritePng(page, path, render);
     if (!written.ok) {

@@ -37,6 +37,11 @@ PlotLayoutResult PrintLayoutOnPrinter(AcDbDatabase& db, AcDbObjectId layoutId,
     }
     const std::string pdf = JobFilePath();
     const RenderResult written = WritePdf(built.page->page, pdf, built.page->render);
+    if (written.stopped) {
+        PlotLayoutResult stopped = Fail(written.message);
+        stopped.stopped = true;
+        return stopped;
+    }
     if (!written.ok)
         // The PDF is the host's own job file: its name means nothing to the user.
         return Fail("不能在打印机“" + printer + "”上打印：无法生成打印作业。");

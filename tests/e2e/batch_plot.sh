@@ -3,8 +3,9 @@
 # A command of the test module plots several sheets in one call (nested "-plot"), pumping messages
 # after each sheet with its modeless progress dialog open:
 # 1. the script presses the dialog's Abort after the command starts: the press is applied at the
-#    command's first pump, after the first sheet, and exactly one sheet is written; the lines after
-#    it wait for the command line;
+#    first pump, the first sheet's plot looking at Esc as it writes its page; that sheet is still
+#    written (the press is no Esc) and exactly one sheet is written; the lines after it wait for
+#    the command line;
 # 2. sheets plotted into a folder the user cannot write are seen by the command as failed
 #    (RTREJ, commandFailed), not cancelled, and the host exits with status 1 naming the failure.
 #    As root the host runs as "nobody", for whom the folder is read-only.
@@ -36,7 +37,7 @@ SCRIPT
 status=$?
 ((status == 0)) || fail "abort: exit code $status"
 mapfile -t got < <(grep -E '^(sheet|abort|plotted|batch dialog) ' out.txt)
-expected=('sheet 1 plotted (commandEnded -PLOT)' 'abort pressed' 'plotted 1 of 3, aborted'
+expected=('abort pressed' 'sheet 1 plotted (commandEnded -PLOT)' 'plotted 1 of 3, aborted'
   'batch dialog "批量名称": 之后')
 [[ ${got[*]} == "${expected[*]}" ]] || fail "abort: the command said: ${got[*]}"
 written=(out/*)

@@ -7,7 +7,10 @@
 # keeps its lock meanwhile.
 #   case              batch                 the key is taken
 #   after_the_boxes   command 2, merged     at the wait, after the answers of the add-in's boxes
-#   while_plotting    command 2, merged     while the sheets plot (the boxes answered ahead)
+#   while_plotting    command 2, merged     at the wait; an Esc pressed first while the sheets
+#                                           plot is the plot's: the batch asks "是否中断打印 ？",
+#                                           answered no, and the stopped sheet is plotted again
+#                                           by Plot_BaseFun1_Standby, which ends the run
 #   multi             the multi-drawing     at the wait
 #                     batch, one PDF per drawing
 # Usage: merge_lock_wait.sh HOST MODULE DRIVERS FIXTURES SAMPLE
@@ -84,8 +87,10 @@ time.sleep(600)
 
 check after_the_boxes Plot_Temp1 "$sample" "${generic[@]}" '::dialog 712 click 1' \
   "::file $out/after_the_boxes/merged.pdf" "${addin_boxes[@]}" '::key Esc' '::msgbox OK'
-check while_plotting Plot_Temp1 "$sample" "${generic[@]}" "${addin_boxes[@]}" '::msgbox OK' \
-  '::dialog 712 click 1' "::file $out/while_plotting/merged.pdf" '::key Esc'
+check while_plotting Plot_BaseFun1_Standby "$sample" "${generic[@]}" '::dialog 712 click 1' \
+  "::file $out/while_plotting/merged.pdf" '::key Esc' '::msgbox NO' "${addin_boxes[@]}" '::key Esc' '::msgbox OK'
+grep -qF '是否中断打印 ？' "$out/while_plotting/stdout.txt" ||
+  fail "while_plotting: the Esc pressed while the sheets plot asked nothing"
 check multi ZK_RudavUriz_Multi "$fixtures/multi/no_frames.dxf" ZK_RudavUriz_Multi '::dialog 827 click 897' \
   "::file $out/multi/spaces.dxf" '::dialog 827 click 899' '::dialog 827 click 956' '::dialog 827 click 1' \
   "${addin_boxes[@]}" '::key Esc' '::msgbox OK'

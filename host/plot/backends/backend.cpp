@@ -1,5 +1,6 @@
 #include "host/plot/backends/backend.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host::plot {
@@ -11,8 +12,18 @@ int PixelsAtDpi(double mm, double dpi) {
     return pixels > kMaxRasterSide ? kMaxRasterSide + 1 : static_cast<int>(pixels);
 }
 
+std::size_t RasterOutputBytes(OutputKind kind, RasterSize size) {
+    const std::size_t pixels = static_cast<std::size_t>(std::max(size.width, 0)) *
+                               static_cast<std::size_t>(std::max(size.height, 0));
+    return pixels * 4 + (kind == OutputKind::Jpg ? pixels * 3 : 0);
+}
+
 std::string PlotFailure(const std::string& utf8Path, const std::string& reason) {
     return "不能出图到“" + utf8Path + "”：" + reason + "。";
+}
+
+RenderResult StoppedWriting() {
+    return {false, "已按 Esc 键中断出图。", true};
 }
 
 RenderResult RenderPage(const Page& page, OutputKind kind, const std::string& utf8Path,

@@ -1,6 +1,7 @@
 #include "host/plot/backends/cairo_page.h"
 
 #include "host/base/code_page.h"
+#include "host/plot/backends/page_paint.h"
 #include "host/plot/backends/page_strokes.h"
 
 #include <cairo-ft.h>
@@ -60,7 +61,18 @@ std::size_t DrawPolylines(cairo_t* cr, const Page& page, std::size_t first, std:
     return next;
 }
 
-void DrawFill(cairo_t* cr, const PageFill& fill) {
+// A mask shows the paper of a vector output, and the background of a raster one: cleared where
+// that background is transparent (nothing painted it).
+void SetMaskColor(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {
+    if (setup.whitePaper)
+        SetColor(cr, 0xFFFFFF);
+    else if (page.transparentBackground && !setup.paintBackground)
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    else
+        SetColor(cr, page.background);
+}
+
+void DrawFill(cairo_t* cr, const Page& page, const PageFill& fill, const CairoPageSetup& setup) {
     cairo_new_path(cr);
     for (const auto& loop : fill.loops) {
         if (!Fillable(loop))
@@ -71,8 +83,15 @@ void DrawFill(cairo_t* cr, const PageFill& fill) {
         cairo_close_path(cr);
     }
     cairo_set_fill_rule(cr, fill.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    SetColor(cr, fill.color, fill.alpha);
+    if (!fill.mask) {
+        SetColor(cr, fill.color, fill.alpha);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_save(cr);
+    SetMaskColor(cr, page, setup);
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 // Puts the glyph space of a text in place: baseline start, rotation, y down for glyphs (up for a
@@ -117,7 +136,30 @@ void DrawText(cairo_t* cr, const PageText& text, const CairoPageSetup& setup) {
     cairo_restore(cr);
 }
 
-void DrawImage(cairo_t* cr, const PageImage& image, CairoImages& images) {
+// Narrows the context's clip to the regions (in its current user space): inside each polygon,
+// outside an inverted one (within the page). False when a region cannot be drawn (too few or
+// unbounded corners): nothing is to be shown then.
+bool ClipTo(cairo_t* cr, const Page& page, const std::vector<PageClipRegion>& regions) {
+    for (const PageClipRegion& region : regions) {
+        if (!Fillable(region.polygon)) {
+            if (!region.inverted)
+                return false;
+            continue;
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, region.polygon.front().x, region.polygon.front().y);
+        for (std::size_t i = 1; i < region.polygon.size(); ++i)
+            cairo_line_to(cr, region.polygon[i].x, region.polygon[i].y);
+        cairo_close_path(cr);
+        if (region.inverted)
+            cairo_rectangle(cr, 0, 0, page.widthMm, page.heightMm);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+    }
+    return true;
+}
+
+void DrawImage(cairo_t* cr, const Page& page, const PageImage& image, CairoImages& images) {
     cairo_surface_t* surface = image.pixels ? images.surface(*image.pixels) : nullptr;
     if (surface == nullptr || !Finite(image.origin) || !Finite(image.u) || !Finite(image.v))
         return;
@@ -131,7 +173,7 @@ void DrawImage(cairo_t* cr, const PageImage& image, CairoImages& images) {
         cairo_matrix_t copy = place;
         return cairo_matrix_invert(&copy);
     }();
-    if (invertible == CAIRO_STATUS_SUCCESS) {
+    if (invertible == CAIRO_STATUS_SUCCESS && ClipTo(cr, page, image.clips)) {
         cairo_transform(cr, &place);
         cairo_set_source_surface(cr, surface, 0, 0);
         cairo_paint(cr);
@@ -207,12 +249,19 @@ bool AppendTextPath(cairo_t* cr, const PageText& text) {
     return ok;
 }
 
-void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {
-    DrawPageItems(cr, page, setup, 0, page.items.size());
+cairo_status_t WriteGated(void* gatedFile, const unsigned char* data, unsigned int length) {
+    auto* gated = static_cast<GatedFile*>(gatedFile);
+    return gated->gate.write(length) && gated->file.Write({reinterpret_cast<const char*>(data), length})
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
 }
 
-void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
-                   std::size_t last) {
+std::size_t DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {
+    return DrawPageItems(cr, page, setup, 0, page.items.size());
+}
+
+std::size_t DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
+                          std::size_t last) {
     last = std::min(last, page.items.size());
     CairoImages ownImages;
     CairoImages& images = setup.images != nullptr ? *setup.images : ownImages;
@@ -226,21 +275,25 @@ void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, s
     cairo_scale(cr, setup.unitsPerMmX, -setup.unitsPerMmY);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (std::size_t i = first; i < last;) {
+    std::size_t i = first;
+    while (i < last) {
         const PagePrimitive& item = page.items[i];
+        if (setup.gate != nullptr && !setup.gate->draw(PaintCost(item, page, setup.paint)))
+            break;
         if (std::holds_alternative<PagePolyline>(item)) {
             i = DrawPolylines(cr, page, i, last, setup);
             continue;
         }
         ++i;
         if (const auto* fill = std::get_if<PageFill>(&item))
-            DrawFill(cr, *fill);
+            DrawFill(cr, page, *fill, setup);
         else if (const auto* text = std::get_if<PageText>(&item))
             DrawText(cr, *text, setup);
         else if (const auto* image = std::get_if<PageImage>(&item))
-            DrawImage(cr, *image, images);
+            DrawImage(cr, page, *image, images);
     }
     cairo_restore(cr);
+    return i;
 }
 
 cairo_status_t FinishPage(cairo_t* cr, cairo_surface_t* surface) {

@@ -2,8 +2,11 @@
 // Drawing a page on a cairo context, shared by the PDF, EPS, PNG and JPG backends, and glyph
 // outlines for the HPGL/2 writer.
 
+#include "host/os/safe_file.h"
 #include "host/plot/backends/document_fonts.h"
+#include "host/plot/backends/output_gate.h"
 #include "host/plot/backends/page.h"
+#include "host/plot/backends/page_paint.h"
 
 #include <cairo.h>
 
@@ -44,17 +47,31 @@ struct CairoPageSetup {
     const DocumentFonts* fonts = nullptr;
     // The pictures' surfaces, kept across the pages of one document; null: kept for one drawing.
     CairoImages* images = nullptr;
+    // Asked before each item (its painting counted as `paint` says): the drawing ends at its first
+    // no. Null: everything is drawn.
+    OutputGate* gate = nullptr;
+    PaintModel paint;
 };
+
+// A file cairo writes into through a gate: bytes the gate refuses, or that the file cannot take,
+// fail cairo's stream.
+struct GatedFile {
+    host::os::SafeFile& file;
+    OutputGate& gate;
+};
+cairo_status_t WriteGated(void* gatedFile, const unsigned char* data, unsigned int length);
 
 // The font face of a font file, created once per file and face index and kept for the life of
 // the process; null when cairo cannot use it.
 cairo_font_face_t* CairoFontFace(const host::text::FontFile& font);
 
-// Draws every primitive of the page; the context's state is restored afterwards.
-void DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup);
-// Draws the items [first, last) of the page (the background too when the setup asks for it).
-void DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
-                   std::size_t last);
+// Draws every primitive of the page; the context's state is restored afterwards. Returns the
+// number of items drawn (fewer when the setup's gate ended the drawing).
+std::size_t DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup);
+// Draws the items [first, last) of the page (the background too when the setup asks for it);
+// returns the index after the last item drawn.
+std::size_t DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
+                          std::size_t last);
 
 // Adds a text's glyph outlines to the current path, in the context's current user space (mm,
 // y up). False when the text's font cannot be used.

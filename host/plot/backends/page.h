@@ -33,12 +33,16 @@ struct PagePolyline {
     PageAlpha alpha = kOpaque;
 };
 
-// An area bounded by one or more loops; with evenOdd, loops inside loops are holes.
+// An area bounded by one or more loops; with evenOdd, loops inside loops are holes. A mask (a
+// wipeout) hides what was drawn under it: it is filled with what the page shows where nothing is
+// drawn, whatever its colour: the white paper in vector outputs, the background in raster ones,
+// and nothing (transparent) where that background is transparent.
 struct PageFill {
     std::vector<std::vector<PagePoint>> loops;
     PageRgb color = 0;
     PageAlpha alpha = kOpaque;
     bool evenOdd = true;
+    bool mask = false;
 };
 
 // One run of text in one font, its baseline starting at `position`. `emSizeMm` is the font's em
@@ -64,15 +68,24 @@ struct PagePixels {
     std::vector<std::uint32_t> argb;
 };
 
+// A region a primitive is clipped to: a polygon in page millimetres that keeps what lies inside
+// it, or outside it when inverted.
+struct PageClipRegion {
+    std::vector<PagePoint> polygon;
+    bool inverted = false;
+};
+
 // A picture placed on the page. Its pixels are decoded once and shared by every copy of the
 // picture on the page, and by the outputs, which embed them once where their format allows. The
 // image's lower-left corner sits at `origin`; `u` runs along its bottom edge and `v` up its left
-// edge, both in mm for the whole picture.
+// edge, both in mm for the whole picture. It shows only inside every one of its clip regions (the
+// plot window, a viewport, a block's clip, its own clip boundary, where they cut it).
 struct PageImage {
     std::shared_ptr<const PagePixels> pixels;
     PagePoint origin;
     PagePoint u;
     PagePoint v;
+    std::vector<PageClipRegion> clips;
 };
 
 using PagePrimitive = std::variant<PagePolyline, PageFill, PageText, PageImage>;

@@ -2,6 +2,9 @@
 
 #include "host/plot/backends/page_strokes.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace host::plot {
 
 namespace {
@@ -74,7 +77,11 @@ std::size_t HeldBytes(const PagePrimitive& item) {
     }
     if (const auto* text = std::get_if<PageText>(&item))
         return HeldBytes(text->text) + HeldBytes(text->font.path);
-    return 0;
+    const auto& image = std::get<PageImage>(item);
+    std::size_t bytes = HeldBytes(image.clips);
+    for (const PageClipRegion& region : image.clips)
+        bytes += HeldBytes(region.polygon);
+    return bytes;
 }
 
 } // namespace
@@ -115,18 +122,26 @@ std::size_t PageMemory::outputBytes(const PagePrimitive& item, const PagePrimiti
     if (const auto* text = std::get_if<PageText>(&item))
         return costs.textCall +
                text->text.size() * (mTextAsGeometry ? costs.perOutlineCharacter : costs.perCharacter);
-    return costs.imageCall;
+    // A clipped picture's clip is a path of its own, as an area's.
+    std::size_t bytes = costs.imageCall;
+    for (const PageClipRegion& region : std::get<PageImage>(item).clips)
+        bytes += costs.fillCall + region.polygon.size() * costs.perPoint;
+    return bytes;
+}
+
+std::size_t PageMemory::pictureBytes(int width, int height) const {
+    const std::size_t pixels =
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+    // The pixels, in their block beside the shared count, and what the output keeps of them.
+    return sizeof(PagePixels) + 3 * kPerAllocation +
+           pixels * (sizeof(std::uint32_t) + CostsOf(mOutput).perPixel);
 }
 
 void PageMemory::add(const PagePrimitive& item, const PagePrimitive* previous) {
     mBytes += HeldBytes(item) + outputBytes(item, previous);
     const auto* image = std::get_if<PageImage>(&item);
-    if (image != nullptr && image->pixels && mPictures.insert(image->pixels.get()).second) {
-        const PagePixels& pixels = *image->pixels;
-        // The pixels, in their block beside the shared count, and what the output keeps of them.
-        mBytes += sizeof(PagePixels) + 2 * kPerAllocation + HeldBytes(pixels.argb) +
-                  pixels.argb.size() * CostsOf(mOutput).perPixel;
-    }
+    if (image != nullptr && image->pixels && mPictures.insert(image->pixels.get()).second)
+        mBytes += pictureBytes(image->pixels->width, image->pixels->height);
 }
 
 void PageMemory::add(const PageLayerRun& run) {

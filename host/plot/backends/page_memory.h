@@ -30,6 +30,9 @@ public:
     // Counts `item`, appended right after `previous` (null for the page's first item). A picture's
     // pixels count once, at their first image.
     void add(const PagePrimitive& item, const PagePrimitive* previous);
+    // What a picture of `width` x `height` pixels counts at its first image: its pixels and what
+    // the output keeps of them.
+    std::size_t pictureBytes(int width, int height) const;
     void add(const PageLayerRun& run);
     std::size_t bytes() const { return mBytes; }
 

@@ -111,8 +111,9 @@ void PdfContent::fill(const PageFill& fill) {
         if (!Fillable(loop))
             continue;
         if (!any) {
-            setColor(fill.color, "rg", mFill);
-            setAlpha(fill.alpha);
+            // A mask shows the white paper.
+            setColor(fill.mask ? 0xFFFFFF : fill.color, "rg", mFill);
+            setAlpha(fill.mask ? kOpaque : fill.alpha);
         }
         any = true;
         path(loop, true);

@@ -67,7 +67,7 @@ std::string PdfTextString(std::string_view utf8) {
     return out;
 }
 
-std::string Deflate(std::string_view data) {
+std::string Deflate(std::string_view data, const std::function<bool()>& goOn) {
     // Compressed a piece at a time into a string that grows as it fills: the content of a page of
     // millions of lines takes no second buffer of its own size.
     constexpr std::size_t kPiece = 1 << 20;
@@ -79,6 +79,10 @@ std::string Deflate(std::string_view data) {
     int flush = Z_NO_FLUSH;
     int status = Z_OK;
     do {
+        if (goOn && !goOn()) {
+            deflateEnd(&stream);
+            throw std::runtime_error("deflate stopped");
+        }
         const std::size_t input = std::min(kPiece, data.size() - at);
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + at));
         stream.avail_in = static_cast<uInt>(input);

@@ -4,6 +4,7 @@
 // left to objects copied in whole from another file (keeping their numbers keeps their references).
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,9 @@ void AppendPdfNumber(std::string& out, double value, int decimals = 3);
 // A PDF text string for UTF-8 text: UTF-16BE with its byte-order mark, in hex.
 std::string PdfTextString(std::string_view utf8);
 
-// The bytes compressed for /FlateDecode.
-std::string Deflate(std::string_view data);
+// The bytes compressed for /FlateDecode. `goOn`, when given, is asked before each megabyte: a no
+// ends the compression with std::runtime_error.
+std::string Deflate(std::string_view data, const std::function<bool()>& goOn = {});
 
 class PdfFileWriter {
 public:

@@ -84,14 +84,22 @@ struct DrawFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The gate said no: the stop was asked for.
+struct Stopped {};
+
+void GoOn(OutputGate& gate) {
+    if (!gate.draw(0))
+        throw Stopped();
+}
+
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
 
 // The pieces cairo draws, one page each, in one document.
-std::string DrawCairoPieces(const Page& page, const std::vector<Piece>& pieces,
-                            const RenderOptions& options) {
+std::string DrawCairoPieces(const Page& page, const std::vector<Piece>& pieces, const RenderOptions& options,
+                            OutputGate& gate) {
     std::string bytes;
     const DocumentFonts fonts(page);
     // Outlives the surface: every copy of a picture, on any of the pages, is drawn from one
@@ -109,12 +117,15 @@ std::string DrawCairoPieces(const Page& page, const std::vector<Piece>& pieces,
     setup.textAsGeometry = options.textAsGeometry;
     setup.fonts = &fonts;
     setup.images = &images;
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
+    setup.gate = &gate;
+    for (std::size_t k = 0; k < pieces.size() && !gate.stopped(); ++k) {
         DrawPageItems(cr, page, setup, pieces[k].first, pieces[k].last);
         if (k + 1 < pieces.size())
             cairo_show_page(cr);
     }
-    if (const cairo_status_t status = FinishPage(cr, surface); status != CAIRO_STATUS_SUCCESS)
+    const cairo_status_t status = FinishPage(cr, surface);
+    GoOn(gate);
+    if (status != CAIRO_STATUS_SUCCESS)
         throw DrawFailure(cairo_status_to_string(status));
     return bytes;
 }
@@ -227,7 +238,8 @@ std::string CreationDate() {
     return text;
 }
 
-std::string WriteLayered(const Page& page, const std::vector<LayerRun>& runs, const RenderOptions& options) {
+std::string WriteLayered(const Page& page, const std::vector<LayerRun>& runs, const RenderOptions& options,
+                         OutputGate& gate) {
     std::vector<std::vector<Piece>> pieces;
     std::vector<Piece> byCairo;
     for (const LayerRun& run : runs) {
@@ -244,7 +256,7 @@ std::string WriteLayered(const Page& page, const std::vector<LayerRun>& runs, co
 
     std::unique_ptr<CairoPieces> cairo;
     if (!byCairo.empty()) {
-        cairo = std::make_unique<CairoPieces>(DrawCairoPieces(page, byCairo, options));
+        cairo = std::make_unique<CairoPieces>(DrawCairoPieces(page, byCairo, options, gate));
         if (cairo->pages() != byCairo.size())
             throw std::runtime_error("cairo pages");
     }
@@ -275,6 +287,7 @@ std::string WriteLayered(const Page& page, const std::vector<LayerRun>& runs, co
             content.append("/OC /L" + std::to_string(at->second) + " BDC\n");
         }
         for (const Piece& piece : pieces[r]) {
+            GoOn(gate);
             if (piece.byCairo) {
                 content.append("/X" + std::to_string(form++) + " Do\n");
                 continue;
@@ -288,7 +301,8 @@ std::string WriteLayered(const Page& page, const std::vector<LayerRun>& runs, co
     }
     const int contentNumber = file.reserve();
     // The operators go once they are compressed.
-    file.putStream(contentNumber, "/Filter /FlateDecode", Deflate(content.takeOperators()));
+    file.putStream(contentNumber, "/Filter /FlateDecode",
+                   Deflate(content.takeOperators(), [&gate] { return gate.draw(0); }));
 
     std::string groups = "[";
     std::string properties;
@@ -340,14 +354,23 @@ RenderResult WritePdfWithLayers(const Page& page, const std::string& utf8Path, c
         plain.layersAsOptionalContent = false;
         return WritePdf(page, utf8Path, plain);
     }
+    OutputGate gate(options.stopRequested, options.maxOutputBytes, 0);
     std::string written;
     try {
-        written = WriteLayered(page, runs, options);
+        written = WriteLayered(page, runs, options, gate);
+    } catch (const Stopped&) {
+        return StoppedWriting();
     } catch (const DrawFailure& e) {
         return {false, PlotFailure(utf8Path, std::string("绘图库出错（") + e.what() + "）")};
     } catch (const std::exception& e) {
+        if (gate.stopped())
+            return StoppedWriting();
         return {false, PlotFailure(utf8Path, std::string("生成分层 PDF 时出错（") + e.what() + "）")};
     }
+    // The file is made whole in memory first: past the bound of its bytes it is not written.
+    if (!gate.write(written.size()) || !gate.finish())
+        return gate.stopped() ? StoppedWriting()
+                              : RenderResult{false, PlotFailure(utf8Path, gate.bytesNote())};
     host::os::SafeFile file(utf8Path);
     if (!file.Open() || !file.Write(written) || !file.Commit())
         return {false, file.Message()};

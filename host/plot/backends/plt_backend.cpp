@@ -126,6 +126,8 @@ public:
     // The commands written since the last call, handed over.
     std::string take() { return std::exchange(body_, {}); }
     std::size_t pending() const { return body_.size(); }
+    // Drops the commands made since pending() was `size`: the last ones, which the file does not take.
+    void dropFrom(std::size_t size) { body_.resize(std::min(size, body_.size())); }
 
 private:
     std::vector<PageRgb> pens_;
@@ -149,7 +151,7 @@ std::size_t PensInUse(const Page& page) {
             if (Plotted(*line))
                 colours.insert(line->color);
         } else if (const auto* fill = std::get_if<PageFill>(&item)) {
-            colours.insert(fill->color);
+            colours.insert(fill->mask ? 0xFFFFFF : fill->color);
         } else if (const auto* text = std::get_if<PageText>(&item)) {
             colours.insert(text->color);
         }
@@ -197,7 +199,7 @@ std::vector<Loop> GlyphLoops(cairo_t* cr, const PageText& text) {
 
 } // namespace
 
-RenderResult WritePlt(const Page& page, const std::string& utf8Path, const RenderOptions&) {
+RenderResult WritePlt(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
     if (!std::isfinite(page.widthMm) || !std::isfinite(page.heightMm) || page.widthMm <= 0 ||
         page.heightMm <= 0)
         return {false, PlotFailure(utf8Path, "页面尺寸不可用")};
@@ -215,15 +217,23 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
     cairo_set_font_options(cr, fontOptions);
     cairo_font_options_destroy(fontOptions);
     // The body goes to the file a piece at a time as it is made: the file's commands are not kept.
+    // Each item's commands count against the bound of the file's bytes as they are made: at the
+    // bound the body ends before the item that would pass it, and the file is ended as every
+    // file is.
     constexpr std::size_t kPiece = 1 << 20;
-    bool written = file.Write(Header(page, PensInUse(page)));
+    OutputGate gate(options.stopRequested, options.maxOutputBytes, 0);
+    const std::string header = Header(page, PensInUse(page));
+    // Counted; past a bound this small no command of the body follows.
+    gate.write(header.size());
+    bool written = file.Write(header);
     HpglWriter writer;
     std::size_t skippedImages = 0;
     for (const PagePrimitive& item : page.items) {
-        if (!written)
+        if (!written || gate.bytesFull() || !gate.draw(0))
             break;
         if (writer.pending() >= kPiece)
             written = file.Write(writer.take());
+        const std::size_t before = writer.pending();
         if (const auto* line = std::get_if<PagePolyline>(&item)) {
             if (!Plotted(*line))
                 continue;
@@ -235,7 +245,8 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
             for (const Loop& loop : fill->loops)
                 if (std::ranges::all_of(loop, Finite))
                     loops.push_back(loop);
-            writer.selectPen(fill->color, kThinnestVectorLineMm);
+            // A mask is filled with the white of the paper.
+            writer.selectPen(fill->mask ? 0xFFFFFF : fill->color, kThinnestVectorLineMm);
             writer.polygon(loops, fill->evenOdd);
         } else if (const auto* text = std::get_if<PageText>(&item)) {
             writer.selectPen(text->color, kThinnestVectorLineMm);
@@ -243,15 +254,23 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
         } else {
             ++skippedImages;
         }
+        if (!gate.write(writer.pending() - before))
+            writer.dropFrom(before);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
 
+    if (!gate.finish())
+        return StoppedWriting();
+    // The commands that end the plot, past the bound too: the file ends as every file does.
     if (!written || !file.Write(writer.take() + "PU;SP0;PG;\n") || !file.Commit())
         return {false, file.Message()};
     RenderResult result{true, {}};
+    if (gate.bytesFull())
+        result.message = gate.bytesNote() + "，其余内容未输出";
     if (skippedImages != 0)
-        result.message = "有 " + std::to_string(skippedImages) + " 个图像未输出：HPGL/2 文件不能包含图像。";
+        result.message += (result.message.empty() ? "" : "；") + std::string("有 ") +
+                          std::to_string(skippedImages) + " 个图像未输出：HPGL/2 文件不能包含图像。";
     return result;
 }
 

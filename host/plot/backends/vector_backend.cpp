@@ -14,12 +14,6 @@ namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-    auto* file = static_cast<host::os::SafeFile*>(closure);
-    return file->Write({reinterpret_cast<const char*>(data), length}) ? CAIRO_STATUS_SUCCESS
-                                                                      : CAIRO_STATUS_WRITE_ERROR;
-}
-
 bool PageSizeIsSane(const Page& page) {
     return std::isfinite(page.widthMm) && std::isfinite(page.heightMm) && page.widthMm > 0 &&
            page.heightMm > 0 && page.widthMm * kPointsPerMm <= 14400 && page.heightMm * kPointsPerMm <= 14400;
@@ -34,6 +28,10 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     host::os::SafeFile file(path);
     if (!file.Open())
         return {false, file.Message()};
+    // The EPS writer goes through a picture's pixels at each copy: its painting has a bound too.
+    OutputGate gate(options.stopRequested, options.maxOutputBytes,
+                    kind == VectorKind::Eps ? options.maxPaint : 0);
+    GatedFile gated{file, gate};
     const DocumentFonts fonts(page);
     // Outlives the surface: every copy of a picture is drawn from one surface, embedded once.
     CairoImages images;
@@ -41,10 +39,10 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     const double heightPt = page.heightMm * kPointsPerMm;
     cairo_surface_t* surface = nullptr;
     if (kind == VectorKind::Pdf) {
-        surface = cairo_pdf_surface_create_for_stream(WriteToFile, &file, widthPt, heightPt);
+        surface = cairo_pdf_surface_create_for_stream(WriteGated, &gated, widthPt, heightPt);
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Quorlin host plot");
     } else {
-        surface = cairo_ps_surface_create_for_stream(WriteToFile, &file, widthPt, heightPt);
+        surface = cairo_ps_surface_create_for_stream(WriteGated, &gated, widthPt, heightPt);
         cairo_ps_surface_set_eps(surface, 1);
     }
     cairo_t* cr = cairo_create(surface);
@@ -60,8 +58,17 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     setup.fonts = &fonts;
     setup.images = &images;
     setup.joinStrokes = true;
+    setup.gate = &gate;
+    setup.paint.picturePixelsEachCopy = kind == VectorKind::Eps;
     DrawPage(cr, page, setup);
-    if (const cairo_status_t status = FinishPage(cr, surface); status != CAIRO_STATUS_SUCCESS) {
+    // cairo records the page's drawing and writes it as the page is finished: once the stop was
+    // asked for, or past the bound of the bytes, the gate fails its stream there.
+    const cairo_status_t status = FinishPage(cr, surface);
+    if (!gate.finish())
+        return StoppedWriting();
+    if (gate.bytesFull())
+        return {false, PlotFailure(path, gate.bytesNote())};
+    if (status != CAIRO_STATUS_SUCCESS) {
         if (file.Error() != host::os::SafeWriteError::None)
             return {false, file.Message()};
         return {false,
@@ -69,7 +76,7 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     }
     if (!file.Commit())
         return {false, file.Message()};
-    return {true, {}};
+    return {true, gate.paintNote()};
 }
 
 } // namespace

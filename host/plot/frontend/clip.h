@@ -8,10 +8,7 @@
 
 namespace host::plot {
 
-struct ClipRegion {
-    std::vector<PagePoint> polygon;
-    bool inverted = false;
-};
+using ClipRegion = PageClipRegion;
 
 // Points this close to a region's boundary count as on it: geometry lying on the plot window's
 // edge (a frame plotted to its own window) is kept whole, whatever the rounding of the

@@ -17,14 +17,12 @@
 #include "host/db/sortents_table.h"
 #include "host/db/spatial_index.h"
 #include "host/db/text_style_table.h"
-#include "host/plot/frontend/image_file.h"
+#include "host/plot/frontend/page_pictures.h"
 #include "host/plot/frontend/page_recorder.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -91,7 +89,9 @@ protected:
             drawMText(*mtext);
             return;
         }
-        if (auto* image = AcDbRasterImage::cast(&entity)) {
+        // A wipeout draws its mask (page_recorder.h); other images show their pictures.
+        if (auto* image = AcDbRasterImage::cast(&entity);
+            image != nullptr && AcDbWipeout::cast(image) == nullptr) {
             drawImage(*image);
             return;
         }
@@ -359,55 +359,43 @@ private:
         return outline;
     }
 
-    // A picture's file: as stored, else (a relative name) beside the drawing.
-    std::string imagePath(const std::string& stored) const {
-        std::error_code error;
-        const std::filesystem::path path(stored);
-        if (path.is_absolute() || std::filesystem::exists(path, error))
-            return stored;
-        const ACHAR* drawing = nullptr;
-        if (mDb.getFilename(drawing) != Acad::eOk || drawing == nullptr)
-            return stored;
-        const std::filesystem::path beside =
-            std::filesystem::path(CString(drawing).ToUtf8()).parent_path() / path;
-        return std::filesystem::exists(beside, error) ? beside.string() : stored;
-    }
-
+    // A picture shows clipped to the regions that cut it and not at all outside them; it is read
+    // at the first of its definition's images that shows, when the page has room for it.
     void drawImage(AcDbRasterImage& image) {
         if (!image.isSetDisplayOpt(AcDbRasterImage::kShow))
             return;
-        auto picture = mPictures.find(image.imageDefId());
-        if (picture == mPictures.end()) {
-            AcDbRasterImageDef* def = nullptr;
-            if (acdbOpenObject(def, image.imageDefId(), AcDb::kForRead) != Acad::eOk) {
-                leftOut("有图像缺少其定义，未画出");
-                return;
-            }
-            Picture read;
-            read.path = imagePath(CString(def->sourceFileName()).ToUtf8());
-            def->close();
-            if (PagePixels decoded; LoadImagePixels(read.path, decoded))
-                read.pixels = std::make_shared<const PagePixels>(std::move(decoded));
-            picture = mPictures.emplace(image.imageDefId(), std::move(read)).first;
-        }
-        if (!picture->second.pixels) {
-            leftOut("图像文件缺失或无法读取，未画出：" + picture->second.path);
-            return;
-        }
         AcGePoint3d origin;
         AcGeVector3d u, v;
         image.getOrientation(origin, u, v);
         const PagePoint o = mRecorder.toPage(origin);
         const PagePoint pu = mRecorder.toPage(origin + u);
         const PagePoint pv = mRecorder.toPage(origin + v);
-        const PagePoint middle = mRecorder.toPage(origin + u * 0.5 + v * 0.5);
-        if (!InsideRegions(mRecorder.context().clips, middle))
+        std::optional<std::vector<PageClipRegion>> clips =
+            PictureClips({o, pu, mRecorder.toPage(origin + u + v), pv}, mRecorder.context().clips);
+        if (!clips || mRecorder.full())
             return;
+        const PagePictures::Picture& picture =
+            mPictures.picture(image.imageDefId(), mRecorder.room(), mRecorder.memory());
+        switch (picture.read) {
+        case PagePictures::Read::NoDefinition:
+            leftOut("有图像缺少其定义，未画出");
+            return;
+        case PagePictures::Read::Unreadable:
+            leftOut("图像文件缺失或无法读取，未画出：" + picture.path);
+            return;
+        case PagePictures::Read::NoRoom:
+            leftOut("页面上的图形所占内存已达上限（" + std::to_string(mOptions.maxPageBytes >> 20) +
+                    " MB），有图像未画出");
+            return;
+        case PagePictures::Read::Decoded:
+            break;
+        }
         PageImage page;
-        page.pixels = picture->second.pixels;
+        page.pixels = picture.pixels;
         page.origin = o;
         page.u = {pu.x - o.x, pu.y - o.y};
         page.v = {pv.x - o.x, pv.y - o.y};
+        page.clips = std::move(*clips);
         mRecorder.addImage(std::move(page));
     }
 
@@ -423,13 +411,7 @@ private:
     bool mStopRequested = false;
     // Viewports drawn so far.
     std::uint64_t mViewports = 0;
-    // Each image definition's file and its pixels, read at its first copy and shared by the rest
-    // (null pixels: the file could not be read).
-    struct Picture {
-        std::string path;
-        std::shared_ptr<const PagePixels> pixels;
-    };
-    std::map<AcDbObjectId, Picture> mPictures;
+    PagePictures mPictures{mDb};
 };
 
 } // namespace
@@ -464,6 +446,9 @@ DrawNotes DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout, co
     if (walker.recorder().footprintFull())
         walker.leftOut("页面上的图形所占内存已达上限（" + std::to_string(options.maxPageBytes >> 20) +
                        " MB），其余内容未画出");
+    if (walker.recorder().paintFull())
+        walker.leftOut("页面上的图形要画的像素已达上限（" + std::to_string(options.maxPagePaint) +
+                       " 个），其余内容未画出");
     if (walker.ReachedWorkBound())
         walker.leftOut("绘图遍历的图元与阵列副本已达上限（" + std::to_string(options.maxPageVisits) +
                        " 次），其余内容未画出");

@@ -9,6 +9,7 @@
 #include "host/ge/matrix3d.h"
 #include "host/plot/backends/page.h"
 #include "host/plot/backends/page_memory.h"
+#include "host/plot/backends/page_paint.h"
 #include "host/plot/frontend/clip.h"
 #include "host/plot/frontend/page_mapping.h"
 #include "host/plot/frontend/plot_styles.h"
@@ -65,6 +66,15 @@ struct FrontendOptions {
     // cairo's PDF unless the caller says.
     PageOutput output = PageOutput::Cairo;
     bool textAsGeometry = false;
+    // The memory the output takes whatever the page holds (a raster output's pixels,
+    // host::plot::RasterOutputBytes), counted in the page's from its start.
+    std::size_t outputMemory = 0;
+    // How the output paints the page: a page painted onto pixels (PNG, JPG, the view) gives the
+    // pixels a page millimetre takes, an EPS that its pictures cost their pixels at each copy.
+    // Each item's painting is counted as it comes (host/plot/backends/page_paint.h) and the page
+    // ends at maxPagePaint. None: vector outputs but EPS.
+    PaintModel paint;
+    std::uint64_t maxPagePaint = kMaxPagePaint;
 };
 
 // What a drawing of a space tells, one Chinese line for each kind of thing, each once: content it

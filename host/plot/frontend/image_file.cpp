@@ -29,6 +29,10 @@ bool StartsWith(std::string_view bytes, std::string_view signature) {
     return bytes.size() >= signature.size() && bytes.substr(0, signature.size()) == signature;
 }
 
+bool IsPng(std::string_view bytes) {
+    return StartsWith(bytes, "\x89PNG\r\n\x1a\n");
+}
+
 } // namespace
 
 bool DecodePng(std::string_view bytes, PagePixels& image) {
@@ -62,13 +66,9 @@ bool DecodePng(std::string_view bytes, PagePixels& image) {
     return ok;
 }
 
-bool LoadImagePixels(const std::string& utf8Path, PagePixels& image) {
-    std::string bytes;
-    if (!host::os::ReadWholeFile(utf8Path, static_cast<std::size_t>(kMaxImageFileBytes), bytes) ||
-        bytes.empty())
-        return false;
+bool DecodeImageBytes(std::string_view bytes, PagePixels& image) {
     bool ok = false;
-    if (StartsWith(bytes, "\x89PNG\r\n\x1a\n"))
+    if (IsPng(bytes))
         ok = DecodePng(bytes, image);
     else if (StartsWith(bytes, "\xFF\xD8\xFF"))
         ok = DecodeJpeg(bytes, image);
@@ -78,6 +78,21 @@ bool LoadImagePixels(const std::string& utf8Path, PagePixels& image) {
         image = PagePixels();
     }
     return ok;
+}
+
+std::size_t DecodingBytes(const host::ent::ImageInfo& info) {
+    return info.format == host::ent::ImageFormat::kPng
+               ? static_cast<std::size_t>(std::max(info.width, 0)) *
+                     static_cast<std::size_t>(std::max(info.height, 0)) * 4
+               : 0;
+}
+
+bool LoadImagePixels(const std::string& utf8Path, PagePixels& image) {
+    std::string bytes;
+    if (!host::os::ReadWholeFile(utf8Path, static_cast<std::size_t>(kMaxImageFileBytes), bytes) ||
+        bytes.empty())
+        return false;
+    return DecodeImageBytes(bytes, image);
 }
 
 } // namespace host::plot

@@ -1,6 +1,7 @@
 #include "host/plot/frontend/page_recorder.h"
 
 #include "host/db/color_palette.h"
+#include "host/db/entities/raster_image.h"
 #include "host/db/entities/text_codes.h"
 #include "host/db/entity.h"
 #include "host/db/layer_table.h"
@@ -50,9 +51,17 @@ void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
     mLinetypeScale = entity.linetypeScale();
     mFill = kAcGiFillNever;
     mFont = {};
+    mMask = AcDbWipeout::cast(&entity) != nullptr;
 }
 
 void PageRecorder::push(PagePrimitive item) {
+    // An item whose painting would pass the bound is not added: the page stays one its output can
+    // paint whole.
+    const std::uint64_t paint = PaintCost(item, mPage, mOptions.paint);
+    if (paint > mOptions.maxPagePaint - std::min(mPaint, mOptions.maxPagePaint)) {
+        mPaintFull = true;
+        return;
+    }
     if (!roomForItem())
         return;
     const std::string layer = mContext != nullptr ? layerState(effectiveLayer(mLayer, *mContext)).name : "";
@@ -62,6 +71,7 @@ void PageRecorder::push(PagePrimitive item) {
     }
     mPage.items.push_back(std::move(item));
     mMemory.add(mPage.items.back(), mPage.items.size() > 1 ? &mPage.items[mPage.items.size() - 2] : nullptr);
+    mPaint += paint;
 }
 
 bool PageRecorder::roomForItem() {
@@ -282,7 +292,8 @@ Adesk::Boolean PageRecorder::polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* 
     PageFill fill;
     fill.loops.push_back(std::move(loop));
     fill.color = pen().rgb;
-    fill.alpha = alpha();
+    fill.alpha = mMask ? kOpaque : alpha();
+    fill.mask = mMask;
     push(std::move(fill));
     return true;
 }

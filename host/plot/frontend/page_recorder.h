@@ -69,15 +69,23 @@ public:
     // A span of multiline text in its own font, size, slant and (when it has one) colour.
     void formattedText(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                        const host::ent::MTextFormat& format, std::u16string_view text);
-    // The page holds as many primitives, or as much memory, as it may: nothing more is added.
-    bool full() const { return mPage.items.size() >= kMaxPagePrimitives || footprintFull(); }
+    // The page holds as many primitives, or as much memory or painting, as it may: nothing more is
+    // added.
+    bool full() const { return mPage.items.size() >= kMaxPagePrimitives || footprintFull() || paintFull(); }
     bool footprintFull() const { return mArrayFull || footprint() >= mOptions.maxPageBytes; }
+    bool paintFull() const { return mPaintFull; }
     // The memory the page's primitives take, as far as this recorder added them, with what the
-    // output the page goes to keeps of them until the page is written (host/plot/backends/page_memory.h).
+    // output the page goes to keeps of them until the page is written (host/plot/backends/page_memory.h)
+    // and the output's own.
     std::size_t footprint() const {
-        return mMemory.bytes() + mPage.items.capacity() * sizeof(PagePrimitive) +
+        return mMemory.bytes() + mOptions.outputMemory + mPage.items.capacity() * sizeof(PagePrimitive) +
                mPage.layerRuns.capacity() * sizeof(PageLayerRun);
     }
+    // The bytes the page's memory still has room for (none once the page is full).
+    std::size_t room() const {
+        return full() ? 0 : mOptions.maxPageBytes - std::min(footprint(), mOptions.maxPageBytes);
+    }
+    const PageMemory& memory() const { return mMemory; }
 
     // AcGiWorldDraw
     AcGiWorldGeometry& geometry() const override { return const_cast<PageRecorder&>(*this); }
@@ -149,6 +157,12 @@ private:
     PageMemory mMemory;
     // The page's array could not grow within the bound.
     bool mArrayFull = false;
+    // The painting of the items added (FrontendOptions::paint), and whether an item
+    // was left out for it.
+    std::uint64_t mPaint = 0;
+    bool mPaintFull = false;
+    // The entity drawn is a wipeout: its areas are masks.
+    bool mMask = false;
     std::map<AcDbObjectId, std::vector<double>> mPatterns;
     AcDbObjectId mByLayerLinetype;
     AcDbObjectId mByBlockLinetype;
