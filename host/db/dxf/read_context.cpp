@@ -257,9 +257,8 @@ void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, con
     PackedDxfTags kept;
     for (const Tag& t : record.tags)
         if (t.code != 5 && t.code != 67)
-            kept.append(t.code, t.code != 1004 && KindOfCode(t.code) == ValueKind::String
-                                    ? utf8(t.value)
-                                    : std::string(t.value));
+            kept.append(t.code,
+                        KindOfCode(t.code) == ValueKind::String ? utf8(t.value) : std::string(t.value));
     FileSeqendGroups(db)[owner.handle().value()] = std::move(kept);
 }
 
@@ -272,9 +271,8 @@ bool ReadContext::readXData(const Record& record, AcDbObject& object) {
             continue;
         if (double value = 0.0; KindOfCode(tag.code) == ValueKind::Double && !real(tag, value))
             return false;
-        groups.push_back({tag.code, tag.code == 1004 || KindOfCode(tag.code) != ValueKind::String
-                                        ? std::string(tag.value)
-                                        : utf8(tag.value)});
+        groups.push_back(
+            {tag.code, KindOfCode(tag.code) == ValueKind::String ? utf8(tag.value) : std::string(tag.value)});
     }
     object.setXDataGroups(std::move(groups));
     return true;

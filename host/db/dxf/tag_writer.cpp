@@ -33,6 +33,19 @@ void TagWriter::string(int groupCode, std::string_view value) {
     text_ += '\n';
 }
 
+void TagWriter::binary(int groupCode, std::string_view value) {
+    code(groupCode);
+    for (char c : value) {
+        if (c == '\n' || c == '\r') {
+            text_ += '^';
+            text_ += static_cast<char>(c + 0x40);
+        } else {
+            text_ += c;
+        }
+    }
+    text_ += '\n';
+}
+
 void TagWriter::number(int groupCode, double value, std::string text) {
     if (!std::isfinite(value))
         unreadable(groupCode, text);

@@ -12,6 +12,9 @@ public:
     // A text value as given; line breaks and other control characters, which would break the
     // group structure, are written in the caret form DXF uses ("^J").
     void string(int code, std::string_view value);
+    // Binary data as read, byte for byte; only a line break, which no value read holds, is written in
+    // the caret form.
+    void binary(int code, std::string_view value);
     void real(int code, double value);  // shortest round-trip form
     void exact(int code, double value); // 17 significant digits
     void integer(int code, std::int64_t value);

@@ -26,8 +26,10 @@ void WriteContext::raw(const DxfTagList& tags) {
     for (const DxfTag& tag : tags) {
         if (tag.code == 360)
             noteOwnedObject(tag.value);
-        if (KindOfCode(tag.code) == ValueKind::String)
+        if (const ValueKind kind = KindOfCode(tag.code); kind == ValueKind::String)
             text(tag.code, Utf8ToUtf16(tag.value));
+        else if (kind == ValueKind::Binary)
+            out.binary(tag.code, tag.value);
         else
             out.string(tag.code, tag.value);
     }
