@@ -289,6 +289,10 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     gLastWarnings.clear();
     for (const auto& [name, count] : ctx.unwritable)
         gLastWarnings += "有 " + std::to_string(count) + " 个 " + name + " 类的对象不能写入 DXF，未保存\n";
+    if (ctx.keptNumbers > 0)
+        gLastWarnings += "有 " + std::to_string(ctx.keptNumbers) +
+                         " 个扩展数据实数不是有限的数，已按读入的原样写入（" + ctx.firstKeptNumber +
+                         (ctx.keptNumbers > 1 ? " 等" : "") + "）\n";
     return Acad::eOk;
 }
 

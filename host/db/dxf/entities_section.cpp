@@ -175,8 +175,8 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity, CommonGro
     double ltscale = 1.0;
     ctx.noteExtensionDictionary(r, &entity);
     // A proxy writes its extended data back as read, with its other groups.
-    if (AcDbProxyEntity::cast(&entity) == nullptr && !ctx.readXData(r, entity))
-        return false;
+    if (AcDbProxyEntity::cast(&entity) == nullptr)
+        ctx.readXData(r, entity);
     bool inData = false;
     unsigned before = 0; // the common codes given before the subclass data
     for (const Tag& t : r.tags) {

@@ -148,9 +148,9 @@ struct ReadContext {
     // Keeps the groups of a SEQEND record for the object of `owner` (FileSeqendGroups) when it holds
     // more than its owner and the owner's layer as written (`ownerLayer`).
     void keepSeqendGroups(const Record& record, AcDbObjectId owner, const std::wstring& ownerLayer);
-    // The extended data of the record (from its first 1001 group on) given to `object`; false when
-    // one of its reals is not a number (the error names it).
-    bool readXData(const Record& record, AcDbObject& object);
+    // The extended data of the record (from its first 1001 group on) given to `object`; a real that
+    // is no finite number is kept as read, with a note.
+    void readXData(const Record& record, AcDbObject& object);
     // The owner (330) written before the first subclass marker, outside any 102 group.
     AcDbObjectId ownerOf(const Record& record);
 };

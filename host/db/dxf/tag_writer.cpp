@@ -63,8 +63,11 @@ void TagWriter::exact(int groupCode, double value) {
 }
 
 void TagWriter::unreadable(int groupCode, std::string_view value) {
-    if (!failure_.empty())
-        return;
+    if (failure_.empty())
+        failure_ = describe(groupCode, value);
+}
+
+std::string TagWriter::describe(int groupCode, std::string_view value) const {
     // The record's type and handle (or the header variable), from its groups written so far.
     std::string_view rest = std::string_view(text_).substr(recordAt_);
     const auto line = [&rest] {
@@ -84,9 +87,9 @@ void TagWriter::unreadable(int groupCode, std::string_view value) {
         else if (groupCode == "  9")
             variable = groupValue;
     }
-    failure_ = std::string(!variable.empty() ? variable : !type.empty() ? type : "记录");
-    failure_ += handle.empty() ? " " : "（句柄 " + std::string(handle) + "）";
-    failure_ += "组码 " + FormatInt(groupCode) + " 的值为 " + std::string(value);
+    std::string named(!variable.empty() ? variable : !type.empty() ? type : "记录");
+    named += handle.empty() ? " " : "（句柄 " + std::string(handle) + "）";
+    return named + "组码 " + FormatInt(groupCode) + " 的值为 " + std::string(value);
 }
 
 void TagWriter::integer(int groupCode, std::int64_t value) {

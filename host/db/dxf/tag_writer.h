@@ -28,6 +28,9 @@ public:
     // A value that no reader takes back (a number that is not finite): the text holds it as
     // given, and the writer's caller must not keep the text. Only the first is kept.
     void unreadable(int code, std::string_view value);
+    // The record being written (its type and handle) or the header variable, with the group:
+    // "ELLIPSE（句柄 2F）组码 21 的值为 inf".
+    std::string describe(int code, std::string_view value) const;
     // Whether a value no reader takes back was written.
     bool failed() const { return !failure_.empty(); }
     // The first one, with the record that holds it ("ELLIPSE（句柄 2F）组码 21 的值为 inf"); empty

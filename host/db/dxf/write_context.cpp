@@ -37,10 +37,15 @@ void WriteContext::raw(const DxfTagList& tags) {
 
 void WriteContext::xdata(const AcDbObject& object) {
     const DxfTagList& groups = object.xDataGroups();
-    for (const DxfTag& group : groups)
+    for (const DxfTag& group : groups) {
         if (double value = 0.0;
-            KindOfCode(group.code) == ValueKind::Double && !ParseDouble(group.value, value))
+            KindOfCode(group.code) != ValueKind::Double || ParseDouble(group.value, value))
+            continue;
+        if (!group.keptAsRead)
             out.unreadable(group.code, group.value);
+        else if (keptNumbers++ == 0)
+            firstKeptNumber = out.describe(group.code, group.value);
+    }
     raw(groups);
 }
 

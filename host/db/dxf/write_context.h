@@ -42,6 +42,10 @@ struct WriteContext {
     std::vector<std::string> proxyClassOrder;
     // Entities left out because their class has no DXF writer, by class name.
     std::map<std::string, int> unwritable;
+    // Reals of extended data that are no finite numbers, written as read, and the first of them
+    // named with its record.
+    int keptNumbers = 0;
+    std::string firstKeptNumber;
     // Objects the records written own (extension dictionaries, image definition reactors ...), for the
     // OBJECTS section.
     std::vector<AcDbObjectId> ownedObjects;
@@ -81,8 +85,8 @@ struct WriteContext {
     // Groups kept as read; text values (UTF-8) are encoded for this file. An object they own (360) is
     // noted for the OBJECTS section.
     void raw(const DxfTagList& tags);
-    // The object's extended data, the last groups of its record; a real that is no finite number
-    // (which only code can give it) makes the output fail.
+    // The object's extended data, the last groups of its record; a real that is no finite number is
+    // written as read when it was read so, and makes the output fail when code gave it.
     void xdata(const AcDbObject& object);
     // The name a block is written under.
     std::wstring blockName(AcDbObjectId blockId) const;
