@@ -292,6 +292,19 @@ Acad::ErrorStatus CompleteDatabase(AcDbDatabase& db);
 Acad::ErrorStatus EnsureDefaultRecords(AcDbDatabase& db);
 // Raises the handle seed (never below a handle in use).
 void SetHandseed(AcDbDatabase& db, AcDbHandle seed);
+// Raises the handle seed past a handle a file gives a record that is no object (a BLOCK, ENDBLK or
+// SEQEND, whose handle FileRecordHandles keeps).
+void SetHandseedPast(AcDbDatabase& db, Adesk::UInt64 handle);
+// The same for a record kept in an object's groups as read (the attributes of a reference kept as
+// read): no new object takes its handle, also once handles wrap.
+void KeepGroupRecordHandle(AcDbDatabase& db, Adesk::UInt64 handle);
+// Whether a drawing uses a handle at the top of the range (FFFFFFFFFFFFFFFF), so that handles cannot
+// be given out from one past the highest: new objects then take the lowest handles that no object,
+// no handle a link names and no record of the file read uses.
+bool HandlesWrapped(const AcDbDatabase& db);
+// The first handle from `from` on that no object, no handle a link names and (once handles wrap) no
+// record of the file read uses; never 0.
+Adesk::UInt64 FreeHandleFrom(AcDbDatabase& db, Adesk::UInt64 from);
 // While a file is read: every object added without a handle of the file's (the records the reader
 // makes, records without a handle or with one taken) gets a handle of its own far above any the
 // file is likely to use, and gives it up when the file names that handle. EndFileHandles numbers

@@ -283,7 +283,7 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     out.insert(classesAt, late.out.text());
     TagWriter seed;
     seed.string(9, "$HANDSEED");
-    seed.hex(5, ctx.nextHandle);
+    seed.hex(5, ctx.handseed());
     out.insert(ctx.handseedAt, seed.text());
     text = std::move(out);
     gLastWarnings.clear();

@@ -623,7 +623,7 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
         // Their handles are the file's: no object the reader makes takes one.
         following.forEachRecord([&](const Record& sub) {
             if (std::uint64_t handle = 0; ParseHex(sub.value(5), handle) && handle != 0)
-                SetHandseed(ctx.db, AcDbHandle(handle + 1));
+                KeepGroupRecordHandle(ctx.db, handle);
         });
     }
     AcDbObjectId id;

@@ -244,7 +244,7 @@ void ReadContext::keepRecordHandle(const Record& record, AcDbObjectId owner, boo
         return;
     auto& kept = FileRecordHandles(db)[owner.handle().value()];
     (second ? kept.second : kept.first) = value;
-    SetHandseed(db, AcDbHandle(value + 1));
+    SetHandseedPast(db, value);
 }
 
 void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, const std::wstring& ownerLayer) {

@@ -1,5 +1,6 @@
 #include "host/db/dxf/tag_writer.h"
 
+#include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/numbers.h"
 
 #include <algorithm>
@@ -19,7 +20,22 @@ void TagWriter::code(int code) {
     text_ += '\n';
 }
 
+void TagWriter::noteHandle(int groupCode, std::string_view value) {
+    std::uint64_t handle = 0;
+    if (noting_ && (groupCode == 5 || groupCode == 1005 || KindOfCode(groupCode) == ValueKind::Handle) &&
+        ParseHex(value, handle))
+        named_.insert(handle);
+}
+
+std::uint64_t TagWriter::lowestUnnamedHandle() const {
+    std::uint64_t handle = 1;
+    while (named_.contains(handle))
+        ++handle;
+    return handle;
+}
+
 void TagWriter::string(int groupCode, std::string_view value) {
+    noteHandle(groupCode, value);
     code(groupCode);
     for (char c : value) {
         const auto byte = static_cast<unsigned char>(c);
@@ -100,7 +116,9 @@ void TagWriter::integer(int groupCode, std::int64_t value) {
 
 void TagWriter::hex(int groupCode, std::uint64_t value) {
     code(groupCode);
+    const std::size_t at = text_.size();
     text_ += FormatHex(value);
+    noteHandle(groupCode, std::string_view(text_).substr(at));
     text_ += '\n';
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace host::dxf {
 
@@ -31,6 +32,12 @@ public:
     // The record being written (its type and handle) or the header variable, with the group:
     // "ELLIPSE（句柄 2F）组码 21 的值为 inf".
     std::string describe(int code, std::string_view value) const;
+    // From now on, every handle written (a record's 5 or 105 group, or a group naming an object) is
+    // noted.
+    void noteHandles() { noting_ = true; }
+    // The lowest handle above 0 that no group written since noteHandles names.
+    std::uint64_t lowestUnnamedHandle() const;
+
     // Whether a value no reader takes back was written.
     bool failed() const { return !failure_.empty(); }
     // The first one, with the record that holds it ("ELLIPSE（句柄 2F）组码 21 的值为 inf"); empty
@@ -41,9 +48,13 @@ private:
     void code(int code);
     void number(int code, double value, std::string text);
 
+    void noteHandle(int code, std::string_view value);
+
     std::string text_;
     std::size_t recordAt_ = 0; // where the last "0" group starts
     std::string failure_;
+    bool noting_ = false;
+    std::unordered_set<std::uint64_t> named_;
 };
 
 } // namespace host::dxf

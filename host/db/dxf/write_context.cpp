@@ -9,9 +9,24 @@
 
 namespace host::dxf {
 
-WriteContext::WriteContext(AcDbDatabase& database) : db(database), nextHandle(database.handseed().value()) {
+WriteContext::WriteContext(AcDbDatabase& database)
+    : db(database), nextHandle(HandlesWrapped(database) ? 1 : database.handseed().value()) {
     if (nextHandle == 0)
         nextHandle = 1;
+    if (HandlesWrapped(database))
+        out.noteHandles();
+}
+
+std::uint64_t WriteContext::newHandle() {
+    if (!HandlesWrapped(db))
+        return nextHandle++;
+    const std::uint64_t handle = FreeHandleFrom(db, nextHandle);
+    nextHandle = handle + 1;
+    return handle;
+}
+
+std::uint64_t WriteContext::handseed() const {
+    return HandlesWrapped(db) ? out.lowestUnnamedHandle() : nextHandle;
 }
 
 void WriteContext::text(int code, const CString& value) {
@@ -56,7 +71,7 @@ std::uint64_t WriteContext::recordHandle(AcDbObjectId owner, bool second) {
         // An id without an object is the handle the file's other records name it by (the owner of
         // its extension dictionary, for instance).
         AcDbObjectId taken;
-        if (value != 0 && value < nextHandle &&
+        if (value != 0 && (value < nextHandle || HandlesWrapped(db)) &&
             (db.getAcDbObjectId(taken, false, AcDbHandle(value)) != Acad::eOk ||
              ObjectOf(taken) == nullptr) &&
             recordHandlesUsed.insert(value).second)

@@ -1,7 +1,8 @@
 #pragma once
 // State shared by the parts of the DXF writer: the output groups, the text codec of the file
 // (UTF-8) and the handles of records that are not database objects (a SEQEND, for instance),
-// given out above the database's handle seed.
+// given out above the database's handle seed, or (once the drawing's handles wrap) from the lowest
+// handle nothing of the drawing uses.
 
 #include "host/db/database.h"
 #include "host/db/dxf/tag_writer.h"
@@ -77,7 +78,10 @@ struct WriteContext {
     void text(int code, const wchar_t* value);
     // A handle of an object, "0" for a null id.
     void handle(int code, AcDbObjectId id) { out.hex(code, id.handle().value()); }
-    std::uint64_t newHandle() { return nextHandle++; }
+    std::uint64_t newHandle();
+    // The $HANDSEED of the file once every record is written: one past the last handle given out, or
+    // (once handles wrap) the lowest handle that no group of the file names.
+    std::uint64_t handseed() const;
     // The handle a record of `owner` that is not an object had in the file read (first or second
     // place), when no object and no record of this save has it yet; else a new one.
     std::uint64_t recordHandle(AcDbObjectId owner, bool second);
