@@ -257,6 +257,10 @@ std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileSeqendGroups(AcDbDat
     return db.impl().seqendGroups;
 }
 
+FileDataStore& FileDataStoreOf(AcDbDatabase& db) {
+    return db.impl().dataStore;
+}
+
 std::vector<HeaderVariable>& HeaderVariables(AcDbDatabase& db) {
     return db.impl().extraHeader;
 }

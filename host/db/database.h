@@ -275,6 +275,14 @@ struct HeaderVariable {
     std::vector<std::pair<int, std::string>> values;
 };
 
+// The data store a file holds (its ACDSDATA section) as read: the groups of the section's head, and
+// its records (each its type and groups) but those a proxy keeps with itself (the body of a solid,
+// region or surface, AcDbProxyEntity::dataRecords).
+struct FileDataStore {
+    DxfTagList head;
+    std::vector<std::pair<std::string, DxfTagList>> records;
+};
+
 // Adds `object` under `handle` (the next free handle when null) with `ownerId` as owner, without
 // attaching it to the owner's container. eHandleInUse when another object has the handle,
 // eAlreadyInDb when the object is in a database.
@@ -320,6 +328,8 @@ const std::vector<HeaderVariable>& HeaderVariables(const AcDbDatabase& db);
 // the object's handle: kept from the file read, so that the next save writes them again.
 std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>>&
 FileRecordHandles(AcDbDatabase& db);
+// The data store of the file read, written again by the next save.
+FileDataStore& FileDataStoreOf(AcDbDatabase& db);
 // The groups of the SEQEND record a file holds after a reference's attributes or a polyline's
 // vertices, by the owner's handle, as read (but its type, handle and space) when it holds more than
 // its owner and its owner's layer: written again by the next save.

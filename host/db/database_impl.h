@@ -86,6 +86,7 @@ struct DatabaseImpl {
     std::vector<HeaderVariable> extraHeader;
     std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> recordHandles;
     std::unordered_map<Adesk::UInt64, host::PackedDxfTags> seqendGroups;
+    FileDataStore dataStore;
     // Once a handle at the top of the range is used, the seed cannot be one past the highest handle:
     // new objects then take the free handles from the bottom up, passing over the handles of records
     // that are no objects (recordHandles', and groupRecordHandles: records kept in an object's groups

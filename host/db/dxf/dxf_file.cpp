@@ -5,6 +5,7 @@
 #include "host/db/dxf/block_cycles.h"
 #include "host/db/dxf/block_plan.h"
 #include "host/db/dxf/custom_entities.h"
+#include "host/db/dxf/data_store_section.h"
 #include "host/db/dxf/entities_section.h"
 #include "host/db/dxf/file_io.h"
 #include "host/db/dxf/header_section.h"
@@ -47,8 +48,8 @@ void ReserveHandles(AcDbDatabase& db, std::size_t bytes) {
 
 // The usual order of the sections, in which the reader takes them whatever their order in the file:
 // the header gives the code page of the texts, the classes name what proxies are, the tables hold
-// the records that blocks and entities name. Other sections (THUMBNAILIMAGE, ACDSDATA ...) are
-// passed over where they stand.
+// the records that blocks and entities name. The data store (ACDSDATA), whose records name objects
+// by handle, is read where it stands; other sections (THUMBNAILIMAGE ...) are passed over there.
 constexpr std::string_view kSectionOrder[] = {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"};
 
 int RankOf(std::string_view name) {
@@ -80,7 +81,9 @@ bool ReadSection(ReadContext& ctx, RecordReader& records, const Record& r, std::
         return ReadEntities(ctx, records);
     if (name == "OBJECTS")
         return ReadObjects(ctx, records);
-    return SkipSection(ctx, records, r.line); // THUMBNAILIMAGE, ACDSDATA ...
+    if (name == "ACDSDATA")
+        return ReadDataStore(ctx, records, r);
+    return SkipSection(ctx, records, r.line); // THUMBNAILIMAGE ...
 }
 
 // Takes the sections of a file in the usual order: before a section, those of a lower rank that the
@@ -269,6 +272,7 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     WriteBlocks(ctx);
     WriteEntities(ctx);
     WriteObjects(ctx);
+    WriteDataStore(ctx);
     ctx.out.string(0, "EOF");
     if (ctx.out.failed())
         return Failed(Acad::eInvalidInput, ctx.out.failure() + "，不是有限的数，无法写入 DXF");
@@ -289,6 +293,13 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     gLastWarnings.clear();
     for (const auto& [name, count] : ctx.unwritable)
         gLastWarnings += "有 " + std::to_string(count) + " 个 " + name + " 类的对象不能写入 DXF，未保存\n";
+    if (ctx.satBodies > 0)
+        gLastWarnings += "有 " + std::to_string(ctx.satBodies) + " 个 ACIS 形体只能以 SAT 文本写在图元中（" +
+                         ctx.firstSatBody + (ctx.satBodies > 1 ? " 等" : "") +
+                         "），R2013 及以后版本的程序读不到其形体\n";
+    if (ctx.lostBodies > 0)
+        gLastWarnings += "有 " + std::to_string(ctx.lostBodies) +
+                         " 个数据存储记录（ACIS 形体等）所属的模式不在本图形中，未保存\n";
     if (ctx.keptNumbers > 0)
         gLastWarnings += "有 " + std::to_string(ctx.keptNumbers) +
                          " 个扩展数据实数不是有限的数，已按读入的原样写入（" + ctx.firstKeptNumber +

@@ -43,6 +43,18 @@ struct WriteContext {
     std::vector<std::string> proxyClassOrder;
     // Entities left out because their class has no DXF writer, by class name.
     std::map<std::string, int> unwritable;
+    // The data store records of the proxies written, their bodies among them
+    // (host/db/dxf/data_store_section.h), with the handles written; the bodies left as SAT text in
+    // their entities, the first of them named; the records whose schema the store written lacks.
+    struct Body {
+        std::string schema;
+        DxfTagList groups;
+        std::uint64_t handle = 0;
+    };
+    std::vector<Body> bodies;
+    int satBodies = 0;
+    std::string firstSatBody;
+    int lostBodies = 0;
     // Reals of extended data that are no finite numbers, written as read, and the first of them
     // named with its record.
     int keptNumbers = 0;
