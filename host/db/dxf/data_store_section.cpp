@@ -208,9 +208,9 @@ void KeepSatBody(ReadContext& ctx, const Record& record, AcDbProxyEntity& proxy)
         return;
     std::string sab, why;
     if (!SatToSab(DecipherSat(groups), sab, why)) {
-        ctx.noteValue(record, record.type.substr(0, 40),
-                      "的 ACIS 形体（SAT 文本）含有不能转为 SAB 的" + why +
-                          "：按原样写在图元中，R2013 及以后版本的程序读不到其形体");
+        if (ctx.satBodies++ == 0)
+            ctx.firstSatBody =
+                std::string(record.type.substr(0, 40)) + "（" + ctx.notePlace(record) + "）的" + why;
         return;
     }
     DxfTagList tags;

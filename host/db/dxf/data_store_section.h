@@ -23,7 +23,8 @@ struct WriteContext;
 bool ReadDataStore(ReadContext& ctx, RecordReader& records, const Record& section);
 
 // For a proxy read from `record` whose body is SAT text in its groups: the body as a record of the
-// data store, in SAB form, and the text dropped from its groups, when it converts; a note otherwise.
+// data store, in SAB form, and the text dropped from its groups, when it converts; otherwise counted
+// for the read's note (ReadContext::satBodies).
 void KeepSatBody(ReadContext& ctx, const Record& record, AcDbProxyEntity& proxy);
 
 // Notes a proxy written under `handle`: its records are written in the data store; a body left as SAT

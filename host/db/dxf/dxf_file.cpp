@@ -197,6 +197,11 @@ void Finish(ReadContext& ctx) {
                                " 个对象的数值超出范围，未逐一列出");
     for (std::string& note : BlockCycleNotes(ctx.db))
         ctx.warnings.push_back(std::move(note));
+    if (ctx.satBodies > 0)
+        ctx.warnings.push_back("有 " + std::to_string(ctx.satBodies) +
+                               " 个 ACIS 形体的 SAT 文本含有不能转为 SAB 的内容（" + ctx.firstSatBody +
+                               (ctx.satBodies > 1 ? " 等" : "") +
+                               "）：保存时按原样写在图元中，R2013 及以后版本的程序读不到其形体");
     if (ctx.skippedEntities > 0)
         ctx.warnings.push_back("跳过了 " + std::to_string(ctx.skippedEntities) + " 个不支持的类型的对象");
     if (ctx.skippedObjects > 0)

@@ -62,6 +62,10 @@ struct ReadContext {
     bool keepAsProxy = false;
     int skippedEntities = 0;
     int skippedObjects = 0;
+    // Bodies of SAT text left in their entities' groups (dxf/data_store_section.h), the first of them
+    // named with what its text holds that does not convert.
+    int satBodies = 0;
+    std::string firstSatBody;
     // Dictionary entries, attached once their members exist.
     struct DictionaryEntry {
         AcDbObjectId dictionary;

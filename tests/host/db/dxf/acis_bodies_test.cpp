@@ -114,8 +114,8 @@ TEST(DxfAcisBodies, SatBodiesThatConvertGoToTheDataStoreAndTheOthersStayAndAreTo
     const fs::path drawing = kFixtures / "solids_r2000.dxf";
     const std::string text = FileText(drawing);
     const std::string readNote =
-        "3DSOLID（句柄 36）的 ACIS 形体（SAT 文本）含有不能转为 SAB 的记录“cone-surface”："
-        "按原样写在图元中，R2013 及以后版本的程序读不到其形体\n";
+        "有 1 个 ACIS 形体的 SAT 文本含有不能转为 SAB 的内容（3DSOLID（句柄 36）的记录"
+        "“cone-surface”）：保存时按原样写在图元中，R2013 及以后版本的程序读不到其形体\n";
     const std::string saveNote = "有 1 个 ACIS 形体只能以 SAT 文本写在图元中（3DSOLID（句柄 36）），R2013 "
                                  "及以后版本的程序读不到其形体\n";
     AcDbDatabase db(false, true);
