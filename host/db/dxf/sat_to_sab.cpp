@@ -395,7 +395,7 @@ bool SatToSab(std::string_view sat, std::string& sab, std::string& why) {
     for (std::size_t k = 0; k < order.size(); ++k)
         newIndex[order[k]] = static_cast<std::int32_t>(k) + shift;
     if (bodies == 0) {
-        why = "没有形体";
+        why = "记录（其中没有 body）";
         return false;
     }
     SabWriter out;

@@ -16,8 +16,8 @@ namespace host::dxf {
 // read, deciphered.
 std::string DecipherSat(const std::vector<std::pair<int, std::string_view>>& groups);
 
-// The SAB data of the SAT text; false, with the reason in `why`, when the text holds what this
-// conversion does not know (a record type, a field, a version), which it then leaves as it is.
+// The SAB data of the SAT text; false when the text holds what this conversion does not know, which
+// `why` names ("记录“cone-surface”", "版本“400”", "建模历史").
 bool SatToSab(std::string_view sat, std::string& sab, std::string& why);
 
 } // namespace host::dxf

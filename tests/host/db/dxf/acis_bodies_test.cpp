@@ -194,7 +194,7 @@ TEST(SatToSab, ConvertsTheRecordsItKnowsAndNothingElse) {
         {"a pointer past the records", head + "body $-1 -1 $-1 $7 $-1 $-1 #\n" + end, "记录“body”"},
         {"modelling history", head + body + "Begin-of-ACIS-History-data ", "建模历史"},
         {"no end", head + body, "数据没有结束标记"},
-        {"no body", head + "point $-1 -1 $-1 0 0 0 #\n" + end, "没有形体"},
+        {"no body", head + "point $-1 -1 $-1 0 0 0 #\n" + end, "记录（其中没有 body）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
