@@ -18,8 +18,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,13 +25,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using dxf_test::FileText;
 
 const fs::path kFixtures = fs::path(QUORLIN_FIXTURES) / "acis";
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string Saved(AcDbDatabase& db, std::string* notes = nullptr) {
     std::string text;

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace dxf_test {
 
@@ -84,6 +85,11 @@ void ExpectAuditClean(const std::string& text, const char* name) {
     const std::string report = EzdxfAudit(path.string(), clean);
     fs::remove(path);
     EXPECT_TRUE(clean) << report;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace dxf_test

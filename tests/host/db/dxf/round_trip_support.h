@@ -30,5 +30,7 @@ AcDbObjectId AddBlock(AcDbDatabase& db, const wchar_t* name);
 void AddSpatialClip(AcDbObject& reference, const AcGePoint2d& from, const AcGePoint2d& to, bool inverted);
 // ezdxf's audit of the text written to a file; skipped without ezdxf.
 void ExpectAuditClean(const std::string& text, const char* name);
+// The bytes of a file, or nothing when it cannot be read.
+std::string FileText(const std::string& path);
 
 } // namespace dxf_test
