@@ -29,13 +29,10 @@ ObjectSlot* DatabaseImpl::newSlot(AcDbHandle handle) {
         giveMadeHandle(slot);
         return slot;
     }
-    if (handle.isNull()) {
-        while (byHandle.contains(handseed))
-            ++handseed;
-        handle = AcDbHandle(handseed++);
-    } else if (readingFile) {
+    if (handle.isNull())
+        handle = AcDbHandle(takeSeed());
+    else if (readingFile)
         freeMadeHandle(handle);
-    }
     if (ObjectSlot* placeholder = byHandle.find(handle.value()))
         return placeholder->object == nullptr ? placeholder : nullptr;
     slots.emplace_back();
@@ -43,9 +40,37 @@ ObjectSlot* DatabaseImpl::newSlot(AcDbHandle handle) {
     slot->database = &self;
     slot->handle = handle;
     byHandle.insert(handle.value(), slot);
-    if (handle.value() >= handseed)
-        handseed = handle.value() + 1;
+    raiseSeedPast(handle.value());
     return slot;
+}
+
+void DatabaseImpl::raiseSeedPast(Adesk::UInt64 handle) {
+    if (handle == ~Adesk::UInt64{0})
+        handlesWrapped = true;
+    else if (handle >= handseed)
+        handseed = handle + 1;
+}
+
+Adesk::UInt64 DatabaseImpl::takeSeed() {
+    while (!handleFree(handseed))
+        ++handseed;
+    const Adesk::UInt64 taken = handseed;
+    raiseSeedPast(taken);
+    return taken;
+}
+
+bool DatabaseImpl::handleFree(Adesk::UInt64 handle) {
+    if (handle == 0 || byHandle.contains(handle))
+        return false;
+    if (!handlesWrapped)
+        return true;
+    if (!recordOnlyHandlesGathered) {
+        for (const auto& [owner, kept] : recordHandles)
+            recordOnlyHandles.insert({kept.first, kept.second});
+        recordOnlyHandles.insert(groupRecordHandles.begin(), groupRecordHandles.end());
+        recordOnlyHandlesGathered = true;
+    }
+    return !recordOnlyHandles.contains(handle);
 }
 
 // The made handle of the n-th place is the n-th from the top; a place whose handle the file gives
@@ -188,6 +213,27 @@ void SetHandseed(AcDbDatabase& db, AcDbHandle seed) {
     impl.handseed = std::max(impl.handseed, seed.value());
 }
 
+void SetHandseedPast(AcDbDatabase& db, Adesk::UInt64 handle) {
+    db.impl().raiseSeedPast(handle);
+}
+
+void KeepGroupRecordHandle(AcDbDatabase& db, Adesk::UInt64 handle) {
+    DatabaseImpl& impl = db.impl();
+    impl.raiseSeedPast(handle);
+    impl.groupRecordHandles.push_back(handle);
+}
+
+bool HandlesWrapped(const AcDbDatabase& db) {
+    return db.impl().handlesWrapped;
+}
+
+Adesk::UInt64 FreeHandleFrom(AcDbDatabase& db, Adesk::UInt64 from) {
+    DatabaseImpl& impl = db.impl();
+    while (!impl.handleFree(from))
+        ++from;
+    return from;
+}
+
 void BeginFileHandles(AcDbDatabase& db) {
     db.impl().readingFile = true;
 }
@@ -198,10 +244,8 @@ void EndFileHandles(AcDbDatabase& db) {
     for (ObjectSlot* slot : impl.madeHandles) {
         if (slot == nullptr)
             continue;
-        while (impl.handseed == 0 || impl.byHandle.contains(impl.handseed))
-            ++impl.handseed;
         const Adesk::UInt64 made = slot->handle.value();
-        slot->handle = AcDbHandle(impl.handseed++);
+        slot->handle = AcDbHandle(impl.takeSeed());
         impl.byHandle.insert(slot->handle.value(), slot);
         impl.rekeyKeptRecords(made, slot->handle.value());
     }
@@ -219,6 +263,10 @@ std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileSeqendGroups(AcDbDat
 
 std::unordered_map<Adesk::UInt64, host::PackedDxfTags>& FileRecordGroups(AcDbDatabase& db) {
     return db.impl().recordGroups;
+}
+
+FileDataStore& FileDataStoreOf(AcDbDatabase& db) {
+    return db.impl().dataStore;
 }
 
 std::vector<HeaderVariable>& HeaderVariables(AcDbDatabase& db) {

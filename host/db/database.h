@@ -275,6 +275,14 @@ struct HeaderVariable {
     std::vector<std::pair<int, std::string>> values;
 };
 
+// The data store a file holds (its ACDSDATA section) as read: the groups of the section's head, and
+// its records (each its type and groups) but those a proxy keeps with itself (the body of a solid,
+// region or surface, AcDbProxyEntity::dataRecords).
+struct FileDataStore {
+    DxfTagList head;
+    std::vector<std::pair<std::string, DxfTagList>> records;
+};
+
 // Adds `object` under `handle` (the next free handle when null) with `ownerId` as owner, without
 // attaching it to the owner's container. eHandleInUse when another object has the handle,
 // eAlreadyInDb when the object is in a database.
@@ -292,6 +300,19 @@ Acad::ErrorStatus CompleteDatabase(AcDbDatabase& db);
 Acad::ErrorStatus EnsureDefaultRecords(AcDbDatabase& db);
 // Raises the handle seed (never below a handle in use).
 void SetHandseed(AcDbDatabase& db, AcDbHandle seed);
+// Raises the handle seed past a handle a file gives a record that is no object (a BLOCK, ENDBLK or
+// SEQEND, whose handle FileRecordHandles keeps).
+void SetHandseedPast(AcDbDatabase& db, Adesk::UInt64 handle);
+// The same for a record kept in an object's groups as read (the attributes of a reference kept as
+// read): no new object takes its handle, also once handles wrap.
+void KeepGroupRecordHandle(AcDbDatabase& db, Adesk::UInt64 handle);
+// Whether a drawing uses a handle at the top of the range (FFFFFFFFFFFFFFFF), so that handles cannot
+// be given out from one past the highest: new objects then take the lowest handles that no object,
+// no handle a link names and no record of the file read uses.
+bool HandlesWrapped(const AcDbDatabase& db);
+// The first handle from `from` on that no object, no handle a link names and (once handles wrap) no
+// record of the file read uses; never 0.
+Adesk::UInt64 FreeHandleFrom(AcDbDatabase& db, Adesk::UInt64 from);
 // While a file is read: every object added without a handle of the file's (the records the reader
 // makes, records without a handle or with one taken) gets a handle of its own far above any the
 // file is likely to use, and gives it up when the file names that handle. EndFileHandles numbers
@@ -307,6 +328,8 @@ const std::vector<HeaderVariable>& HeaderVariables(const AcDbDatabase& db);
 // the object's handle: kept from the file read, so that the next save writes them again.
 std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>>&
 FileRecordHandles(AcDbDatabase& db);
+// The data store of the file read, written again by the next save.
+FileDataStore& FileDataStoreOf(AcDbDatabase& db);
 // The groups of the SEQEND record a file holds after a reference's attributes or a polyline's
 // vertices, by the owner's handle, as read (but its type, handle and space) when it holds more than
 // its owner and its owner's layer: written again by the next save.

@@ -43,6 +43,14 @@ struct DatabaseImpl {
     // What is kept by an object's handle (recordHandles, seqendGroups, recordGroups) follows it to
     // another.
     void rekeyKeptRecords(Adesk::UInt64 from, Adesk::UInt64 to);
+    // The handle seed goes past a handle in use; past the top of the range it cannot go, and handles
+    // wrap (handlesWrapped).
+    void raiseSeedPast(Adesk::UInt64 handle);
+    // The handle for a new object: the seed, or the next handle after it that is free.
+    Adesk::UInt64 takeSeed();
+    // Whether no object, no handle a link names and no record of the file read uses the handle (0
+    // never is free).
+    bool handleFree(Adesk::UInt64 handle);
     // Adds a new object; `attached` tells whether the caller enters it in its owner's container.
     Acad::ErrorStatus add(AcDbObject* object, AcDbHandle handle, AcDbObjectId owner, bool attached,
                           AcDbObjectId& id);
@@ -80,6 +88,15 @@ struct DatabaseImpl {
     std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>> recordHandles;
     std::unordered_map<Adesk::UInt64, host::PackedDxfTags> seqendGroups;
     std::unordered_map<Adesk::UInt64, host::PackedDxfTags> recordGroups;
+    FileDataStore dataStore;
+    // Once a handle at the top of the range is used, the seed cannot be one past the highest handle:
+    // new objects then take the free handles from the bottom up, passing over the handles of records
+    // that are no objects (recordHandles', and groupRecordHandles: records kept in an object's groups
+    // as read), gathered into recordOnlyHandles when first wanted.
+    bool handlesWrapped = false;
+    std::vector<Adesk::UInt64> groupRecordHandles;
+    std::unordered_set<Adesk::UInt64> recordOnlyHandles;
+    bool recordOnlyHandlesGathered = false;
     // Bumped whenever a symbol record's name or erased state changes (tables re-index lazily).
     Adesk::UInt64 nameGeneration = 0;
     std::wstring fileName;

@@ -13,6 +13,9 @@ namespace host {
 struct DxfTag {
     int code = 0;
     std::string value;
+    // A real of extended data read that is no finite number ("1e999"), kept as the file gives it: a
+    // save writes it as read, where it refuses such a value that code gave.
+    bool keptAsRead = false;
 
     bool operator==(const DxfTag&) const = default;
 };

@@ -5,8 +5,10 @@
 #include "host/db/resbuf.h"
 
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,6 +39,20 @@ std::string RealText(double value) {
     return std::string(buffer, end.ptr);
 }
 
+// The bytes a binary chunk's hexadecimal digits give, up to the first pair that is not two digits (a
+// drawing may hold anything there) and at most what a result buffer holds.
+std::string ChunkBytes(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t at = 0; at + 2 <= hex.size() && bytes.size() < SHRT_MAX; at += 2) {
+        unsigned value = 0;
+        const char* end = hex.data() + at + 2;
+        if (std::from_chars(hex.data() + at, end, value, 16).ptr != end)
+            break;
+        bytes += static_cast<char>(value);
+    }
+    return bytes;
+}
+
 ACHAR* NewText(const std::string& utf8) {
     return acutNewString(CString::FromUtf8(utf8).GetString());
 }
@@ -50,11 +66,10 @@ resbuf* FromGroups(const host::DxfTagList& groups, std::size_t& at) {
         for (int axis = 1; axis < 3 && at < groups.size() && groups[at].code == tag.code + 10 * axis; ++axis)
             rb->resval.rpoint[axis] = ToReal(groups[at++].value);
     } else if (tag.code == 1004) {
-        const std::size_t bytes = tag.value.size() / 2;
-        rb->resval.rbinary.clen = static_cast<short>(bytes);
-        rb->resval.rbinary.buf = new char[bytes];
-        for (std::size_t i = 0; i < bytes; ++i)
-            rb->resval.rbinary.buf[i] = static_cast<char>(std::stoi(tag.value.substr(2 * i, 2), nullptr, 16));
+        const std::string bytes = ChunkBytes(tag.value);
+        rb->resval.rbinary.clen = static_cast<short>(bytes.size());
+        rb->resval.rbinary.buf = new char[bytes.size()];
+        std::memcpy(rb->resval.rbinary.buf, bytes.data(), bytes.size());
     } else if (tag.code >= 1040 && tag.code <= 1042) {
         rb->resval.rreal = ToReal(tag.value);
     } else if (tag.code == 1070) {

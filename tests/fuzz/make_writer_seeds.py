@@ -13,6 +13,14 @@ corpus/dxf/
                          holds itself twice, referenced from model space
   hatches.dxf            R2000 hatches: solid with a polyline path, ANSI31 with pattern lines, and
                          one whose path is edges (line, arc, ellipse, spline)
+  acis_bodies.dxf        an R2018 drawing whose 3DSOLID's body (a few bytes standing for SAB data)
+                         is a record of its ACDSDATA section, with a schema, naming it by handle
+  sat_body.dxf           an R2000 3DSOLID whose body is SAT text (ciphered) of known records, which
+                         the reader turns into a data store record, and a REGION whose text holds
+                         a record it does not know
+  extended_data.dxf      an R2000 line whose extended data holds binary chunks of control characters
+                         and typed escapes, and reals that are no finite numbers
+  top_handle.dxf         lines, one of them at the top of the handle range (FFFFFFFFFFFFFFFF)
 corpus/frame_analysis/
   frame_cyclic.dxf       a frame block Z_TK_BK of lines holding a block that holds the frame block
   frame_r12_comments.dxf an R12 frame file with comments, the frame an old-style polyline
@@ -153,6 +161,60 @@ def frame_r12_comments():
             + section("ENTITIES", insert("Z_TK_BK_A4", 0, 0)) + eof())
 
 
+def sat_groups(lines):
+    """Groups 1 of SAT text lines, each character ciphered as drawings before R2013 hold them."""
+    def cipher(c):
+        if c == " ":
+            return " "
+        if c in "@_":
+            return "_" if c == "@" else "@"
+        if 0x41 <= ord(c) <= 0x5E:
+            return chr(0x9F - ord(c)) + (" " if c == "A" else "")
+        return chr(ord(c) ^ 0x5F)
+    return [(1, "".join(cipher(c) for c in line)) for line in lines]
+
+
+SAT_HEAD = ["700 0 1 0 ", "@4 seed @12 ACIS 32.0 NT @24 Mon Jan  5 10:00:00 2026 ", "1 9.9999999999999995e-007 1e-010 "]
+
+
+def acis_bodies():
+    solid = groups((0, "3DSOLID"), (5, "2F"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbModelerGeometry"),
+                   (290, 1), (2, "{00000000-0000-0000-0000-00000000002F}"), (100, "AcDb3dSolid"), (350, 0))
+    store = groups((0, "SECTION"), (2, "ACDSDATA"), (70, 2), (71, 2),
+                   (0, "ACDSSCHEMA"), (90, 0), (1, "AcDb3DSolid_ASM_Data"), (2, "AcDbDs::ID"), (280, 10), (91, 8),
+                   (2, "ASM_Data"), (280, 15), (91, 0),
+                   (0, "ACDSRECORD"), (90, 0), (2, "AcDbDs::ID"), (280, 10), (320, "2F"), (2, "ASM_Data"),
+                   (280, 15), (94, 4), (310, "41434953"), (0, "ENDSEC"))
+    header = section("HEADER", groups((9, "$ACADVER"), (1, "AC1032"), (9, "$HANDSEED"), (5, "40")))
+    return header + section("ENTITIES", solid) + store + eof()
+
+
+def sat_body():
+    known = SAT_HEAD + ["body $-1 -1 $-1 $1 $-1 $-1 #", "lump $-1 -1 $-1 $-1 $-1 $0 #", "End-of-ACIS-data "]
+    unknown = SAT_HEAD + ["body $-1 -1 $-1 $-1 $-1 $-1 #", "cone-surface $-1 -1 $-1 0 0 0 0 0 1 #",
+                          "End-of-ACIS-data "]
+    entities = ""
+    for kind, handle, sat in (("3DSOLID", "2F", known), ("REGION", "30", unknown)):
+        entities += groups((0, kind), (5, handle), (100, "AcDbEntity"), (8, "0"), (100, "AcDbModelerGeometry"),
+                           (70, 1), *sat_groups(sat))
+    return section("HEADER", groups((9, "$ACADVER"), (1, "AC1015"))) + section("ENTITIES", entities) + eof()
+
+
+def extended_data():
+    data = groups((1001, "APP"), (1004, "\x01\x1f"), (1004, "\\U+0001"), (1004, "0A1B"), (1040, "1e999"),
+                  (1041, "1.#INF"), (1010, "x"), (1020, 0), (1030, 0))
+    return (section("HEADER", groups((9, "$ACADVER"), (1, "AC1015")))
+            + section("TABLES", groups((0, "TABLE"), (2, "APPID"), (70, 1), (0, "APPID"), (2, "APP"), (70, 0),
+                                       (0, "ENDTAB")))
+            + section("ENTITIES", line(0, 0, 10, 10) + data) + eof())
+
+
+def top_handle():
+    def handled(handle, x):
+        return groups((0, "LINE"), (5, handle), (8, "0"), (10, x), (20, 0), (30, 0), (11, x), (21, 5), (31, 0))
+    return section("ENTITIES", handled("30", 0) + handled("FFFFFFFFFFFFFFFF", 1) + handled("31", 2)) + eof()
+
+
 def main():
     seeds = {
         "dxf/r12_no_header.dxf": r12_no_header(),
@@ -160,6 +222,10 @@ def main():
         "dxf/comments.dxf": comments(),
         "dxf/cyclic_blocks.dxf": cyclic_blocks(),
         "dxf/hatches.dxf": hatches(),
+        "dxf/acis_bodies.dxf": acis_bodies(),
+        "dxf/sat_body.dxf": sat_body(),
+        "dxf/extended_data.dxf": extended_data(),
+        "dxf/top_handle.dxf": top_handle(),
         "frame_analysis/frame_cyclic.dxf": frame_cyclic(),
         "frame_analysis/frame_r12_comments.dxf": frame_r12_comments(),
     }

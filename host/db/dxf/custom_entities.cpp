@@ -1,6 +1,7 @@
 #include "host/db/dxf/custom_entities.h"
 
 #include "host/base/code_page.h"
+#include "host/db/dxf/data_store_section.h"
 #include "host/db/dxf/field_filers.h"
 #include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/kept_groups.h"
@@ -93,6 +94,7 @@ AcDbEntity* MakeProxy(ReadContext& ctx, const Record& record, const std::wstring
     }
     proxy->setRawTags(ctx.rawTags(record));
     DecodeGraphics(ctx, *proxy, record.line);
+    KeepSatBody(ctx, record, *proxy);
     return proxy;
 }
 
@@ -202,6 +204,8 @@ void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ow
         std::none_of(tags.begin(), subRecords, [](const DxfTag& t) { return t.code == 100; });
     writeCommon(ctx, proxy, proxy.isProxyRecord() ? kProxyRecord : dxfName.c_str(), ownerId, paper);
     ctx.withoutEntityMarker = false;
+    NoteProxyBody(ctx, proxy,
+                  ctx.handleOverride != 0 ? ctx.handleOverride : proxy.objectId().handle().value());
     DxfTagList own = ProxyOwnGroups(tags);
     // A DIMSTYLE record gives its handle as 105, which the reader takes before 5 from the first 105
     // group it finds: the handle is written as 5 here, and no 105 group of the record is written.

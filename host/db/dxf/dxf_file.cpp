@@ -5,6 +5,7 @@
 #include "host/db/dxf/block_cycles.h"
 #include "host/db/dxf/block_plan.h"
 #include "host/db/dxf/custom_entities.h"
+#include "host/db/dxf/data_store_section.h"
 #include "host/db/dxf/entities_section.h"
 #include "host/db/dxf/file_io.h"
 #include "host/db/dxf/header_section.h"
@@ -47,8 +48,8 @@ void ReserveHandles(AcDbDatabase& db, std::size_t bytes) {
 
 // The usual order of the sections, in which the reader takes them whatever their order in the file:
 // the header gives the code page of the texts, the classes name what proxies are, the tables hold
-// the records that blocks and entities name. Other sections (THUMBNAILIMAGE, ACDSDATA ...) are
-// passed over where they stand.
+// the records that blocks and entities name. The data store (ACDSDATA), whose records name objects
+// by handle, is read where it stands; other sections (THUMBNAILIMAGE ...) are passed over there.
 constexpr std::string_view kSectionOrder[] = {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"};
 
 int RankOf(std::string_view name) {
@@ -80,7 +81,9 @@ bool ReadSection(ReadContext& ctx, RecordReader& records, const Record& r, std::
         return ReadEntities(ctx, records);
     if (name == "OBJECTS")
         return ReadObjects(ctx, records);
-    return SkipSection(ctx, records, r.line); // THUMBNAILIMAGE, ACDSDATA ...
+    if (name == "ACDSDATA")
+        return ReadDataStore(ctx, records, r);
+    return SkipSection(ctx, records, r.line); // THUMBNAILIMAGE ...
 }
 
 // Takes the sections of a file in the usual order: before a section, those of a lower rank that the
@@ -194,6 +197,11 @@ void Finish(ReadContext& ctx) {
                                " 个对象的数值超出范围，未逐一列出");
     for (std::string& note : BlockCycleNotes(ctx.db))
         ctx.warnings.push_back(std::move(note));
+    if (ctx.satBodies > 0)
+        ctx.warnings.push_back("有 " + std::to_string(ctx.satBodies) +
+                               " 个 ACIS 形体的 SAT 文本含有不能转为 SAB 的内容（" + ctx.firstSatBody +
+                               (ctx.satBodies > 1 ? " 等" : "") +
+                               "）：保存时按原样写在图元中，R2013 及以后版本的程序读不到其形体");
     if (ctx.skippedEntities > 0)
         ctx.warnings.push_back("跳过了 " + std::to_string(ctx.skippedEntities) + " 个不支持的类型的对象");
     if (ctx.skippedObjects > 0)
@@ -269,6 +277,7 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     WriteBlocks(ctx);
     WriteEntities(ctx);
     WriteObjects(ctx);
+    WriteDataStore(ctx);
     ctx.out.string(0, "EOF");
     if (ctx.out.failed())
         return Failed(Acad::eInvalidInput, ctx.out.failure() + "，不是有限的数，无法写入 DXF");
@@ -283,12 +292,23 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
     out.insert(classesAt, late.out.text());
     TagWriter seed;
     seed.string(9, "$HANDSEED");
-    seed.hex(5, ctx.nextHandle);
+    seed.hex(5, ctx.handseed());
     out.insert(ctx.handseedAt, seed.text());
     text = std::move(out);
     gLastWarnings.clear();
     for (const auto& [name, count] : ctx.unwritable)
         gLastWarnings += "有 " + std::to_string(count) + " 个 " + name + " 类的对象不能写入 DXF，未保存\n";
+    if (ctx.satBodies > 0)
+        gLastWarnings += "有 " + std::to_string(ctx.satBodies) + " 个 ACIS 形体只能以 SAT 文本写在图元中（" +
+                         ctx.firstSatBody + (ctx.satBodies > 1 ? " 等" : "") +
+                         "），R2013 及以后版本的程序读不到其形体\n";
+    if (ctx.lostBodies > 0)
+        gLastWarnings += "有 " + std::to_string(ctx.lostBodies) +
+                         " 个数据存储记录（ACIS 形体等）所属的模式不在本图形中，未保存\n";
+    if (ctx.keptNumbers > 0)
+        gLastWarnings += "有 " + std::to_string(ctx.keptNumbers) +
+                         " 个扩展数据实数不是有限的数，已按读入的原样写入（" + ctx.firstKeptNumber +
+                         (ctx.keptNumbers > 1 ? " 等" : "") + "）\n";
     return Acad::eOk;
 }
 

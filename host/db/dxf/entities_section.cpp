@@ -177,8 +177,8 @@ bool ReadCommon(ReadContext& ctx, const Record& r, AcDbEntity& entity, CommonGro
     double ltscale = 1.0;
     ctx.noteExtensionDictionary(r, &entity);
     // A proxy writes its extended data back as read, with its other groups.
-    if (AcDbProxyEntity::cast(&entity) == nullptr && !ctx.readXData(r, entity))
-        return false;
+    if (AcDbProxyEntity::cast(&entity) == nullptr)
+        ctx.readXData(r, entity);
     bool inData = false;
     unsigned before = 0; // the common codes given before the subclass data
     for (const Tag& t : r.tags) {
@@ -625,7 +625,7 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
         // Their handles are the file's: no object the reader makes takes one.
         following.forEachRecord([&](const Record& sub) {
             if (std::uint64_t handle = 0; ParseHex(sub.value(5), handle) && handle != 0)
-                SetHandseed(ctx.db, AcDbHandle(handle + 1));
+                KeepGroupRecordHandle(ctx.db, handle);
         });
     }
     AcDbObjectId id;

@@ -41,6 +41,8 @@ ValueKind KindOfCode(int code) {
         return ValueKind::Double;
     if (code >= 480 && code <= 481)
         return ValueKind::Handle;
+    if (code == 1004)
+        return ValueKind::Binary;
     if (code >= 1010 && code <= 1059)
         return ValueKind::Double;
     if (code >= 1060 && code <= 1070)

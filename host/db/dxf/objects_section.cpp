@@ -666,10 +666,8 @@ bool ReadObjects(ReadContext& ctx, RecordReader& records) {
             delete object;
             return false;
         }
-        if (UnknownObject::cast(object) == nullptr && !ctx.readXData(r, *object)) {
-            delete object;
-            return false;
-        }
+        if (UnknownObject::cast(object) == nullptr)
+            ctx.readXData(r, *object);
         AcDbObjectId id;
         if (!ctx.add(object, r, ctx.ownerOf(r), id))
             return false;

@@ -244,7 +244,7 @@ void ReadContext::keepRecordHandle(const Record& record, AcDbObjectId owner, boo
         return;
     auto& kept = FileRecordHandles(db)[owner.handle().value()];
     (second ? kept.second : kept.first) = value;
-    SetHandseed(db, AcDbHandle(value + 1));
+    SetHandseedPast(db, value);
 }
 
 void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, const std::wstring& ownerLayer) {
@@ -257,27 +257,28 @@ void ReadContext::keepSeqendGroups(const Record& record, AcDbObjectId owner, con
     PackedDxfTags kept;
     for (const Tag& t : record.tags)
         if (t.code != 5 && t.code != 67)
-            kept.append(t.code, t.code != 1004 && KindOfCode(t.code) == ValueKind::String
-                                    ? utf8(t.value)
-                                    : std::string(t.value));
+            kept.append(t.code,
+                        KindOfCode(t.code) == ValueKind::String ? utf8(t.value) : std::string(t.value));
     FileSeqendGroups(db)[owner.handle().value()] = std::move(kept);
 }
 
-bool ReadContext::readXData(const Record& record, AcDbObject& object) {
+void ReadContext::readXData(const Record& record, AcDbObject& object) {
     DxfTagList groups;
     bool inXData = false;
     for (const Tag& tag : record.tags) {
         inXData = inXData || tag.code == 1001;
         if (!inXData || tag.code < 1000)
             continue;
-        if (double value = 0.0; KindOfCode(tag.code) == ValueKind::Double && !real(tag, value))
-            return false;
-        groups.push_back({tag.code, tag.code == 1004 || KindOfCode(tag.code) != ValueKind::String
-                                        ? std::string(tag.value)
-                                        : utf8(tag.value)});
+        groups.push_back(
+            {tag.code, KindOfCode(tag.code) == ValueKind::String ? utf8(tag.value) : std::string(tag.value)});
+        if (double value = 0.0; KindOfCode(tag.code) == ValueKind::Double && !ParseDouble(tag.value, value)) {
+            groups.back().keptAsRead = true;
+            noteValue(record, record.type.substr(0, 40),
+                      "的扩展数据组码 " + std::to_string(tag.code) + " 的值“" +
+                          std::string(tag.value.substr(0, 40)) + "”不是有限的数：按原样保留");
+        }
     }
     object.setXDataGroups(std::move(groups));
-    return true;
 }
 
 AcDbObjectId ReadContext::ownerOf(const Record& record) {

@@ -62,6 +62,10 @@ struct ReadContext {
     bool keepAsProxy = false;
     int skippedEntities = 0;
     int skippedObjects = 0;
+    // Bodies of SAT text left in their entities' groups (dxf/data_store_section.h), the first of them
+    // named with what its text holds that does not convert.
+    int satBodies = 0;
+    std::string firstSatBody;
     // Dictionary entries, attached once their members exist.
     struct DictionaryEntry {
         AcDbObjectId dictionary;
@@ -149,9 +153,9 @@ struct ReadContext {
     // Keeps the groups of a SEQEND record for the object of `owner` (FileSeqendGroups) when it holds
     // more than its owner and the owner's layer as written (`ownerLayer`).
     void keepSeqendGroups(const Record& record, AcDbObjectId owner, const std::wstring& ownerLayer);
-    // The extended data of the record (from its first 1001 group on) given to `object`; false when
-    // one of its reals is not a number (the error names it).
-    bool readXData(const Record& record, AcDbObject& object);
+    // The extended data of the record (from its first 1001 group on) given to `object`; a real that
+    // is no finite number is kept as read, with a note.
+    void readXData(const Record& record, AcDbObject& object);
     // The owner (330) written before the first subclass marker, outside any 102 group.
     AcDbObjectId ownerOf(const Record& record);
 };

@@ -1,5 +1,6 @@
 #include "host/db/dxf/tag_writer.h"
 
+#include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/numbers.h"
 
 #include <algorithm>
@@ -19,13 +20,41 @@ void TagWriter::code(int code) {
     text_ += '\n';
 }
 
+void TagWriter::noteHandle(int groupCode, std::string_view value) {
+    std::uint64_t handle = 0;
+    if (noting_ && (groupCode == 5 || groupCode == 1005 || KindOfCode(groupCode) == ValueKind::Handle) &&
+        ParseHex(value, handle))
+        named_.insert(handle);
+}
+
+std::uint64_t TagWriter::lowestUnnamedHandle() const {
+    std::uint64_t handle = 1;
+    while (named_.contains(handle))
+        ++handle;
+    return handle;
+}
+
 void TagWriter::string(int groupCode, std::string_view value) {
+    noteHandle(groupCode, value);
     code(groupCode);
     for (char c : value) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 && c != '\t') {
             text_ += '^';
             text_ += static_cast<char>(byte + 0x40);
+        } else {
+            text_ += c;
+        }
+    }
+    text_ += '\n';
+}
+
+void TagWriter::binary(int groupCode, std::string_view value) {
+    code(groupCode);
+    for (char c : value) {
+        if (c == '\n' || c == '\r') {
+            text_ += '^';
+            text_ += static_cast<char>(c + 0x40);
         } else {
             text_ += c;
         }
@@ -50,8 +79,11 @@ void TagWriter::exact(int groupCode, double value) {
 }
 
 void TagWriter::unreadable(int groupCode, std::string_view value) {
-    if (!failure_.empty())
-        return;
+    if (failure_.empty())
+        failure_ = describe(groupCode, value);
+}
+
+std::string TagWriter::describe(int groupCode, std::string_view value) const {
     // The record's type and handle (or the header variable), from its groups written so far.
     std::string_view rest = std::string_view(text_).substr(recordAt_);
     const auto line = [&rest] {
@@ -71,9 +103,9 @@ void TagWriter::unreadable(int groupCode, std::string_view value) {
         else if (groupCode == "  9")
             variable = groupValue;
     }
-    failure_ = std::string(!variable.empty() ? variable : !type.empty() ? type : "记录");
-    failure_ += handle.empty() ? " " : "（句柄 " + std::string(handle) + "）";
-    failure_ += "组码 " + FormatInt(groupCode) + " 的值为 " + std::string(value);
+    std::string named(!variable.empty() ? variable : !type.empty() ? type : "记录");
+    named += handle.empty() ? " " : "（句柄 " + std::string(handle) + "）";
+    return named + "组码 " + FormatInt(groupCode) + " 的值为 " + std::string(value);
 }
 
 void TagWriter::integer(int groupCode, std::int64_t value) {
@@ -84,7 +116,9 @@ void TagWriter::integer(int groupCode, std::int64_t value) {
 
 void TagWriter::hex(int groupCode, std::uint64_t value) {
     code(groupCode);
+    const std::size_t at = text_.size();
     text_ += FormatHex(value);
+    noteHandle(groupCode, std::string_view(text_).substr(at));
     text_ += '\n';
 }
 

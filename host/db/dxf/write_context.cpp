@@ -9,9 +9,24 @@
 
 namespace host::dxf {
 
-WriteContext::WriteContext(AcDbDatabase& database) : db(database), nextHandle(database.handseed().value()) {
+WriteContext::WriteContext(AcDbDatabase& database)
+    : db(database), nextHandle(HandlesWrapped(database) ? 1 : database.handseed().value()) {
     if (nextHandle == 0)
         nextHandle = 1;
+    if (HandlesWrapped(database))
+        out.noteHandles();
+}
+
+std::uint64_t WriteContext::newHandle() {
+    if (!HandlesWrapped(db))
+        return nextHandle++;
+    const std::uint64_t handle = FreeHandleFrom(db, nextHandle);
+    nextHandle = handle + 1;
+    return handle;
+}
+
+std::uint64_t WriteContext::handseed() const {
+    return HandlesWrapped(db) ? out.lowestUnnamedHandle() : nextHandle;
 }
 
 void WriteContext::text(int code, const CString& value) {
@@ -26,8 +41,10 @@ void WriteContext::raw(const DxfTagList& tags) {
     for (const DxfTag& tag : tags) {
         if (tag.code == 360)
             noteOwnedObject(tag.value);
-        if (KindOfCode(tag.code) == ValueKind::String)
+        if (const ValueKind kind = KindOfCode(tag.code); kind == ValueKind::String)
             text(tag.code, Utf8ToUtf16(tag.value));
+        else if (kind == ValueKind::Binary)
+            out.binary(tag.code, tag.value);
         else
             out.string(tag.code, tag.value);
     }
@@ -35,10 +52,15 @@ void WriteContext::raw(const DxfTagList& tags) {
 
 void WriteContext::xdata(const AcDbObject& object) {
     const DxfTagList& groups = object.xDataGroups();
-    for (const DxfTag& group : groups)
+    for (const DxfTag& group : groups) {
         if (double value = 0.0;
-            KindOfCode(group.code) == ValueKind::Double && !ParseDouble(group.value, value))
+            KindOfCode(group.code) != ValueKind::Double || ParseDouble(group.value, value))
+            continue;
+        if (!group.keptAsRead)
             out.unreadable(group.code, group.value);
+        else if (keptNumbers++ == 0)
+            firstKeptNumber = out.describe(group.code, group.value);
+    }
     raw(groups);
 }
 
@@ -49,7 +71,7 @@ std::uint64_t WriteContext::recordHandle(AcDbObjectId owner, bool second) {
         // An id without an object is the handle the file's other records name it by (the owner of
         // its extension dictionary, for instance).
         AcDbObjectId taken;
-        if (value != 0 && value < nextHandle &&
+        if (value != 0 && (value < nextHandle || HandlesWrapped(db)) &&
             (db.getAcDbObjectId(taken, false, AcDbHandle(value)) != Acad::eOk ||
              ObjectOf(taken) == nullptr) &&
             recordHandlesUsed.insert(value).second)

@@ -1,7 +1,8 @@
 #pragma once
 // State shared by the parts of the DXF writer: the output groups, the text codec of the file
 // (UTF-8) and the handles of records that are not database objects (a SEQEND, for instance),
-// given out above the database's handle seed.
+// given out above the database's handle seed, or (once the drawing's handles wrap) from the lowest
+// handle nothing of the drawing uses.
 
 #include "host/db/database.h"
 #include "host/db/dxf/tag_writer.h"
@@ -42,6 +43,22 @@ struct WriteContext {
     std::vector<std::string> proxyClassOrder;
     // Entities left out because their class has no DXF writer, by class name.
     std::map<std::string, int> unwritable;
+    // The data store records of the proxies written, their bodies among them
+    // (host/db/dxf/data_store_section.h), with the handles written; the bodies left as SAT text in
+    // their entities, the first of them named; the records whose schema the store written lacks.
+    struct Body {
+        std::string schema;
+        DxfTagList groups;
+        std::uint64_t handle = 0;
+    };
+    std::vector<Body> bodies;
+    int satBodies = 0;
+    std::string firstSatBody;
+    int lostBodies = 0;
+    // Reals of extended data that are no finite numbers, written as read, and the first of them
+    // named with its record.
+    int keptNumbers = 0;
+    std::string firstKeptNumber;
     // Objects the records written own (extension dictionaries, image definition reactors ...), for the
     // OBJECTS section.
     std::vector<AcDbObjectId> ownedObjects;
@@ -73,7 +90,10 @@ struct WriteContext {
     void text(int code, const wchar_t* value);
     // A handle of an object, "0" for a null id.
     void handle(int code, AcDbObjectId id) { out.hex(code, id.handle().value()); }
-    std::uint64_t newHandle() { return nextHandle++; }
+    std::uint64_t newHandle();
+    // The $HANDSEED of the file once every record is written: one past the last handle given out, or
+    // (once handles wrap) the lowest handle that no group of the file names.
+    std::uint64_t handseed() const;
     // The handle a record of `owner` that is not an object had in the file read (first or second
     // place), when no object and no record of this save has it yet; else a new one.
     std::uint64_t recordHandle(AcDbObjectId owner, bool second);
@@ -81,8 +101,8 @@ struct WriteContext {
     // Groups kept as read; text values (UTF-8) are encoded for this file. An object they own (360) is
     // noted for the OBJECTS section.
     void raw(const DxfTagList& tags);
-    // The object's extended data, the last groups of its record; a real that is no finite number
-    // (which only code can give it) makes the output fail.
+    // The object's extended data, the last groups of its record; a real that is no finite number is
+    // written as read when it was read so, and makes the output fail when code gave it.
     void xdata(const AcDbObject& object);
     // The name a block is written under.
     std::wstring blockName(AcDbObjectId blockId) const;

@@ -196,6 +196,11 @@ AcGeMatrix3d AcDbProxyEntity::blockMoved() const {
     return AcGeMatrix3d::translation(-offset) * mDimBlock->moved * AcGeMatrix3d::translation(offset);
 }
 
+void AcDbProxyEntity::setDataRecords(std::vector<DataRecord> records) {
+    assertWriteEnabled();
+    mDataRecords = std::move(records);
+}
+
 void AcDbProxyEntity::setProxyRecord(bool value) {
     assertWriteEnabled();
     mProxyRecord = value;

@@ -13,6 +13,7 @@
 #include "host/ge/point3d.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class AcDbProxyEntity : public AcDbEntity {
@@ -72,6 +73,16 @@ public:
 
     const host::DxfTagList& rawTags() const { return mTags; }
     void setRawTags(host::DxfTagList tags);
+    // The records of the drawing's data store (its ACDSDATA section) that name the proxy, its body
+    // among them (the SAB data of a solid, region or surface): each the name of the schema it belongs
+    // to and its groups as read. They go with the proxy's copies; a save writes them under the handle
+    // written.
+    struct DataRecord {
+        std::string schema;
+        host::DxfTagList groups;
+    };
+    const std::vector<DataRecord>& dataRecords() const { return mDataRecords; }
+    void setDataRecords(std::vector<DataRecord> records);
     // Read from an ACAD_PROXY_ENTITY record (naming its class by number) rather than from a record
     // of its class's own name; it is written back the same way.
     bool isProxyRecord() const { return mProxyRecord; }
@@ -119,6 +130,7 @@ private:
     int mProxyFlags = 0;
     bool mProxyRecord = false;
     host::DxfTagList mTags;
+    std::vector<DataRecord> mDataRecords;
     std::vector<GraphicsText> mTexts;
     std::vector<GraphicsShape> mShapes;
     struct DimensionBlock {

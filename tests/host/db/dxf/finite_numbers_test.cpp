@@ -123,19 +123,50 @@ TEST(DxfFiniteNumbers, ExtendedDataNotFiniteRefusesTheSave) {
     EXPECT_EQ(text, "untouched");
 }
 
-// A drawing whose extended data holds a real that is no number is refused, as for any number read,
-// naming the line and the code.
-TEST(DxfFiniteNumbers, ExtendedDataRealsAreNumbers) {
-    for (const char* value : {"inf", "nan", "1.#INF", "x"}) {
-        SCOPED_TRACE(value);
+// A drawing whose extended data holds a real that is no finite number (beyond the largest double, or
+// the texts other writers give for infinities) opens: the value is kept as read, with a note, and
+// the save writes it as read and says so; a save of the save is the same file. A value of that
+// kind that code gives the same entity still refuses the save.
+TEST(DxfFiniteNumbers, ExtendedDataRealsThatAreNoNumbersAreKeptAsRead) {
+    struct Case {
+        const char* value;
+        int code;
+    };
+    const Case cases[] = {{"1e999", 1040}, {"-1E+400", 1041}, {"inf", 1042},
+                          {"nan", 1040},   {"1.#INF", 1040},  {"x", 1020}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string group = std::to_string(c.code) + "\n" + c.value + "\n";
+        const std::string point = c.code == 1020 ? "1010\n0\n" + group + "1030\n0\n" : group;
         AcDbDatabase db(false, true);
-        EXPECT_EQ(host::dxf::ReadDxfFromMemory(
-                      db, Drawing(std::string("  0\nLINE\n  5\n2A\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
-                                              "1001\nAPP\n1040\n") +
-                                  value + "\n")),
-                  Acad::eBadDxfFile);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(
+                      db, Drawing("  0\nLINE\n  5\n2A\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n1001\nAPP\n" +
+                                  point)),
+                  Acad::eOk)
+            << host::dxf::LastDxfError();
+        EXPECT_EQ(host::dxf::LastDxfWarnings(), "LINE（句柄 2A）的扩展数据组码 " + std::to_string(c.code) +
+                                                    " 的值“" + c.value + "”不是有限的数：按原样保留\n");
+        const std::string saved = Saved(db);
+        EXPECT_NE(saved.find("1001\nAPP\n" + point), std::string::npos) << saved;
+        EXPECT_EQ(host::dxf::LastDxfWarnings(),
+                  "有 1 个扩展数据实数不是有限的数，已按读入的原样写入（LINE（句柄 2A）组码 " +
+                      std::to_string(c.code) + " 的值为 " + c.value + "）\n");
+        AcDbDatabase reloaded(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, saved), Acad::eOk) << host::dxf::LastDxfError();
+        EXPECT_TRUE(Saved(reloaded) == saved);
+
+        AcDbObjectId id;
+        ASSERT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(0x2A)), Acad::eOk);
+        AcDbLine* line = nullptr;
+        ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+        resbuf* xdata = acutBuildList(1001, L"OTHER", 1040, std::numeric_limits<double>::infinity(), 0);
+        ASSERT_EQ(line->setXData(xdata), Acad::eOk);
+        acutRelRb(xdata);
+        line->close();
+        std::string text = "untouched";
+        EXPECT_EQ(host::dxf::WriteDxfToString(db, text), Acad::eInvalidInput);
         EXPECT_EQ(host::dxf::LastDxfError(),
-                  std::string("第 31 行：组码 1040 的值应为数字，却是“") + value + "”");
+                  "LINE（句柄 2A）组码 1040 的值为 inf，不是有限的数，无法写入 DXF");
     }
 }
 

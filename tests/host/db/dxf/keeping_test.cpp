@@ -178,6 +178,22 @@ TEST(DxfKeeping, ExtendedDataOfEntitiesAndObjectsIsKept) {
     EXPECT_NE(written.find("1001\nOTHER\n1000\nx\n"), std::string::npos);
 }
 
+// The bytes of a binary chunk read are what its pairs of hexadecimal digits give, up to the first
+// pair that is not two digits: a chunk of other text gives what precedes it, and asks no more.
+TEST(DxfKeeping, BinaryChunksGiveTheBytesOfTheirDigits) {
+    const std::string line = "  0\nLINE\n  5\n2A\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n1001\nAPP\n"
+                             "1004\n0a1B2C\n1004\nzz\n1004\n\\U+0001\n1004\n7F0\n1004\n01+2\n";
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, Drawing(line)), Acad::eOk) << host::dxf::LastDxfError();
+    resbuf* xdata = ModelEntities(db).at(0)->xData(L"APP");
+    std::vector<std::string> chunks;
+    for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext)
+        if (rb->restype == 1004)
+            chunks.emplace_back(rb->resval.rbinary.buf, rb->resval.rbinary.clen);
+    acutRelRb(xdata);
+    EXPECT_EQ(chunks, (std::vector<std::string>{"\x0A\x1B\x2C", "", "", "\x7F", "\x01"}));
+}
+
 TEST(DxfKeeping, MInsertArraysAreKeptAndEveryCopyExplodes) {
     AcDbDatabase db(true, true);
     const AcDbObjectId block = dxf_test::AddBlock(db, L"SQUARE");

@@ -32,5 +32,7 @@ void AddSpatialClip(AcDbObject& reference, const AcGePoint2d& from, const AcGePo
 void ExpectAuditClean(const std::string& text, const char* name);
 // The text as a test's name: each character but a letter or a digit made "_".
 std::string TestName(std::string text);
+// The bytes of a file, or nothing when it cannot be read.
+std::string FileText(const std::string& path);
 
 } // namespace dxf_test

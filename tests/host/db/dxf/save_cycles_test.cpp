@@ -1,7 +1,8 @@
 // Records the host keeps as read, without subclass markers as simple writers give them and with
 // them, a record whose own data follows "100 AcDbEntity" without a marker of its own, and records
 // whose 102 group is never closed, a proxy record naming a class the file does not give (it names
-// none from the first save on): five opens and saves give the same file, which
+// none from the first save on), and binary chunks of extended data (1004) holding control
+// characters and typed escapes: five opens and saves give the same file, which
 // holds each of the record's groups once and the record in the form it was read. So do drawings
 // whose tables come after their entities or blocks, and one without tables.
 
@@ -92,6 +93,14 @@ const std::string kAttribute =
     "  0\nATTRIB\n  5\n33\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n  1\nV\n  2\nT\n 70\n0\n"
     "  0\nSEQEND\n  5\n34\n  8\n0\n";
 
+// Extended data whose binary chunks hold what no chunk of hexadecimal digits holds: control
+// characters, and the escapes a text would read as one character.
+const std::string kChunks = "1001\nAPP\n1004\n\x01\x1F\x7F\n1004\n\\U+0001\n1004\n\\U+005CU+0001\n"
+                            "1004\n\\M+5B0A1\\\n1004\n0A1B2C\n";
+const std::vector<std::string> kChunksOnce = {"1004\n\x01\x1F\x7F\n", "1004\n\\U+0001\n",
+                                              "1004\n\\U+005CU+0001\n", "1004\n\\M+5B0A1\\\n",
+                                              "1004\n0A1B2C\n"};
+
 const Case kCases[] = {
     {"unknown type without markers",
      "  0\nFOOBAR\n  8\n0\n 10\n1\n 20\n2\n 30\n0\n 40\n3.5\n",
@@ -172,6 +181,20 @@ const Case kCases[] = {
      {"102\n{MYAPP\n  1\nnote\n102\n}\n", " 40\n2\n"},
      true,
      {"CIRCLE（句柄 2D）的 102 组“{MYAPP”没有结束：已在第 53 行补上“}”"}},
+    {"line with binary chunks",
+     "  0\nLINE\n  5\n2C\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n"
+     " 31\n0\n" +
+         kChunks,
+     "LINE",
+     kChunksOnce,
+     true,
+     {}},
+    {"unknown type with binary chunks",
+     "  0\nFOOBAR\n  5\n2A\n100\nAcDbEntity\n  8\n0\n 10\n1\n" + kChunks,
+     "FOOBAR",
+     kChunksOnce,
+     true,
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, SaveCycles, testing::ValuesIn(kCases),
