@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,6 +31,10 @@ constexpr int kField_Title = 3;
 
 // How many entities and copies the walk of one reference for its texts over a field visits at most.
 constexpr std::uint64_t Block_Text_Work_Bound = 4'000'000;
+
+// The characters a field text read from the texts inside a reference keeps at most: an array of a
+// text over the field gives one text per copy, far more than a title block's field holds.
+constexpr int Most_Block_Text_Length = 1000;
 
 // Set when Esc stopped a walk for block texts, until Take_Field_Read_Stop.
 bool g_Field_Read_Stopped = false;
@@ -111,6 +116,25 @@ CString Join_Candidates(const std::vector<Field_Candidate>& ordered, AcDbObjectI
             sources->append(candidate.id);
     }
     return joined;
+}
+
+// The start of a joined text, at most `most` characters, that ends neither inside a joiner nor
+// inside a character of two units.
+CString Joined_Start(const CString& text, int most) {
+    CString start = text.Left(most);
+    if (start.GetLength() < text.GetLength()) {
+        const CString joiner(kLine_Joiner);
+        for (int kept = joiner.GetLength() - 1; kept > 0; --kept) {
+            if (start.Right(kept) == joiner.Left(kept)) {
+                start = start.Left(start.GetLength() - kept);
+                break;
+            }
+        }
+        const int last = start.GetLength() - 1;
+        if (last >= 0 && start.GetAt(last) >= 0xD800 && start.GetAt(last) <= 0xDBFF)
+            start = start.Left(last);
+    }
+    return start;
 }
 
 bool Centring_On(int kind) {
@@ -287,8 +311,10 @@ bool Overlaps_Enough(const AcDbExtents& box, const AcDbExtents& range) {
 // over the range, each measured where it lands: the host walks what the reference draws over the
 // range's world box, copy by copy for an array, without making its copies. The walk of one
 // reference stops at Block_Text_Work_Bound entities and copies, saying what it left out; Esc
-// stops it and is noted for Take_Field_Read_Stop.
-std::vector<Field_Candidate> Block_Texts_Over(AcDbBlockReference& reference, const AcDbExtents& range) {
+// stops it and is noted for Take_Field_Read_Stop. Texts are taken until they and their joiners
+// hold Most_Block_Text_Length characters; `cut` tells that later ones were left out.
+std::vector<Field_Candidate> Block_Texts_Over(AcDbBlockReference& reference, const AcDbExtents& range,
+                                              bool& cut) {
     host::ContentsQuery query;
     query.worldWindow = range;
     if (g_Ucs_Transform.Active)
@@ -299,18 +325,26 @@ std::vector<Field_Candidate> Block_Texts_Over(AcDbBlockReference& reference, con
     query.levels = 1;
     query.workBound = Block_Text_Work_Bound;
     std::vector<Field_Candidate> candidates;
+    int length = 0;
+    cut = false;
     const host::ContentsEnd end =
         host::VisitReferenceContents(reference, query, [&](const host::PlacedEntity& placed) {
             if (!Is_Entity_Usable(&placed.entity))
                 return;
+            if (length >= Most_Block_Text_Length) {
+                cut = true;
+                return;
+            }
             // The text alone is placed, measured and let go.
             AcDbEntity* raw = nullptr;
             if (placed.entity.getTransformedCopy(placed.blockToWorld, raw) != Acad::eOk || raw == nullptr)
                 return;
             const std::unique_ptr<AcDbEntity> piece(raw);
             const AcDbExtents box = Entity_Extents(piece.get());
-            if (box.isValid() && Overlaps_Enough(box, range))
+            if (box.isValid() && Overlaps_Enough(box, range)) {
                 candidates.push_back({AcDbObjectId::kNull, Field_Entity_Text(piece.get()), box});
+                length += candidates.back().text.GetLength() + static_cast<int>(std::wcslen(kLine_Joiner));
+            }
         });
     if (end == host::ContentsEnd::kUserBreak) {
         g_Field_Read_Stopped = true;
@@ -327,16 +361,25 @@ std::vector<Field_Candidate> Block_Texts_Over(AcDbBlockReference& reference, con
 CString Field_Text_From_Block_Texts(const AcDbExtents& range, double rotation) {
     for (const AcDbObjectId& id : Fence_Ids(range, CString(L"insert"))) {
         std::vector<Field_Candidate> candidates;
+        bool cut = false;
         {
             AcDbObjectPointer<AcDbBlockReference> reference(id, AcDb::kForRead);
             if (reference.openStatus() != Acad::eOk)
                 continue;
-            candidates = Block_Texts_Over(*reference, range);
+            candidates = Block_Texts_Over(*reference, range, cut);
         }
         if (g_Field_Read_Stopped)
             return CString();
         AcDbExtents united;
         const CString text = Join_Candidates(In_Reading_Order(candidates, rotation), nullptr, united);
+        if (cut || text.GetLength() > Most_Block_Text_Length) {
+            CString name;
+            bool dynamic = false;
+            Reference_Block_Name(id, name, dynamic);
+            acutPrintf(L"\n图块“%s”在字段范围内的文字超过 %d 个字符，字段文字只取了前 %d 个字符。",
+                       name.GetString(), Most_Block_Text_Length, Most_Block_Text_Length);
+            return Joined_Start(text, Most_Block_Text_Length);
+        }
         if (!text.IsEmpty())
             return text;
     }

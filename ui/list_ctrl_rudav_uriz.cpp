@@ -221,32 +221,41 @@ void ListCtrl_RudavUriz::Shift_Red_Cells(int row) {
     }
 }
 
-void ListCtrl_RudavUriz::Fit_Column(int column) {
+void ListCtrl_RudavUriz::Fit_Column(int column, int most) {
     SetColumnWidth(column, LVSCW_AUTOSIZE);
     const int cells = GetColumnWidth(column);
     SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
     const int heading = GetColumnWidth(column);
-    SetColumnWidth(column, std::max(cells, heading) + 8);
+    const int fitted = std::max(cells, heading) + 8;
+    SetColumnWidth(column, most > 0 ? std::min(fitted, most) : fitted);
+}
+
+int ListCtrl_RudavUriz::Most_Fitted_Width() const {
+    CRect rect;
+    GetWindowRect(&rect);
+    return rect.Width() / 2;
 }
 
 void ListCtrl_RudavUriz::Auto_Fit_Column(int column, CWnd* parent) {
     SetRedraw(FALSE);
+    const int most = Most_Fitted_Width();
     if (column == Column_Count() - 1 && parent != nullptr) {
         CRect rect;
         GetWindowRect(&rect);
         parent->ScreenToClient(&rect);
         // Halved, the list leaves the last column no spare width to take on.
         MoveWindow(rect.left, rect.top, rect.Width() / 2, rect.Height());
-        Fit_Column(column);
+        Fit_Column(column, most);
         MoveWindow(&rect);
     } else {
-        Fit_Column(column);
+        Fit_Column(column, most);
     }
     SetRedraw(TRUE);
 }
 
 void ListCtrl_RudavUriz::Auto_Fit_All_Columns(CWnd* parent) {
     SetRedraw(FALSE);
+    const int most = Most_Fitted_Width();
     CRect rect;
     GetWindowRect(&rect);
     if (parent != nullptr) {
@@ -255,7 +264,7 @@ void ListCtrl_RudavUriz::Auto_Fit_All_Columns(CWnd* parent) {
     }
     const int columns = Column_Count();
     for (int column = 0; column < columns; ++column)
-        Fit_Column(column);
+        Fit_Column(column, most);
     if (parent != nullptr)
         MoveWindow(&rect);
     SetRedraw(TRUE);

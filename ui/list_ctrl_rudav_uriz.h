@@ -61,8 +61,10 @@ public:
     void Shift_Red_Cells(int row);
     bool Is_Red_Cell(int row, int column) const;
 
-    // Fits a column to the wider of its cell texts and its heading, plus 8 pixels. `parent` is the
-    // window in whose client coordinates the list lies.
+    // Fits a column to the wider of its cell texts and its heading, plus 8 pixels, but to half the
+    // list's width at most, where a longer text ends in "..." (a width beyond what the column's
+    // message carries would collapse the column). `parent` is the window in whose client
+    // coordinates the list lies.
     void Auto_Fit_Column(int column, CWnd* parent);
     void Auto_Fit_All_Columns(CWnd* parent);
 
@@ -88,5 +90,8 @@ private:
     // rows other than the edit row).
     bool Hover_Excluded(int row) const;
     void Invalidate_Hot_Cell(int row);
-    void Fit_Column(int column);
+    // Fits the column as Auto_Fit_Column says, to `most` pixels at most (none when not above 0).
+    void Fit_Column(int column, int most);
+    // Half the list's width: the most a column fitted to its cells takes.
+    int Most_Fitted_Width() const;
 };

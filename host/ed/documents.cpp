@@ -85,6 +85,8 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* doc, AcAp::DocLockM
         return Acad::eNoDocument;
     ++doc->m_lockCount;
     doc->m_locks.push_back(mode);
+    if (doc->m_lockCount == 1)
+        m_host.undo().DocumentLocked(doc);
     return Acad::eOk;
 }
 
@@ -95,6 +97,8 @@ Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* doc) {
         return Acad::eNotApplicable;
     --doc->m_lockCount;
     doc->m_locks.pop_back();
+    if (doc->m_lockCount == 0)
+        m_host.undo().DocumentUnlocked(doc);
     return Acad::eOk;
 }
 

@@ -117,7 +117,9 @@ public:
     // The caller deletes the iterator.
     AcApDocumentIterator* newAcApDocumentIterator() const;
 
-    // Locks nest and are counted; eNoDocument for a document that is not open.
+    // Locks nest and are counted; eNoDocument for a document that is not open. Outside any command
+    // what changes from a document's first lock to the release of its last is recorded for U
+    // (host/ed/undo_history.h).
     Acad::ErrorStatus lockDocument(AcApDocument* doc, AcAp::DocLockMode mode = AcAp::kWrite,
                                    const ACHAR* globalCmdName = nullptr, const ACHAR* localCmdName = nullptr,
                                    bool prompt = true);

@@ -15,7 +15,31 @@ UndoHistory::UndoHistory(EditorHost& host) : m_host(host) {}
 UndoHistory::~UndoHistory() = default;
 
 void UndoHistory::CommandStarted(const CString& name, bool byCode) {
-    AcApDocument* doc = m_host.documents().curDocument();
+    OpenRecord(m_host.documents().curDocument(), name, byCode, false);
+}
+
+void UndoHistory::CommandEnded() {
+    if (m_underLock)
+        return;
+    // U and UNDO closed their own record, so the command whose step they took back stays the one
+    // a modeless dialog works for.
+    if (m_record != nullptr && m_enteredByPerson)
+        m_lastEntered[m_document] = m_command;
+    CloseRecord(true);
+}
+
+void UndoHistory::DocumentLocked(const AcApDocument* document) {
+    const auto last = m_lastEntered.find(document);
+    if (m_record == nullptr && last != m_lastEntered.end())
+        OpenRecord(document, last->second, true, true);
+}
+
+void UndoHistory::DocumentUnlocked(const AcApDocument* document) {
+    if (m_underLock && document == m_document)
+        CloseRecord(true);
+}
+
+void UndoHistory::OpenRecord(const AcApDocument* doc, const CString& name, bool byCode, bool underLock) {
     if (m_record != nullptr || doc == nullptr || doc->database() == nullptr)
         return;
     auto record = std::make_unique<UndoRecord>();
@@ -29,10 +53,8 @@ void UndoHistory::CommandStarted(const CString& name, bool byCode) {
     m_db = doc->database();
     m_command = m_entered[doc].command;
     m_group = m_entered[doc].group;
-}
-
-void UndoHistory::CommandEnded() {
-    CloseRecord(true);
+    m_underLock = underLock;
+    m_enteredByPerson = !byCode;
 }
 
 void UndoHistory::CloseRecord(bool keep) {
@@ -53,6 +75,8 @@ void UndoHistory::CloseRecord(bool keep) {
     m_record.reset();
     m_document = nullptr;
     m_db = nullptr;
+    m_underLock = false;
+    m_enteredByPerson = false;
 }
 
 std::optional<UndoHistory::TakenBack> UndoHistory::TakeBackLast() {
@@ -82,11 +106,13 @@ std::size_t UndoHistory::Depth() const {
 void UndoHistory::ForgetDocument(const void* document) {
     m_steps.erase(document);
     m_entered.erase(document);
+    m_lastEntered.erase(document);
     if (document == m_document && m_record != nullptr) {
         EndUndoRecord(*m_db); // the drawing goes after this
         m_record.reset();
         m_document = nullptr;
         m_db = nullptr;
+        m_underLock = false;
     }
 }
 

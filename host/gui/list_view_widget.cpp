@@ -202,7 +202,7 @@ public:
         const auto known = mWidths.find(text);
         if (known != mWidths.end())
             return known->second;
-        const int width = mMetrics ? mMetrics->horizontalAdvance(text) : 0;
+        const int width = mMetrics ? host::gui::dc::MeasureText(*mMetrics, text) : 0;
         mWidths.emplace(text, width);
         return width;
     }

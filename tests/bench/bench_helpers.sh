@@ -68,3 +68,44 @@ row() {
       "$(column "$2" 4 | sort -u | tr '\n' ' ')"
   fi
 }
+
+# host_case BUILD SCRIPT DRAWING SECONDS [KB]: "wall-seconds peak-KB processor-seconds" of one run of
+# BUILD's host with its plug-in running $work/SCRIPT on $work/DRAWING, "stopped" past the time limit,
+# or "failed" (out of memory with KB kilobytes of address space, or the script did not run to its
+# end: the command did not reach its dialog).
+host_case() {
+  local status=0 limit=()
+  [ -z "${5:-}" ] || limit=(prlimit --as="$(($5 * 1024))")
+  timeout "$4" "${limit[@]}" /usr/bin/time -f '%e %M %U %S' -o "$work/time" \
+    "$1/host/app/quorlin-host" --console --load "$1/Quorlin.so" --script "$work/$2" "$work/$3" >"$work/out" 2>&1 ||
+    status=$?
+  if [ "$status" = 0 ]; then
+    awk '{ print $1, $2, $3 + $4 }' "$work/time"
+  elif [ "$status" = 124 ]; then
+    echo stopped
+  else
+    echo failed
+  fi
+}
+
+# host_cases CASE...: for each "name:script:drawing", $runs rounds of the script on the drawing with
+# $build, of $work/load.txt (the host loading the drawing and running nothing), and with $base when
+# set (stopped at $limit seconds), every run given $memory kilobytes of address space when set; then
+# a row of medians for each.
+host_cases() {
+  local case name script drawing i
+  for case in "$@"; do
+    IFS=: read -r name script drawing <<<"$case"
+    : >"$work/after"
+    : >"$work/before"
+    : >"$work/loaded"
+    for ((i = 0; i < runs; i++)); do
+      host_case "$build" "$script" "$drawing" 3600 "${memory:-}" >>"$work/after"
+      host_case "$build" load.txt "$drawing" 3600 "${memory:-}" >>"$work/loaded"
+      [ -z "$base" ] || host_case "$base" "$script" "$drawing" "$limit" "${memory:-}" >>"$work/before"
+    done
+    row "$name, after" "$work/after"
+    row "$name, loading alone" "$work/loaded"
+    [ -z "$base" ] || row "$name, before" "$work/before"
+  done
+}

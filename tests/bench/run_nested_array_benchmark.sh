@@ -39,38 +39,8 @@ printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::dialog 712 click 2' 
 printf '%s\n' ZK_RudavUriz_4 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 806 click 2' >"$work/fields.txt"
 : >"$work/load.txt"
 
-# one BUILD SCRIPT DRAWING SECONDS: "wall-seconds peak-KB processor-seconds" of one run, "stopped"
-# past the time limit, or "failed" (out of memory, or the command did not reach its dialog).
-one() {
-  local status=0
-  timeout "$4" prlimit --as="$((memory * 1024))" /usr/bin/time -f '%e %M %U %S' -o "$work/time" \
-    "$1/host/app/quorlin-host" --console --load "$1/Quorlin.so" --script "$2" "$work/$3" >"$work/out" 2>&1 ||
-    status=$?
-  if [ "$status" = 0 ]; then
-    awk '{ print $1, $2, $3 + $4 }' "$work/time"
-  elif [ "$status" = 124 ]; then
-    echo stopped
-  else
-    echo failed
-  fi
-}
-
 echo "load average before: $(load_average)"
-for case in "nested 32767, command 2:frames.txt:nested_32767.dxf" \
-  "nested 1000, command 2:frames.txt:nested_1000.dxf" \
+host_cases "nested 32767, command 2:frames.txt:nested_32767.dxf" "nested 1000, command 2:frames.txt:nested_1000.dxf" \
   "field under 100 lines, command 4:fields.txt:field_100.dxf" \
-  "field under 1000 lines, command 4:fields.txt:field_1000.dxf"; do
-  IFS=: read -r name script drawing <<<"$case"
-  : >"$work/after"
-  : >"$work/before"
-  : >"$work/loaded"
-  for ((i = 0; i < runs; i++)); do
-    one "$build" "$work/$script" "$drawing" 3600 >>"$work/after"
-    one "$build" "$work/load.txt" "$drawing" 3600 >>"$work/loaded"
-    [ -z "$base" ] || one "$base" "$work/$script" "$drawing" "$limit" >>"$work/before"
-  done
-  row "$name, after" "$work/after"
-  row "$name, loading alone" "$work/loaded"
-  [ -z "$base" ] || row "$name, before" "$work/before"
-done
+  "field under 1000 lines, command 4:fields.txt:field_1000.dxf"
 echo "load average after: $(load_average)"

@@ -47,7 +47,7 @@ run() {
 run host no ZOOM E ZOOM W '-10,-10 410,287' LIST 'W -10,-10 410,287' '' REGEN \
   -plot y Model Quorlin_PNG.pc3 'A3_(1680.00_x_1188.00_Pixels)' M L N W -10,-10 410,287 F C N . Y A \
   "$out/host/plot.png" N Y SAVEAS "$out/host/saved.dxf"
-[ "$(grep -c 'BLOCK REFERENCE' "$out/host/transcript.txt")" = 2 ] ||
+[ "$(grep -c '块参照  图层' "$out/host/transcript.txt")" = 2 ] ||
   { cat "$out/host/transcript.txt"; fail "the window did not select the two references"; }
 [ -s "$out/host/plot.png" ] || { cat "$out/host/transcript.txt"; fail "the plot made no picture"; }
 

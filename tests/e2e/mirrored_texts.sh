@@ -59,7 +59,7 @@ bad = []
 for i in range(0, len(cases), 3):
     layer, where = cases[i], cases[i + 1]
     part = parts[i // 3] if i // 3 < len(parts) else ""
-    if where == "drawn" and not (part.startswith("1 个") and f'Layer: "{layer}"' in part):
+    if where == "drawn" and not (part.startswith("1 个") and f'图层: "{layer}"' in part):
         bad.append(f"{layer} where drawn: {part[:120]!r}")
     if where == "upright" and not part.startswith("0 个"):
         bad.append(f"{layer} where it would stand upright: {part[:120]!r}")

@@ -71,10 +71,10 @@ at() { awk -v n="$1" '$1 == n { print $2 "," $3 }' "$work/points.txt"; }
 
 if [ "$mode" = console ]; then
   # name of the point, what its listing holds ("-": nothing found)
-  cases=(latin_middle 'text "ABCDEFGHIJKLMNOP"' latin_last 'text "ABCDEFGHIJKLMNOP"' latin_right -
-    latin_above - chinese_middle 'text "说明：本图尺寸以毫米计（1）"' chinese_last 'text "说明：本图尺寸以毫米计（1）"'
-    mtext_middle 'Contents:' mtext_last 'Contents:' attribute_middle 'BLOCK REFERENCE'
-    attribute_last 'BLOCK REFERENCE' block_middle 'BLOCK REFERENCE')
+  cases=(latin_middle '文字 "ABCDEFGHIJKLMNOP"' latin_last '文字 "ABCDEFGHIJKLMNOP"' latin_right -
+    latin_above - chinese_middle '文字 "说明：本图尺寸以毫米计（1）"' chinese_last '文字 "说明：本图尺寸以毫米计（1）"'
+    mtext_middle '内容:' mtext_last '内容:' attribute_middle '块参照'
+    attribute_last '块参照' block_middle '块参照')
   {
     printf '%s\n' ZOOM ''
     for ((i = 0; i < ${#cases[@]}; i += 2)); do printf '%s\n' LIST "$(at "${cases[i]}")" ''; done

@@ -13,6 +13,7 @@
 #include "tests/ranges/frame_sheet_test_host.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -209,6 +210,30 @@ TEST_F(FieldTextsTest, FieldsUnderBlockArraysReadTheTextsTheyShow) {
         EXPECT_EQ(Read_Field_Text(g_TK_Library.Records[c.record], c.frame, c.kind, sources).ToUtf8(), c.text)
             << c.what;
     }
+    EXPECT_FALSE(Take_Field_Read_Stop());
+}
+
+// 100 x 100 copies of a block holding the letter "W", every copy in the title field of the frame
+// "TK_DEF", would give a field text of 50,000 characters, one letter per copy: it keeps at most 1,000,
+// whole letters and joiners, and the command line says so.
+TEST_F(FieldTextsTest, AFieldTextReadFromAnArrayIsBoundedInLengthAndSaysSo) {
+    Open_Fixture("frame_sheets.dxf");
+    const AcDbObjectId letter =
+        Add_Block(L"LETTER", {new AcDbText(AcGePoint3d(0, 0, 0), L"W", AcDbObjectId::kNull, 350)});
+    Add_Entity(new AcDbMInsertBlock(AcGePoint3d(134000, -46500, 0), letter, 100, 100, 10, 10));
+    Zoom_To_Window(AcGePoint3d(90000, -60000, 0), AcGePoint3d(150000, -10000, 0));
+    m_host->commandLine().Clear();
+    AcDbObjectIdArray sources;
+    const std::string text =
+        Read_Field_Text(g_TK_Library.Records[2], Reference_Of(Block_Named(L"TK_DEF")), 3, sources).ToUtf8();
+    EXPECT_LE(text.size(), 1000u);
+    EXPECT_GT(text.size(), 900u);
+    EXPECT_EQ(text.rfind("W[++}W", 0), 0u) << text.substr(0, 40);
+    EXPECT_EQ(text.back(), 'W');
+    EXPECT_NE(m_host->commandLine().Text().ToUtf8().find(
+                  "图块“LETTER”在字段范围内的文字超过 1000 个字符，字段文字只取了前 1000 个字符。"),
+              std::string::npos)
+        << m_host->commandLine().Text().ToUtf8();
     EXPECT_FALSE(Take_Field_Read_Stop());
 }
 

@@ -1,11 +1,13 @@
-// Dialog 806 over the frames of frame_sheets.dxf: the rows it lists, the red marks of duplicate
-// drawing numbers and titles, deletions that renumber the rows and markers, serial numbers that
-// follow the rows, and a scale refused for a sheet no paper can hold at it.
+// Dialog 806 over the frames of frame_sheets.dxf: the rows it lists (a field of 100,000 letters at
+// once), the red marks of duplicate drawing numbers and titles, deletions that renumber the rows and markers,
+// serial numbers that follow the rows, and a scale refused for a sheet no paper can hold at it.
 
 #include "host/gui/automation.h"
 #include "host/gui/dc/cdc.h"
+#include "host/gui/dc/text_measures.h"
 #include "host/gui/module_resources.h"
 #include "host/gui/sys_colors.h"
+#include "host/gui/window_impl.h"
 #include "host/os/safe_file.h"
 #include "ranges/sheet_names.h"
 #include "res/plugin_resources.h"
@@ -16,9 +18,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -117,6 +121,53 @@ TEST_F(FrameBatchDialogTest, RowsShowNamesPapersScalesAndFieldsInNumberOrder) {
     const std::string numbers = Column(Dlg_BPlot2::Col_Drawing_Number);
     EXPECT_LT(numbers.find("建施-03"), numbers.find("建施-04")) << numbers;
     EXPECT_LT(numbers.find("建施-04"), numbers.find("建施-10")) << numbers;
+}
+
+// A drawing number of 100,000 letters is listed at once: the columns that show it (the number's and
+// the file name's) are fitted to half the list, where the text ends in "..."; the fit measures the
+// number once, and painting the list measures about what the cells show, not the number's letters
+// (the cell was shortened one letter at a time, measuring each start: 17.7 s for 10,000 letters).
+TEST_F(FrameBatchDialogTest, AHundredThousandLetterFieldIsListedAtOnce) {
+    constexpr std::uint64_t kLetters = 100000;
+    Row(0).Texts[0] = CString(std::wstring(kLetters, L'W').c_str());
+    const host::gui::dc::TextMeasures before = host::gui::dc::TextMeasured();
+    m_dialog->Fill_List();
+    const host::gui::dc::TextMeasures listed = host::gui::dc::TextMeasured();
+    m_dialog->ShowWindow(SW_SHOW);
+    const QImage picture = m_dialog->m_hWnd->widget->grab().toImage();
+    const host::gui::dc::TextMeasures painted = host::gui::dc::TextMeasured();
+    EXPECT_LT(listed.characters - before.characters, 3 * kLetters);
+    EXPECT_LT(painted.characters - listed.characters, kLetters / 10);
+    EXPECT_LT(painted.texts - listed.texts, 2000u);
+    int row = 0;
+    while (row < Rows() && static_cast<std::uint64_t>(Row(row).Texts[0].GetLength()) != kLetters)
+        ++row;
+    ASSERT_LT(row, Rows());
+    EXPECT_EQ(Cell(row, Dlg_BPlot2::Col_Drawing_Number).size(), kLetters);
+
+    std::vector<host::gui::automation::ListCell> cells;
+    ASSERT_EQ(host::gui::automation::ListCells(*m_dialog, IDC_BP2_LIST, cells), "");
+    CRect list;
+    m_dialog->GetDlgItem(IDC_BP2_LIST)->GetWindowRect(&list);
+    for (const host::gui::automation::ListCell& cell : cells) {
+        if (cell.row != row ||
+            (cell.column != Dlg_BPlot2::Col_File_Name && cell.column != Dlg_BPlot2::Col_Drawing_Number))
+            continue;
+        EXPECT_GT(cell.rect.right - cell.rect.left, list.Width() / 3) << cell.column;
+        EXPECT_LE(cell.rect.right - cell.rect.left, list.Width() / 2) << cell.column;
+    }
+    // The file name, in sight, shows letters up to its right end, and the dots there.
+    for (const host::gui::automation::ListCell& cell : cells) {
+        if (cell.row != row || cell.column != Dlg_BPlot2::Col_File_Name)
+            continue;
+        ASSERT_LE(cell.rect.right, picture.width());
+        int ink = 0;
+        for (int x = cell.rect.right - 30; x < cell.rect.right - 2; ++x) {
+            for (int y = cell.rect.top + 1; y < cell.rect.bottom - 1; ++y)
+                ink += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        EXPECT_GT(ink, 10);
+    }
 }
 
 TEST_F(FrameBatchDialogTest, DuplicateNumbersIgnoringCaseAndSharedTitleLinesAreRed) {

@@ -346,11 +346,11 @@ Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbBlockReference::subList() const {
-    host::ent::ListHeader(*this, "BLOCK REFERENCE");
-    host::ent::ListPoint("at point,", mPosition);
-    host::ent::ListValue("X scale factor:", mScale.sx);
-    host::ent::ListValue("Y scale factor:", mScale.sy);
-    host::ent::ListValue("rotation angle:", mRotation * 180.0 / 3.14159265358979323846);
+    host::ent::ListHeader(*this, "块参照");
+    host::ent::ListPoint("于 点,", mPosition);
+    host::ent::ListValue("X 比例因子:", mScale.sx);
+    host::ent::ListValue("Y 比例因子:", mScale.sy);
+    host::ent::ListValue("旋转角度:", mRotation * 180.0 / 3.14159265358979323846);
 }
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbMInsertBlock, AcDbBlockReference, L"INSERT")

@@ -178,8 +178,8 @@ Adesk::Boolean AcDbCircle::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbCircle::subList() const {
     host::ent::ListHeader(*this, "CIRCLE");
-    host::ent::ListPoint("center point,", mCenter);
-    host::ent::ListValue("radius", mRadius);
+    host::ent::ListPoint("圆心 点,", mCenter);
+    host::ent::ListValue("半径", mRadius);
 }
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle)
@@ -331,8 +331,8 @@ Adesk::Boolean AcDbArc::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbArc::subList() const {
     host::ent::ListHeader(*this, "ARC");
-    host::ent::ListPoint("center point,", mCenter);
-    host::ent::ListValue("radius", mRadius);
-    host::ent::ListValue("start angle", mStartAngle * 180.0 / host::ent::kPi);
-    host::ent::ListValue("end angle", mEndAngle * 180.0 / host::ent::kPi);
+    host::ent::ListPoint("圆心 点,", mCenter);
+    host::ent::ListValue("半径", mRadius);
+    host::ent::ListValue("起点角度", mStartAngle * 180.0 / host::ent::kPi);
+    host::ent::ListValue("端点角度", mEndAngle * 180.0 / host::ent::kPi);
 }

@@ -158,7 +158,7 @@ Adesk::Boolean AcDbDimension::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbDimension::subList() const {
     host::ent::ListHeader(*this, "DIMENSION");
-    host::ent::ListPoint("text position:", mTextPosition);
+    host::ent::ListPoint("文字位置:", mTextPosition);
     if (mHasMeasurement)
-        host::ent::ListValue("Measurement:", mMeasurement);
+        host::ent::ListValue("测量值:", mMeasurement);
 }

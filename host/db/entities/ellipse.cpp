@@ -157,7 +157,7 @@ Adesk::Boolean AcDbEllipse::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbEllipse::subList() const {
     host::ent::ListHeader(*this, "ELLIPSE");
-    host::ent::ListPoint("Center:", mCenter);
-    host::ent::ListValue("Major radius:", majorRadius());
-    host::ent::ListValue("Minor radius:", minorRadius());
+    host::ent::ListPoint("中心:", mCenter);
+    host::ent::ListValue("长轴半径:", majorRadius());
+    host::ent::ListValue("短轴半径:", minorRadius());
 }

@@ -386,7 +386,7 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbHatch::subList() const {
     host::ent::ListHeader(*this, "HATCH");
-    host::ent::ListText("Pattern:", WideToUtf16(mPatternName.GetString()));
-    host::ent::ListValue("Scale:", mScale);
-    host::ent::ListValue("Loops:", numLoops());
+    host::ent::ListText("图案:", WideToUtf16(mPatternName.GetString()));
+    host::ent::ListValue("比例:", mScale);
+    host::ent::ListValue("边界数:", numLoops());
 }

@@ -408,5 +408,5 @@ Adesk::Boolean AcDbLeader::subWorldDraw(AcGiWorldDraw* wd) {
 void AcDbLeader::subList() const {
     host::ent::ListHeader(*this, "LEADER");
     for (const AcGePoint3d& p : mVertices)
-        host::ent::ListPoint("vertex,", p);
+        host::ent::ListPoint("顶点,", p);
 }

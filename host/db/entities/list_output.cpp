@@ -1,10 +1,13 @@
 #include "host/db/entities/list_output.h"
 
 #include "host/base/code_page.h"
+#include "host/db/block_table.h"
+#include "host/db/database.h"
 #include "host/db/entity.h"
 
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 #include <iostream>
 
 namespace host::ent {
@@ -33,7 +36,19 @@ std::string FormatNumber(double value) {
 }
 
 void ListHeader(const AcDbEntity& entity, std::string_view kind) {
-    WriteLine(std::string(kind) + "  Layer: \"" + entity.layer().ToUtf8() + "\"");
+    WriteLine(std::string(kind) + "  图层: \"" + entity.layer().ToUtf8() + "\"");
+    const AcDbDatabase* db = entity.database();
+    const auto* owner = AcDbBlockTableRecord::cast(ObjectOf(entity.ownerId()));
+    if (db != nullptr && entity.ownerId() == db->modelSpaceId())
+        WriteLine("  空间: 模型空间");
+    else if (owner != nullptr && owner->isLayout())
+        WriteLine("  空间: 图纸空间");
+    if (!entity.objectId().isNull()) {
+        char handle[24];
+        std::snprintf(handle, sizeof handle, "%llx",
+                      static_cast<unsigned long long>(entity.objectId().handle().value()));
+        WriteLine(std::string("  句柄 = ") + handle);
+    }
 }
 
 void ListPoint(std::string_view label, const AcGePoint3d& point) {

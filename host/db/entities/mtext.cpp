@@ -251,7 +251,7 @@ Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbMText::subList() const {
     host::ent::ListHeader(*this, "MTEXT");
-    host::ent::ListPoint("Location:", mLocation);
-    host::ent::ListValue("Text height:", mHeight);
-    host::ent::ListText("Contents:", mContents.View());
+    host::ent::ListPoint("位置:", mLocation);
+    host::ent::ListValue("文字高度:", mHeight);
+    host::ent::ListText("内容:", mContents.View());
 }

@@ -120,7 +120,7 @@ Acad::ErrorStatus AcDb2dVertex::subGetGeomExtents(AcDbExtents& extents) const {
 
 void AcDb2dVertex::subList() const {
     host::ent::ListHeader(*this, "VERTEX");
-    host::ent::ListPoint("at point", mPosition);
+    host::ent::ListPoint("于 点", mPosition);
 }
 
 // ---- AcDb2dPolyline
@@ -338,11 +338,10 @@ Adesk::Boolean AcDb2dPolyline::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDb2dPolyline::subList() const {
     host::ent::ListHeader(*this, "POLYLINE");
-    host::ent::ListValue(mClosed ? "Closed, vertices" : "Open, vertices",
-                         static_cast<double>(mVertices.size()));
+    host::ent::ListValue(mClosed ? "闭合，顶点数" : "打开，顶点数", static_cast<double>(mVertices.size()));
     mVertices.forEach([this](const AcDbEntity& entity) {
         if (const auto* v = AcDb2dVertex::cast(&entity))
-            host::ent::ListPoint("at point", vertexPosition(*v));
+            host::ent::ListPoint("于 点", vertexPosition(*v));
     });
 }
 
@@ -383,7 +382,7 @@ Acad::ErrorStatus AcDb3dPolylineVertex::subGetGeomExtents(AcDbExtents& extents) 
 
 void AcDb3dPolylineVertex::subList() const {
     host::ent::ListHeader(*this, "VERTEX");
-    host::ent::ListPoint("at point", mPosition);
+    host::ent::ListPoint("于 点", mPosition);
 }
 
 // ---- AcDb3dPolyline
@@ -543,7 +542,7 @@ Adesk::Boolean AcDb3dPolyline::subWorldDraw(AcGiWorldDraw* wd) {
 void AcDb3dPolyline::subList() const {
     host::ent::ListHeader(*this, "3D POLYLINE");
     for (const AcGePoint3d& p : positions())
-        host::ent::ListPoint("at point", p);
+        host::ent::ListPoint("于 点", p);
 }
 
 Acad::ErrorStatus AcDb3dPolyline::subErase(bool erasing) {

@@ -79,7 +79,7 @@ Adesk::Boolean AcDbPoint::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbPoint::subList() const {
     host::ent::ListHeader(*this, "POINT");
-    host::ent::ListPoint("at point", mPosition);
+    host::ent::ListPoint("于 点", mPosition);
 }
 
 AcDbSolid::AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2)
@@ -159,5 +159,5 @@ Adesk::Boolean AcDbSolid::subWorldDraw(AcGiWorldDraw* wd) {
 void AcDbSolid::subList() const {
     host::ent::ListHeader(*this, "SOLID");
     for (const AcGePoint3d& p : mPoints)
-        host::ent::ListPoint("point,", p);
+        host::ent::ListPoint("点,", p);
 }

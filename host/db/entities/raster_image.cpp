@@ -242,9 +242,9 @@ Adesk::Boolean AcDbRasterImage::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbRasterImage::subList() const {
     host::ent::ListHeader(*this, "IMAGE");
-    host::ent::ListPoint("Origin:", mOrigin);
-    host::ent::ListValue("Width:", mU.length());
-    host::ent::ListValue("Height:", mV.length());
+    host::ent::ListPoint("原点:", mOrigin);
+    host::ent::ListValue("宽度:", mU.length());
+    host::ent::ListValue("高度:", mV.length());
 }
 
 // ---- AcDbWipeout
@@ -303,5 +303,5 @@ Adesk::Boolean AcDbWipeout::subWorldDraw(AcGiWorldDraw* wd) {
 void AcDbWipeout::subList() const {
     host::ent::ListHeader(*this, "WIPEOUT");
     for (const AcGePoint3d& p : outline())
-        host::ent::ListPoint("boundary point", p);
+        host::ent::ListPoint("边界点", p);
 }

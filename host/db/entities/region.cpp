@@ -186,6 +186,6 @@ void AcDbRegion::subList() const {
     getArea(area);
     getPerimeter(perimeter);
     host::ent::ListHeader(*this, "REGION");
-    host::ent::ListValue("Area:", area);
-    host::ent::ListValue("Perimeter:", perimeter);
+    host::ent::ListValue("面积:", area);
+    host::ent::ListValue("周长:", perimeter);
 }

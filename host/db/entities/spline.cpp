@@ -418,8 +418,8 @@ Adesk::Boolean AcDbSpline::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbSpline::subList() const {
     host::ent::ListHeader(*this, "SPLINE");
-    host::ent::ListValue("Degree:", mCurve.degree);
-    host::ent::ListValue("Control points:", numControlPoints());
+    host::ent::ListValue("阶数:", mCurve.degree);
+    host::ent::ListValue("控制点数:", numControlPoints());
     for (const AcGePoint3d& p : mCurve.controlPoints)
-        host::ent::ListPoint("control point", p);
+        host::ent::ListPoint("控制点", p);
 }

@@ -205,7 +205,7 @@ Adesk::Boolean AcDbTable::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbTable::subList() const {
     host::ent::ListHeader(*this, "ACAD_TABLE");
-    host::ent::ListPoint("Position:", mPosition);
-    host::ent::ListValue("Rows:", numRows());
-    host::ent::ListValue("Columns:", numColumns());
+    host::ent::ListPoint("位置:", mPosition);
+    host::ent::ListValue("行数:", numRows());
+    host::ent::ListValue("列数:", numColumns());
 }

@@ -359,11 +359,11 @@ Adesk::Boolean AcDbText::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbText::listText(const char* kind) const {
     host::ent::ListHeader(*this, kind);
-    host::ent::ListPoint("start point", mPosition);
-    host::ent::ListValue("height", mHeight);
-    host::ent::ListText("text", mText.View());
-    host::ent::ListValue("rotation angle", mRotation * 180.0 / 3.14159265358979323846);
-    host::ent::ListValue("width scale factor", mWidthFactor);
+    host::ent::ListPoint("起点", mPosition);
+    host::ent::ListValue("高度", mHeight);
+    host::ent::ListText("文字", mText.View());
+    host::ent::ListValue("旋转角度", mRotation * 180.0 / 3.14159265358979323846);
+    host::ent::ListValue("宽度比例因子", mWidthFactor);
 }
 
 void AcDbText::subList() const {
@@ -434,7 +434,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::setFieldLength(Adesk::UInt16 length) 
 
 void AcDbAttributeDefinition::subList() const {
     listText("ATTDEF");
-    host::ent::ListText("tag", mTag.View());
+    host::ent::ListText("标记", mTag.View());
 }
 
 AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag,
@@ -581,5 +581,5 @@ Acad::ErrorStatus AcDbAttribute::subExplode(AcDbVoidPtrArray& entitySet) const {
 
 void AcDbAttribute::subList() const {
     listText("ATTRIB");
-    host::ent::ListText("tag", mTag.View());
+    host::ent::ListText("标记", mTag.View());
 }

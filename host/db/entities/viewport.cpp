@@ -209,8 +209,8 @@ Adesk::Boolean AcDbViewport::subWorldDraw(AcGiWorldDraw* wd) {
 
 void AcDbViewport::subList() const {
     host::ent::ListHeader(*this, "VIEWPORT");
-    host::ent::ListPoint("Center point:", mCenter);
-    host::ent::ListValue("Width:", mWidth);
-    host::ent::ListValue("Height:", mHeight);
-    host::ent::ListValue("Scale:", customScale());
+    host::ent::ListPoint("中心点:", mCenter);
+    host::ent::ListValue("宽度:", mWidth);
+    host::ent::ListValue("高度:", mHeight);
+    host::ent::ListValue("比例:", customScale());
 }

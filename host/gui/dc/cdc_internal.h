@@ -8,6 +8,7 @@
 #include "host/gui/dc/gdi_handles.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRegion>
 
@@ -72,5 +73,8 @@ bool PaintWith(HDC dc, const std::function<void(QPainter&)>& draw);
 
 // The selected font, resolved.
 ResolvedFont CurrentFont(const HDC__& dc);
+
+// The text's advance in the font, counted among what has been measured (text_measures.h).
+int MeasureText(const QFontMetrics& metrics, const QString& text);
 
 } // namespace host::gui::dc

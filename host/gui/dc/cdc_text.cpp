@@ -71,7 +71,7 @@ void WrapLine(const QString& text, Line line, const QFontMetrics& fm, int width,
         while (next < end && !IsWide(text[pos]) && !IsWide(text[next]) && text[next].isSpace() == blank)
             ++next;
         if (!blank) {
-            if (hasContent && fm.horizontalAdvance(text.mid(start, next - start)) > width) {
+            if (hasContent && MeasureText(fm, text.mid(start, next - start)) > width) {
                 out.push_back({start, contentEnd - start});
                 start = pos;
             }
@@ -105,17 +105,41 @@ std::vector<Line> SplitLines(const QString& text, UINT format, const QFontMetric
     return lines;
 }
 
-// Cuts the end of the text and adds "..." so that it fits the width.
+// The length of the text's start that ends before `length`, not inside a surrogate pair.
+qsizetype WholeCharacters(const QString& text, qsizetype length) {
+    return length > 0 && length < text.size() && text[length - 1].isHighSurrogate() ? length - 1 : length;
+}
+
+// Cuts the end of the text and adds "..." so that it fits the width: the longest start that fits
+// with the dots, else the dots alone. The length is searched for: starts of doubling length are
+// measured until one is too wide (or the whole text fits), then the step is halved, so a text far
+// longer than its cell is measured a few dozen times over about the part the cell shows, never
+// once per character and never whole.
 QString Ellipsize(const QString& text, const QFontMetrics& fm, int width) {
-    if (fm.horizontalAdvance(text) <= width)
-        return text;
-    const QString dots = QStringLiteral("...");
-    for (qsizetype n = text.size() - 1; n > 0; --n) {
-        const QString candidate = text.left(n) + dots;
-        if (fm.horizontalAdvance(candidate) <= width)
-            return candidate;
+    const qsizetype size = text.size();
+    // The length of a start too wide even without the dots.
+    qsizetype tooLong = 16;
+    while (tooLong < size && MeasureText(fm, text.left(WholeCharacters(text, tooLong))) <= width)
+        tooLong *= 2;
+    if (tooLong >= size) {
+        if (MeasureText(fm, text) <= width)
+            return text;
+        tooLong = size;
     }
-    return dots;
+    const QString dots = QStringLiteral("...");
+    // The longest length in [1, tooLong - 1] whose start fits with the dots: `fits` fits (0 for
+    // none), `wide` does not.
+    qsizetype fits = 0;
+    qsizetype wide = tooLong;
+    while (wide - fits > 1) {
+        const qsizetype middle = fits + (wide - fits) / 2;
+        if (MeasureText(fm, text.left(WholeCharacters(text, middle)) + dots) <= width)
+            fits = middle;
+        else
+            wide = middle;
+    }
+    const qsizetype kept = WholeCharacters(text, fits);
+    return kept > 0 ? text.left(kept) + dots : dots;
 }
 
 // Draws one line with its top-left at (x, top): the cell filled with the background colour when
@@ -123,7 +147,7 @@ QString Ellipsize(const QString& text, const QFontMetrics& fm, int width) {
 void DrawLine(QPainter& p, const HDC__& dc, const ResolvedFont& rf, const QString& text, int x, int top,
               int underline, bool opaque) {
     const QFontMetrics fm(rf.font);
-    const int width = fm.horizontalAdvance(text);
+    const int width = MeasureText(fm, text);
     if (opaque)
         p.fillRect(QRect(x, top, width, rf.height), ToQColor(dc.state.bkColor));
     p.setBackgroundMode(Qt::TransparentMode);
@@ -132,8 +156,8 @@ void DrawLine(QPainter& p, const HDC__& dc, const ResolvedFont& rf, const QStrin
     const int baseline = top + rf.ascent;
     p.drawText(QPoint(x, baseline), text);
     if (underline >= 0 && underline < text.size()) {
-        const int ux = x + fm.horizontalAdvance(text.left(underline));
-        const int uw = fm.horizontalAdvance(text.mid(underline, 1));
+        const int ux = x + MeasureText(fm, text.left(underline));
+        const int uw = MeasureText(fm, text.mid(underline, 1));
         p.fillRect(QRect(ux, baseline + 1, uw, 1), ToQColor(dc.state.textColor));
     }
 }
@@ -155,7 +179,7 @@ int DrawTextImpl(HDC dc, const QString& source, LPRECT rect, UINT format) {
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const Line& line : lines)
-            widest = std::max(widest, fm.horizontalAdvance(shown.text.mid(line.start, line.length)));
+            widest = std::max(widest, MeasureText(fm, shown.text.mid(line.start, line.length)));
         rect->right = rect->left + widest;
         rect->bottom = rect->top + total;
         return total;
@@ -183,7 +207,7 @@ int DrawTextImpl(HDC dc, const QString& source, LPRECT rect, UINT format) {
                     underline = std::min(underline, static_cast<int>(cut.size()) - 4);
                 piece = cut;
             }
-            const int width = fm.horizontalAdvance(piece);
+            const int width = MeasureText(fm, piece);
             int x = box.left;
             if (format & DT_CENTER)
                 x = box.left + (box.Width() - width) / 2;
@@ -236,7 +260,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
         for (UINT i = 0; i < count; ++i)
             width += dx[i];
     } else {
-        width = fm.horizontalAdvance(s);
+        width = MeasureText(fm, s);
     }
     int left = 0;
     if ((align & TA_CENTER) == TA_CENTER)
@@ -280,14 +304,14 @@ CSize CDC::GetTextExtent(const CString& text) const {
     if (!m_hDC)
         return {};
     const ResolvedFont rf = CurrentFont(*m_hDC);
-    return {QFontMetrics(rf.font).horizontalAdvance(ToQString(text)), rf.height};
+    return {MeasureText(QFontMetrics(rf.font), ToQString(text)), rf.height};
 }
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
     if (!m_hDC)
         return {};
     const ResolvedFont rf = CurrentFont(*m_hDC);
-    return {QFontMetrics(rf.font).horizontalAdvance(ToQString(text, count)), rf.height};
+    return {MeasureText(QFontMetrics(rf.font), ToQString(text, count)), rf.height};
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const {

@@ -7,6 +7,7 @@
 #include "host/db/entities/text.h"
 #include "host/ed/aced.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -284,3 +285,53 @@ TEST_F(EditingTest, ZoomToExtentsMeasuresEachBlockDefinitionOnceAndShowsWhatAWal
 }
 
 } // namespace
+
+namespace {
+
+std::string HandleOf(AcDbObjectId id) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(id.handle().value()));
+    return text;
+}
+
+} // namespace
+
+// LIST labels what it tells as the Chinese platform's LIST does: the kind and its layer, the space
+// and the handle, then the kind's own values.
+TEST_F(EditingTest, ListLabelsEachEntityInChinese) {
+    const AcDbObjectId line = Line("line", 1, 2, 3, 4.5);
+    const AcDbObjectId circle = Add("circle", new AcDbCircle(AcGePoint3d(5, 6, 0), AcGeVector3d::kZAxis, 2));
+    const AcDbObjectId reference = AddTitleBlock(L"TITLE");
+    AcDbObjectId paperLine;
+    {
+        AcAxDocLock lock(db);
+        AcDbBlockTableRecord* paper = nullptr;
+        ASSERT_EQ(acdbOpenObject(paper, db->paperSpaceId(), AcDb::kForWrite), Acad::eOk);
+        auto* entity = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 7, 0));
+        ASSERT_EQ(paper->appendAcDbEntity(paperLine, entity), Acad::eOk);
+        entity->close();
+        paper->close();
+    }
+    struct Case {
+        AcDbObjectId id;
+        std::string listed;
+    };
+    const Case cases[] = {
+        {line, "LINE  图层: \"0\"\n  空间: 模型空间\n  句柄 = " + HandleOf(line) +
+                   "\n  自 点, X=1.0000  Y=2.0000  Z=0.0000\n  到 点, X=3.0000  Y=4.5000  Z=0.0000\n"
+                   "  长度 = 3.2016"},
+        {circle, "CIRCLE  图层: \"0\"\n  空间: 模型空间\n  句柄 = " + HandleOf(circle) +
+                     "\n  圆心 点, X=5.0000  Y=6.0000  Z=0.0000\n  半径 2.0000"},
+        {reference, "块参照  图层: \"0\"\n  空间: 模型空间\n  句柄 = " + HandleOf(reference) +
+                        "\n  于 点, X=10.0000  Y=0.0000  Z=0.0000\n  X 比例因子: 1.0000\n"
+                        "  Y 比例因子: 1.0000\n  旋转角度: 0.0000"},
+        {paperLine, "LINE  图层: \"0\"\n  空间: 图纸空间\n  句柄 = " + HandleOf(paperLine) +
+                        "\n  自 点, X=0.0000  Y=0.0000  Z=0.0000\n  到 点, X=0.0000  Y=7.0000  Z=0.0000\n"
+                        "  长度 = 7.0000"},
+    };
+    for (const Case& c : cases) {
+        const std::string said = Run(("LIST\nH " + HandleOf(c.id) + "\n\n").c_str());
+        EXPECT_NE(said.find("\n" + c.listed), std::string::npos) << said;
+        EXPECT_EQ(said.find("Layer"), std::string::npos) << said;
+    }
+}

@@ -1,7 +1,8 @@
 // U and UNDO take back what the last command changed, whatever the command: what it appended,
-// erased and modified, in one step, together with what the commands it queued changed; markers
-// whose undo recording is off stay; a change that cannot be taken back is said and named; with
-// nothing to take back U says so.
+// erased and modified, in one step, together with what the commands it queued changed and what its
+// modeless dialog changed under the document's lock after it ended; markers whose undo recording
+// is off stay; a change that cannot be taken back is said and named; with nothing to take back U
+// says so.
 #include "drawing_fixture.h"
 
 #include "host/db/dictionary.h"
@@ -364,6 +365,33 @@ TEST_F(UndoTest, ACommandQueuedOutsideAnyCommandJoinsTheStepOfTheCommandEnteredL
     EXPECT_EQ(Run("U"), "\n已放弃 INTERNAL2。");
     EXPECT_EQ(Run("U"), "\n已放弃 LINE。");
     EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(UndoTest, WorkUnderALockOutsideAnyCommandJoinsTheStepOfTheCommandEnteredLast) {
+    // PLUGIN's modeless dialog replaces its record and draws after the command has ended, under the
+    // document's lock (nested, as helpers lock again): U takes that back with the command. Once U
+    // took the step back, the dialog's next change is a step named by the same command. What was
+    // done under a lock before any command was entered (this test's drawing) is no step.
+    const std::string before = Dump();
+    Run("PLUGIN");
+    marker = ModelEntityAt(-50);
+    {
+        AcAxDocLock lock(db);
+        PutRecord(L"dialog");
+        AcAxDocLock nested(db);
+        AddCircleAt(400);
+    }
+    ASSERT_NE(Dump(), before);
+    EXPECT_EQ(Run("U"), "\n已放弃 PLUGIN。");
+    EXPECT_EQ(Dump(), before);
+    {
+        AcAxDocLock lock(db);
+        PutRecord(L"again");
+    }
+    ASSERT_NE(Dump(), before);
+    EXPECT_EQ(Run("U"), "\n已放弃 PLUGIN。");
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Run("U"), "\n没有可以放弃的操作。");
 }
 
 } // namespace

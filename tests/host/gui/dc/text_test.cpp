@@ -1,6 +1,10 @@
 #include "canvas.h"
 
+#include "host/gui/dc/text_measures.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -167,6 +171,51 @@ TEST(DrawText, EndEllipsisFitsTheBox) {
     const QRect ink = c.Ink(kWhite);
     EXPECT_GE(ink.left(), 10);
     EXPECT_LT(ink.right(), 60);
+}
+
+// The cut end is the longest start that fits with "...", as trying every length from the longest
+// finds it: drawn in the box, it gives the pixels of that start drawn whole.
+TEST(DrawText, EndEllipsisKeepsTheLongestStartThatFitsWithTheDots) {
+    const CString texts[] = {CString("a rather long file name.dwg"), CString("图框信息 long 名称 text"),
+                             CString(std::wstring(300, L'W').c_str())};
+    for (const CString& text : texts) {
+        for (const int width : {1, 20, 45, 80, 140, 400}) {
+            Canvas measure;
+            CString expected = text;
+            if (measure.dc.GetTextExtent(text).cx > width) {
+                expected = CString("...");
+                for (int n = text.GetLength() - 1; n > 0; --n) {
+                    if (measure.dc.GetTextExtent(text.Left(n) + CString("...")).cx <= width) {
+                        expected = text.Left(n) + CString("...");
+                        break;
+                    }
+                }
+            }
+            Canvas cut(460, 40);
+            Canvas whole(460, 40);
+            CRect box(10, 10, 10 + width, 30);
+            cut.dc.DrawText(text, &box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX | DT_NOCLIP);
+            whole.dc.TextOut(10, 10, expected);
+            EXPECT_EQ(cut.image, whole.image) << text.ToUtf8() << " in " << width << " pixels";
+        }
+    }
+}
+
+// A cell of 100,000 letters is shortened by measuring about what it shows, a few dozen times: not
+// the whole text, nor once per letter (which measured billions of characters).
+TEST(DrawText, EndEllipsisOfAHundredThousandLettersMeasuresAboutWhatTheBoxShows) {
+    Canvas c(300, 40);
+    CRect box(10, 10, 210, 30);
+    const CString letters(std::wstring(100000, L'W').c_str());
+    const host::gui::dc::TextMeasures before = host::gui::dc::TextMeasured();
+    c.dc.DrawText(letters, &box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    const host::gui::dc::TextMeasures after = host::gui::dc::TextMeasured();
+    const int shown = 200 / c.dc.GetTextExtent(CString("W")).cx;
+    EXPECT_LT(after.texts - before.texts, 40u);
+    EXPECT_LT(after.characters - before.characters, 40u * static_cast<unsigned>(shown));
+    const QRect ink = c.Ink(kWhite);
+    EXPECT_GT(ink.right(), 180);
+    EXPECT_LT(ink.right(), 210);
 }
 
 TEST(BkMode, TransparentKeepsTheBackgroundAndOpaqueFillsTheCell) {
