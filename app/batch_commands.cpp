@@ -3,6 +3,7 @@
 #include "host/gui/message_box.h"
 #include "plot/single_plot.h"
 
+#include "host/db/work_budget.h"
 #include "host/ed/command_line.h"
 #include "host/ed/profile.h"
 #include "host/ed/prompts.h"
@@ -115,7 +116,17 @@ void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double heigh
         return;
     }
     Put_Drawing_Options_In_Force(dialog->Options);
-    if (!find(*dialog)) {
+    // The whole search shares one work budget: its fences, looks into references and measuring.
+    // What its end left unchecked was kept (a frame counts as holding something) and is told once.
+    bool found = false;
+    {
+        host::WorkBudget search(host::kWorkBound, {});
+        found = find(*dialog);
+        if (search.Exhausted())
+            acutPrintf(L"\n查找图框的工作量已达上限（%llu 个单位），未能逐一检查的图框已按有内容保留。",
+                       static_cast<unsigned long long>(search.Size()));
+    }
+    if (!found) {
         if (dialog->IsWindowVisible())
             dialog->ShowWindow(SW_HIDE);
         Remove_Unused_Marker_Layer();

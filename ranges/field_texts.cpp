@@ -4,6 +4,7 @@
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 #include "host/ed/command_line.h"
 #include "host/ed/reference_contents.h"
 #include "ranges/frame_sheets.h"
@@ -28,9 +29,6 @@
 namespace {
 
 constexpr int kField_Title = 3;
-
-// How many entities and copies the walk of one reference for its texts over a field visits at most.
-constexpr std::uint64_t Block_Text_Work_Bound = 4'000'000;
 
 // The characters a field text read from the texts inside a reference keeps at most: an array of a
 // text over the field gives one text per copy, far more than a title block's field holds.
@@ -309,10 +307,10 @@ bool Overlaps_Enough(const AcDbExtents& box, const AcDbExtents& range) {
 
 // The texts of a reference's own block (as its explode would give them, attributes aside) that lie
 // over the range, each measured where it lands: the host walks what the reference draws over the
-// range's world box, copy by copy for an array, without making its copies. The walk of one
-// reference stops at Block_Text_Work_Bound entities and copies, saying what it left out; Esc
-// stops it and is noted for Take_Field_Read_Stop. Texts are taken until they and their joiners
-// hold Most_Block_Text_Length characters; `cut` tells that later ones were left out.
+// range's world box, copy by copy for an array, without making its copies. The walk ends with the
+// field read's work budget, saying what it left out; Esc stops it and is noted for
+// Take_Field_Read_Stop. Texts are taken until they and their joiners hold Most_Block_Text_Length
+// characters; `cut` tells that later ones were left out.
 std::vector<Field_Candidate> Block_Texts_Over(AcDbBlockReference& reference, const AcDbExtents& range,
                                               bool& cut) {
     host::ContentsQuery query;
@@ -323,7 +321,6 @@ std::vector<Field_Candidate> Block_Texts_Over(AcDbBlockReference& reference, con
         return Is_Block_Text(&entity) && AcDbAttribute::cast(&entity) == nullptr;
     };
     query.levels = 1;
-    query.workBound = Block_Text_Work_Bound;
     std::vector<Field_Candidate> candidates;
     int length = 0;
     cut = false;
@@ -456,6 +453,9 @@ CString Read_Field_Text(const TK_Customization* record, AcDbObjectId reference, 
     sources.removeAll();
     if (record == nullptr)
         return CString();
+    // The fences and looks into references of one field's read share one work budget (their own
+    // looks see Esc).
+    host::WorkBudget work(host::kWorkBound, {});
     AcDbExtents range;
     double rotation = 0.0;
     if (!Map_Record_Range(record, reference, kind, range, rotation))

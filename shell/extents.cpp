@@ -13,6 +13,7 @@
 #include "host/db/entities/spline.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 #include "shell/block_path.h"
 #include "shell/class_kinds.h"
 #include "shell/spaces_entities.h"
@@ -121,13 +122,16 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
     }
 }
 
-// The deepest path a measuring reached, and whether a definition was left out on the way (on the
-// path already, or the path as deep as walks go): a definition's contents are kept only when
-// measuring them left nothing out.
+// The deepest path a measuring reached; whether the end of the work budget left something out on
+// the way (a definition's contents are then not kept); and whether the path as deep as walks go
+// did (they are kept for that depth only). A definition met again on the path closes a cycle and
+// leaves nothing out: it measures nothing there, and each definition of a cycle is measured once.
 thread_local int g_Deepest = 0;
 thread_local bool g_Stopped = false;
+thread_local bool g_Depth_Cut = false;
 
-// The union of what counts in the definition, in its own coordinates; false when it cannot be walked.
+// The union of what counts in the definition, in its own coordinates; false when it cannot be
+// walked. Each entity spends its work from the budget open on the thread.
 bool Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool include_texts,
                          bool include_splines, Block_Path& path) {
     AcDbObjectPointer<AcDbBlockTableRecord> block(definition, AcDb::kForRead);
@@ -137,7 +141,12 @@ bool Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool in
     if (block->newIterator(raw) != Acad::eOk || raw == nullptr)
         return false;
     const std::unique_ptr<AcDbBlockTableRecordIterator> walk(raw);
+    host::WorkBudget* work = host::WorkBudget::Current();
     for (walk->start(); !walk->done(); walk->step()) {
+        if (work != nullptr && !work->Spend(host::kVisitWork)) {
+            g_Stopped = true;
+            break;
+        }
         AcDbEntity* entity = nullptr;
         if (walk->getEntity(entity, AcDb::kForRead) != Acad::eOk)
             continue;
@@ -157,7 +166,8 @@ bool Kept_Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bo
                               bool include_splines, Block_Path& path) {
     const Block_Path_Step step(path, definition);
     if (!step.Entered()) {
-        g_Stopped = true;
+        if (path.Depth() >= Block_Path::Max_Depth)
+            g_Depth_Cut = true;
         return false;
     }
     const int depth = path.Depth();
@@ -166,18 +176,23 @@ bool Kept_Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bo
         return Definition_Contents(definition, contents, include_texts, include_splines, path);
     const auto key = std::make_tuple(definition, include_texts, include_splines);
     if (const auto kept = cache->Entries.find(key);
-        kept != cache->Entries.end() && depth + kept->second.Below <= Block_Path::Max_Depth) {
+        kept != cache->Entries.end() &&
+        (kept->second.Cut_At < 0 ? depth + kept->second.Below <= Block_Path::Max_Depth
+                                 : depth == kept->second.Cut_At)) {
         contents = kept->second.Contents;
         g_Deepest = std::max(g_Deepest, depth + kept->second.Below);
+        g_Depth_Cut = g_Depth_Cut || kept->second.Cut_At >= 0;
         return kept->second.Walked;
     }
     const int outer_deepest = std::exchange(g_Deepest, depth);
     const bool outer_stopped = std::exchange(g_Stopped, false);
+    const bool outer_cut = std::exchange(g_Depth_Cut, false);
     const bool walked = Definition_Contents(definition, contents, include_texts, include_splines, path);
     if (!g_Stopped)
-        cache->Entries[key] = {walked, contents, g_Deepest - depth};
+        cache->Entries[key] = {walked, contents, g_Deepest - depth, g_Depth_Cut ? depth : -1};
     g_Deepest = std::max(outer_deepest, g_Deepest);
     g_Stopped = outer_stopped || g_Stopped;
+    g_Depth_Cut = outer_cut || g_Depth_Cut;
     return walked;
 }
 
@@ -230,6 +245,9 @@ AcDbExtents Measure(const AcDbEntity& entity, const AcDbEntity& holder, bool top
     case Measure_Route::Reference: {
         const auto& reference = static_cast<const AcDbBlockReference&>(entity);
         const auto* original = AcDbBlockReference::cast(&holder);
+        // A reference's contents are measured under a work budget of their own, inside any the
+        // command has open.
+        host::WorkBudget work(host::kWorkBound, {});
         Block_Path path;
         if (!Measure_Reference(reference, original != nullptr ? *original : reference, box, include_texts,
                                include_splines, path))
@@ -331,6 +349,7 @@ AcGePoint2d Extents_Centre_2d(const AcDbExtents& extents) {
 
 bool Block_Reference_Extents(const AcDbBlockReference* reference, AcDbExtents& extents, bool include_texts,
                              bool include_splines) {
+    host::WorkBudget work(host::kWorkBound, {});
     Block_Path path;
     return reference != nullptr &&
            Measure_Reference(*reference, *reference, extents, include_texts, include_splines, path);

@@ -29,7 +29,8 @@ public:
     struct Entry {
         bool Walked = false;
         AcDbExtents Contents;
-        int Below = 0; // how much deeper than itself its measuring went
+        int Below = 0;   // how much deeper than itself its measuring went
+        int Cut_At = -1; // the depth it was measured at when the depth bound left something out
     };
     // By definition and whether texts and splines count.
     std::map<std::tuple<AcDbObjectId, bool, bool>, Entry> Entries;

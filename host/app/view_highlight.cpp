@@ -85,6 +85,8 @@ ViewHighlight DrawViewHighlight(EditorHost& host, QSize size, const std::vector<
     const QPen passes[] = {QPen(kSelectionHalo, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
                            QPen(kSelectionDash, 1, Qt::DashLine)};
     for (std::size_t pass = 0; pass < std::size(passes) && !highlight.stopped; ++pass) {
+        // One budget for the whole pass (host/db/work_budget.h), seeing the view's stop.
+        WorkBudget work(kWorkBound, stopRequested);
         painter.setPen(passes[pass]);
         SegmentPainter drawn(
             [&](const Segment& segment) {
@@ -98,12 +100,12 @@ ViewHighlight DrawViewHighlight(EditorHost& host, QSize size, const std::vector<
             AcDbEntity* entity = nullptr;
             if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
                 continue;
-            DrawAsShown(*entity, drawn, seen);
+            DrawAsShown(*entity, drawn, seen, &work);
             entity->close();
         }
         highlight.segments[pass] = drawn.Painted(kMostHighlightSegments);
-        highlight.bounded = highlight.bounded || drawn.Bounded();
-        highlight.stopped = drawn.StopSeen();
+        highlight.bounded = highlight.bounded || drawn.Bounded() || work.Exhausted();
+        highlight.stopped = drawn.StopSeen() || work.Stopped();
     }
     return highlight;
 }

@@ -8,9 +8,12 @@
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
+#include "host/db/work_budget.h"
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace host {
@@ -23,8 +26,11 @@ constexpr int kMaxNesting = 64;
 // definition under way reached.
 thread_local int tNesting = 0;
 thread_local int tDeepest = 0;
-// Counts the walks cut on this thread (WalkCut): a measuring during which it moved is not kept.
+// Counts the walks cut on this thread (WalkCut): a measuring during which it moved is not kept;
+// and those cut by the nesting's depth (DepthCut): one during which only that moved is kept for
+// its nesting.
 thread_local std::uint64_t tCuts = 0;
+thread_local std::uint64_t tDepthCuts = 0;
 // Definitions being measured on this thread.
 thread_local int tMeasuring = 0;
 
@@ -32,12 +38,18 @@ std::atomic<std::uint64_t> gMeasurements{0};
 std::atomic<bool> gKeep{true};
 
 // The boxes of the entities that count, as a reference measures them: visible, not attribute
-// definitions, measured; in the block's order. Entities that cannot be opened are left out.
+// definitions, measured; in the block's order. Entities that cannot be opened are left out, and
+// so is what follows the end of the work budget (the measuring is then cut).
 void MeasureContents(const AcDbBlockTableRecord& block, std::vector<AcDbExtents>& boxes) {
     AcDbBlockTableRecordIterator* it = nullptr;
     if (block.newIterator(it) != Acad::eOk)
         return;
+    WorkBudget* work = WorkBudget::Current();
     for (; !it->done(); it->step()) {
+        if (work != nullptr && !work->Spend(kVisitWork)) {
+            WalkCut();
+            break;
+        }
         AcDbEntity* entity = nullptr;
         if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
             continue;
@@ -55,7 +67,7 @@ void MeasureContents(const AcDbBlockTableRecord& block, std::vector<AcDbExtents>
 ReferenceLevel::ReferenceLevel() : mTooDeep(++tNesting > kMaxNesting) {
     tDeepest = std::max(tDeepest, tNesting);
     if (mTooDeep)
-        WalkCut();
+        DepthCut();
 }
 
 ReferenceLevel::~ReferenceLevel() {
@@ -67,13 +79,21 @@ const std::vector<AcDbExtents>& ContentBoxes(const AcDbBlockTableRecord& block,
     DatabaseImpl* impl = ImplOf(&block);
     const DefinitionGeometry* kept = block.keptGeometry();
     if (kept != nullptr && kept->kept && impl != nullptr && kept->styleChanges == impl->styleChanges &&
-        tNesting + kept->height <= kMaxNesting && gKeep.load(std::memory_order_relaxed)) {
+        (kept->cutAt < 0 ? tNesting + kept->height <= kMaxNesting : tNesting == kept->cutAt) &&
+        gKeep.load(std::memory_order_relaxed)) {
         tDeepest = std::max(tDeepest, tNesting + kept->height);
+        if (kept->cutAt >= 0)
+            DepthCut();
         return kept->boxes;
     }
     gMeasurements.fetch_add(1, std::memory_order_relaxed);
     const int outerDeepest = std::exchange(tDeepest, tNesting);
     const std::uint64_t cuts = tCuts;
+    const std::uint64_t depthCuts = tDepthCuts;
+    // The outermost measuring of a walk has a budget of its own, inside any the walk has.
+    std::optional<WorkBudget> own;
+    if (tMeasuring == 0)
+        own.emplace(kWorkBound, std::function<bool()>());
     ++tMeasuring;
     scratch.clear();
     MeasureContents(block, scratch);
@@ -86,6 +106,7 @@ const std::vector<AcDbExtents>& ContentBoxes(const AcDbBlockTableRecord& block,
     impl->definitionGeometry = true;
     geometry.boxes = std::move(scratch);
     geometry.height = height;
+    geometry.cutAt = tDepthCuts != depthCuts ? tNesting : -1;
     geometry.styleChanges = impl->styleChanges;
     geometry.kept = true;
     return geometry.boxes;
@@ -93,6 +114,10 @@ const std::vector<AcDbExtents>& ContentBoxes(const AcDbBlockTableRecord& block,
 
 void WalkCut() {
     ++tCuts;
+}
+
+void DepthCut() {
+    ++tDepthCuts;
 }
 
 void BlockEntered(AcDbObjectId from, AcDbObjectId block) {

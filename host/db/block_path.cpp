@@ -17,8 +17,6 @@ bool IsOnBlockPath(AcDbObjectId block) {
 }
 
 BlockPathStep::BlockPathStep(AcDbObjectId block) : mEntered(!IsOnBlockPath(block)) {
-    if (!mEntered)
-        WalkCut();
     // A null block leads nowhere: the walk finds that out by itself.
     mPushed = mEntered && !block.isNull();
     if (!mPushed)

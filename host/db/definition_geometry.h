@@ -44,6 +44,9 @@ struct DefinitionGeometry {
     std::vector<AcDbExtents> boxes;
     // How many levels of references below the block's own their measuring went.
     int height = 0;
+    // The nesting the measuring stood at when nesting as deep as measuring goes left something out:
+    // the boxes hold for a measuring at that nesting only. -1: nothing was left out so.
+    int cutAt = -1;
     // The database's count of text style changes when they were measured.
     std::uint64_t styleChanges = 0;
     bool kept = false;
@@ -55,7 +58,8 @@ struct DefinitionGeometry {
     std::uint64_t layerChanges = 0;
 };
 
-// One block reference being measured on this thread; references nest at most 64 deep.
+// One block reference being measured on this thread; references nest at most 64 deep (deeper ones
+// are left out: DepthCut).
 class ReferenceLevel {
 public:
     ReferenceLevel();
@@ -72,13 +76,22 @@ private:
 
 // The boxes of the block's contents for a reference measured at the current level: the kept ones
 // when they hold and the walk would not be cut by the depth, else measured now, and kept when
-// the measuring left nothing out (else `scratch` holds them). The block is open for read.
+// the measuring left nothing out but what the nesting's depth cut (kept for that nesting only),
+// else `scratch` holds them. A block cycle leaves nothing out: a reference that closes one
+// measures nothing, and what the block measured is kept, so each block of a cycle is measured
+// once, as the walk from where its first measuring began found it. Measuring spends its work
+// from the budget open on the thread (host/db/work_budget.h), inside one of its own of kWorkBound;
+// one that ends there (spent, or Esc seen by an enclosing budget) is cut and not kept. The block
+// is open for read.
 const std::vector<AcDbExtents>& ContentBoxes(const AcDbBlockTableRecord& block,
                                              std::vector<AcDbExtents>& scratch);
 
-// A walk into blocks left something out: a block on the path already, nesting too deep, an entity
-// that could not be opened because it is open for write. What is being measured is not kept.
+// A walk into blocks left something out: an entity that could not be opened because it is open
+// for write, or the end of its work budget. What is being measured is not kept.
 void WalkCut();
+// Nesting as deep as measuring goes left a reference out: what is being measured is kept for its
+// nesting only.
+void DepthCut();
 // A walk went from the contents of `from` into `block` (host::BlockPathStep): while a definition
 // is measured, `from` is noted as a user of `block`.
 void BlockEntered(AcDbObjectId from, AcDbObjectId block);

@@ -38,11 +38,12 @@ bool Meets(const AcDbExtents& a, const AcDbExtents& b) {
 
 // Takes the strokes of what an entity's worldDraw gives, up to `most` of them: the segments of its
 // lines and outlines, and its arcs cut where x or y turns back. Areas that fill, texts, arcs closed
-// into sectors or chords, anything not finite and more than `most` strokes make it fail.
+// into sectors or chords, anything not finite and more than `most` strokes make it fail, and so
+// does the end of the work budget, which each point and arc spends from.
 class StrokeRecorder : public GeometryRecorder {
 public:
-    StrokeRecorder(std::vector<DrawnStrokes::Stroke>& strokes, std::size_t most)
-        : mStrokes(strokes), mMost(most) {}
+    StrokeRecorder(std::vector<DrawnStrokes::Stroke>& strokes, std::size_t most, WorkBudget* work)
+        : mStrokes(strokes), mMost(most), mWork(work) {}
 
     bool failed() const { return mFailed; }
 
@@ -50,21 +51,23 @@ public:
 
     Adesk::Boolean polyline(Adesk::UInt32 count, const AcGePoint3d* points, const AcGeVector3d*,
                             Adesk::LongPtr) override {
-        return chain(count, points, false);
+        return spend(kBoxWork * count) && chain(count, points, false);
     }
     Adesk::Boolean polygon(Adesk::UInt32 count, const AcGePoint3d* points) override {
-        return fillType() == kAcGiFillAlways ? fail() : chain(count, points, true);
+        return spend(kBoxWork * count) &&
+               (fillType() == kAcGiFillAlways ? fail() : chain(count, points, true));
     }
     Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override {
         const AcGeVector3d axis = normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal();
-        return arc(center, radius, axis, axis.perpVector(), kTwoPi);
+        return spend(kBoxWork) && arc(center, radius, axis, axis.perpVector(), kTwoPi);
     }
     Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
                                const AcGeVector3d& start, double sweep, AcGiArcType type) override {
         const AcGeVector3d axis = normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal();
-        return type != kAcGiArcSimple
-                   ? fail()
-                   : arc(center, radius, axis, start.isZeroLength() ? axis.perpVector() : start, sweep);
+        return spend(kBoxWork) &&
+               (type != kAcGiArcSimple
+                    ? fail()
+                    : arc(center, radius, axis, start.isZeroLength() ? axis.perpVector() : start, sweep));
     }
     Adesk::Boolean text(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
                         const ACHAR*) override {
@@ -76,6 +79,8 @@ private:
         mFailed = true;
         return false;
     }
+
+    bool spend(std::uint64_t units) { return mWork == nullptr || mWork->Spend(units) || fail(); }
 
     bool take(const DrawnStrokes::Stroke& stroke) {
         if (mStrokes.size() >= mMost)
@@ -137,6 +142,7 @@ private:
 
     std::vector<DrawnStrokes::Stroke>& mStrokes;
     std::size_t mMost;
+    WorkBudget* mWork;
     bool mFailed = false;
 };
 
@@ -168,26 +174,55 @@ bool DrawnStrokes::cover(const ReachBox& found, const AcDbExtents& window, doubl
     return covered;
 }
 
-bool DrawnStrokes::coverCurve(AcDbEntity& entity, const AcDbExtents& window, double fine,
-                              std::vector<AcDbExtents>& boxes) {
+const std::vector<DrawnStrokes::Stroke>* DrawnStrokes::strokesOf(AcDbEntity& entity) {
+    const void* key = entity.objectId().slot();
+    if (const auto kept = mDrawn.find(key); kept != mDrawn.end()) {
+        const Drawn& drawn = kept->second;
+        if (drawn.counts)
+            return drawn.strokes.size() <= mBudget ? &drawn.strokes : nullptr;
+        // Too many for the budget then: perhaps not for this one.
+        if (drawn.most == 0 || mBudget <= drawn.most)
+            return nullptr;
+    }
     mStrokes.clear();
-    StrokeRecorder recorder(mStrokes, mBudget);
+    StrokeRecorder recorder(mStrokes, mBudget, mWork);
     // A polyline's widths make its segments areas; an old-style one draws as its lightweight self.
+    bool drawn = true;
+    bool never = false;
     if (const auto* old = AcDb2dPolyline::cast(&entity)) {
         const std::unique_ptr<AcDbPolyline> light(old->toLightweight());
-        if (old->defaultStartWidth() > 0 || old->defaultEndWidth() > 0 || light->hasWidth() ||
-            !light->worldDraw(&recorder))
-            return false;
+        never = old->defaultStartWidth() > 0 || old->defaultEndWidth() > 0 || light->hasWidth();
+        drawn = !never && light->worldDraw(&recorder);
     } else if (const auto* polyline = AcDbPolyline::cast(&entity);
                polyline != nullptr && polyline->hasWidth()) {
-        return false;
-    } else if (!entity.worldDraw(&recorder)) {
-        return false;
+        never = true;
+    } else {
+        drawn = entity.worldDraw(&recorder);
     }
-    if (recorder.failed())
+    const bool counts = !never && drawn && !recorder.failed();
+    // What the end of the work budget cut short is not kept; a drawing that failed with fewer
+    // strokes than it could have had never counts by them (an area, a text).
+    if (mWork == nullptr || !mWork->Ended()) {
+        Drawn& kept = mDrawn[key];
+        kept.counts = counts;
+        kept.most = never || mStrokes.size() < mBudget ? 0 : mBudget;
+        if (counts && mKept + mStrokes.size() <= kKeptStrokes) {
+            kept.strokes = mStrokes;
+            mKept += mStrokes.size();
+        } else if (counts) {
+            mDrawn.erase(key);
+        }
+    }
+    return counts ? &mStrokes : nullptr;
+}
+
+bool DrawnStrokes::coverCurve(AcDbEntity& entity, const AcDbExtents& window, double fine,
+                              std::vector<AcDbExtents>& boxes) {
+    const std::vector<Stroke>* strokes = strokesOf(entity);
+    if (strokes == nullptr)
         return false;
-    mBudget -= mStrokes.size();
-    for (const Stroke& stroke : mStrokes)
+    mBudget -= strokes->size();
+    for (const Stroke& stroke : *strokes)
         if (!halve(stroke, window, fine, boxes))
             return false;
     return true;
@@ -197,7 +232,7 @@ bool DrawnStrokes::halve(const Stroke& stroke, const AcDbExtents& window, double
                          std::vector<AcDbExtents>& boxes) {
     mSpans.assign(1, {stroke.t0, stroke.t1});
     while (!mSpans.empty()) {
-        if (mBudget == 0)
+        if (mBudget == 0 || !spend(kBoxWork))
             return false;
         --mBudget;
         const auto [t0, t1] = mSpans.back();
@@ -246,7 +281,8 @@ bool DrawnStrokes::coverReference(const AcDbBlockReference& reference, const AcD
     const std::optional<AcDbExtents> fineBox = PreimageBox(
         AcDbExtents(AcGePoint3d(0, 0, 0), AcGePoint3d(fine, fine, 0)), xform, plane.value_or(0.0));
     std::vector<ReachBox> found;
-    if (!inner || !fineBox || !index.reachBoxes(*inner, &DrawnOverhang, mBudget, found))
+    if (!inner || !fineBox || !index.reachBoxes(*inner, &DrawnOverhang, mBudget, found) ||
+        !spend(kBoxWork * found.size()))
         return false;
     mBudget -= found.size();
     const double innerFine = std::max(fineBox->maxPoint().x - fineBox->minPoint().x,

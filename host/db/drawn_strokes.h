@@ -10,11 +10,14 @@
 // them (host/db/drawn_walk.h).
 
 #include "host/db/spatial_index.h"
+#include "host/db/work_budget.h"
 #include "host/ge/extents.h"
 #include "host/ge/point2d.h"
 #include "host/ge/vector2d.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,8 +34,15 @@ inline constexpr double kCoarsestChordTurn = 1.0 / 32;
 class DrawnStrokes {
 public:
     // At most `budget` boxes are looked at in all (strokes drawn and halved, entities of blocks
-    // looked into); strokes no larger than `fine` across (x and y) are not halved.
-    DrawnStrokes(std::size_t budget, double fine) : mBudget(budget), mFine(fine) {}
+    // looked into); strokes no larger than `fine` across (x and y) are not halved. The work of
+    // drawing the entities and of halving their strokes is spent from `work` when given: once it
+    // has ended, an entity counts by its box. The strokes of each curve are drawn once and kept
+    // while the object lives (an array's walk keeps one for all its rows), up to kKeptStrokes.
+    DrawnStrokes(std::size_t budget, double fine, WorkBudget* work = nullptr)
+        : mBudget(budget), mFine(fine), mWork(work) {}
+
+    // Looks at most `budget` boxes more (the next row of an array).
+    void setBudget(std::size_t budget) { mBudget = budget; }
 
     // Adds to `boxes` (x and y of the block's coordinates) boxes that hold what the entity the
     // index found draws inside `window`: the strokes that meet it; the entity's reach box when it
@@ -63,10 +73,28 @@ private:
     // The boxes of the stroke's halves that meet the window.
     bool halve(const Stroke& stroke, const AcDbExtents& window, double fine, std::vector<AcDbExtents>& boxes);
 
+    // Spends work; false once the work budget has ended.
+    bool spend(std::uint64_t units) { return mWork == nullptr || mWork->Spend(units); }
+    // The strokes of a curve as its drawing gives them: kept ones, or drawn now (and kept); null
+    // when they cannot be had within the budget.
+    const std::vector<Stroke>* strokesOf(AcDbEntity& entity);
+
+    // What a curve's drawing gave: its strokes, or that it cannot count by them (`most`: that it
+    // had more than this many, or 0 for a drawing that never can).
+    struct Drawn {
+        std::vector<Stroke> strokes;
+        bool counts = true;
+        std::size_t most = 0;
+    };
+    static constexpr std::size_t kKeptStrokes = std::size_t{1} << 20;
+
     std::size_t mBudget;
     double mFine;
+    WorkBudget* mWork;
     std::vector<Stroke> mStrokes;
     std::vector<std::pair<double, double>> mSpans;
+    std::unordered_map<const void*, Drawn> mDrawn;
+    std::size_t mKept = 0;
 };
 
 } // namespace host

@@ -3,8 +3,8 @@
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/database_impl.h"
-#include "host/db/drawn_strokes.h"
 #include "host/db/drawn_reach.h"
+#include "host/db/drawn_strokes.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -248,7 +249,7 @@ std::optional<AcDbExtents> PreimageBox(const AcDbExtents& target, const AcGeMatr
 void DrawnWalk::WalkBlock(AcDbObjectId blockId) {
     const BlockPathStep step(blockId);
     AcDbBlockTableRecord* block = nullptr;
-    if (!step.entered() || acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+    if (!step.entered() || !Spend(kBlockWork) || acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
         return;
     // The block's draw order (its sort-entities table, else append order) decides what covers what.
     std::vector<AcDbObjectId> ids;
@@ -407,6 +408,8 @@ void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcD
     std::vector<ReachBox> found;
     std::vector<AcDbExtents> boxes;
     std::vector<std::pair<int, int>> runs;
+    // One for all the rows: each curve of the block is drawn once.
+    DrawnStrokes pieces(0, fine, m_budget);
     for (int row = firstRow; row <= lastRow; ++row) {
         if (Step())
             return;
@@ -425,11 +428,15 @@ void DrawnWalk::WalkArray(const AcDbMInsertBlock& array, const std::optional<AcD
             const auto limit = static_cast<std::size_t>(to - from + 1);
             found.clear();
             if (Finite(sweep) && index.reachBoxes(sweep, &DrawnOverhang, limit, found)) {
+                if (!Spend(kBoxWork * found.size()))
+                    return;
                 boxes.clear();
-                DrawnStrokes pieces(limit - found.size(), fine);
+                pieces.setBudget(limit - found.size());
                 for (const ReachBox& entity : found)
                     pieces.add(entity, sweep, boxes);
                 boxes.insert(boxes.end(), drawnBoxes.begin(), drawnBoxes.end());
+                if (!Spend(kBoxWork * boxes.size()))
+                    return;
                 for (const AcDbExtents& box : boxes) {
                     int boxFrom = from, boxTo = to;
                     NarrowColumns(box, shift, grid->along, grid->home, boxFrom, boxTo);
@@ -480,12 +487,19 @@ void DrawnWalk::WalkCopy(AcDbObjectId blockId, const std::optional<AcDbExtents>&
 }
 
 bool DrawnWalk::Step() {
-    if (m_visited >= m_workBound) {
-        m_reachedWorkBound = true;
+    if (!Spend(kVisitWork))
         return true;
-    }
     ++m_visited;
     return Stopped();
+}
+
+void DrawnWalk::DrawCounted(AcGiDrawable& drawable, AcGiWorldDraw& into) {
+    if (m_budget == nullptr) {
+        drawable.worldDraw(&into);
+        return;
+    }
+    CountedDraw counted(into, *m_budget);
+    drawable.worldDraw(&counted);
 }
 
 bool DrawnWalk::ShowsAnything(AcDbObjectId blockId) {
@@ -497,8 +511,7 @@ bool DrawnWalk::ShowsAnything(AcDbObjectId blockId) {
         return found->second;
     AcDbBlockTableRecord* block = BlockOf(blockId);
     DatabaseImpl* impl = ImplOf(block);
-    const bool keep = rule.kept && impl != nullptr;
-    if (keep) {
+    if (rule.kept && impl != nullptr) {
         if (DefinitionGeometry* kept = block->keptGeometry()) {
             if (kept->layerChanges != impl->layerChanges) {
                 kept->shows.clear();
@@ -508,25 +521,92 @@ bool DrawnWalk::ShowsAnything(AcDbObjectId blockId) {
                 return found->second;
         }
     }
+    // Met again through a cycle while the look it leans on is under way: what that look sees.
+    if (const auto held = m_heldAt.find(key); held != m_heldAt.end()) {
+        m_cycleLow = std::min(m_cycleLow, held->second);
+        return false;
+    }
     const std::uint64_t cuts = m_cuts;
+    const std::size_t outerLow = std::exchange(m_cycleLow, kNoCycle);
+    const std::size_t heldFrom = m_held.size();
+    m_looking.push_back(blockId);
+    const std::size_t place = m_looking.size();
     const bool shows = LookForShown(blockId);
-    if (m_cuts != cuts)
-        return shows;
-    m_shows.emplace(key, shows);
-    if (keep) {
-        DefinitionGeometry& kept = block->definitionGeometry();
-        if (kept.shows.empty())
-            kept.layerChanges = impl->layerChanges;
-        kept.shows.emplace(key, shows);
-        impl->definitionGeometry = true;
+    m_looking.pop_back();
+    SettleLook(key, blockId, shows, place, m_cuts != cuts, heldFrom);
+    m_cycleLow = std::min(outerLow, m_cycleLow);
+    if (m_looking.empty()) {
+        // What leans on blocks of the walk's own path holds only where the walk stands now.
+        m_held.clear();
+        m_heldAt.clear();
+        m_cycleLow = kNoCycle;
     }
     return shows;
 }
 
+// A look that finds something that shows is right wherever the block is walked from (where a cycle
+// cuts the way to it the walk finds nothing, no harm done). One that finds nothing is right
+// wherever it is walked from when every block it met again through a cycle was one it looked into
+// itself: a walk from anywhere else meets the same cycles, or more. One that met a block of a look
+// still under way is held while that look is: if that look finds nothing either, both are kept.
+void DrawnWalk::SettleLook(const ShowsKey& key, AcDbObjectId blockId, bool shows, std::size_t place, bool cut,
+                           std::size_t heldFrom) {
+    const std::size_t low = m_cycleLow;
+    const bool leans = !shows && !cut && low < place;
+    std::size_t stays = heldFrom;
+    for (std::size_t i = heldFrom; i < m_held.size(); ++i) {
+        Held held = m_held[i];
+        if (held.place < place) {
+            m_held[stays++] = held;
+            continue;
+        }
+        if (leans) {
+            held.place = low;
+            m_heldAt[held.key] = low;
+            m_held[stays++] = held;
+            continue;
+        }
+        m_heldAt.erase(held.key);
+        if (!shows && !cut)
+            KeepShows(held.key, held.block, false);
+    }
+    m_held.resize(stays);
+    m_cycleLow = kNoCycle;
+    if (cut)
+        return;
+    if (leans) {
+        m_held.push_back(Held{key, blockId, low});
+        m_heldAt[key] = low;
+        m_cycleLow = low;
+        return;
+    }
+    KeepShows(key, blockId, shows);
+}
+
+void DrawnWalk::KeepShows(const ShowsKey& key, AcDbObjectId blockId, bool shows) {
+    m_shows.emplace(key, shows);
+    AcDbBlockTableRecord* block = BlockOf(blockId);
+    DatabaseImpl* impl = ImplOf(block);
+    if ((key.variant & 1) == 0 || impl == nullptr)
+        return;
+    DefinitionGeometry& kept = block->definitionGeometry();
+    if (kept.shows.empty())
+        kept.layerChanges = impl->layerChanges;
+    kept.shows.emplace(key, shows);
+    impl->definitionGeometry = true;
+}
+
 bool DrawnWalk::LookForShown(AcDbObjectId blockId) {
     const BlockPathStep step(blockId);
+    if (!step.entered()) {
+        // A cycle: what the block shows is what the look or walk already in it finds.
+        const auto at = std::find(m_looking.begin(), m_looking.end() - 1, blockId);
+        m_cycleLow = std::min<std::size_t>(
+            m_cycleLow, at != m_looking.end() - 1 ? static_cast<std::size_t>(at - m_looking.begin()) + 1 : 0);
+        return false;
+    }
     AcDbBlockTableRecord* block = nullptr;
-    if (!step.entered() || acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) {
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) {
         ++m_cuts;
         return false;
     }

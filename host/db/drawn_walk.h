@@ -10,13 +10,17 @@
 // of the pieces of its drawing (host/db/drawn_strokes.h), anything else by its box; entities
 // without a box are measured by what they draw, and those whose reach is still unbounded are
 // visited in every copy. A block whose contents lie in one plane is culled through that plane's
-// map even when its transform tilts it. A reference or array whose block shows nothing at its level is passed over as a whole; that
-// answer is kept per block (host/db/definition_geometry.h). The client is asked whether to stop
-// before every entity, copy and array row, so a walk of any size ends when the client has its
-// answer, the user pressed Esc or the work bound is reached.
+// map even when its transform tilts it. A reference or array whose block shows nothing at its level is passed
+// over as a whole; that answer is kept per block (host/db/definition_geometry.h), also when the look met a
+// block cycle. The work is spent from the client's budget (host/db/work_budget.h): every entity, copy and
+// array row visited, every block entered, the boxes and pieces the narrowing of an array's rows looks at, and
+// what the client is handed to draw when it draws through DrawCounted. The client is asked whether to stop
+// before every entity, copy and array row, so a walk of any size ends when the client has its answer, the
+// user pressed Esc or the budget is spent.
 
 #include "host/db/definition_geometry.h"
 #include "host/db/object_id.h"
+#include "host/db/work_budget.h"
 #include "host/ge/extents.h"
 #include "host/ge/matrix3d.h"
 #include "host/ge/point2d.h"
@@ -47,16 +51,22 @@ public:
     // reference is walked into, anything else handed to Draw().
     void WalkEntity(AcDbEntity& entity);
 
-    // The walk's work bound: how many entities, copies and array rows it may visit in all (none by
-    // default; the entities a look at whether a block shows anything opens count too). A walk that reaches it
-    // ends as a stop does, and ReachedWorkBound() tells that what it did not visit was left out.
-    void SetWorkBound(std::uint64_t visits) { m_workBound = visits; }
+    // The budget the walk spends its work from (none by default: the walk is not bounded). A walk
+    // whose budget ends (spent, or stopped by Esc) ends as a stop does; ReachedWorkBound() tells
+    // that it ended spent, what it did not visit being left out.
+    void SetBudget(WorkBudget& budget) { m_budget = &budget; }
+    // The entities, copies and array rows visited (the entities a look at whether a block shows
+    // anything opens count too).
     std::uint64_t Visited() const { return m_visited; }
-    bool ReachedWorkBound() const { return m_reachedWorkBound; }
+    bool ReachedWorkBound() const { return m_budget != nullptr && m_budget->Exhausted(); }
 
 protected:
     // How many references deep the current level is (0: the walk's first level).
     int Depth() const { return m_depth; }
+    // Spends work from the budget; false once it has ended.
+    bool Spend(std::uint64_t units) { return m_budget == nullptr || m_budget->Spend(units); }
+    // Draws the drawable into the client's recorder, spending what it hands over from the budget.
+    void DrawCounted(AcGiDrawable& drawable, AcGiWorldDraw& into);
 
     // Whether the walk ends now (its client has its answer, its page is full, Esc was pressed).
     virtual bool Stopped() = 0;
@@ -122,14 +132,34 @@ private:
     // The layer that layer "0" stands for at the current level (none at the first).
     AcDbObjectId m_standIn;
     std::vector<AcDbObjectId> m_standIns;
-    // Answers of ShowsAnything kept for this walk only, and how often a look was cut short (a
-    // block on the path already, nesting too deep, an entity that could not be opened): an
-    // answer that met a cut is not kept.
+    // Ends the look at `place` with its answer: kept, held while a look it met again through a
+    // cycle is under way, or dropped; and so the answers held on it (ShowsAnything).
+    void SettleLook(const ShowsKey& key, AcDbObjectId blockId, bool shows, std::size_t place, bool cut,
+                    std::size_t heldFrom);
+    void KeepShows(const ShowsKey& key, AcDbObjectId blockId, bool shows);
+
+    // Answers of ShowsAnything kept for this walk only, and how often a look was cut short (nesting
+    // too deep, an entity that could not be opened, the budget's end): an answer that met such a
+    // cut is not kept.
     std::unordered_map<ShowsKey, bool, ShowsKeyHash> m_shows;
     std::uint64_t m_cuts = 0;
+    // The blocks whose looks are under way, outermost first (the first at place 1), and the lowest
+    // place a look under way met again through a block cycle: 0 for a block on the walk's path
+    // outside the looks, kNoCycle when none.
+    std::vector<AcDbObjectId> m_looking;
+    static constexpr std::size_t kNoCycle = std::numeric_limits<std::size_t>::max();
+    std::size_t m_cycleLow = kNoCycle;
+    // Answers "shows nothing" that hold while the look at the place they name is under way: found
+    // again through a cycle, they are what that look sees. Settled when it ends.
+    struct Held {
+        ShowsKey key;
+        AcDbObjectId block;
+        std::size_t place;
+    };
+    std::vector<Held> m_held;
+    std::unordered_map<ShowsKey, std::size_t, ShowsKeyHash> m_heldAt;
     std::uint64_t m_visited = 0;
-    std::uint64_t m_workBound = std::numeric_limits<std::uint64_t>::max();
-    bool m_reachedWorkBound = false;
+    WorkBudget* m_budget = nullptr;
 };
 
 // The box, x and y in a level's coordinates, of the points that an affine map of the plane takes

@@ -8,18 +8,23 @@
 #include "host/db/entities/text_font.h"
 #include "host/db/open.h"
 
+#include <functional>
 #include <memory>
 
 namespace host {
 
 namespace {
 
-void DrawMText(const AcDbMText& mtext, RecordingWorldDraw& recorder) {
+// Each span spends its letters; the spans end with the budget.
+void DrawMText(const AcDbMText& mtext, RecordingWorldDraw& recorder,
+               const std::function<bool(std::uint64_t)>& spend) {
     const AcGeVector3d normal = mtext.normal();
     const AcGeVector3d x = mtext.direction().normal();
     const AcGeVector3d y = normal.crossProduct(x);
     for (const host::ent::PlacedSpan& placed :
          host::ent::LayOutMText(mtext, host::ent::MTextBaseFormat(mtext))) {
+        if (!spend(LetterWork(placed.span.text.size())))
+            return;
         const host::ent::MTextFormat& format = placed.span.format;
         recorder.Span(mtext.location() + x * placed.x + y * placed.y, normal, x, format.height,
                       format.widthFactor, format.oblique, placed.span.text,
@@ -40,12 +45,12 @@ protected:
     void Draw(AcDbEntity& entity) override {
         m_recorder.SetPlacement(ToWorld());
         if (const auto* mtext = AcDbMText::cast(&entity)) {
-            DrawMText(*mtext, m_recorder);
+            DrawMText(*mtext, m_recorder, [this](std::uint64_t units) { return Spend(units); });
             return;
         }
         const auto* text = AcDbText::cast(&entity);
         m_recorder.SetTextFont(text != nullptr ? host::ent::FontSpecOfStyle(text->textStyle()) : nullptr);
-        entity.worldDraw(&m_recorder);
+        DrawCounted(entity, m_recorder);
         m_recorder.SetTextFont(nullptr);
     }
 
@@ -62,12 +67,15 @@ private:
 } // namespace
 
 ShownWalkEnd DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
-                         const std::optional<ShownWindow>& window, std::uint64_t workBound) {
+                         const std::optional<ShownWindow>& window, WorkBudget* budget) {
+    std::optional<WorkBudget> own;
+    if (budget == nullptr)
+        budget = &own.emplace(kWorkBound);
     AcDbDatabase* db = entity.database();
     ShownWalk walk(recorder, window, db != nullptr ? db->layerZero() : AcDbObjectId());
-    walk.SetWorkBound(workBound);
+    walk.SetBudget(*budget);
     walk.WalkEntity(entity);
-    return ShownWalkEnd{walk.Visited(), walk.ReachedWorkBound()};
+    return ShownWalkEnd{walk.Visited(), budget->Exhausted(), budget->Stopped()};
 }
 
 } // namespace host

@@ -10,6 +10,7 @@
 // the recorder's regenAbort() answers true, or at its work bound.
 
 #include "host/db/gi.h"
+#include "host/db/work_budget.h"
 #include "host/ed/draw_recorder.h"
 #include "host/ed/shown_levels.h"
 
@@ -20,15 +21,17 @@ class AcDbEntity;
 
 namespace host {
 
-// How a drawing as shown ended: the entities and copies it visited, and whether it ended at its work
-// bound (DrawnWalk::SetWorkBound), leaving out what it had not visited yet.
+// How a drawing as shown ended: the entities and copies it visited, and whether its budget ended
+// (spent, or stopped by Esc), leaving out what it had not visited yet.
 struct ShownWalkEnd {
     std::uint64_t visited = 0;
     bool reachedWorkBound = false;
+    bool stopped = false;
 };
 
+// The work is spent from `budget`; without one, from a budget of kWorkBound that looks at Esc.
 ShownWalkEnd DrawAsShown(AcDbEntity& entity, RecordingWorldDraw& recorder,
                          const std::optional<ShownWindow>& window = std::nullopt,
-                         std::uint64_t workBound = kShownWorkBound);
+                         WorkBudget* budget = nullptr);
 
 } // namespace host

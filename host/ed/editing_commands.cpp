@@ -8,6 +8,7 @@
 #include "host/db/host_services.h"
 #include "host/db/open.h"
 #include "host/db/sortents_table.h"
+#include "host/db/work_budget.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/prompts.h"
 #include "host/ed/views.h"
@@ -424,11 +425,14 @@ void CmdZoom() {
         box.addPoint(ucsToDcs * AcGePoint3d(first[0], first[1], first[2]));
         box.addPoint(ucsToDcs * AcGePoint3d(second[0], second[1], second[2]));
     } else {
+        // The measuring of every entity under one budget: Esc ends the command, the bound shows
+        // what was measured and says so.
+        WorkBudget work(kWorkBound);
         AcDbDatabase* db = WorkingDatabase();
         for (AcDbObjectId id :
              db != nullptr ? EntitiesOf(db->currentSpaceId()) : std::vector<AcDbObjectId>()) {
             AcDbEntity* entity = nullptr;
-            if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
+            if (!work.Spend(kVisitWork) || acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk)
                 continue;
             AcDbExtents extents;
             if (entity->visibility() == AcDb::kVisible && entity->getGeomExtents(extents) == Acad::eOk) {
@@ -437,6 +441,12 @@ void CmdZoom() {
             }
             entity->close();
         }
+        if (work.Stopped()) {
+            Host().commandLine().Write(CString("\n*取消*"));
+            return;
+        }
+        if (work.Exhausted())
+            Host().commandLine().Write(CString("\n测量范围的工作量已达上限，按已测量的部分缩放。"));
         if (box.minPoint().x > box.maxPoint().x) {
             Host().commandLine().Write(CString("\n图形中没有可缩放的对象。"));
             return;

@@ -7,12 +7,17 @@
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/db/sortents_table.h"
+#include "host/db/work_budget.h"
 #include "host/db/write_check.h"
 #include "host/ed/builtin_commands.h"
 #include "host/ed/editing_commands.h"
+#include "host/ed/user_break.h"
+#include "host/os/environment.h"
 #include "host/os/path.h"
 
+#include <cwchar>
 #include <filesystem>
+#include <optional>
 
 namespace host {
 
@@ -46,6 +51,11 @@ EditorHost::EditorHost() {
     // What LIST shows of an entity goes to the command line, in the window too.
     host::ent::SetListWriter(
         [](const std::string& line) { TheCommandLine().Write(CString("\n") + CString::FromUtf8(line)); });
+    // Every walk's and measuring's budget looks at Esc pressed during the running command; a small
+    // bound for every budget may be asked for (end-to-end tests on small drawings).
+    SetWorkStopLook([] { return acedUsrBrk() != 0; });
+    if (const std::optional<CString> limit = host::os::EnvironmentValue(CString("QUORLIN_WORK_LIMIT")))
+        SetWorkLimit(std::wcstoull(limit->GetString(), nullptr, 10));
 }
 
 EditorHost::~EditorHost() {
@@ -56,6 +66,7 @@ EditorHost::~EditorHost() {
     acdbHostApplicationServices()->registerPlotSettingsValidator(nullptr);
     host::ent::SetImageFileReader(nullptr);
     host::ent::SetListWriter(nullptr);
+    SetWorkStopLook({});
     m_registry.remove(ACRX_COMMAND_DOCK);
     m_registry.remove(ACRX_T("AcEditor"));
     g_current = nullptr;

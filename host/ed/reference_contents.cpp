@@ -4,14 +4,10 @@
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/text.h"
 #include "host/ed/shown_levels.h"
-#include "host/ed/user_break.h"
 
 namespace host {
 
 namespace {
-
-// Entities and copies walked between two looks at the keyboard, as often as the plot looks.
-constexpr std::uint64_t kBreakEvery = 256;
 
 AcDbObjectId LayerZeroOf(const AcDbEntity& entity) {
     const AcDbDatabase* db = entity.database();
@@ -25,14 +21,9 @@ public:
                  AcDbObjectId layerZero)
         : ShownLevelsWalk(ShownWindow{AcGeMatrix3d::kIdentity, query.worldWindow}, layerZero), m_query(query),
           m_visit(visit) {}
-    bool Broken() const { return m_broken; }
 
 protected:
-    bool Stopped() override {
-        if (!m_broken && ++m_steps % kBreakEvery == 0 && acedUsrBrk() != 0)
-            m_broken = true;
-        return m_broken;
-    }
+    bool Stopped() override { return false; }
 
     // The reference asked about is walked whatever its own layer; inside it, what shows and is
     // wanted, and the references of the levels walked into.
@@ -66,8 +57,6 @@ private:
 
     const ContentsQuery& m_query;
     const std::function<void(const PlacedEntity&)>& m_visit;
-    std::uint64_t m_steps = 0;
-    bool m_broken = false;
 };
 
 } // namespace
@@ -76,12 +65,13 @@ ContentsEnd VisitReferenceContents(AcDbBlockReference& reference, const Contents
                                    const std::function<void(const PlacedEntity&)>& visit) {
     if (!query.wanted || !query.worldWindow.isValid())
         return ContentsEnd::kWalked;
+    WorkBudget budget(query.workBound);
     ContentsWalk walk(query, visit, LayerZeroOf(reference));
-    walk.SetWorkBound(query.workBound);
+    walk.SetBudget(budget);
     walk.WalkEntity(reference);
-    if (walk.Broken())
+    if (budget.Stopped())
         return ContentsEnd::kUserBreak;
-    return walk.ReachedWorkBound() ? ContentsEnd::kWorkBound : ContentsEnd::kWalked;
+    return budget.Exhausted() ? ContentsEnd::kWorkBound : ContentsEnd::kWalked;
 }
 
 } // namespace host

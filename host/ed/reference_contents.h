@@ -3,10 +3,11 @@
 // (host/db/drawn_walk.h) as the view shows it (host/ed/shown_levels.h) instead of by exploding it:
 // the entities of its block are handed over where they stand in the block, with where the block's
 // coordinates land in the world beside them. No copy of an entity, a copy of an array or a block is
-// made, so the memory a look takes does not grow with the size of an array; its work is bounded,
-// and Esc pressed meanwhile ends it.
+// made, so the memory a look takes does not grow with the size of an array; its work is bounded
+// (host/db/work_budget.h), and Esc pressed meanwhile ends it.
 
 #include "host/db/object_id.h"
+#include "host/db/work_budget.h"
 #include "host/ge/extents.h"
 #include "host/ge/matrix3d.h"
 
@@ -34,8 +35,8 @@ struct ContentsQuery {
     // How many levels of blocks are walked: 1, the reference's own block (as its explode gives
     // them); nested references deeper than that are not walked into.
     int levels = 1;
-    // How many entities and copies the walk visits at most.
-    std::uint64_t workBound = 4'000'000;
+    // The work the walk may do, inside any budget open on the thread (a frame search's).
+    std::uint64_t workBound = kWorkBound;
 };
 
 // How a look into a reference ended.
@@ -43,8 +44,8 @@ enum class ContentsEnd { kWalked, kUserBreak, kWorkBound };
 
 // Hands `visit` every entity that the reference's block draws within the query's window and that it
 // wants, in the draw order of each block and copy by copy; the reference's attributes when wanted,
-// placed in the reference's own level. Esc (acedUsrBrk, asked every 256 entities and copies) ends
-// the walk: kUserBreak; so does the work bound: kWorkBound, what was not visited being left out.
+// placed in the reference's own level. Esc ends the walk: kUserBreak; so does the end of its
+// budget: kWorkBound, what was not visited being left out.
 ContentsEnd VisitReferenceContents(AcDbBlockReference& reference, const ContentsQuery& query,
                                    const std::function<void(const PlacedEntity&)>& visit);
 

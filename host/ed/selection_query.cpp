@@ -12,7 +12,6 @@
 #include "host/ed/draw_recorder.h"
 #include "host/ed/drawn_as_shown.h"
 #include "host/ed/editor_host.h"
-#include "host/ed/user_break.h"
 #include "host/ed/views.h"
 
 #include <algorithm>
@@ -89,7 +88,7 @@ bool AreaContains(const Area& area, const AcGePoint3d& p) {
 // each piece, in display coordinates, to a test as it is drawn, keeping none: a reference nesting
 // millions of entities is looked at piece by piece in little memory. A piece is a segment (a
 // text's as the sides of its box) or the area a text covers, which a pick inside it finds too. The
-// drawing stops (regenAbort) at the first piece the test takes, or when the user presses Esc.
+// drawing stops (regenAbort) at the first piece the test takes; its budget ends it too.
 class ShapeStream : public RecordingWorldDraw {
 public:
     using SegmentTest = std::function<bool(const Segment&)>;
@@ -97,27 +96,13 @@ public:
     ShapeStream(const AcGeMatrix3d& worldToDcs, SegmentTest segmentTest, AreaTest areaTest = {})
         : m_worldToDcs(worldToDcs), m_segmentTest(std::move(segmentTest)), m_areaTest(std::move(areaTest)) {}
 
-    // Asked by the walk before each entity and copy and by long drawings: the keyboard is looked at
-    // now and then, so a walk that draws nothing for long still ends at Esc.
-    Adesk::Boolean regenAbort() const override {
-        LookForBreak();
-        return m_taken || m_broken;
-    }
+    Adesk::Boolean regenAbort() const override { return m_taken; }
 
     bool Taken() const { return m_taken; }
-    bool Broken() const { return m_broken; }
     // The segments offered to the test.
     std::size_t Count() const { return m_count; }
 
 private:
-    // Primitives and walk steps between two looks at the keyboard, as often as the plot looks.
-    static constexpr std::size_t kBreakEvery = 256;
-
-    void LookForBreak() const {
-        if (!m_taken && !m_broken && ++m_steps % kBreakEvery == 0 && acedUsrBrk() != 0)
-            m_broken = true;
-    }
-
     void Recorded() override {
         for (const DrawnPrimitive& primitive : Primitives()) {
             for (const Segment& segment : PrimitiveSegments(primitive))
@@ -130,11 +115,10 @@ private:
             }
         }
         Clear();
-        LookForBreak();
     }
 
     void Offer(const Segment& world) {
-        if (m_taken || m_broken)
+        if (m_taken)
             return;
         ++m_count;
         m_taken = m_segmentTest(Segment(m_worldToDcs * world.first, m_worldToDcs * world.second));
@@ -144,14 +128,12 @@ private:
     SegmentTest m_segmentTest;
     AreaTest m_areaTest;
     bool m_taken = false;
-    mutable bool m_broken = false;
     std::size_t m_count = 0;
-    mutable std::size_t m_steps = 0;
 };
 
-// Tells on the command line that the test of the entity was cut short at the walk's work bound and
-// that the entity is taken as found: the cautious answer for every selection that asks.
-void TellCutShort(const AcDbEntity& entity) {
+// The names an entity is told by when its test was cut short: an array with its size, a reference
+// by its block, anything else by what it draws.
+CString CutShortSubject(const AcDbEntity& entity) {
     const auto* reference = AcDbBlockReference::cast(&entity);
     CString name;
     AcDbBlockTableRecord* block = nullptr;
@@ -160,29 +142,67 @@ void TellCutShort(const AcDbEntity& entity) {
         block->getName(name);
         block->close();
     }
-    CString line;
+    CString subject;
     if (const auto* array = AcDbMInsertBlock::cast(&entity))
-        line.Format(CString("\n块阵列“%s”（%d × %d 个副本）过大，未能逐个副本检查，已按选中处理。"),
-                    name.GetString(), static_cast<int>(array->columns()), static_cast<int>(array->rows()));
+        subject.Format(CString("块阵列“%s”（%d × %d 个副本）过大，未能逐个副本检查"), name.GetString(),
+                       static_cast<int>(array->columns()), static_cast<int>(array->rows()));
     else if (reference != nullptr)
-        line.Format(CString("\n图块“%s”绘制的图元过多，未能逐一检查，已按选中处理。"), name.GetString());
+        subject.Format(CString("图块“%s”绘制的图元过多，未能逐一检查"), name.GetString());
     else
-        line = CString("\n图元绘制的内容过多，未能逐一检查，已按选中处理。");
-    TheCommandLine().Write(line);
+        subject = CString("图元绘制的内容过多，未能逐一检查");
+    return subject;
 }
 
-// Draws the entity as shown into the stream, visiting at most `workLeft` entities and copies (less
-// what it visited afterwards); true when the walk ended there before the test had its answer, which
-// is then told and taken as found.
-bool DrawnCutShort(AcDbEntity& entity, ShapeStream& stream, const std::optional<ShownWindow>& window,
-                   std::uint64_t& workLeft) {
-    const ShownWalkEnd end = DrawAsShown(entity, stream, window, workLeft);
-    workLeft -= std::min(workLeft, end.visited);
-    const bool cut = end.reachedWorkBound && !stream.Taken() && !stream.Broken();
-    if (cut)
-        TellCutShort(entity);
-    return cut;
-}
+// One selection's work (host/db/work_budget.h): one budget for all the entities it tests, each
+// test taking at most half of what is left, so that one entity that draws without end leaves work
+// for the others and a thousand of them end together. A test cut short takes the cautious answer
+// (`taken`: found, for a crossing, a fence or a pick; not taken, for a window, which takes only
+// what it saw wholly inside), and the selection tells it once: the first such entity by name,
+// the others by their number.
+class SelectionWork {
+public:
+    explicit SelectionWork(bool taken) : m_budget(kWorkBound), m_taken(taken) {}
+    ~SelectionWork() { Tell(); }
+
+    // Draws the entity as shown into the stream; false when its test was cut short before the
+    // stream had its answer: the entity is then taken when Cautious() says. Stopped() tells a stop
+    // by Esc.
+    bool Tested(AcDbEntity& entity, ShapeStream& stream, const std::optional<ShownWindow>& window) {
+        WorkBudget share(m_budget.Left() / 2, {});
+        const ShownWalkEnd end = DrawAsShown(entity, stream, window, &share);
+        if (!end.reachedWorkBound || stream.Taken() || m_budget.Stopped())
+            return true;
+        if (m_first.IsEmpty())
+            m_first = CutShortSubject(entity);
+        else
+            ++m_more;
+        return false;
+    }
+    bool Cautious() const { return m_taken; }
+    bool Stopped() const { return m_budget.Stopped(); }
+
+private:
+    void Tell() const {
+        // Cut short by the end of a budget the selection lies inside: its owner tells.
+        if (m_first.IsEmpty() || m_budget.Stopped() ||
+            (m_budget.Outer() != nullptr && m_budget.Outer()->Exhausted()))
+            return;
+        const CString answer(m_taken ? "已按选中处理" : "未选中");
+        CString line;
+        line.Format(CString("\n%s，%s。"), m_first.GetString(), answer.GetString());
+        TheCommandLine().Write(line);
+        if (m_more == 0)
+            return;
+        line.Format(CString("\n另有 %d 个图元绘制的内容过多，未能逐一检查，%s。"), static_cast<int>(m_more),
+                    answer.GetString());
+        TheCommandLine().Write(line);
+    }
+
+    WorkBudget m_budget;
+    bool m_taken;
+    CString m_first;
+    std::size_t m_more = 0;
+};
 
 Rect RectOf(const AcGePoint3d& a, const AcGePoint3d& b) {
     return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -363,6 +383,7 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
     AcDbObjectIdArray result;
     if (seen.minX > seen.maxX || seen.minY > seen.maxY)
         return result;
+    SelectionWork work(crossing);
     for (AcDbObjectId id : Candidates(seen.minX, seen.minY, seen.maxX, seen.maxY)) {
         AcDbEntity* entity = nullptr;
         if (!Displayable(id, entity))
@@ -385,18 +406,17 @@ AcDbObjectIdArray SelectionQuery::Window(const AcGePoint3d& a, const AcGePoint3d
                                     : leaves,
                            crossing ? holdsCentre : ShapeStream::AreaTest());
         // A crossing looks only at what can reach the window; a window must see every piece, any
-        // of which may leave it.
-        std::uint64_t workLeft = kShownWorkBound;
-        const bool cut = DrawnCutShort(
+        // of which may leave it. A test cut short is taken by a crossing, not by a window.
+        const bool tested = work.Tested(
             *entity, stream,
-            crossing ? std::optional<ShownWindow>(ShownWindow{worldToDcs, ExtentsOf(seen)}) : std::nullopt,
-            workLeft);
+            crossing ? std::optional<ShownWindow>(ShownWindow{worldToDcs, ExtentsOf(seen)}) : std::nullopt);
         entity->close();
-        if (stream.Broken()) {
+        if (work.Stopped()) {
             m_broken = true;
             return AcDbObjectIdArray();
         }
-        if (cut || (crossing || inside ? stream.Taken() : stream.Count() > 0 && !stream.Taken()))
+        if (!tested ? work.Cautious()
+                    : (crossing || inside ? stream.Taken() : stream.Count() > 0 && !stream.Taken()))
             result.append(id);
     }
     SortByOrder(result);
@@ -437,8 +457,7 @@ AcDbObjectIdArray SelectionQuery::FenceOver(
     const std::vector<AcDbObjectIdArray> candidates = candidatesEach(boxes);
     AcDbObjectIdArray result;
     std::vector<AcDbObjectId> seenIds;
-    // The work bound holds for each entity over all the segments it is tested against.
-    std::map<AcDbObjectId, std::uint64_t> workLeft;
+    SelectionWork work(true);
     for (std::size_t k = 0; k < seen.size(); ++k) {
         const Segment& f = *seen[k];
         for (AcDbObjectId id : candidates[k]) {
@@ -457,14 +476,13 @@ AcDbObjectIdArray SelectionQuery::FenceOver(
                     return (view.Contains(f.first) && AreaContains(a, f.first)) ||
                            (view.Contains(f.second) && AreaContains(a, f.second));
                 });
-            const auto left = workLeft.try_emplace(id, kShownWorkBound).first;
-            const bool cut = DrawnCutShort(*entity, stream, ShownWindow{worldToDcs, boxes[k]}, left->second);
+            const bool tested = work.Tested(*entity, stream, ShownWindow{worldToDcs, boxes[k]});
             entity->close();
-            if (stream.Broken()) {
+            if (work.Stopped()) {
                 m_broken = true;
                 return AcDbObjectIdArray();
             }
-            if (cut || stream.Taken()) {
+            if (!tested || stream.Taken()) {
                 seenIds.push_back(id);
                 result.append(id);
             }
@@ -483,6 +501,7 @@ AcDbObjectId SelectionQuery::Pick(const AcGePoint3d& point, int pickBoxPixels) {
     const AcGePoint3d at = ucsToDcs * point;
     const Rect box{at.x - half, at.y - half, at.x + half, at.y + half};
     AcDbObjectId top;
+    SelectionWork work(true);
     for (AcDbObjectId id : Candidates(box.minX, box.minY, box.maxX, box.maxY)) {
         AcDbEntity* entity = nullptr;
         if (!Displayable(id, entity))
@@ -491,14 +510,13 @@ AcDbObjectId SelectionQuery::Pick(const AcGePoint3d& point, int pickBoxPixels) {
         ShapeStream stream(
             worldToDcs, [&](const Segment& s) { return SegmentMeetsRect(s, box); },
             [&](const Area& a) { return AreaContains(a, centre); });
-        std::uint64_t workLeft = kShownWorkBound;
-        const bool cut = DrawnCutShort(*entity, stream, ShownWindow{worldToDcs, ExtentsOf(box)}, workLeft);
+        const bool tested = work.Tested(*entity, stream, ShownWindow{worldToDcs, ExtentsOf(box)});
         entity->close();
-        if (stream.Broken()) {
+        if (work.Stopped()) {
             m_broken = true;
             return AcDbObjectId();
         }
-        if ((cut || stream.Taken()) && (top.isNull() || DrawRank(id) > DrawRank(top)))
+        if ((!tested || stream.Taken()) && (top.isNull() || DrawRank(id) > DrawRank(top)))
             top = id;
     }
     return top;

@@ -25,11 +25,6 @@ struct ShownWindow {
     AcDbExtents box;
 };
 
-// How many entities and copies a walk as shown visits at most by default, for one entity tested by a
-// selection or drawn by the highlight: far more than any block of a real drawing holds, reached
-// only by arrays of arrays and the like, and a few seconds of work.
-inline constexpr std::uint64_t kShownWorkBound = 4'000'000;
-
 class ShownLevelsWalk : public DrawnWalk {
 public:
     ShownLevelsWalk(const std::optional<ShownWindow>& window, AcDbObjectId layerZero);

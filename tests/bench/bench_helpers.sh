@@ -109,3 +109,22 @@ host_cases() {
     [ -z "$base" ] || row "$name, before" "$work/before"
   done
 }
+
+# run_cases CASE...: each case "NAME:SCRIPT:DRAWING" whose name BENCH_CASES (a pattern, grep -E)
+# matches, $runs rounds of `one BUILD $work/SCRIPT DRAWING SECONDS` (the script's own) with the
+# build after (an hour at most) and the build before ($limit seconds) in turn, and a row of each.
+run_cases() {
+  local case name script drawing i
+  for case in "$@"; do
+    IFS=: read -r name script drawing <<<"$case"
+    grep -qE "${BENCH_CASES:-.}" <<<"$name" || continue
+    : >"$work/after"
+    : >"$work/before"
+    for ((i = 0; i < runs; i++)); do
+      one "$build" "$work/$script" "$drawing" 3600 >>"$work/after"
+      one "$base" "$work/$script" "$drawing" "$limit" >>"$work/before"
+    done
+    row "$name, after" "$work/after"
+    row "$name, before" "$work/before"
+  done
+}

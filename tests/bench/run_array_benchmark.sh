@@ -70,7 +70,7 @@ one() {
 }
 
 echo "load average before: $(load_average)"
-for case in "pick array:pick.txt:picks_array.dxf" "pick references:pick.txt:picks_references.dxf" \
+run_cases "pick array:pick.txt:picks_array.dxf" "pick references:pick.txt:picks_references.dxf" \
   "plot unseen array:plot.txt:unseen_array.dxf" "plot text array:plot.txt:text_array.dxf" \
   "plot tilted lines:plot.txt:tilted_lines.dxf" "plot xline array:plot.txt:xline_array.dxf" \
   "plot hidden tree:plot.txt:hidden_tree.dxf" "plot hidden tree array:plot.txt:hidden_tree_array.dxf" \
@@ -83,16 +83,5 @@ for case in "pick array:pick.txt:picks_array.dxf" "pick references:pick.txt:pick
   "plot bound array:plot.txt:bound_array.dxf" \
   "plot image array:plot.txt:image_array.dxf" "plot image array, plain PDF:plain.txt:image_array.dxf" \
   "plot hatch array:plot.txt:hatch_array.dxf" "plot hatch array, plain PDF:plain.txt:hatch_array.dxf" \
-  "plot 3,000,000 lines:plot.txt:lines_page.dxf" "plot 3,000,000 lines, plain PDF:plain.txt:lines_page.dxf"; do
-  IFS=: read -r name script drawing <<<"$case"
-  grep -qE "${BENCH_CASES:-.}" <<<"$name" || continue
-  : >"$work/after"
-  : >"$work/before"
-  for ((i = 0; i < runs; i++)); do
-    one "$build" "$work/$script" "$drawing" 3600 >>"$work/after"
-    one "$base" "$work/$script" "$drawing" "$limit" >>"$work/before"
-  done
-  row "$name, after" "$work/after"
-  row "$name, before" "$work/before"
-done
+  "plot 3,000,000 lines:plot.txt:lines_page.dxf" "plot 3,000,000 lines, plain PDF:plain.txt:lines_page.dxf"
 echo "load average after: $(load_average)"

@@ -7,7 +7,8 @@
 #          beside it is no frame, so there is one sheet;
 #   esc    Esc pressed while the frames are looked for stops the search: the command says so, ends
 #          as failed, opens no batch dialog and writes no file.
-# Each run must end by itself within its time limit.
+# Every work budget is made small (QUORLIN_WORK_LIMIT), so that the bound shows in seconds. Each
+# run must end by itself within its time limit.
 # Usage: nested_arrays.sh HOST MODULE DRIVERS FIXTURES
 set -uo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4
@@ -31,8 +32,8 @@ run() {
   printf '%s\n' "$@" >"$dir/script.txt"
   cp -r "$APPDATA/cadhost" "$dir/appdata/"
   local status=0
-  (cd "$dir" && APPDATA=$dir/appdata timeout 120 "$host" --console --load "$module" --script "$dir/script.txt" \
-    "$dir/sheet.dxf" >"$dir/transcript.txt" 2>&1) || status=$?
+  (cd "$dir" && APPDATA=$dir/appdata QUORLIN_WORK_LIMIT=50000000 timeout 120 "$host" --console --load "$module" \
+    --script "$dir/script.txt" "$dir/sheet.dxf" >"$dir/transcript.txt" 2>&1) || status=$?
   ((status != 124)) || { cat "$dir/transcript.txt"; fail "$name: the host did not end in 120 s"; }
   echo "$status"
 }

@@ -17,6 +17,7 @@
 #include "shell/viewport_zoom.h"
 #include "tests/ranges/ranges_test_host.h"
 #include "tests/ranges/ranges_ui_fake.h"
+#include "tests/support/small_work_bound.h"
 
 #include <algorithm>
 #include <array>
@@ -524,8 +525,9 @@ void Draw_Frame_Over_Huge_Array() {
 
 // Esc pressed while the blank-frame check's fences look stops the search: nothing is found, no
 // marker is left, the stop is told and the command fails. Without Esc the fences give up on the
-// array at their bound, say so and take it: the frame stays.
+// array at their work bound (small here), say so and take it: the frame stays.
 TEST_F(FrameRecognitionTest, TheBlankCheckGivesUpOnAHugeArrayAndEscStopsIt) {
+    const quorlin::test::SmallWorkBound bound(5'000'000);
     New_Drawing();
     Settings(1, 0, 0, 1);
     Draw_Frame_Over_Huge_Array();

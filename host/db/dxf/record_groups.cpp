@@ -87,8 +87,7 @@ bool KeepRecordGroups(ReadContext& ctx, const Record& record, std::uint64_t hand
     if (shape.entity) {
         // Read as an object's extended data is, so that it is written back the same way.
         AcDbXrecord holder;
-        if (!ctx.readXData(record, holder))
-            return false;
+        ctx.readXData(record, holder);
         for (const DxfTag& group : holder.xDataGroups())
             kept.append(group.code, group.value);
     }

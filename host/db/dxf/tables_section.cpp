@@ -535,10 +535,11 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
             delete record;
             continue;
         }
-        if (!ReadFields(ctx, r, kind->root, record) || !ctx.readXData(r, *record)) {
+        if (!ReadFields(ctx, r, kind->root, record)) {
             delete record;
             return false;
         }
+        ctx.readXData(r, *record);
         AcDbObjectId id;
         if (!ctx.add(record, r, tableId, id) ||
             !KeepRecordGroups(ctx, r, id.handle().value(), {kind->recordMarker, kind->taken}))

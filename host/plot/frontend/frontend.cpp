@@ -57,17 +57,10 @@ public:
     void leftOut(const std::string& text) { AddOnce(notes.leftOut, text); }
     void changed(const std::string& text) { AddOnce(notes.changed, text); }
     const PageRecorder& recorder() const { return mRecorder; }
-    bool stopRequested() const { return mStopRequested; }
 
 protected:
-    bool Stopped() override {
-        if (mRecorder.full() || mStopRequested)
-            return true;
-        // The stop request is asked now and then: between two looks the walk draws little.
-        if (mOptions.stopRequested && ++mSteps % kStepsBetweenStopLooks == 0)
-            mStopRequested = mOptions.stopRequested();
-        return mStopRequested;
-    }
+    // Esc is the budget's look; the page ends the walk once it is full.
+    bool Stopped() override { return mRecorder.full(); }
 
     bool Shows(const AcDbEntity& entity) override {
         // A viewport is drawn, or not, by Draw: its layer and frame decide there.
@@ -95,7 +88,7 @@ protected:
             drawImage(*image);
             return;
         }
-        entity.worldDraw(&mRecorder);
+        DrawCounted(entity, mRecorder);
     }
 
     void EnterReference(const AcDbBlockReference& reference) override {
@@ -150,9 +143,6 @@ protected:
     }
 
 private:
-    // Walk steps (entities and array copies) between two looks at the stop request.
-    static constexpr unsigned kStepsBetweenStopLooks = 256;
-
     static void AddOnce(std::vector<std::string>& lines, const std::string& text) {
         if (std::find(lines.begin(), lines.end(), text) == lines.end())
             lines.push_back(text);
@@ -223,7 +213,7 @@ private:
         const AcGeVector3d x = mtext.direction().normal();
         const AcGeVector3d y = normal.crossProduct(x);
         for (const host::ent::PlacedSpan& placed : host::ent::LayOutMText(mtext, base)) {
-            if (mRecorder.full())
+            if (mRecorder.full() || !Spend(host::LetterWork(placed.span.text.size())))
                 break;
             mRecorder.formattedText(mtext.location() + x * placed.x + y * placed.y, normal, x,
                                     placed.span.format, placed.span.text);
@@ -407,8 +397,6 @@ private:
     // The paper layout's own level is being walked; its overall viewport.
     bool mPaperSpace = false;
     AcDbObjectId mOverall;
-    unsigned mSteps = 0;
-    bool mStopRequested = false;
     // Viewports drawn so far.
     std::uint64_t mViewports = 0;
     PagePictures mPictures{mDb};
@@ -424,6 +412,10 @@ void SetWindowCulling(bool on) {
     gWindowCulling = on;
 }
 
+std::string WorkBoundNote(std::uint64_t size) {
+    return "绘图的工作量已达上限（" + std::to_string(size) + " 个单位），其余内容未画出";
+}
+
 std::vector<std::string> DrawNotes::all() const {
     std::vector<std::string> lines = leftOut;
     lines.insert(lines.end(), changed.begin(), changed.end());
@@ -432,8 +424,9 @@ std::vector<std::string> DrawNotes::all() const {
 
 DrawNotes DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout, const FrontendOptions& options,
                     Page& page) {
+    host::WorkBudget budget(options.maxPageWork, options.stopRequested);
     SpaceWalker walker(db, options, page);
-    walker.SetWorkBound(options.maxPageVisits);
+    walker.SetBudget(budget);
     DrawContext top;
     top.toPlot = options.worldToPlot;
     top.linetypeMmPerUnit = options.mapping.mmPerUnit();
@@ -449,10 +442,9 @@ DrawNotes DrawSpace(AcDbDatabase& db, AcDbObjectId spaceId, bool paperLayout, co
     if (walker.recorder().paintFull())
         walker.leftOut("页面上的图形要画的像素已达上限（" + std::to_string(options.maxPagePaint) +
                        " 个），其余内容未画出");
-    if (walker.ReachedWorkBound())
-        walker.leftOut("绘图遍历的图元与阵列副本已达上限（" + std::to_string(options.maxPageVisits) +
-                       " 次），其余内容未画出");
-    walker.notes.stopped = walker.stopRequested();
+    if (const host::WorkBudget* bound = budget.ExhaustedAt())
+        walker.leftOut(WorkBoundNote(bound->Size()));
+    walker.notes.stopped = budget.Stopped();
     return walker.notes;
 }
 

@@ -6,6 +6,7 @@
 // images, and custom entities through their worldDraw.
 
 #include "host/db/database.h"
+#include "host/db/work_budget.h"
 #include "host/ge/matrix3d.h"
 #include "host/plot/backends/page.h"
 #include "host/plot/backends/page_memory.h"
@@ -33,10 +34,6 @@ void SetWindowCulling(bool on);
 inline constexpr std::size_t kMaxPagePrimitives = 5'000'000;
 // Nor beyond this much memory taken by a page's primitives and by what its output keeps of them.
 inline constexpr std::size_t kMaxPageBytes = std::size_t{2} << 30;
-// The entities, array copies and array rows the walk of one page may visit (host/db/drawn_walk.h):
-// twenty times what a sheet of ten million entities asks for, and one to two and a half minutes
-// of walking (0.35 to 0.7 microseconds a visit) for a drawing made to ask for more.
-inline constexpr std::uint64_t kMaxPageVisits = 200'000'000;
 
 struct FrontendOptions {
     PageMapping mapping;
@@ -54,14 +51,17 @@ struct FrontendOptions {
     // Draws the layers that are on and thawed but do not plot, as a view of the drawing shows
     // them; a plot leaves them out.
     bool drawNonPlottingLayers = false;
-    // Asked now and then while the page is drawn: true ends the drawing there (the user pressed
-    // Esc); the page keeps what was drawn and the notes say it was stopped.
+    // Asked every so many units of work while the page is drawn (the page's budget's stop look):
+    // true ends the drawing there (the user pressed Esc); the page keeps what was drawn and the
+    // notes say it was stopped. The page's budget lies inside any budget open on the thread (the
+    // view's), and ends with it.
     std::function<bool()> stopRequested;
     // The memory the page's primitives and what its output keeps of them may take (kMaxPageBytes
     // unless a test asks for less).
     std::size_t maxPageBytes = kMaxPageBytes;
-    // The visits the page's walk may make (kMaxPageVisits unless a test asks for fewer).
-    std::uint64_t maxPageVisits = kMaxPageVisits;
+    // The work the page's walk may do (host/db/work_budget.h): about a minute of it, unless a
+    // caller asks for less.
+    std::uint64_t maxPageWork = host::kWorkBound;
     // The output the page goes to, for what it keeps of each item (host/plot/backends/page_memory.h):
     // cairo's PDF unless the caller says.
     PageOutput output = PageOutput::Cairo;
@@ -89,6 +89,9 @@ struct DrawNotes {
     // The left-out lines first, then the others.
     std::vector<std::string> all() const;
 };
+
+// What the notes of a drawing say when its walk ended at a work bound of `size` units.
+std::string WorkBoundNote(std::uint64_t size);
 
 // Appends the primitives of the space (a block table record: model space or a layout's block) to
 // the page. `paperLayout` draws the model space seen through the layout's viewports too. Block

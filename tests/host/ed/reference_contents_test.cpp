@@ -80,7 +80,7 @@ TEST_F(ReferenceContentsTest, TheWantedEntitiesOverAWindowAreHandedOverWhereThey
     // Lines are not wanted: every copy's block holds nothing to hand over, and no copy is walked.
     host::ContentsQuery circles = bounded;
     circles.wanted = [](const AcDbEntity& entity) { return AcDbCircle::cast(&entity) != nullptr; };
-    circles.workBound = 1'000;
+    circles.workBound = 1'000 * host::kVisitWork;
     EXPECT_EQ(host::VisitReferenceContents(*array, circles, keep), host::ContentsEnd::kWalked);
     array->close();
 }

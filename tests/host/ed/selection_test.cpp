@@ -6,6 +6,7 @@
 #include "host/ed/selection_among.h"
 #include "host/ed/user_break.h"
 #include "tests/host/db/dxf/round_trip_support.h"
+#include "tests/support/small_work_bound.h"
 
 #include <map>
 #include <string>
@@ -283,9 +284,10 @@ TEST_F(SelectionTest, BlockArraysOfAnySizeArePickedCrossedAndErasedCopyByCopy) {
 // A block array of 32,767 x 32,767 copies, 100 apart, of a block holding 32,767 x 32,767 copies,
 // 0.003 apart, of a line of no length, which no fence meets and the first billion of which lie in
 // the window: far more copies than a selection looks at must be seen to tell. Each test ends at
-// its work bound, says so on the command line and takes the array, which no selection then waits
-// for.
-TEST_F(SelectionTest, ASelectionCutShortAtItsWorkBoundSaysSoAndTakesTheEntity) {
+// its work bound (small here) and says so on the command line; the fence takes the array, the
+// cautious answer for what may meet it, and the window does not, since it takes only what it saw
+// wholly inside; no selection then waits for the array.
+TEST_F(SelectionTest, ASelectionCutShortAtItsWorkBoundSaysSoAndAnswersCautiously) {
     {
         AcAxDocLock lock(db);
         const AcDbObjectId dot = dxf_test::AddBlock(*db, L"DOT");
@@ -297,31 +299,33 @@ TEST_F(SelectionTest, ASelectionCutShortAtItsWorkBoundSaysSoAndTakesTheEntity) {
     host::ViewState& view = m_host->views().Current();
     view.center = AcGePoint2d(1050, 1050);
     view.height = 100;
-    const std::string told = "块阵列“FIELD”（32767 × 32767 个副本）过大，未能逐个副本检查，已按选中处理。";
-    const auto count = [&] {
+    const quorlin::test::SmallWorkBound bound(5'000'000);
+    const auto count = [&](const std::string& told) {
         const std::string text = m_host->commandLine().Text().ToUtf8();
         std::size_t found = 0;
         for (std::size_t at = text.find(told); at != std::string::npos; at = text.find(told, at + 1))
             ++found;
         return found;
     };
+    const std::string tooLarge = "块阵列“FIELD”（32767 × 32767 个副本）过大，未能逐个副本检查，";
     m_host->commandLine().Clear();
-    EXPECT_EQ(Select("W", {990, 990, 0}, {1110, 1110, 0}), List{"nest"});
-    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(Select("W", {990, 990, 0}, {1110, 1110, 0}), List{"<none>"});
+    EXPECT_EQ(count(tooLarge + "未选中。"), 1u);
     const double a[3] = {1001.0001, 1001.0001, 0}, b[3] = {1090.0001, 1040.0001, 0};
     resbuf* fence = acutBuildList(RT3DPOINT, a, RT3DPOINT, b, RTNONE);
     ads_name ss;
     ASSERT_EQ(acedSSGet(L"F", fence, nullptr, nullptr, ss), RTNORM);
     EXPECT_EQ(Names(ss), List{"nest"});
-    EXPECT_EQ(count(), 2u);
+    EXPECT_EQ(count(tooLarge + "已按选中处理。"), 1u);
     acedSSFree(ss);
     acutRelRb(fence);
 }
 
 // Six copies, 100 apart, of a block holding 1,000 x 1,000 copies of a line of no length, and a fence
-// of six segments, each across one copy: each segment's walk visits a million copies, under the
-// bound, but the six together go past it, so the fence gives up on the array, says so and takes it.
-TEST_F(SelectionTest, AFenceBoundsTheWorkOfEachEntityOverAllItsSegments) {
+// of six segments, each across one copy: each segment's walk visits a million copies, within the
+// bound (small here), but the six together go past it, so the fence gives up on the array, says so
+// and takes it: one bound holds for the whole fence.
+TEST_F(SelectionTest, AFenceBoundsItsWorkOverAllItsSegments) {
     {
         AcAxDocLock lock(db);
         const AcDbObjectId dot = dxf_test::AddBlock(*db, L"DOT");
@@ -339,18 +343,33 @@ TEST_F(SelectionTest, AFenceBoundsTheWorkOfEachEntityOverAllItsSegments) {
     for (int k = 0; k < 6; ++k)
         for (const double along : {1.0001, 88.9999})
             points.insert(points.end(), {2000 + 100 * k + along, along + 0.045, 0});
-    resbuf* fence = nullptr;
-    resbuf** tail = &fence;
-    for (std::size_t i = 0; i < points.size(); i += 3) {
-        *tail = acutNewRb(RT3DPOINT);
-        (*tail)->resval.rpoint[0] = points[i];
-        (*tail)->resval.rpoint[1] = points[i + 1];
-        (*tail)->resval.rpoint[2] = points[i + 2];
-        tail = &(*tail)->rbnext;
-    }
-    m_host->commandLine().Clear();
+    const auto fenceOf = [&points](std::size_t count) {
+        resbuf* fence = nullptr;
+        resbuf** tail = &fence;
+        for (std::size_t i = 0; i < 3 * count; i += 3) {
+            *tail = acutNewRb(RT3DPOINT);
+            (*tail)->resval.rpoint[0] = points[i];
+            (*tail)->resval.rpoint[1] = points[i + 1];
+            (*tail)->resval.rpoint[2] = points[i + 2];
+            tail = &(*tail)->rbnext;
+        }
+        return fence;
+    };
+    // One segment's walk, counted: it finds nothing.
     ads_name ss;
-    ASSERT_EQ(acedSSGet(L"F", fence, nullptr, nullptr, ss), RTNORM);
+    resbuf* one = fenceOf(2);
+    const std::uint64_t before = host::WorkSpent();
+    EXPECT_NE(acedSSGet(L"F", one, nullptr, nullptr, ss), RTNORM);
+    const std::uint64_t segment = host::WorkSpent() - before;
+    acutRelRb(one);
+    // A bound of three segments' walks: the first takes at most half of it, the second half of
+    // what is left; a later one is cut short.
+    m_host->commandLine().Clear();
+    resbuf* fence = fenceOf(points.size() / 3);
+    {
+        const quorlin::test::SmallWorkBound bound(3 * segment);
+        ASSERT_EQ(acedSSGet(L"F", fence, nullptr, nullptr, ss), RTNORM);
+    }
     EXPECT_EQ(Names(ss), List{"six"});
     EXPECT_NE(m_host->commandLine().Text().ToUtf8().find("块阵列“FIELD”（6 × 1 个副本）过大"),
               std::string::npos);

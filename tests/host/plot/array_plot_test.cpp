@@ -4,10 +4,10 @@
 // whose block draws nothing on the page is passed over whatever its size; Esc ends the drawing of a
 // page; a page holds no more memory than its bound and says so, yet a page of lines as many as an
 // A3 sheet of three million at the full bound is drawn whole; the copies of a picture share its
-// pixels and a PDF holds them once; drawings made to defeat the walk's narrowing (copies of a square of lines, of a closed polyline, of an old-style polyline, of a
-// reference to a block of lines or of a circle overlapping the page inside them among them) are
-// drawn in a few steps and as walking everything draws them; a walk that reaches its work bound
-// says so.
+// pixels and a PDF holds them once; drawings made to defeat the walk's narrowing (copies of a square of
+// lines, of a closed polyline, of an old-style polyline, of a reference to a block of lines or of a circle
+// overlapping the page inside them among them) are drawn in a few steps and as walking everything draws them;
+// a walk that reaches its work bound says so.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/dictionary.h"
@@ -36,8 +36,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <set>
@@ -656,17 +656,17 @@ TEST_F(ArrayPlotTest, NarrowingTiltedAndOverlappingArraysChangesNoPixel) {
     host::plot::SetWindowCulling(true);
 }
 
-// A billion copies of a line in the window: the walk ends at its bound (a small one here) and the
-// notes say what it left out.
+// A billion copies of a line in the window: the walk ends at its work bound (a small one here) and
+// the notes say what it left out.
 TEST_F(ArrayPlotTest, AWalkThatReachesItsBoundSaysSo) {
     AcDbDatabase db(true, true);
     AddHugeArray(db, AddBlock(db, L"SHOWN", {LineOn(L"0")}));
     host::plot::FrontendOptions options;
-    options.maxPageVisits = 20'000;
+    options.maxPageWork = 600'000;
     host::plot::Page page;
     const host::plot::DrawNotes notes = DrawWindow(db, options, page);
     EXPECT_EQ(notes.leftOut,
-              std::vector<std::string>{"绘图遍历的图元与阵列副本已达上限（20000 次），其余内容未画出"});
+              std::vector<std::string>{"绘图的工作量已达上限（600000 个单位），其余内容未画出"});
     EXPECT_FALSE(notes.stopped);
     EXPECT_GT(page.items.size(), 5'000u);
     EXPECT_LT(page.items.size(), 20'000u);

@@ -1,5 +1,5 @@
 // Rules that hold for the drawing of every page, checked over every drawing the tests hold (the
-// fixtures and the DXF fuzz target's seed corpus): a walk given a work bound either says that it
+// fixtures and the DXF fuzz target's seed corpus): a walk given a work budget either says that it
 // left something out or draws what the unbounded walk draws; a stop asked for at the first look
 // ends the drawing there or finds it already drawn whole. Model space is drawn over its extents,
 // and each paper layout with the model space its viewports show.
@@ -11,6 +11,7 @@
 #include "host/ed/editor_host.h"
 #include "host/plot/frontend/frontend.h"
 #include "plot_test_support.h"
+#include "window_page.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,16 +88,8 @@ protected:
             x1 = high.x;
             y1 = high.y;
         }
-        host::plot::PlacementRequest request;
-        request.window = {x0, y0, x1, y1};
-        request.printable = {0, 0, 420, 297};
-        options.mapping = host::plot::PageMapping::Place(request);
-        host::plot::ClipRegion clip;
-        clip.polygon = {{0, 0}, {420, 0}, {420, 297}, {0, 297}};
-        options.windowClip.push_back(std::move(clip));
-        page.widthMm = 420;
-        page.heightMm = 297;
-        return host::plot::DrawSpace(db, space.first, space.second, options, page);
+        return plot_test::DrawWindowOnA3(db, space.first, space.second, x0, y0, x1, y1, std::move(options),
+                                         page);
     }
 
     plot_test::ScratchDir mHome;
@@ -108,12 +102,11 @@ TEST_P(WalkBoundsTest, ABoundedOrStoppedWalkSaysSoOrDrawsWhatTheWholeWalkDraws) 
     if (host::dxf::ReadDxf(db, path.string()) != Acad::eOk)
         GTEST_SKIP() << "the drawing is refused: " << host::dxf::LastDxfError();
     db.updateExt(true);
-    constexpr std::uint64_t kBound = 3'000;
-    const std::string boundNote =
-        "绘图遍历的图元与阵列副本已达上限（" + std::to_string(kBound) + " 次），其余内容未画出";
+    constexpr std::uint64_t kBound = 75'000;
+    const std::string boundNote = host::plot::WorkBoundNote(kBound);
     for (const auto& space : Spaces(db)) {
         host::plot::FrontendOptions bounded;
-        bounded.maxPageVisits = kBound;
+        bounded.maxPageWork = kBound;
         host::plot::Page boundedPage;
         const host::plot::DrawNotes boundedNotes = Draw(db, space, bounded, boundedPage);
         const bool cut = std::find(boundedNotes.leftOut.begin(), boundedNotes.leftOut.end(), boundNote) !=
@@ -121,7 +114,7 @@ TEST_P(WalkBoundsTest, ABoundedOrStoppedWalkSaysSoOrDrawsWhatTheWholeWalkDraws) 
 
         // Stopped at the first look: the walk ends within the looks' spacing, or it was shorter.
         host::plot::FrontendOptions stopping;
-        stopping.maxPageVisits = kBound;
+        stopping.maxPageWork = kBound;
         int looks = 0;
         stopping.stopRequested = [&looks] { return ++looks > 0; };
         host::plot::Page stoppedPage;

@@ -18,6 +18,7 @@
 #include "host/db/geometry_recorder.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 
 #include "tests/host/db/dxf/round_trip_support.h"
 
@@ -136,7 +137,7 @@ protected:
 
     void Draw(AcDbEntity& entity) override {
         ChordRecorder recorder(lines, mLevels.back().toWorld);
-        entity.worldDraw(&recorder);
+        DrawCounted(entity, recorder);
     }
 
     void EnterReference(const AcDbBlockReference& reference) override {
@@ -408,6 +409,15 @@ INSTANTIATE_TEST_SUITE_P(
                     AddToModel(db, Array({0, 0, 0}, RoundSquare(db, L"O", 10), 60, 60, 0.01));
                 },
                 Box(3.5, 3.5, 6.5, 6.5), false},
+        // Short upright lines half a unit apart: the copies in columns 5 and 10 lie on the
+        // window's sides, those of row 20 end on its bottom, and are drawn as those inside it.
+        Drawing{"CopiesWhoseBoxesOnlyTouchTheWindowsEdges",
+                [](AcDbDatabase& db) {
+                    const AcDbObjectId tick = AddBlock(db, L"TICK");
+                    Append(tick, Line(0, 0, 0, 0.25));
+                    AddToModel(db, Array({0, 0, 0}, tick, 100, 100, 0.5));
+                },
+                Box(2.5, 10.25, 5, 12)},
         // The view's chord from the circle's rightmost point (10, 5) passes through
         // the window; the circle itself does not reach it.
         Drawing{"CirclesWhoseChordsAloneCrossAWindow",
@@ -437,7 +447,8 @@ TEST_P(HostileWalkTest, EndsInAFewVisits) {
     AcDbDatabase db(true, true);
     GetParam().make(db);
     LineWalk walk(db, GetParam().window);
-    walk.SetWorkBound(10'000'000);
+    host::WorkBudget budget(10'000'000 * host::kVisitWork);
+    walk.SetBudget(budget);
     walk.walkModel();
     EXPECT_FALSE(walk.ReachedWorkBound());
     EXPECT_LE(walk.Visited(), GetParam().maxVisits);
@@ -556,6 +567,83 @@ TEST(HiddenTreeWalkTest, AnArrayOfAHundredThousandHiddenLinesIsPassedOver) {
     EXPECT_LE(walk.Visited(), 5u * 10u + 2u);
 }
 
+// Blocks T0 to T19, each a hidden line, two references to the next and one back to T0: every look
+// meets the cycle back to T0, and none was kept, so a walk looked 2^20 times. What a look finds
+// with every block it met again one it looked into itself is kept: each block is looked at once,
+// and a second walk asks about the reference only.
+TEST(HiddenTreeWalkTest, AHiddenTreeWhoseBlocksReferBackToTheFirstIsLookedAtOnceABlock) {
+    AcDbDatabase db(true, true);
+    AddLayer(db, L"OFF", true);
+    std::vector<AcDbObjectId> blocks;
+    for (int level = 0; level < 20; ++level)
+        blocks.push_back(AddBlock(db, (L"T" + std::to_wstring(level)).c_str()));
+    for (int level = 0; level < 20; ++level) {
+        Append(blocks[level], Line(0, 0, 1, 1, 0, L"OFF"));
+        if (level + 1 < 20)
+            for (const double x : {0.0, 2.0})
+                Append(blocks[level], new AcDbBlockReference(AcGePoint3d(x, 2, 0), blocks[level + 1]));
+        Append(blocks[level], new AcDbBlockReference(AcGePoint3d(0, -2, 0), blocks[0]));
+    }
+    AddToModel(db, new AcDbBlockReference(AcGePoint3d(0, 0, 0), blocks[0]));
+    LineWalk walk(db, std::nullopt);
+    walk.walkModel();
+    EXPECT_TRUE(walk.lines.empty());
+    EXPECT_LE(walk.asks, 20u * 4u + 2u);
+    LineWalk again(db, std::nullopt);
+    again.walkModel();
+    EXPECT_EQ(again.asks, 1u);
+}
+
+// A holds a reference to B and a line, B a reference to A: a walk entering the cycle at B draws
+// A's line through it, wherever the walk entered first; one entering at A draws it too. What a
+// look at B found inside the look at A (nothing, A being cut there) is not kept for a walk that
+// enters at B.
+TEST(HiddenTreeWalkTest, AReferenceIntoACycleDrawsWhatItShowsWhereverTheWalkEntersIt) {
+    for (const bool aFirst : {true, false}) {
+        AcDbDatabase db(true, true);
+        const AcDbObjectId a = AddBlock(db, L"A");
+        const AcDbObjectId b = AddBlock(db, L"B");
+        Append(a, new AcDbBlockReference(AcGePoint3d(0, 0, 0), b));
+        Append(a, Line(0, 0, 1, 1));
+        Append(b, new AcDbBlockReference(AcGePoint3d(0, 0, 0), a));
+        const AcGePoint3d first(aFirst ? 0 : 10, 0, 0), second(aFirst ? 10 : 0, 0, 0);
+        AddToModel(db, new AcDbBlockReference(first, a));
+        AddToModel(db, new AcDbBlockReference(second, b));
+        LineWalk walk(db, std::nullopt);
+        walk.walkModel();
+        EXPECT_EQ(walk.lines, (std::vector<Segment>{{first.x, 0, 0, first.x + 1, 1, 0},
+                                                    {second.x, 0, 0, second.x + 1, 1, 0}}))
+            << aFirst;
+    }
+}
+
+// A stop seen while a look goes on (through a block of a thousand hidden lines) ends the walk
+// there, and the look keeps no answer: the next walk looks again, and keeps what it finds.
+TEST(HiddenTreeWalkTest, AStopEndsALookAndItKeepsNoAnswer) {
+    AcDbDatabase db(true, true);
+    AddLayer(db, L"OFF", true);
+    const AcDbObjectId hidden = AddBlock(db, L"HIDDEN");
+    for (int k = 0; k < 1000; ++k)
+        Append(hidden, Line(k, 0, k, 1, 0, L"OFF"));
+    AddToModel(db, new AcDbBlockReference(AcGePoint3d(0, 0, 0), hidden));
+    {
+        LineWalk stopped(db, std::nullopt);
+        int looks = 0;
+        host::WorkBudget budget(host::kWorkBound, [&looks] { return ++looks > 0; });
+        stopped.SetBudget(budget);
+        stopped.walkModel();
+        EXPECT_TRUE(budget.Stopped());
+        EXPECT_EQ(looks, 1);
+        EXPECT_LT(stopped.asks, 1000u / 2);
+    }
+    LineWalk whole(db, std::nullopt);
+    whole.walkModel();
+    EXPECT_GT(whole.asks, 1000u);
+    LineWalk kept(db, std::nullopt);
+    kept.walkModel();
+    EXPECT_EQ(kept.asks, 1u);
+}
+
 // The look at whether a block shows anything counts toward the work bound: a look the bound cuts
 // keeps no answer, so the next walk looks again and keeps what it finds.
 TEST(HiddenTreeWalkTest, ALookCutByTheWorkBoundKeepsNoAnswer) {
@@ -563,7 +651,9 @@ TEST(HiddenTreeWalkTest, ALookCutByTheWorkBoundKeepsNoAnswer) {
     AcDbObjectId leaf;
     AddToModel(db, new AcDbBlockReference(AcGePoint3d(0, 0, 0), HiddenTree(db, 4, leaf)));
     LineWalk cut(db, std::nullopt);
-    cut.SetWorkBound(10);
+    // The model space entered, then ten visits.
+    host::WorkBudget budget(host::kBlockWork + 10 * host::kVisitWork);
+    cut.SetBudget(budget);
     cut.walkModel();
     EXPECT_TRUE(cut.ReachedWorkBound());
     EXPECT_EQ(cut.Visited(), 10u);
@@ -575,6 +665,35 @@ TEST(HiddenTreeWalkTest, ALookCutByTheWorkBoundKeepsNoAnswer) {
     LineWalk kept(db, std::nullopt);
     kept.walkModel();
     EXPECT_EQ(kept.asks, 1u);
+}
+
+// Copies of an open polyline of 2,000 vertices zigzagging round a ring, each covering the window
+// and drawing nothing in it, more vertices than a row has copies (so each copy is visited): the
+// walk's work counts every vertex each copy hands over, and it ends at its budget having handed
+// over no more vertices than that.
+TEST(ArrayWalkTest, AWalkSpendsTheVerticesEachCopyDraws) {
+    AcDbDatabase db(true, true);
+    const AcDbObjectId block = AddBlock(db, L"ZIGZAG");
+    auto* zigzag = new AcDbPolyline();
+    for (int k = 0; k < 2000; ++k) {
+        const double angle = 2 * std::numbers::pi * k / 2000 * 0.999, radius = k % 2 == 0 ? 600 : 700;
+        zigzag->addVertexAt(k, AcGePoint2d(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    Append(block, zigzag);
+    AddToModel(db, Array({0, 0, 0}, block, 1000, 1000, 0.03));
+    LineWalk walk(db, Box(-200, -150, 200, 150));
+    constexpr std::uint64_t kBound = 1'000'000;
+    host::WorkBudget budget(kBound);
+    walk.SetBudget(budget);
+    walk.walkModel();
+    EXPECT_TRUE(walk.ReachedWorkBound());
+    EXPECT_EQ(budget.Spent(), kBound);
+    EXPECT_TRUE(walk.linesInWindow().empty());
+    // Most of the work was the vertices drawn: a bound of visits alone would have let 20 times as
+    // many copies draw.
+    EXPECT_GT(walk.lines.size() * host::kPointWork, kBound / 2);
+    EXPECT_LE(walk.lines.size() * host::kPointWork, kBound);
+    EXPECT_LT(walk.Visited() * host::kVisitWork, kBound / 20);
 }
 
 // The kept answer goes with what decides it: the layer turned on, the tree shows; turned off
@@ -643,14 +762,18 @@ TEST(ArrayWalkTest, AWalkEndsAtItsWorkBoundAndSaysSo) {
     const AcDbObjectId block = AddBlock(db, L"CELL");
     Append(block, Line(0, 0, 0.001, 0.001));
     AddToModel(db, Array({0, 0, 0}, block, 32767, 32767, 0.002));
-    LineWalk walk(db, Box(0, 0, 100, 100));
-    walk.SetWorkBound(5000);
-    walk.walkModel();
-    EXPECT_TRUE(walk.ReachedWorkBound());
-    EXPECT_EQ(walk.Visited(), 5000u);
-    EXPECT_GT(walk.lines.size(), 2000u);
+    {
+        LineWalk walk(db, Box(0, 0, 100, 100));
+        host::WorkBudget budget(200'000);
+        walk.SetBudget(budget);
+        walk.walkModel();
+        EXPECT_TRUE(walk.ReachedWorkBound());
+        EXPECT_EQ(budget.Spent(), 200'000u);
+        EXPECT_GT(walk.lines.size(), 2000u);
+    }
     LineWalk small(db, Box(0, 0, 0.01, 0.01));
-    small.SetWorkBound(5000);
+    host::WorkBudget budget(200'000);
+    small.SetBudget(budget);
     small.walkModel();
     EXPECT_FALSE(small.ReachedWorkBound());
 }

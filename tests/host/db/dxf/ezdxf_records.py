@@ -26,20 +26,21 @@ docs/HOST.md names as not kept:
   angle, height and flags.
 
 Prints "DRAWING: what differs" for each difference, "DRAWING: not read by ezdxf (why)" for a drawing
-ezdxf cannot read (nothing of it is compared), "DRAWING: awaiting WHAT: what differs" for a
-difference AWAITING names, and exits with 1 when anything else differs.
+ezdxf cannot read (nothing of it is compared), and exits with 1 when anything differs.
 """
 import os
 import re
 import sys
 
 import ezdxf
+from ezdxf.acis import api as acis
 from ezdxf.entities import Body, DXFGraphic, DXFTagStorage
 
 TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-sys.path[:0] = [os.path.join(TESTS, "e2e"), os.path.join(TESTS, "fixtures")]
+sys.path[:0] = [os.path.join(TESTS, "e2e"), os.path.join(TESTS, "fixtures"), os.path.dirname(__file__)]
 import entity_groups  # noqa: E402  (its comparison of attributes and lists)
 from make_ezdxf_drawings import keep_layer_materials  # noqa: E402
+from ezdxf_acis_bodies import records as sab_records  # noqa: E402  (a body's records, order aside)
 
 keep_layer_materials()  # else ezdxf reads every layer's material as "Global"
 
@@ -222,8 +223,19 @@ def record_lists(record):
         out["pattern"] = [tag for tag in record.pattern_tags.tags
                           if tag.code in PATTERN_CODES and (tag.code, tag.value) != (74, 0)]
     elif isinstance(record, Body):
-        out["acis"] = record.sab if record.has_binary_data else list(record.sat)
+        out["acis"] = body_records(record)
     return entity_groups.plain(out)
+
+
+def body_records(body):
+    """A body as the records of its SAB data, so that SAT text saved as SAB data (where R2013 and
+    later readers look) compares equal to it, the product named in the header aside (ezdxf's tools
+    name themselves in the data they make); data those tools cannot read stays as read."""
+    try:
+        head, records = sab_records(body.sab if body.has_binary_data else acis.export_sab(acis.load(body.sat)))
+    except (acis.ParsingError, acis.ExportError):
+        return body.sab if body.has_binary_data else list(body.sat)
+    return head[:4] + head[5:], records
 
 
 def compare_record(failures, records, a, b):
@@ -317,28 +329,14 @@ def check(drawing, save, mended, left_out):
     return failures
 
 
-# Differences that mends made apart from this comparison's own will remove, each with what it waits
-# for: reported, not failed. The list goes when those mends join.
-AWAITING = [
-    ("the bodies of solids kept (ACDSDATA, SAT and SAB)",
-     re.compile(r"^(3DSOLID|REGION|BODY|SURFACE|EXTRUDEDSURFACE|LOFTEDSURFACE|REVOLVEDSURFACE|SWEPTSURFACE) "
-                r"#\w+: acis ")),
-]
-
-
-def awaited(failure):
-    return next((what for what, pattern in AWAITING if pattern.search(failure)), None)
-
-
 def main():
     status = 0
     for line in open(sys.argv[1], encoding="utf-8").read().splitlines():
         drawing, save, mended, left_out = line.split("\t")
         for failure in check(drawing, save, set(mended.split(",")), set(left_out.split(","))):
-            what = awaited(failure)
-            print(f"{drawing}: awaiting {what}: {failure}" if what else f"{drawing}: {failure}")
-            status = status or what is None
-    return 1 if status else 0
+            print(f"{drawing}: {failure}")
+            status = 1
+    return status
 
 
 if __name__ == "__main__":

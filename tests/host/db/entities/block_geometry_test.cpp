@@ -11,6 +11,7 @@
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
 #include "host/db/undo_record.h"
+#include "host/db/work_budget.h"
 #include "tests/host/db/dxf/round_trip_support.h"
 
 #include <gtest/gtest.h>
@@ -298,20 +299,92 @@ TEST_F(BlockGeometryTest, AnEntityOpenForWriteIsLeftOutAsAWalkLeavesItOutAndNoth
     EXPECT_TRUE(SameBits(ExtentsOf(id), closed));
 }
 
-TEST_F(BlockGeometryTest, ABlockThatHoldsItselfIsMeasuredAsAWalkDoesEachTime) {
-    // LEAF comes to hold TOP, which holds LEAF: the cycle is measured once around, from wherever
-    // the measuring starts, so nothing of it is kept.
+TEST_F(BlockGeometryTest, EachBlockOfACycleIsMeasuredOnceAsItsFirstMeasuringFoundIt) {
+    // LEAF comes to hold TOP, which holds LEAF: a reference that closes the cycle measures
+    // nothing, and what each block of the cycle measured is kept, so the first measuring, from TOP,
+    // measures TOP, MID and LEAF once, as a walk from TOP finds them.
     Append(mLeaf, reference({50, 50, 0}, mTop, {"", 90, AcGeScale3d(0.5)}));
     const AcDbObjectId top = Append(mDb.modelSpaceId(), reference({0, 0, 0}, mTop, {"", 0, AcGeScale3d(1)}));
     const AcDbObjectId mid = Append(mDb.modelSpaceId(), reference({0, 0, 0}, mMid, {"", 0, AcGeScale3d(1)}));
-    for (const AcDbObjectId id : {top, mid, top}) {
-        EXPECT_TRUE(SameBits(ExtentsOf(id), WalkedExtentsOf(id)));
-        const std::uint64_t measured = host::DefinitionMeasurements();
+    const std::uint64_t measured = host::DefinitionMeasurements();
+    const AcDbExtents first = ExtentsOf(top);
+    EXPECT_EQ(host::DefinitionMeasurements() - measured, 3u);
+    EXPECT_TRUE(SameBits(first, WalkedExtentsOf(top)));
+    const std::uint64_t kept = host::DefinitionMeasurements();
+    for (const AcDbObjectId id : {top, mid, top})
         ExtentsOf(id);
-        EXPECT_GT(host::DefinitionMeasurements(), measured);
+    EXPECT_EQ(mDb.updateExt(), Acad::eOk);
+    EXPECT_EQ(host::DefinitionMeasurements(), kept);
+    EXPECT_TRUE(SameBits(ExtentsOf(top), first));
+}
+
+// Blocks T0 to T25, each holding a line, two references to the next and one back to T0: every
+// measuring of a reference to T0 met the cycle, and none was kept, so one measured 2^26 blocks.
+// Each is now measured once.
+TEST(CyclicTreeGeometryTest, ATreeOfBlocksEachReferringBackToTheFirstIsMeasuredOnceABlock) {
+    AcDbDatabase db(true, true);
+    std::vector<AcDbObjectId> blocks;
+    for (int level = 0; level < 26; ++level)
+        blocks.push_back(AddBlock(db, (L"T" + std::to_wstring(level)).c_str()));
+    for (int level = 0; level < 26; ++level) {
+        Append(blocks[level], new AcDbLine({0, 0, 0}, {0.5, 0.5, 0}));
+        if (level + 1 < 26)
+            for (const double x : {0.0, 0.5}) {
+                auto* next = new AcDbBlockReference({x, 0.6, 0}, blocks[level + 1]);
+                next->setScaleFactors(AcGeScale3d(0.5, 0.5, 1));
+                Append(blocks[level], next);
+            }
+        auto* back = new AcDbBlockReference({0.2, -0.2, 0}, blocks[0]);
+        back->setScaleFactors(AcGeScale3d(0.1, 0.1, 1));
+        Append(blocks[level], back);
     }
-    const auto [indexed, walked] = spaceExtents();
-    EXPECT_TRUE(SameBits(indexed, walked)) << Bits(indexed) << " indexed, walked " << Bits(walked);
+    const AcDbObjectId tree = Append(db.modelSpaceId(), new AcDbBlockReference({500, 100, 0}, blocks[0]));
+    const std::uint64_t measured = host::DefinitionMeasurements();
+    const AcDbExtents box = ExtentsOf(tree);
+    EXPECT_EQ(host::DefinitionMeasurements() - measured, 26u);
+    EXPECT_TRUE(box.isValid());
+    EXPECT_EQ(db.updateExt(), Acad::eOk);
+    EXPECT_EQ(host::DefinitionMeasurements() - measured, 26u);
+}
+
+// Blocks of ten references to the next, eight deep (10^7 references), measured with nothing kept:
+// the measuring ends at the work budget it lies inside, keeps nothing of what it cut short, and a
+// stop seen by that budget (Esc) ends it at once.
+TEST(CyclicTreeGeometryTest, AMeasuringEndsAtItsBudgetAndAtAStop) {
+    AcDbDatabase db(true, true);
+    AcDbObjectId block = AddBlock(db, L"L0");
+    Append(block, new AcDbLine({0, 0, 0}, {1, 1, 0}));
+    for (int level = 1; level < 8; ++level) {
+        const AcDbObjectId next = AddBlock(db, (L"L" + std::to_wstring(level)).c_str());
+        for (int k = 0; k < 10; ++k)
+            Append(next, new AcDbBlockReference({2.0 * k, 0, 0}, block));
+        block = next;
+    }
+    const AcDbObjectId top = Append(db.modelSpaceId(), new AcDbBlockReference({0, 0, 0}, block));
+    {
+        const WalkEverything walk;
+        constexpr std::uint64_t kBound = 100'000;
+        host::WorkBudget budget(kBound, {});
+        const std::uint64_t measured = host::DefinitionMeasurements();
+        ExtentsOf(top);
+        EXPECT_TRUE(budget.Exhausted());
+        EXPECT_LE(host::DefinitionMeasurements() - measured, kBound / host::kVisitWork);
+    }
+    {
+        int looks = 0;
+        host::WorkBudget budget(host::kWorkBound, [&looks] { return ++looks > 0; });
+        // The next unit spent looks at the stop.
+        budget.Spend(host::kWorkBetweenLooks - 1);
+        const std::uint64_t measured = host::DefinitionMeasurements();
+        ExtentsOf(top);
+        EXPECT_TRUE(budget.Stopped());
+        EXPECT_EQ(looks, 1);
+        EXPECT_LE(host::DefinitionMeasurements() - measured, 8u);
+    }
+    // What was cut short was not kept: measured whole now, each block once.
+    const std::uint64_t measured = host::DefinitionMeasurements();
+    EXPECT_TRUE(ExtentsOf(top).isValid());
+    EXPECT_EQ(host::DefinitionMeasurements() - measured, 8u);
 }
 
 } // namespace

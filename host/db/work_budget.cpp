@@ -1,0 +1,188 @@
+#include "host/db/work_budget.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cwchar>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+namespace host {
+
+// Weighed by the processor time of each kind in the plot and the selections of drawings made of
+// it (docs/BENCHMARKS.md): a unit is some 15 nanoseconds at most, so the bound is half a minute
+// of a server's core and about a minute of a laptop's.
+const std::uint64_t kVisitWork = 16;
+const std::uint64_t kBlockWork = 16;
+const std::uint64_t kPointWork = 12;
+const std::uint64_t kLetterWork = 8;
+const std::uint64_t kBoxWork = 1;
+const std::uint64_t kWorkBound = 2'000'000'000;
+
+namespace {
+
+thread_local WorkBudget* tInnermost = nullptr;
+thread_local std::uint64_t tSpent = 0;
+std::atomic<std::uint64_t> gLimit{0};
+
+std::function<bool()>& TheStopLook() {
+    static std::function<bool()> look;
+    return look;
+}
+
+std::uint64_t Capped(std::uint64_t size) {
+    const std::uint64_t limit = gLimit.load(std::memory_order_relaxed);
+    return limit != 0 ? std::min(size, limit) : size;
+}
+
+} // namespace
+
+WorkBudget::WorkBudget(std::uint64_t size) : WorkBudget(size, TheStopLook()) {}
+
+WorkBudget::WorkBudget(std::uint64_t size, std::function<bool()> stop)
+    : m_size(Capped(size)), m_stop(std::move(stop)), m_outer(tInnermost) {
+    tInnermost = this;
+}
+
+WorkBudget::~WorkBudget() {
+    // Budgets are opened and closed in turn, the innermost first.
+    tInnermost = m_outer;
+}
+
+WorkBudget* WorkBudget::Current() {
+    return tInnermost;
+}
+
+bool WorkBudget::Charge(std::uint64_t units) {
+    if (m_exhausted || m_stopped)
+        return false;
+    if (units > m_size - m_spent) {
+        m_spent = m_size;
+        m_exhausted = true;
+        return false;
+    }
+    m_spent += units;
+    m_sinceLook += units;
+    if (m_sinceLook >= kWorkBetweenLooks) {
+        m_sinceLook %= kWorkBetweenLooks;
+        if (m_stop && m_stop()) {
+            m_stoppedHere = true;
+            MarkStopped();
+            return false;
+        }
+    }
+    return true;
+}
+
+void WorkBudget::MarkStopped() {
+    // The stop look took the press: every budget this one lies inside ends with it.
+    for (WorkBudget* budget = this; budget != nullptr; budget = budget->m_outer)
+        budget->m_stopped = true;
+}
+
+bool WorkBudget::Spend(std::uint64_t units) {
+    if (!Ended())
+        tSpent += units;
+    bool goes = true;
+    for (WorkBudget* budget = this; budget != nullptr; budget = budget->m_outer)
+        goes = budget->Charge(units) && goes;
+    return goes;
+}
+
+bool WorkBudget::Ended() const {
+    return Exhausted() || Stopped();
+}
+
+bool WorkBudget::Exhausted() const {
+    return ExhaustedAt() != nullptr;
+}
+
+bool WorkBudget::Stopped() const {
+    for (const WorkBudget* budget = this; budget != nullptr; budget = budget->m_outer)
+        if (budget->m_stopped)
+            return true;
+    return false;
+}
+
+std::uint64_t WorkBudget::Left() const {
+    std::uint64_t left = std::numeric_limits<std::uint64_t>::max();
+    for (const WorkBudget* budget = this; budget != nullptr; budget = budget->m_outer)
+        left = std::min(left, budget->m_size - budget->m_spent);
+    return left;
+}
+
+const WorkBudget* WorkBudget::ExhaustedAt() const {
+    for (const WorkBudget* budget = this; budget != nullptr; budget = budget->m_outer)
+        if (budget->m_exhausted)
+            return budget;
+    return nullptr;
+}
+
+void SetWorkStopLook(std::function<bool()> look) {
+    TheStopLook() = std::move(look);
+}
+
+void SetWorkLimit(std::uint64_t units) {
+    gLimit.store(units, std::memory_order_relaxed);
+}
+
+std::uint64_t WorkLimit() {
+    return gLimit.load(std::memory_order_relaxed);
+}
+
+std::uint64_t WorkSpent() {
+    return tSpent;
+}
+
+Adesk::Boolean CountedDraw::polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
+                                     const AcGeVector3d* pNormal, Adesk::LongPtr baseSubEntMarker) {
+    if (!m_budget.Spend(kPointWork * nbPoints))
+        return false;
+    return m_inner.geometry().polyline(nbPoints, pVertexList, pNormal, baseSubEntMarker);
+}
+
+Adesk::Boolean CountedDraw::polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) {
+    if (!m_budget.Spend(kPointWork * nbPoints))
+        return false;
+    return m_inner.geometry().polygon(nbPoints, pVertexList);
+}
+
+std::uint64_t CurveWork(double radius, double sweep, double deviation) {
+    constexpr double kTurn = 2 * std::numbers::pi;
+    double chords = 64;
+    const double r = std::abs(radius);
+    if (deviation > 0 && std::isfinite(r) && std::isfinite(sweep)) {
+        const double step = r > deviation ? 2 * std::acos(1 - deviation / r) : kTurn / 8;
+        chords = step > 0 ? std::ceil(std::min(std::abs(sweep), kTurn) / step) : 1024;
+    }
+    return kPointWork * static_cast<std::uint64_t>(std::clamp(chords, 8.0, 1024.0));
+}
+
+Adesk::Boolean CountedDraw::circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) {
+    if (!m_budget.Spend(CurveWork(radius, 2 * std::numbers::pi, m_inner.deviation())))
+        return false;
+    return m_inner.geometry().circle(center, radius, normal);
+}
+
+Adesk::Boolean CountedDraw::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                                        const AcGeVector3d& startVector, double sweepAngle,
+                                        AcGiArcType arcType) {
+    if (!m_budget.Spend(CurveWork(radius, sweepAngle, m_inner.deviation())))
+        return false;
+    return m_inner.geometry().circularArc(center, radius, normal, startVector, sweepAngle, arcType);
+}
+
+Adesk::Boolean CountedDraw::text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                                 const AcGeVector3d& direction, double height, double width, double oblique,
+                                 const ACHAR* pMsg) {
+    if (!m_budget.Spend(LetterWork(pMsg != nullptr ? std::wcslen(pMsg) : 0)))
+        return false;
+    return m_inner.geometry().text(position, normal, direction, height, width, oblique, pMsg);
+}
+
+Adesk::Boolean CountedDraw::draw(AcGiDrawable* pDrawable) {
+    return pDrawable != nullptr && !m_budget.Ended() && pDrawable->worldDraw(this);
+}
+
+} // namespace host

@@ -1,0 +1,135 @@
+#pragma once
+// The one policy that bounds the work of every walk of what entities draw (the plot's and the
+// view's pages, selections and fences, the highlight, looks into references) and of measuring
+// block definitions: the work is counted in units, each kind weighted by what it costs (an entity,
+// copy or array row visited; a block entered; a vertex, a letter or a curve handed to a client or
+// tested; a box the narrowing of an array looks at), a budget has a size, and it asks its stop look
+// (Esc pressed during the running command, unless its owner gives another) every
+// kWorkBetweenLooks units. A budget opened while another is open on the thread lies inside it: it
+// spends from both and ends with either, so that a discovery's many fences, or a measuring inside
+// a plot, share one bound. Whoever opened a budget tells what its end left out.
+
+#include "host/db/gi.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace host {
+
+// What each kind of work costs, in units of about the same time each (work_budget.cpp gives the
+// weights as measured):
+extern const std::uint64_t kVisitWork;  // an entity, an array copy or an array row visited
+extern const std::uint64_t kBlockWork;  // a block's contents entered (its index asked)
+extern const std::uint64_t kPointWork;  // a vertex handed to a client (placed, clipped, tested)
+extern const std::uint64_t kLetterWork; // a letter of a text laid out or measured
+extern const std::uint64_t kBoxWork;    // a box or a piece the narrowing looks at or halves
+
+// The work of about a minute on a laptop-class machine: what a plot's page, a pick or any other
+// selection, a frame search or a measuring may do in all before it ends and says so.
+extern const std::uint64_t kWorkBound;
+// Units of work between two looks at the stop.
+inline constexpr std::uint64_t kWorkBetweenLooks = 4096;
+
+class WorkBudget {
+public:
+    // A budget of `size` units (at most the process's limit, SetWorkLimit) that looks at the
+    // process's stop look (SetWorkStopLook).
+    explicit WorkBudget(std::uint64_t size);
+    // The same looking at `stop` instead; an empty one looks at nothing: the budget is bounded
+    // only, and ends with a budget it lies inside.
+    WorkBudget(std::uint64_t size, std::function<bool()> stop);
+    ~WorkBudget();
+    WorkBudget(const WorkBudget&) = delete;
+    WorkBudget& operator=(const WorkBudget&) = delete;
+
+    // Spends `units` here and in every budget this one lies inside; false once one of them has
+    // ended (reached its size, or its stop look answered yes), when the work is to end.
+    bool Spend(std::uint64_t units);
+    bool Ended() const;
+    // It ended at a size, its own or that of a budget it lies inside.
+    bool Exhausted() const;
+    // A stop look answered yes (the user pressed Esc).
+    bool Stopped() const;
+    // It ended at its own size, or by a stop it saw itself, not by a budget it lies inside.
+    bool EndedHere() const { return m_exhausted || m_stoppedHere; }
+
+    std::uint64_t Size() const { return m_size; }
+    std::uint64_t Spent() const { return m_spent; }
+    // What may still be spent: the least left of this and the budgets it lies inside.
+    std::uint64_t Left() const;
+    // The budget whose size ended the work (this or one it lies inside); null when none did.
+    const WorkBudget* ExhaustedAt() const;
+    // The budget this one lies inside, or null.
+    const WorkBudget* Outer() const { return m_outer; }
+
+    // The innermost budget open on this thread, or null.
+    static WorkBudget* Current();
+
+private:
+    bool Charge(std::uint64_t units);
+    void MarkStopped();
+
+    std::uint64_t m_size;
+    std::uint64_t m_spent = 0;
+    // Looks come every kWorkBetweenLooks units from the work's start, as the walks looked before:
+    // work smaller than that never looks (nor pumps the messages a look pumps).
+    std::uint64_t m_sinceLook = 0;
+    std::function<bool()> m_stop;
+    WorkBudget* m_outer;
+    bool m_exhausted = false;
+    bool m_stopped = false;
+    bool m_stoppedHere = false;
+};
+
+// The stop look of budgets that do not name their own: the editor installs one that answers
+// whether Esc was pressed during the running command. None: nothing stops them.
+void SetWorkStopLook(std::function<bool()> look);
+// Caps the size of every budget opened from now on (0: no cap), for tests that show a bound on a
+// small drawing; the host program takes it from QUORLIN_WORK_LIMIT.
+void SetWorkLimit(std::uint64_t units);
+std::uint64_t WorkLimit();
+// The units spent on this thread so far, by every budget: what tests count a command's work by.
+std::uint64_t WorkSpent();
+
+// An AcGiWorldDraw that hands what an entity draws to `inner` and spends its cost from the budget:
+// a vertex for each point of a line or area, for each chord of a circle or arc, a letter for each
+// character of a text. Once the budget has ended it hands nothing more, and regenAbort() answers
+// true, so that an entity that draws much stops early.
+class CountedDraw : public AcGiWorldDraw, public AcGiWorldGeometry {
+public:
+    CountedDraw(AcGiWorldDraw& inner, WorkBudget& budget) : m_inner(inner), m_budget(budget) {}
+
+    AcGiWorldGeometry& geometry() const override { return const_cast<CountedDraw&>(*this); }
+    AcGiSubEntityTraits& subEntityTraits() const override { return m_inner.subEntityTraits(); }
+    AcGiRegenType regenType() const override { return m_inner.regenType(); }
+    Adesk::Boolean regenAbort() const override { return m_budget.Ended() || m_inner.regenAbort(); }
+    Adesk::Boolean isDragging() const override { return m_inner.isDragging(); }
+    double deviation() const override { return m_inner.deviation(); }
+
+    Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
+                            const AcGeVector3d* pNormal, Adesk::LongPtr baseSubEntMarker) override;
+    Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) override;
+    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override;
+    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                               const AcGeVector3d& startVector, double sweepAngle,
+                               AcGiArcType arcType) override;
+    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                        const AcGeVector3d& direction, double height, double width, double oblique,
+                        const ACHAR* pMsg) override;
+    Adesk::Boolean draw(AcGiDrawable* pDrawable) override;
+
+private:
+    AcGiWorldDraw& m_inner;
+    WorkBudget& m_budget;
+};
+
+// The work of laying out a text of `letters` characters.
+inline std::uint64_t LetterWork(std::size_t letters) {
+    return kVisitWork + kLetterWork * letters;
+}
+// The work of a circle's or an arc's `sweep` (radians) of `radius`: a vertex for each chord a
+// client draws it in within `deviation` (its AcGiWorldDraw's), 8 to 1,024 of them; 64 when the
+// client names no deviation.
+std::uint64_t CurveWork(double radius, double sweep, double deviation);
+
+} // namespace host
