@@ -1,6 +1,6 @@
 #include "host/app/drawing_view.h"
 
-#include "host/app/piece_painter.h"
+#include "host/app/slice_painter.h"
 #include "host/db/color_palette.h"
 #include "host/db/entity.h"
 #include "host/db/layer_table.h"
@@ -123,9 +123,9 @@ QImage RenderCurrentView(EditorHost& host, int width, int height, const std::fun
     setup.deviceHeight = image.height();
     setup.thinnestLineMm = 1.0; // one pixel
     {
-        // The page is painted while the walk makes it, a piece at a time, the events handled and
-        // the stop looked at between two pieces.
-        PiecePainter painter(
+        // The page is painted while the walk makes it, a slice at a time, the events handled and
+        // the stop looked at between two slices.
+        SlicePainter painter(
             cr, page, setup, page.widthMm, page.heightMm,
             [&painter, &stopRequested, paint] {
                 if (paint != nullptr)
@@ -238,7 +238,7 @@ void DrawingView::Refresh() {
         bool escaped = false;
         if (!m_shown || !(*m_shown == now)) {
             host::plot::DrawNotes notes;
-            m_piecesBefore += m_lastPaint.pieces;
+            m_slicesBefore += m_lastPaint.slices;
             m_image =
                 RenderCurrentView(m_host, width(), height(), stopRequested, &notes, &m_lastPaint, m_mostWork);
             ++m_drawings;

@@ -39,11 +39,11 @@ namespace host::app {
 
 // The image of the current view at `width` x `height` pixels: white paper, the view's height
 // filling the image's height. White alone when there is no document. The drawing is painted while
-// it is walked, in pieces (host/app/piece_painter.h), and ends at what a view paints at once
+// it is walked, in slices (host/app/slice_painter.h), and ends at what a view paints at once
 // (`mostWork`; its page takes at most 256 MB). `stopRequested`, asked now and then while the
-// drawing is walked and after each piece painted (it handles the waiting events), ends it early:
+// drawing is walked and after each slice painted (it handles the waiting events), ends it early:
 // the image holds what was painted by then. `notes`, when given, gets what the walk left out and
-// whether the drawing was stopped; `paint` what the painting did so far, piece by piece.
+// whether the drawing was stopped; `paint` what the painting did so far, slice by slice.
 QImage RenderCurrentView(EditorHost& host, int width, int height,
                          const std::function<bool()>& stopRequested = {},
                          host::plot::DrawNotes* notes = nullptr, PaintCount* paint = nullptr,
@@ -85,10 +85,10 @@ public:
     unsigned Drawings() const { return m_drawings; }
     unsigned Highlights() const { return m_highlights; }
     const ViewHighlight* LastHighlight() const { return m_highlight ? &m_highlight->drawn : nullptr; }
-    // What the painting of the drawing under way, or of the last one, did so far; the pieces
+    // What the painting of the drawing under way, or of the last one, did so far; the slices
     // painted by all the drawings so far.
     const PaintCount& LastPaint() const { return m_lastPaint; }
-    std::size_t PaintedPieces() const { return m_piecesBefore + m_lastPaint.pieces; }
+    std::size_t PaintedSlices() const { return m_slicesBefore + m_lastPaint.slices; }
     // The work a drawing paints at most (kMostViewWork unless a test asks for less).
     void SetPaintBound(std::uint64_t mostWork) { m_mostWork = mostWork; }
 
@@ -154,7 +154,7 @@ private:
     bool m_renderAgain = false;
     bool m_stopAsked = false;
     PaintCount m_lastPaint;
-    std::size_t m_piecesBefore = 0;
+    std::size_t m_slicesBefore = 0;
     std::uint64_t m_mostWork = kMostViewWork;
     // What the drawing shown last showed (none before the first).
     std::optional<Shown> m_shown;

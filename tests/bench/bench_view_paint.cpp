@@ -1,6 +1,6 @@
 // The painting work the view counts against the time its painting takes, item kind by item kind:
 // paints COUNT items of each kind onto an image the size of a view (1024 x 540 pixels) with the
-// view's painter (host/app/piece_painter.h), without its bound, and prints for each kind the work
+// view's painter (host/app/slice_painter.h), without its bound, and prints for each kind the work
 // counted (host/app/paint_work.h), the processor time and the nanoseconds a unit of work took. The
 // figures of host/app/paint_work.h are set so that a unit takes about as long whatever the kind
 // (see docs/BENCHMARKS.md).
@@ -8,7 +8,7 @@
 //   bench_view_paint [COUNT]      (default 2,000)
 
 #include "host/app/paint_work.h"
-#include "host/app/piece_painter.h"
+#include "host/app/slice_painter.h"
 #include "host/db/text/font_map.h"
 
 #include <cairo.h>
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         setup.deviceHeight = kHeight;
         setup.thinnestLineMm = 1.0;
         const double start = ProcessorSeconds();
-        host::app::PiecePainter painter(cr, page, setup, kWidth, kHeight, {}, UINT64_MAX);
+        host::app::SlicePainter painter(cr, page, setup, kWidth, kHeight, {}, UINT64_MAX);
         painter.Paint(true);
         const double seconds = ProcessorSeconds() - start;
         cairo_destroy(cr);

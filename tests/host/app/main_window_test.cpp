@@ -1310,7 +1310,7 @@ void AddFilledSquares(AcApDocument* doc) {
 }
 
 // The view inside the filled squares paints what a view paints at once (here a fiftieth of the
-// bound, by the test's asking), in pieces, and says that the rest was left out, once: a prompt for
+// bound, by the test's asking), in slices, and says that the rest was left out, once: a prompt for
 // the same view draws nothing again.
 TEST_F(MainWindowTest, TheViewPaintsAtMostWhatAViewPaintsAtOnceAndSaysSo) {
     constexpr std::uint64_t kBound = host::app::kMostViewWork / 50;
@@ -1326,7 +1326,7 @@ TEST_F(MainWindowTest, TheViewPaintsAtMostWhatAViewPaintsAtOnceAndSaysSo) {
     // Each square fills the view: the work left unpainted is less than one square's.
     const int pixels = view->width() * view->height();
     EXPECT_GT(paint.work + pixels / 1000, kBound);
-    EXPECT_GE(paint.pieces, kBound / host::app::kPieceWork);
+    EXPECT_GE(paint.slices, kBound / host::app::kSliceWork);
     EXPECT_EQ(Drawn(view->Image()), pixels);
     const unsigned drawings = view->Drawings();
     RunWhile({[this] { Type("hello"); }, [this] { Type("张三"); }});
@@ -1338,10 +1338,10 @@ TEST_F(MainWindowTest, TheViewPaintsAtMostWhatAViewPaintsAtOnceAndSaysSo) {
 }
 
 // The view from (810, 400) to (1190, 600), the filled squares covering its left part: its paint
-// handles the window's events between two pieces. Esc typed, the wheel turned or the close box
-// pressed, each an event posted once a piece was painted, ends the paint there: no piece follows.
+// handles the window's events between two slices. Esc typed, the wheel turned or the close box
+// pressed, each an event posted once a slice was painted, ends the paint there: no slice follows.
 // The wheel zooms in about a pixel beyond the squares, and that view is drawn at once.
-TEST_F(MainWindowTest, ThePaintOfTheViewHandlesEventsBetweenPiecesAndEndsAtEscAZoomOrTheCloseBox) {
+TEST_F(MainWindowTest, ThePaintOfTheViewHandlesEventsBetweenSlicesAndEndsAtEscAZoomOrTheCloseBox) {
     AddFilledSquares(m_host->documents().curDocument());
     struct Case {
         const char* what;
@@ -1381,21 +1381,21 @@ TEST_F(MainWindowTest, ThePaintOfTheViewHandlesEventsBetweenPiecesAndEndsAtEscAZ
         host::app::DrawingView* view = m_window->View();
         Look(*m_host, view, AcGePoint2d(1000, 500), 200);
         const unsigned drawings = view->Drawings();
-        std::optional<std::size_t> piecesAtEvent;
+        std::optional<std::size_t> slicesAtEvent;
         host::SetUserBreakPump([&] {
-            if (!piecesAtEvent && view->LastPaint().pieces > 0) {
-                piecesAtEvent = view->PaintedPieces();
+            if (!slicesAtEvent && view->LastPaint().slices > 0) {
+                slicesAtEvent = view->PaintedSlices();
                 c.act(*m_window);
             }
             host::gui::DispatchWaitingMessages();
         });
         acedUpdateDisplay();
         host::SetUserBreakPump(nullptr);
-        ASSERT_TRUE(piecesAtEvent) << c.what;
-        // The pieces of the drawing the event ended, and of those before it: no whole piece
-        // followed the event, only what was walked before it (less than a piece) was painted.
-        const std::size_t ended = view->PaintedPieces() - (c.drawnAgain ? view->LastPaint().pieces : 0);
-        EXPECT_LE(ended, *piecesAtEvent + 1) << c.what;
+        ASSERT_TRUE(slicesAtEvent) << c.what;
+        // The slices of the drawing the event ended, and of those before it: no whole slice
+        // followed the event, only what was walked before it (less than a slice) was painted.
+        const std::size_t ended = view->PaintedSlices() - (c.drawnAgain ? view->LastPaint().slices : 0);
+        EXPECT_LE(ended, *slicesAtEvent + 1) << c.what;
         EXPECT_EQ(view->Drawings(), drawings + (c.drawnAgain ? 2 : 1)) << c.what;
         EXPECT_EQ(view->LastPaint().stopped, !c.drawnAgain) << c.what;
         EXPECT_FALSE(view->LastPaint().bounded) << c.what;

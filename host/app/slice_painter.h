@@ -1,5 +1,5 @@
 #pragma once
-// The view's page painted onto its pixels in pieces, while the walk makes it: each piece is a
+// The view's page painted onto its pixels in slices, while the walk makes it: each slice is a
 // bounded amount of painting work (host/app/paint_work.h), and after each one the caller looks at
 // the window's events and whether to stop (Esc, a zoom, the close box). One drawing paints at most
 // a bounded work; the rest is left out, and the caller says so.
@@ -13,36 +13,36 @@
 
 namespace host::app {
 
-// Paints a page's items onto a cairo context as they come, piece by piece.
-class PiecePainter {
+// Paints a page's items onto a cairo context as they come, slice by slice.
+class SlicePainter {
 public:
-    // `between` is asked after each piece (it handles the waiting events): true stops the painting.
-    PiecePainter(cairo_t* cr, const host::plot::Page& page, const host::plot::CairoPageSetup& setup,
+    // `between` is asked after each slice (it handles the waiting events): true stops the painting.
+    SlicePainter(cairo_t* cr, const host::plot::Page& page, const host::plot::CairoPageSetup& setup,
                  double width, double height, std::function<bool()> between,
                  std::uint64_t mostWork = kMostViewWork);
-    PiecePainter(const PiecePainter&) = delete;
-    PiecePainter& operator=(const PiecePainter&) = delete;
+    SlicePainter(const SlicePainter&) = delete;
+    SlicePainter& operator=(const SlicePainter&) = delete;
 
-    // Paints the items the page gained since the last call: the whole pieces among them, or all of
-    // them when `all`. When no piece was painted, `between` is asked once all the same. Stopped,
-    // the items counted and not painted yet (less than a piece) are painted still. Answers whether
+    // Paints the items the page gained since the last call: the whole slices among them, or all of
+    // them when `all`. When no slice was painted, `between` is asked once all the same. Stopped,
+    // the items counted and not painted yet (less than a slice) are painted still. Answers whether
     // the painting has ended: stopped, or at its bound.
     bool Paint(bool all);
     const PaintCount& Count() const { return m_count; }
 
 private:
     bool Ended() const { return m_count.stopped || m_count.bounded; }
-    // Counts the items after those counted, until a piece's work is waiting or the bound is met.
+    // Counts the items after those counted, until a slice's work is waiting or the bound is met.
     void CountWaiting();
     // Paints the items counted and not painted yet, then asks `between`.
-    void PaintPiece();
+    void PaintSlice();
     // Paints the items counted and not painted yet.
     void PaintItems();
 
     cairo_t* m_cr;
     const host::plot::Page& m_page;
     host::plot::CairoPageSetup m_setup;
-    // The pictures' surfaces, made once for all the pieces.
+    // The pictures' surfaces, made once for all the slices.
     host::plot::CairoImages m_images;
     double m_width;
     double m_height;

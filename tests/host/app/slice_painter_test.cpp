@@ -1,6 +1,6 @@
-// The view's painter (host/app/piece_painter.h): a page painted in pieces of bounded work, the
-// caller asked between two pieces, ended at its bound or at the caller's stop.
-#include "host/app/piece_painter.h"
+// The view's painter (host/app/slice_painter.h): a page painted in slices of bounded work, the
+// caller asked between two slices, ended at its bound or at the caller's stop.
+#include "host/app/slice_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using namespace host::plot;
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
-// Item `i` of a page: zigzags of 100 points across the view (about a third of a piece each) and,
+// Item `i` of a page: zigzags of 100 points across the view (about a third of a slice each) and,
 // between them, areas of a quarter of the view, in colours that change from item to item.
 PagePrimitive Item(int i) {
     const auto colour = static_cast<PageRgb>(0x102030 * (i + 1) & 0xFFFFFF);
@@ -102,31 +102,31 @@ std::uint64_t WorkOf(const Page& page) {
     return work;
 }
 
-TEST(PiecePainterTest, PaintsThePageInPiecesOfItsWorkAsTheBackendsPaintItWhole) {
+TEST(SlicePainterTest, PaintsThePageInSlicesOfItsWorkAsTheBackendsPaintItWhole) {
     const Page page = PageOf(24);
     const std::uint64_t work = WorkOf(page);
-    ASSERT_GT(work, 3 * host::app::kPieceWork);
+    ASSERT_GT(work, 3 * host::app::kSliceWork);
     const Canvas canvas;
     int asked = 0;
-    host::app::PiecePainter painter(canvas.Context(), page, ViewSetup(), kWidth, kHeight, [&asked] {
+    host::app::SlicePainter painter(canvas.Context(), page, ViewSetup(), kWidth, kHeight, [&asked] {
         ++asked;
         return false;
     });
     EXPECT_FALSE(painter.Paint(true));
     const host::app::PaintCount& count = painter.Count();
     EXPECT_EQ(count.work, work);
-    // Each piece but the last holds at least a piece's work.
-    EXPECT_GT(count.pieces, 1u);
-    EXPECT_LE(count.pieces, (work + host::app::kPieceWork - 1) / host::app::kPieceWork);
-    EXPECT_EQ(asked, static_cast<int>(count.pieces));
+    // Each slice but the last holds at least a slice's work.
+    EXPECT_GT(count.slices, 1u);
+    EXPECT_LE(count.slices, (work + host::app::kSliceWork - 1) / host::app::kSliceWork);
+    EXPECT_EQ(asked, static_cast<int>(count.slices));
     EXPECT_FALSE(count.stopped);
     EXPECT_FALSE(count.bounded);
     EXPECT_TRUE(canvas.Pixels() == Whole(page, page.items.size()));
 }
 
 // The painting ends at its bound (between two items: the next one would pass it) or when the caller
-// asks for a stop after a piece; the picture is that of the items painted by then.
-TEST(PiecePainterTest, EndsAtItsBoundOrAtAStopWithThePictureOfWhatItPainted) {
+// asks for a stop after a slice; the picture is that of the items painted by then.
+TEST(SlicePainterTest, EndsAtItsBoundOrAtAStopWithThePictureOfWhatItPainted) {
     const Page page = PageOf(24);
     struct Case {
         const char* what;
@@ -134,15 +134,15 @@ TEST(PiecePainterTest, EndsAtItsBoundOrAtAStopWithThePictureOfWhatItPainted) {
         int stopAt; // the answer of `between` that asks for the stop (0: none)
         bool bounded;
     };
-    const std::uint64_t bound = host::app::kPieceWork * 5 / 2;
+    const std::uint64_t bound = host::app::kSliceWork * 5 / 2;
     const Case cases[] = {
         {"bound", bound, 0, true},
-        {"stop after the second piece", UINT64_MAX, 2, false},
+        {"stop after the second slice", UINT64_MAX, 2, false},
     };
     for (const Case& c : cases) {
         const Canvas canvas;
         int asked = 0;
-        host::app::PiecePainter painter(
+        host::app::SlicePainter painter(
             canvas.Context(), page, ViewSetup(), kWidth, kHeight, [&] { return ++asked == c.stopAt; },
             c.mostWork);
         EXPECT_TRUE(painter.Paint(true)) << c.what;
@@ -150,7 +150,7 @@ TEST(PiecePainterTest, EndsAtItsBoundOrAtAStopWithThePictureOfWhatItPainted) {
         EXPECT_EQ(count.bounded, c.bounded) << c.what;
         EXPECT_EQ(count.stopped, !c.bounded) << c.what;
         if (!c.bounded) {
-            EXPECT_EQ(count.pieces, 2u);
+            EXPECT_EQ(count.slices, 2u);
         }
         const std::size_t painted = ItemsOf(page, count.work);
         ASSERT_LT(painted, page.items.size()) << c.what;
@@ -160,21 +160,21 @@ TEST(PiecePainterTest, EndsAtItsBoundOrAtAStopWithThePictureOfWhatItPainted) {
         }
         EXPECT_TRUE(canvas.Pixels() == Whole(page, painted)) << c.what;
         // Once ended it paints nothing more.
-        const std::size_t pieces = count.pieces;
+        const std::size_t slices = count.slices;
         EXPECT_TRUE(painter.Paint(true)) << c.what;
-        EXPECT_EQ(painter.Count().pieces, pieces) << c.what;
+        EXPECT_EQ(painter.Count().slices, slices) << c.what;
     }
 }
 
-// While the walk adds items, only whole pieces are painted, and the caller is asked at each call
-// all the same; stopped, the items waiting (less than a piece) are painted still: the view keeps
+// While the walk adds items, only whole slices are painted, and the caller is asked at each call
+// all the same; stopped, the items waiting (less than a slice) are painted still: the view keeps
 // what was drawn.
-TEST(PiecePainterTest, WhileThePageGrowsWholePiecesArePaintedAndAStopPaintsWhatWaits) {
+TEST(SlicePainterTest, WhileThePageGrowsWholeSlicesArePaintedAndAStopPaintsWhatWaits) {
     Page page = PageOf(0);
     const Canvas canvas;
     int asked = 0;
     bool stop = false;
-    host::app::PiecePainter painter(canvas.Context(), page, ViewSetup(), kWidth, kHeight, [&] {
+    host::app::SlicePainter painter(canvas.Context(), page, ViewSetup(), kWidth, kHeight, [&] {
         ++asked;
         return stop;
     });
@@ -185,12 +185,12 @@ TEST(PiecePainterTest, WhileThePageGrowsWholePiecesArePaintedAndAStopPaintsWhatW
         const int before = asked;
         EXPECT_FALSE(painter.Paint(false));
         EXPECT_GE(asked, before + 1);
-        // Whole pieces only, and less than a piece waiting.
+        // Whole slices only, and less than a slice waiting.
         const host::app::PaintCount& count = painter.Count();
-        EXPECT_GE(count.work, count.pieces * host::app::kPieceWork);
-        EXPECT_LT(added - count.work, host::app::kPieceWork);
+        EXPECT_GE(count.work, count.slices * host::app::kSliceWork);
+        EXPECT_LT(added - count.work, host::app::kSliceWork);
     }
-    ASSERT_GT(painter.Count().pieces, 0u);
+    ASSERT_GT(painter.Count().slices, 0u);
     ASSERT_LT(painter.Count().work, added);
     stop = true;
     page.items.push_back(Item(static_cast<int>(page.items.size())));
