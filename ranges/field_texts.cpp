@@ -310,7 +310,7 @@ bool Overlaps_Enough(const AcDbExtents& box, const AcDbExtents& range) {
 // range's world box, copy by copy for an array, without making its copies. The walk ends with the
 // field read's work budget, saying what it left out; Esc stops it and is noted for
 // Take_Field_Read_Stop. Texts are taken until they and their joiners hold Most_Block_Text_Length
-// characters; `cut` tells that later ones were left out.
+// characters; `cut` tells that later ones were left out, the walk ending at the first of them.
 std::vector<Field_Candidate> Block_Texts_Over(AcDbBlockReference& reference, const AcDbExtents& range,
                                               bool& cut) {
     host::ContentsQuery query;
@@ -324,6 +324,8 @@ std::vector<Field_Candidate> Block_Texts_Over(AcDbBlockReference& reference, con
     std::vector<Field_Candidate> candidates;
     int length = 0;
     cut = false;
+    // Once a text comes past the length kept, the rest of the array is not walked.
+    query.enough = [&cut] { return cut; };
     const host::ContentsEnd end =
         host::VisitReferenceContents(reference, query, [&](const host::PlacedEntity& placed) {
             if (!Is_Entity_Usable(&placed.entity))

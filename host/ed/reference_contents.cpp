@@ -23,7 +23,7 @@ public:
           m_visit(visit) {}
 
 protected:
-    bool Stopped() override { return false; }
+    bool Stopped() override { return m_query.enough && m_query.enough(); }
 
     // The reference asked about is walked whatever its own layer; inside it, what shows and is
     // wanted, and the references of the levels walked into.

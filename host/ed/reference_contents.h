@@ -37,6 +37,9 @@ struct ContentsQuery {
     int levels = 1;
     // The work the walk may do, inside any budget open on the thread (a frame search's).
     std::uint64_t workBound = kWorkBound;
+    // Answers true once the visits have what they need: the walk ends there, as walked. None: the
+    // walk goes on to the end of what the window holds.
+    std::function<bool()> enough;
 };
 
 // How a look into a reference ended.

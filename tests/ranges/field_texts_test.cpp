@@ -5,6 +5,7 @@
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/text.h"
+#include "host/db/work_budget.h"
 #include "ranges/field_texts.h"
 #include "ranges/range_ui_link.h"
 #include "shell/extents.h"
@@ -12,6 +13,7 @@
 #include "shell/viewport_zoom.h"
 #include "tests/ranges/frame_sheet_test_host.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,8 +226,12 @@ TEST_F(FieldTextsTest, AFieldTextReadFromAnArrayIsBoundedInLengthAndSaysSo) {
     Zoom_To_Window(AcGePoint3d(90000, -60000, 0), AcGePoint3d(150000, -10000, 0));
     m_host->commandLine().Clear();
     AcDbObjectIdArray sources;
+    const std::uint64_t before = host::WorkSpent();
     const std::string text =
         Read_Field_Text(g_TK_Library.Records[2], Reference_Of(Block_Named(L"TK_DEF")), 3, sources).ToUtf8();
+    // The walk ends at the first text past the length kept: the read costs less than visiting a
+    // quarter of the array's 10,000 copies.
+    EXPECT_LT(host::WorkSpent() - before, 10'000 / 4 * host::kVisitWork);
     EXPECT_LE(text.size(), 1000u);
     EXPECT_GT(text.size(), 900u);
     EXPECT_EQ(text.rfind("W[++}W", 0), 0u) << text.substr(0, 40);
