@@ -500,8 +500,13 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     m_cursor = at;
     if (m_panFrom) {
-        PanBy(at - *m_panFrom);
+        // The pan draws the view again, which handles the events waiting meanwhile: a move handled
+        // there pans on from this one and tells where the cursor is then; a release ends the pan.
+        const QPointF from = *m_panFrom;
         m_panFrom = at;
+        PanBy(at - from);
+        if (m_cursor != at)
+            return;
     }
     Send(CString("::move ") + PointText(at), true);
     update();

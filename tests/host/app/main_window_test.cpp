@@ -1341,6 +1341,44 @@ TEST_F(MainWindowTest, TheViewPaintsAtMostWhatAViewPaintsAtOnceAndSaysSo) {
 // handles the window's events between two slices. Esc typed, the wheel turned or the close box
 // pressed, each an event posted once a slice was painted, ends the paint there: no slice follows.
 // The wheel zooms in about a pixel beyond the squares, and that view is drawn at once.
+// Each move of a pan draws the view again, and that drawing handles the events that wait: a move
+// handled there pans on from the move being handled, a release there ends the pan, and the view
+// ends with the point grabbed under the last move's pixel.
+TEST_F(MainWindowTest, AMoveHandledWhileAPanDrawsTheViewPansOnFromTheMoveBeforeIt) {
+    const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(500, 300), 400);
+    const auto at = [&](double x, double y) {
+        return host::app::UcsPointAt(*m_host, size.width(), size.height(), x, y);
+    };
+    const AcGePoint3d grabbed = at(200, 150);
+    const auto move = [&](QPointF to, Qt::MouseButtons buttons) {
+        return new QMouseEvent(QEvent::MouseMove, to, m_window->View()->mapToGlobal(to), Qt::NoButton,
+                               buttons, Qt::NoModifier);
+    };
+    Mouse(QEvent::MouseButtonPress, {200, 150}, Qt::MiddleButton);
+    bool posted = false;
+    host::SetUserBreakPump([&] {
+        if (!posted) {
+            posted = true;
+            QCoreApplication::postEvent(m_window->View(), move({260, 130}, Qt::MiddleButton));
+            const QPointF end(260, 130);
+            QCoreApplication::postEvent(m_window->View(),
+                                        new QMouseEvent(QEvent::MouseButtonRelease, end,
+                                                        m_window->View()->mapToGlobal(end), Qt::MiddleButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+        }
+        host::gui::DispatchWaitingMessages();
+    });
+    const std::unique_ptr<QMouseEvent> first(move({230, 110}, Qt::MiddleButton));
+    QCoreApplication::sendEvent(m_window->View(), first.get());
+    host::SetUserBreakPump(nullptr);
+    ASSERT_TRUE(posted);
+    EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
+    // The pan ended with the release: a move without the button leaves the view where it is.
+    const std::unique_ptr<QMouseEvent> after(move({100, 100}, Qt::NoButton));
+    QCoreApplication::sendEvent(m_window->View(), after.get());
+    EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
+}
+
 TEST_F(MainWindowTest, ThePaintOfTheViewHandlesEventsBetweenSlicesAndEndsAtEscAZoomOrTheCloseBox) {
     AddFilledSquares(m_host->documents().curDocument());
     struct Case {
