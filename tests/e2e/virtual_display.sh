@@ -2,6 +2,8 @@
 # Runs a command on a virtual X server of its own (Xvfb, 1280x1024, 24 bits) and ends the server
 # after it. The server picks a free display number itself (-displayfd), so tests started together
 # never race for one, as `xvfb-run -a` can; clients authenticate with a cookie of this run only.
+# The server does not reset when its last client leaves: a client connecting then (a window manager
+# started while a probe of it disconnects) would be refused.
 #
 # Usage: virtual_display.sh COMMAND [ARGUMENT...]
 set -euo pipefail
@@ -26,7 +28,7 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 # The server takes every cookie of its file, whatever display the entry names.
 xauth -q -f "$run/server-auth" add :0 . "$cookie"
 mkfifo "$run/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$run/server-auth" \
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -auth "$run/server-auth" \
   3>"$run/display" >"$run/server.log" 2>&1 &
 server=$!
 read -r number <"$run/display" || true
