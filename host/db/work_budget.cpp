@@ -41,7 +41,7 @@ std::uint64_t Capped(std::uint64_t size) {
 WorkBudget::WorkBudget(std::uint64_t size) : WorkBudget(size, TheStopLook()) {}
 
 WorkBudget::WorkBudget(std::uint64_t size, std::function<bool()> stop)
-    : m_size(Capped(size)), m_stop(std::move(stop)), m_outer(tInnermost) {
+    : m_size(Capped(size)), m_stop(stop ? std::move(stop) : TheStopLook()), m_outer(tInnermost) {
     tInnermost = this;
 }
 
@@ -117,6 +117,11 @@ const WorkBudget* WorkBudget::ExhaustedAt() const {
         if (budget->m_exhausted)
             return budget;
     return nullptr;
+}
+
+bool SpendCurrentWork(std::uint64_t units) {
+    WorkBudget* budget = WorkBudget::Current();
+    return budget == nullptr || budget->Spend(units);
 }
 
 void SetWorkStopLook(std::function<bool()> look) {

@@ -7,7 +7,9 @@
 // (Esc pressed during the running command, unless its owner gives another) every
 // kWorkBetweenLooks units. A budget opened while another is open on the thread lies inside it: it
 // spends from both and ends with either, so that a discovery's many fences, or a measuring inside
-// a plot, share one bound. Whoever opened a budget tells what its end left out.
+// a plot, share one bound. Whoever opened a budget tells what its end left out. Work done inside
+// one step of a walk (an entity's own draw before it hands anything over, a page's handling of
+// what it was handed) spends from the innermost budget where it is done (SpendCurrentWork).
 
 #include "host/db/gi.h"
 
@@ -35,8 +37,8 @@ public:
     // A budget of `size` units (at most the process's limit, SetWorkLimit) that looks at the
     // process's stop look (SetWorkStopLook).
     explicit WorkBudget(std::uint64_t size);
-    // The same looking at `stop` instead; an empty one looks at nothing: the budget is bounded
-    // only, and ends with a budget it lies inside.
+    // The same looking at `stop` instead; an empty one names no stop of its own and looks at the
+    // process's stop look, as the first form does: a user waits for every budget, and Esc ends it.
     WorkBudget(std::uint64_t size, std::function<bool()> stop);
     ~WorkBudget();
     WorkBudget(const WorkBudget&) = delete;
@@ -81,7 +83,12 @@ private:
     bool m_stoppedHere = false;
 };
 
-// The stop look of budgets that do not name their own: the editor installs one that answers
+// Spends `units` of work done where no budget was handed down (inside an entity's draw, a page's
+// handling of a primitive) from the innermost budget open on this thread: false once it has ended,
+// when the work is to end. With no budget open nothing bounds the work: true.
+bool SpendCurrentWork(std::uint64_t units);
+
+// The stop look of every budget: the editor installs one that answers
 // whether Esc was pressed during the running command. None: nothing stops them.
 void SetWorkStopLook(std::function<bool()> look);
 // Caps the size of every budget opened from now on (0: no cap), for tests that show a bound on a

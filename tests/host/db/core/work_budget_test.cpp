@@ -100,6 +100,27 @@ TEST(WorkBudgetTest, TheProcessLookAndLimitHoldForEveryBudgetOpenedAfter) {
     EXPECT_TRUE(budget.Spend(1000));
 }
 
+// A budget that names no stop of its own is no less deaf to Esc than one that does not name any;
+// work done where no budget is handed down spends from the innermost one open, and nothing bounds
+// it with none open.
+TEST(WorkBudgetTest, ABudgetWithoutAStopOfItsOwnSeesEscAndWorkInsideADrawSpendsFromTheInnermost) {
+    EXPECT_TRUE(host::SpendCurrentWork(host::kWorkBound));
+    bool escape = false;
+    host::SetWorkStopLook([&escape] { return escape; });
+    {
+        host::WorkBudget outer(host::kWorkBound, {});
+        host::WorkBudget inner(host::kWorkBound, {});
+        EXPECT_TRUE(host::SpendCurrentWork(host::kWorkBetweenLooks));
+        EXPECT_EQ(inner.Spent(), host::kWorkBetweenLooks);
+        EXPECT_EQ(outer.Spent(), host::kWorkBetweenLooks);
+        escape = true;
+        EXPECT_FALSE(host::SpendCurrentWork(host::kWorkBetweenLooks));
+        EXPECT_TRUE(inner.Stopped());
+        EXPECT_TRUE(outer.Stopped());
+    }
+    host::SetWorkStopLook({});
+}
+
 // Counts the points, curves and letters it is handed.
 class Counter : public host::GeometryRecorder {
 public:
