@@ -541,6 +541,24 @@ private:
     std::vector<std::size_t> vertexSubs_; // the place in kept_ of each of vertices_
 };
 
+// A POLYLINE with its vertices (`vertexEntities`), or a polygon or polyface mesh kept as read with
+// them; `ok` false on an error.
+AcDbEntity* MakeOldPolyline(ReadContext& ctx, const Record& head, std::span<const Record* const> vertices,
+                            const SubRecords& following,
+                            std::vector<std::unique_ptr<AcDbEntity>>& vertexEntities, bool& ok) {
+    std::unique_ptr<AcDbEntity> entity(ReadOldPolyline(ctx, head, vertices, vertexEntities, ok));
+    if (!ok)
+        return nullptr;
+    const bool mesh = entity == nullptr;
+    if (mesh)
+        entity.reset(MakeProxy(ctx, head, L"POLYLINE")); // kept with its vertices
+    ok = ReadCommon(ctx, head, *entity, mesh ? CommonGroups::kBeforeData : CommonGroups::kAnywhere);
+    for (std::size_t i = 0; ok && i < vertexEntities.size() && i < vertices.size(); ++i)
+        if ((ok = ReadCommon(ctx, *vertices[i], *vertexEntities[i], CommonGroups::kAnywhere)))
+            PrependFileGroups(*vertexEntities[i], following.vertexGroups(i));
+    return ok ? entity.release() : nullptr;
+}
+
 // Reads the attributes of `ref` (already in the database) and adds them under their own handles.
 bool AddAttributes(ReadContext& ctx, const SubRecords& following, AcDbBlockReference& ref) {
     const EntityCodec* codec = CodecForDxfName("ATTRIB");
@@ -584,30 +602,19 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
     Record stripped;
     const Record& head = WithoutKeptGroups(read, stripped) ? stripped : read;
     bool ok = true;
-    AcDbEntity* entity = nullptr;
     const std::span<const Record* const> vertices =
         head.type == "POLYLINE" ? following.vertices() : std::span<const Record* const>();
     std::vector<std::unique_ptr<AcDbEntity>> vertexEntities;
-    if (head.type == "POLYLINE") {
-        entity = ReadOldPolyline(ctx, head, vertices, vertexEntities, ok);
-        const bool mesh = ok && entity == nullptr;
-        if (mesh)
-            entity = MakeProxy(ctx, head, L"POLYLINE"); // kept with its vertices
-        if (entity != nullptr &&
-            !ReadCommon(ctx, head, *entity, mesh ? CommonGroups::kBeforeData : CommonGroups::kAnywhere)) {
-            delete entity;
-            return false;
-        }
-        for (std::size_t i = 0; i < vertexEntities.size() && i < vertices.size(); ++i) {
-            if (!ReadCommon(ctx, *vertices[i], *vertexEntities[i], CommonGroups::kAnywhere)) {
-                delete entity;
-                return false;
-            }
-            PrependFileGroups(*vertexEntities[i], following.vertexGroups(i));
-        }
+    const ReadContext::Mark mark = ctx.mark();
+    AcDbEntity* entity = head.type == "POLYLINE"
+                             ? MakeOldPolyline(ctx, head, vertices, following, vertexEntities, ok)
+                             : MakeEntity(ctx, head, ok);
+    // A real that no finite double holds keeps the record (and those read with it) as read.
+    if (!ok && ctx.keepNumberBeyondDoubles(mark, head)) {
+        vertexEntities.clear();
+        entity = KeptAsRead(ctx, head, nullptr);
+        ok = entity != nullptr;
     }
-    if (entity == nullptr && ok)
-        entity = MakeEntity(ctx, head, ok);
     if (!ok)
         return false;
     if (entity == nullptr)
