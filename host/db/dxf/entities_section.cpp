@@ -559,21 +559,31 @@ AcDbEntity* MakeOldPolyline(ReadContext& ctx, const Record& head, std::span<cons
     return ok ? entity.release() : nullptr;
 }
 
-// Reads the attributes of `ref` (already in the database) and adds them under their own handles.
-bool AddAttributes(ReadContext& ctx, const SubRecords& following, AcDbBlockReference& ref) {
+// The attributes that follow a reference, each with the record it is read from, their groups kept as
+// read among theirs; false on an error.
+using AttributesRead = std::vector<std::pair<std::unique_ptr<AcDbAttribute>, const Record*>>;
+bool ReadAttributes(ReadContext& ctx, const SubRecords& following, AttributesRead& attributes) {
     const EntityCodec* codec = CodecForDxfName("ATTRIB");
     return following.forEachAttribute([&](const Record& sub, const PackedDxfTags& groups) {
         auto attribute = std::make_unique<AcDbAttribute>();
         if (!ReadCommon(ctx, sub, *attribute, CommonGroups::kAnywhere) || !codec->read(ctx, sub, *attribute))
             return false;
         PrependFileGroups(*attribute, groups);
-        AcDbObjectId id;
-        if (!ctx.add(attribute.release(), sub, ref.objectId(), id))
-            return false;
-        if (ref.attachAddedAttribute(id) != Acad::eOk)
-            return ctx.fail(sub.line, "无法附加属性");
+        attributes.emplace_back(std::move(attribute), &sub);
         return true;
     });
+}
+
+// Adds the attributes to `ref` (already in the database) under their own handles.
+bool AddAttributes(ReadContext& ctx, AttributesRead& attributes, AcDbBlockReference& ref) {
+    for (auto& [attribute, sub] : attributes) {
+        AcDbObjectId id;
+        if (!ctx.add(attribute.release(), *sub, ref.objectId(), id))
+            return false;
+        if (ref.attachAddedAttribute(id) != Acad::eOk)
+            return ctx.fail(sub->line, "无法附加属性");
+    }
+    return true;
 }
 
 // Reads the record and what belongs to it (attributes and SEQEND of an INSERT, vertices of a
@@ -609,6 +619,13 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
     AcDbEntity* entity = head.type == "POLYLINE"
                              ? MakeOldPolyline(ctx, head, vertices, following, vertexEntities, ok)
                              : MakeEntity(ctx, head, ok);
+    AttributesRead attributes;
+    if (ok && AcDbBlockReference::cast(entity) != nullptr && !ReadAttributes(ctx, following, attributes)) {
+        attributes.clear();
+        delete entity;
+        entity = nullptr;
+        ok = false;
+    }
     // A real that no finite double holds keeps the record (and those read with it) as read.
     if (!ok && ctx.keepNumberBeyondDoubles(mark, head)) {
         vertexEntities.clear();
@@ -656,7 +673,7 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
                           "之后的 " + std::to_string(strays) + " 个属性或顶点记录不属于它：未读入");
     }
     // Attributes and vertices join once their owner is in the database, keeping their handles.
-    if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, following, *ref))
+    if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, attributes, *ref))
         return false;
     if (!AttachVertices(ctx, *entity, vertices, vertexEntities))
         return false;

@@ -173,7 +173,8 @@ TEST(DxfFiniteNumbers, ExtendedDataRealsThatAreNoNumbersAreKeptAsRead) {
 }
 
 // Reals no finite double holds ("1e999", infinities and NaNs as writers give them) in an XRECORD, or in
-// an entity's own groups (a vertex's among them), and other text where an XRECORD holds a real: the
+// an entity's own groups (a vertex's or an attribute's among them), and other text where an XRECORD
+// holds a real: the
 // drawing opens, the xrecord keeps the value as read and the entity is kept as read (drawn as
 // nothing), each with a note; the save writes them as read and says so, and a save of the save is
 // the same file.
@@ -211,6 +212,13 @@ TEST(DxfFiniteNumbers, RealsBeyondDoublesInXrecordsAndEntitiesAreKeptAsRead) {
          "  1\nA\n 50\n1.#QNAN\n",
          "", " 50\n1.#QNAN\n", "TEXT（句柄 2A）的组码 50 的值“1.#QNAN”不是有限的数：按原样保留，不绘制\n",
          "（TEXT（句柄 2A）组码 50 的值为 1.#QNAN）"},
+        {"reference with an attribute beyond the largest double",
+         "  0\nINSERT\n  5\n2A\n  8\n0\n 66\n1\n  2\nB\n 10\n0\n 20\n0\n 30\n0\n"
+         "  0\nATTRIB\n  5\n2B\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1e999\n  1\nV\n  2\nT\n 70\n0\n"
+         "  0\nSEQEND\n  5\n2C\n  8\n0\n",
+         "", "  0\nATTRIB\n  5\n2B\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1e999\n",
+         "INSERT（句柄 2A）的组码 40 的值“1e999”不是有限的数：按原样保留，不绘制\n",
+         "（INSERT（句柄 2A）组码 40 的值为 1e999）"},
         {"polyline with a vertex at infinity",
          polyline + "  0\nVERTEX\n  5\n2C\n  8\n0\n 10\ninf\n 20\n1\n  0\nSEQEND\n  5\n2D\n  8\n0\n", "",
          "  0\nVERTEX\n  5\n2C\n  8\n0\n 10\ninf\n 20\n1\n",
