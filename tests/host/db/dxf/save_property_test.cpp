@@ -343,9 +343,10 @@ TEST(SaveProperty, EzdxfFindsWhatASaveDropsOfTableHeadsClassesAndObjectsWithoutM
 // run here): every entity kind in model space, a block and paper space, extended data of every
 // code, objects, links, table records with extended data, named plot styles, solids, long and
 // Chinese names, table heads with extension dictionaries (layer states and filters), reactors,
-// application data, extended data and arrow blocks, CLASS records of types present and absent. Each reads; a save of its save is the same file and keeps every handle; ezdxf finds
-// every record, group and link of the drawing in the save (ezdxf_records.py), and finds a group
-// missing from a save that lacks it.
+// application data, extended data and arrow blocks, CLASS records of types present and absent.
+// Each reads; a save of its save is the same file and keeps every handle; ezdxf finds every record,
+// group and link of the drawing in the save (ezdxf_records.py), and finds a group missing from a
+// save that lacks it.
 TEST(SaveProperty, EzdxfWrittenDrawingsKeepEveryRecordGroupAndLink) {
     if (!EzdxfAvailable())
         GTEST_SKIP() << "Debian's python3-ezdxf is not installed";
