@@ -269,6 +269,10 @@ FileDataStore& FileDataStoreOf(AcDbDatabase& db) {
     return db.impl().dataStore;
 }
 
+std::vector<DxfTagList>& FileClasses(AcDbDatabase& db) {
+    return db.impl().classes;
+}
+
 std::vector<HeaderVariable>& HeaderVariables(AcDbDatabase& db) {
     return db.impl().extraHeader;
 }

@@ -330,6 +330,9 @@ std::unordered_map<Adesk::UInt64, std::pair<Adesk::UInt64, Adesk::UInt64>>&
 FileRecordHandles(AcDbDatabase& db);
 // The data store of the file read, written again by the next save.
 FileDataStore& FileDataStoreOf(AcDbDatabase& db);
+// The CLASS records of the file read that name a class, in the file's order, each with its groups
+// as read (texts in UTF-8): written again by the next save.
+std::vector<DxfTagList>& FileClasses(AcDbDatabase& db);
 // The groups of the SEQEND record a file holds after a reference's attributes or a polyline's
 // vertices, by the owner's handle, as read (but its type, handle and space) when it holds more than
 // its owner and its owner's layer: written again by the next save.

@@ -89,6 +89,7 @@ struct DatabaseImpl {
     std::unordered_map<Adesk::UInt64, host::PackedDxfTags> seqendGroups;
     std::unordered_map<Adesk::UInt64, host::PackedDxfTags> recordGroups;
     FileDataStore dataStore;
+    std::vector<DxfTagList> classes;
     // Once a handle at the top of the range is used, the seed cannot be one past the highest handle:
     // new objects then take the free handles from the bottom up, passing over the handles of records
     // that are no objects (recordHandles', and groupRecordHandles: records kept in an object's groups

@@ -33,6 +33,10 @@ public:
         double values[3] = {0.0, 0.0, 0.0};
         Adesk::Int64 integer = 0;
         std::vector<char> binary;
+        // A real or point a file gave that is no finite number: the text of each value as read
+        // (empty for a value that is one), written back so; its value above is an infinity, a NaN
+        // or 0 as the text names one, else a NaN.
+        std::vector<std::string> asRead;
     };
     const std::vector<Item>& items() const { return mItems; }
     void setItems(std::vector<Item> items);

@@ -21,6 +21,10 @@ corpus/dxf/
   extended_data.dxf      an R2000 line whose extended data holds binary chunks of control characters
                          and typed escapes, and reals that are no finite numbers
   top_handle.dxf         lines, one of them at the top of the handle range (FFFFFFFFFFFFFFFF)
+  table_heads.dxf        table heads with an extension dictionary, reactors, extended data and a
+                         dimension style table's arrow blocks; CLASS records, one naming no class;
+                         an object without subclass markers; reals no double holds in an XRECORD
+                         and a LINE
 corpus/frame_analysis/
   frame_cyclic.dxf       a frame block Z_TK_BK of lines holding a block that holds the frame block
   frame_r12_comments.dxf an R12 frame file with comments, the frame an old-style polyline
@@ -209,6 +213,32 @@ def extended_data():
             + section("ENTITIES", line(0, 0, 10, 10) + data) + eof())
 
 
+def table_heads():
+    tables = (groups((0, "TABLE"), (2, "LAYER"), (5, "2"), (102, "{ACAD_XDICTIONARY"), (360, "50"), (102, "}"),
+                     (102, "{ACAD_REACTORS"), (330, "50"), (102, "}"), (330, 0), (100, "AcDbSymbolTable"), (70, 1),
+                     (1001, "ACAD"), (1000, "head"))
+              + groups((0, "LAYER"), (5, "30"), (330, "2"), (100, "AcDbSymbolTableRecord"),
+                       (100, "AcDbLayerTableRecord"), (2, "0"), (70, 0), (62, 7), (6, "Continuous"), (0, "ENDTAB"))
+              + groups((0, "TABLE"), (2, "DIMSTYLE"), (5, "A"), (330, 0), (100, "AcDbSymbolTable"), (70, 0),
+                       (100, "AcDbDimStyleTable"), (71, 0), (340, "2"), (340, "9FF"), (0, "ENDTAB")))
+    classes = groups((0, "CLASS"), (1, "LAYER_FILTER"), (2, "AcDbLayerFilter"), (3, "ObjectDBX Classes"), (90, 0),
+                     (91, 1), (280, 0), (281, 0), (0, "CLASS"), (2, "AcDbNoName"))
+    objects = groups((0, "DICTIONARY"), (5, "C"), (330, 0), (100, "AcDbDictionary"), (3, "N"), (350, "52"),
+                     (3, "X"), (350, "53"),
+                     (0, "DICTIONARY"), (5, "50"), (330, "2"), (100, "AcDbDictionary"), (280, 1), (3, "F"),
+                     (360, "51"),
+                     (0, "LAYER_FILTER"), (5, "51"), (330, "50"), (100, "AcDbFilter"), (100, "AcDbLayerFilter"),
+                     (8, "0"),
+                     (0, "NOTE"), (5, "52"), (102, "{ACAD_REACTORS"), (330, "C"), (102, "}"), (102, "{APP"), (1, "a"),
+                     (102, "}"), (330, "C"), (40, 1), (360, "53"), (330, "30"),
+                     (0, "XRECORD"), (5, "53"), (330, "C"), (100, "AcDbXrecord"), (280, 1), (40, "1e999"),
+                     (10, 0), (20, "nan"), (30, "-1.#IND"))
+    entities = groups((0, "LINE"), (5, "40"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbLine"), (10, 0), (20, 0),
+                      (30, 0), (11, "inf"), (21, 1), (31, 0))
+    return (section("HEADER", groups((9, "$ACADVER"), (1, "AC1015"))) + section("CLASSES", classes)
+            + section("TABLES", tables) + section("ENTITIES", entities) + section("OBJECTS", objects) + eof())
+
+
 def top_handle():
     def handled(handle, x):
         return groups((0, "LINE"), (5, handle), (8, "0"), (10, x), (20, 0), (30, 0), (11, x), (21, 5), (31, 0))
@@ -226,6 +256,7 @@ def main():
         "dxf/sat_body.dxf": sat_body(),
         "dxf/extended_data.dxf": extended_data(),
         "dxf/top_handle.dxf": top_handle(),
+        "dxf/table_heads.dxf": table_heads(),
         "frame_analysis/frame_cyclic.dxf": frame_cyclic(),
         "frame_analysis/frame_r12_comments.dxf": frame_r12_comments(),
     }

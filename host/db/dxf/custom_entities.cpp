@@ -14,6 +14,7 @@
 #include "host/db/open.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -133,8 +134,24 @@ AcDbEntity* MakeCustomOrProxy(ReadContext& ctx, const Record& record) {
 
 namespace {
 
-// The number its class gets in the CLASSES section written, registering the class with the first
-// proxy of it; 0 for a proxy of a standard entity type (those have no CLASSES entry).
+// The DXF name a CLASS record kept from the file gives (group 1).
+std::string_view ClassName(const DxfTagList& groups) {
+    const auto name = std::find_if(groups.begin(), groups.end(), [](const DxfTag& t) { return t.code == 1; });
+    return name != groups.end() ? std::string_view(name->value) : std::string_view();
+}
+
+// The place of the first of the file's classes of this DXF name, or -1.
+int FileClassPlace(AcDbDatabase& db, std::string_view dxfName) {
+    const std::vector<DxfTagList>& classes = FileClasses(db);
+    const auto given = std::find_if(classes.begin(), classes.end(), [dxfName](const DxfTagList& groups) {
+        return ClassName(groups) == dxfName;
+    });
+    return given != classes.end() ? static_cast<int>(given - classes.begin()) : -1;
+}
+
+// The number its class gets in the CLASSES section written (the file's classes first, in their
+// order, then those of proxies the file gave none for), registering the class with the first proxy
+// of it; 0 for a proxy of a standard entity type (those have no CLASSES entry).
 int RegisterProxyClass(WriteContext& ctx, const AcDbProxyEntity& proxy, const std::string& dxfName) {
     const bool named = proxy.isProxyRecord()
                            ? dxfName != kProxyRecord
@@ -143,10 +160,14 @@ int RegisterProxyClass(WriteContext& ctx, const AcDbProxyEntity& proxy, const st
         return 0;
     if (++ctx.proxyClasses[dxfName] == 1) {
         ctx.proxyClassInfo.emplace(dxfName, &proxy);
-        ctx.proxyClassOrder.push_back(dxfName);
+        int place = FileClassPlace(ctx.db, dxfName);
+        if (place < 0) {
+            place = static_cast<int>(FileClasses(ctx.db).size() + ctx.proxyClassOrder.size());
+            ctx.proxyClassOrder.push_back(dxfName);
+        }
+        ctx.proxyClassPlaces[dxfName] = place;
     }
-    const auto at = std::find(ctx.proxyClassOrder.begin(), ctx.proxyClassOrder.end(), dxfName);
-    return kFirstClassNumber + static_cast<int>(at - ctx.proxyClassOrder.begin());
+    return kFirstClassNumber + ctx.proxyClassPlaces[dxfName];
 }
 
 // The groups of the record the common part of an entity's writer does not write: every group but
@@ -222,6 +243,7 @@ void WriteProxy(WriteContext& ctx, const AcDbProxyEntity& proxy, AcDbObjectId ow
         if (number != own.end())
             number->value = std::to_string(classNumber);
     }
+    ctx.noteKeptNumbers(own);
     ctx.raw(own);
 }
 
@@ -257,6 +279,18 @@ void WriteClasses(WriteContext& ctx) {
     TagWriter& out = ctx.out;
     out.string(0, "SECTION");
     out.string(2, "CLASSES");
+    // The instances this save writes of each class it counts (proxies and custom entities).
+    std::map<std::string, int, std::less<>> counted(ctx.proxyClasses.begin(), ctx.proxyClasses.end());
+    for (const auto& [cls, count] : ctx.customClasses)
+        counted[Utf8(cls->dxfName())] += count;
+    for (DxfTagList groups : FileClasses(ctx.db)) {
+        if (const auto count = counted.find(ClassName(groups)); count != counted.end())
+            for (DxfTag& group : groups)
+                if (group.code == 91)
+                    group.value = std::to_string(count->second);
+        out.string(0, "CLASS");
+        ctx.raw(groups);
+    }
     for (const std::string& dxfName : ctx.proxyClassOrder) {
         const AcDbProxyEntity* proxy = ctx.proxyClassInfo.at(dxfName);
         out.string(0, "CLASS");
@@ -269,6 +303,8 @@ void WriteClasses(WriteContext& ctx) {
         out.integer(281, 1);
     }
     for (const auto& [cls, count] : ctx.customClasses) {
+        if (FileClassPlace(ctx.db, Utf8(cls->dxfName())) >= 0)
+            continue;
         out.string(0, "CLASS");
         ctx.text(1, cls->dxfName());
         ctx.text(2, cls->name());
@@ -293,6 +329,7 @@ bool ReadClasses(ReadContext& ctx, RecordReader& records) {
         const int place = number++;
         if (r.value(1).empty())
             continue;
+        FileClasses(ctx.db).push_back(ctx.rawTags(r));
         ctx.classNumbers[place] = std::string(r.value(1));
         info.className = ctx.wide(r.value(2));
         info.appName = ctx.wide(r.value(3));

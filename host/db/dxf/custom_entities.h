@@ -29,9 +29,12 @@ using WriteCommonFn = void (*)(WriteContext& ctx, const AcDbEntity& entity, cons
 void WriteCustomOrProxy(WriteContext& ctx, const AcDbEntity& entity, AcDbObjectId ownerId, bool paper,
                         WriteCommonFn writeCommon);
 
-// The CLASSES section for the custom and proxy classes written.
+// The CLASSES section: the classes of the file read, every group as read but the instance count of
+// those this save counts (proxies and custom entities), then those of the proxies and custom entities
+// written that the file gave none for.
 void WriteClasses(WriteContext& ctx);
-// Reads up to and including ENDSEC: the class names, applications and flags of DXF names.
+// Reads up to and including ENDSEC: the class names, applications and flags of DXF names, and each
+// record that names a class as read (FileClasses).
 bool ReadClasses(ReadContext& ctx, RecordReader& records);
 
 } // namespace host::dxf

@@ -309,6 +309,10 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
         gLastWarnings += "有 " + std::to_string(ctx.keptNumbers) +
                          " 个扩展数据实数不是有限的数，已按读入的原样写入（" + ctx.firstKeptNumber +
                          (ctx.keptNumbers > 1 ? " 等" : "") + "）\n";
+    if (ctx.keptOwnNumbers > 0)
+        gLastWarnings += "有 " + std::to_string(ctx.keptOwnNumbers) +
+                         " 个对象自身的实数不是有限的数，已按读入的原样写入（" + ctx.firstKeptOwnNumber +
+                         (ctx.keptOwnNumbers > 1 ? " 等" : "") + "）\n";
     return Acad::eOk;
 }
 

@@ -541,21 +541,49 @@ private:
     std::vector<std::size_t> vertexSubs_; // the place in kept_ of each of vertices_
 };
 
-// Reads the attributes of `ref` (already in the database) and adds them under their own handles.
-bool AddAttributes(ReadContext& ctx, const SubRecords& following, AcDbBlockReference& ref) {
+// A POLYLINE with its vertices (`vertexEntities`), or a polygon or polyface mesh kept as read with
+// them; `ok` false on an error.
+AcDbEntity* MakeOldPolyline(ReadContext& ctx, const Record& head, std::span<const Record* const> vertices,
+                            const SubRecords& following,
+                            std::vector<std::unique_ptr<AcDbEntity>>& vertexEntities, bool& ok) {
+    std::unique_ptr<AcDbEntity> entity(ReadOldPolyline(ctx, head, vertices, vertexEntities, ok));
+    if (!ok)
+        return nullptr;
+    const bool mesh = entity == nullptr;
+    if (mesh)
+        entity.reset(MakeProxy(ctx, head, L"POLYLINE")); // kept with its vertices
+    ok = ReadCommon(ctx, head, *entity, mesh ? CommonGroups::kBeforeData : CommonGroups::kAnywhere);
+    for (std::size_t i = 0; ok && i < vertexEntities.size() && i < vertices.size(); ++i)
+        if ((ok = ReadCommon(ctx, *vertices[i], *vertexEntities[i], CommonGroups::kAnywhere)))
+            PrependFileGroups(*vertexEntities[i], following.vertexGroups(i));
+    return ok ? entity.release() : nullptr;
+}
+
+// The attributes that follow a reference, each with the record it is read from, their groups kept as
+// read among theirs; false on an error.
+using AttributesRead = std::vector<std::pair<std::unique_ptr<AcDbAttribute>, const Record*>>;
+bool ReadAttributes(ReadContext& ctx, const SubRecords& following, AttributesRead& attributes) {
     const EntityCodec* codec = CodecForDxfName("ATTRIB");
     return following.forEachAttribute([&](const Record& sub, const PackedDxfTags& groups) {
         auto attribute = std::make_unique<AcDbAttribute>();
         if (!ReadCommon(ctx, sub, *attribute, CommonGroups::kAnywhere) || !codec->read(ctx, sub, *attribute))
             return false;
         PrependFileGroups(*attribute, groups);
-        AcDbObjectId id;
-        if (!ctx.add(attribute.release(), sub, ref.objectId(), id))
-            return false;
-        if (ref.attachAddedAttribute(id) != Acad::eOk)
-            return ctx.fail(sub.line, "无法附加属性");
+        attributes.emplace_back(std::move(attribute), &sub);
         return true;
     });
+}
+
+// Adds the attributes to `ref` (already in the database) under their own handles.
+bool AddAttributes(ReadContext& ctx, AttributesRead& attributes, AcDbBlockReference& ref) {
+    for (auto& [attribute, sub] : attributes) {
+        AcDbObjectId id;
+        if (!ctx.add(attribute.release(), *sub, ref.objectId(), id))
+            return false;
+        if (ref.attachAddedAttribute(id) != Acad::eOk)
+            return ctx.fail(sub->line, "无法附加属性");
+    }
+    return true;
 }
 
 // Reads the record and what belongs to it (attributes and SEQEND of an INSERT, vertices of a
@@ -584,30 +612,26 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
     Record stripped;
     const Record& head = WithoutKeptGroups(read, stripped) ? stripped : read;
     bool ok = true;
-    AcDbEntity* entity = nullptr;
     const std::span<const Record* const> vertices =
         head.type == "POLYLINE" ? following.vertices() : std::span<const Record* const>();
     std::vector<std::unique_ptr<AcDbEntity>> vertexEntities;
-    if (head.type == "POLYLINE") {
-        entity = ReadOldPolyline(ctx, head, vertices, vertexEntities, ok);
-        const bool mesh = ok && entity == nullptr;
-        if (mesh)
-            entity = MakeProxy(ctx, head, L"POLYLINE"); // kept with its vertices
-        if (entity != nullptr &&
-            !ReadCommon(ctx, head, *entity, mesh ? CommonGroups::kBeforeData : CommonGroups::kAnywhere)) {
-            delete entity;
-            return false;
-        }
-        for (std::size_t i = 0; i < vertexEntities.size() && i < vertices.size(); ++i) {
-            if (!ReadCommon(ctx, *vertices[i], *vertexEntities[i], CommonGroups::kAnywhere)) {
-                delete entity;
-                return false;
-            }
-            PrependFileGroups(*vertexEntities[i], following.vertexGroups(i));
-        }
+    const ReadContext::Mark mark = ctx.mark();
+    AcDbEntity* entity = head.type == "POLYLINE"
+                             ? MakeOldPolyline(ctx, head, vertices, following, vertexEntities, ok)
+                             : MakeEntity(ctx, head, ok);
+    AttributesRead attributes;
+    if (ok && AcDbBlockReference::cast(entity) != nullptr && !ReadAttributes(ctx, following, attributes)) {
+        attributes.clear();
+        delete entity;
+        entity = nullptr;
+        ok = false;
     }
-    if (entity == nullptr && ok)
-        entity = MakeEntity(ctx, head, ok);
+    // A real that no finite double holds keeps the record (and those read with it) as read.
+    if (!ok && ctx.keepNumberBeyondDoubles(mark, head)) {
+        vertexEntities.clear();
+        entity = KeptAsRead(ctx, head, nullptr);
+        ok = entity != nullptr;
+    }
     if (!ok)
         return false;
     if (entity == nullptr)
@@ -649,7 +673,7 @@ bool ReadEntity(ReadContext& ctx, RecordReader& records, const Record& read, AcD
                           "之后的 " + std::to_string(strays) + " 个属性或顶点记录不属于它：未读入");
     }
     // Attributes and vertices join once their owner is in the database, keeping their handles.
-    if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, following, *ref))
+    if (auto* ref = AcDbBlockReference::cast(entity); ref != nullptr && !AddAttributes(ctx, attributes, *ref))
         return false;
     if (!AttachVertices(ctx, *entity, vertices, vertexEntities))
         return false;

@@ -1,5 +1,6 @@
 #include "host/db/dxf/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -56,6 +57,50 @@ bool ParseDouble(std::string_view text, double& value) {
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
         return false;
     value = parsed;
+    return true;
+}
+
+bool ParseNumberBeyondDoubles(std::string_view text, double& value) {
+    text = TrimPlus(text);
+    if (text.empty())
+        return false;
+    const char* const last = text.data() + text.size();
+    double parsed = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), last, parsed);
+    const bool negative = text.front() == '-';
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    if (end == last && ec == std::errc::result_out_of_range) {
+        const std::size_t exponent = text.find_first_of("eE");
+        const bool tiny =
+            exponent != std::string_view::npos && exponent + 1 < text.size() && text[exponent + 1] == '-';
+        value = tiny ? (negative ? -0.0 : 0.0) : (negative ? -kInfinity : kInfinity);
+        return true;
+    }
+    if (end == last) {
+        if (ec != std::errc() || std::isfinite(parsed))
+            return false;
+        value = parsed;
+        return true;
+    }
+    // A number, then "#" and the kind of value (the forms of one runtime's printf): "#INF" an
+    // infinity, "#IND", "#QNAN" and "#SNAN" a NaN, each followed by nothing but zeros.
+    if (ec != std::errc() || *end != '#')
+        return false;
+    std::string_view kind(end + 1, static_cast<std::size_t>(last - end - 1));
+    while (!kind.empty() && kind.back() == '0')
+        kind.remove_suffix(1);
+    const auto is = [kind](std::string_view name) {
+        return kind.size() == name.size() &&
+               std::equal(kind.begin(), kind.end(), name.begin(), [](char a, char b) {
+                   return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
+               });
+    };
+    if (is("INF"))
+        value = negative ? -kInfinity : kInfinity;
+    else if (is("IND") || is("QNAN") || is("SNAN"))
+        value = std::numeric_limits<double>::quiet_NaN();
+    else
+        return false;
     return true;
 }
 

@@ -16,6 +16,10 @@ bool ParseInt(std::string_view text, std::int64_t& value);
 bool ParseIntClamped(std::string_view text, std::int64_t& value);
 // A finite decimal or exponent number, blanks around it allowed. False for anything else.
 bool ParseDouble(std::string_view text, double& value);
+// A number that no finite double holds, which ParseDouble refuses: one beyond the range of doubles
+// ("1e999", taken as an infinity; "1e-999", as 0), an infinity or a NaN ("inf", "nan", and
+// "1.#INF", "-1.#IND", "1.#QNAN" as some writers give them). False for anything else.
+bool ParseNumberBeyondDoubles(std::string_view text, double& value);
 // A hexadecimal handle ("1F"), blanks allowed; false for empty text or a value over 64 bits.
 bool ParseHex(std::string_view text, std::uint64_t& value);
 

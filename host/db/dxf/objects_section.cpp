@@ -21,9 +21,11 @@
 #include "host/db/xrecord.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 namespace host::dxf {
 namespace {
@@ -70,6 +72,21 @@ std::vector<char> HexBytes(std::string_view hex) {
     return bytes;
 }
 
+// The value of a real of an xrecord: one that is no finite number ("1e999", "nan", "x") is kept as
+// read, with a note, as extended data keeps it.
+void ReadXrecordReal(ReadContext& ctx, const Record& r, const Tag& t, AcDbXrecord::Item& item, int axis) {
+    double& value = item.values[axis];
+    if (ParseDouble(t.value, value))
+        return;
+    if (!ParseNumberBeyondDoubles(t.value, value))
+        value = std::numeric_limits<double>::quiet_NaN();
+    item.asRead.resize(3);
+    item.asRead[axis] = t.value;
+    ctx.noteValue(r, "XRECORD",
+                  "的组码 " + std::to_string(t.code) + " 的值“" + std::string(t.value.substr(0, 40)) +
+                      "”不是有限的数：按原样保留");
+}
+
 bool ReadXrecord(ReadContext& ctx, const Record& r, AcDbXrecord& xrecord) {
     std::size_t i = 0;
     while (i < r.tags.size() && !(r.tags[i].code == 100 && r.tags[i].value == "AcDbXrecord"))
@@ -89,18 +106,15 @@ bool ReadXrecord(ReadContext& ctx, const Record& r, AcDbXrecord& xrecord) {
             item.text = ctx.wide(t.value);
             break;
         case RbKind::kReal:
-            if (!ctx.real(t, item.values[0]))
-                return false;
+            ReadXrecordReal(ctx, r, t, item, 0);
             break;
         case RbKind::kPoint:
             // x here, then y (code + 10) and z (code + 20) when they follow.
-            if (!ctx.real(t, item.values[0]))
-                return false;
+            ReadXrecordReal(ctx, r, t, item, 0);
             for (int axis = 1; axis <= 2 && IsPointStart(t.code) && i + 1 < r.tags.size() &&
                                r.tags[i + 1].code == t.code + 10 * axis;
                  ++axis)
-                if (!ctx.real(r.tags[++i], item.values[axis]))
-                    return false;
+                ReadXrecordReal(ctx, r, r.tags[++i], item, axis);
             break;
         case RbKind::kShort:
         case RbKind::kLong:
@@ -286,19 +300,26 @@ void WriteXrecord(WriteContext& ctx, const AcDbXrecord& xrecord) {
     WriteObjectHead(ctx, xrecord, "XRECORD", "AcDbXrecord");
     TagWriter& out = ctx.out;
     out.integer(280, 1);
+    const auto real = [&](const AcDbXrecord::Item& item, int axis) {
+        const int code = item.code + 10 * axis;
+        if (static_cast<std::size_t>(axis) < item.asRead.size() && !item.asRead[axis].empty())
+            ctx.keptNumber(code, item.asRead[axis]);
+        else
+            out.exact(code, item.values[axis]);
+    };
     for (const AcDbXrecord::Item& item : xrecord.items()) {
         switch (RbKindOf(item.code)) {
         case RbKind::kText:
             ctx.text(item.code, item.text.c_str());
             break;
         case RbKind::kReal:
-            out.exact(item.code, item.values[0]);
+            real(item, 0);
             break;
         case RbKind::kPoint:
-            out.exact(item.code, item.values[0]);
+            real(item, 0);
             if (IsPointStart(item.code)) {
-                out.exact(item.code + 10, item.values[1]);
-                out.exact(item.code + 20, item.values[2]);
+                real(item, 1);
+                real(item, 2);
             }
             break;
         case RbKind::kShort:
@@ -376,7 +397,10 @@ void WriteLayout(WriteContext& ctx, const AcDbLayout& layout) {
 }
 
 // The handle, extension dictionary and owner come from the object; the groups from the first
-// subclass marker on are written as read. A record without markers keeps its other groups.
+// subclass marker on are written as read. A record without markers keeps its other groups: its
+// 102 groups (reactors, application data) first, as a record with markers gives them, then every
+// group but the handle and the owner (its first 330 outside a 102 group) as read, other links
+// among them.
 void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
     const DxfTagList& tags = object.tags();
     ctx.out.string(0, object.dxfName());
@@ -384,34 +408,39 @@ void WriteUnknown(WriteContext& ctx, const UnknownObject& object) {
     std::size_t start = 0;
     while (start < tags.size() && tags[start].code != 100)
         ++start;
-    // The 102 groups before the markers (reactors, application data) but the extension dictionary's,
-    // which the object carries.
-    DxfTagList head;
-    bool inGroup = false, inXdictionary = false;
-    for (std::size_t i = 0; i < start && start < tags.size(); ++i) {
+    const bool markers = start < tags.size();
+    // The group the reader took the handle from: a dimension style's first 105 when it is one.
+    const bool dimStyle = object.dxfName() == "DIMSTYLE";
+    const auto hundredFive =
+        std::find_if(tags.begin(), tags.end(), [](const DxfTag& tag) { return tag.code == 105; });
+    std::uint64_t given = 0;
+    const int handleCode =
+        dimStyle && hundredFive != tags.end() && ParseHex(hundredFive->value, given) && given != 0 ? 105 : 5;
+    // The 102 groups before the markers but the extension dictionary's, which the object carries.
+    DxfTagList head, kept;
+    bool inGroup = false, inXdictionary = false, handle = false, owner = false;
+    for (std::size_t i = 0; i < start; ++i) {
         const DxfTag& tag = tags[i];
         if (inXdictionary || (tag.code == 102 && tag.value == "{ACAD_XDICTIONARY")) {
             inXdictionary = !(inXdictionary && tag.code == 102);
         } else if (tag.code == 102 || inGroup) {
             inGroup = tag.code == 102 ? tag.value.starts_with('{') : inGroup;
             head.push_back(tag);
+        } else if (!markers && !(tag.code == handleCode && !std::exchange(handle, true)) &&
+                   !(tag.code == 330 && !std::exchange(owner, true))) {
+            kept.push_back(tag);
         }
     }
     ctx.raw(head);
     ctx.extensionDictionary(object);
     ctx.handle(330, object.ownerId());
-    DxfTagList kept;
-    if (start == tags.size()) {
-        for (const DxfTag& tag : tags)
-            if (tag.code != 5 && tag.code != 330 && tag.code != 102 && tag.code != 360)
-                kept.push_back(tag);
-    } else {
+    if (markers)
         kept.assign(tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
-    }
     // A DIMSTYLE record gives its handle as 105, which the reader takes before 5: its handle is
     // written as 5 above, and no 105 group of the record is written.
-    if (object.dxfName() == "DIMSTYLE")
+    if (dimStyle)
         std::erase_if(kept, [](const DxfTag& tag) { return tag.code == 105; });
+    ctx.noteKeptNumbers(kept);
     ctx.raw(kept);
 }
 

@@ -70,6 +70,8 @@ std::string ReadContext::utf8(std::string_view raw) const {
 bool ReadContext::real(const Tag& tag, double& value) {
     if (ParseDouble(tag.value, value))
         return true;
+    if (double beyond = 0.0; error.empty() && ParseNumberBeyondDoubles(tag.value, beyond))
+        numberBeyondDoubles.emplace(tag.code, std::string(tag.value.substr(0, 40)));
     return fail(tag.line, "组码 " + std::to_string(tag.code) + " 的值应为数字，却是“" +
                               std::string(tag.value.substr(0, 40)) + "”");
 }
@@ -211,6 +213,27 @@ bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId own
         return fail(record.line, "无法添加 " + std::string(record.type.substr(0, 40)) + " 记录（" +
                                      acadErrorStatusText(es) + "）");
     }
+    return true;
+}
+
+ReadContext::Mark ReadContext::mark() const {
+    return {deferred.size(), finishing.size(), pendingXdicts.size(),
+            warnings.size(), listedValueNotes, unlistedValueNotes};
+}
+
+bool ReadContext::keepNumberBeyondDoubles(const Mark& mark, const Record& record) {
+    if (!failed() || !numberBeyondDoubles)
+        return false;
+    deferred.resize(mark.deferred);
+    finishing.resize(mark.finishing);
+    pendingXdicts.resize(mark.pendingXdicts);
+    warnings.resize(mark.warnings);
+    listedValueNotes = mark.listedValueNotes;
+    unlistedValueNotes = mark.unlistedValueNotes;
+    error.clear();
+    const auto [code, value] = *std::exchange(numberBeyondDoubles, std::nullopt);
+    noteValue(record, record.type.substr(0, 40),
+              "的组码 " + std::to_string(code) + " 的值“" + value + "”不是有限的数：按原样保留，不绘制");
     return true;
 }
 

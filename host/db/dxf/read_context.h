@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class AcDbObject;
@@ -84,6 +86,16 @@ struct ReadContext {
     // Records found by keptRecordByName, by table and name as written.
     std::map<std::pair<RootObject, std::string>, AcDbObjectId> keptRecords;
 
+    // The code and value of the real whose refusal is the error, when it is a number no finite
+    // double holds (ParseNumberBeyondDoubles): a record that gives one is kept as read instead.
+    std::optional<std::pair<int, std::string>> numberBeyondDoubles;
+    // What reading a record leaves for later (work, notes), taken back when the record is kept as
+    // read instead.
+    struct Mark {
+        std::size_t deferred = 0, finishing = 0, pendingXdicts = 0, warnings = 0;
+        int listedValueNotes = 0, unlistedValueNotes = 0;
+    };
+
     bool failed() const { return !error.empty(); }
     // Records the first error (with the line) and returns false, so callers can `return fail(...)`.
     bool fail(int line, const std::string& message);
@@ -140,6 +152,12 @@ struct ReadContext {
     // "第 12 行"), and the note given it.
     std::string notePlace(const Record& record) const;
     void noteAt(const std::string& place, std::string_view kind, std::string_view what);
+
+    Mark mark() const;
+    // When the error is a real (of `record` or the records read with it since `mark`) that is a number
+    // no finite double holds: takes back what reading them left, forgets the error and notes the value
+    // kept as read ("LINE（句柄 2A）的组码 11 的值“1e999”不是有限的数：按原样保留，不绘制"); true then.
+    bool keepNumberBeyondDoubles(const Mark& mark, const Record& record);
 
     // Every group of the record, string values as UTF-8: for objects kept as raw groups.
     DxfTagList rawTags(const Record& record) const;

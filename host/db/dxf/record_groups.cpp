@@ -23,9 +23,10 @@ PackedDxfTags& SubclassOf(Subclasses& subclasses, std::string_view marker) {
     return subclasses.emplace_back(std::string(marker), PackedDxfTags()).second;
 }
 
-// A soft link (331 to 339) naming no object of the database: the object was erased or never read.
-bool LinksNothing(AcDbDatabase& db, const DxfTag& tag) {
-    if (tag.code < 331 || tag.code > 339)
+// A soft link (331 to 339), or a dimension style table's link to an arrow block (340), naming no
+// object of the database: the object was erased or never read.
+bool LinksNothing(AcDbDatabase& db, std::string_view marker, const DxfTag& tag) {
+    if ((tag.code < 331 || tag.code > 339) && !(tag.code == 340 && marker == "AcDbDimStyleTable"))
         return false;
     std::uint64_t value = 0;
     AcDbObjectId id;
@@ -112,9 +113,10 @@ KeptGroups::KeptGroups(AcDbDatabase& db, std::uint64_t handle) {
         else
             groups_.push_back({marker, {code, std::string(value)}});
     });
-    // Soft links of the subclasses' groups naming no object are not written.
+    // Links of the subclasses' groups naming no object (LinksNothing) are not written.
     for (Group& group : groups_)
-        group.written = !group.marker.empty() && group.marker != "1001" && LinksNothing(db, group.tag);
+        group.written =
+            !group.marker.empty() && group.marker != "1001" && LinksNothing(db, group.marker, group.tag);
 }
 
 void KeptGroups::writeHead(WriteContext& ctx) {

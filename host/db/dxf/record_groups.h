@@ -52,7 +52,8 @@ public:
     // The same, writing `fallback` (the writer's own value) when there is none.
     void integer(WriteContext& ctx, std::string_view marker, int code, std::int64_t fallback);
     void real(WriteContext& ctx, std::string_view marker, int code, double fallback);
-    // The groups kept for `marker` not written yet, but a soft link (331 to 339) to no object.
+    // The groups kept for `marker` not written yet, but a soft link (331 to 339) to no object, or a
+    // dimension style table's link to an arrow block that is gone.
     void writeRest(WriteContext& ctx, std::string_view marker);
     // The extended data of a record that is no object.
     void writeXData(WriteContext& ctx);

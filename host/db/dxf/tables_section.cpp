@@ -38,6 +38,11 @@ constexpr int kBlockTaken[] = {2, 340};
 bool DimStyleTaken(std::string_view, int) {
     return true;
 }
+// A table's head: its name and counts, which the writer gives from the table.
+bool TableHeadTaken(std::string_view marker, int code) {
+    return marker == "AcDbSymbolTable" ? code == 2 || code == 70
+                                       : marker == "AcDbDimStyleTable" && code == 71;
+}
 
 struct TableKind {
     const char* name;
@@ -511,8 +516,14 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
     if (kind != nullptr) {
         tableId = RootObjectId(ctx.db, kind->root);
         if (tableId.isNull()) {
-            if (!ctx.add(NewTable(kind->root), head, AcDbObjectId::kNull, tableId))
+            // The head keeps its extension dictionary, reactors, application data, extended data and,
+            // for dimension styles, the list of their arrow blocks (340).
+            AcDbSymbolTable* table = NewTable(kind->root);
+            ctx.readXData(head, *table);
+            if (!ctx.add(table, head, AcDbObjectId::kNull, tableId) ||
+                !KeepRecordGroups(ctx, head, tableId.handle().value(), {"AcDbSymbolTable", TableHeadTaken}))
                 return false;
+            ctx.noteExtensionDictionary(head, table);
             SetRootObject(ctx.db, kind->root, tableId);
         }
     }
@@ -795,16 +806,22 @@ void WriteTable(WriteContext& ctx, const TableKind& kind) {
     const std::size_t made = kind.root == RootObject::kBlockTable ? ctx.madeBlocks.size() : 0;
     const std::size_t count = records.size() + addedApps.size() + made;
     TagWriter& out = ctx.out;
+    KeptGroups head(ctx.db, tableId.handle().value());
     out.string(0, "TABLE");
     out.string(2, kind.name);
     ctx.handle(5, tableId);
+    head.writeHead(ctx);
+    ctx.extensionDictionary(*table);
     out.string(330, "0");
     out.string(100, "AcDbSymbolTable");
     out.integer(70, static_cast<std::int64_t>(count));
+    head.writeRest(ctx, "AcDbSymbolTable");
     if (kind.tableMarker != nullptr) {
         out.string(100, kind.tableMarker);
         out.integer(71, static_cast<std::int64_t>(count));
+        head.writeRest(ctx, kind.tableMarker);
     }
+    ctx.xdata(*table);
     for (const AcDbSymbolTableRecord* record : records) {
         KeptGroups kept(ctx.db, record->objectId().handle().value());
         WriteRecordHead(ctx, kind, *record, tableId, kept);

@@ -64,6 +64,23 @@ void WriteContext::xdata(const AcDbObject& object) {
     raw(groups);
 }
 
+void WriteContext::keptNumber(int code, std::string_view asRead) {
+    if (keptOwnNumbers++ == 0)
+        firstKeptOwnNumber = out.describe(code, asRead);
+    out.string(code, asRead);
+}
+
+void WriteContext::noteKeptNumbers(const DxfTagList& groups) {
+    for (const DxfTag& group : groups) {
+        if (double value = 0.0;
+            KindOfCode(group.code) != ValueKind::Double || ParseDouble(group.value, value))
+            continue;
+        const bool extended = group.code >= 1000;
+        if ((extended ? keptNumbers : keptOwnNumbers)++ == 0)
+            (extended ? firstKeptNumber : firstKeptOwnNumber) = out.describe(group.code, group.value);
+    }
+}
+
 std::uint64_t WriteContext::recordHandle(AcDbObjectId owner, bool second) {
     const auto& kept = FileRecordHandles(db);
     if (const auto found = kept.find(owner.handle().value()); found != kept.end()) {

@@ -38,9 +38,11 @@ struct WriteContext {
     // Proxies written, by DXF name, with their counts and one of them for the class's names.
     std::map<std::string, int> proxyClasses;
     std::map<std::string, const AcDbProxyEntity*> proxyClassInfo;
-    // Their DXF names in the order of the CLASSES section (ahead of the custom classes), which
-    // numbers them for ACAD_PROXY_ENTITY records.
+    // The DXF names of those whose class the file read does not give, in the order of the CLASSES
+    // section (after the file's classes, ahead of the custom classes); and the place in that section
+    // of each proxy's class, which ACAD_PROXY_ENTITY records name it by.
     std::vector<std::string> proxyClassOrder;
+    std::map<std::string, int> proxyClassPlaces;
     // Entities left out because their class has no DXF writer, by class name.
     std::map<std::string, int> unwritable;
     // The data store records of the proxies written, their bodies among them
@@ -56,9 +58,12 @@ struct WriteContext {
     std::string firstSatBody;
     int lostBodies = 0;
     // Reals of extended data that are no finite numbers, written as read, and the first of them
-    // named with its record.
+    // named with its record; the same for the other reals written as read (of xrecords, and of
+    // entities and objects kept as read).
     int keptNumbers = 0;
     std::string firstKeptNumber;
+    int keptOwnNumbers = 0;
+    std::string firstKeptOwnNumber;
     // Objects the records written own (extension dictionaries, image definition reactors ...), for the
     // OBJECTS section.
     std::vector<AcDbObjectId> ownedObjects;
@@ -104,6 +109,11 @@ struct WriteContext {
     // The object's extended data, the last groups of its record; a real that is no finite number is
     // written as read when it was read so, and makes the output fail when code gave it.
     void xdata(const AcDbObject& object);
+    // Writes a real read that is no finite number as read, noting it.
+    void keptNumber(int code, std::string_view asRead);
+    // Notes the reals that are no finite numbers among groups written as read (a record kept as
+    // read), once the record's type and handle are written.
+    void noteKeptNumbers(const DxfTagList& groups);
     // The name a block is written under.
     std::wstring blockName(AcDbObjectId blockId) const;
     // The block made for `source`, or null.

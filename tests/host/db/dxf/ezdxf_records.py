@@ -11,7 +11,10 @@ docs/HOST.md names as not kept:
   the same value and the same lists: extended data, application data (reactors among them),
   extension dictionary, those of its type tests/e2e/entity_groups.py compares, a dictionary's
   entries, an XRECORD's groups, a group's members, a line type's dashes, a draw order, a body's
-  ACIS data, the groups of a record ezdxf keeps as tags. Attributes the save adds are not looked
+  ACIS data, the groups of a record ezdxf keeps as tags (one without subclass markers: but its
+  handle and owner), a table head's (its extension dictionary,
+  reactors, application data and extended data, and a dimension style table's arrow blocks, its
+  340 groups, which ezdxf does not read). Attributes the save adds are not looked
   at, nor the values of a mended entity and an R12 viewport (whose settings, in extended data,
   ezdxf does not read), the number of a paper-space block's name and a BLOCK's flags 1 and 2 (the
   host numbers and sets them, docs/HOST.md), nor the sort handles of a draw order (its order is
@@ -23,7 +26,10 @@ docs/HOST.md names as not kept:
 - every layer, line type, text style, dimension style, application and block of the drawing is in
   the save under its name, a layer with its colour, line type, flags, plotting and line weight, a
   line type with its description and dashes, a style with its font, big font, width, oblique
-  angle, height and flags.
+  angle, height and flags;
+- every CLASS record of the drawing is in the save under its DXF and C++ names, with its application
+  name, proxy flags and was-a-proxy and is-an-entity flags (its instance count aside, which a save
+  may count anew).
 
 Prints "DRAWING: what differs" for each difference, "DRAWING: not read by ezdxf (why)" for a drawing
 ezdxf cannot read (nothing of it is compared), and exits with 1 when anything differs.
@@ -46,13 +52,15 @@ keep_layer_materials()  # else ezdxf reads every layer's material as "Global"
 
 
 class Given:
-    """What a record of the file gives: its subclass markers, and an owner (a 330 before them,
-    outside the 102 groups)."""
+    """What a record of the file gives: its subclass markers, an owner (a 330 before them, outside
+    the 102 groups), and for a table head the links of its AcDbDimStyleTable subclass (340)."""
 
     def __init__(self):
         self.markers = False
         self.owner = False
         self.in_group = False
+        self.subclass = None
+        self.arrow_blocks = []
 
 
 def records_given(path):
@@ -71,8 +79,11 @@ def records_given(path):
             given.in_group = value.startswith("{")
         elif code == "100":
             given.markers = True
+            given.subclass = value
         elif code == "330" and not given.in_group and not given.markers:
             given.owner = True
+        elif code == "340" and kind == "TABLE" and given.subclass == "AcDbDimStyleTable":
+            given.arrow_blocks.append(value.upper().lstrip("0"))
     return records
 
 
@@ -206,6 +217,8 @@ def record_lists(record):
         }
         if isinstance(record, DXFTagStorage):
             out["groups"] = [list(sub) for sub in record.xtags.subclasses[1:]]
+            if len(record.xtags.subclasses) == 1:
+                out["groups without markers"] = groups_without_markers(record)
     kind = record.dxftype()
     if kind in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
         out["entries"] = sorted((key, value.dxf.handle if hasattr(value, "dxf") else value)
@@ -225,6 +238,19 @@ def record_lists(record):
     elif isinstance(record, Body):
         out["acis"] = body_records(record)
     return entity_groups.plain(out)
+
+
+def groups_without_markers(record):
+    """The groups of a record that gives no subclass marker, but its type, handle, owner (its first
+    330) and 102 groups (compared as its application data and reactors)."""
+    groups, handle, owner = [], False, False
+    for tag in record.xtags.subclasses[0]:
+        if tag.code in (0, 102) or (tag.code == 5 and not handle) or (tag.code == 330 and not owner):
+            handle = handle or tag.code == 5
+            owner = owner or tag.code == 330
+            continue
+        groups.append(tuple(tag))
+    return groups
 
 
 def body_records(body):
@@ -302,6 +328,37 @@ def compare_tables(failures, original, saved):
             failures.append(f"block {block.name!r} is missing")
 
 
+CLASS_ATTRIBUTES = ("app_name", "flags", "was_a_proxy", "is_an_entity")
+
+
+def compare_classes(failures, original, saved):
+    """Every CLASS record of the drawing, with its names and flags, in the save."""
+    kept = {dxf_class.key: dxf_class for dxf_class in saved.classes}
+    for dxf_class in original.classes:
+        if not dxf_class.dxf.name:
+            continue  # a record that names no class, left out as docs/HOST.md says
+        where = f"CLASS {dxf_class.dxf.name} ({dxf_class.dxf.cpp_class_name})"
+        other = kept.get(dxf_class.key)
+        if other is None:
+            failures.append(f"{where} is missing")
+            continue
+        for name in CLASS_ATTRIBUTES:
+            value = dxf_class.dxf.get(name)
+            if value is not None and other.dxf.get(name) != value:
+                failures.append(f"{where}: {name} {value!r} became {other.dxf.get(name)!r}")
+
+
+def compare_arrow_blocks(failures, records, kept):
+    """The arrow blocks a table head lists (340 of AcDbDimStyleTable) that are records of the file,
+    each listed by the save's head of that handle, in the same order."""
+    for handle, given in records.items():
+        arrows = [h for h in given.arrow_blocks if h in records]
+        other = kept.get(handle)
+        saved = [h for h in (other.arrow_blocks if other else []) if h in records]
+        if arrows and saved != arrows:
+            failures.append(f"TABLE #{handle}: arrow blocks {arrows} became {saved}")
+
+
 def check(drawing, save, mended, left_out):
     try:
         original = ezdxf.readfile(drawing)
@@ -326,6 +383,8 @@ def check(drawing, save, mended, left_out):
         elif not graphic:
             compare_record(failures, records, entity, other)
     compare_tables(failures, original, saved)
+    compare_classes(failures, original, saved)
+    compare_arrow_blocks(failures, records, records_given(save))
     return failures
 
 

@@ -10,6 +10,7 @@
 #include "host/db/entities/line.h"
 #include "host/db/open.h"
 #include "host/db/resbuf.h"
+#include "host/db/xrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,11 @@
 
 namespace {
 
-std::string Drawing(const std::string& entities) {
+std::string Drawing(const std::string& entities, const std::string& objects = "") {
     return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  "
            "2\nENTITIES\n" +
-           entities + "  0\nENDSEC\n  0\nEOF\n";
+           entities + "  0\nENDSEC\n" +
+           (objects.empty() ? "" : "  0\nSECTION\n  2\nOBJECTS\n" + objects + "  0\nENDSEC\n") + "  0\nEOF\n";
 }
 
 std::string Saved(AcDbDatabase& db) {
@@ -168,6 +170,105 @@ TEST(DxfFiniteNumbers, ExtendedDataRealsThatAreNoNumbersAreKeptAsRead) {
         EXPECT_EQ(host::dxf::LastDxfError(),
                   "LINE（句柄 2A）组码 1040 的值为 inf，不是有限的数，无法写入 DXF");
     }
+}
+
+// Reals no finite double holds ("1e999", infinities and NaNs as writers give them) in an XRECORD, or in
+// an entity's own groups (a vertex's or an attribute's among them), and other text where an XRECORD
+// holds a real: the
+// drawing opens, the xrecord keeps the value as read and the entity is kept as read (drawn as
+// nothing), each with a note; the save writes them as read and says so, and a save of the save is
+// the same file.
+TEST(DxfFiniteNumbers, RealsBeyondDoublesInXrecordsAndEntitiesAreKeptAsRead) {
+    const std::string dictionary = "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nQ\n350\n2B\n"
+                                   "  0\nXRECORD\n  5\n2B\n330\nC\n100\nAcDbXrecord\n280\n1\n";
+    const std::string line =
+        "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n";
+    const std::string polyline = "  0\nPOLYLINE\n  5\n2A\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n 30\n0\n"
+                                 "  0\nVERTEX\n  5\n2B\n  8\n0\n 10\n0\n 20\n0\n";
+    struct Case {
+        const char* name;
+        std::string entities, objects;
+        std::string kept; // as the save holds it
+        std::string readNotes, saveNote;
+    };
+    const Case cases[] = {
+        {"xrecord real beyond the largest double", "", dictionary + " 40\n1e999\n  1\nafter\n",
+         " 40\n1e999\n  1\nafter\n", "XRECORD（句柄 2B）的组码 40 的值“1e999”不是有限的数：按原样保留\n",
+         "（XRECORD（句柄 2B）组码 40 的值为 1e999）"},
+        {"xrecord point of a NaN and a text", "", dictionary + " 10\n1\n 20\nnan\n 30\nx\n",
+         " 10\n1\n 20\nnan\n 30\nx\n",
+         "XRECORD（句柄 2B）的组码 20 的值“nan”不是有限的数：按原样保留\n"
+         "XRECORD（句柄 2B）的组码 30 的值“x”不是有限的数：按原样保留\n",
+         "（XRECORD（句柄 2B）组码 20 的值为 nan 等）"},
+        {"line ending beyond the largest double", line + " 11\n1e999\n 21\n1\n 31\n0\n", "",
+         " 11\n1e999\n 21\n1\n 31\n0\n",
+         "LINE（句柄 2A）的组码 11 的值“1e999”不是有限的数：按原样保留，不绘制\n",
+         "（LINE（句柄 2A）组码 11 的值为 1e999）"},
+        {"R12 circle of an infinite radius", "  0\nCIRCLE\n  5\n2A\n  8\n0\n 10\n0\n 20\n0\n 40\n-1.#INF\n",
+         "", " 40\n-1.#INF\n", "CIRCLE（句柄 2A）的组码 40 的值“-1.#INF”不是有限的数：按原样保留，不绘制\n",
+         "（CIRCLE（句柄 2A）组码 40 的值为 -1.#INF）"},
+        {"text turned by a NaN",
+         "  0\nTEXT\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n"
+         "  1\nA\n 50\n1.#QNAN\n",
+         "", " 50\n1.#QNAN\n", "TEXT（句柄 2A）的组码 50 的值“1.#QNAN”不是有限的数：按原样保留，不绘制\n",
+         "（TEXT（句柄 2A）组码 50 的值为 1.#QNAN）"},
+        {"reference with an attribute beyond the largest double",
+         "  0\nINSERT\n  5\n2A\n  8\n0\n 66\n1\n  2\nB\n 10\n0\n 20\n0\n 30\n0\n"
+         "  0\nATTRIB\n  5\n2B\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1e999\n  1\nV\n  2\nT\n 70\n0\n"
+         "  0\nSEQEND\n  5\n2C\n  8\n0\n",
+         "", "  0\nATTRIB\n  5\n2B\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1e999\n",
+         "INSERT（句柄 2A）的组码 40 的值“1e999”不是有限的数：按原样保留，不绘制\n",
+         "（INSERT（句柄 2A）组码 40 的值为 1e999）"},
+        {"polyline with a vertex at infinity",
+         polyline + "  0\nVERTEX\n  5\n2C\n  8\n0\n 10\ninf\n 20\n1\n  0\nSEQEND\n  5\n2D\n  8\n0\n", "",
+         "  0\nVERTEX\n  5\n2C\n  8\n0\n 10\ninf\n 20\n1\n",
+         "POLYLINE（句柄 2A）的组码 10 的值“inf”不是有限的数：按原样保留，不绘制\n",
+         "（POLYLINE（句柄 2A）组码 10 的值为 inf）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(db, Drawing(c.entities, c.objects)), Acad::eOk)
+            << host::dxf::LastDxfError();
+        EXPECT_EQ(host::dxf::LastDxfWarnings(), c.readNotes);
+        const std::string saved = Saved(db);
+        EXPECT_NE(saved.find(c.kept), std::string::npos) << saved;
+        EXPECT_NE(host::dxf::LastDxfWarnings().find("个对象自身的实数不是有限的数，已按读入的原样写入" +
+                                                    c.saveNote),
+                  std::string::npos)
+            << host::dxf::LastDxfWarnings();
+        AcDbDatabase reloaded(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(reloaded, saved), Acad::eOk) << host::dxf::LastDxfError();
+        EXPECT_TRUE(Saved(reloaded) == saved);
+    }
+}
+
+// An xrecord's real kept as read gives code the value it names (an infinity); a value of that kind
+// that code gives it refuses the save.
+TEST(DxfFiniteNumbers, XrecordRealsKeptAsReadNameTheirValueAndCodeGivesNone) {
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(host::dxf::ReadDxfFromMemory(
+                  db, Drawing("", "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nQ\n350\n2B\n"
+                                  "  0\nXRECORD\n  5\n2B\n330\nC\n100\nAcDbXrecord\n280\n1\n 40\n-1e999\n")),
+              Acad::eOk)
+        << host::dxf::LastDxfError();
+    AcDbObjectId id;
+    ASSERT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(0x2B)), Acad::eOk);
+    AcDbXrecord* xrecord = nullptr;
+    ASSERT_EQ(acdbOpenObject(xrecord, id, AcDb::kForWrite), Acad::eOk);
+    resbuf* items = nullptr;
+    ASSERT_EQ(xrecord->rbChain(&items), Acad::eOk);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->restype, 40);
+    EXPECT_EQ(items->resval.rreal, -std::numeric_limits<double>::infinity());
+    acutRelRb(items);
+    resbuf* given = acutBuildList(40, std::numeric_limits<double>::infinity(), 0);
+    ASSERT_EQ(xrecord->setFromRbChain(*given), Acad::eOk);
+    acutRelRb(given);
+    xrecord->close();
+    std::string text = "untouched";
+    EXPECT_EQ(host::dxf::WriteDxfToString(db, text), Acad::eInvalidInput);
+    EXPECT_EQ(host::dxf::LastDxfError(), "XRECORD（句柄 2B）组码 40 的值为 inf，不是有限的数，无法写入 DXF");
 }
 
 // Entities on a plane turned off the z axis whose points lie near the largest double: turned into

@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DxfFixture,
 // The loading benchmark's kinds at a small size (tests/fixtures/make_load_kind_fixtures.py): each is
 // saved byte for byte as the copy kept beside it (the host of commit 0e72f1d saved them; the hatches
 // were saved again once saves kept the layer of polyline vertices, all of them once saves kept a
-// dictionary with a default as one, and as saves came to keep what other programs give objects,
-// table records and BLOCK records beyond what the host models), keeping every entity, and a saved
+// dictionary with a default as one, as saves came to keep what other programs give objects,
+// table records and BLOCK records beyond what the host models, and once saves kept the file's CLASS
+// records), keeping every entity, and a saved
 // copy reads back as the same database.
 class LoadKindFixture : public testing::TestWithParam<const char*> {};
 

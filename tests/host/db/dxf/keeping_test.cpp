@@ -538,9 +538,9 @@ TEST(DxfKeeping, CountsAreCappedOnEachFactor) {
 
 TEST(DxfKeeping, ErrorsNameTheLineInWords) {
     AcDbDatabase db(false, true);
-    const std::string text = Drawing("  0\nLINE\n  5\n2A\n 10\nnan\n");
+    const std::string text = Drawing("  0\nLINE\n  5\n2A\n 10\nn/a\n");
     EXPECT_EQ(host::dxf::ReadDxfFromMemory(db, text), Acad::eBadDxfFile);
-    EXPECT_EQ(host::dxf::LastDxfError(), "第 19 行：组码 10 的值应为数字，却是“nan”");
+    EXPECT_EQ(host::dxf::LastDxfError(), "第 19 行：组码 10 的值应为数字，却是“n/a”");
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // plot style and material, extended data on every kind of table record and on BLOCK records, a hard
 // owner's entries, a layout's last active viewport, the reactors of image and underlay definitions,
 // an image definition's pixel size, a block record's references, an R12 dimension style's arrow
-// blocks, R12's blocks of model and paper space, a line type's texts and shapes).
+// blocks, R12's blocks of model and paper space, a line type's texts and shapes, tables' heads, the
+// file's CLASS records, objects without subclass markers).
 
 #include "round_trip_support.h"
 
@@ -110,6 +111,51 @@ const std::string kPlotStyles =
     "  0\nDICTIONARY\n  5\n11\n330\nC\n100\nAcDbDictionary\n281\n1\n"
     "  3\n钢材\n350\n12\n"
     "  0\nMATERIAL\n  5\n12\n330\n11\n100\nAcDbMaterial\n  1\n钢材\n";
+
+// The layer table's head with an extension dictionary holding its layer states and filter tree,
+// reactors, application data and extended data; the dimension style table's with the list of its
+// arrow blocks, the second of which the file lacks. Its root dictionary is C.
+const std::string kTableHeads =
+    Section("HEADER", "  9\n$ACADVER\n  1\nAC1021\n  9\n$HANDSEED\n  5\n200\n") +
+    Section("TABLES",
+            "  0\nTABLE\n  2\nLAYER\n  5\n2\n102\n{ACAD_XDICTIONARY\n360\n50\n102\n}\n"
+            "102\n{ACAD_REACTORS\n330\n50\n102\n}\n102\n{QUORLIN\n  1\n附注\n102\n}\n330\n0\n"
+            "100\nAcDbSymbolTable\n 70\n1\n1001\nQUORLIN\n1000\n图层表\n"
+            "  0\nLAYER\n  5\n30\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n"
+            "  2\n墙\n 70\n0\n 62\n7\n  6\nContinuous\n  0\nENDTAB\n"
+            "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+            "  0\nBLOCK_RECORD\n  5\n38\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+            "  2\n_Dot\n340\n0\n  0\nENDTAB\n"
+            "  0\nTABLE\n  2\nDIMSTYLE\n  5\nA\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+            "100\nAcDbDimStyleTable\n 71\n1\n340\n38\n340\n9FF\n  0\nENDTAB\n") +
+    Section("BLOCKS",
+            "  0\nBLOCK\n  5\n39\n330\n38\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n_Dot\n"
+            " 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\n_Dot\n  1\n\n"
+            "  0\nENDBLK\n  5\n3A\n330\n38\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n") +
+    Section("OBJECTS",
+            "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n"
+            "  0\nDICTIONARY\n  5\n50\n330\n2\n100\nAcDbDictionary\n280\n1\n281\n1\n"
+            "  3\nACAD_LAYERSTATES\n360\n51\n  3\nACLYDICTIONARY\n360\n53\n"
+            "  0\nDICTIONARY\n  5\n51\n330\n50\n100\nAcDbDictionary\n280\n1\n281\n1\n  3\n状态\n360\n52\n"
+            "  0\nXRECORD\n  5\n52\n330\n51\n100\nAcDbXrecord\n280\n1\n 91\n0\n301\n状态\n  8\n墙\n 90\n1\n"
+            "  0\nDICTIONARY\n  5\n53\n330\n50\n100\nAcDbDictionary\n280\n1\n281\n1\n  3\n过滤\n360\n54\n"
+            "  0\nLAYER_FILTER\n  5\n54\n330\n53\n100\nAcDbFilter\n100\nAcDbLayerFilter\n  8\n墙\n") +
+    "  0\nEOF\n";
+
+// Classes of objects (some of which the drawing holds none of), of another application's entity the
+// drawing holds one of (an instance count of 5 given) and a record that names no class.
+const std::string kClasses =
+    Section("HEADER", "  9\n$ACADVER\n  1\nAC1021\n") +
+    Section(
+        "CLASSES",
+        "  0\nCLASS\n  1\nFIELD\n  2\nAcDbField\n  3\nObjectDBX Classes\n 90\n1152\n 91\n0\n280\n0\n281\n0\n"
+        "  0\nCLASS\n  2\nAcDbNothing\n"
+        "  0\nCLASS\n  1\nTCH_WALL\n  2\nTDbWall\n  3\n天正建筑\n 90\n1151\n 91\n5\n280\n1\n281\n1\n"
+        "  0\nCLASS\n  1\nSECTIONMANAGER\n  2\nAcDbSectionManager\n  3\nObjectDBX Classes\n 90\n1025\n"
+        " 91\n0\n280\n0\n281\n0\n") +
+    Section("ENTITIES",
+            "  0\nTCH_WALL\n  5\n40\n100\nAcDbEntity\n  8\n0\n100\nTDbWall\n 10\n1\n 20\n2\n 30\n0\n") +
+    "  0\nEOF\n";
 
 const Case kCases[] = {
     {"layer plot style and material",
@@ -258,6 +304,44 @@ const Case kCases[] = {
       {"LTYPE\n  5\n32\n",
        " 49\n-0.2\n 74\n2\n 75\n0\n340\n34\n 46\n0.1\n 50\n0\n 44\n-0.1\n 45\n-0.05\n  9\n煤气\n"},
       {"LTYPE\n  5\n32\n", " 49\n-0.25\n 74\n5\n 75\n132\n340\n34\n 46\n0.2\n 50\n30\n 44\n0\n 45\n0\n"}},
+     {}},
+    {"table heads' extension dictionaries, links and extended data",
+     kTableHeads,
+     {{"TABLE\n  2\nLAYER\n  5\n2\n", "102\n{ACAD_XDICTIONARY\n360\n50\n102\n}\n"},
+      {"TABLE\n  2\nLAYER\n  5\n2\n", "102\n{ACAD_REACTORS\n330\n50\n102\n}\n"},
+      {"TABLE\n  2\nLAYER\n  5\n2\n", "102\n{QUORLIN\n  1\n附注\n102\n}\n"},
+      {"TABLE\n  2\nLAYER\n  5\n2\n", "1001\nQUORLIN\n1000\n图层表\n"},
+      {"DICTIONARY\n  5\n50\n", "330\n2\n"},
+      {"XRECORD\n  5\n52\n", "301\n状态\n  8\n墙\n"},
+      {"LAYER_FILTER\n  5\n54\n", "100\nAcDbLayerFilter\n  8\n墙\n"},
+      {"TABLE\n  2\nDIMSTYLE\n  5\nA\n", "100\nAcDbDimStyleTable\n 71\n1\n340\n38\n"}},
+     {{"TABLE\n  2\nDIMSTYLE\n  5\nA\n", "340\n9FF\n"}}},
+    {"class records of the file",
+     kClasses,
+     {{"CLASS\n  1\nFIELD\n", "  2\nAcDbField\n  3\nObjectDBX Classes\n 90\n1152\n 91\n0\n280\n0\n281\n0\n"},
+      {"CLASS\n  1\nTCH_WALL\n", "  2\nTDbWall\n  3\n天正建筑\n 90\n1151\n 91\n1\n280\n1\n281\n1\n"},
+      {"CLASS\n  1\nSECTIONMANAGER\n", "  2\nAcDbSectionManager\n"},
+      {"TCH_WALL\n  5\n40\n", "100\nTDbWall\n 10\n1\n"}},
+     {{"", "AcDbNothing"}}},
+    {"objects without subclass markers",
+     Drawing("", "", "",
+             "  3\nACAD_PLOTSTYLENAME\n350\nD\n  3\nQUORLIN\n350\n31\n"
+             "  0\nACDBDICTIONARYWDFLT\n  5\nD\n330\nC\n100\nAcDbDictionary\n281\n1\n"
+             "  3\nNormal\n350\n30\n100\nAcDbDictionaryWithDefault\n340\n30\n"
+             "  0\nACDBPLACEHOLDER\n  5\n30\n102\n{ACAD_REACTORS\n330\nD\n102\n}\n330\nD\n"
+             "  0\nQUORLIN_NOTE\n  5\n31\n102\n{ACAD_REACTORS\n330\nC\n102\n}\n102\n{QUORLIN\n  1\n附注\n"
+             "102\n}\n102\n{ACAD_XDICTIONARY\n360\n32\n102\n}\n330\nC\n  1\n便笺\n 40\n2.5\n360\n34\n"
+             "330\n30\n1001\nQUORLIN\n1000\n扩展\n"
+             "  0\nDICTIONARY\n  5\n32\n330\n31\n100\nAcDbDictionary\n280\n1\n281\n1\n  3\n数据\n360\n33\n"
+             "  0\nXRECORD\n  5\n33\n330\n32\n100\nAcDbXrecord\n280\n1\n  1\n字典中\n"
+             "  0\nXRECORD\n  5\n34\n330\n31\n100\nAcDbXrecord\n280\n1\n  1\n所拥有\n"),
+     {{"ACDBPLACEHOLDER\n  5\n30\n", "102\n{ACAD_REACTORS\n330\nD\n102\n}\n330\nD\n"},
+      {"QUORLIN_NOTE\n  5\n31\n",
+       "102\n{ACAD_REACTORS\n330\nC\n102\n}\n102\n{QUORLIN\n  1\n附注\n102\n}\n"
+       "102\n{ACAD_XDICTIONARY\n360\n32\n102\n}\n330\nC\n  1\n便笺\n 40\n2.5\n360\n34\n330\n30\n"
+       "1001\nQUORLIN\n1000\n扩展\n"},
+      {"XRECORD\n  5\n33\n", "  1\n字典中\n"},
+      {"XRECORD\n  5\n34\n", "  1\n所拥有\n"}},
      {}},
 };
 

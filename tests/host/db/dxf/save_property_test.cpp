@@ -2,7 +2,8 @@
 // make_save_property_fixtures.py in the forms other writers give, the fuzz targets' seeds, the
 // examples) and the drawings ezdxf writes in five versions (tests/fixtures/make_ezdxf_drawings.py,
 // run by the test): a save of a save is the same file, every handle the drawing gives one record
-// keeps that record, and ezdxf finds every record, group and link of the drawing in the save.
+// keeps that record, and ezdxf finds every record (tables' heads among them), group, link and CLASS
+// record of the drawing in the save.
 
 #include "ezdxf_audit.h"
 #include "round_trip_support.h"
@@ -285,12 +286,67 @@ TEST(SaveProperty, EzdxfFindsTheRecordsOfEachDrawingInItsSave) {
     EXPECT_EQ(status, 0) << report;
 }
 
+// The saves of the drawings of table heads, of objects without subclass markers and of reals no double
+// holds (tests/fixtures/save_property), each with one thing cut out after a place in it: ezdxf finds
+// each missing from the save (ezdxf_records.py), as it finds none missing from the saves themselves
+// (above).
+TEST(SaveProperty, EzdxfFindsWhatASaveDropsOfTableHeadsClassesAndObjectsWithoutMarkers) {
+    if (!EzdxfAvailable())
+        GTEST_SKIP() << "Debian's python3-ezdxf is not installed";
+    struct Cut {
+        const char* drawing; // in tests/fixtures/save_property
+        std::string after;   // the place in the save
+        std::string cut, put;
+        std::string found; // in the report
+    };
+    const Cut cuts[] = {
+        {"table_heads", "TABLE\n  2\nLAYER\n", "102\n{ACAD_REACTORS\n330\n900\n102\n}\n", "",
+         "TABLE #1: reactors"},
+        {"table_heads", "TABLE\n  2\nLAYER\n", "102\n{ACAD_XDICTIONARY\n360\n900\n102\n}\n", "",
+         "TABLE #1: extension dictionary"},
+        {"table_heads", "TABLE\n  2\nLAYER\n", "1001\nACAD\n1000\n图层表\n1070\n1\n", "", "TABLE #1: xdata"},
+        {"table_heads", "TABLE\n  2\nDIMSTYLE\n", "340\n78\n", "", "TABLE #4: arrow blocks"},
+        {"table_heads", "CLASS\n  1\nFIELD\n", "  3\nObjectDBX Classes\n", "  3\nOther\n",
+         "CLASS FIELD (AcDbField): app_name"},
+        {"table_heads", "CLASS\n  1\nTCH_WALL\n", "280\n1\n", "280\n0\n",
+         "CLASS TCH_WALL (TDbWall): was_a_proxy"},
+        {"records_without_markers", "ACDBPLACEHOLDER\n  5\n950\n", "102\n{ACAD_REACTORS\n330\n12\n102\n}\n",
+         "", "ACDBPLACEHOLDER #950: reactors"},
+        {"records_without_markers", "QUORLIN_NOTE\n  5\n951\n", "102\n{QUORLIN\n", "102\n{OTHER\n",
+         "QUORLIN_NOTE #951: appdata"},
+        {"records_without_markers", "QUORLIN_NOTE\n  5\n951\n", "360\n954\n", "",
+         "QUORLIN_NOTE #951: groups without markers"},
+        {"numbers_beyond_doubles", "XRECORD\n  5\n960\n", " 40\n1e999\n", " 40\n0\n", "XRECORD #960: groups"},
+    };
+    const dxf_test::TempDir folder;
+    EzdxfList list(folder);
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.found);
+        const fs::path drawing =
+            kSource / "tests/fixtures/save_property" / (std::string(cut.drawing) + ".dxf");
+        Saves saves = SaveTwice(FileText(drawing));
+        ASSERT_TRUE(saves.read && saves.error.empty()) << saves.error;
+        const std::size_t at = saves.once.find(cut.cut, saves.once.find(cut.after));
+        ASSERT_NE(saves.once.find(cut.after), std::string::npos);
+        ASSERT_NE(at, std::string::npos);
+        saves.once.replace(at, cut.cut.size(), cut.put);
+        list.add(drawing, saves);
+    }
+    int status = 0;
+    const std::string report = list.report(status);
+    EXPECT_NE(status, 0) << report;
+    for (const Cut& cut : cuts)
+        EXPECT_NE(report.find(cut.found), std::string::npos) << cut.found << " in\n" << report;
+}
+
 // Drawings ezdxf writes in R12, R2000, R2007, R2013 and R2018 (tests/fixtures/make_ezdxf_drawings.py,
 // run here): every entity kind in model space, a block and paper space, extended data of every
 // code, objects, links, table records with extended data, named plot styles, solids, long and
-// Chinese names. Each reads; a save of its save is the same file and keeps every handle; ezdxf finds
-// every record, group and link of the drawing in the save (ezdxf_records.py), and finds a group
-// missing from a save that lacks it.
+// Chinese names, table heads with extension dictionaries (layer states and filters), reactors,
+// application data, extended data and arrow blocks, CLASS records of types present and absent.
+// Each reads; a save of its save is the same file and keeps every handle; ezdxf finds every record,
+// group and link of the drawing in the save (ezdxf_records.py), and finds a group missing from a
+// save that lacks it.
 TEST(SaveProperty, EzdxfWrittenDrawingsKeepEveryRecordGroupAndLink) {
     if (!EzdxfAvailable())
         GTEST_SKIP() << "Debian's python3-ezdxf is not installed";

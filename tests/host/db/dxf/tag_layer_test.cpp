@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -123,6 +124,33 @@ TEST(Numbers, ClampedParseTakesEveryWholeNumber) {
     for (const char* bad : {"", "-", "4.2", "1e5", "12x", "99999999999999999999x"}) {
         std::int64_t i = 7;
         EXPECT_FALSE(ParseIntClamped(bad, i)) << bad;
+    }
+}
+
+// The numbers no finite double holds read as the infinity, NaN or zero they name; finite numbers and
+// text that is no number do not.
+TEST(Numbers, NumbersBeyondDoublesNameTheirValue) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* text;
+        double value; // NaN: a NaN
+    };
+    const Case cases[] = {{"1e999", kInfinity},      {" -1E+400 ", -kInfinity}, {"+1e999", kInfinity},
+                          {"1e-999", 0.0},           {"inf", kInfinity},        {"-infinity", -kInfinity},
+                          {"nan", std::nan("")},     {"1.#INF", kInfinity},     {"-1.#INF00", -kInfinity},
+                          {"-1.#IND", std::nan("")}, {"1.#QNAN0", std::nan("")}};
+    for (const Case& c : cases) {
+        double d = 7;
+        EXPECT_TRUE(ParseNumberBeyondDoubles(c.text, d)) << c.text;
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(d)) << c.text;
+        else
+            EXPECT_EQ(d, c.value) << c.text;
+    }
+    for (const char* other : {"", "1.5", "1e308", "x", "1,5", "1.#", "1.#INFX", "#INF", "1e999x", "--inf"}) {
+        double d = 7;
+        EXPECT_FALSE(ParseNumberBeyondDoubles(other, d)) << other;
+        EXPECT_EQ(d, 7) << other;
     }
 }
 
