@@ -559,14 +559,16 @@ bool Export_Sheets(Batch_Run& run) {
         }
         if (run.Progress != nullptr)
             run.Progress->Step_Progress();
-        if (Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true)) {
+        const bool written = Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true);
+        // A sheet the user stopped with Esc asks, as the abort button does, whether to stop; going on,
+        // it is one not written.
+        const bool stopped = !written && Last_Window_Collection_Stopped();
+        if (written)
             run.Outcome.Note_Delivered();
-        } else {
+        else if (!stopped || run.Progress == nullptr)
             run.Failed.push_back(i);
-            // A sheet the user stopped with Esc asks, as the abort button does, whether to stop.
-            if (run.Progress != nullptr && Last_Window_Collection_Stopped())
-                run.Progress->Abort_Requested = true;
-        }
+        if (stopped && run.Progress != nullptr)
+            run.Progress->Abort_Requested = true;
         if (run.Progress != nullptr && run.Progress->Abort_Requested) {
             run.Progress->Abort_Requested = false;
             if (Show_Message(CString(L"是否中断 ？"), CString(L"Zenkor"), MB_YESNO | MB_ICONINFORMATION) ==
@@ -574,6 +576,8 @@ bool Export_Sheets(Batch_Run& run) {
                 Report_Stopped_Batch(run.Outcome, Stopped_Output::Files);
                 break;
             }
+            if (stopped)
+                run.Failed.push_back(i);
         }
     }
     Toolkit_Spaces_Entities::Activate_Block_Layout(remembered);
