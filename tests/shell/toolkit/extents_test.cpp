@@ -232,6 +232,47 @@ TEST_F(ClipTest, AClipIsAppliedInTheUcsFrameOfTheContents) {
                std::min(contents.maxPoint().y, clip.maxPoint().y));
 }
 
+// A clipped reference inside a block: what is kept of the block's measuring follows a change of the
+// clip, so a reference to the block measures the clip as it is now.
+TEST_F(ClipTest, AChangedClipOfANestedReferenceIsSeen) {
+    AcDbObjectId outer;
+    {
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(Db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto block = std::make_unique<AcDbBlockTableRecord>();
+        block->setName(L"OUTER");
+        ASSERT_EQ(table->add(outer, block.get()), Acad::eOk);
+        table->close();
+        AcDbObjectPointer<AcDbBlockReference> model(m_reference, AcDb::kForRead);
+        auto* nested = new AcDbBlockReference(model->position(), model->blockTableRecord());
+        nested->setRotation(kPi / 2);
+        ASSERT_EQ(block->appendAcDbEntity(m_reference, nested), Acad::eOk);
+        nested->close();
+        block.release()->close();
+    }
+    Clip(20, 10, 60, 40);
+    auto top = std::make_unique<AcDbBlockReference>(AcGePoint3d(0, 500, 0), outer);
+    const AcDbObjectId id = Toolkit_Spaces_Entities::Append_Entity(top, 256, true, AcDbObjectId::kNull);
+    Expect_Box(Id_Extents(id), 960, 520, 990, 560);
+    AcDbObjectId filter_id;
+    {
+        AcDbObjectPointer<AcDbBlockReference> nested(m_reference, AcDb::kForRead);
+        AcDbObjectPointer<AcDbDictionary> extension(nested->extensionDictionary(), AcDb::kForRead);
+        AcDbObjectId filters;
+        ASSERT_EQ(extension->getAt(L"ACAD_FILTER", filters), Acad::eOk);
+        AcDbObjectPointer<AcDbDictionary> dictionary(filters, AcDb::kForRead);
+        ASSERT_EQ(dictionary->getAt(L"SPATIAL", filter_id), Acad::eOk);
+    }
+    {
+        AcDbObjectPointer<AcDbSpatialFilter> filter(filter_id, AcDb::kForWrite);
+        AcGePoint2dArray boundary;
+        boundary.append(AcGePoint2d(0, 0));
+        boundary.append(AcGePoint2d(30, 20));
+        ASSERT_EQ(filter->setDefinition(boundary, AcGeVector3d::kZAxis, 0.0, 0.0, 0.0, true), Acad::eOk);
+    }
+    Expect_Box(Id_Extents(id), 980, 500, 1000, 530);
+}
+
 TEST_F(ClipTest, AClipMissingTheContentsMeasuresNothing) {
     Clip(200, 200, 300, 300);
     AcDbObjectPointer<AcDbBlockReference> reference(m_reference, AcDb::kForRead);
