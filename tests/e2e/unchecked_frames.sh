@@ -3,9 +3,9 @@
 # (tests/fixtures/make_unchecked_frames.py), under a small bound (QUORLIN_WORK_LIMIT):
 #   layout_frame       200 arrays spend the bound in model space; the A2 frame of the layout,
 #                      traversed after it (模型+布局), is a sheet of 594 x 420 (command 2)
-#   unmeasured_frame   a frame holding a block of 4,001 lines spends the bound; the frame reference
-#                      after it is a sheet of its block's size (commands 2 and 5)
-#   unmeasured_array   the same with an array of the frame block after it (commands 2 and 5)
+#   unmeasured_frames  a frame holding a block of 4,001 lines spends the bound; the frame reference
+#                      and the frame array after it are sheets of their block's size (commands 2
+#                      and 5)
 #   field_read_frames  reading the first frame's title field walks that block; the second frame is
 #                      a sheet (commands 2 and 4)
 # Each search tells its bound, and how many frames it kept unmeasured where it kept any; each
@@ -54,12 +54,10 @@ a3=42000x29700
 layout_sizes=$(printf '1.0x1.0 %.0s' $(seq 200))"420x297 594x420"
 check layout_frame layout_frame.dxf 5000000 ZK_RudavUriz_2 712 6 "$layout_sizes" "$(bound 5000000 ' 1 个')" \
   "${model_and_layouts[@]}"
-for drawing in unmeasured_frame unmeasured_array; do
-  check "$drawing" "$drawing.dxf" 40000 ZK_RudavUriz_2 712 6 "$a3 $a3" "$(bound 40000 ' 1 个')" \
-    '::dialog 605 key Enter'
-  check "${drawing}_paper" "$drawing.dxf" 40000 ZK_RudavUriz_5 830 5 "$a3 $a3" "$(bound 40000 ' 1 个')" \
-    '::dialog 605 key Enter'
-done
+check unmeasured_frames unmeasured_frames.dxf 40000 ZK_RudavUriz_2 712 6 "$a3 $a3 $a3" "$(bound 40000 ' 2 个')" \
+  '::dialog 605 key Enter'
+check unmeasured_frames_paper unmeasured_frames.dxf 40000 ZK_RudavUriz_5 830 5 "$a3 $a3 $a3" \
+  "$(bound 40000 ' 2 个')" '::dialog 605 key Enter'
 check field_read_frames field_read_frames.dxf 40000 ZK_RudavUriz_2 712 6 "$a3 $a3" "$(bound 40000 '')" \
   '::dialog 605 key Enter'
 check field_read_frames_type field_read_frames.dxf 40000 ZK_RudavUriz_4 806 4 "A3 (420x297) A3 (420x297)" \
