@@ -33,6 +33,7 @@
 #include "ui/dlg_multi_files.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -117,12 +118,19 @@ void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double heigh
     }
     Put_Drawing_Options_In_Force(dialog->Options);
     // The whole search shares one work budget: its fences, looks into references and measuring.
-    // What its end left unchecked was kept (a frame counts as holding something) and is told once.
+    // What its end left unchecked was kept (a frame counts as holding something, a reference left
+    // unmeasured as its own box) and is told once, with the frames kept unmeasured.
     bool found = false;
     {
+        const std::uint64_t unmeasured = Frames_Kept_Unmeasured();
         host::WorkBudget search(host::kWorkBound, {});
         found = find(*dialog);
-        if (search.Exhausted())
+        const std::uint64_t kept = Frames_Kept_Unmeasured() - unmeasured;
+        if (kept > 0)
+            acutPrintf(
+                L"\n查找图框的工作量已达上限（%llu 个单位），未能逐一检查的 %llu 个图框已按有内容保留。",
+                static_cast<unsigned long long>(search.Size()), static_cast<unsigned long long>(kept));
+        else if (search.Exhausted())
             acutPrintf(L"\n查找图框的工作量已达上限（%llu 个单位），未能逐一检查的图框已按有内容保留。",
                        static_cast<unsigned long long>(search.Size()));
     }

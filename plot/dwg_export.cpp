@@ -13,6 +13,7 @@
 #include "host/db/layout.h"
 #include "host/db/named_styles.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 #include "host/ed/aced.h"
 #include "host/gui/message_box.h"
 #include "host/os/files.h"
@@ -456,8 +457,16 @@ bool Write_Window_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corn
     return true;
 }
 
+namespace {
+
+// Whether Esc ended the last collection of a window's entities.
+bool g_Collection_Stopped = false;
+
+} // namespace
+
 bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner,
                              const CString& path, bool open, bool rename) {
+    g_Collection_Stopped = false;
     const AcDbObjectIdArray excluded = Paper_Space_Current() ? Active_Viewport_Ids() : AcDbObjectIdArray();
     AcDbBlockTableRecord* space =
         Toolkit_Spaces_Entities::Open_Current_Space(acdbHostApplicationServices()->workingDatabase(), false);
@@ -465,8 +474,11 @@ bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& m
         return false;
     AcDbBlockTableRecordIterator* it = nullptr;
     AcDbObjectIdArray kept;
+    // Every entity looked at and every reference's contents measured spend from one budget of the
+    // window's, which Esc ends; where its size ends it, the entities not looked at are left out.
+    host::WorkBudget work(host::kWorkBound, {});
     if (space->newIterator(it) == Acad::eOk) {
-        for (; !it->done(); it->step()) {
+        for (; !it->done() && work.Spend(host::kVisitWork); it->step()) {
             AcDbEntity* entity = nullptr;
             if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
                 continue;
@@ -478,6 +490,8 @@ bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& m
             const bool curve = AcDbLine::cast(entity) != nullptr || AcDbPolyline::cast(entity) != nullptr;
             const AcDbExtents box = skipped ? AcDbExtents() : Entity_Extents(entity);
             entity->close();
+            if (work.Stopped())
+                break;
             if (skipped ||
                 !Boxes_Overlap_Enough(min_corner, max_corner, box.minPoint(), box.maxPoint(), 0.01))
                 continue;
@@ -489,7 +503,19 @@ bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& m
         delete it;
     }
     space->close();
+    if (work.Stopped()) {
+        g_Collection_Stopped = true;
+        Print_Failure_Line(CString(L"\n*取消*"));
+        return false;
+    }
+    if (work.Exhausted())
+        acutPrintf(L"\n输出DWG文件“%s”的工作量已达上限（%llu 个单位），其余图元未写出。",
+                   host::os::FileNameOf(path).GetString(), static_cast<unsigned long long>(work.Size()));
     return Write_Window_Dwg(min_corner, max_corner, kept, path, open, rename);
+}
+
+bool Last_Window_Collection_Stopped() {
+    return g_Collection_Stopped;
 }
 
 bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, const CString& path,
@@ -533,10 +559,16 @@ bool Export_Sheets(Batch_Run& run) {
         }
         if (run.Progress != nullptr)
             run.Progress->Step_Progress();
-        if (Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true))
+        const bool written = Export_Window_To_Dwg(sheet.Min_Corner, sheet.Max_Corner, path, false, true);
+        // A sheet the user stopped with Esc asks, as the abort button does, whether to stop; going on,
+        // it is one not written.
+        const bool stopped = !written && Last_Window_Collection_Stopped();
+        if (written)
             run.Outcome.Note_Delivered();
-        else
+        else if (!stopped || run.Progress == nullptr)
             run.Failed.push_back(i);
+        if (stopped && run.Progress != nullptr)
+            run.Progress->Abort_Requested = true;
         if (run.Progress != nullptr && run.Progress->Abort_Requested) {
             run.Progress->Abort_Requested = false;
             if (Show_Message(CString(L"是否中断 ？"), CString(L"Zenkor"), MB_YESNO | MB_ICONINFORMATION) ==
@@ -544,6 +576,8 @@ bool Export_Sheets(Batch_Run& run) {
                 Report_Stopped_Batch(run.Outcome, Stopped_Output::Files);
                 break;
             }
+            if (stopped)
+                run.Failed.push_back(i);
         }
     }
     Toolkit_Spaces_Entities::Activate_Block_Layout(remembered);

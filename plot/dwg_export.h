@@ -21,11 +21,14 @@ bool Export_Batch_To_Dwg(Batch_Run& run);
 // The message that names the sheets the export could not write.
 void Report_Unwritten_Dwg_Sheets(const Batch_Run& run);
 
-// False when the file could not be written.
+// False when the file could not be written, or when Esc ended the looking at the window's
+// entities (told as cancelled, no file written: Last_Window_Collection_Stopped). The looking and
+// measuring share one work budget; where it ends the entities not looked at are left out, told.
 bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, const CString& path,
                           bool open, bool rename);
 bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner,
                              const CString& path, bool open, bool rename);
+bool Last_Window_Collection_Stopped();
 bool Write_Window_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, AcDbObjectIdArray ids,
                       const CString& path, bool open, bool rename);
 

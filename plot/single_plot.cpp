@@ -93,7 +93,7 @@ void Export_Window(const AcGePoint3d& a, const AcGePoint3d& b, const AcDbObjectI
     SetLastError(ERROR_SUCCESS);
     const bool written = ids != nullptr ? Write_Window_Dwg(min_corner, max_corner, *ids, path, true, false)
                                         : Collect_Window_Entities(min_corner, max_corner, path, true, false);
-    if (written)
+    if (written || (ids == nullptr && Last_Window_Collection_Stopped()))
         return;
     // The save's cause, when the host's write named one.
     const CString cause = File_Error_Cause(path, GetLastError());

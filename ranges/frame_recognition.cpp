@@ -12,6 +12,7 @@
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 #include "host/ed/command_line.h"
 #include "host/ed/selection.h"
 #include "ranges/blank_frames.h"
@@ -359,9 +360,21 @@ public:
         if (attributes != nullptr && !attributes->done())
             return Copy_Box::Box;
         const auto [at, added] = m_known.try_emplace(reference.blockTableRecord(), Copy_Box::Box);
+        if (!added)
+            return at->second;
         AcDbExtents contents;
-        if (added && host::DefinitionExtents(reference.blockTableRecord(), AcGeMatrix3d::kIdentity,
-                                             contents) == Acad::eOk) {
+        const std::uint64_t cuts = host::WalkCuts();
+        Acad::ErrorStatus measured =
+            host::DefinitionExtents(reference.blockTableRecord(), AcGeMatrix3d::kIdentity, contents);
+        // Contents the work bound left unmeasured are measured apart from the spent budget: the host
+        // keeps them for every reference to the block, and its references are still frames.
+        if (const host::WorkBudget* work = host::WorkBudget::Current();
+            host::WalkCuts() != cuts && work != nullptr && work->Exhausted()) {
+            const host::WorkBudget apart(host::kWorkBound, {}, host::WorkBudget::Apart{});
+            measured =
+                host::DefinitionExtents(reference.blockTableRecord(), AcGeMatrix3d::kIdentity, contents);
+        }
+        if (measured == Acad::eOk) {
             const AcGePoint3d& low = contents.minPoint();
             const AcGePoint3d& high = contents.maxPoint();
             if (!contents.isValid())
@@ -383,6 +396,20 @@ bool Is_Polyline_Entity(const AcDbEntity* entity) {
 }
 
 } // namespace
+
+namespace {
+
+thread_local std::uint64_t g_Frames_Kept_Unmeasured = 0;
+
+} // namespace
+
+std::uint64_t Frames_Kept_Unmeasured() {
+    return g_Frames_Kept_Unmeasured;
+}
+
+void Note_Frames_Kept_Unmeasured(std::uint64_t count) {
+    g_Frames_Kept_Unmeasured += count;
+}
 
 void Tell_Search_Stopped() {
     Print_Failure_Line(CString(L"\n*取消*\n已中断查找图框，未打印任何图纸。"));
@@ -601,9 +628,12 @@ bool Recognise_Frames_Into(Range_List& found, const AcDbObjectIdArray& ids, AcDb
                                                        whole_space ? &others : nullptr, &index, &indexed});
     }
     // The frames of a search the user stopped go, their markers with them.
-    if (looked)
+    if (looked) {
+        for (INT_PTR i = 0; i < result.GetSize(); ++i)
+            if (result[i]->Own_Box)
+                Note_Frames_Kept_Unmeasured(1);
         found.Append(result);
-    else
+    } else
         Delete_Array_Elements(result);
     Delete_Array_Elements(candidates);
     Delete_Array_Elements(taken);
@@ -621,8 +651,6 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
     lines.SetSize(lines.GetSize(), ids.length());
     if (others != nullptr)
         others->reserve(others->size() + static_cast<std::size_t>(ids.length()));
-    // The walk only reads: each block definition is measured once for all its references.
-    const Block_Contents_Cache contents_cache;
     Array_Copies arrays;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
@@ -646,11 +674,14 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
         // Measured while it is open rather than opened again. Without a UCS a line measures to
         // its own box, asked of it directly: most entities of a drawing are lines.
         AcDbExtents extents;
+        bool own_box = false;
         if (kind == kCandidate_Line && !g_Ucs_Transform.Active) {
             if (entity->getGeomExtents(extents) != Acad::eOk)
                 extents = AcDbExtents();
         } else if (kind >= 0) {
+            const std::uint64_t own_boxes = Own_Box_Measurings();
             extents = Entity_Extents(entity);
+            own_box = Own_Box_Measurings() != own_boxes;
         }
         AcGePoint3d start;
         AcGePoint3d end;
@@ -667,6 +698,8 @@ void Classify_Selected_Entities(const AcDbObjectIdArray& ids, Candidate_List& ca
             record.Min_Point = start;
             record.Max_Point = end;
             record.Line_Ends = true;
+        } else if (made) {
+            candidates[candidates.GetSize() - 1]->Own_Box = own_box;
         }
         // A fence finds a reference by all it draws, more than its candidate's box holds.
         if (others != nullptr && visible && copies != Copy_Box::Nothing &&
@@ -728,6 +761,7 @@ void Range_From_Block(Temp_Id& candidate, Range_List& list, AcDbObjectId space, 
     range->Kind = kRange_Block;
     range->Source_Ids[0] = candidate.Entity;
     range->Owner_Space = space;
+    range->Own_Box = candidate.Own_Box;
     if (range->Set_Extents(layer, candidate.Extents, scale))
         list.Add(range.release());
 }

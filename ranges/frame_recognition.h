@@ -19,6 +19,7 @@
 #include "shell/record_pool.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class AcDbBlockReference;
@@ -46,6 +47,8 @@ public:
     int Kind = kCandidate_Line;
     bool Consumed = false;
     bool Line_Ends = false;
+    // A reference measured by its own box: the work bound left its contents unmeasured.
+    bool Own_Box = false;
 };
 
 using Candidate_List = CTypedPtrArray<CObArray, Temp_Id*>;
@@ -61,6 +64,11 @@ void Remove_Unused_Marker_Layer();
 // Tells that Esc stopped the search for frames (nothing is plotted) and ends the command as failed,
 // as a stopped batch ends.
 void Tell_Search_Stopped();
+// How many frames, on this thread so far, searches kept with their reference's own box because the
+// work bound left the reference's contents unmeasured (Own_Box_Measurings); a search adds those it
+// keeps.
+std::uint64_t Frames_Kept_Unmeasured();
+void Note_Frames_Kept_Unmeasured(std::uint64_t count);
 // The host selection with the prompt, filtered to the entity types: 1 objects selected (ids in
 // selection order), 2 Enter without selection, 0 cancelled.
 int Select_Frame_Candidates(const CString& prompt, const CStringArray& types, AcDbObjectIdArray& ids);

@@ -26,6 +26,7 @@
 #include "shell/ucs_transform.h"
 #include "shell/viewport_zoom.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -128,9 +129,11 @@ bool Plot_Drawing2::Init_Geometry(AcDbObjectId layer, AcDbObjectId space) {
         AcDbEntityPointer reference(Frame_Reference, AcDb::kForRead);
         if (reference.openStatus() != Acad::eOk)
             return false;
+        const std::uint64_t own_boxes = Own_Box_Measurings();
         const AcDbExtents box = Entity_Extents_Options(reference.object(), false, false);
         if (!box.isValid())
             return false;
+        Own_Box = Own_Box_Measurings() != own_boxes;
         Set_Window(box);
     }
     AcDbExtents range;
@@ -255,8 +258,11 @@ void Frame_Sheet_Set::Match_Frames(const AcDbObjectIdArray& ids, AcDbObjectId sp
         }
     }
     for (auto& sheet : candidates) {
-        if (sheet->Window_Width() > 0.0 && sheet->Window_Height() > 0.0)
+        if (sheet->Window_Width() > 0.0 && sheet->Window_Height() > 0.0) {
+            if (sheet->Own_Box)
+                Note_Frames_Kept_Unmeasured(1);
             Sheets.Add(sheet.release());
+        }
     }
 }
 

@@ -51,6 +51,8 @@ public:
     AcDbObjectId Marker;
     int Number = 0;
     bool Portrait = false;
+    // Its window is its reference's own box: the work bound left the contents unmeasured.
+    bool Own_Box = false;
     double Min_X = 0.0;
     double Min_Y = 0.0;
     double Max_X = 0.0;

@@ -68,6 +68,8 @@ public:
     double Inner_Min_Y = 0.0;
     double Inner_Max_Y = 0.0;
     bool Marked_For_Removal = false;
+    // A block range whose box is its reference's own: the work bound left its contents unmeasured.
+    bool Own_Box = false;
     // Copies still to plot (batch to paper), or the index of the space it was found in (0 model
     // space, then the layouts in tab order) for the multi-drawing batch.
     int Working_Integer = 0;

@@ -37,5 +37,7 @@ private:
     bool m_Entered = false;
 };
 
+// Says that a walk stopped at the depth bound, once in a command.
+void Tell_Block_Depth_Bound();
 // A command begins: the next walk stopped at the depth bound says so again.
 void Reset_Block_Depth_Notice();

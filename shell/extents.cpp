@@ -2,6 +2,7 @@
 
 #include "shell/extents.h"
 
+#include "host/db/block_geometry.h"
 #include "host/db/dictionary.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/dimension.h"
@@ -20,9 +21,11 @@
 #include "shell/ucs_transform.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
-#include <tuple>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,11 +93,11 @@ bool Clip_Box(const AcDbBlockReference& holder, const AcDbBlockReference& frame,
 }
 
 bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
-                       AcDbExtents& extents, bool include_texts, bool include_splines, Block_Path& path);
+                       AcDbExtents& extents, const host::ContentsRule& rule);
 
-// Adds one entity of a block definition to the union; false when it does not count.
+// Adds one entity of a block definition to the union, when it counts.
 void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool include_texts,
-                      bool include_splines, Block_Path& path) {
+                      bool include_splines, const host::ContentsRule& rule) {
     const auto* reference = AcDbBlockReference::cast(&entity);
     const AcDbObjectId layer = entity.layerId();
     if (AcDbWipeout::cast(&entity) != nullptr || entity.visibility() == AcDb::kInvisible ||
@@ -109,7 +112,7 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
     } else if (AcDbMText::cast(&entity) != nullptr) {
         Text_Extents_By_Explode(&entity, contents);
     } else if (reference != nullptr) {
-        Measure_Reference(*reference, *reference, contents, include_texts, include_splines, path);
+        Measure_Reference(*reference, *reference, contents, rule);
     } else {
         AcDbExtents box;
         if (entity.getGeomExtents(box) != Acad::eOk || Is_Empty(box))
@@ -122,87 +125,44 @@ void Measure_In_Block(const AcDbEntity& entity, AcDbExtents& contents, bool incl
     }
 }
 
-// The deepest path a measuring reached; whether the end of the work budget left something out on
-// the way (a definition's contents are then not kept); and whether the path as deep as walks go
-// did (they are kept for that depth only). A definition met again on the path closes a cycle and
-// leaves nothing out: it measures nothing there, and each definition of a cycle is measured once.
-thread_local int g_Deepest = 0;
-thread_local bool g_Stopped = false;
-thread_local bool g_Depth_Cut = false;
-
-// The union of what counts in the definition, in its own coordinates; false when it cannot be
-// walked. Each entity spends its work from the budget open on the thread.
-bool Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool include_texts,
-                         bool include_splines, Block_Path& path) {
-    AcDbObjectPointer<AcDbBlockTableRecord> block(definition, AcDb::kForRead);
-    if (block.openStatus() != Acad::eOk)
+bool Same_Ids(const AcDbObjectIdArray& a, const AcDbObjectIdArray& b) {
+    if (a.length() != b.length())
         return false;
-    AcDbBlockTableRecordIterator* raw = nullptr;
-    if (block->newIterator(raw) != Acad::eOk || raw == nullptr)
-        return false;
-    const std::unique_ptr<AcDbBlockTableRecordIterator> walk(raw);
-    host::WorkBudget* work = host::WorkBudget::Current();
-    for (walk->start(); !walk->done(); walk->step()) {
-        if (work != nullptr && !work->Spend(host::kVisitWork)) {
-            g_Stopped = true;
-            break;
-        }
-        AcDbEntity* entity = nullptr;
-        if (walk->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-            continue;
-        Measure_In_Block(*entity, contents, include_texts, include_splines, path);
-        entity->close();
-    }
+    for (int i = 0; i < a.length(); ++i)
+        if (a[i] != b[i])
+            return false;
     return true;
 }
 
-thread_local Block_Contents_Cache* g_Contents_Cache = nullptr;
-
-// Enters the definition and measures its contents; kept by the cache while one is open and used
-// again while the path stays within the bound as deep as when it was measured. Contents measured
-// without leaving anything out hold no definition on a cycle through them, so they are the same
-// whatever path leads to them.
-bool Kept_Definition_Contents(AcDbObjectId definition, AcDbExtents& contents, bool include_texts,
-                              bool include_splines, Block_Path& path) {
-    const Block_Path_Step step(path, definition);
-    if (!step.Entered()) {
-        if (path.Depth() >= Block_Path::Max_Depth)
-            g_Depth_Cut = true;
-        return false;
-    }
-    const int depth = path.Depth();
-    Block_Contents_Cache* cache = g_Contents_Cache;
-    if (cache == nullptr)
-        return Definition_Contents(definition, contents, include_texts, include_splines, path);
-    const auto key = std::make_tuple(definition, include_texts, include_splines);
-    if (const auto kept = cache->Entries.find(key);
-        kept != cache->Entries.end() &&
-        (kept->second.Cut_At < 0 ? depth + kept->second.Below <= Block_Path::Max_Depth
-                                 : depth == kept->second.Cut_At)) {
-        contents = kept->second.Contents;
-        g_Deepest = std::max(g_Deepest, depth + kept->second.Below);
-        g_Depth_Cut = g_Depth_Cut || kept->second.Cut_At >= 0;
-        return kept->second.Walked;
-    }
-    const int outer_deepest = std::exchange(g_Deepest, depth);
-    const bool outer_stopped = std::exchange(g_Stopped, false);
-    const bool outer_cut = std::exchange(g_Depth_Cut, false);
-    const bool walked = Definition_Contents(definition, contents, include_texts, include_splines, path);
-    if (!g_Stopped)
-        cache->Entries[key] = {walked, contents, g_Deepest - depth, g_Depth_Cut ? depth : -1};
-    g_Deepest = std::max(outer_deepest, g_Deepest);
-    g_Stopped = outer_stopped || g_Stopped;
-    g_Depth_Cut = outer_cut || g_Depth_Cut;
-    return walked;
+// The frozen and off layer lists recorded for the command as a number, the same for the same lists:
+// what a block measured under one pair of lists holds for that pair only.
+std::uint64_t Layer_Lists_Number() {
+    thread_local std::vector<std::pair<AcDbObjectIdArray, AcDbObjectIdArray>> seen;
+    thread_local std::size_t last = 0;
+    const AcDbObjectIdArray& frozen = Toolkit_Spaces_Entities::Frozen_Layer_Ids;
+    const AcDbObjectIdArray& off = Toolkit_Spaces_Entities::Off_Layer_Ids;
+    const auto same = [&](const auto& lists) {
+        return Same_Ids(lists.first, frozen) && Same_Ids(lists.second, off);
+    };
+    if (last < seen.size() && same(seen[last]))
+        return last;
+    for (last = 0; last < seen.size(); ++last)
+        if (same(seen[last]))
+            return last;
+    seen.emplace_back(frozen, off);
+    return last;
 }
 
+// The rule by which a reference measures its block (Measure_In_Block), kept by the host for each
+// definition and for the layer lists, texts and splines it was measured with.
+const char g_Rule_Kind = 0;
+
+// The reference's contents measured by the host under the rule (each definition once while it
+// stays as it is), transformed by the reference and cut by its clip; false when nothing counted.
 bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
-                       AcDbExtents& extents, bool include_texts, bool include_splines, Block_Path& path) {
+                       AcDbExtents& extents, const host::ContentsRule& rule) {
     AcDbExtents contents;
-    if (!Kept_Definition_Contents(reference.blockTableRecord(), contents, include_texts, include_splines,
-                                  path))
-        return false;
-    if (Is_Empty(contents))
+    if (host::RuleExtents(reference.blockTableRecord(), rule, contents) != Acad::eOk || Is_Empty(contents))
         return false;
     contents.transformBy(reference.blockTransform());
     AcDbExtents clip;
@@ -213,6 +173,33 @@ bool Measure_Reference(const AcDbBlockReference& reference, const AcDbBlockRefer
     }
     extents.addExt(contents);
     return true;
+}
+
+// References measured by their own box because the work bound left their contents unmeasured.
+thread_local std::uint64_t g_Own_Boxes = 0;
+
+// A top-level reference's contents measured as Measure_Reference does, under a work budget of their
+// own inside any the caller has open; `spent` tells that a size (its own or one it lies inside)
+// left something unmeasured. Nesting too deep to follow is told.
+bool Measure_Top_Reference(const AcDbBlockReference& reference, const AcDbBlockReference& holder,
+                           AcDbExtents& extents, bool include_texts, bool include_splines, bool& spent) {
+    host::ContentsRule rule;
+    rule.kind = &g_Rule_Kind;
+    rule.variant = Layer_Lists_Number() * 4 + (include_texts ? 2 : 0) + (include_splines ? 1 : 0);
+    rule.measure = [&rule, include_texts, include_splines](const AcDbEntity& entity, AcDbExtents& box) {
+        Measure_In_Block(entity, box, include_texts, include_splines, rule);
+    };
+    const std::uint64_t depth_cuts = host::NestingCuts();
+    const std::uint64_t cuts = host::WalkCuts();
+    bool measured = false;
+    {
+        host::WorkBudget work(host::kWorkBound, {});
+        measured = Measure_Reference(reference, holder, extents, rule);
+        spent = work.Exhausted() && host::WalkCuts() != cuts;
+    }
+    if (host::NestingCuts() != depth_cuts)
+        Tell_Block_Depth_Bound();
+    return measured;
 }
 
 // Measures the entity as it is, in its own coordinates; `holder` is the entity of the drawing
@@ -245,13 +232,30 @@ AcDbExtents Measure(const AcDbEntity& entity, const AcDbEntity& holder, bool top
     case Measure_Route::Reference: {
         const auto& reference = static_cast<const AcDbBlockReference&>(entity);
         const auto* original = AcDbBlockReference::cast(&holder);
-        // A reference's contents are measured under a work budget of their own, inside any the
-        // command has open.
-        host::WorkBudget work(host::kWorkBound, {});
-        Block_Path path;
-        if (!Measure_Reference(reference, original != nullptr ? *original : reference, box, include_texts,
-                               include_splines, path))
-            box = Geom_Box(entity);
+        bool spent = false;
+        if (Measure_Top_Reference(reference, original != nullptr ? *original : reference, box, include_texts,
+                                  include_splines, spent) &&
+            !spent)
+            break;
+        // Its own box. Once the work bound is reached (the contents left unmeasured, or the budget
+        // open spent) it is measured apart from the spent budgets, so that the reference is still
+        // where it is: for contents left unmeasured its block's box through its transform, which
+        // the host keeps for all the block's references.
+        const host::WorkBudget* open = host::WorkBudget::Current();
+        std::optional<host::WorkBudget> apart;
+        if (spent || (open != nullptr && open->Exhausted()))
+            apart.emplace(host::kWorkBound, std::function<bool()>(), host::WorkBudget::Apart{});
+        if (spent) {
+            ++g_Own_Boxes;
+            AcDbExtents own;
+            if (host::DefinitionExtents(reference.blockTableRecord(), reference.blockTransform(), own) ==
+                    Acad::eOk &&
+                !Is_Empty(own)) {
+                box = own;
+                break;
+            }
+        }
+        box = Geom_Box(entity);
         break;
     }
     case Measure_Route::Geometry:
@@ -279,14 +283,6 @@ AcDbExtents Measure_Ucs(const AcDbEntity* entity, bool top_level, bool include_t
 }
 
 } // namespace
-
-Block_Contents_Cache::Block_Contents_Cache() : m_Outer(g_Contents_Cache) {
-    g_Contents_Cache = this;
-}
-
-Block_Contents_Cache::~Block_Contents_Cache() {
-    g_Contents_Cache = m_Outer;
-}
 
 AcDbExtents Entity_Extents(const AcDbEntity* entity) {
     return Measure_Ucs(entity, true, false, false);
@@ -349,10 +345,13 @@ AcGePoint2d Extents_Centre_2d(const AcDbExtents& extents) {
 
 bool Block_Reference_Extents(const AcDbBlockReference* reference, AcDbExtents& extents, bool include_texts,
                              bool include_splines) {
-    host::WorkBudget work(host::kWorkBound, {});
-    Block_Path path;
+    bool spent = false;
     return reference != nullptr &&
-           Measure_Reference(*reference, *reference, extents, include_texts, include_splines, path);
+           Measure_Top_Reference(*reference, *reference, extents, include_texts, include_splines, spent);
+}
+
+std::uint64_t Own_Box_Measurings() {
+    return g_Own_Boxes;
 }
 
 bool Clip_Extents(const AcDbBlockReference* reference, AcDbExtents& extents) {

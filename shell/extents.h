@@ -1,46 +1,25 @@
 #pragma once
 // Extents of entities in the frame of the current UCS transform: which entities count inside a
 // block, how block references are measured through their contents and clips, and how texts are
-// measured tightly.
+// measured tightly. What a block definition measures is kept by the host (host::RuleExtents) for
+// all its references, as long as it and the layer lists recorded for the command stay as they are.
 
 #include "host/db/object_id.h"
 #include "host/ge/extents.h"
 #include "host/ge/point2d.h"
 #include "host/ge/point3d.h"
 
-#include <map>
-#include <tuple>
+#include <cstdint>
 
 class AcDbAttribute;
 class AcDbBlockReference;
 class AcDbEntity;
 class AcDbSpline;
 
-// While one lives on this thread, the contents of a block definition are measured once for all its
-// references (and for those nested in other definitions): for a walk over many entities during
-// which the drawing and its layers' states stay as they are.
-class Block_Contents_Cache {
-public:
-    Block_Contents_Cache();
-    ~Block_Contents_Cache();
-    Block_Contents_Cache(const Block_Contents_Cache&) = delete;
-    Block_Contents_Cache& operator=(const Block_Contents_Cache&) = delete;
-
-    struct Entry {
-        bool Walked = false;
-        AcDbExtents Contents;
-        int Below = 0;   // how much deeper than itself its measuring went
-        int Cut_At = -1; // the depth it was measured at when the depth bound left something out
-    };
-    // By definition and whether texts and splines count.
-    std::map<std::tuple<AcDbObjectId, bool, bool>, Entry> Entries;
-
-private:
-    Block_Contents_Cache* m_Outer;
-};
-
 // The entity's box, in UCS coordinates while g_Ucs_Transform is active. Texts and splines inside
-// blocks are left out; a block reference with nothing measurable inside gives its own box.
+// blocks are left out; a block reference with nothing measurable inside gives its own box, and so
+// does one whose contents the work bound left unmeasured (the work budget open on the thread, or
+// the reference's own, reached its size): counted by Own_Box_Measurings.
 AcDbExtents Entity_Extents(const AcDbEntity* entity);
 // As Entity_Extents; with include_texts clear a text gives the empty box.
 AcDbExtents Entity_Extents_Options(const AcDbEntity* entity, bool include_texts, bool include_splines);
@@ -67,3 +46,6 @@ bool Clip_Extents(const AcDbBlockReference* reference, AcDbExtents& extents);
 bool Text_Extents_By_Explode(const AcDbEntity* entity, AcDbExtents& extents);
 // Adds the box of the spline's polyline approximation (its own box when that fails).
 void Spline_Extents(const AcDbSpline* spline, AcDbExtents& extents);
+// How many block references, on this thread so far, were measured by their own box because the
+// work bound left their contents unmeasured.
+std::uint64_t Own_Box_Measurings();

@@ -96,12 +96,7 @@ bool Outer_Frame_Pick() {
     AcDbObjectIdArray ids;
     if (!Select_For_Frame(ids))
         return false;
-    AcDbExtents extents;
-    {
-        // Each block definition measured once for all references to it, however deep they nest.
-        const Block_Contents_Cache contents;
-        extents = Ids_Extents(ids);
-    }
+    const AcDbExtents extents = Ids_Extents(ids);
     if (!extents.isValid())
         return true;
     const AcDbExtents box = Outer_Frame_Box(extents, Outer_Frame_Settings_Now());

@@ -82,7 +82,8 @@ public:
     int Merge_Pdf = 0;
     int Save_As_Block = 1;
     int Print_Signatures = 1;
-    // From OK, which handed a batch over, until the run has closed the dialog.
+    // From OK, which handed a batch over, until the run has closed the dialog; and while OK writes
+    // the sheets of a DWG batch.
     bool Plotted = false;
 
 protected:

@@ -73,7 +73,10 @@ void Dlg_BPlot1::OnOK() {
         run->Progress = this;
         {
             Current_Document_Lock lock;
+            // While the sheets are written, Esc and the close box ask to stop, as the abort button does.
+            Plotted = true;
             Export_Run_To_Dwg(*run);
+            Plotted = false;
             Write_Dwg_Plot_Setting(Options);
             Range_Set.Erase_All_Markers();
             Restore_Plot_State(g_Saved_Layout_Plot_Config);

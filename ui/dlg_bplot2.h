@@ -120,7 +120,8 @@ public:
     int Print_Signatures = 1;
     int Print_Stamps = 1;
     bool Stamp_Ranges = false;
-    // From OK, which handed a batch over, until the run has closed the dialog.
+    // From OK, which handed a batch over, until the run has closed the dialog; and while OK writes
+    // the sheets of a DWG batch.
     bool Plotted = false;
 
 protected:

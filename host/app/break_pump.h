@@ -14,4 +14,8 @@ namespace host::app {
 // Installs the pump for the host (host::SetUserBreakPump); host::SetUserBreakPump(nullptr) removes it.
 void InstallBreakPump(EditorHost& host);
 
+// Whether the messages are being dispatched by that pump: work that looks for the user's break is
+// under way.
+bool BreakPumping();
+
 } // namespace host::app

@@ -117,8 +117,12 @@ std::string ScriptSession::LineMessage(const CString& line, const std::string& p
 }
 
 std::string ScriptSession::ApplyOutside(const std::string& word, std::string_view args) {
-    if (word == "DIALOG")
-        return ApplyDialogAction(args);
+    if (word == "DIALOG") {
+        const bool outer = std::exchange(m_dialogWork, true);
+        std::string problem = ApplyDialogAction(args);
+        m_dialogWork = outer;
+        return problem;
+    }
     if (word == "MSGBOX") {
         std::string_view rest = args;
         if (Upper(TakeWord(rest)) == "PNG") {
@@ -173,7 +177,10 @@ std::string ScriptSession::ApplyInDialog(const CString& line) {
 
 std::function<void()> ScriptSession::TakePumpedLine() {
     const CommandProcessor& processor = m_host.processor();
-    if (!m_error.empty() || processor.IsIdle() || processor.PromptWaiting() ||
+    // Work a dialog's button started at the command line (a DWG batch written at its OK) takes the
+    // lines while it looks for the user's break, as a command does.
+    const bool dialogWork = m_dialogWork && BreakPumping();
+    if (!m_error.empty() || (processor.IsIdle() && !dialogWork) || processor.PromptWaiting() ||
         host::gui::automation::TopDialog() != nullptr)
         return {};
     const std::optional<CString> next = m_lines.Peek();

@@ -50,8 +50,9 @@ public:
     std::optional<int> AnswerPopupMenu(const std::vector<CString>& items) override;
     std::optional<CString> TakeMessageBoxPicture() override;
 
-    // The action of the next line when a command runs, no prompt and no modal dialog waits, and the
-    // line is "::dialog" or "::key"; else an empty function (the line stays for the command line).
+    // The action of the next line when a command runs (or the work a "::dialog" line started looks
+    // for the user's break), no prompt and no modal dialog waits, and the line is "::dialog" or
+    // "::key"; else an empty function (the line stays for the command line).
     std::function<void()> TakePumpedLine();
 
     // Takes one line for the modal dialog on top (called from inside its loop), applies it, and
@@ -89,6 +90,8 @@ private:
     std::deque<Answer> m_menus;       // path: the id or label as written, empty to dismiss
     std::deque<Answer> m_boxPictures; // path: the PNG file of the next message box
     std::string m_error;
+    // A "::dialog" line's action runs (the work a dialog's button starts at the command line).
+    bool m_dialogWork = false;
 };
 
 } // namespace host::app

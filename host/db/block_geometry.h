@@ -19,6 +19,9 @@
 #include "host/ge/matrix3d.h"
 
 #include <cstdint>
+#include <functional>
+
+class AcDbEntity;
 
 namespace host {
 
@@ -28,8 +31,37 @@ namespace host {
 // open's status when the block cannot be opened for read.
 Acad::ErrorStatus DefinitionExtents(AcDbObjectId block, const AcGeMatrix3d& xform, AcDbExtents& extents);
 
-// How many times, in this process, a block definition's entities were walked to measure them.
+// A caller's own rule for measuring a block's contents to one box: which of the definition's
+// entities count and how each is measured, a nested reference through the rule again
+// (RuleExtents). What a definition measures under a rule is kept and dropped as its boxes are, with
+// the same cuts: measured once for all the references to it, not kept when the work budget cut its
+// measuring, kept for its nesting only when nesting as deep as measuring goes cut it, and a
+// reference that closes a block cycle measures nothing. Rules of the same kind and variant must
+// measure alike.
+struct ContentsRule {
+    // The rule's own: the address of something of its maker's.
+    const void* kind = nullptr;
+    // What the rule was given that changes what it measures.
+    std::uint64_t variant = 0;
+    // Adds the part of `entity` (an entity of the definition, open for read) to `box`, in the
+    // definition's coordinates.
+    std::function<void(const AcDbEntity& entity, AcDbExtents& box)> measure;
+};
+
+// The box of the block's contents under the rule, in the block's coordinates (invalid when nothing
+// counts); the statuses of DefinitionExtents.
+Acad::ErrorStatus RuleExtents(AcDbObjectId block, const ContentsRule& rule, AcDbExtents& extents);
+
+// How many times, in this process, a block definition's entities were walked to measure them
+// (by the host's own rule or a caller's).
 std::uint64_t DefinitionMeasurements();
+
+// How many times, on this thread, nesting as deep as measuring goes left something out of a
+// measuring, also where a measuring so cut was used again.
+std::uint64_t NestingCuts();
+// How many times, on this thread, a walk into blocks left something out: the end of its work budget,
+// or an entity open for write. A measuring answered from what was kept walks nothing.
+std::uint64_t WalkCuts();
 
 // With false, nothing is kept: every measuring walks every level again (for tests that compare
 // the two). True by default.

@@ -52,6 +52,16 @@ struct DefinitionGeometry {
     bool kept = false;
     // The blocks whose measuring walked into this one: they are dropped with it.
     std::unordered_set<ObjectSlot*> users;
+    // What the block measured under callers' rules (host::ContentsRule), while kept.
+    struct RuleBox {
+        const void* kind = nullptr;
+        std::uint64_t variant = 0;
+        AcDbExtents box;
+        int height = 0;
+        int cutAt = -1;
+        std::uint64_t styleChanges = 0;
+    };
+    std::vector<RuleBox> ruleBoxes;
     // Whether the block shows anything, by what decides it, while the database's count of layer
     // changes is `layerChanges`.
     std::unordered_map<ShowsKey, bool, ShowsKeyHash> shows;

@@ -45,6 +45,11 @@ WorkBudget::WorkBudget(std::uint64_t size, std::function<bool()> stop)
     tInnermost = this;
 }
 
+WorkBudget::WorkBudget(std::uint64_t size, std::function<bool()> stop, Apart)
+    : WorkBudget(size, std::move(stop)) {
+    m_apart = true;
+}
+
 WorkBudget::~WorkBudget() {
     // Budgets are opened and closed in turn, the innermost first.
     tInnermost = m_outer;
@@ -85,9 +90,13 @@ bool WorkBudget::Spend(std::uint64_t units) {
     if (!Ended())
         tSpent += units;
     bool goes = true;
-    for (WorkBudget* budget = this; budget != nullptr; budget = budget->m_outer)
+    const WorkBudget* last = this;
+    for (WorkBudget* budget = this; budget != nullptr; budget = budget->SizedOuter()) {
         goes = budget->Charge(units) && goes;
-    return goes;
+        last = budget;
+    }
+    // A stop seen by a budget that one lying apart is inside ends it too.
+    return goes && (last->m_outer == nullptr || !last->m_outer->Stopped());
 }
 
 bool WorkBudget::Ended() const {
@@ -107,13 +116,13 @@ bool WorkBudget::Stopped() const {
 
 std::uint64_t WorkBudget::Left() const {
     std::uint64_t left = std::numeric_limits<std::uint64_t>::max();
-    for (const WorkBudget* budget = this; budget != nullptr; budget = budget->m_outer)
+    for (const WorkBudget* budget = this; budget != nullptr; budget = budget->SizedOuter())
         left = std::min(left, budget->m_size - budget->m_spent);
     return left;
 }
 
 const WorkBudget* WorkBudget::ExhaustedAt() const {
-    for (const WorkBudget* budget = this; budget != nullptr; budget = budget->m_outer)
+    for (const WorkBudget* budget = this; budget != nullptr; budget = budget->SizedOuter())
         if (budget->m_exhausted)
             return budget;
     return nullptr;

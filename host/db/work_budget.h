@@ -7,9 +7,10 @@
 // (Esc pressed during the running command, unless its owner gives another) every
 // kWorkBetweenLooks units. A budget opened while another is open on the thread lies inside it: it
 // spends from both and ends with either, so that a discovery's many fences, or a measuring inside
-// a plot, share one bound. Whoever opened a budget tells what its end left out. Work done inside
-// one step of a walk (an entity's own draw before it hands anything over, a page's handling of
-// what it was handed) spends from the innermost budget where it is done (SpendCurrentWork).
+// a plot, share one bound (one opened apart shares only their stops). Whoever opened a budget tells what its
+// end left out. Work done inside one step of a walk (an entity's own draw before it hands anything over, a
+// page's handling of what it was handed) spends from the innermost budget where it is done
+// (SpendCurrentWork).
 
 #include "host/db/gi.h"
 
@@ -40,6 +41,13 @@ public:
     // The same looking at `stop` instead; an empty one names no stop of its own and looks at the
     // process's stop look, as the first form does: a user waits for every budget, and Esc ends it.
     WorkBudget(std::uint64_t size, std::function<bool()> stop);
+    // Names a budget that lies inside the budgets open for their stops only.
+    struct Apart {};
+    // A budget of `size` looking at `stop` (an empty one: the process's) that lies inside the
+    // budgets open for their stops only: a stop one of them saw ends it, and a stop it sees ends
+    // them, but it neither spends from them nor ends with their sizes. For work that is still to be
+    // done once their sizes are reached, bounded by its own.
+    WorkBudget(std::uint64_t size, std::function<bool()> stop, Apart);
     ~WorkBudget();
     WorkBudget(const WorkBudget&) = delete;
     WorkBudget& operator=(const WorkBudget&) = delete;
@@ -48,7 +56,7 @@ public:
     // ended (reached its size, or its stop look answered yes), when the work is to end.
     bool Spend(std::uint64_t units);
     bool Ended() const;
-    // It ended at a size, its own or that of a budget it lies inside.
+    // It ended at a size, its own or that of a budget it lies inside (up to one that lies apart).
     bool Exhausted() const;
     // A stop look answered yes (the user pressed Esc).
     bool Stopped() const;
@@ -57,7 +65,8 @@ public:
 
     std::uint64_t Size() const { return m_size; }
     std::uint64_t Spent() const { return m_spent; }
-    // What may still be spent: the least left of this and the budgets it lies inside.
+    // What may still be spent: the least left of this and the budgets it lies inside (up to one
+    // that lies apart).
     std::uint64_t Left() const;
     // The budget whose size ended the work (this or one it lies inside); null when none did.
     const WorkBudget* ExhaustedAt() const;
@@ -70,6 +79,8 @@ public:
 private:
     bool Charge(std::uint64_t units);
     void MarkStopped();
+    // The budget whose size also bounds this one's work: the one it lies inside, unless it lies apart.
+    WorkBudget* SizedOuter() const { return m_apart ? nullptr : m_outer; }
 
     std::uint64_t m_size;
     std::uint64_t m_spent = 0;
@@ -78,6 +89,7 @@ private:
     std::uint64_t m_sinceLook = 0;
     std::function<bool()> m_stop;
     WorkBudget* m_outer;
+    bool m_apart = false;
     bool m_exhausted = false;
     bool m_stopped = false;
     bool m_stoppedHere = false;

@@ -21,7 +21,8 @@
 #                      runs inside the OK click, so the dialog line's work failed)
 #   multi_merge_refused  the multi-drawing batch to one PDF whose place is a folder  合并后的PDF文件无法写入 !
 # A batch that plots all its sheets still ends with status 0 (generic_whole). (A DWG export runs
-# inside the OK click, where no script line reaches it: tests/plot/batch_driver_test.cpp stops it.)
+# inside the OK click; Esc stops it there in tests/e2e/dwg_bounds.sh, its abort button in
+# tests/plot/batch_driver_test.cpp.)
 # Usage: exit_status.sh HOST MODULE DRIVERS FIXTURES SAMPLE
 set -uo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4 sample=$5

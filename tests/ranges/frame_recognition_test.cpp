@@ -6,6 +6,7 @@
 #include "host/db/entities/line.h"
 #include "host/db/entities/polyline.h"
 #include "host/db/layout.h"
+#include "host/db/work_budget.h"
 #include "host/ed/command_line.h"
 #include "host/ed/user_break.h"
 #include "host/ed/views.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <set>
@@ -550,6 +552,45 @@ TEST_F(FrameRecognitionTest, EscWhileTheSettlingFencesLookStopsTheSearch) {
     Settings(1, 1, 0, 1);
     Draw_Frame_Over_Huge_Array();
     Expect_Esc_Stops_The_Search();
+}
+
+// The search's one work budget is spent by a block of 4,001 lines inside the first frame; the frame
+// taken up after it, a plain reference to a frame block or an array of it, is still a frame, kept
+// with its block's box through its transform (the array's first copy, as a measured array) and
+// counted among the frames kept unmeasured.
+TEST_F(FrameRecognitionTest, AFrameTheSearchsBoundLeftUnmeasuredIsKeptWithItsOwnBox) {
+    const quorlin::test::SmallWorkBound bound(40'000);
+    for (const bool array : {false, true}) {
+        SCOPED_TRACE(array ? "an array" : "a plain reference");
+        New_Drawing();
+        Settings(0, 1, 0, 0);
+        Add_Rectangle(0, 0, 420, 297);
+        std::vector<AcDbEntity*> lines;
+        for (int k = 0; k < 4001; ++k)
+            lines.push_back(
+                new AcDbLine(AcGePoint3d(k % 80, k / 80 * 0.5, 0), AcGePoint3d(k % 80 + 1, k / 80 * 0.5, 0)));
+        Add_Entity(new AcDbBlockReference(AcGePoint3d(100, 100, 0), Add_Block(L"BIG", lines)));
+        auto* border = new AcDbPolyline();
+        const AcGePoint2d corners[] = {{0, 0}, {420, 0}, {420, 297}, {0, 297}};
+        for (unsigned i = 0; i < 4; ++i)
+            border->addVertexAt(i, corners[i]);
+        border->setClosed(true);
+        const AcDbObjectId tk = Add_Block(L"TK", {border});
+        if (array)
+            Add_Entity(new AcDbMInsertBlock(AcGePoint3d(1000, 0, 0), tk, 2, 1, 500, 0));
+        else
+            Add_Entity(new AcDbBlockReference(AcGePoint3d(1000, 0, 0), tk));
+        const std::uint64_t kept = Frames_Kept_Unmeasured();
+        Plot_Range_Set set;
+        {
+            host::WorkBudget search(host::kWorkBound, {});
+            ASSERT_TRUE(Traverse(set, 0));
+            EXPECT_TRUE(search.Exhausted());
+        }
+        EXPECT_EQ(Boxes(set),
+                  (std::set<Box>{{kRange_Polyline, 0, 0, 420, 297}, {kRange_Block, 1000, 0, 1420, 297}}));
+        EXPECT_EQ(Frames_Kept_Unmeasured() - kept, 1u);
+    }
 }
 
 TEST_F(FrameRecognitionTest, SelectionKeepsTheOrderOfPicking) {

@@ -1,17 +1,25 @@
 // Extents of block references through their contents and clips, in world and in a rotated UCS.
 
+#include "host/db/block_geometry.h"
 #include "host/db/block_table.h"
 #include "host/db/dictionary.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
+#include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/polyline.h"
 #include "host/db/entities/spatial_filter.h"
 #include "host/db/entities/text.h"
+#include "host/db/work_budget.h"
 #include "host/ed/views.h"
 #include "shell/extents.h"
+#include "shell/layers_styles.h"
 #include "tests/shell/toolkit/toolkit_test_host.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -224,12 +232,177 @@ TEST_F(ClipTest, AClipIsAppliedInTheUcsFrameOfTheContents) {
                std::min(contents.maxPoint().y, clip.maxPoint().y));
 }
 
+// A clipped reference inside a block: what is kept of the block's measuring follows a change of the
+// clip, so a reference to the block measures the clip as it is now.
+TEST_F(ClipTest, AChangedClipOfANestedReferenceIsSeen) {
+    AcDbObjectId outer;
+    {
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(Db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto block = std::make_unique<AcDbBlockTableRecord>();
+        block->setName(L"OUTER");
+        ASSERT_EQ(table->add(outer, block.get()), Acad::eOk);
+        table->close();
+        AcDbObjectPointer<AcDbBlockReference> model(m_reference, AcDb::kForRead);
+        auto* nested = new AcDbBlockReference(model->position(), model->blockTableRecord());
+        nested->setRotation(kPi / 2);
+        ASSERT_EQ(block->appendAcDbEntity(m_reference, nested), Acad::eOk);
+        nested->close();
+        block.release()->close();
+    }
+    Clip(20, 10, 60, 40);
+    auto top = std::make_unique<AcDbBlockReference>(AcGePoint3d(0, 500, 0), outer);
+    const AcDbObjectId id = Toolkit_Spaces_Entities::Append_Entity(top, 256, true, AcDbObjectId::kNull);
+    Expect_Box(Id_Extents(id), 960, 520, 990, 560);
+    AcDbObjectId filter_id;
+    {
+        AcDbObjectPointer<AcDbBlockReference> nested(m_reference, AcDb::kForRead);
+        AcDbObjectPointer<AcDbDictionary> extension(nested->extensionDictionary(), AcDb::kForRead);
+        AcDbObjectId filters;
+        ASSERT_EQ(extension->getAt(L"ACAD_FILTER", filters), Acad::eOk);
+        AcDbObjectPointer<AcDbDictionary> dictionary(filters, AcDb::kForRead);
+        ASSERT_EQ(dictionary->getAt(L"SPATIAL", filter_id), Acad::eOk);
+    }
+    {
+        AcDbObjectPointer<AcDbSpatialFilter> filter(filter_id, AcDb::kForWrite);
+        AcGePoint2dArray boundary;
+        boundary.append(AcGePoint2d(0, 0));
+        boundary.append(AcGePoint2d(30, 20));
+        ASSERT_EQ(filter->setDefinition(boundary, AcGeVector3d::kZAxis, 0.0, 0.0, 0.0, true), Acad::eOk);
+    }
+    Expect_Box(Id_Extents(id), 980, 500, 1000, 530);
+}
+
 TEST_F(ClipTest, AClipMissingTheContentsMeasuresNothing) {
     Clip(200, 200, 300, 300);
     AcDbObjectPointer<AcDbBlockReference> reference(m_reference, AcDb::kForRead);
     AcDbExtents box;
     EXPECT_FALSE(Block_Reference_Extents(reference, box, false, false));
     EXPECT_FALSE(box.isValid());
+}
+
+// Blocks LEAF (two lines and a circle), MID (LEAF as drawn, turned a quarter and mirrored, and a
+// polyline) and TOP (MID scaled, MID turned half round, LEAF), and model-space references to TOP
+// placed as `placements` give. Nothing in them is left out by either rule (no texts, nothing hidden)
+// and every transform keeps boxes axis-parallel, so a reference's box by the plug-in's rule is the
+// host's own box of it.
+class ReferenceBoxTest : public ToolkitTest {
+protected:
+    struct Placement {
+        const char* what;
+        AcGePoint3d at;
+        double degrees;
+        AcGeScale3d scale;
+    };
+
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        New_Drawing();
+        m_leaf = Block(L"LEAF", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(40, 10, 0)),
+                                 new AcDbLine(AcGePoint3d(-5, 30, 0), AcGePoint3d(20, -8, 0)),
+                                 new AcDbCircle(AcGePoint3d(30, 20, 0), AcGeVector3d::kZAxis, 7.5)});
+        auto* outline = new AcDbPolyline();
+        const AcGePoint2d corners[] = {{-60, -60}, {150, -60}, {150, 10}, {-60, 10}};
+        for (unsigned i = 0; i < 4; ++i)
+            outline->addVertexAt(i, corners[i]);
+        m_mid = Block(L"MID",
+                      {Placed(m_leaf, {"", AcGePoint3d(100, 0, 0), 0, AcGeScale3d(1)}),
+                       Placed(m_leaf, {"", AcGePoint3d(-20, 40, 0), 90, AcGeScale3d(-1, 1, 1)}), outline});
+        m_top = Block(L"TOP", {Placed(m_mid, {"", AcGePoint3d(0, 0, 0), 0, AcGeScale3d(1.5)}),
+                               Placed(m_mid, {"", AcGePoint3d(300, -50, 0), 180, AcGeScale3d(1, 0.5, 1)}),
+                               Placed(m_leaf, {"", AcGePoint3d(-200, 150, 0), 270, AcGeScale3d(2)})});
+    }
+
+    static AcDbBlockReference* Placed(AcDbObjectId block, const Placement& placement) {
+        auto* reference = new AcDbBlockReference(placement.at, block);
+        reference->setRotation(placement.degrees * kPi / 180.0);
+        reference->setScaleFactors(placement.scale);
+        return reference;
+    }
+
+    static AcDbObjectId Block(const wchar_t* name, const std::vector<AcDbEntity*>& entities) {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(Db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, block), Acad::eOk);
+        for (AcDbEntity* entity : entities) {
+            EXPECT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
+            entity->close();
+        }
+        block->close();
+        table->close();
+        return id;
+    }
+
+    AcDbObjectId Reference_To_Top(const Placement& placement) {
+        std::unique_ptr<AcDbBlockReference> reference(Placed(m_top, placement));
+        return Toolkit_Spaces_Entities::Append_Entity(reference, 256, true, AcDbObjectId::kNull);
+    }
+
+    AcDbObjectId m_leaf, m_mid, m_top;
+};
+
+TEST_F(ReferenceBoxTest, AReferencesExtentsAreTheHostsKeptBoxOfIt) {
+    const Placement placements[] = {
+        {"as drawn", AcGePoint3d(0, 0, 0), 0, AcGeScale3d(1)},
+        {"moved and scaled", AcGePoint3d(5000, -300, 0), 0, AcGeScale3d(2.5)},
+        {"turned a quarter", AcGePoint3d(-800, 1200, 0), 90, AcGeScale3d(1)},
+        {"mirrored and turned half round", AcGePoint3d(100, 100, 0), 180, AcGeScale3d(-1, 1, 1)},
+        {"scaled unevenly and turned three quarters", AcGePoint3d(0, 7000, 0), 270, AcGeScale3d(3, 0.25, 1)},
+    };
+    Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.what);
+        const AcDbObjectId id = Reference_To_Top(placement);
+        const AcDbExtents own = Own_Geom_Box(id);
+        ASSERT_TRUE(own.isValid());
+        const AcDbExtents box = Id_Extents(id);
+        Expect_Box(box, own.minPoint().x, own.minPoint().y, own.maxPoint().x, own.maxPoint().y);
+        AcDbObjectPointer<AcDbBlockReference> reference(id, AcDb::kForRead);
+        AcDbExtents contents;
+        ASSERT_TRUE(Block_Reference_Extents(reference, contents, false, false));
+        Expect_Box(contents, own.minPoint().x, own.minPoint().y, own.maxPoint().x, own.maxPoint().y);
+    }
+}
+
+// Each definition is walked once for all the references of a search and of the searches after it,
+// whatever they nest in: a search of forty references spends the work of measuring three blocks,
+// and the next one spends none. A change below a reference, or other layer lists recorded for the
+// command, measure them again.
+TEST_F(ReferenceBoxTest, EachBlockIsMeasuredOnceForAllSearches) {
+    Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+    AcDbObjectIdArray ids;
+    for (int i = 0; i < 40; ++i)
+        ids.append(
+            Reference_To_Top({"", AcGePoint3d(i * 1000.0, 0, 0), i % 4 * 90.0, AcGeScale3d(1 + i % 3)}));
+    const auto search = [&ids] {
+        const std::uint64_t spent = host::WorkSpent();
+        const std::uint64_t measured = host::DefinitionMeasurements();
+        const AcDbExtents all = Ids_Extents(ids);
+        EXPECT_TRUE(all.isValid());
+        return std::make_pair(host::DefinitionMeasurements() - measured, host::WorkSpent() - spent);
+    };
+    // TOP, MID and LEAF, each entity of each once.
+    const auto first = search();
+    EXPECT_EQ(first.first, 3u);
+    EXPECT_EQ(first.second, 9 * host::kVisitWork);
+    EXPECT_EQ(search(), std::make_pair(std::uint64_t{0}, std::uint64_t{0}));
+
+    AcDbObjectPointer<AcDbBlockTableRecord> leaf(m_leaf, AcDb::kForWrite);
+    ASSERT_EQ(leaf.openStatus(), Acad::eOk);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(900, 900, 0));
+    ASSERT_EQ(leaf->appendAcDbEntity(line), Acad::eOk);
+    line->close();
+    leaf.close();
+    EXPECT_EQ(search().first, 3u);
+    EXPECT_EQ(search().first, 0u);
+
+    Toolkit_Layers::Set_Layer_State(Toolkit_Layers::Get_Layer(CString(L"SPARE")), kLayer_Frozen, true);
+    Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+    EXPECT_EQ(search().first, 3u);
+    EXPECT_EQ(search().first, 0u);
 }
 
 TEST_F(ExtentsTest, TextsExcludedGiveTheEmptyBoxAndIncludedOnesTheirOwn) {

@@ -56,6 +56,41 @@ TEST(WorkBudgetTest, ABudgetInsideAnotherSpendsFromBothAndEndsWithEither) {
     EXPECT_TRUE(after.Ended());
 }
 
+// A budget opened apart has a size of its own: it neither spends from the spent budget it lies
+// inside nor ends with it, and a budget inside it spends from both and ends with either; a stop is
+// shared all the way out and in.
+TEST(WorkBudgetTest, ABudgetOpenedApartHasItsOwnSizeButSharesTheStops) {
+    bool escape = false;
+    host::WorkBudget outer(100, [&escape] { return escape; });
+    EXPECT_FALSE(outer.Spend(101));
+    {
+        host::WorkBudget apart(1000, {}, host::WorkBudget::Apart{});
+        EXPECT_FALSE(apart.Ended());
+        EXPECT_EQ(apart.Left(), 1000u);
+        host::WorkBudget inner(host::kWorkBound, {});
+        EXPECT_EQ(inner.Left(), 1000u);
+        EXPECT_TRUE(inner.Spend(600));
+        EXPECT_EQ(apart.Spent(), 600u);
+        EXPECT_EQ(outer.Spent(), 100u);
+        EXPECT_FALSE(inner.Spend(600));
+        EXPECT_EQ(inner.ExhaustedAt(), &apart);
+        EXPECT_TRUE(apart.EndedHere());
+    }
+    {
+        host::WorkBudget apart(
+            host::kWorkBound, [&escape] { return escape; }, host::WorkBudget::Apart{});
+        escape = true;
+        EXPECT_FALSE(apart.Spend(host::kWorkBetweenLooks));
+        EXPECT_TRUE(apart.Stopped());
+        EXPECT_TRUE(outer.Stopped());
+    }
+    host::WorkBudget quiet(host::kWorkBound, {});
+    host::WorkBudget apart(host::kWorkBound, {}, host::WorkBudget::Apart{});
+    EXPECT_TRUE(apart.Stopped());
+    EXPECT_FALSE(apart.Spend(1));
+    EXPECT_FALSE(apart.Exhausted());
+}
+
 TEST(WorkBudgetTest, TheStopIsLookedAtEverySoManyUnits) {
     int looks = 0;
     host::WorkBudget outer(host::kWorkBound, {});

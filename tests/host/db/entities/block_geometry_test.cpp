@@ -318,6 +318,70 @@ TEST_F(BlockGeometryTest, EachBlockOfACycleIsMeasuredOnceAsItsFirstMeasuringFoun
     EXPECT_TRUE(SameBits(ExtentsOf(top), first));
 }
 
+// A caller's rule: lines and circles by their boxes, a nested reference by its block's box under
+// the rule through the reference's transform; texts and attribute definitions left out.
+struct LinesRule {
+    explicit LinesRule(std::uint64_t variant) {
+        rule.kind = &kind;
+        rule.variant = variant;
+        rule.measure = [this](const AcDbEntity& entity, AcDbExtents& box) {
+            ++asked;
+            if (const auto* reference = AcDbBlockReference::cast(&entity)) {
+                AcDbExtents inner;
+                if (host::RuleExtents(reference->blockTableRecord(), rule, inner) == Acad::eOk &&
+                    inner.isValid()) {
+                    inner.transformBy(reference->blockTransform());
+                    box.addExt(inner);
+                }
+            } else if (AcDbLine::cast(&entity) != nullptr || AcDbCircle::cast(&entity) != nullptr) {
+                AcDbExtents part;
+                if (entity.getGeomExtents(part) == Acad::eOk)
+                    box.addExt(part);
+            }
+        };
+    }
+    AcDbExtents measure(AcDbObjectId block) const {
+        AcDbExtents box;
+        EXPECT_EQ(host::RuleExtents(block, rule, box), Acad::eOk);
+        return box;
+    }
+    static inline const char kind = 0;
+    host::ContentsRule rule;
+    int asked = 0;
+};
+
+// What a definition measures under a caller's rule is kept as its boxes are: each definition is
+// walked once for all, the answer is the walk's to the bit, a change below is seen, and a rule of
+// another variant is measured apart.
+TEST_F(BlockGeometryTest, ACallersRuleIsMeasuredOnceADefinitionAndDroppedByAChangeBelow) {
+    LinesRule lines(1);
+    const std::uint64_t before = host::DefinitionMeasurements();
+    const AcDbExtents kept = lines.measure(mTop);
+    EXPECT_EQ(host::DefinitionMeasurements() - before, 3u);
+    const int asked = lines.asked;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(SameBits(lines.measure(mTop), kept));
+    EXPECT_TRUE(SameBits(lines.measure(mMid), lines.measure(mMid)));
+    EXPECT_EQ(lines.asked, asked);
+    EXPECT_EQ(host::DefinitionMeasurements() - before, 3u);
+    {
+        const WalkEverything walk;
+        EXPECT_TRUE(SameBits(lines.measure(mTop), kept)) << Bits(kept);
+    }
+    LinesRule other(2);
+    const std::uint64_t apart = host::DefinitionMeasurements();
+    EXPECT_TRUE(SameBits(other.measure(mTop), kept));
+    EXPECT_EQ(host::DefinitionMeasurements() - apart, 3u);
+
+    change<AcDbLine>(mLeafLine, [](AcDbLine& line) { line.setEndPoint({400, -300, 0}); });
+    const std::uint64_t changed = host::DefinitionMeasurements();
+    const AcDbExtents after = lines.measure(mTop);
+    EXPECT_EQ(host::DefinitionMeasurements() - changed, 3u);
+    EXPECT_FALSE(SameBits(after, kept));
+    const WalkEverything walk;
+    EXPECT_TRUE(SameBits(lines.measure(mTop), after));
+}
+
 // Blocks T0 to T25, each holding a line, two references to the next and one back to T0: every
 // measuring of a reference to T0 met the cycle, and none was kept, so one measured 2^26 blocks.
 // Each is now measured once.
