@@ -178,8 +178,9 @@ std::string ScriptSession::ApplyInDialog(const CString& line) {
 std::function<void()> ScriptSession::TakePumpedLine() {
     const CommandProcessor& processor = m_host.processor();
     // Work a dialog's button started at the command line (a DWG batch written at its OK) takes the
-    // lines while it looks for the user's break, as a command does.
-    const bool dialogWork = m_dialogWork && BreakPumping();
+    // dialogs' lines while it looks for the user's break, as a command does; a "::key" line stays
+    // for the prompt that work may ask next (a preview's).
+    const bool dialogWork = processor.IsIdle() && m_dialogWork && BreakPumping();
     if (!m_error.empty() || (processor.IsIdle() && !dialogWork) || processor.PromptWaiting() ||
         host::gui::automation::TopDialog() != nullptr)
         return {};
@@ -188,7 +189,7 @@ std::function<void()> ScriptSession::TakePumpedLine() {
         return {};
     const std::string text = next->ToUtf8();
     const auto directive = SplitDirective(text);
-    if (!directive || (directive->first != "DIALOG" && directive->first != "KEY"))
+    if (!directive || (directive->first != "DIALOG" && (directive->first != "KEY" || dialogWork)))
         return {};
     if (directive->first == "DIALOG" && !DialogShown(directive->second))
         return {};

@@ -50,9 +50,10 @@ public:
     std::optional<int> AnswerPopupMenu(const std::vector<CString>& items) override;
     std::optional<CString> TakeMessageBoxPicture() override;
 
-    // The action of the next line when a command runs (or the work a "::dialog" line started looks
-    // for the user's break), no prompt and no modal dialog waits, and the line is "::dialog" or
-    // "::key"; else an empty function (the line stays for the command line).
+    // The action of the next line when a command runs, no prompt and no modal dialog waits, and the
+    // line is "::dialog" or "::key" (only "::dialog" while no command runs and the work a "::dialog"
+    // line started looks for the user's break); else an empty function (the line stays for the
+    // command line).
     std::function<void()> TakePumpedLine();
 
     // Takes one line for the modal dialog on top (called from inside its loop), applies it, and

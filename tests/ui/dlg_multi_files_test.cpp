@@ -231,12 +231,13 @@ TEST_F(DlgMultiFilesTest, CountingNamesTheDrawingsItDropsAndWhy) {
         std::ifstream in(Fixture("spaces.dxf"), std::ios::binary);
         whole.assign(std::istreambuf_iterator<char>(in), {});
     }
-    // The first coordinate of the first entity written as "nan".
+    // The first coordinate of the first entity written as "n/a", which no reader takes for a number
+    // (a "nan" or "1e999" is kept as read, with a note).
     const std::size_t entities = whole.find("ENTITIES");
     ASSERT_NE(entities, std::string::npos);
     const std::size_t value = whole.find("\n 10\n", entities) + 5;
-    std::string nan = whole;
-    nan.replace(value, nan.find('\n', value) - value, "nan");
+    std::string noNumber = whole;
+    noNumber.replace(value, noNumber.find('\n', value) - value, "n/a");
     const struct {
         const char* name;
         std::string content; // empty: a folder
@@ -244,7 +245,7 @@ TEST_F(DlgMultiFilesTest, CountingNamesTheDrawingsItDropsAndWhy) {
     } cases[] = {
         {"garbage.dxf", std::string("\x01\x02\xff garbage\n"), "无法读取，"},
         {"cut.dxf", whole.substr(0, whole.size() / 2), "无法读取，"},
-        {"nan.dxf", nan, "无法读取，"},
+        {"no_number.dxf", noNumber, "无法读取，"},
         {"folder.dxf", "", "这是一个文件夹，不是图纸文件"},
         {"gone.dxf", "0\nEOF\n", "文件不存在"},
     };
