@@ -18,6 +18,11 @@ const std::uint64_t kBlockWork = 16;
 const std::uint64_t kPointWork = 12;
 const std::uint64_t kLetterWork = 8;
 const std::uint64_t kBoxWork = 1;
+const std::uint64_t kEdgeWork = 1;
+const std::uint64_t kEdgePlaceWork = 6;
+const std::uint64_t kCrossingWork = 3;
+const std::uint64_t kPatternLineWork = 4;
+const std::uint64_t kDashWork = 1;
 const std::uint64_t kWorkBound = 2'000'000'000;
 
 namespace {
