@@ -51,5 +51,5 @@ one() {
 echo "load average before: $(load_average)"
 run_cases "plot gap pattern:plot.txt:gap_pattern.dxf" "plot wide gap pattern:plot.txt:wide_gap_pattern.dxf" \
   "plot long dashes:plot.txt:long_dashes.dxf" "plot 12000 islands:plot.txt:many_islands.dxf" \
-  "plot 500 rings round:plot.txt:rings_round.dxf"
+  "plot 500 rings round:plot.txt:rings_round.dxf" "plot 2000 ordinary hatches:plot.txt:ordinary_hatches.dxf"
 echo "load average after: $(load_average)"
