@@ -95,11 +95,11 @@ bool OddlyNested(const std::vector<std::vector<AcGePoint2d>>& loops, std::vector
             ++start[band + 1];
     for (size_t band = 0; band < count; ++band)
         start[band + 1] += start[band];
-    std::vector<std::uint32_t> index(places);
+    std::vector<size_t> index(places);
     std::vector<size_t> fill(start.begin(), start.end() - 1);
     for (size_t i = 0; i < edges.size(); ++i)
         for (size_t band = bands.first(edges[i]), last = bands.last(edges[i]); band <= last; ++band)
-            index[fill[band]++] = static_cast<std::uint32_t>(i);
+            index[fill[band]++] = i;
     // Each band's edges by how far right they reach.
     const auto band = [&](size_t b) {
         return std::pair(index.begin() + static_cast<std::ptrdiff_t>(start[b]),
@@ -107,8 +107,7 @@ bool OddlyNested(const std::vector<std::vector<AcGePoint2d>>& loops, std::vector
     };
     for (size_t b = 0; b < count; ++b) {
         const auto [from, to] = band(b);
-        std::sort(from, to,
-                  [&](std::uint32_t x, std::uint32_t y) { return edges[x].maxX() < edges[y].maxX(); });
+        std::sort(from, to, [&](size_t x, size_t y) { return edges[x].maxX() < edges[y].maxX(); });
     }
 
     // A crossing lies at most at its edge's right end, but for the rounding of its reckoning.
@@ -123,8 +122,8 @@ bool OddlyNested(const std::vector<std::vector<AcGePoint2d>>& loops, std::vector
             continue;
         }
         auto [from, to] = band(bands.of(p.y));
-        from = std::lower_bound(from, to, p.x - slack,
-                                [&](std::uint32_t e, double x) { return edges[e].maxX() < x; });
+        from =
+            std::lower_bound(from, to, p.x - slack, [&](size_t e, double x) { return edges[e].maxX() < x; });
         if (!SpendCurrentWork(kPatternLineWork + kEdgeWork * static_cast<std::uint64_t>(to - from)))
             return false;
         bool inside = false;
