@@ -5,6 +5,7 @@
 #include "host/db/drawn_walk.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
+#include "host/db/entities/hatch.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/mtext_layout.h"
@@ -201,6 +202,11 @@ bool DrawnBox(const AcDbEntity& entity, AcDbExtents& reach) {
         image->getOrientation(origin, u, v);
         for (const AcGePoint3d& p : {origin, origin + u, origin + v, origin + u + v})
             reach.addPoint(p);
+    } else if (AcDbHatch::cast(&entity) != nullptr) {
+        // A hatch draws inside its loops: their box, its pattern lines not sought.
+        AcDbExtents box;
+        if (entity.getGeomExtents(box) == Acad::eOk)
+            reach = box;
     } else {
         // Texts are drawn in the font of their style, everything else in the default font.
         const auto* text = AcDbText::cast(&entity);

@@ -2,9 +2,10 @@
 // Where what an entity puts on a plotted page can reach, beyond its geometric extents: texts by
 // the starts of their pieces (a text is drawn when its start lies inside the window, whatever its
 // ink) and by their under- and overlines, multiline texts by their laid-out spans, pictures by
-// their whole frame, block references by what their block draws and by their attributes. Walks of
-// what entities draw (host/db/drawn_walk.h) ask the spatial index for the entities whose boxes,
-// grown by this, meet their window.
+// their whole frame, block references by what their block draws and by their attributes, hatches
+// by their loops (their pattern lines are not sought for it). Walks of what entities draw
+// (host/db/drawn_walk.h) ask the spatial index for the entities whose boxes, grown by this, meet
+// their window.
 
 #include "host/db/entity.h"
 #include "host/ge/extents.h"

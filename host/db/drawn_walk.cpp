@@ -3,6 +3,7 @@
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/database_impl.h"
+#include "host/db/draw_window.h"
 #include "host/db/drawn_reach.h"
 #include "host/db/drawn_strokes.h"
 #include "host/db/entities/block_reference.h"
@@ -494,11 +495,16 @@ bool DrawnWalk::Step() {
 }
 
 void DrawnWalk::DrawCounted(AcGiDrawable& drawable, AcGiWorldDraw& into) {
+    // What lies beyond the level's window is not needed: a drawing that costs by its size draws
+    // only what reaches it.
+    const auto window = [this] { return LevelWindow(); };
     if (m_budget == nullptr) {
+        const DrawWindowScope scope(into, window);
         drawable.worldDraw(&into);
         return;
     }
     CountedDraw counted(into, *m_budget);
+    const DrawWindowScope scope(counted, window);
     drawable.worldDraw(&counted);
 }
 

@@ -65,7 +65,8 @@ protected:
     int Depth() const { return m_depth; }
     // Spends work from the budget; false once it has ended.
     bool Spend(std::uint64_t units) { return m_budget == nullptr || m_budget->Spend(units); }
-    // Draws the drawable into the client's recorder, spending what it hands over from the budget.
+    // Draws the drawable into the client's recorder, spending what it hands over from the budget;
+    // the level's window is what the drawing needs (host/db/draw_window.h).
     void DrawCounted(AcGiDrawable& drawable, AcGiWorldDraw& into);
 
     // Whether the walk ends now (its client has its answer, its page is full, Esc was pressed).

@@ -26,6 +26,12 @@ extern const std::uint64_t kBlockWork;  // a block's contents entered (its index
 extern const std::uint64_t kPointWork;  // a vertex handed to a client (placed, clipped, tested)
 extern const std::uint64_t kLetterWork; // a letter of a text laid out or measured
 extern const std::uint64_t kBoxWork;    // a box or a piece the narrowing looks at or halves
+// A hatch's:
+extern const std::uint64_t kEdgeWork;        // an edge of its loops tested against a line or a point
+extern const std::uint64_t kEdgePlaceWork;   // an edge made (an arc's chord) or placed in a sweep or index
+extern const std::uint64_t kCrossingWork;    // a crossing of a pattern line found, sorted and paired
+extern const std::uint64_t kPatternLineWork; // a pattern line or an island's point begun
+extern const std::uint64_t kDashWork;        // a dash of a pattern line stepped over
 
 // The work of about a minute on a laptop-class machine: what a plot's page, a pick or any other
 // selection, a frame search or a measuring may do in all before it ends and says so.

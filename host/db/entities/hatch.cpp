@@ -2,14 +2,18 @@
 
 #include "host/base/code_page.h"
 #include "host/db/database.h"
+#include "host/db/draw_window.h"
+#include "host/db/drawn_walk.h"
 #include "host/db/entities/checked_set.h"
 #include "host/db/entities/curve_math.h"
-#include "host/db/entities/hatch_pattern.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/list_output.h"
+#include "host/db/entities/loop_nesting.h"
 #include "host/db/entities/plane.h"
 #include "host/db/host_services.h"
+#include "host/db/work_budget.h"
 
+#include <algorithm>
 #include <cmath>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, L"HATCH")
@@ -217,25 +221,25 @@ Acad::ErrorStatus AcDbHatch::removeLoopAt(int loopIndex) {
     return Acad::eOk;
 }
 
-std::vector<std::vector<AcGePoint2d>> AcDbHatch::flattenedLoops() const {
-    std::vector<std::vector<AcGePoint2d>> loops;
+bool AcDbHatch::flattenedLoops(std::vector<std::vector<AcGePoint2d>>& loops) const {
+    loops.clear();
     for (const Loop& loop : mLoops) {
         std::vector<AcGePoint2d> pts{loop.points.front()};
-        for (size_t i = 0; i < loop.points.size(); ++i)
+        for (size_t i = 0; i < loop.points.size(); ++i) {
+            const size_t before = pts.size();
             host::ent::FlattenBulge(pts, loop.points[i], loop.points[(i + 1) % loop.points.size()],
                                     loop.bulges[i]);
+            if (!host::SpendCurrentWork(host::kEdgePlaceWork * (pts.size() - before)))
+                return false;
+        }
         pts.pop_back(); // the first point again
         if (pts.size() >= 3)
             loops.push_back(std::move(pts));
     }
-    return loops;
+    return true;
 }
 
-AcGePoint3d AcDbHatch::toWorld(const AcGePoint2d& p) const {
-    return host::ent::ToWorld(mNormal, {p.x, p.y, mElevation});
-}
-
-bool AcDbHatch::computeLines() {
+std::vector<host::ent::PatternLine> AcDbHatch::patternLines() const {
     std::vector<host::ent::PatternLine> lines;
     for (const PatternDefinition& d : mDefinitions) {
         // The clipper takes the step along and across the line.
@@ -247,13 +251,37 @@ bool AcDbHatch::computeLines() {
         line.dashes = d.dashes;
         lines.push_back(std::move(line));
     }
-    std::vector<host::ent::PatternSegment> segments;
-    const bool complete = host::ent::ClipPatternToLoops(lines, flattenedLoops(), segments);
-    mLines.clear();
-    for (const host::ent::PatternSegment& s : segments)
-        mLines.push_back({s.start, s.end});
-    mEvaluated = true;
-    return complete;
+    return lines;
+}
+
+std::optional<host::ent::Box2d> AcDbHatch::planeWindow(const AcGiWorldDraw* wd) const {
+    const std::optional<AcDbExtents> window = host::DrawWindowOf(wd);
+    if (!window)
+        return std::nullopt;
+    if (window->minPoint().x > window->maxPoint().x || window->minPoint().y > window->maxPoint().y)
+        return host::ent::Box2d{}; // nothing is needed
+    const auto at = [this](double x, double y) {
+        const AcGePoint3d p = toWorld({x, y});
+        return AcGePoint2d(p.x, p.y);
+    };
+    const std::optional<AcDbExtents> plane = host::PreimageBox(*window, at(0, 0), at(1, 0), at(0, 1));
+    if (!plane)
+        return std::nullopt;
+    return host::ent::Box2d{plane->minPoint().x, plane->minPoint().y, plane->maxPoint().x,
+                            plane->maxPoint().y};
+}
+
+AcGePoint3d AcDbHatch::toWorld(const AcGePoint2d& p) const {
+    return host::ent::ToWorld(mNormal, {p.x, p.y, mElevation});
+}
+
+host::ent::PatternEnd
+AcDbHatch::clipPattern(const host::ent::Box2d* window,
+                       const std::function<bool(const host::ent::PatternSegment&)>& put) const {
+    std::vector<std::vector<AcGePoint2d>> loops;
+    if (!flattenedLoops(loops))
+        return host::ent::PatternEnd::Stopped;
+    return host::ent::ClipPatternToLoops(patternLines(), loops, window, host::ent::kMaxPatternSegments, put);
 }
 
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
@@ -262,7 +290,21 @@ Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
     if (mDefinitions.empty() && !isSolidFill())
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    return computeLines() ? Acad::eOk : Acad::eExcessiveItemCount;
+    mLines.clear();
+    const host::ent::PatternEnd end = clipPattern(nullptr, [this](const host::ent::PatternSegment& s) {
+        mLines.push_back({s.start, s.end});
+        return true;
+    });
+    mEvaluated = true;
+    switch (end) {
+    case host::ent::PatternEnd::Whole:
+        return Acad::eOk;
+    case host::ent::PatternEnd::TooMany:
+        return Acad::eExcessiveItemCount;
+    case host::ent::PatternEnd::Stopped:
+        break;
+    }
+    return Acad::eUserBreak;
 }
 
 Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int lineIndex, AcGePoint2d& startPoint,
@@ -335,12 +377,19 @@ Acad::ErrorStatus AcDbHatch::subGetGeomExtents(AcDbExtents& extents) const {
 Acad::ErrorStatus AcDbHatch::subExplode(AcDbVoidPtrArray& entitySet) const {
     if (isSolidFill())
         return Acad::eNotApplicable;
-    for (const Segment& s : mLines) {
-        auto* line = new AcDbLine(toWorld(s.start), toWorld(s.end));
+    const auto add = [&](const AcGePoint2d& start, const AcGePoint2d& end) {
+        auto* line = new AcDbLine(toWorld(start), toWorld(end));
         line->setNormal(mNormal);
         line->setPropertiesFrom(this);
         entitySet.append(line);
+        return true;
+    };
+    if (!mEvaluated) {
+        clipPattern(nullptr, [&](const host::ent::PatternSegment& s) { return add(s.start, s.end); });
+        return Acad::eOk;
     }
+    for (const Segment& s : mLines)
+        add(s.start, s.end);
     return Acad::eOk;
 }
 
@@ -348,26 +397,26 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* wd) {
     if (wd == nullptr)
         return false;
     if (!isSolidFill()) {
-        if (!mEvaluated)
-            computeLines(); // the lines follow from the loops and definitions: no change to record
+        const std::optional<host::ent::Box2d> window = planeWindow(wd);
         bool ok = true;
-        for (const Segment& s : mLines) {
-            const AcGePoint3d pts[2] = {toWorld(s.start), toWorld(s.end)};
-            ok = wd->geometry().polyline(2, pts, &mNormal) && ok;
-        }
-        return ok;
+        const host::ent::PatternEnd end =
+            clipPattern(window ? &*window : nullptr, [&](const host::ent::PatternSegment& s) {
+                const AcGePoint3d pts[2] = {toWorld(s.start), toWorld(s.end)};
+                ok = wd->geometry().polyline(2, pts, &mNormal) && !wd->regenAbort();
+                return ok;
+            });
+        return ok && end != host::ent::PatternEnd::Stopped;
     }
     // Loops nested at an even depth run counterclockwise, the others clockwise; all are joined into
     // one outline through the first point, so both fill rules leave the holes open.
-    const std::vector<std::vector<AcGePoint2d>> loops = flattenedLoops();
+    std::vector<std::vector<AcGePoint2d>> loops;
+    std::vector<char> odd;
+    if (!flattenedLoops(loops) || !host::ent::OddlyNested(loops, odd))
+        return false;
     std::vector<AcGePoint3d> outline;
     for (size_t i = 0; i < loops.size(); ++i) {
-        int depth = 0;
-        for (size_t j = 0; j < loops.size(); ++j)
-            if (j != i && host::ent::PointInPolygon(loops[j], loops[i].front()))
-                ++depth;
         std::vector<AcGePoint2d> loop = loops[i];
-        if ((host::ent::SignedArea(loop) > 0.0) != (depth % 2 == 0))
+        if ((host::ent::SignedArea(loop) > 0.0) != (odd[i] == 0))
             std::reverse(loop.begin(), loop.end());
         for (const AcGePoint2d& p : loop)
             outline.push_back(toWorld(p));

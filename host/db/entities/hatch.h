@@ -4,9 +4,12 @@
 
 #include "host/base/cstring.h"
 #include "host/db/dxf_tag.h"
+#include "host/db/entities/hatch_pattern.h"
 #include "host/db/entity.h"
 #include "host/ge/point_arrays.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class AcDbHatch : public AcDbEntity {
@@ -91,8 +94,9 @@ public:
     const host::PackedDxfTags& sourcePaths() const { return mSourcePaths; }
     void setSourcePaths(host::PackedDxfTags groups) { mSourcePaths = std::move(groups); }
 
-    // Computes the pattern lines inside the loops (nothing for a solid fill). eInvalidInput without
-    // loops or pattern, eExcessiveItemCount when the lines were too many (those found are kept).
+    // Computes the pattern lines inside the loops (nothing for a solid fill) and keeps them.
+    // eInvalidInput without loops or pattern, eExcessiveItemCount when the lines were too many,
+    // eUserBreak when the work budget open ended first (those found are kept).
     Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
     int numHatchLines() const { return static_cast<int>(mLines.size()); }
     // A pattern line in the hatch's plane.
@@ -103,10 +107,13 @@ protected:
     // Non-uniform scalings are refused; the pattern turns and scales with the hatch.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
-    // The evaluated pattern lines as AcDbLine; eNotApplicable for a solid fill.
+    // The pattern lines (those evaluated, else found anew) as AcDbLine; eNotApplicable for a solid
+    // fill.
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
     // A solid fill as one filled polygon (holes joined to their outline so that they stay open);
-    // a pattern as its lines.
+    // a pattern as its lines, found anew at each draw and kept nowhere: only those that reach the
+    // window the draw is for (host/db/draw_window.h). The work is spent where it is done
+    // (host::SpendCurrentWork), and the draw ends with the budget.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
     void subList() const override;
 
@@ -120,14 +127,21 @@ private:
         AcGePoint2d start;
         AcGePoint2d end;
     };
-    std::vector<std::vector<AcGePoint2d>> flattenedLoops() const;
+    // The loops as polygons, arcs in chords; false when the work budget ended first.
+    bool flattenedLoops(std::vector<std::vector<AcGePoint2d>>& loops) const;
+    // The definitions as the clipper takes them.
+    std::vector<host::ent::PatternLine> patternLines() const;
+    // The window of the draw into `wd` in the hatch's plane; none when everything is needed (or the
+    // plane is seen edge on).
+    std::optional<host::ent::Box2d> planeWindow(const AcGiWorldDraw* wd) const;
     // The definitions of the pattern by its name, type, angle, scale and spacing; false for an
     // unknown predefined name.
     bool definitionsFromName(std::vector<PatternDefinition>& definitions) const;
     // Turns the definitions by `turn` and scales them by `factor` about the origin.
     void placeDefinitions(double turn, double factor);
-    // Fills mLines from the definitions; false when the lines were too many.
-    bool computeLines();
+    // The pattern lines inside the loops, handed to `put` in turn (all of them without a window).
+    host::ent::PatternEnd clipPattern(const host::ent::Box2d* window,
+                                      const std::function<bool(const host::ent::PatternSegment&)>& put) const;
     AcGePoint3d toWorld(const AcGePoint2d& p) const;
 
     HatchPatternType mPatternType = kPreDefined;

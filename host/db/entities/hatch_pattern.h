@@ -1,9 +1,11 @@
 #pragma once
 // Predefined hatch patterns and the pattern lines a hatch shows inside its loops.
 
+#include "host/db/entities/curve_math.h"
 #include "host/ge/point2d.h"
 #include "host/ge/vector2d.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -30,10 +32,29 @@ struct PatternSegment {
     AcGePoint2d end;
 };
 
-// Pattern segments inside the loops by the even-odd rule (islands are holes). Stops after maxSegments;
-// answers false when it had to stop.
+// The most segments a clip of a pattern puts out.
+inline constexpr size_t kMaxPatternSegments = 200000;
+
+// How a clip of a pattern to its loops ended: every segment put out, stopped at the most segments
+// (or a family of more lines than that), or stopped by the work budget's end or by its taker.
+enum class PatternEnd { Whole, TooMany, Stopped };
+
+// The pattern's segments inside the loops by the even-odd rule (islands are holes), handed to `put`
+// in turn (false from it ends the clip). With a window (x and y in the loops' coordinates), only
+// the segments that reach it are put out, whole, and only the lines across it are walked: a
+// pattern whose loops lie all outside it costs one look at their edges. The lines find their
+// crossings by a sweep over the edges they may cross, not every edge; a line's dashes are stepped
+// from the period where the loops (or the window) begin, a period's gaps passed over at once, and
+// a family of gaps only draws nothing at no cost. The work is spent where it is done
+// (host::SpendCurrentWork: each edge placed in the sweep or tested, each line started, each dash
+// stepped over), and the clip ends with the budget.
+PatternEnd ClipPatternToLoops(const std::vector<PatternLine>& lines,
+                              const std::vector<std::vector<AcGePoint2d>>& loops, const Box2d* window,
+                              size_t maxSegments, const std::function<bool(const PatternSegment&)>& put);
+
+// The same collected into `out`, without a window; false when it did not end whole.
 bool ClipPatternToLoops(const std::vector<PatternLine>& lines,
                         const std::vector<std::vector<AcGePoint2d>>& loops, std::vector<PatternSegment>& out,
-                        size_t maxSegments = 200000);
+                        size_t maxSegments = kMaxPatternSegments);
 
 } // namespace host::ent
