@@ -357,17 +357,12 @@ Adesk::Boolean AcDbText::subWorldDraw(AcGiWorldDraw* wd) {
                                mOblique, mText.GetString());
 }
 
-void AcDbText::listText(const char* kind) const {
-    host::ent::ListHeader(*this, kind);
+void AcDbText::subList() const {
     host::ent::ListPoint("起点", mPosition);
     host::ent::ListValue("高度", mHeight);
     host::ent::ListText("文字", mText.View());
     host::ent::ListValue("旋转角度", mRotation * 180.0 / 3.14159265358979323846);
     host::ent::ListValue("宽度比例因子", mWidthFactor);
-}
-
-void AcDbText::subList() const {
-    listText("TEXT");
 }
 
 void AcDbText::copyTextFields(const AcDbText& other) {
@@ -433,7 +428,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::setFieldLength(Adesk::UInt16 length) 
 }
 
 void AcDbAttributeDefinition::subList() const {
-    listText("ATTDEF");
+    AcDbText::subList();
     host::ent::ListText("标记", mTag.View());
 }
 
@@ -580,6 +575,6 @@ Acad::ErrorStatus AcDbAttribute::subExplode(AcDbVoidPtrArray& entitySet) const {
 }
 
 void AcDbAttribute::subList() const {
-    listText("ATTRIB");
+    AcDbText::subList();
     host::ent::ListText("标记", mTag.View());
 }
