@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbText, AcDbEntity, L"TEXT")
 ACRX_HOST_DEFINE_MEMBERS(AcDbAttributeDefinition, AcDbText, L"ATTDEF")
@@ -30,13 +29,14 @@ namespace {
 
 constexpr double kMaxOblique = 85.0 * 3.14159265358979323846 / 180.0;
 
-// Tags: upper case, blanks removed.
+// Tags: upper case by the host's one case mapping (whatever the process's locale), blanks removed.
 CString NormalTag(const ACHAR* tag) {
-    std::wstring out;
+    std::wstring kept;
     for (const ACHAR* p = tag; p != nullptr && *p != 0; ++p)
         if (*p != L' ')
-            out.push_back(static_cast<ACHAR>(std::towupper(static_cast<wint_t>(*p))));
-    return CString(out.c_str());
+            kept.push_back(*p);
+    CString out(kept.c_str());
+    return out.MakeUpper();
 }
 
 // A tag that is empty once normalised is refused.
