@@ -11,6 +11,7 @@
 #include "host/os/clock.h"
 #include "host/os/safe_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -71,6 +72,15 @@ int Fail(std::string_view what, const std::string& path, Acad::ErrorStatus es) {
     return kFailed;
 }
 
+// What the reader or the writer noted (records passed over, blocks that reference themselves, what
+// the file could not hold), a line each, as the console's OPEN and SAVE tell it.
+void PrintNotes(const std::string& notes) {
+    for (std::size_t start = 0, end = 0; start < notes.size(); start = end + 1) {
+        end = std::min(notes.find('\n', start), notes.size());
+        std::cout << std::string_view(notes).substr(start, end - start) << "\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,8 +112,11 @@ int main(int argc, char** argv) {
         std::cout.flush();
         return std::cout ? 0 : kFailed;
     }
+    PrintNotes(host::dxf::LastDxfWarnings());
     const std::string output = argv[3];
     if (const Acad::ErrorStatus es = db.saveAs(CString(output.c_str())); es != Acad::eOk)
         return Fail("保存", output, es);
-    return 0;
+    PrintNotes(host::dxf::LastDxfWarnings());
+    std::cout.flush();
+    return std::cout ? 0 : kFailed;
 }

@@ -3,6 +3,7 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/database_impl.h"
+#include "host/db/entities/list_output.h"
 #include "host/db/host_services.h"
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
@@ -313,6 +314,7 @@ Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray& entitySet) const {
 }
 
 void AcDbEntity::list() const {
+    host::ent::ListHeader(*this);
     subList();
 }
 

@@ -66,6 +66,8 @@ public:
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
     // New entities not in a database; the caller owns them.
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const;
+    // Writes the entity's kind, layer, space and handle (host/db/entities/list_output.h), then what
+    // its class lists of its own (subList): every entity, a module's custom one too, lists its header.
     void list() const;
     // Redraws this entity on the host's display (nothing to do without one).
     Acad::ErrorStatus draw() { return Acad::eOk; }

@@ -3,11 +3,14 @@
 #include "host/db/block_table.h"
 #include "host/db/database_impl.h"
 #include "host/db/dictionary.h"
+#include "host/db/entities/viewport.h"
 #include "host/db/host_services.h"
 #include "host/db/open.h"
 #include "host/db/view_tables.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbPlotSettings, AcDbObject, L"PLOTSETTINGS")
 ACRX_HOST_DEFINE_MEMBERS(AcDbLayout, AcDbPlotSettings, L"LAYOUT")
@@ -85,21 +88,56 @@ Acad::ErrorStatus AcDbLayout::addToLayoutDict(AcDbDatabase* db, AcDbObjectId blo
     return Acad::eOk;
 }
 
-AcDbObjectIdArray AcDbLayout::getViewportArray() const {
-    AcDbObjectIdArray ids;
-    const auto* block = AcDbBlockTableRecord::cast(host::ObjectOf(mBlock));
-    AcRxClass* viewport = host::FindRxClass(L"AcDbViewport");
-    if (block == nullptr || viewport == nullptr)
-        return ids;
+namespace {
+
+// The layout's viewports in drawing order, and which of them is the layout's own (its overall
+// view of the paper): the one numbered 1; when none carries a number (all made in this session,
+// or read from a file that gives none), the first. A layout whose viewports are numbered but none
+// 1 was written without its own: all of them are floating viewports.
+struct LayoutViewports {
+    std::vector<AcDbObjectId> ids;
+    std::optional<std::size_t> overall;
+};
+
+LayoutViewports ViewportsOf(AcDbObjectId blockId) {
+    LayoutViewports viewports;
+    const auto* block = AcDbBlockTableRecord::cast(host::ObjectOf(blockId));
+    if (block == nullptr)
+        return viewports;
+    bool numbered = false;
     for (const AcDbObjectId& id : block->entityIds()) {
-        const AcDbObject* object = host::ObjectOf(id);
-        if (object != nullptr && !id.isErased() && object->isKindOf(viewport))
-            ids.append(id);
+        const auto* viewport = AcDbViewport::cast(host::ObjectOf(id));
+        if (viewport == nullptr || id.isErased())
+            continue;
+        if (viewport->number() == 1 && !viewports.overall)
+            viewports.overall = viewports.ids.size();
+        numbered = numbered || viewport->number() > 0;
+        viewports.ids.push_back(id);
     }
+    if (!numbered && !viewports.ids.empty())
+        viewports.overall = 0;
+    return viewports;
+}
+
+} // namespace
+
+AcDbObjectIdArray AcDbLayout::getViewportArray() const {
+    const LayoutViewports viewports = ViewportsOf(mBlock);
+    AcDbObjectIdArray ids;
+    if (viewports.overall)
+        ids.append(viewports.ids[*viewports.overall]);
+    for (std::size_t i = 0; i < viewports.ids.size(); ++i)
+        if (i != viewports.overall)
+            ids.append(viewports.ids[i]);
     return ids;
 }
 
 namespace host {
+
+AcDbObjectId OverallViewport(const AcDbLayout& layout) {
+    const LayoutViewports viewports = ViewportsOf(layout.getBlockTableRecordId());
+    return viewports.overall ? viewports.ids[*viewports.overall] : AcDbObjectId();
+}
 
 std::vector<AcDbObjectId> LayoutsInTabOrder(AcDbDatabase& db) {
     std::vector<std::pair<int, AcDbObjectId>> layouts;

@@ -161,7 +161,8 @@ public:
     Acad::ErrorStatus setBlockTableRecordId(AcDbObjectId blockId);
     // Links this layout and the block both ways (the block's layout id is set too).
     Acad::ErrorStatus addToLayoutDict(AcDbDatabase* db, AcDbObjectId blockId);
-    // The viewport entities of the layout's block, overall viewport first.
+    // The viewport entities of the layout's block, its overall viewport (host::OverallViewport)
+    // first when it has one, then the others in drawing order.
     AcDbObjectIdArray getViewportArray() const;
 
 private:
@@ -200,6 +201,10 @@ public:
 AcDbLayoutManager* acdbLayoutManager();
 
 namespace host {
+// The layout's own viewport, its overall view of the paper: the viewport numbered 1; when none of
+// its viewports carries a number (made in this session, or read without one), the first of them.
+// Null when it has none: a layout written without it, whose viewports all float on the paper.
+AcDbObjectId OverallViewport(const AcDbLayout& layout);
 // The layouts of the layout dictionary in tab order (equal orders keep dictionary order).
 std::vector<AcDbObjectId> LayoutsInTabOrder(AcDbDatabase& db);
 } // namespace host

@@ -173,6 +173,7 @@ TEST_F(SignEntityTest, ListingNeverShowsTheCode) {
     m_host->commandLine().Clear();
     sign->list();
     const std::string listed = m_host->commandLine().Text().ToUtf8();
+    EXPECT_NE(listed.find("ZK_Sign_Class  图层: "), std::string::npos) << listed;
     EXPECT_NE(listed.find("人员编号 7"), std::string::npos);
     EXPECT_NE(listed.find("授权终止期限 20260531"), std::string::npos);
     EXPECT_EQ(listed.find("424242"), std::string::npos);

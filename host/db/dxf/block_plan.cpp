@@ -7,16 +7,14 @@
 #include "host/db/entities/table.h"
 #include "host/db/symbol_table.h"
 
-#include <cwctype>
 #include <set>
 
 namespace host::dxf {
 namespace {
 
-std::wstring Upper(std::wstring text) {
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return text;
+// Names are told apart as the block table tells them (FoldName), whatever the process's locale.
+std::wstring Upper(const std::wstring& text) {
+    return FoldName(text.c_str());
 }
 
 // Names "<prefix><n>" not yet taken, n counting up from 1.

@@ -1,5 +1,6 @@
 // ELLIPSE, POINT, SOLID, VIEWPORT, IMAGE and SPLINE.
 
+#include "host/db/block_table.h"
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_codecs.h"
 #include "host/db/dxf/entity_fields.h"
@@ -13,6 +14,7 @@
 #include "host/db/entities/raster_image.h"
 #include "host/db/entities/spline.h"
 #include "host/db/entities/viewport.h"
+#include "host/db/layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +266,19 @@ bool ReadViewport(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     return true;
 }
 
+// The id as read; one the drawing gave none is 1 when it is its layout's own viewport
+// (host::OverallViewport), so that it is read back as such, and 2 otherwise.
+int NumberToWrite(const AcDbViewport& viewport) {
+    if (viewport.number() > 0)
+        return viewport.number();
+    const auto* space = AcDbBlockTableRecord::cast(ObjectOf(viewport.ownerId()));
+    const auto* layout = space != nullptr ? AcDbLayout::cast(ObjectOf(space->getLayoutId())) : nullptr;
+    return layout != nullptr && !viewport.objectId().isNull() &&
+                   OverallViewport(*layout) == viewport.objectId()
+               ? 1
+               : 2;
+}
+
 void WriteViewport(WriteContext& ctx, const AcDbEntity& e) {
     const auto& viewport = static_cast<const AcDbViewport&>(e);
     TagWriter& out = ctx.out;
@@ -291,7 +306,7 @@ void WriteViewport(WriteContext& ctx, const AcDbEntity& e) {
     ParseInt(setting(68, ""), status);
     out.integer(68,
                 static_cast<int>(viewport.isOn() ? (status > 0 ? status : 1) : (status <= 0 ? status : 0)));
-    out.integer(69, viewport.number() > 0 ? viewport.number() : 2); // the id as read
+    out.integer(69, NumberToWrite(viewport));
     out.point2d(12, viewport.viewCenter().x, viewport.viewCenter().y);
     write({{13, "0"}, {23, "0"}, {14, "10"}, {24, "10"}, {15, "10"}, {25, "10"}});
     const AcGeVector3d d = viewport.viewDirection();

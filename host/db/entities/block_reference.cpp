@@ -346,7 +346,6 @@ Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbBlockReference::subList() const {
-    host::ent::ListHeader(*this, "块参照");
     host::ent::ListPoint("于 点,", mPosition);
     host::ent::ListValue("X 比例因子:", mScale.sx);
     host::ent::ListValue("Y 比例因子:", mScale.sy);

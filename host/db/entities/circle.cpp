@@ -177,7 +177,6 @@ Adesk::Boolean AcDbCircle::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbCircle::subList() const {
-    host::ent::ListHeader(*this, "CIRCLE");
     host::ent::ListPoint("圆心 点,", mCenter);
     host::ent::ListValue("半径", mRadius);
 }
@@ -330,7 +329,6 @@ Adesk::Boolean AcDbArc::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbArc::subList() const {
-    host::ent::ListHeader(*this, "ARC");
     host::ent::ListPoint("圆心 点,", mCenter);
     host::ent::ListValue("半径", mRadius);
     host::ent::ListValue("起点角度", mStartAngle * 180.0 / host::ent::kPi);

@@ -157,7 +157,6 @@ Adesk::Boolean AcDbDimension::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbDimension::subList() const {
-    host::ent::ListHeader(*this, "DIMENSION");
     host::ent::ListPoint("文字位置:", mTextPosition);
     if (mHasMeasurement)
         host::ent::ListValue("测量值:", mMeasurement);

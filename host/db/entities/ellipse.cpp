@@ -156,7 +156,6 @@ Adesk::Boolean AcDbEllipse::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbEllipse::subList() const {
-    host::ent::ListHeader(*this, "ELLIPSE");
     host::ent::ListPoint("中心:", mCenter);
     host::ent::ListValue("长轴半径:", majorRadius());
     host::ent::ListValue("短轴半径:", minorRadius());

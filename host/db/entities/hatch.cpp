@@ -434,7 +434,6 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbHatch::subList() const {
-    host::ent::ListHeader(*this, "HATCH");
     host::ent::ListText("图案:", WideToUtf16(mPatternName.GetString()));
     host::ent::ListValue("比例:", mScale);
     host::ent::ListValue("边界数:", numLoops());

@@ -406,7 +406,6 @@ Adesk::Boolean AcDbLeader::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbLeader::subList() const {
-    host::ent::ListHeader(*this, "LEADER");
     for (const AcGePoint3d& p : mVertices)
         host::ent::ListPoint("顶点,", p);
 }

@@ -110,7 +110,6 @@ Adesk::Boolean AcDbLine::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbLine::subList() const {
-    host::ent::ListHeader(*this, "LINE");
     host::ent::ListPoint("自 点,", mStart);
     host::ent::ListPoint("到 点,", mEnd);
     host::ent::ListValue("长度 =", mStart.distanceTo(mEnd));

@@ -250,7 +250,6 @@ Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbMText::subList() const {
-    host::ent::ListHeader(*this, "MTEXT");
     host::ent::ListPoint("位置:", mLocation);
     host::ent::ListValue("文字高度:", mHeight);
     host::ent::ListText("内容:", mContents.View());

@@ -119,7 +119,6 @@ Acad::ErrorStatus AcDb2dVertex::subGetGeomExtents(AcDbExtents& extents) const {
 }
 
 void AcDb2dVertex::subList() const {
-    host::ent::ListHeader(*this, "VERTEX");
     host::ent::ListPoint("于 点", mPosition);
 }
 
@@ -337,8 +336,7 @@ Adesk::Boolean AcDb2dPolyline::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDb2dPolyline::subList() const {
-    host::ent::ListHeader(*this, "POLYLINE");
-    host::ent::ListValue(mClosed ? "闭合，顶点数" : "打开，顶点数", static_cast<double>(mVertices.size()));
+    host::ent::ListValue(mClosed ? "闭合，顶点数" : "打开，顶点数", mVertices.size());
     mVertices.forEach([this](const AcDbEntity& entity) {
         if (const auto* v = AcDb2dVertex::cast(&entity))
             host::ent::ListPoint("于 点", vertexPosition(*v));
@@ -381,7 +379,6 @@ Acad::ErrorStatus AcDb3dPolylineVertex::subGetGeomExtents(AcDbExtents& extents) 
 }
 
 void AcDb3dPolylineVertex::subList() const {
-    host::ent::ListHeader(*this, "VERTEX");
     host::ent::ListPoint("于 点", mPosition);
 }
 
@@ -540,7 +537,6 @@ Adesk::Boolean AcDb3dPolyline::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDb3dPolyline::subList() const {
-    host::ent::ListHeader(*this, "3D POLYLINE");
     for (const AcGePoint3d& p : positions())
         host::ent::ListPoint("于 点", p);
 }

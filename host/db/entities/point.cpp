@@ -78,7 +78,6 @@ Adesk::Boolean AcDbPoint::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbPoint::subList() const {
-    host::ent::ListHeader(*this, "POINT");
     host::ent::ListPoint("于 点", mPosition);
 }
 
@@ -157,7 +156,6 @@ Adesk::Boolean AcDbSolid::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbSolid::subList() const {
-    host::ent::ListHeader(*this, "SOLID");
     for (const AcGePoint3d& p : mPoints)
         host::ent::ListPoint("点,", p);
 }

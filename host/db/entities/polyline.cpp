@@ -387,7 +387,6 @@ Adesk::Boolean AcDbPolyline::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbPolyline::subList() const {
-    host::ent::ListHeader(*this, "LWPOLYLINE");
     host::ent::ListValue(mClosed ? "闭合，顶点数" : "打开，顶点数", numVerts());
     for (const Vertex& v : mVerts)
         host::ent::ListPoint("于 点", toWorld(v.point));

@@ -323,6 +323,5 @@ Adesk::Boolean AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbProxyEntity::subList() const {
-    host::ent::ListHeader(*this, "ACAD_PROXY_ENTITY");
     host::ent::ListText("原始类名:", WideToUtf16(isA()->dxfName()));
 }

@@ -241,7 +241,6 @@ Adesk::Boolean AcDbRasterImage::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbRasterImage::subList() const {
-    host::ent::ListHeader(*this, "IMAGE");
     host::ent::ListPoint("原点:", mOrigin);
     host::ent::ListValue("宽度:", mU.length());
     host::ent::ListValue("高度:", mV.length());
@@ -301,7 +300,6 @@ Adesk::Boolean AcDbWipeout::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbWipeout::subList() const {
-    host::ent::ListHeader(*this, "WIPEOUT");
     for (const AcGePoint3d& p : outline())
         host::ent::ListPoint("边界点", p);
 }

@@ -185,7 +185,6 @@ void AcDbRegion::subList() const {
     double area = 0.0, perimeter = 0.0;
     getArea(area);
     getPerimeter(perimeter);
-    host::ent::ListHeader(*this, "REGION");
     host::ent::ListValue("面积:", area);
     host::ent::ListValue("周长:", perimeter);
 }

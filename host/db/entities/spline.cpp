@@ -417,7 +417,6 @@ Adesk::Boolean AcDbSpline::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbSpline::subList() const {
-    host::ent::ListHeader(*this, "SPLINE");
     host::ent::ListValue("阶数:", mCurve.degree);
     host::ent::ListValue("控制点数:", numControlPoints());
     for (const AcGePoint3d& p : mCurve.controlPoints)

@@ -204,7 +204,6 @@ Adesk::Boolean AcDbTable::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbTable::subList() const {
-    host::ent::ListHeader(*this, "ACAD_TABLE");
     host::ent::ListPoint("位置:", mPosition);
     host::ent::ListValue("行数:", numRows());
     host::ent::ListValue("列数:", numColumns());

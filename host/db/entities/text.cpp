@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbText, AcDbEntity, L"TEXT")
 ACRX_HOST_DEFINE_MEMBERS(AcDbAttributeDefinition, AcDbText, L"ATTDEF")
@@ -30,13 +29,14 @@ namespace {
 
 constexpr double kMaxOblique = 85.0 * 3.14159265358979323846 / 180.0;
 
-// Tags: upper case, blanks removed.
+// Tags: upper case by the host's one case mapping (whatever the process's locale), blanks removed.
 CString NormalTag(const ACHAR* tag) {
-    std::wstring out;
+    std::wstring kept;
     for (const ACHAR* p = tag; p != nullptr && *p != 0; ++p)
         if (*p != L' ')
-            out.push_back(static_cast<ACHAR>(std::towupper(static_cast<wint_t>(*p))));
-    return CString(out.c_str());
+            kept.push_back(*p);
+    CString out(kept.c_str());
+    return out.MakeUpper();
 }
 
 // A tag that is empty once normalised is refused.
@@ -357,17 +357,12 @@ Adesk::Boolean AcDbText::subWorldDraw(AcGiWorldDraw* wd) {
                                mOblique, mText.GetString());
 }
 
-void AcDbText::listText(const char* kind) const {
-    host::ent::ListHeader(*this, kind);
+void AcDbText::subList() const {
     host::ent::ListPoint("起点", mPosition);
     host::ent::ListValue("高度", mHeight);
     host::ent::ListText("文字", mText.View());
     host::ent::ListValue("旋转角度", mRotation * 180.0 / 3.14159265358979323846);
     host::ent::ListValue("宽度比例因子", mWidthFactor);
-}
-
-void AcDbText::subList() const {
-    listText("TEXT");
 }
 
 void AcDbText::copyTextFields(const AcDbText& other) {
@@ -433,7 +428,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::setFieldLength(Adesk::UInt16 length) 
 }
 
 void AcDbAttributeDefinition::subList() const {
-    listText("ATTDEF");
+    AcDbText::subList();
     host::ent::ListText("标记", mTag.View());
 }
 
@@ -580,6 +575,6 @@ Acad::ErrorStatus AcDbAttribute::subExplode(AcDbVoidPtrArray& entitySet) const {
 }
 
 void AcDbAttribute::subList() const {
-    listText("ATTRIB");
+    AcDbText::subList();
     host::ent::ListText("标记", mTag.View());
 }

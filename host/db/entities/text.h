@@ -100,7 +100,6 @@ protected:
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override;
     void subList() const override;
-    void listText(const char* kind) const;
 
     // Takes the text fields (not the entity properties, nor an embedded object) of another text.
     void copyTextFields(const AcDbText& other);

@@ -208,7 +208,6 @@ Adesk::Boolean AcDbViewport::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbViewport::subList() const {
-    host::ent::ListHeader(*this, "VIEWPORT");
     host::ent::ListPoint("中心点:", mCenter);
     host::ent::ListValue("宽度:", mWidth);
     host::ent::ListValue("高度:", mHeight);

@@ -120,22 +120,6 @@ bool SetUpText(cairo_t* cr, const PageText& text, const DocumentFonts* fonts) {
     return true;
 }
 
-void DrawText(cairo_t* cr, const PageText& text, const CairoPageSetup& setup) {
-    cairo_save(cr);
-    if (SetUpText(cr, text, setup.fonts)) {
-        const std::string utf8 = Utf16ToUtf8(text.text);
-        SetColor(cr, text.color, text.alpha);
-        if (setup.textAsGeometry) {
-            cairo_text_path(cr, utf8.c_str());
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            cairo_fill(cr);
-        } else {
-            cairo_show_text(cr, utf8.c_str());
-        }
-    }
-    cairo_restore(cr);
-}
-
 // Narrows the context's clip to the regions (in its current user space): inside each polygon,
 // outside an inverted one (within the page). False when a region cannot be drawn (too few or
 // unbounded corners): nothing is to be shown then.
@@ -157,6 +141,23 @@ bool ClipTo(cairo_t* cr, const Page& page, const std::vector<PageClipRegion>& re
         cairo_clip(cr);
     }
     return true;
+}
+
+// A text shows only inside the regions that cut it, as a picture does.
+void DrawText(cairo_t* cr, const Page& page, const PageText& text, const CairoPageSetup& setup) {
+    cairo_save(cr);
+    if (ClipTo(cr, page, text.clips) && SetUpText(cr, text, setup.fonts)) {
+        const std::string utf8 = Utf16ToUtf8(text.text);
+        SetColor(cr, text.color, text.alpha);
+        if (setup.textAsGeometry) {
+            cairo_text_path(cr, utf8.c_str());
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_fill(cr);
+        } else {
+            cairo_show_text(cr, utf8.c_str());
+        }
+    }
+    cairo_restore(cr);
 }
 
 void DrawImage(cairo_t* cr, const Page& page, const PageImage& image, CairoImages& images) {
@@ -288,7 +289,7 @@ std::size_t DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& s
         if (const auto* fill = std::get_if<PageFill>(&item))
             DrawFill(cr, page, *fill, setup);
         else if (const auto* text = std::get_if<PageText>(&item))
-            DrawText(cr, *text, setup);
+            DrawText(cr, page, *text, setup);
         else if (const auto* image = std::get_if<PageImage>(&item))
             DrawImage(cr, page, *image, images);
     }

@@ -6,9 +6,10 @@ namespace host::plot {
 
 namespace {
 
-// Work between two looks at the stop request: a thousand items, a megabyte or a million pixels,
-// each a few milliseconds of writing.
-constexpr std::uint64_t kWorkBetweenLooks = std::uint64_t{1} << 20;
+// Output work (bytes written, items drawn, pixels painted) between two looks at the stop request:
+// a thousand items, a megabyte or a million pixels, each a few milliseconds of writing. Not the
+// walk's host::kWorkBetweenLooks, which counts units of walking.
+constexpr std::uint64_t kOutputWorkBetweenLooks = std::uint64_t{1} << 20;
 // What an item counts for beside its pixels.
 constexpr std::uint64_t kWorkPerItem = 1024;
 
@@ -21,7 +22,7 @@ bool OutputGate::lookAfter(std::uint64_t work) {
     if (mStopped)
         return false;
     mSinceLook += work;
-    if (mSinceLook >= kWorkBetweenLooks) {
+    if (mSinceLook >= kOutputWorkBetweenLooks) {
         mSinceLook = 0;
         mStopped = mStopRequested && mStopRequested();
     }

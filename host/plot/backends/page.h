@@ -45,9 +45,17 @@ struct PageFill {
     bool mask = false;
 };
 
+// A region a primitive is clipped to: a polygon in page millimetres that keeps what lies inside
+// it, or outside it when inverted.
+struct PageClipRegion {
+    std::vector<PagePoint> polygon;
+    bool inverted = false;
+};
+
 // One run of text in one font, its baseline starting at `position`. `emSizeMm` is the font's em
 // square on paper; the frontend derives it from the text height and splits a text into runs when
-// its characters need different fonts.
+// its characters need different fonts. It shows only inside every one of its clip regions (the
+// regions the text's ink crosses: the plot window, a viewport, a block's clip), as a picture does.
 struct PageText {
     PagePoint position;
     double emSizeMm = 0;
@@ -59,6 +67,7 @@ struct PageText {
     host::text::FontFile font;
     PageRgb color = 0;
     PageAlpha alpha = kOpaque;
+    std::vector<PageClipRegion> clips;
 };
 
 // A decoded picture: premultiplied ARGB words, row by row from the top.
@@ -66,13 +75,6 @@ struct PagePixels {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> argb;
-};
-
-// A region a primitive is clipped to: a polygon in page millimetres that keeps what lies inside
-// it, or outside it when inverted.
-struct PageClipRegion {
-    std::vector<PagePoint> polygon;
-    bool inverted = false;
 };
 
 // A picture placed on the page. Its pixels are decoded once and shared by every copy of the

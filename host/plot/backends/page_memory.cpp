@@ -65,6 +65,13 @@ template <class T> std::size_t HeldBytes(const std::vector<T>& items) {
     return items.capacity() > 0 ? items.capacity() * sizeof(T) + kPerAllocation : 0;
 }
 
+std::size_t HeldBytes(const std::vector<PageClipRegion>& clips) {
+    std::size_t bytes = HeldBytes<PageClipRegion>(clips);
+    for (const PageClipRegion& region : clips)
+        bytes += HeldBytes(region.polygon);
+    return bytes;
+}
+
 // What a primitive holds beside its place in the page's array (a picture's pixels apart).
 std::size_t HeldBytes(const PagePrimitive& item) {
     if (const auto* line = std::get_if<PagePolyline>(&item))
@@ -76,11 +83,15 @@ std::size_t HeldBytes(const PagePrimitive& item) {
         return bytes;
     }
     if (const auto* text = std::get_if<PageText>(&item))
-        return HeldBytes(text->text) + HeldBytes(text->font.path);
-    const auto& image = std::get<PageImage>(item);
-    std::size_t bytes = HeldBytes(image.clips);
-    for (const PageClipRegion& region : image.clips)
-        bytes += HeldBytes(region.polygon);
+        return HeldBytes(text->text) + HeldBytes(text->font.path) + HeldBytes(text->clips);
+    return HeldBytes(std::get<PageImage>(item).clips);
+}
+
+// A clipped text's or picture's clip is a path of its own, as an area's.
+std::size_t ClipCallBytes(const std::vector<PageClipRegion>& clips, const OutputCosts& costs) {
+    std::size_t bytes = 0;
+    for (const PageClipRegion& region : clips)
+        bytes += costs.fillCall + region.polygon.size() * costs.perPoint;
     return bytes;
 }
 
@@ -121,12 +132,9 @@ std::size_t PageMemory::outputBytes(const PagePrimitive& item, const PagePrimiti
     }
     if (const auto* text = std::get_if<PageText>(&item))
         return costs.textCall +
-               text->text.size() * (mTextAsGeometry ? costs.perOutlineCharacter : costs.perCharacter);
-    // A clipped picture's clip is a path of its own, as an area's.
-    std::size_t bytes = costs.imageCall;
-    for (const PageClipRegion& region : std::get<PageImage>(item).clips)
-        bytes += costs.fillCall + region.polygon.size() * costs.perPoint;
-    return bytes;
+               text->text.size() * (mTextAsGeometry ? costs.perOutlineCharacter : costs.perCharacter) +
+               ClipCallBytes(text->clips, costs);
+    return costs.imageCall + ClipCallBytes(std::get<PageImage>(item).clips, costs);
 }
 
 std::size_t PageMemory::pictureBytes(int width, int height) const {

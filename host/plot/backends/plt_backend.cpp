@@ -2,6 +2,7 @@
 #include "host/os/safe_file.h"
 #include "host/plot/backends/backend.h"
 #include "host/plot/backends/cairo_page.h"
+#include "host/plot/frontend/clip.h"
 
 #include <algorithm>
 #include <charconv>
@@ -197,6 +198,17 @@ std::vector<Loop> GlyphLoops(cairo_t* cr, const PageText& text) {
     return loops;
 }
 
+// The glyphs' outlines cut to the text's clip regions, as the frontend cuts areas.
+std::vector<Loop> ClippedLoops(std::vector<Loop> loops, const std::vector<PageClipRegion>& clips) {
+    if (clips.empty())
+        return loops;
+    std::vector<Loop> kept;
+    for (const Loop& loop : loops)
+        if (Loop clipped = ClipLoop(loop, clips); !clipped.empty())
+            kept.push_back(std::move(clipped));
+    return kept;
+}
+
 } // namespace
 
 RenderResult WritePlt(const Page& page, const std::string& utf8Path, const RenderOptions& options) {
@@ -250,7 +262,7 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
             writer.polygon(loops, fill->evenOdd);
         } else if (const auto* text = std::get_if<PageText>(&item)) {
             writer.selectPen(text->color, kThinnestVectorLineMm);
-            writer.polygon(GlyphLoops(cr, *text), false);
+            writer.polygon(ClippedLoops(GlyphLoops(cr, *text), text->clips), false);
         } else {
             ++skippedImages;
         }

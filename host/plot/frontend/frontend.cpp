@@ -150,7 +150,8 @@ private:
 
     const DrawContext& context() const { return mLevels.back(); }
 
-    // The viewport of a paper layout that shows the layout itself.
+    // The viewport of a paper layout that shows the layout itself (host::OverallViewport); none
+    // when the layout was written without it: each of its viewports is drawn.
     static AcDbObjectId overallViewport(AcDbObjectId spaceId) {
         AcDbObjectId overall;
         AcDbBlockTableRecord* block = nullptr;
@@ -158,9 +159,7 @@ private:
             return overall;
         AcDbLayout* layout = nullptr;
         if (acdbOpenObject(layout, block->getLayoutId(), AcDb::kForRead) == Acad::eOk) {
-            const AcDbObjectIdArray viewports = layout->getViewportArray();
-            if (viewports.length() > 0)
-                overall = viewports[0];
+            overall = host::OverallViewport(*layout);
             layout->close();
         }
         block->close();

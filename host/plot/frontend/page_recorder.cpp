@@ -8,10 +8,12 @@
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
 #include "host/plot/frontend/dashes.h"
+#include "host/plot/frontend/text_clips.h"
 #include "host/plot/frontend/text_runs.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace host::plot {
 
@@ -429,8 +431,6 @@ void PageRecorder::emitText(const AcGePoint3d& position, const AcGeVector3d& nor
     if (full())
         return;
     const PagePoint at = toPage(position);
-    if (!InsideRegions(mContext->clips, at))
-        return;
     const AcGeVector3d along = direction.length() > 0 ? direction.normal() : AcGeVector3d::kXAxis;
     const AcGeVector3d up =
         (normal.length() > 0 ? normal.normal() : AcGeVector3d::kZAxis).crossProduct(along);
@@ -445,10 +445,15 @@ void PageRecorder::emitText(const AcGePoint3d& position, const AcGeVector3d& nor
     // A text seen from behind its plane (mirrored by its flags, a mirrored block or the view) shows
     // its characters' up clockwise from its baseline on the page.
     placement.mirrored = (end.x - at.x) * (top.y - at.y) - (end.y - at.y) * (top.x - at.x) < 0;
+    // Clipped where its ink crosses the window, a viewport or a block's clip, wherever it starts.
+    const std::optional<std::vector<ClipRegion>> clips = TextClips(mFont, text, placement, mContext->clips);
+    if (!clips)
+        return;
     placement.color = pen().rgb;
     const PageAlpha opacity = alpha();
     for (PageText& run : TextRuns(mFont, text, placement)) {
         run.alpha = opacity;
+        run.clips = *clips;
         push(std::move(run));
     }
 }

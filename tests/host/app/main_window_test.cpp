@@ -1471,7 +1471,7 @@ TEST_F(MainWindowTest, ListWritesOnTheWindowsCommandLine) {
     AddLine(m_host->documents().curDocument()->database(), AcGePoint3d(1, 2, 0), AcGePoint3d(3, 4.5, 0));
     RunWhile({[this] { Type("LIST"); }, [this] { Type("L"); }, [this] { Type(""); }});
     const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
-    EXPECT_NE(output.find("\nLINE  图层: \"0\"\n  空间: 模型空间\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("\n直线  图层: \"0\"\n  空间: 模型空间\n"), std::string::npos) << output;
     EXPECT_NE(output.find("\n  自 点, X=1.0000  Y=2.0000  Z=0.0000\n"
                           "  到 点, X=3.0000  Y=4.5000  Z=0.0000"),
               std::string::npos)

@@ -4,6 +4,10 @@
 #include "host/db/database_reactor.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/line.h"
+#include "host/db/entities/mtext.h"
+#include "host/db/entities/polyline.h"
+#include "host/db/entities/proxy_entity.h"
+#include "host/db/entities/spline.h"
 #include "host/db/entities/text.h"
 #include "host/ed/aced.h"
 
@@ -317,15 +321,15 @@ TEST_F(EditingTest, ListLabelsEachEntityInChinese) {
         std::string listed;
     };
     const Case cases[] = {
-        {line, "LINE  图层: \"0\"\n  空间: 模型空间\n  句柄 = " + HandleOf(line) +
+        {line, "直线  图层: \"0\"\n  空间: 模型空间\n  句柄 = " + HandleOf(line) +
                    "\n  自 点, X=1.0000  Y=2.0000  Z=0.0000\n  到 点, X=3.0000  Y=4.5000  Z=0.0000\n"
                    "  长度 = 3.2016"},
-        {circle, "CIRCLE  图层: \"0\"\n  空间: 模型空间\n  句柄 = " + HandleOf(circle) +
+        {circle, "圆  图层: \"0\"\n  空间: 模型空间\n  句柄 = " + HandleOf(circle) +
                      "\n  圆心 点, X=5.0000  Y=6.0000  Z=0.0000\n  半径 2.0000"},
         {reference, "块参照  图层: \"0\"\n  空间: 模型空间\n  句柄 = " + HandleOf(reference) +
                         "\n  于 点, X=10.0000  Y=0.0000  Z=0.0000\n  X 比例因子: 1.0000\n"
                         "  Y 比例因子: 1.0000\n  旋转角度: 0.0000"},
-        {paperLine, "LINE  图层: \"0\"\n  空间: 图纸空间\n  句柄 = " + HandleOf(paperLine) +
+        {paperLine, "直线  图层: \"0\"\n  空间: 图纸空间\n  句柄 = " + HandleOf(paperLine) +
                         "\n  自 点, X=0.0000  Y=0.0000  Z=0.0000\n  到 点, X=0.0000  Y=7.0000  Z=0.0000\n"
                         "  长度 = 7.0000"},
     };
@@ -334,4 +338,56 @@ TEST_F(EditingTest, ListLabelsEachEntityInChinese) {
         EXPECT_NE(said.find("\n" + c.listed), std::string::npos) << said;
         EXPECT_EQ(said.find("Layer"), std::string::npos) << said;
     }
+}
+
+// An entity of a class a module registers, which lists nothing of its own.
+class ListedMarker : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(ListedMarker);
+};
+
+ACRX_DXF_DEFINE_MEMBERS(ListedMarker, AcDbEntity, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, 0,
+                        LISTED_MARKER, "MarkerApp")
+
+// Every kind is named by one rule, in Chinese as the platform names it, a class the host does not
+// know by its DXF name; every entity, a module's own and a proxy too, lists its header; counts are
+// integers.
+TEST_F(EditingTest, ListNamesEveryKindByOneRuleWithItsHeaderAndWholeCounts) {
+    ListedMarker::rxInit();
+    auto* polyline = new AcDbPolyline();
+    for (unsigned int i = 0; i < 4; ++i)
+        polyline->addVertexAt(i, AcGePoint2d(i % 3 == 0 ? 0 : 10, i < 2 ? 0 : 10));
+    polyline->setClosed(true);
+    AcGePoint3dArray controlPoints;
+    for (const double x : {0.0, 5.0, 10.0})
+        controlPoints.append(AcGePoint3d(x, x, 0));
+    AcGeDoubleArray knots;
+    for (const double k : {0.0, 0.0, 0.5, 1.0, 1.0})
+        knots.append(k);
+    auto* spline = new AcDbSpline(1, false, false, false, controlPoints, knots, AcGeDoubleArray());
+    auto* mtext = new AcDbMText();
+    mtext->setContents(L"说明");
+    struct Case {
+        AcDbObjectId id;
+        std::string kind;
+        std::string own; // what follows the handle
+    };
+    const Case cases[] = {
+        {Add("polyline", polyline), "多段线", "\n  闭合，顶点数 4\n  于 点 X=0.0000"},
+        {Add("spline", spline), "样条曲线", "\n  阶数: 1\n  控制点数: 3\n"},
+        {Add("text", new AcDbText(AcGePoint3d(1, 1, 0), L"标题", AcDbObjectId(), 2, 0)), "文字",
+         "\n  起点 X=1.0000"},
+        {Add("mtext", mtext), "多行文字", "\n  位置:"},
+        {Line("line", 0, 0, 1, 1), "直线", "\n  自 点,"},
+        {Add("proxy", new AcDbProxyEntity()), "代理实体", "\n  原始类名:"},
+        {Add("marker", new ListedMarker()), "LISTED_MARKER", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string said = Run(("LIST\nH " + HandleOf(c.id) + "\n\n").c_str());
+        EXPECT_NE(
+            said.find("\n" + c.kind + "  图层: \"0\"\n  空间: 模型空间\n  句柄 = " + HandleOf(c.id) + c.own),
+            std::string::npos)
+            << said;
+    }
+    deleteAcRxClass(ListedMarker::desc());
 }

@@ -290,22 +290,26 @@ TEST_F(WindowCullingTest, ThePageIsTheSamePixelForPixelAsWithoutCulling) {
         EXPECT_EQ(differing, 0u) << CString(c.layout).ToUtf8() << ", rotation "
                                  << static_cast<int>(c.rotation);
     }
-    // What each tricky case puts on the model page, so that the comparison covers it.
+    // What each tricky case puts on the model page, so that the comparison covers it, and what a
+    // text crossing the window's edge leaves beyond it: nothing.
     const Pixels page = plotted(L"Model", {0, 0, 200, 140}, AcDbPlotSettings::k0degrees, true);
     const struct {
         const char* what;
         double x0, y0, x1, y1;
         bool red;
+        bool shows;
     } inked[] = {
-        {"the ink of a text whose baseline is inside, above the window", 100, 141, 110, 146, false},
-        {"the underline of a text above the window", 50, 139, 60, 140, false},
-        {"the attribute inside the window of a block drawn outside it", 5, 100, 20, 105, false},
-        {"the circle of a block inserted left of the window", 0, 55, 8, 85, false},
-        {"the long line of a multiline text attached beyond the right edge", 160, 89, 195, 96, false},
-        {"the picture whose middle is inside", 171, 101, 175, 105, true},
+        {"the ink, inside the window, of a text starting left of it", 7.5, 50.5, 10, 54.5, false, true},
+        {"the ink of a text whose baseline is inside, above the window", 100, 141, 110, 146, false, false},
+        {"the end of a text starting inside, beyond the right edge", 201, 70, 215, 76, false, false},
+        {"the underline of a text above the window", 50, 139, 60, 140, false, true},
+        {"the attribute inside the window of a block drawn outside it", 5, 100, 20, 105, false, true},
+        {"the circle of a block inserted left of the window", 0, 55, 8, 85, false, true},
+        {"the long line of a multiline text attached beyond the right edge", 160, 89, 195, 96, false, true},
+        {"the picture whose middle is inside", 171, 101, 175, 105, true, true},
     };
     for (const auto& i : inked)
-        EXPECT_GT(CountIn(page, i.x0, i.y0, i.x1, i.y1, i.red), 0) << i.what;
+        EXPECT_EQ(CountIn(page, i.x0, i.y0, i.x1, i.y1, i.red) > 0, i.shows) << i.what;
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
+#include "host/db/dxf/dxf_file.h"
+#include "host/db/entities/viewport.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +93,95 @@ TEST(Layouts, TabOrderWalkOfTheLayoutDictionary) {
     EXPECT_EQ(model->getTabOrder(), 0);
     EXPECT_EQ(model->getBlockTableRecordId(), db.modelSpaceId());
     model->close();
+}
+
+// The viewports of the paper layout, in drawing order, numbered as given (-1: no number).
+std::vector<AcDbObjectId> AddViewports(AcDbDatabase& db, const std::vector<int>& numbers) {
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTableRecord* paper = nullptr;
+    EXPECT_EQ(acdbOpenObject(paper, db.paperSpaceId(), AcDb::kForWrite), Acad::eOk);
+    for (const int number : numbers) {
+        auto* viewport = new AcDbViewport();
+        viewport->setNumber(number);
+        viewport->setWidth(100);
+        viewport->setHeight(50);
+        AcDbObjectId id;
+        EXPECT_EQ(paper->appendAcDbEntity(id, viewport), Acad::eOk);
+        viewport->close();
+        ids.push_back(id);
+    }
+    paper->close();
+    return ids;
+}
+
+AcDbObjectId PaperLayout(AcDbDatabase& db) {
+    AcDbBlockTableRecord* paper = nullptr;
+    EXPECT_EQ(acdbOpenObject(paper, db.paperSpaceId()), Acad::eOk);
+    const AcDbObjectId layout = paper->getLayoutId();
+    paper->close();
+    return layout;
+}
+
+// A layout's own viewport is the one numbered 1, else, when none is numbered (made here, or read
+// without numbers), the first; a layout whose viewports are numbered but none 1 has none, and its
+// viewports all float. The viewport array gives the layout's own first.
+TEST(Layouts, TheLayoutsOwnViewportIsTheOneNumberedOne) {
+    struct Case {
+        std::vector<int> numbers;
+        int overall; // index, -1: none
+    };
+    const Case cases[] = {
+        {{-1, -1, -1}, 0}, {{3, 1, 2}, 1}, {{2}, -1}, {{2, 3}, -1}, {{-1, 2}, -1}, {{}, -1},
+    };
+    for (const Case& c : cases) {
+        AcDbDatabase db;
+        const std::vector<AcDbObjectId> ids = AddViewports(db, c.numbers);
+        AcDbLayout* layout = nullptr;
+        ASSERT_EQ(acdbOpenObject(layout, PaperLayout(db)), Acad::eOk);
+        const AcDbObjectId overall = host::OverallViewport(*layout);
+        const AcDbObjectIdArray array = layout->getViewportArray();
+        layout->close();
+        EXPECT_EQ(overall, c.overall < 0 ? AcDbObjectId() : ids[c.overall])
+            << ::testing::PrintToString(c.numbers);
+        std::vector<AcDbObjectId> order = ids;
+        if (c.overall > 0)
+            std::rotate(order.begin(), order.begin() + c.overall, order.begin() + c.overall + 1);
+        EXPECT_EQ(std::vector<AcDbObjectId>(array.begin(), array.end()), order)
+            << ::testing::PrintToString(c.numbers);
+    }
+}
+
+// A save keeps which viewport is the layout's own: one made here is written numbered 1 and read back
+// as the layout's own, the others float; a layout read without its own is written without one.
+TEST(Layouts, ASaveKeepsTheLayoutsOwnViewport) {
+    for (const std::vector<int>& numbers : {std::vector<int>{-1, -1}, std::vector<int>{2, 3}}) {
+        AcDbDatabase db;
+        AddViewports(db, numbers);
+        std::string text;
+        ASSERT_EQ(host::dxf::WriteDxfToString(db, text), Acad::eOk) << host::dxf::LastDxfError();
+        AcDbDatabase read(false, true);
+        ASSERT_EQ(host::dxf::ReadDxfFromMemory(read, text), Acad::eOk) << host::dxf::LastDxfError();
+        AcDbLayout* layout = nullptr;
+        ASSERT_EQ(acdbOpenObject(layout, PaperLayout(read)), Acad::eOk);
+        const AcDbObjectIdArray array = layout->getViewportArray();
+        const AcDbObjectId overall = host::OverallViewport(*layout);
+        layout->close();
+        ASSERT_EQ(array.length(), 2) << text;
+        std::vector<int> readNumbers;
+        for (const AcDbObjectId& id : array) {
+            AcDbViewport* viewport = nullptr;
+            ASSERT_EQ(acdbOpenObject(viewport, id), Acad::eOk);
+            readNumbers.push_back(viewport->number());
+            viewport->close();
+        }
+        if (numbers.front() < 0) {
+            EXPECT_EQ(overall, array[0]);
+            EXPECT_EQ(readNumbers, (std::vector<int>{1, 2}));
+        } else {
+            EXPECT_TRUE(overall.isNull());
+            EXPECT_EQ(readNumbers, numbers);
+        }
+    }
 }
 
 } // namespace

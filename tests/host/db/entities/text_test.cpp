@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
 #include <tuple>
 
 #include <cmath>
@@ -202,6 +204,30 @@ TEST(Attribute, TagsAreUpperCaseAndMultilineContentsAreKept) {
     AcDbEntity* clone = static_cast<AcDbEntity*>(attribute.clone());
     EXPECT_TRUE(static_cast<AcDbAttribute*>(clone)->isMTextAttribute());
     delete clone;
+}
+
+// A tag is upper-cased by the host's one case mapping, never by the process's locale (the console
+// host runs under the user's, the drawing tools under C): letters with accents, Greek and Cyrillic
+// take their capitals, a letter without a capital of its own stays.
+TEST(Attribute, TagsAreUpperCasedByOneRuleWhateverTheLocale) {
+    struct Case {
+        const wchar_t* given;
+        const wchar_t* tag;
+    };
+    const Case cases[] = {
+        {L"dwg no", L"DWGNO"}, {L"désignation", L"DÉSIGNATION"}, {L"naïve", L"NAÏVE"}, {L"αρ", L"ΑΡ"},
+        {L"дом", L"ДОМ"},      {L"straße", L"STRAßE"},           {L"图号 a", L"图号A"}};
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
+        for (const Case& c : cases) {
+            const AcDbAttribute attribute({0, 0, 0}, L"value", c.given);
+            EXPECT_STREQ(attribute.tagConst(), c.tag) << locale;
+            const AcDbAttributeDefinition definition({0, 0, 0}, L"value", c.given, L"?");
+            EXPECT_STREQ(definition.tagConst(), c.tag) << locale;
+        }
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(MTextFormat, CodesAreStrippedToPlainLines) {
