@@ -100,11 +100,8 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
     host::SetDrawingFileQuestion([this](const CString& title, const CString& proposed, bool save) {
         return AskDrawingFile(title, proposed, save);
     });
-    // acedUpdateDisplay and the graphics flush repaint the view at once.
-    host::SetDisplayRefresh([this]() {
-        m_view->Refresh();
-        m_view->repaint();
-    });
+    // acedUpdateDisplay and the graphics flush draw the view before they return.
+    host::SetDisplayRefresh([this]() { m_view->DrawNow(); });
 }
 
 MainWindow::~MainWindow() {
@@ -123,7 +120,9 @@ std::unique_ptr<InputSource> MainWindow::Input() {
     return std::make_unique<WindowInput>(
         m_lines, [this](bool afterMove) { BeforeWait(afterMove); },
         [this](const CString& line) { Echo(line); },
-        [this]() { return m_host.processor().HasPendingInput(); });
+        [this]() { return m_host.processor().HasPendingInput(); },
+        WindowWork{[this](bool waiting) { m_view->AllowDrawing(waiting); },
+                   [this]() { return m_view->Busy(); }});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

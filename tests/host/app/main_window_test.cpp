@@ -14,6 +14,7 @@
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 #include "host/ed/aced.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/user_break.h"
@@ -45,6 +46,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <concepts>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -178,19 +180,41 @@ protected:
                 return action;
         return nullptr;
     }
+    // A step of RunWhile: what it does, and the part of the view's drawing it waits for (it acts on
+    // the drawing under way) instead of waiting for the view to be drawn.
+    struct Step {
+        template <std::invocable Act> Step(Act act) : act(std::move(act)) {}
+        std::function<void()> act;
+        host::app::DrawingView::Part during = host::app::DrawingView::Part::None;
+    };
+    // A step that acts once the view's drawing has worked a while on `part` and is still under way.
+    static Step During(host::app::DrawingView::Part part, std::function<void()> act) {
+        Step step(std::move(act));
+        step.during = part;
+        return step;
+    }
     // Runs the command processor on the window's input while `steps` act, one per turn of the
-    // event loop (each when the processor waits), then closes the window.
-    void RunWhile(std::vector<std::function<void()>> steps) {
-        auto remaining = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+    // event loop (each when the processor waits and the view's drawing has ended, or is under way
+    // for a step During it), then closes the window.
+    void RunWhile(std::vector<Step> steps) {
+        auto remaining = std::make_shared<std::deque<Step>>(steps.begin(), steps.end());
         auto next = std::make_shared<std::function<void()>>();
         *next = [this, remaining, next]() {
             if (remaining->empty()) {
                 m_window->close();
                 return;
             }
-            const std::function<void()> step = remaining->front();
-            remaining->pop_front();
-            step();
+            const Step step = remaining->front();
+            const host::app::DrawingView& view = *m_window->View();
+            using Part = host::app::DrawingView::Part;
+            const bool ready = step.during == Part::None
+                                   ? !view.Busy()
+                                   : view.Underway() == step.during &&
+                                         (step.during != Part::Drawing || view.LastPaint().slices > 0);
+            if (ready) {
+                remaining->pop_front();
+                step.act();
+            }
             QTimer::singleShot(0, m_window.get(), *next);
         };
         QTimer::singleShot(0, m_window.get(), *next);
@@ -208,14 +232,8 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(target, &press);
     }
-    // Esc, as a person presses it while the view or its highlight is drawn: at every third look at
-    // the keyboard (until host::SetUserBreakPump(nullptr)).
-    void PressEscWhileDrawing() {
-        host::SetUserBreakPump([this, pumped = 0]() mutable {
-            if (++pumped % 3 == 0)
-                m_host->keys().Press(VK_ESCAPE, 0x1B);
-        });
-    }
+    // Esc, as the key watcher sees it pressed while the view or its highlight is drawn.
+    void PressEsc() { m_host->keys().Press(VK_ESCAPE, 0x1B); }
     // Closes the window and lets the command processor read everything entered.
     void CloseAndRun() {
         m_window->close();
@@ -488,7 +506,7 @@ TEST_F(MainWindowTest, ADragAtSelectObjectsSelectsWhatTheWindowEnclosesOrTheCros
         {pixel(12, 2), pixel(5, -2), "selected 1"},       // the same rectangle as a crossing
         {pixel(-2, -8), pixel(22, 8), "selected 2"},      // a window about both
     };
-    std::vector<std::function<void()>> steps;
+    std::vector<Step> steps;
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         steps.push_back([this]() { m_host->processor().Queue(CString("PICK ")); });
@@ -723,7 +741,7 @@ TEST_F(AnsweredWindowTest, NewOpenAndCloseAskBeforeDroppingChangesAndKeepOneDraw
         {{"CLOSE"}, "", IDCANCEL, true},
         {{"CLOSE"}, "", IDNO, false},
     };
-    std::vector<std::function<void()>> steps;
+    std::vector<Step> steps;
     std::vector<std::pair<bool, int>> seen; // frames open, documents open, after each case
     for (const Case& c : cases) {
         steps.push_back([this, c]() {
@@ -774,7 +792,7 @@ TEST_F(AnsweredWindowTest, OpenAndSaveAsAskInTheFileDialogWhileFiledia) {
         std::string shown;
     };
     std::vector<Seen> seen;
-    std::vector<std::function<void()>> steps;
+    std::vector<Step> steps;
     for (const auto& c : cases) {
         steps.push_back([this, c]() {
             m_host->SetSysVar(CString("FILEDIA"), c.filedia);
@@ -1170,7 +1188,7 @@ TEST_F(MainWindowTest, BeforeAPromptTheViewIsDrawnOnlyWhenWhatItShowsChanged) {
         {"a command after the zoom", [this] { Type("hello"); }, false},
         {"its answer", [this] { Type("王五"); }, false},
     };
-    std::vector<std::function<void()>> steps;
+    std::vector<Step> steps;
     std::vector<unsigned> before(std::size(cases)), after(std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         steps.push_back([&, i] {
@@ -1191,12 +1209,12 @@ TEST_F(MainWindowTest, BeforeAPromptTheViewIsDrawnOnlyWhenWhatItShowsChanged) {
 TEST_F(MainWindowTest, EscStopsADrawingOfTheViewAndTheDrawingsThatWouldFollowIt) {
     AddBillionCopies(m_host->documents().curDocument()->database());
     Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
-    PressEscWhileDrawing();
     std::vector<unsigned> drawings;
     const auto count = [&] { drawings.push_back(m_window->View()->Drawings()); };
-    RunWhile({count, [this] { Type("hello"); }, count, [this] { Type("王五"); }, count,
-              [this] { WheelNotch(m_window->View()); }, count});
-    host::SetUserBreakPump(nullptr);
+    const auto esc = [this] { PressEsc(); };
+    using Part = host::app::DrawingView::Part;
+    RunWhile({During(Part::Drawing, esc), count, [this] { Type("hello"); }, count, [this] { Type("王五"); },
+              count, [this] { WheelNotch(m_window->View()); }, During(Part::Drawing, esc), count});
     ASSERT_EQ(drawings.size(), 4u);
     EXPECT_EQ(drawings[1], drawings[0]);
     EXPECT_EQ(drawings[2], drawings[0]);
@@ -1233,11 +1251,13 @@ TEST_F(MainWindowTest, TheViewSaysWhatItLeftOutOnceForEachDrawing) {
 TEST_F(MainWindowTest, EscStopsTheHighlightOfASelection) {
     AddBillionCopies(m_host->documents().curDocument()->database());
     Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
-    PressEscWhileDrawing();
     std::optional<host::app::ViewHighlight> stopped;
     unsigned highlights = 0;
     int halo = 0;
-    RunWhile({[this] { m_host->processor().Queue(CString("PICK ")); }, [this] { Type("L"); },
+    const auto esc = [this] { PressEsc(); };
+    using Part = host::app::DrawingView::Part;
+    RunWhile({During(Part::Drawing, esc), [this] { m_host->processor().Queue(CString("PICK ")); },
+              [this] { Type("L"); }, During(Part::Highlight, esc),
               [&] {
                   if (const host::app::ViewHighlight* shown = m_window->View()->LastHighlight())
                       stopped = *shown;
@@ -1247,7 +1267,6 @@ TEST_F(MainWindowTest, EscStopsTheHighlightOfASelection) {
                   Type("-1e9,-1e9");
               },
               [&] { highlights = m_window->View()->Highlights() - highlights; }, [this] { Type(""); }});
-    host::SetUserBreakPump(nullptr);
     EXPECT_EQ(g_calls, std::vector<std::string>{"selected 1"});
     ASSERT_TRUE(stopped);
     EXPECT_TRUE(stopped->stopped);
@@ -1337,48 +1356,96 @@ TEST_F(MainWindowTest, TheViewPaintsAtMostWhatAViewPaintsAtOnceAndSaysSo) {
     EXPECT_EQ(Occurrences(output, "已按 Esc 键"), 0) << output;
 }
 
-// The view from (810, 400) to (1190, 600), the filled squares covering its left part: its paint
-// handles the window's events between two slices. Esc typed, the wheel turned or the close box
-// pressed, each an event posted once a slice was painted, ends the paint there: no slice follows.
-// The wheel zooms in about a pixel beyond the squares, and that view is drawn at once.
-// Each move of a pan draws the view again, and that drawing handles the events that wait: a move
-// handled there pans on from the move being handled, a release there ends the pan, and the view
-// ends with the point grabbed under the last move's pixel.
-TEST_F(MainWindowTest, AMoveHandledWhileAPanDrawsTheViewPansOnFromTheMoveBeforeIt) {
+// Each move of a pan asks for the view to be drawn and returns. Over the filled squares the drawing
+// takes a while (a twentieth of a view's bound): the moves and the release handled while it is
+// under way pan on from the move before each, the release ends the pan, and the view ends with the
+// point grabbed under the last move's pixel.
+TEST_F(MainWindowTest, MovesOfAPanHandledWhileTheViewIsDrawnPanOnFromTheMoveBeforeThem) {
+    AddFilledSquares(m_host->documents().curDocument());
+    m_window->View()->SetPaintBound(host::app::kMostViewWork / 20);
     const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(500, 300), 400);
     const auto at = [&](double x, double y) {
         return host::app::UcsPointAt(*m_host, size.width(), size.height(), x, y);
     };
     const AcGePoint3d grabbed = at(200, 150);
     const auto move = [&](QPointF to, Qt::MouseButtons buttons) {
-        return new QMouseEvent(QEvent::MouseMove, to, m_window->View()->mapToGlobal(to), Qt::NoButton,
-                               buttons, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, to, m_window->View()->mapToGlobal(to), Qt::NoButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->View(), &event);
     };
-    Mouse(QEvent::MouseButtonPress, {200, 150}, Qt::MiddleButton);
-    bool posted = false;
-    host::SetUserBreakPump([&] {
-        if (!posted) {
-            posted = true;
-            QCoreApplication::postEvent(m_window->View(), move({260, 130}, Qt::MiddleButton));
-            const QPointF end(260, 130);
-            QCoreApplication::postEvent(m_window->View(),
-                                        new QMouseEvent(QEvent::MouseButtonRelease, end,
-                                                        m_window->View()->mapToGlobal(end), Qt::MiddleButton,
-                                                        Qt::NoButton, Qt::NoModifier));
-        }
-        host::gui::DispatchWaitingMessages();
-    });
-    const std::unique_ptr<QMouseEvent> first(move({230, 110}, Qt::MiddleButton));
-    QCoreApplication::sendEvent(m_window->View(), first.get());
-    host::SetUserBreakPump(nullptr);
-    ASSERT_TRUE(posted);
-    EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
-    // The pan ended with the release: a move without the button leaves the view where it is.
-    const std::unique_ptr<QMouseEvent> after(move({100, 100}, Qt::NoButton));
-    QCoreApplication::sendEvent(m_window->View(), after.get());
-    EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
+    unsigned drawings = 0;
+    using Part = host::app::DrawingView::Part;
+    RunWhile({[&] {
+                  drawings = m_window->View()->Drawings();
+                  Mouse(QEvent::MouseButtonPress, {200, 150}, Qt::MiddleButton);
+                  move({230, 110}, Qt::MiddleButton);
+              },
+              During(Part::Drawing,
+                     [&] {
+                         move({245, 120}, Qt::MiddleButton);
+                         move({260, 130}, Qt::MiddleButton);
+                         Mouse(QEvent::MouseButtonRelease, {260, 130}, Qt::MiddleButton);
+                     }),
+              [&] {
+                  EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
+                  // The pan ended with the release: a move without the button leaves the view.
+                  move({100, 100}, Qt::NoButton);
+              },
+              [&] {
+                  EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
+                  EXPECT_GE(m_window->View()->Drawings(), drawings + 2);
+              }});
 }
 
+// A command that holds a work budget across its prompt, as a frame search holds one across the
+// prompt for its range: what the budget spent meanwhile, and whether it ended.
+struct Budgeted {
+    std::uint64_t spent = 0;
+    bool ended = true;
+} g_budgeted;
+
+void AskWithABudget() {
+    host::WorkBudget search(host::kWorkBound, {});
+    ACHAR name[64];
+    const int status = acedGetString(0, L"\n你的名字: ", name, 64);
+    g_calls.push_back(status == RTNORM ? "budgeted " + CString(name).ToUtf8() : "budgeted cancelled");
+    g_budgeted = Budgeted{search.Spent(), search.Ended()};
+}
+
+// While a command holding a budget waits at its prompt, the view over the filled squares is drawn
+// and ended by its own ends: a newer view asked for, the close box, its paint bound. None of them
+// ends the command's budget, and the view's work spends nothing of it.
+TEST_F(MainWindowTest, TheViewsOwnEndsLeaveACommandsBudgetGoingAndSpendNothingOfIt) {
+    acedRegCmds->addCommand(L"T", L"BUDGETED", L"BUDGETED", ACRX_CMD_MODAL, AskWithABudget);
+    AddFilledSquares(m_host->documents().curDocument());
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(host::app::kMostViewWork / 10);
+    Look(*m_host, view, AcGePoint2d(500, 500), 200);
+    g_budgeted = Budgeted{};
+    unsigned drawings = 0;
+    const auto notch = [view] { WheelNotch(view); };
+    using Part = host::app::DrawingView::Part;
+    RunWhile({[this] { m_host->processor().Queue(CString("BUDGETED ")); },
+              [&] {
+                  drawings = view->Drawings();
+                  notch();
+              },
+              During(Part::Drawing, notch), During(Part::Drawing, [view] { view->StopDrawing(); }), notch,
+              [&] { EXPECT_EQ(view->Drawings(), drawings + 3); }, [this] { Type("王五"); }});
+    EXPECT_EQ(g_calls, std::vector<std::string>{"budgeted 王五"});
+    EXPECT_EQ(g_budgeted.spent, 0u);
+    EXPECT_FALSE(g_budgeted.ended);
+    EXPECT_TRUE(view->LastPaint().bounded);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "视图：一次绘制的图形已达视图的上限，其余内容未画出（放大视图可见）"), 2)
+        << output;
+}
+
+// The view from (810, 400) to (1190, 600), the filled squares covering its left part, drawn for a
+// command's update of the display: its paint handles the window's events between two turns. Esc
+// typed, the wheel turned or the close box pressed, each an event posted once a slice was painted,
+// ends the paint there: no slice follows. The wheel zooms in about a pixel beyond the squares, and
+// that view is drawn before the update returns.
 TEST_F(MainWindowTest, ThePaintOfTheViewHandlesEventsBetweenSlicesAndEndsAtEscAZoomOrTheCloseBox) {
     AddFilledSquares(m_host->documents().curDocument());
     struct Case {
