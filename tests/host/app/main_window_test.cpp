@@ -42,6 +42,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -194,23 +195,25 @@ protected:
         return step;
     }
     // Runs the command processor on the window's input while `steps` act, one per turn of the
-    // event loop (each when the processor waits and the view's drawing has ended, or is under way
-    // for a step During it), then closes the window.
+    // event loop (each when the processor waits, not while a command works, and the view's drawing
+    // has ended, or is under way for a step During it), then closes the window.
     void RunWhile(std::vector<Step> steps) {
         auto remaining = std::make_shared<std::deque<Step>>(steps.begin(), steps.end());
         auto next = std::make_shared<std::function<void()>>();
         *next = [this, remaining, next]() {
-            if (remaining->empty()) {
+            const host::CommandProcessor& processor = m_host->processor();
+            const bool waiting = processor.IsIdle() || processor.PromptWaiting();
+            if (waiting && remaining->empty()) {
                 m_window->close();
                 return;
             }
-            const Step step = remaining->front();
+            const Step step = remaining->empty() ? Step([] {}) : remaining->front();
             const host::app::DrawingView& view = *m_window->View();
             using Part = host::app::DrawingView::Part;
-            const bool ready = step.during == Part::None
-                                   ? !view.Busy()
-                                   : view.Underway() == step.during &&
-                                         (step.during != Part::Drawing || view.LastPaint().slices > 0);
+            const bool ready = waiting && (step.during == Part::None ? !view.Busy()
+                                                                     : view.Underway() == step.during &&
+                                                                           (step.during != Part::Drawing ||
+                                                                            view.LastPaint().slices > 0));
             if (ready) {
                 remaining->pop_front();
                 step.act();
@@ -848,6 +851,61 @@ TEST_F(MainWindowTest, WhileACommandWorksTheCloseBoxClosesItsDialogsAndTheWindow
     EXPECT_FALSE(g_working.dialogShown);
 }
 
+// How often the text occurs in the window's command line.
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A frame search as the batch commands run one: a modeless progress window shown, and work through
+// a budget that sees Esc (looking at the window's events every so often) for a good part of a
+// second; the close box pressed once it works. What became of the search and of its window.
+struct Searching {
+    host::app::MainWindow* window = nullptr;
+    unsigned steps = 0;
+    bool ended = true;
+    bool progressShown = true;
+} g_searching;
+
+void SearchWithAProgressWindow() {
+    CDialog progress;
+    if (!progress.Create(9002, nullptr))
+        return;
+    progress.ShowWindow(SW_SHOW);
+    QMetaObject::invokeMethod(
+        g_searching.window, [] { g_searching.window->close(); }, Qt::QueuedConnection);
+    host::WorkBudget search(host::kWorkBound, {});
+    for (g_searching.steps = 0; g_searching.steps < 40; ++g_searching.steps) {
+        QThread::msleep(10);
+        if (!search.Spend(host::kWorkBetweenLooks))
+            break;
+    }
+    g_searching.ended = search.Ended();
+    g_searching.progressShown = progress.IsWindowVisible() != FALSE;
+    progress.DestroyWindow();
+}
+
+// The close box pressed during a frame search closes its progress window, says that the command
+// runs and that the window closes after it, and the search goes on to its end.
+TEST_F(MainWindowTest, TheCloseBoxDuringASearchSaysTheCommandRunsAndTheSearchGoesOn) {
+    const ProgramResources resources(Batch_Dialog_Script);
+    ASSERT_TRUE(resources.Attached()) << resources.Error();
+    acedRegCmds->addCommand(L"T", L"SEARCH", L"SEARCH", ACRX_CMD_MODAL, SearchWithAProgressWindow);
+    host::SetUserBreakPump([] { host::gui::DispatchWaitingMessages(); });
+    g_searching = Searching{m_window.get()};
+    bool shownAfter = false;
+    RunWhile({[this] { Type("SEARCH"); }, [&] { shownAfter = m_window->isVisible(); }});
+    host::SetUserBreakPump(nullptr);
+    EXPECT_EQ(g_searching.steps, 40u);
+    EXPECT_FALSE(g_searching.ended);
+    EXPECT_FALSE(g_searching.progressShown);
+    EXPECT_TRUE(shownAfter);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "命令 SEARCH 正在运行，结束后才能关闭窗口。"), 1) << output;
+}
+
 // What a box asked of the main window while a modeless dialog of the window was active belonged to.
 struct Asking {
     host::app::MainWindow* window = nullptr;
@@ -1141,14 +1199,6 @@ void WheelNotch(QWidget* view) {
     QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view, &wheel);
-}
-
-// How often the text occurs in the window's command line.
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
 }
 
 // Before each prompt the view is brought up to date, and drawn only when what it shows changed.
