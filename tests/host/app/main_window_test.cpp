@@ -1447,6 +1447,144 @@ TEST_F(MainWindowTest, MovesOfAPanHandledWhileTheViewIsDrawnPanOnFromTheMoveBefo
               }});
 }
 
+// A wheel notch about a pixel, in (+1) or out (-1).
+void WheelAt(QWidget* view, QPointF at, int notches) {
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+}
+
+// A move of the mouse over the view with the buttons held.
+void MoveOver(QWidget* view, QPointF to, Qt::MouseButtons buttons) {
+    QMouseEvent event(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+// Resizing the window, turning the wheel, a middle-button drag, a repaint: each handler asks for a
+// drawing of the view and returns at once, without drawing and without handling other events
+// inside (the break pump is not asked); the event loop draws the view after it, once.
+TEST_F(MainWindowTest, TheViewsEventHandlersOnlyAskForADrawing) {
+    AddFilledSquares(m_host->documents().curDocument());
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(host::app::kMostViewWork / 20);
+    Look(*m_host, view, AcGePoint2d(500, 500), 200);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a resize", [this] { m_window->resize(m_window->width() - 8, m_window->height() - 6); }, true},
+        {"a wheel notch",
+         [view] {
+             WheelAt(view, {100, 80}, 1);
+         },
+         true},
+        {"a middle-button drag",
+         [this, view] {
+             Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton);
+             MoveOver(view, {140, 120}, Qt::MiddleButton);
+             Mouse(QEvent::MouseButtonRelease, {140, 120}, Qt::MiddleButton);
+         },
+         true},
+        {"a repaint", [view] { view->repaint(); }, false},
+    };
+    struct Seen {
+        unsigned drawnInside = 0;
+        int pumped = 0;
+        bool asked = false;
+        unsigned drawnAfter = 0;
+    };
+    std::vector<Seen> seen(std::size(cases));
+    int pumped = 0;
+    unsigned before = 0;
+    host::SetUserBreakPump([&pumped] { ++pumped; });
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        steps.push_back([&, i] {
+            before = view->Drawings();
+            pumped = 0;
+            cases[i].act();
+            seen[i] = Seen{view->Drawings() - before, pumped, view->Busy()};
+        });
+        steps.push_back([&, i] { seen[i].drawnAfter = view->Drawings() - before; });
+    }
+    RunWhile(steps);
+    host::SetUserBreakPump(nullptr);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(seen[i].drawnInside, 0u) << cases[i].what;
+        EXPECT_EQ(seen[i].pumped, 0) << cases[i].what;
+        EXPECT_EQ(seen[i].asked, cases[i].drawn) << cases[i].what;
+        EXPECT_EQ(seen[i].drawnAfter, cases[i].drawn ? 1u : 0u) << cases[i].what;
+    }
+}
+
+// Changes quicker than a drawing of the view, made while it draws over the filled squares: twenty
+// sizes of the window, each 8 x 6 pixels smaller; a middle click whose pointer moves a pixel and
+// back; a middle-button drag out 40 and 80 pixels and back; a wheel notch in and one out. Once the
+// view is drawn it shows what a new drawing of the view it holds shows, pixel for pixel.
+TEST_F(MainWindowTest, ChangesQuickerThanADrawingLeaveThePictureOfTheViewHeld) {
+    constexpr std::uint64_t kBound = host::app::kMostViewWork / 20;
+    AddFilledSquares(m_host->documents().curDocument());
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(kBound);
+    // The view over the squares' upper right corner, so that a pan or a zoom shows.
+    Look(*m_host, view, AcGePoint2d(1020, 1020), 200);
+    const QPointF at(200, 150);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the border dragged",
+         [this] {
+             const QSize size = m_window->size();
+             for (int step = 1; step <= 20; ++step)
+                 m_window->resize(size.width() - 8 * step, size.height() - 6 * step);
+         }},
+        {"a middle click moved a pixel and back",
+         [&] {
+             Mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton);
+             MoveOver(view, at + QPointF(1, 0), Qt::MiddleButton);
+             MoveOver(view, at, Qt::MiddleButton);
+             Mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton);
+         }},
+        {"a drag out 40 and 80 pixels and back",
+         [&] {
+             Mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton);
+             MoveOver(view, at + QPointF(40, 0), Qt::MiddleButton);
+             MoveOver(view, at + QPointF(80, 0), Qt::MiddleButton);
+             MoveOver(view, at, Qt::MiddleButton);
+             Mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton);
+         }},
+        {"a wheel notch in and out",
+         [&] {
+             WheelAt(view, at, 1);
+             WheelAt(view, at, -1);
+         }},
+    };
+    std::vector<bool> same(std::size(cases), false);
+    std::vector<Step> steps;
+    using Part = host::app::DrawingView::Part;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // A drawing under way: the window grown back, or a pan of ten pixels.
+        steps.push_back([&, i] {
+            if (i == 0)
+                m_window->resize(m_window->width() + 160, m_window->height() + 120);
+            else
+                view->PanBy(QPointF(10, 0));
+        });
+        steps.push_back(During(Part::Drawing, cases[i].act));
+        steps.push_back([&, i] {
+            same[i] = view->Image() == host::app::RenderCurrentView(*m_host, view->width(), view->height(),
+                                                                    {}, nullptr, nullptr, kBound);
+        });
+    }
+    RunWhile(steps);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(same[i]) << cases[i].what;
+}
+
 // A command that holds a work budget across its prompt, as a frame search holds one across the
 // prompt for its range: what the budget spent meanwhile, and whether it ended.
 struct Budgeted {
