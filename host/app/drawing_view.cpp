@@ -270,6 +270,9 @@ void DrawingView::FollowWidget() {
 
 void DrawingView::Refresh() {
     FollowWidget();
+    // What is shown follows at once: the last picture where the view now puts it, what the waiting
+    // prompt draws over it.
+    update();
     m_wanted = true;
     if (!m_turns->isActive())
         m_turns->start();
