@@ -1585,6 +1585,38 @@ TEST_F(MainWindowTest, ChangesQuickerThanADrawingLeaveThePictureOfTheViewHeld) {
         EXPECT_TRUE(same[i]) << cases[i].what;
 }
 
+// Until the drawing of a new view is done, the last picture shows where the new view puts it: a pan
+// of 40 pixels shows it 40 pixels further at once, so that what is shown and where a click lands
+// agree; the new view's own drawing shows the same there.
+TEST_F(MainWindowTest, UntilANewViewIsDrawnTheLastPictureShowsWhereTheViewPutsIt) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    db->updateExt(true);
+    host::app::DrawingView* view = m_window->View();
+    Look(*m_host, view,
+         AcGePoint2d((db->extmin().x + db->extmax().x) / 2, (db->extmin().y + db->extmax().y) / 2),
+         (db->extmax().y - db->extmin().y) * 1.2);
+    QImage before, moved, drawn;
+    bool asked = false;
+    RunWhile({[&] {
+                  before = view->grab().toImage();
+                  view->PanBy(QPointF(40, 0));
+                  asked = view->Busy();
+                  moved = view->grab().toImage();
+              },
+              [&] { drawn = view->grab().toImage(); }});
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(before.size(), moved.size());
+    EXPECT_GT(Drawn(before), 500);
+    int differing = 0, drawnDiffering = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x + 40 < before.width(); ++x) {
+            differing += moved.pixel(x + 40, y) != before.pixel(x, y) ? 1 : 0;
+            drawnDiffering += drawn.pixel(x + 40, y) != before.pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(drawnDiffering, 0);
+}
+
 // A command that holds a work budget across its prompt, as a frame search holds one across the
 // prompt for its range: what the budget spent meanwhile, and whether it ended.
 struct Budgeted {
