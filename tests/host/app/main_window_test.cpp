@@ -1617,6 +1617,77 @@ TEST_F(MainWindowTest, UntilANewViewIsDrawnTheLastPictureShowsWhereTheViewPutsIt
     EXPECT_EQ(drawnDiffering, 0);
 }
 
+// A change to the drawing made while the view's drawing waits for its next turn (by a modeless
+// dialog, say) ends that drawing first: the objects it held open for read are free to be written,
+// and the view is then drawn again with the change.
+TEST_F(MainWindowTest, AChangeMadeWhileTheViewIsDrawnEndsTheDrawingFirst) {
+    constexpr std::uint64_t kBound = host::app::kMostViewWork / 20;
+    AcApDocument* doc = m_host->documents().curDocument();
+    AddFilledSquares(doc);
+    AcDbDatabase* db = doc->database();
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(kBound);
+    Look(*m_host, view, AcGePoint2d(1020, 1020), 200);
+    struct Case {
+        const char* what;
+        std::function<Acad::ErrorStatus()> change;
+    };
+    const Case cases[] = {
+        {"a line appended",
+         [db] {
+             AcAxDocLock lock(db);
+             AcDbBlockTableRecord* model = nullptr;
+             Acad::ErrorStatus status = acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite);
+             if (status != Acad::eOk)
+                 return status;
+             auto* line = new AcDbLine(AcGePoint3d(1000, 1040, 0), AcGePoint3d(1060, 1040, 0));
+             status = model->appendAcDbEntity(line);
+             if (status == Acad::eOk)
+                 line->close();
+             else
+                 delete line;
+             model->close();
+             return status;
+         }},
+        {"the layer read, then upgraded to write and turned off",
+         [db] {
+             AcAxDocLock lock(db);
+             AcDbLayerTableRecord* layer = nullptr;
+             Acad::ErrorStatus status = acdbOpenObject(layer, db->layerZero(), AcDb::kForRead);
+             if (status != Acad::eOk)
+                 return status;
+             status = layer->upgradeOpen();
+             if (status == Acad::eOk)
+                 layer->setIsOff(true);
+             layer->close();
+             return status;
+         }},
+    };
+    std::vector<Acad::ErrorStatus> made(std::size(cases), Acad::eNotImplementedYet);
+    std::vector<unsigned> drawings(std::size(cases), 0);
+    std::vector<bool> same(std::size(cases), false);
+    std::vector<Step> steps;
+    using Part = host::app::DrawingView::Part;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        steps.push_back([&, i] {
+            drawings[i] = view->Drawings();
+            WheelAt(view, {200, 150}, 1);
+        });
+        steps.push_back(During(Part::Drawing, [&, i] { made[i] = cases[i].change(); }));
+        steps.push_back([&, i] {
+            drawings[i] = view->Drawings() - drawings[i];
+            same[i] = view->Image() == host::app::RenderCurrentView(*m_host, view->width(), view->height(),
+                                                                    {}, nullptr, nullptr, kBound);
+        });
+    }
+    RunWhile(steps);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(made[i], Acad::eOk) << cases[i].what;
+        EXPECT_EQ(drawings[i], 2u) << cases[i].what;
+        EXPECT_TRUE(same[i]) << cases[i].what;
+    }
+}
+
 // A command that holds a work budget across its prompt, as a frame search holds one across the
 // prompt for its range: what the budget spent meanwhile, and whether it ended.
 struct Budgeted {
