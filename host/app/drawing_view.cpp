@@ -1,11 +1,14 @@
 #include "host/app/drawing_view.h"
 
 #include "host/app/slice_painter.h"
+#include "host/app/turn_thread.h"
 #include "host/db/color_palette.h"
 #include "host/db/entity.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
+#include "host/db/paused_walk.h"
 #include "host/db/undo_record.h"
+#include "host/db/work_budget.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/user_break.h"
 #include "host/plot/backends/cairo_page.h"
@@ -14,11 +17,14 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace host::app {
 
@@ -29,6 +35,8 @@ constexpr host::plot::PageRgb kPaper = 0xFFFFFF;
 constexpr double kDragPixels = 4.0;
 // The wheel's zoom per notch.
 constexpr double kWheelZoom = 1.25;
+// How long the view's drawing works in one turn before the window's events are handled again.
+constexpr std::chrono::milliseconds kTurn{5};
 // The memory the view's page may take, not a plot page's 2 GB: a million and a half lines too short
 // to see, about what a drawing of them at its paint's bound (kMostViewWork) holds.
 constexpr std::size_t kMostViewPageBytes = std::size_t{256} << 20;
@@ -172,24 +180,67 @@ QPointF PixelOfWorldPoint(EditorHost& host, int width, int height, const AcGePoi
     return QPointF(pixel.x, pixel.y);
 }
 
+// A drawing of the view (its picture, then the highlight of the waiting selection), made on a thread
+// of its own in turns with the window's. What the window's thread sets, the drawing reads after a
+// turn began; what the drawing sets, the window's thread reads after it paused or ended.
+struct DrawingView::Job {
+    Shown target;
+    bool draw = false;
+    // The selection to highlight, none when it is not to be.
+    std::optional<std::vector<AcDbObjectId>> highlight;
+    // The number of the drawing shown under the highlight, and the Esc presses before it started.
+    unsigned drawing = 0;
+    unsigned presses = 0;
+    std::uint64_t mostWork = kMostViewWork;
+    // The drawing is to end, what it made dropped (a newer view asked for, the close box).
+    bool ending = false;
+    Part part = Part::None;
+    std::chrono::steady_clock::time_point turnStarted;
+    QImage image;
+    host::plot::DrawNotes notes;
+    std::optional<ViewHighlight> drawn;
+    // Last: it ends first, while what the drawing reads is still there.
+    std::unique_ptr<TurnThread> thread;
+};
+
 DrawingView::DrawingView(EditorHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
     setMinimumSize(320, 200);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
+    m_turns = new QTimer(this);
+    m_turns->setInterval(0);
+    connect(m_turns, &QTimer::timeout, this, [this] { Turn(); });
+    // A change to the drawing made while the drawing of the view waits for its turn ends it first;
+    // the view is drawn again after.
+    host::SetPausedWalkEnd([this] {
+        if (m_job != nullptr && !m_job->thread->OnWorkThread()) {
+            EndJob();
+            m_wanted = true;
+        }
+    });
 }
 
-bool DrawingView::Shown::operator==(const Shown& other) const {
+DrawingView::~DrawingView() {
+    host::SetPausedWalkEnd(nullptr);
+    EndJob();
+}
+
+bool DrawingView::Shown::SamePlane(const Shown& other) const {
     for (unsigned row = 0; row < 4; ++row)
         for (unsigned column = 0; column < 4; ++column)
             if (dcsToWorld(row, column) != other.dcsToWorld(row, column))
                 return false;
-    return document == other.document && database == other.database && changes == other.changes &&
-           regenerations == other.regenerations && model == other.model && paperSpace == other.paperSpace &&
+    return document == other.document && database == other.database && model == other.model &&
+           paperSpace == other.paperSpace;
+}
+
+bool DrawingView::Shown::operator==(const Shown& other) const {
+    return SamePlane(other) && changes == other.changes && regenerations == other.regenerations &&
            center.x == other.center.x && center.y == other.center.y && height == other.height &&
            size == other.size;
 }
 
-DrawingView::Shown DrawingView::Showing() {
+DrawingView::Shown DrawingView::Showing() const {
     Shown shown;
     AcApDocument* doc = m_host.documents().curDocument();
     AcDbDatabase* db = doc != nullptr ? doc->database() : nullptr;
@@ -218,86 +269,175 @@ void DrawingView::FollowWidget() {
 }
 
 void DrawingView::Refresh() {
-    // The drawing under way looks at the window's events meanwhile: a view changed then is drawn
-    // once it has stopped.
-    if (m_rendering) {
-        m_renderAgain = true;
+    FollowWidget();
+    // What is shown follows at once: the last picture where the view now puts it, what the waiting
+    // prompt draws over it.
+    update();
+    m_wanted = true;
+    if (!m_turns->isActive())
+        m_turns->start();
+}
+
+void DrawingView::DrawNow() {
+    if (m_drawingNow)
+        return;
+    m_drawingNow = true;
+    const bool allowed = std::exchange(m_allowed, true);
+    Refresh();
+    while (Busy()) {
+        Turn();
+        // The window's events, through the break pump (at most every 50 ms): Esc, a zoom, the
+        // close box.
+        if (Busy())
+            host::EscPresses();
+    }
+    m_allowed = allowed;
+    m_drawingNow = false;
+    repaint();
+}
+
+void DrawingView::AllowDrawing(bool allowed) {
+    m_allowed = allowed;
+    if (allowed) {
+        if (m_wanted && !m_turns->isActive())
+            m_turns->start();
         return;
     }
-    m_rendering = true;
-    // Esc pressed meanwhile is left for the command that may be running: it stops too.
-    const unsigned presses = m_host.keys().EscPresses();
-    const std::function<bool()> stopRequested = [this, presses] {
-        return m_renderAgain || m_stopAsked || host::EscPresses() != presses;
-    };
-    std::vector<CString> told;
-    do {
-        m_renderAgain = false;
-        FollowWidget();
-        const Shown now = Showing();
-        bool escaped = false;
-        if (!m_shown || !(*m_shown == now)) {
-            host::plot::DrawNotes notes;
-            m_slicesBefore += m_lastPaint.slices;
-            m_image =
-                RenderCurrentView(m_host, width(), height(), stopRequested, &notes, &m_lastPaint, m_mostWork);
-            ++m_drawings;
-            if (m_renderAgain)
-                continue;
-            if (m_stopAsked)
-                break;
-            m_shown = now;
-            escaped = notes.stopped;
-            if (escaped)
-                told.push_back(CString("已按 Esc 键中断视图的绘制，视图只显示已画出的部分。"));
-            if (m_lastPaint.bounded)
-                told.push_back(CString("视图：一次绘制的图形已达视图的上限，其余内容未画出（放大视图可见）"));
-            for (const std::string& note : notes.leftOut)
-                told.push_back(CString("视图：") + CString::FromUtf8(note));
-        }
-        UpdateHighlight(escaped, stopRequested, told);
-    } while (m_renderAgain);
-    m_rendering = false;
-    m_stopAsked = false;
-    Tell(told);
-    update();
+    if (m_job != nullptr) {
+        EndJob();
+        m_wanted = true;
+    }
+}
+
+DrawingView::Part DrawingView::Underway() const {
+    return m_job != nullptr ? m_job->part : Part::None;
 }
 
 void DrawingView::StopDrawing() {
-    if (m_rendering)
+    if (m_job != nullptr)
         m_stopAsked = true;
 }
 
-void DrawingView::UpdateHighlight(bool escaped, const std::function<bool()>& stopRequested,
-                                  std::vector<CString>& told) {
+void DrawingView::ForgetShown() {
+    EndJob();
+    m_shown.reset();
+}
+
+void DrawingView::Turn() {
+    if (!m_allowed) {
+        m_turns->stop();
+        return;
+    }
+    if (m_job != nullptr && (m_stopAsked || !(m_job->target == Showing())))
+        EndJob();
+    if (std::exchange(m_stopAsked, false))
+        m_wanted = false;
+    if (m_job == nullptr && !(m_wanted && StartJob())) {
+        m_wanted = false;
+        m_turns->stop();
+        return;
+    }
+    m_wanted = false;
+    if (m_job->thread->Resume())
+        FinishJob();
+}
+
+bool DrawingView::StartJob() {
+    const Shown now = Showing();
     const InputRequest request = m_host.processor().Request();
-    if (request.kind != InputRequest::Kind::Selection || request.selected == nullptr ||
-        request.selected->empty()) {
+    const bool selection = request.kind == InputRequest::Kind::Selection && request.selected != nullptr &&
+                           !request.selected->empty();
+    if (!selection)
         m_highlight.reset();
-        return;
+    const bool draw = !m_shown || !(*m_shown == now);
+    const unsigned drawing = draw ? m_drawings + 1 : m_shownDrawing;
+    const bool highlight = selection && !(m_highlight && m_highlight->ids == *request.selected &&
+                                          m_highlight->drawing == drawing);
+    if (!draw && !highlight)
+        return false;
+    auto job = std::make_unique<Job>();
+    job->target = now;
+    job->draw = draw;
+    if (highlight)
+        job->highlight = *request.selected;
+    job->drawing = drawing;
+    // Esc pressed meanwhile is left for the command that may be running: it stops too.
+    job->presses = m_host.keys().EscPresses();
+    job->mostWork = m_mostWork;
+    if (draw) {
+        ++m_drawings;
+        m_slicesBefore += m_lastPaint.slices;
+        m_lastPaint = PaintCount{};
     }
-    const std::vector<AcDbObjectId>& ids = *request.selected;
-    if (m_highlight && m_highlight->ids == ids && m_highlight->drawing == m_drawings)
+    Job* made = job.get();
+    job->thread = std::make_unique<TurnThread>([this, made] {
+        const std::function<bool()> stopped = [this, made] {
+            return made->ending || m_host.keys().EscPresses() != made->presses;
+        };
+        // The budgets opened inside the drawing look at its stop, not at the command's Esc.
+        const host::ThreadStopLook look(stopped);
+        made->turnStarted = std::chrono::steady_clock::now();
+        const std::function<bool()> turn = [made, &stopped] {
+            if (std::chrono::steady_clock::now() - made->turnStarted >= kTurn) {
+                made->thread->Pause();
+                made->turnStarted = std::chrono::steady_clock::now();
+            }
+            return stopped();
+        };
+        if (made->draw) {
+            made->part = Part::Drawing;
+            made->image = RenderCurrentView(m_host, made->target.size.width(), made->target.size.height(),
+                                            turn, &made->notes, &m_lastPaint, made->mostWork);
+        }
+        // Esc stopped the drawing: the highlight after it is not drawn.
+        if (made->highlight && !made->notes.stopped) {
+            made->part = Part::Highlight;
+            made->drawn = DrawViewHighlight(m_host, made->target.size, *made->highlight, turn);
+        }
+    });
+    m_job = std::move(job);
+    return true;
+}
+
+void DrawingView::EndJob() {
+    if (m_job == nullptr || m_job->thread->OnWorkThread())
         return;
-    if (escaped) {
-        m_highlight = Highlight{ids, m_drawings, ViewHighlight{}};
-        return;
+    m_job->ending = true;
+    while (!m_job->thread->Resume()) {
     }
-    ViewHighlight drawn = DrawViewHighlight(m_host, size(), ids, stopRequested);
-    ++m_highlights;
-    if (m_renderAgain) {
-        m_highlight.reset();
-        return;
+    m_job.reset();
+}
+
+void DrawingView::FinishJob() {
+    const std::unique_ptr<Job> job = std::move(m_job);
+    std::vector<CString> told;
+    if (job->draw) {
+        m_image = std::move(job->image);
+        m_shown = job->target;
+        m_shownDrawing = job->drawing;
+        if (job->notes.stopped)
+            told.push_back(CString("已按 Esc 键中断视图的绘制，视图只显示已画出的部分。"));
+        if (m_lastPaint.bounded)
+            told.push_back(CString("视图：一次绘制的图形已达视图的上限，其余内容未画出（放大视图可见）"));
+        for (const std::string& note : job->notes.leftOut)
+            told.push_back(CString("视图：") + CString::FromUtf8(note));
     }
-    if (drawn.stopped)
-        told.push_back(CString("已按 Esc 键中断选择集的亮显，只亮显了一部分。"));
-    if (drawn.bounded) {
-        CString line;
-        line.Format(CString("视图：选择集的亮显已达上限（每遍 %d 段），其余部分未亮显"),
-                    static_cast<int>(kMostHighlightSegments));
-        told.push_back(line);
+    if (job->highlight && job->drawn) {
+        ++m_highlights;
+        if (job->drawn->stopped)
+            told.push_back(CString("已按 Esc 键中断选择集的亮显，只亮显了一部分。"));
+        if (job->drawn->bounded) {
+            CString line;
+            line.Format(CString("视图：选择集的亮显已达上限（每遍 %d 段），其余部分未亮显"),
+                        static_cast<int>(kMostHighlightSegments));
+            told.push_back(line);
+        }
+        m_highlight = Highlight{*job->highlight, job->drawing, std::move(*job->drawn)};
+    } else if (job->highlight) {
+        m_highlight = Highlight{*job->highlight, job->drawing, ViewHighlight{}};
     }
-    m_highlight = Highlight{ids, m_drawings, std::move(drawn)};
+    Tell(told);
+    update();
 }
 
 void DrawingView::Tell(const std::vector<CString>& lines) {
@@ -337,6 +477,9 @@ void DrawingView::ZoomExtents() {
     AcDbDatabase* db = doc != nullptr ? doc->database() : nullptr;
     if (db == nullptr)
         return;
+    // The drawing under way is of the view this one replaces, and measuring the extents reads what
+    // it may hold: it ends first.
+    EndJob();
     db->updateExt(true);
     const bool model = db->tilemode();
     const AcGePoint3d low = model ? db->extmin() : db->pextmin();
@@ -374,12 +517,36 @@ CString DrawingView::PointText(const QPointF& pixel) const {
     return text;
 }
 
+std::optional<QTransform> DrawingView::ShownPlacement() const {
+    if (!m_shown || m_image.isNull())
+        return std::nullopt;
+    // A point d of the display plane is at u = W / 2 + (d - c) s on a picture W wide whose view
+    // has centre c and s pixels a unit (y the other way): the shown picture's u to this view's is
+    // a scale and a shift.
+    const Shown now = Showing();
+    if (!m_shown->SamePlane(now))
+        return std::nullopt;
+    const double was = m_shown->size.height() / std::max(m_shown->height, 1e-300);
+    const double is = now.size.height() / std::max(now.height, 1e-300);
+    const double k = is / was;
+    const double dx =
+        width() / 2.0 - k * m_shown->size.width() / 2.0 + (m_shown->center.x - now.center.x) * is;
+    const double dy =
+        height() / 2.0 - k * m_shown->size.height() / 2.0 - (m_shown->center.y - now.center.y) * is;
+    return QTransform(k, 0.0, 0.0, k, dx, dy);
+}
+
 void DrawingView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (m_image.isNull())
-        painter.fillRect(rect(), Qt::white);
-    else
+    painter.fillRect(rect(), Qt::white);
+    // The last drawing finished, where the current view puts it; the highlight over it.
+    if (const std::optional<QTransform> placed = ShownPlacement()) {
+        painter.save();
+        painter.setTransform(*placed);
         painter.drawImage(0, 0, m_image);
+        PaintSelection(painter);
+        painter.restore();
+    }
     PaintOverlay(painter);
 }
 
@@ -462,7 +629,7 @@ void DrawingView::PaintText(QPainter& painter, const DrawnPrimitive& text, const
 }
 
 void DrawingView::PaintSelection(QPainter& painter) {
-    if (!m_highlight || m_highlight->drawing != m_drawings || m_highlight->drawn.image.isNull())
+    if (!m_highlight || m_highlight->drawing != m_shownDrawing || m_highlight->drawn.image.isNull())
         return;
     const InputRequest request = m_host.processor().Request();
     if (request.kind == InputRequest::Kind::Selection && request.selected != nullptr &&
@@ -500,13 +667,8 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     m_cursor = at;
     if (m_panFrom) {
-        // The pan draws the view again, which handles the events waiting meanwhile: a move handled
-        // there pans on from this one and tells where the cursor is then; a release ends the pan.
-        const QPointF from = *m_panFrom;
+        PanBy(at - *m_panFrom);
         m_panFrom = at;
-        PanBy(at - from);
-        if (m_cursor != at)
-            return;
     }
     Send(CString("::move ") + PointText(at), true);
     update();

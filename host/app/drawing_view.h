@@ -22,11 +22,15 @@
 #include "host/ge/point3d.h"
 
 #include <QImage>
+#include <QTransform>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QTimer;
 
 namespace host {
 class EditorHost;
@@ -41,9 +45,9 @@ namespace host::app {
 // filling the image's height. White alone when there is no document. The drawing is painted while
 // it is walked, in slices (host/app/slice_painter.h), and ends at what a view paints at once
 // (`mostWork`; its page takes at most 256 MB). `stopRequested`, asked now and then while the
-// drawing is walked and after each slice painted (it handles the waiting events), ends it early:
-// the image holds what was painted by then. `notes`, when given, gets what the walk left out and
-// whether the drawing was stopped; `paint` what the painting did so far, slice by slice.
+// drawing is walked and after each slice painted (the view's drawing hands its turn back there),
+// ends it early: the image holds what was painted by then. `notes`, when given, gets what the walk left out
+// and whether the drawing was stopped; `paint` what the painting did so far, slice by slice.
 QImage RenderCurrentView(EditorHost& host, int width, int height,
                          const std::function<bool()>& stopRequested = {},
                          host::plot::DrawNotes* notes = nullptr, PaintCount* paint = nullptr,
@@ -60,28 +64,50 @@ class DrawingView : public QWidget {
 public:
     // Where the lines go: `line` and whether it is a cursor move.
     using Sender = std::function<void(const CString& line, bool move)>;
+    // What the drawing under way is doing: nothing under way, drawing the view, highlighting the
+    // selection.
+    enum class Part { None, Drawing, Highlight };
 
     DrawingView(EditorHost& host, QWidget* parent);
+    ~DrawingView() override;
     void SetSender(Sender sender) { m_send = std::move(sender); }
-    // Brings the view up to date (before the command line waits, after a command, on a resize, a
-    // zoom or a pan). The drawing is drawn again only when what it shows changed since it was drawn
-    // last: the drawing's changes (layer states among them), the current drawing and space, the
-    // view's centre, height and direction, the widget's size, or a regeneration (REGEN). The
-    // highlight of the waiting selection is drawn again only when the selection or the drawing
-    // changed. The window's events are handled while it draws. Esc pressed meanwhile ends the
-    // drawing under way and the highlight after it: the view keeps what was painted, the command
-    // line says that it was stopped, and the same is not drawn again until something changed; a
-    // zoom, pan or resize meanwhile starts it over for the new view; the close box ends it (the
-    // view is drawn again should the window stay). What a drawing or a highlight left out (a
-    // drawing's paint at its bound among it) the command line says, once for each.
+    // Asks for the view to be brought up to date (before the command line waits, after a command,
+    // on a resize, a zoom or a pan) and returns: the drawing is made by the event loop while the
+    // command line waits (AllowDrawing), on a thread of its own in turns with the window's, a turn
+    // of a few milliseconds at a time, the window's events handled between two turns, and never
+    // inside an event handler. The drawing is drawn again only when what it shows changed since it
+    // was drawn last: the drawing's changes (layer states among them), the current drawing and
+    // space, the view's centre, height and direction, the widget's size, or a regeneration
+    // (REGEN). The highlight of the waiting selection is drawn again only when the selection or the
+    // drawing changed. A newer view asked for ends the drawing under way, whose picture is dropped:
+    // the view shows the last drawing finished (placed where the current view puts it, so that
+    // what is shown and where a pick lands agree) until the new one is. Esc pressed meanwhile ends
+    // the drawing under way and the highlight after it: the view keeps what was painted, the
+    // command line says that it was stopped, and the same is not drawn again until something
+    // changed. What a drawing or a highlight left out (a drawing's paint at its bound among it) the
+    // command line says, once for each. The drawing's work lies inside no command's work budget.
     void Refresh();
+    // Brings the view up to date before it returns (acedUpdateDisplay, a command's own wait): the
+    // window's events are handled between two turns through the break pump, and a zoom, pan or
+    // resize meanwhile starts the drawing over for the new view; Esc or the close box end it.
+    void DrawNow();
+    // Whether the drawing may run from the event loop: while the command line waits for input, not
+    // while a command works. Forbidden, the drawing under way ends, its picture dropped, and is
+    // made again once allowed.
+    void AllowDrawing(bool allowed);
+    // A drawing or a highlight is under way, or asked for and allowed to run: the command line
+    // reads its next line once it has ended.
+    bool Busy() const { return m_job != nullptr || (m_wanted && m_allowed); }
+    Part Underway() const;
     // Ends the drawing under way, if any, as the close box does: nothing is told and the view is
     // drawn again at the next Refresh.
     void StopDrawing();
-    // Forgets what was drawn last, so that the next Refresh draws (a drawing is closed).
-    void ForgetShown() { m_shown.reset(); }
+    // Forgets what was drawn last, so that the next Refresh draws (a drawing is closed); the
+    // drawing under way ends.
+    void ForgetShown();
+    // The picture of the drawing shown.
     const QImage& Image() const { return m_image; }
-    // How many times the drawing and the highlight were drawn so far, and the highlight shown last.
+    // How many drawings and highlights were started so far, and the highlight shown last.
     unsigned Drawings() const { return m_drawings; }
     unsigned Highlights() const { return m_highlights; }
     const ViewHighlight* LastHighlight() const { return m_highlight ? &m_highlight->drawn : nullptr; }
@@ -110,6 +136,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    struct Job;
+
     void Send(const CString& line, bool move = false);
     CString PointText(const QPointF& pixel) const;
     void PaintOverlay(QPainter& painter);
@@ -119,10 +147,19 @@ private:
     void PaintSelection(QPainter& painter);
     // The view's width and the screen size follow the widget.
     void FollowWidget();
-    // Draws the highlight of the waiting selection when it or the drawing changed; `escaped`: Esc
-    // stopped the drawing just made, and the highlight after it is not drawn.
-    void UpdateHighlight(bool escaped, const std::function<bool()>& stopRequested,
-                         std::vector<CString>& told);
+    // One turn of the drawing: the one under way ended when the view it draws is no longer the
+    // one asked for, a new one started when the view or the selection changed, then the drawing
+    // runs for a turn; once it ended, what it made is shown.
+    void Turn();
+    // Starts the drawing of what changed since the last one; false when nothing did.
+    bool StartJob();
+    // Ends the drawing under way; what it made is dropped.
+    void EndJob();
+    // Shows what the drawing that ended made, and tells what it left out.
+    void FinishJob();
+    // Where the picture shown lies in the current view: pixels of its view to pixels of this one;
+    // none when the picture is of another drawing, space or direction.
+    std::optional<QTransform> ShownPlacement() const;
     // Writes the lines on the command line, then the waiting prompt again below them.
     void Tell(const std::vector<CString>& lines);
 
@@ -140,8 +177,11 @@ private:
         QSize size;
 
         bool operator==(const Shown& other) const;
+        // The same drawing, space and direction: a picture of one is placed in the other by a scale
+        // and a shift.
+        bool SamePlane(const Shown& other) const;
     };
-    Shown Showing();
+    Shown Showing() const;
 
     EditorHost& m_host;
     QImage m_image;
@@ -149,15 +189,21 @@ private:
     std::optional<QPointF> m_cursor;    // inside the view
     std::optional<QPointF> m_dragStart; // a selection window being dragged open
     std::optional<QPointF> m_panFrom;   // the middle button is down
-    // A drawing of the view is under way; another was asked for meanwhile; the close box ended it.
-    bool m_rendering = false;
-    bool m_renderAgain = false;
+    // The drawing under way; a drawing was asked for; the close box ended it; the drawing may run
+    // from the event loop; DrawNow brings the view up to date.
+    std::unique_ptr<Job> m_job;
+    bool m_wanted = false;
     bool m_stopAsked = false;
+    bool m_allowed = false;
+    bool m_drawingNow = false;
+    // Gives the drawing its turns from the event loop while one is under way or asked for.
+    QTimer* m_turns = nullptr;
     PaintCount m_lastPaint;
     std::size_t m_slicesBefore = 0;
     std::uint64_t m_mostWork = kMostViewWork;
-    // What the drawing shown last showed (none before the first).
+    // What the drawing shown showed (none before the first), and its number among the drawings.
     std::optional<Shown> m_shown;
+    unsigned m_shownDrawing = 0;
     unsigned m_drawings = 0;
     unsigned m_highlights = 0;
     // The selection highlighted last: what it held, over which drawing of the view, and its halo

@@ -100,11 +100,8 @@ MainWindow::MainWindow(EditorHost& host) : m_host(host) {
     host::SetDrawingFileQuestion([this](const CString& title, const CString& proposed, bool save) {
         return AskDrawingFile(title, proposed, save);
     });
-    // acedUpdateDisplay and the graphics flush repaint the view at once.
-    host::SetDisplayRefresh([this]() {
-        m_view->Refresh();
-        m_view->repaint();
-    });
+    // acedUpdateDisplay and the graphics flush draw the view before they return.
+    host::SetDisplayRefresh([this]() { m_view->DrawNow(); });
 }
 
 MainWindow::~MainWindow() {
@@ -123,7 +120,9 @@ std::unique_ptr<InputSource> MainWindow::Input() {
     return std::make_unique<WindowInput>(
         m_lines, [this](bool afterMove) { BeforeWait(afterMove); },
         [this](const CString& line) { Echo(line); },
-        [this]() { return m_host.processor().HasPendingInput(); });
+        [this]() { return m_host.processor().HasPendingInput(); },
+        WindowWork{[this](bool waiting) { m_view->AllowDrawing(waiting); },
+                   [this]() { return m_view->Busy(); }});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -152,13 +151,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             Cancel();
             return;
         }
-        // A command works and pumps messages (a batch plotting): its dialogs decide whether it
-        // stops; the window stays.
-        if (!CloseModelessDialogs()) {
-            CString line;
-            line.Format(CString("\n命令 %s 正在运行，结束后才能关闭窗口。"), processor.ActiveCommandNames());
-            Append(line);
-        }
+        // A command works and pumps messages (a batch plotting, a frame search): its dialogs
+        // decide whether it stops (a batch asks), and the window stays, which the command line
+        // says, since a progress window closing says nothing of it.
+        CloseModelessDialogs();
+        CString line;
+        line.Format(CString("\n命令 %s 正在运行，结束后才能关闭窗口。"), processor.ActiveCommandNames());
+        Append(line);
         return;
     }
     if (!m_changesLetGo && !MayDropDocuments())
@@ -167,17 +166,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool MainWindow::CloseModelessDialogs() {
-    bool closed = false;
+void MainWindow::CloseModelessDialogs() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         const HWND__* window = HWND__::Of(widget);
         if (widget == this || !widget->isVisible() || widget->isModal() || window == nullptr ||
             !window->isDialog)
             continue;
         widget->close();
-        closed = true;
     }
-    return closed;
 }
 
 bool MainWindow::MayDropDocuments() {

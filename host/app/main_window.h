@@ -20,8 +20,9 @@
 // the document manager's keep-changes question for every drawing with changes (see
 // AskToKeepChanges); a command waiting at a prompt is cancelled after 是 or 否 (取消 keeps both
 // the window and the command waiting, and shows its prompt again), and the window closes once it
-// has ended; while a command works (a batch pumping messages) the close box closes its modeless
-// dialogs instead, which ask whether to stop it, and the window stays.
+// has ended; while a command works (a batch or a frame search pumping messages) the close box
+// closes its modeless dialogs instead, which may ask whether to stop it, the window stays, and the
+// command line says so.
 
 #include "host/app/drawing_view.h"
 #include "host/app/window_input.h"
@@ -105,8 +106,8 @@ private:
     void UpdateTitle();
     // The line entered `step` places before (negative) or after the one shown, in the input line.
     void Recall(int step);
-    // Closes the shown modeless dialogs (their close box); false when there was none.
-    bool CloseModelessDialogs();
+    // Closes the shown modeless dialogs (their close box).
+    void CloseModelessDialogs();
     // Every drawing with changes let go (see AskToKeepChanges).
     bool MayDropDocuments();
 

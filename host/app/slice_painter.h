@@ -1,8 +1,9 @@
 #pragma once
 // The view's page painted onto its pixels in slices, while the walk makes it: each slice is a
-// bounded amount of painting work (host/app/paint_work.h), and after each one the caller looks at
-// the window's events and whether to stop (Esc, a zoom, the close box). One drawing paints at most
-// a bounded work; the rest is left out, and the caller says so.
+// bounded amount of painting work (host/app/paint_work.h), and after each one the caller looks
+// whether to stop (Esc, a newer view, the close box), the view's drawing handing its turn to the
+// window there now and then. One drawing paints at most a bounded work; the rest is left out, and
+// the caller says so.
 
 #include "host/app/paint_work.h"
 #include "host/plot/backends/cairo_page.h"
@@ -16,7 +17,8 @@ namespace host::app {
 // Paints a page's items onto a cairo context as they come, slice by slice.
 class SlicePainter {
 public:
-    // `between` is asked after each slice (it handles the waiting events): true stops the painting.
+    // `between` is asked after each slice (the view's drawing may hand its turn to the window
+    // there): true stops the painting.
     SlicePainter(cairo_t* cr, const host::plot::Page& page, const host::plot::CairoPageSetup& setup,
                  double width, double height, std::function<bool()> between,
                  std::uint64_t mostWork = kMostViewWork);

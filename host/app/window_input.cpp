@@ -12,8 +12,11 @@ void WindowLines::PushMove(const CString& line) {
 }
 
 std::optional<WindowLines::Entry> WindowLines::Next(const std::function<void()>& beforeWait,
-                                                    const std::function<bool()>& interrupted) {
-    const auto waiting = [&] { return m_lines.empty() && !m_closed && !(interrupted && interrupted()); };
+                                                    const std::function<bool()>& interrupted,
+                                                    const std::function<bool()>& busy) {
+    const auto waiting = [&] {
+        return (m_lines.empty() || (busy && busy())) && !m_closed && !(interrupted && interrupted());
+    };
     if (waiting() && beforeWait)
         beforeWait();
     while (waiting())
@@ -27,8 +30,12 @@ std::optional<WindowLines::Entry> WindowLines::Next(const std::function<void()>&
 
 std::optional<CString> WindowInput::ReadLine() {
     const bool afterMove = m_lastWasMove;
+    if (m_work.waiting)
+        m_work.waiting(true);
     const std::optional<WindowLines::Entry> entry =
-        m_lines->Next([this, afterMove]() { m_beforeWait(afterMove); }, m_interrupted);
+        m_lines->Next([this, afterMove]() { m_beforeWait(afterMove); }, m_interrupted, m_work.busy);
+    if (m_work.waiting)
+        m_work.waiting(false);
     if (!entry)
         return std::nullopt;
     m_lastWasMove = entry->move;

@@ -4,6 +4,8 @@
 // happened. The command processor reads them like a script; while none is there it waits in the
 // Qt event loop, so the window stays live between commands and at prompts, until input becomes
 // pending in the processor itself (a dialog's button queued a command): then it returns at once.
+// The window's own work (the view's drawing) runs from the event loop only while the processor
+// waits, and the next line is read once it has ended.
 
 #include "host/ed/input.h"
 
@@ -28,14 +30,23 @@ public:
         bool echo = true;
         bool move = false;
     };
-    // The next entry; `beforeWait` runs first when the user has to be waited for. nullopt when
-    // the input ended, or when `interrupted` became true while waiting.
+    // The next entry, once `busy` (may be empty) answers false; `beforeWait` runs first when the
+    // user or that work has to be waited for. nullopt when the input ended, or when `interrupted`
+    // became true while waiting.
     std::optional<Entry> Next(const std::function<void()>& beforeWait,
-                              const std::function<bool()>& interrupted = {});
+                              const std::function<bool()>& interrupted = {},
+                              const std::function<bool()>& busy = {});
 
 private:
     std::deque<Entry> m_lines;
     bool m_closed = false;
+};
+
+// The window's own work while a line is waited for: `waiting` is told when the wait starts (true)
+// and when it ended (false), `busy` whether the work is under way.
+struct WindowWork {
+    std::function<void(bool waiting)> waiting;
+    std::function<bool()> busy;
 };
 
 // Reads the lines; `echo` is called with each line to be shown as it is read, so that an answer
@@ -44,9 +55,10 @@ private:
 class WindowInput : public InputSource {
 public:
     WindowInput(std::shared_ptr<WindowLines> lines, std::function<void(bool afterMove)> beforeWait,
-                std::function<void(const CString&)> echo, std::function<bool()> interrupted)
+                std::function<void(const CString&)> echo, std::function<bool()> interrupted,
+                WindowWork work = {})
         : m_lines(std::move(lines)), m_beforeWait(std::move(beforeWait)), m_echo(std::move(echo)),
-          m_interrupted(std::move(interrupted)) {}
+          m_interrupted(std::move(interrupted)), m_work(std::move(work)) {}
     std::optional<CString> ReadLine() override;
 
 private:
@@ -54,6 +66,7 @@ private:
     std::function<void(bool)> m_beforeWait;
     std::function<void(const CString&)> m_echo;
     std::function<bool()> m_interrupted;
+    WindowWork m_work;
     bool m_lastWasMove = false;
 };
 

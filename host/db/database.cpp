@@ -9,6 +9,7 @@
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
+#include "host/db/paused_walk.h"
 #include "host/db/spatial_index.h"
 #include "host/db/text_style_table.h"
 #include "host/db/undo_record.h"
@@ -117,6 +118,7 @@ Acad::ErrorStatus DatabaseImpl::add(AcDbObject* object, AcDbHandle handle, AcDbO
         return Acad::eNullObjectPointer;
     if (object->slot() != nullptr)
         return Acad::eAlreadyInDb;
+    EndPausedWalk();
     ObjectSlot* slot = newSlot(handle);
     if (slot == nullptr)
         return Acad::eHandleInUse;
@@ -156,6 +158,7 @@ void DatabaseImpl::notifyOpenedForModify(const AcDbObject* object) {
 }
 Acad::ErrorStatus DatabaseImpl::changeHeader(std::initializer_list<const ACHAR*> names,
                                              const std::function<Acad::ErrorStatus()>& change) {
+    EndPausedWalk();
     for (const ACHAR* name : names)
         notify([&](AcDbDatabaseReactor& r) { r.headerSysVarWillChange(&self, name); });
     const Acad::ErrorStatus status = change();
@@ -347,6 +350,7 @@ void KeepUntilExit(std::unique_ptr<AcDbDatabase> db) {
 } // namespace host
 
 AcDbDatabase::~AcDbDatabase() {
+    host::EndPausedWalk();
     mImpl->notify([&](AcDbDatabaseReactor& r) { r.goodbye(this); });
     for (auto& slot : mImpl->slots) {
         delete slot.object;

@@ -4,6 +4,7 @@
 #include "host/db/definition_geometry.h"
 #include "host/db/dictionary.h"
 #include "host/db/dwg_filer.h"
+#include "host/db/paused_walk.h"
 #include "host/db/undo_record.h"
 #include "host/db/write_check.h"
 
@@ -128,6 +129,7 @@ Acad::ErrorStatus AcDbObject::close() {
 Acad::ErrorStatus AcDbObject::upgradeOpen() {
     if (mSlot == nullptr || mSlot->writer)
         return Acad::eOk;
+    host::EndPausedWalk();
     if (mSlot->readers != 1)
         return mSlot->readers == 0 ? Acad::eNotOpenForRead : Acad::eHadMultipleReaders;
     if (const Acad::ErrorStatus es = host::CheckWrite(mSlot->database); es != Acad::eOk)

@@ -3,6 +3,7 @@
 #include "host/db/database_impl.h"
 #include "host/db/definition_geometry.h"
 #include "host/db/layer_table.h"
+#include "host/db/paused_walk.h"
 #include "host/db/write_check.h"
 
 namespace {
@@ -37,6 +38,7 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
         ++slot->readers;
         break;
     case AcDb::kForWrite:
+        host::EndPausedWalk();
         if (slot->writer)
             return Acad::eWasOpenForWrite;
         if (slot->readers > 0)

@@ -12,6 +12,7 @@
 #include "host/db/layout.h"
 #include "host/db/linetype_table.h"
 #include "host/db/open.h"
+#include "host/db/paused_walk.h"
 #include "host/db/symbol_table.h"
 #include "host/db/text_style_table.h"
 #include "host/db/view_tables.h"
@@ -179,6 +180,7 @@ void UndoRecord::NoteModify(const AcDbObject& object) {
 }
 
 UndoRecord::Result UndoRecord::TakeBack() {
+    EndPausedWalk();
     Result result;
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         Entry& entry = **it;

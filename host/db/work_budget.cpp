@@ -30,11 +30,17 @@ namespace {
 
 thread_local WorkBudget* tInnermost = nullptr;
 thread_local std::uint64_t tSpent = 0;
+thread_local const std::function<bool()>* tThreadLook = nullptr;
 std::atomic<std::uint64_t> gLimit{0};
 
 std::function<bool()>& TheStopLook() {
     static std::function<bool()> look;
     return look;
+}
+
+// The look that stands for the process's on this thread.
+const std::function<bool()>& ProcessLook() {
+    return tThreadLook != nullptr ? *tThreadLook : TheStopLook();
 }
 
 std::uint64_t Capped(std::uint64_t size) {
@@ -44,10 +50,11 @@ std::uint64_t Capped(std::uint64_t size) {
 
 } // namespace
 
-WorkBudget::WorkBudget(std::uint64_t size) : WorkBudget(size, TheStopLook()) {}
+WorkBudget::WorkBudget(std::uint64_t size) : WorkBudget(size, {}) {}
 
 WorkBudget::WorkBudget(std::uint64_t size, std::function<bool()> stop)
-    : m_size(Capped(size)), m_stop(stop ? std::move(stop) : TheStopLook()), m_outer(tInnermost) {
+    : m_size(Capped(size)), m_ownStop(static_cast<bool>(stop)),
+      m_stop(stop ? std::move(stop) : ProcessLook()), m_outer(tInnermost) {
     tInnermost = this;
 }
 
@@ -87,8 +94,9 @@ bool WorkBudget::Charge(std::uint64_t units) {
 }
 
 void WorkBudget::MarkStopped() {
-    // The stop look took the press: every budget this one lies inside ends with it.
-    for (WorkBudget* budget = this; budget != nullptr; budget = budget->m_outer)
+    // The owner's stop ends its budget alone; the process's look took the press (Esc), and every
+    // budget this one lies inside ends with it.
+    for (WorkBudget* budget = this; budget != nullptr; budget = m_ownStop ? nullptr : budget->m_outer)
         budget->m_stopped = true;
 }
 
@@ -141,6 +149,14 @@ bool SpendCurrentWork(std::uint64_t units) {
 
 void SetWorkStopLook(std::function<bool()> look) {
     TheStopLook() = std::move(look);
+}
+
+ThreadStopLook::ThreadStopLook(std::function<bool()> look) : m_look(std::move(look)), m_outer(tThreadLook) {
+    tThreadLook = &m_look;
+}
+
+ThreadStopLook::~ThreadStopLook() {
+    tThreadLook = m_outer;
 }
 
 void SetWorkLimit(std::uint64_t units) {

@@ -6,11 +6,14 @@
 // tested; a box the narrowing of an array looks at), a budget has a size, and it asks its stop look
 // (Esc pressed during the running command, unless its owner gives another) every
 // kWorkBetweenLooks units. A budget opened while another is open on the thread lies inside it: it
-// spends from both and ends with either, so that a discovery's many fences, or a measuring inside
-// a plot, share one bound (one opened apart shares only their stops). Whoever opened a budget tells what its
-// end left out. Work done inside one step of a walk (an entity's own draw before it hands anything over, a
-// page's handling of what it was handed) spends from the innermost budget where it is done
-// (SpendCurrentWork).
+// spends from both and ends with either's size, so that a discovery's many fences, or a measuring
+// inside a plot, share one bound (one opened apart shares only their stops); Esc ends both, a stop
+// its owner gave it ends it alone (a newer view asked for ends that view's drawing, not the command
+// it may run beside). Budgets lie inside those of their own thread only: work done on a thread of
+// its own (the windowed view's drawing) lies inside no command's budget. Whoever opened a budget
+// tells what its end left out. Work done inside one step of a walk (an entity's own draw before it
+// hands anything over, a page's handling of what it was handed) spends from the innermost budget
+// where it is done (SpendCurrentWork).
 
 #include "host/db/gi.h"
 
@@ -44,8 +47,9 @@ public:
     // A budget of `size` units (at most the process's limit, SetWorkLimit) that looks at the
     // process's stop look (SetWorkStopLook).
     explicit WorkBudget(std::uint64_t size);
-    // The same looking at `stop` instead; an empty one names no stop of its own and looks at the
-    // process's stop look, as the first form does: a user waits for every budget, and Esc ends it.
+    // The same looking at `stop` instead, which ends this budget and those inside it, not those it
+    // lies inside; an empty one names no stop of its own and looks at the process's stop look, as
+    // the first form does: a user waits for every budget, and Esc ends it.
     WorkBudget(std::uint64_t size, std::function<bool()> stop);
     // Names a budget that lies inside the budgets open for their stops only.
     struct Apart {};
@@ -64,7 +68,8 @@ public:
     bool Ended() const;
     // It ended at a size, its own or that of a budget it lies inside (up to one that lies apart).
     bool Exhausted() const;
-    // A stop look answered yes (the user pressed Esc).
+    // A stop look answered yes (the user pressed Esc, or the owner's stop of this budget or of one
+    // it lies inside).
     bool Stopped() const;
     // It ended at its own size, or by a stop it saw itself, not by a budget it lies inside.
     bool EndedHere() const { return m_exhausted || m_stoppedHere; }
@@ -93,6 +98,8 @@ private:
     // Looks come every kWorkBetweenLooks units from the work's start, as the walks looked before:
     // work smaller than that never looks (nor pumps the messages a look pumps).
     std::uint64_t m_sinceLook = 0;
+    // m_stop is the owner's, not the process's stop look: its yes ends this budget alone.
+    bool m_ownStop;
     std::function<bool()> m_stop;
     WorkBudget* m_outer;
     bool m_apart = false;
@@ -109,6 +116,20 @@ bool SpendCurrentWork(std::uint64_t units);
 // The stop look of every budget: the editor installs one that answers
 // whether Esc was pressed during the running command. None: nothing stops them.
 void SetWorkStopLook(std::function<bool()> look);
+// While it lives, the budgets opened on its thread that name no stop of their own look at `look`
+// instead of the process's stop look, which takes the command's Esc and handles the window's
+// events: work on a thread of its own (the windowed view's drawing) must do neither.
+class ThreadStopLook {
+public:
+    explicit ThreadStopLook(std::function<bool()> look);
+    ~ThreadStopLook();
+    ThreadStopLook(const ThreadStopLook&) = delete;
+    ThreadStopLook& operator=(const ThreadStopLook&) = delete;
+
+private:
+    std::function<bool()> m_look;
+    const std::function<bool()>* m_outer;
+};
 // Caps the size of every budget opened from now on (0: no cap), for tests that show a bound on a
 // small drawing; the host program takes it from QUORLIN_WORK_LIMIT.
 void SetWorkLimit(std::uint64_t units);

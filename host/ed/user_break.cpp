@@ -3,6 +3,8 @@
 #include "host/ed/editor_host.h"
 #include "host/os/clock.h"
 
+#include <thread>
+
 namespace host {
 namespace {
 
@@ -10,6 +12,8 @@ constexpr ULONGLONG kPumpEveryMs = 50;
 
 struct Pump {
     std::function<void()> pump;
+    // The thread whose events it takes: work on another thread never pumps them.
+    std::thread::id owner;
     ULONGLONG last = 0;
     bool pumped = false;
 };
@@ -22,7 +26,7 @@ Pump& ThePump() {
 // Takes the input that arrived, at most every kPumpEveryMs.
 void PumpForBreak() {
     Pump& pump = ThePump();
-    if (!pump.pump)
+    if (!pump.pump || std::this_thread::get_id() != pump.owner)
         return;
     const ULONGLONG now = GetTickCount64();
     if (!pump.pumped || now - pump.last >= kPumpEveryMs) {
@@ -35,7 +39,7 @@ void PumpForBreak() {
 } // namespace
 
 void SetUserBreakPump(std::function<void()> pump) {
-    ThePump() = Pump{std::move(pump)};
+    ThePump() = Pump{std::move(pump), std::this_thread::get_id()};
 }
 
 unsigned EscPresses() {

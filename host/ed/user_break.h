@@ -9,7 +9,8 @@
 
 namespace host {
 
-// What takes the input that arrived (the host program's message pump); none by default.
+// What takes the input that arrived (the host program's message pump); none by default. It pumps
+// only on the thread that installed it, the one whose windows it serves.
 void SetUserBreakPump(std::function<void()> pump);
 
 // How many times Esc was pressed so far, after pumping as acedUsrBrk does, without taking a press:

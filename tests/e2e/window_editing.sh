@@ -220,7 +220,7 @@ saved_lines 0,0,100,100 >"$work/lines.txt" || fail "U did not take the second li
 typed LINE
 typed 50,0
 typed 50,100
-python "$here/close_window.py" "$main_window" || fail "could not press the close box"
+python "$here/window_messages.py" close "$main_window" || fail "could not press the close box"
 question=""
 asked() { question=$(titled '^quorlin-host$' | head -1); [ -n "$question" ]; }
 wait_for "the question whether to save the changes" asked

@@ -127,7 +127,7 @@ wait_for "the second main window" titled '^quorlin-host - closed_sheet'
 start=$(ticks)
 wait_for "the second host to draw the view" working
 pressed=$(ticks)
-/usr/bin/python3 "$here/close_window.py" "$found" || fail "could not press the close box"
+/usr/bin/python3 "$here/window_messages.py" close "$found" || fail "could not press the close box"
 closing=$host_pid
 host_pid=""
 # Whether the closing host has ended; its processor time so far (clock ticks) in `last`.

@@ -7,6 +7,9 @@
   window_pixels.py alike SHOT_A SHOT_B X Y W H
       The two screenshots show the same in the rectangle (the main window repainted what a closed
       window covered).
+  window_pixels.py equal SHOT_A SHOT_B X Y W H
+      The two screenshots show the same in the rectangle, pixel for pixel (the view as drawn and as
+      REGEN draws it again).
   window_pixels.py markers SHOT X Y W H
       The centres of the two clusters of pure red pixels inside the rectangle, as "x1 y1 x2 y2",
       the one further left first.
@@ -53,6 +56,13 @@ def alike(shot_a, shot_b, x, y, w, h):
     return share <= MOST_DIFFERING
 
 
+def equal(shot_a, shot_b, x, y, w, h):
+    box = (x, y, x + w, y + h)
+    share = differing(load(shot_a).crop(box), load(shot_b).crop(box))
+    print(f"{share:.6f} of the pixels differ")
+    return share == 0
+
+
 def markers(shot, x, y, w, h):
     image = load(shot).crop((x, y, x + w, y + h))
     pixels = image.load()
@@ -88,6 +98,8 @@ def main(argv):
         ok = same(args[0], args[1], int(args[2]), int(args[3]), args[4] if len(args) > 4 else None)
     elif command == "alike":
         ok = alike(args[0], args[1], *map(int, args[2:6]))
+    elif command == "equal":
+        ok = equal(args[0], args[1], *map(int, args[2:6]))
     elif command == "markers":
         ok = markers(args[0], *map(int, args[1:5]))
     else:

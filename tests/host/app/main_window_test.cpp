@@ -14,6 +14,7 @@
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 #include "host/ed/aced.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/user_break.h"
@@ -41,10 +42,12 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <concepts>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -178,19 +181,43 @@ protected:
                 return action;
         return nullptr;
     }
+    // A step of RunWhile: what it does, and the part of the view's drawing it waits for (it acts on
+    // the drawing under way) instead of waiting for the view to be drawn.
+    struct Step {
+        template <std::invocable Act> Step(Act act) : act(std::move(act)) {}
+        std::function<void()> act;
+        host::app::DrawingView::Part during = host::app::DrawingView::Part::None;
+    };
+    // A step that acts once the view's drawing has worked a while on `part` and is still under way.
+    static Step During(host::app::DrawingView::Part part, std::function<void()> act) {
+        Step step(std::move(act));
+        step.during = part;
+        return step;
+    }
     // Runs the command processor on the window's input while `steps` act, one per turn of the
-    // event loop (each when the processor waits), then closes the window.
-    void RunWhile(std::vector<std::function<void()>> steps) {
-        auto remaining = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+    // event loop (each when the processor waits, not while a command works, and the view's drawing
+    // has ended, or is under way for a step During it), then closes the window.
+    void RunWhile(std::vector<Step> steps) {
+        auto remaining = std::make_shared<std::deque<Step>>(steps.begin(), steps.end());
         auto next = std::make_shared<std::function<void()>>();
         *next = [this, remaining, next]() {
-            if (remaining->empty()) {
+            const host::CommandProcessor& processor = m_host->processor();
+            const bool waiting = processor.IsIdle() || processor.PromptWaiting();
+            if (waiting && remaining->empty()) {
                 m_window->close();
                 return;
             }
-            const std::function<void()> step = remaining->front();
-            remaining->pop_front();
-            step();
+            const Step step = remaining->empty() ? Step([] {}) : remaining->front();
+            const host::app::DrawingView& view = *m_window->View();
+            using Part = host::app::DrawingView::Part;
+            const bool ready = waiting && (step.during == Part::None ? !view.Busy()
+                                                                     : view.Underway() == step.during &&
+                                                                           (step.during != Part::Drawing ||
+                                                                            view.LastPaint().slices > 0));
+            if (ready) {
+                remaining->pop_front();
+                step.act();
+            }
             QTimer::singleShot(0, m_window.get(), *next);
         };
         QTimer::singleShot(0, m_window.get(), *next);
@@ -208,14 +235,8 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(target, &press);
     }
-    // Esc, as a person presses it while the view or its highlight is drawn: at every third look at
-    // the keyboard (until host::SetUserBreakPump(nullptr)).
-    void PressEscWhileDrawing() {
-        host::SetUserBreakPump([this, pumped = 0]() mutable {
-            if (++pumped % 3 == 0)
-                m_host->keys().Press(VK_ESCAPE, 0x1B);
-        });
-    }
+    // Esc, as the key watcher sees it pressed while the view or its highlight is drawn.
+    void PressEsc() { m_host->keys().Press(VK_ESCAPE, 0x1B); }
     // Closes the window and lets the command processor read everything entered.
     void CloseAndRun() {
         m_window->close();
@@ -488,7 +509,7 @@ TEST_F(MainWindowTest, ADragAtSelectObjectsSelectsWhatTheWindowEnclosesOrTheCros
         {pixel(12, 2), pixel(5, -2), "selected 1"},       // the same rectangle as a crossing
         {pixel(-2, -8), pixel(22, 8), "selected 2"},      // a window about both
     };
-    std::vector<std::function<void()>> steps;
+    std::vector<Step> steps;
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         steps.push_back([this]() { m_host->processor().Queue(CString("PICK ")); });
@@ -723,7 +744,7 @@ TEST_F(AnsweredWindowTest, NewOpenAndCloseAskBeforeDroppingChangesAndKeepOneDraw
         {{"CLOSE"}, "", IDCANCEL, true},
         {{"CLOSE"}, "", IDNO, false},
     };
-    std::vector<std::function<void()>> steps;
+    std::vector<Step> steps;
     std::vector<std::pair<bool, int>> seen; // frames open, documents open, after each case
     for (const Case& c : cases) {
         steps.push_back([this, c]() {
@@ -774,7 +795,7 @@ TEST_F(AnsweredWindowTest, OpenAndSaveAsAskInTheFileDialogWhileFiledia) {
         std::string shown;
     };
     std::vector<Seen> seen;
-    std::vector<std::function<void()>> steps;
+    std::vector<Step> steps;
     for (const auto& c : cases) {
         steps.push_back([this, c]() {
             m_host->SetSysVar(CString("FILEDIA"), c.filedia);
@@ -828,6 +849,61 @@ TEST_F(MainWindowTest, WhileACommandWorksTheCloseBoxClosesItsDialogsAndTheWindow
     RunWhile({[this]() { Type("WORK"); }});
     EXPECT_FALSE(g_working.closed);
     EXPECT_FALSE(g_working.dialogShown);
+}
+
+// How often the text occurs in the window's command line.
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A frame search as the batch commands run one: a modeless progress window shown, and work through
+// a budget that sees Esc (looking at the window's events every so often) for a good part of a
+// second; the close box pressed once it works. What became of the search and of its window.
+struct Searching {
+    host::app::MainWindow* window = nullptr;
+    unsigned steps = 0;
+    bool ended = true;
+    bool progressShown = true;
+} g_searching;
+
+void SearchWithAProgressWindow() {
+    CDialog progress;
+    if (!progress.Create(9002, nullptr))
+        return;
+    progress.ShowWindow(SW_SHOW);
+    QMetaObject::invokeMethod(
+        g_searching.window, [] { g_searching.window->close(); }, Qt::QueuedConnection);
+    host::WorkBudget search(host::kWorkBound, {});
+    for (g_searching.steps = 0; g_searching.steps < 40; ++g_searching.steps) {
+        QThread::msleep(10);
+        if (!search.Spend(host::kWorkBetweenLooks))
+            break;
+    }
+    g_searching.ended = search.Ended();
+    g_searching.progressShown = progress.IsWindowVisible() != FALSE;
+    progress.DestroyWindow();
+}
+
+// The close box pressed during a frame search closes its progress window, says that the command
+// runs and that the window closes after it, and the search goes on to its end.
+TEST_F(MainWindowTest, TheCloseBoxDuringASearchSaysTheCommandRunsAndTheSearchGoesOn) {
+    const ProgramResources resources(Batch_Dialog_Script);
+    ASSERT_TRUE(resources.Attached()) << resources.Error();
+    acedRegCmds->addCommand(L"T", L"SEARCH", L"SEARCH", ACRX_CMD_MODAL, SearchWithAProgressWindow);
+    host::SetUserBreakPump([] { host::gui::DispatchWaitingMessages(); });
+    g_searching = Searching{m_window.get()};
+    bool shownAfter = false;
+    RunWhile({[this] { Type("SEARCH"); }, [&] { shownAfter = m_window->isVisible(); }});
+    host::SetUserBreakPump(nullptr);
+    EXPECT_EQ(g_searching.steps, 40u);
+    EXPECT_FALSE(g_searching.ended);
+    EXPECT_FALSE(g_searching.progressShown);
+    EXPECT_TRUE(shownAfter);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "命令 SEARCH 正在运行，结束后才能关闭窗口。"), 1) << output;
 }
 
 // What a box asked of the main window while a modeless dialog of the window was active belonged to.
@@ -1125,14 +1201,6 @@ void WheelNotch(QWidget* view) {
     QCoreApplication::sendEvent(view, &wheel);
 }
 
-// How often the text occurs in the window's command line.
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 // Before each prompt the view is brought up to date, and drawn only when what it shows changed.
 TEST_F(MainWindowTest, BeforeAPromptTheViewIsDrawnOnlyWhenWhatItShowsChanged) {
     AcDbDatabase* db = m_host->documents().curDocument()->database();
@@ -1170,7 +1238,7 @@ TEST_F(MainWindowTest, BeforeAPromptTheViewIsDrawnOnlyWhenWhatItShowsChanged) {
         {"a command after the zoom", [this] { Type("hello"); }, false},
         {"its answer", [this] { Type("王五"); }, false},
     };
-    std::vector<std::function<void()>> steps;
+    std::vector<Step> steps;
     std::vector<unsigned> before(std::size(cases)), after(std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         steps.push_back([&, i] {
@@ -1191,12 +1259,12 @@ TEST_F(MainWindowTest, BeforeAPromptTheViewIsDrawnOnlyWhenWhatItShowsChanged) {
 TEST_F(MainWindowTest, EscStopsADrawingOfTheViewAndTheDrawingsThatWouldFollowIt) {
     AddBillionCopies(m_host->documents().curDocument()->database());
     Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
-    PressEscWhileDrawing();
     std::vector<unsigned> drawings;
     const auto count = [&] { drawings.push_back(m_window->View()->Drawings()); };
-    RunWhile({count, [this] { Type("hello"); }, count, [this] { Type("王五"); }, count,
-              [this] { WheelNotch(m_window->View()); }, count});
-    host::SetUserBreakPump(nullptr);
+    const auto esc = [this] { PressEsc(); };
+    using Part = host::app::DrawingView::Part;
+    RunWhile({During(Part::Drawing, esc), count, [this] { Type("hello"); }, count, [this] { Type("王五"); },
+              count, [this] { WheelNotch(m_window->View()); }, During(Part::Drawing, esc), count});
     ASSERT_EQ(drawings.size(), 4u);
     EXPECT_EQ(drawings[1], drawings[0]);
     EXPECT_EQ(drawings[2], drawings[0]);
@@ -1233,11 +1301,13 @@ TEST_F(MainWindowTest, TheViewSaysWhatItLeftOutOnceForEachDrawing) {
 TEST_F(MainWindowTest, EscStopsTheHighlightOfASelection) {
     AddBillionCopies(m_host->documents().curDocument()->database());
     Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
-    PressEscWhileDrawing();
     std::optional<host::app::ViewHighlight> stopped;
     unsigned highlights = 0;
     int halo = 0;
-    RunWhile({[this] { m_host->processor().Queue(CString("PICK ")); }, [this] { Type("L"); },
+    const auto esc = [this] { PressEsc(); };
+    using Part = host::app::DrawingView::Part;
+    RunWhile({During(Part::Drawing, esc), [this] { m_host->processor().Queue(CString("PICK ")); },
+              [this] { Type("L"); }, During(Part::Highlight, esc),
               [&] {
                   if (const host::app::ViewHighlight* shown = m_window->View()->LastHighlight())
                       stopped = *shown;
@@ -1247,7 +1317,6 @@ TEST_F(MainWindowTest, EscStopsTheHighlightOfASelection) {
                   Type("-1e9,-1e9");
               },
               [&] { highlights = m_window->View()->Highlights() - highlights; }, [this] { Type(""); }});
-    host::SetUserBreakPump(nullptr);
     EXPECT_EQ(g_calls, std::vector<std::string>{"selected 1"});
     ASSERT_TRUE(stopped);
     EXPECT_TRUE(stopped->stopped);
@@ -1337,48 +1406,337 @@ TEST_F(MainWindowTest, TheViewPaintsAtMostWhatAViewPaintsAtOnceAndSaysSo) {
     EXPECT_EQ(Occurrences(output, "已按 Esc 键"), 0) << output;
 }
 
-// The view from (810, 400) to (1190, 600), the filled squares covering its left part: its paint
-// handles the window's events between two slices. Esc typed, the wheel turned or the close box
-// pressed, each an event posted once a slice was painted, ends the paint there: no slice follows.
-// The wheel zooms in about a pixel beyond the squares, and that view is drawn at once.
-// Each move of a pan draws the view again, and that drawing handles the events that wait: a move
-// handled there pans on from the move being handled, a release there ends the pan, and the view
-// ends with the point grabbed under the last move's pixel.
-TEST_F(MainWindowTest, AMoveHandledWhileAPanDrawsTheViewPansOnFromTheMoveBeforeIt) {
+// Each move of a pan asks for the view to be drawn and returns. Over the filled squares the drawing
+// takes a while (a twentieth of a view's bound): the moves and the release handled while it is
+// under way pan on from the move before each, the release ends the pan, and the view ends with the
+// point grabbed under the last move's pixel.
+TEST_F(MainWindowTest, MovesOfAPanHandledWhileTheViewIsDrawnPanOnFromTheMoveBeforeThem) {
+    AddFilledSquares(m_host->documents().curDocument());
+    m_window->View()->SetPaintBound(host::app::kMostViewWork / 20);
     const QSize size = Look(*m_host, m_window->View(), AcGePoint2d(500, 300), 400);
     const auto at = [&](double x, double y) {
         return host::app::UcsPointAt(*m_host, size.width(), size.height(), x, y);
     };
     const AcGePoint3d grabbed = at(200, 150);
     const auto move = [&](QPointF to, Qt::MouseButtons buttons) {
-        return new QMouseEvent(QEvent::MouseMove, to, m_window->View()->mapToGlobal(to), Qt::NoButton,
-                               buttons, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, to, m_window->View()->mapToGlobal(to), Qt::NoButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->View(), &event);
     };
-    Mouse(QEvent::MouseButtonPress, {200, 150}, Qt::MiddleButton);
-    bool posted = false;
-    host::SetUserBreakPump([&] {
-        if (!posted) {
-            posted = true;
-            QCoreApplication::postEvent(m_window->View(), move({260, 130}, Qt::MiddleButton));
-            const QPointF end(260, 130);
-            QCoreApplication::postEvent(m_window->View(),
-                                        new QMouseEvent(QEvent::MouseButtonRelease, end,
-                                                        m_window->View()->mapToGlobal(end), Qt::MiddleButton,
-                                                        Qt::NoButton, Qt::NoModifier));
-        }
-        host::gui::DispatchWaitingMessages();
-    });
-    const std::unique_ptr<QMouseEvent> first(move({230, 110}, Qt::MiddleButton));
-    QCoreApplication::sendEvent(m_window->View(), first.get());
-    host::SetUserBreakPump(nullptr);
-    ASSERT_TRUE(posted);
-    EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
-    // The pan ended with the release: a move without the button leaves the view where it is.
-    const std::unique_ptr<QMouseEvent> after(move({100, 100}, Qt::NoButton));
-    QCoreApplication::sendEvent(m_window->View(), after.get());
-    EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
+    unsigned drawings = 0;
+    using Part = host::app::DrawingView::Part;
+    RunWhile({[&] {
+                  drawings = m_window->View()->Drawings();
+                  Mouse(QEvent::MouseButtonPress, {200, 150}, Qt::MiddleButton);
+                  move({230, 110}, Qt::MiddleButton);
+              },
+              During(Part::Drawing,
+                     [&] {
+                         move({245, 120}, Qt::MiddleButton);
+                         move({260, 130}, Qt::MiddleButton);
+                         Mouse(QEvent::MouseButtonRelease, {260, 130}, Qt::MiddleButton);
+                     }),
+              [&] {
+                  EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
+                  // The pan ended with the release: a move without the button leaves the view.
+                  move({100, 100}, Qt::NoButton);
+              },
+              [&] {
+                  EXPECT_NEAR(at(260, 130).distanceTo(grabbed), 0.0, 1e-9);
+                  EXPECT_GE(m_window->View()->Drawings(), drawings + 2);
+              }});
 }
 
+// A wheel notch about a pixel, in (+1) or out (-1).
+void WheelAt(QWidget* view, QPointF at, int notches) {
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+}
+
+// A move of the mouse over the view with the buttons held.
+void MoveOver(QWidget* view, QPointF to, Qt::MouseButtons buttons) {
+    QMouseEvent event(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+// Resizing the window, turning the wheel, a middle-button drag, a repaint: each handler asks for a
+// drawing of the view and returns at once, without drawing and without handling other events
+// inside (the break pump is not asked); the event loop draws the view after it, once.
+TEST_F(MainWindowTest, TheViewsEventHandlersOnlyAskForADrawing) {
+    AddFilledSquares(m_host->documents().curDocument());
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(host::app::kMostViewWork / 20);
+    Look(*m_host, view, AcGePoint2d(500, 500), 200);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a resize", [this] { m_window->resize(m_window->width() - 8, m_window->height() - 6); }, true},
+        {"a wheel notch",
+         [view] {
+             WheelAt(view, {100, 80}, 1);
+         },
+         true},
+        {"a middle-button drag",
+         [this, view] {
+             Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton);
+             MoveOver(view, {140, 120}, Qt::MiddleButton);
+             Mouse(QEvent::MouseButtonRelease, {140, 120}, Qt::MiddleButton);
+         },
+         true},
+        {"a repaint", [view] { view->repaint(); }, false},
+    };
+    struct Seen {
+        unsigned drawnInside = 0;
+        int pumped = 0;
+        bool asked = false;
+        unsigned drawnAfter = 0;
+    };
+    std::vector<Seen> seen(std::size(cases));
+    int pumped = 0;
+    unsigned before = 0;
+    host::SetUserBreakPump([&pumped] { ++pumped; });
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        steps.push_back([&, i] {
+            before = view->Drawings();
+            pumped = 0;
+            cases[i].act();
+            seen[i] = Seen{view->Drawings() - before, pumped, view->Busy()};
+        });
+        steps.push_back([&, i] { seen[i].drawnAfter = view->Drawings() - before; });
+    }
+    RunWhile(steps);
+    host::SetUserBreakPump(nullptr);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(seen[i].drawnInside, 0u) << cases[i].what;
+        EXPECT_EQ(seen[i].pumped, 0) << cases[i].what;
+        EXPECT_EQ(seen[i].asked, cases[i].drawn) << cases[i].what;
+        EXPECT_EQ(seen[i].drawnAfter, cases[i].drawn ? 1u : 0u) << cases[i].what;
+    }
+}
+
+// Changes quicker than a drawing of the view, made while it draws over the filled squares: twenty
+// sizes of the window, each 8 x 6 pixels smaller; a middle click whose pointer moves a pixel and
+// back; a middle-button drag out 40 and 80 pixels and back; a wheel notch in and one out. Once the
+// view is drawn it shows what a new drawing of the view it holds shows, pixel for pixel.
+TEST_F(MainWindowTest, ChangesQuickerThanADrawingLeaveThePictureOfTheViewHeld) {
+    constexpr std::uint64_t kBound = host::app::kMostViewWork / 20;
+    AddFilledSquares(m_host->documents().curDocument());
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(kBound);
+    // The view over the squares' upper right corner, so that a pan or a zoom shows.
+    Look(*m_host, view, AcGePoint2d(1020, 1020), 200);
+    const QPointF at(200, 150);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the border dragged",
+         [this] {
+             const QSize size = m_window->size();
+             for (int step = 1; step <= 20; ++step)
+                 m_window->resize(size.width() - 8 * step, size.height() - 6 * step);
+         }},
+        {"a middle click moved a pixel and back",
+         [&] {
+             Mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton);
+             MoveOver(view, at + QPointF(1, 0), Qt::MiddleButton);
+             MoveOver(view, at, Qt::MiddleButton);
+             Mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton);
+         }},
+        {"a drag out 40 and 80 pixels and back",
+         [&] {
+             Mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton);
+             MoveOver(view, at + QPointF(40, 0), Qt::MiddleButton);
+             MoveOver(view, at + QPointF(80, 0), Qt::MiddleButton);
+             MoveOver(view, at, Qt::MiddleButton);
+             Mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton);
+         }},
+        {"a wheel notch in and out",
+         [&] {
+             WheelAt(view, at, 1);
+             WheelAt(view, at, -1);
+         }},
+    };
+    std::vector<bool> same(std::size(cases), false);
+    std::vector<Step> steps;
+    using Part = host::app::DrawingView::Part;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // A drawing under way: the window grown back, or a pan of ten pixels.
+        steps.push_back([&, i] {
+            if (i == 0)
+                m_window->resize(m_window->width() + 160, m_window->height() + 120);
+            else
+                view->PanBy(QPointF(10, 0));
+        });
+        steps.push_back(During(Part::Drawing, cases[i].act));
+        steps.push_back([&, i] {
+            same[i] = view->Image() == host::app::RenderCurrentView(*m_host, view->width(), view->height(),
+                                                                    {}, nullptr, nullptr, kBound);
+        });
+    }
+    RunWhile(steps);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(same[i]) << cases[i].what;
+}
+
+// Until the drawing of a new view is done, the last picture shows where the new view puts it: a pan
+// of 40 pixels shows it 40 pixels further at once, so that what is shown and where a click lands
+// agree; the new view's own drawing shows the same there.
+TEST_F(MainWindowTest, UntilANewViewIsDrawnTheLastPictureShowsWhereTheViewPutsIt) {
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    db->updateExt(true);
+    host::app::DrawingView* view = m_window->View();
+    Look(*m_host, view,
+         AcGePoint2d((db->extmin().x + db->extmax().x) / 2, (db->extmin().y + db->extmax().y) / 2),
+         (db->extmax().y - db->extmin().y) * 1.2);
+    QImage before, moved, drawn;
+    bool asked = false;
+    RunWhile({[&] {
+                  before = view->grab().toImage();
+                  view->PanBy(QPointF(40, 0));
+                  asked = view->Busy();
+                  moved = view->grab().toImage();
+              },
+              [&] { drawn = view->grab().toImage(); }});
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(before.size(), moved.size());
+    EXPECT_GT(Drawn(before), 500);
+    int differing = 0, drawnDiffering = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x + 40 < before.width(); ++x) {
+            differing += moved.pixel(x + 40, y) != before.pixel(x, y) ? 1 : 0;
+            drawnDiffering += drawn.pixel(x + 40, y) != before.pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(drawnDiffering, 0);
+}
+
+// A change to the drawing made while the view's drawing waits for its next turn (by a modeless
+// dialog, say) ends that drawing first: the objects it held open for read are free to be written,
+// and the view is then drawn again with the change.
+TEST_F(MainWindowTest, AChangeMadeWhileTheViewIsDrawnEndsTheDrawingFirst) {
+    constexpr std::uint64_t kBound = host::app::kMostViewWork / 20;
+    AcApDocument* doc = m_host->documents().curDocument();
+    AddFilledSquares(doc);
+    AcDbDatabase* db = doc->database();
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(kBound);
+    Look(*m_host, view, AcGePoint2d(1020, 1020), 200);
+    struct Case {
+        const char* what;
+        std::function<Acad::ErrorStatus()> change;
+    };
+    const Case cases[] = {
+        {"a line appended",
+         [db] {
+             AcAxDocLock lock(db);
+             AcDbBlockTableRecord* model = nullptr;
+             Acad::ErrorStatus status = acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite);
+             if (status != Acad::eOk)
+                 return status;
+             auto* line = new AcDbLine(AcGePoint3d(1000, 1040, 0), AcGePoint3d(1060, 1040, 0));
+             status = model->appendAcDbEntity(line);
+             if (status == Acad::eOk)
+                 line->close();
+             else
+                 delete line;
+             model->close();
+             return status;
+         }},
+        {"the layer read, then upgraded to write and turned off",
+         [db] {
+             AcAxDocLock lock(db);
+             AcDbLayerTableRecord* layer = nullptr;
+             Acad::ErrorStatus status = acdbOpenObject(layer, db->layerZero(), AcDb::kForRead);
+             if (status != Acad::eOk)
+                 return status;
+             status = layer->upgradeOpen();
+             if (status == Acad::eOk)
+                 layer->setIsOff(true);
+             layer->close();
+             return status;
+         }},
+    };
+    std::vector<Acad::ErrorStatus> made(std::size(cases), Acad::eNotImplementedYet);
+    std::vector<unsigned> drawings(std::size(cases), 0);
+    std::vector<bool> same(std::size(cases), false);
+    std::vector<Step> steps;
+    using Part = host::app::DrawingView::Part;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        steps.push_back([&, i] {
+            drawings[i] = view->Drawings();
+            WheelAt(view, {200, 150}, 1);
+        });
+        steps.push_back(During(Part::Drawing, [&, i] { made[i] = cases[i].change(); }));
+        steps.push_back([&, i] {
+            drawings[i] = view->Drawings() - drawings[i];
+            same[i] = view->Image() == host::app::RenderCurrentView(*m_host, view->width(), view->height(),
+                                                                    {}, nullptr, nullptr, kBound);
+        });
+    }
+    RunWhile(steps);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(made[i], Acad::eOk) << cases[i].what;
+        EXPECT_EQ(drawings[i], 2u) << cases[i].what;
+        EXPECT_TRUE(same[i]) << cases[i].what;
+    }
+}
+
+// A command that holds a work budget across its prompt, as a frame search holds one across the
+// prompt for its range: what the budget spent meanwhile, and whether it ended.
+struct Budgeted {
+    std::uint64_t spent = 0;
+    bool ended = true;
+} g_budgeted;
+
+void AskWithABudget() {
+    host::WorkBudget search(host::kWorkBound, {});
+    ACHAR name[64];
+    const int status = acedGetString(0, L"\n你的名字: ", name, 64);
+    g_calls.push_back(status == RTNORM ? "budgeted " + CString(name).ToUtf8() : "budgeted cancelled");
+    g_budgeted = Budgeted{search.Spent(), search.Ended()};
+}
+
+// While a command holding a budget waits at its prompt, the view over the filled squares is drawn
+// and ended by its own ends: a newer view asked for, the close box, its paint bound. None of them
+// ends the command's budget, and the view's work spends nothing of it.
+TEST_F(MainWindowTest, TheViewsOwnEndsLeaveACommandsBudgetGoingAndSpendNothingOfIt) {
+    acedRegCmds->addCommand(L"T", L"BUDGETED", L"BUDGETED", ACRX_CMD_MODAL, AskWithABudget);
+    AddFilledSquares(m_host->documents().curDocument());
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(host::app::kMostViewWork / 10);
+    Look(*m_host, view, AcGePoint2d(500, 500), 200);
+    g_budgeted = Budgeted{};
+    unsigned drawings = 0;
+    const auto notch = [view] { WheelNotch(view); };
+    using Part = host::app::DrawingView::Part;
+    RunWhile({[this] { m_host->processor().Queue(CString("BUDGETED ")); },
+              [&] {
+                  drawings = view->Drawings();
+                  notch();
+              },
+              During(Part::Drawing, notch), During(Part::Drawing, [view] { view->StopDrawing(); }), notch,
+              [&] { EXPECT_EQ(view->Drawings(), drawings + 3); }, [this] { Type("王五"); }});
+    EXPECT_EQ(g_calls, std::vector<std::string>{"budgeted 王五"});
+    EXPECT_EQ(g_budgeted.spent, 0u);
+    EXPECT_FALSE(g_budgeted.ended);
+    EXPECT_TRUE(view->LastPaint().bounded);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "视图：一次绘制的图形已达视图的上限，其余内容未画出（放大视图可见）"), 2)
+        << output;
+}
+
+// The view from (810, 400) to (1190, 600), the filled squares covering its left part, drawn for a
+// command's update of the display: its paint handles the window's events between two turns. Esc
+// typed, the wheel turned or the close box pressed, each an event posted once a slice was painted,
+// ends the paint there: no slice follows. The wheel zooms in about a pixel beyond the squares, and
+// that view is drawn before the update returns.
 TEST_F(MainWindowTest, ThePaintOfTheViewHandlesEventsBetweenSlicesAndEndsAtEscAZoomOrTheCloseBox) {
     AddFilledSquares(m_host->documents().curDocument());
     struct Case {

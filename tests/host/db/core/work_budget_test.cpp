@@ -1,6 +1,7 @@
 // The one policy that bounds every walk's work: a budget ends at its size where it says, a budget
 // opened inside another spends from both and ends with either, the stop is looked at when the work
-// starts and then every so many units (a stop ends every budget it lies inside), the process's
+// starts and then every so many units (Esc ends every budget it lies inside, the owner's stop its
+// own budget alone), budgets on a thread of their own lie inside none of another's, the process's
 // limit caps every budget, and what an entity draws through CountedDraw is spent vertex by vertex,
 // curve by curve and letter by letter until the budget ends, when nothing more is handed over.
 #include "host/db/geometry_recorder.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -104,10 +106,49 @@ TEST(WorkBudgetTest, TheStopIsLookedAtEverySoManyUnits) {
     EXPECT_EQ(looks, 2);
     EXPECT_TRUE(budget.Stopped());
     EXPECT_FALSE(budget.Exhausted());
-    // The look took the press: the work the budget lies inside ends with it.
-    EXPECT_TRUE(outer.Stopped());
     EXPECT_FALSE(budget.Spend(1));
     EXPECT_EQ(looks, 2);
+    // The owner's stop ends its budget alone: the work it lies inside goes on.
+    EXPECT_FALSE(outer.Ended());
+    EXPECT_TRUE(outer.Spend(1));
+}
+
+// A budget opened on a thread of its own (the windowed view's drawing) lies inside none of another
+// thread's (a command's search waiting at a prompt): it spends nothing of it, and its ends, by its
+// owner's stop or by the look standing for the process's on that thread, leave it going. That
+// thread never asks the process's look, which takes the command's Esc and handles the window's
+// events.
+TEST(WorkBudgetTest, ABudgetOnAThreadOfItsOwnLiesInsideNoneOfAnothersAndItsEndsAreItsOwn) {
+    int processLooks = 0;
+    host::SetWorkStopLook([&processLooks] { return ++processLooks > 0; });
+    host::WorkBudget command(host::kWorkBound, {});
+    std::uint64_t spentThere = 0;
+    bool inside = true, ended = false;
+    std::thread([&] {
+        bool newerView = false;
+        const host::ThreadStopLook look([&newerView] { return newerView; });
+        host::WorkBudget view(host::kWorkBound, [&newerView] { return newerView; });
+        inside = view.Outer() != nullptr;
+        // A measuring inside the view's drawing names no stop of its own.
+        host::WorkBudget measuring(host::kWorkBound, {});
+        const std::uint64_t before = host::WorkSpent();
+        EXPECT_TRUE(measuring.Spend(host::kWorkBetweenLooks));
+        spentThere = host::WorkSpent() - before;
+        newerView = true;
+        ended = !measuring.Spend(host::kWorkBetweenLooks) && view.Stopped();
+    }).join();
+    EXPECT_FALSE(inside);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(spentThere, host::kWorkBetweenLooks);
+    EXPECT_EQ(processLooks, 0);
+    EXPECT_EQ(command.Spent(), 0u);
+    EXPECT_FALSE(command.Ended());
+    EXPECT_EQ(host::WorkBudget::Current(), &command);
+    // Esc, the process's look, still ends the command's.
+    EXPECT_FALSE(command.Spend(host::kWorkBetweenLooks));
+    EXPECT_EQ(processLooks, 1);
+    EXPECT_TRUE(command.Stopped());
+    host::SetWorkStopLook({});
 }
 
 TEST(WorkBudgetTest, TheProcessLookAndLimitHoldForEveryBudgetOpenedAfter) {
