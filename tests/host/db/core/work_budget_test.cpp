@@ -59,11 +59,12 @@ TEST(WorkBudgetTest, ABudgetInsideAnotherSpendsFromBothAndEndsWithEither) {
 }
 
 // A budget opened apart has a size of its own: it neither spends from the spent budget it lies
-// inside nor ends with it, and a budget inside it spends from both and ends with either; a stop is
+// inside nor ends with it, and a budget inside it spends from both and ends with either; Esc is
 // shared all the way out and in.
 TEST(WorkBudgetTest, ABudgetOpenedApartHasItsOwnSizeButSharesTheStops) {
     bool escape = false;
-    host::WorkBudget outer(100, [&escape] { return escape; });
+    host::SetWorkStopLook([&escape] { return escape; });
+    host::WorkBudget outer(100, {});
     EXPECT_FALSE(outer.Spend(101));
     {
         host::WorkBudget apart(1000, {}, host::WorkBudget::Apart{});
@@ -79,8 +80,7 @@ TEST(WorkBudgetTest, ABudgetOpenedApartHasItsOwnSizeButSharesTheStops) {
         EXPECT_TRUE(apart.EndedHere());
     }
     {
-        host::WorkBudget apart(
-            host::kWorkBound, [&escape] { return escape; }, host::WorkBudget::Apart{});
+        host::WorkBudget apart(host::kWorkBound, {}, host::WorkBudget::Apart{});
         escape = true;
         EXPECT_FALSE(apart.Spend(host::kWorkBetweenLooks));
         EXPECT_TRUE(apart.Stopped());
@@ -91,6 +91,7 @@ TEST(WorkBudgetTest, ABudgetOpenedApartHasItsOwnSizeButSharesTheStops) {
     EXPECT_TRUE(apart.Stopped());
     EXPECT_FALSE(apart.Spend(1));
     EXPECT_FALSE(apart.Exhausted());
+    host::SetWorkStopLook({});
 }
 
 TEST(WorkBudgetTest, TheStopIsLookedAtEverySoManyUnits) {
