@@ -18,6 +18,10 @@ const std::uint64_t kBlockWork = 16;
 const std::uint64_t kPointWork = 12;
 const std::uint64_t kLetterWork = 8;
 const std::uint64_t kBoxWork = 1;
+const std::uint64_t kSplinePointWork = 5;
+const std::uint64_t kKnotWork = 1;
+const std::uint64_t kDashWork = 8;
+const std::uint64_t kClipEdgeWork = 1;
 const std::uint64_t kWorkBound = 2'000'000'000;
 
 namespace {
