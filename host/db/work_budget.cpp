@@ -19,6 +19,7 @@ const std::uint64_t kPointWork = 12;
 const std::uint64_t kLetterWork = 8;
 const std::uint64_t kBoxWork = 1;
 const std::uint64_t kSplinePointWork = 5;
+const std::uint64_t kArcPointWork = 1;
 const std::uint64_t kKnotWork = 1;
 const std::uint64_t kDashWork = 8;
 const std::uint64_t kClipEdgeWork = 1;

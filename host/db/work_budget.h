@@ -26,6 +26,7 @@ extern const std::uint64_t kPointWork;       // a vertex handed to a client (pla
 extern const std::uint64_t kLetterWork;      // a letter of a text laid out or measured
 extern const std::uint64_t kBoxWork;         // a box or a piece the narrowing looks at or halves
 extern const std::uint64_t kSplinePointWork; // a point of a cubic spline evaluated
+extern const std::uint64_t kArcPointWork;    // a point of a polyline's arc computed
 extern const std::uint64_t kKnotWork;        // a knot of a spline looked at
 extern const std::uint64_t kDashWork;        // a step of a line type's pattern along a line
 extern const std::uint64_t kClipEdgeWork;    // an edge of a clip region a line is tested against

@@ -296,6 +296,7 @@ bool ClipArea::touches(PagePoint p, std::uint64_t& tested) const {
     const PagePoint low{p.x - kClipEdgeToleranceMm, p.y - kClipEdgeToleranceMm};
     const PagePoint high{p.x + kClipEdgeToleranceMm, p.y + kClipEdgeToleranceMm};
     mIndex->cellsOfBox(low, high, [&](std::size_t cell) {
+        ++tested;
         for (std::uint32_t k = mIndex->cells.start[cell]; k < mIndex->cells.start[cell + 1] && !near; ++k) {
             const std::uint32_t e = mIndex->cells.entries[k];
             ++tested;
@@ -322,13 +323,15 @@ void ClipArea::crossings(PagePoint a, PagePoint b, std::vector<double>& out, std
     }
     thread_local std::vector<std::uint32_t> near;
     near.clear();
+    // Each cell looked at and each edge found there (an edge in several cells is tested once).
     mIndex->cellsOf(a, b, [&](std::size_t cell) {
+        ++tested;
         near.insert(near.end(), mIndex->cells.entries.begin() + mIndex->cells.start[cell],
                     mIndex->cells.entries.begin() + mIndex->cells.start[cell + 1]);
     });
+    tested += near.size();
     std::ranges::sort(near);
     near.erase(std::unique(near.begin(), near.end()), near.end());
-    tested += near.size();
     for (const std::uint32_t e : near)
         if (Crossing(a, b, polygon[e], polygon[(e + 1) % n], t))
             out.push_back(t);

@@ -3,11 +3,15 @@
 // line, the same points inside, the same loops) for far less work; a line clipped first and dashed
 // only along what shows gives the dashes that dashing it whole and clipping each dash gave, the
 // pattern taken up where each piece lies along the line; a pattern of gaps only draws nothing; Esc
-// ends a long dash walk inside one line; and the arrays of a spline of 12,000 control points and of
-// a line 2,000,000 long in a fine line type end at a small work bound and say so.
+// ends the drawing inside one entity (a long dash walk, the arcs of a polyline, a long spline); and
+// the arrays of a spline of 12,000 control points and of a line 2,000,000 long in a fine line type
+// end at a small work bound and say so.
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/circle.h"
+#include "host/db/entities/ellipse.h"
+#include "host/db/entities/polyline.h"
 #include "host/db/open.h"
 #include "host/db/work_budget.h"
 #include "host/plot/frontend/clip.h"
@@ -26,6 +30,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -279,18 +284,34 @@ TEST(DashesAlongWhatShows, APatternOfGapsDrawsNothingAndOthersAsBefore) {
     EXPECT_NEAR(taken.front().back().x, 0.6, 1e-6);
 }
 
-// One line across the sheet in a pattern of a hundredth of a millimetre: 40,000 steps inside one
-// entity's drawing. Esc, looked at through the page's budget, ends them.
-TEST(DashWork, EscEndsALongDashWalkInsideOneLine) {
+// One entity whose drawing takes many steps before or after it hands anything over: a line, a
+// circle and an ellipse in a pattern of a hundredth of a millimetre (tens of thousands of dash
+// steps), a polyline of 20,000 half-turn arcs (720,000 points made) and the spline of 12,000
+// control points. Esc, looked at through the page's budget at its second look, ends the drawing
+// inside the entity: the page holds less than the entity draws whole.
+struct OneEntity {
+    const char* name;
+    AcDbEntity* (*make)(AcDbObjectId fine);
+};
+
+void PrintTo(const OneEntity& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EscInsideOneEntityTest : public ::testing::TestWithParam<OneEntity> {};
+
+TEST_P(EscInsideOneEntityTest, EndsItsDrawing) {
     AcDbDatabase db(true, true);
     const AcDbObjectId fine = quorlin::test::AddLinetype(db, L"FINE", {0.01, -0.01});
-    plot_test::AppendToModel(db,
-                             quorlin::test::LineIn(fine, AcGePoint3d(10, 150, 0), AcGePoint3d(410, 150, 0)));
+    plot_test::AppendToModel(db, GetParam().make(fine));
     host::plot::Page whole;
     const host::plot::DrawNotes all =
         plot_test::DrawWindowOnA3(db, db.modelSpaceId(), false, 0, 0, 420, 297, {}, whole);
     EXPECT_FALSE(all.stopped);
-    EXPECT_NEAR(static_cast<double>(whole.items.size()), 20000, 2);
+    ASSERT_FALSE(whole.items.empty());
+    std::size_t points = 0;
+    for (const host::plot::PagePrimitive& item : whole.items)
+        points += std::get<host::plot::PagePolyline>(item).points.size();
 
     int looks = 0;
     host::plot::FrontendOptions options;
@@ -300,8 +321,44 @@ TEST(DashWork, EscEndsALongDashWalkInsideOneLine) {
         plot_test::DrawWindowOnA3(db, db.modelSpaceId(), false, 0, 0, 420, 297, options, stopped);
     EXPECT_TRUE(notes.stopped);
     EXPECT_EQ(looks, 2);
-    EXPECT_LT(stopped.items.size(), whole.items.size() / 4);
+    std::size_t drawn = 0;
+    for (const host::plot::PagePrimitive& item : stopped.items)
+        drawn += std::get<host::plot::PagePolyline>(item).points.size();
+    EXPECT_LT(drawn, points / 4);
 }
+
+AcDbEntity* DashedLine(AcDbObjectId fine) {
+    return quorlin::test::LineIn(fine, AcGePoint3d(10, 150, 0), AcGePoint3d(410, 150, 0));
+}
+AcDbEntity* DashedCircle(AcDbObjectId fine) {
+    auto* circle = new AcDbCircle(AcGePoint3d(210, 148.5, 0), AcGeVector3d::kZAxis, 100);
+    circle->setLinetype(fine);
+    return circle;
+}
+AcDbEntity* DashedEllipse(AcDbObjectId fine) {
+    auto* ellipse =
+        new AcDbEllipse(AcGePoint3d(210, 148.5, 0), AcGeVector3d::kZAxis, AcGeVector3d(180, 0, 0), 0.6);
+    ellipse->setLinetype(fine);
+    return ellipse;
+}
+AcDbEntity* HalfTurns(AcDbObjectId) {
+    auto* polyline = new AcDbPolyline();
+    for (unsigned int k = 0; k <= 20000; ++k)
+        polyline->addVertexAt(k, AcGePoint2d(10 + 0.02 * k, 150), 1.0);
+    return polyline;
+}
+AcDbEntity* Zigzag(AcDbObjectId) {
+    return quorlin::test::ZigzagSpline();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entities, EscInsideOneEntityTest,
+                         ::testing::Values(OneEntity{"DashedLine", DashedLine},
+                                           OneEntity{"DashedCircle", DashedCircle},
+                                           OneEntity{"DashedEllipse", DashedEllipse},
+                                           OneEntity{"HalfTurns", HalfTurns}, OneEntity{"Zigzag", Zigzag}),
+                         [](const ::testing::TestParamInfo<OneEntity>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct ArrayCase {
     const char* name;
