@@ -121,10 +121,10 @@ std::vector<Kept> Merged(const std::vector<double>& samples, const std::vector<d
 }
 
 // The work of one evaluation of a curve of the degree, a cubic's kSplinePointWork: de Boor's
-// steps grow with the square of the degree (as measured: a line's two fifths of a cubic's).
+// steps grow with the square of the degree (as measured: a line's half of a cubic's).
 std::uint64_t EvaluationWork(int degree) {
     const std::uint64_t d = static_cast<std::uint64_t>(degree);
-    return std::max<std::uint64_t>(1, host::kSplinePointWork * (8 + d * (d + 1)) / 20);
+    return (host::kSplinePointWork * (8 + d * (d + 1)) + 19) / 20;
 }
 
 // Evaluations of a curve whose work is spent where they are done, from the innermost work budget

@@ -9,6 +9,9 @@ namespace host::plot {
 namespace {
 
 constexpr double kDotMm = 0.05; // a dot is drawn as a dash this long
+// A dash shorter than this is rounding where a dash starts or ends at the end of a piece (a line a
+// whole number of patterns long): not drawn, as its caps would show it as a dot.
+constexpr double kNegligibleMm = 1e-9;
 // Steps of the pattern between two spends of their work.
 constexpr std::size_t kStepsBetweenSpends = 256;
 
@@ -56,7 +59,7 @@ public:
                 const PagePoint p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
                 if (mDrawing) {
                     current.push_back(p);
-                    pieces.push_back(std::move(current));
+                    keep(std::move(current), pieces);
                 }
                 segment -= mLeft;
                 a = p;
@@ -72,7 +75,7 @@ public:
                 current.push_back(b);
         }
         if (mDrawing && current.size() >= 2)
-            pieces.push_back(std::move(current));
+            keep(std::move(current), pieces);
         return Walked::On;
     }
 
@@ -80,6 +83,13 @@ public:
     void finish() { host::SpendCurrentWork(kDashWork * mUnspent); }
 
 private:
+    static void keep(std::vector<PagePoint> dash, std::vector<std::vector<PagePoint>>& pieces) {
+        double length = 0;
+        for (std::size_t i = 1; i < dash.size() && length <= kNegligibleMm; ++i)
+            length += std::hypot(dash[i].x - dash[i - 1].x, dash[i].y - dash[i - 1].y);
+        if (length > kNegligibleMm)
+            pieces.push_back(std::move(dash));
+    }
     // Where the pattern stands `along` millimetres from the start of the line.
     void start(double along) {
         double into = along > 0 ? std::fmod(along, mPeriod) : 0;

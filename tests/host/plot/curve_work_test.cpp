@@ -256,7 +256,7 @@ TEST(DashesAlongWhatShows, AreTheDashesOfTheWholeLineClipped) {
     }
 }
 
-TEST(DashesAlongWhatShows, APatternOfGapsDrawsNothingAndOthersAsBefore) {
+TEST(DashesAlongWhatShows, APatternOfGapsDrawsNothingAndALineEndsWithItsPattern) {
     const std::vector<PagePoint> line = {{0, 0}, {3000, 0}, {3000, 10}};
     struct Case {
         std::vector<double> pattern;
@@ -276,6 +276,20 @@ TEST(DashesAlongWhatShows, APatternOfGapsDrawsNothingAndOthersAsBefore) {
         EXPECT_EQ(dashes.size(), c.pieces) << c.pattern.size();
         EXPECT_NEAR(Length(dashes), c.length, 1e-6) << c.pattern.size();
     }
+    // A line a whole number of patterns long ends with its last gap, whatever the rounding of its
+    // direction: no dash of nothing after it, which its caps would show as a dot.
+    for (const double length : {60.0, 75.0, 925.5})
+        for (int k = 0; k < 12; ++k) {
+            const double a = 0.1 + 0.5 * k;
+            const PagePoint start{3.7 + k, 11.3 - k};
+            const std::vector<std::vector<PagePoint>> dashes = host::plot::ApplyDashes(
+                {{{start, {start.x + length * std::cos(a), start.y + length * std::sin(a)}}, 0}},
+                {0.5, -0.25});
+            EXPECT_EQ(dashes.size(), static_cast<std::size_t>(std::lround(length / 0.75)))
+                << length << " at " << a;
+            for (const std::vector<PagePoint>& dash : dashes)
+                EXPECT_NEAR(Length({dash}), 0.5, 1e-9) << length << " at " << a;
+        }
     // A piece that starts 1,000,000.4 mm along the line takes the pattern up there: inside the
     // dash of (2, -1) that began at 999,999.
     const std::vector<std::vector<PagePoint>> taken =
