@@ -258,6 +258,8 @@ ClipArea::ClipArea(ClipRegion region, bool indexed)
         for (std::size_t band = index->bandOf(std::min(a.y, b.y)); band <= last; ++band)
             add(band);
     });
+    // Building the index is work of the drawing that clips to the region: a unit an entry.
+    host::SpendCurrentWork(kClipEdgeWork * (index->cells.entries.size() + index->bands.entries.size()));
     mIndex = std::move(index);
 }
 
@@ -346,13 +348,6 @@ PageClips PageClips::with(ClipRegion region) const {
     PageClips more = *this;
     more.mAreas.push_back(std::make_shared<const ClipArea>(std::move(region)));
     return more;
-}
-
-std::vector<ClipRegion> PageClips::regions() const {
-    std::vector<ClipRegion> regions;
-    for (const std::shared_ptr<const ClipArea>& area : mAreas)
-        regions.push_back(area->region());
-    return regions;
 }
 
 namespace {

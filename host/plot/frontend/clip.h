@@ -75,8 +75,6 @@ public:
 
     bool empty() const { return mAreas.empty(); }
     const std::vector<std::shared_ptr<const ClipArea>>& areas() const { return mAreas; }
-    // Copies of the regions.
-    std::vector<ClipRegion> regions() const;
 
 private:
     std::vector<std::shared_ptr<const ClipArea>> mAreas;
