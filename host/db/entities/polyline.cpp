@@ -264,9 +264,15 @@ std::optional<std::vector<AcGePoint2d>> AcDbPolyline::flattened(bool stops) cons
     // The arcs' points made since the last spend of their work.
     std::size_t unspent = 0;
     const auto spend = [&] {
-        const bool goes = host::SpendCurrentWork(host::kArcPointWork * std::exchange(unspent, 0));
-        const host::WorkBudget* budget = host::WorkBudget::Current();
-        return !stops || (goes && (budget == nullptr || host::kPointWork * out.size() <= budget->Left()));
+        if (!host::SpendCurrentWork(host::kArcPointWork * std::exchange(unspent, 0)))
+            return !stops;
+        // Points that drawing could not take end the budget now, as drawing them would.
+        host::WorkBudget* budget = host::WorkBudget::Current();
+        if (stops && budget != nullptr && host::kPointWork * out.size() > budget->Left()) {
+            budget->Spend(budget->Left() + 1);
+            return false;
+        }
+        return true;
     };
     for (unsigned int i = 0; i < segs; ++i) {
         const std::size_t before = out.size();

@@ -347,7 +347,8 @@ private:
             else if (const auto* fill = std::get_if<PageFill>(&item); fill != nullptr && !fill->loops.empty())
                 add(fill->loops.front());
         }
-        if (outline.size() < 3)
+        // An outline left untraced as the work budget ended is not told: the walk ends there.
+        if (outline.size() < 3 && Spend(0))
             changed("有视口的剪裁边界不围成区域，按视口的矩形剪裁");
         return outline;
     }

@@ -12,6 +12,7 @@
 #include "host/db/entities/circle.h"
 #include "host/db/entities/ellipse.h"
 #include "host/db/entities/polyline.h"
+#include "host/db/entities/viewport.h"
 #include "host/db/open.h"
 #include "host/db/work_budget.h"
 #include "host/plot/frontend/clip.h"
@@ -373,6 +374,61 @@ INSTANTIATE_TEST_SUITE_P(Entities, EscInsideOneEntityTest,
                          [](const ::testing::TestParamInfo<OneEntity>& info) {
                              return std::string(info.param.name);
                          });
+
+// A layout whose viewport is clipped by a closed polyline of 20,000 vertices zigzagging round a
+// ring (radius 120 to 130), over ten lines 200 long in dashes of 0.006: each line is clipped once
+// and dashed along what shows, so the page takes a few units a dash instead of the 20,000 edges
+// tested for each of its 166,000 dashes, and every dash lies inside the ring. A bound that ends
+// while the outline is traced is told as the bound, not as an outline that bounds nothing.
+TEST(ViewportClip, ManyEdgesCostLittleAndAnUntracedOutlineIsNotTold) {
+    AcDbDatabase db(true, true);
+    const AcDbObjectId fine = quorlin::test::AddLinetype(db, L"FINE", {0.006, -0.006});
+    for (int k = 0; k < 10; ++k)
+        plot_test::AppendToModel(db, quorlin::test::LineIn(fine, AcGePoint3d(110, 100 + 10 * k, 0),
+                                                           AcGePoint3d(310, 105 + 10 * k, 0)));
+    auto* ring = new AcDbPolyline();
+    unsigned int k = 0;
+    for (const PagePoint& p : Ring(20000, 120, 130))
+        ring->addVertexAt(k++, AcGePoint2d(p.x, p.y));
+    ring->setClosed(true);
+    // The layout's first viewport shows the paper itself and is not drawn.
+    dxf_test::Append(db.paperSpaceId(), new AcDbViewport());
+    auto* viewport = new AcDbViewport();
+    ASSERT_EQ(viewport->setCenterPoint(AcGePoint3d(210, 148.5, 0)), Acad::eOk);
+    ASSERT_EQ(viewport->setWidth(400), Acad::eOk);
+    ASSERT_EQ(viewport->setHeight(277), Acad::eOk);
+    ASSERT_EQ(viewport->setViewCenter(AcGePoint2d(210, 148.5)), Acad::eOk);
+    ASSERT_EQ(viewport->setViewHeight(277), Acad::eOk);
+    ASSERT_EQ(viewport->setNonRectClipEntityId(dxf_test::Append(db.paperSpaceId(), ring)), Acad::eOk);
+    ASSERT_EQ(viewport->setNonRectClipOn(), Acad::eOk);
+    dxf_test::Append(db.paperSpaceId(), viewport);
+
+    host::plot::Page page;
+    const std::uint64_t before = host::WorkSpent();
+    const host::plot::DrawNotes notes =
+        plot_test::DrawWindowOnA3(db, db.paperSpaceId(), true, 0, 0, 420, 297, {}, page);
+    const std::uint64_t spent = host::WorkSpent() - before;
+    EXPECT_TRUE(notes.empty()) << notes.all().front();
+    std::size_t dashes = 0;
+    for (const host::plot::PagePrimitive& item : page.items) {
+        const auto* line = std::get_if<host::plot::PagePolyline>(&item);
+        if (line == nullptr || line->points.size() != 2)
+            continue; // the ring itself
+        ++dashes;
+        const PagePoint middle{(line->points[0].x + line->points[1].x) / 2,
+                               (line->points[0].y + line->points[1].y) / 2};
+        EXPECT_LT(std::hypot(middle.x - 210, middle.y - 148.5), 130);
+    }
+    EXPECT_GT(dashes, 160000u);
+    EXPECT_LT(spent, 20 * dashes * host::kDashWork);
+
+    host::plot::FrontendOptions small;
+    small.maxPageWork = 100'000;
+    host::plot::Page cut;
+    const host::plot::DrawNotes told =
+        plot_test::DrawWindowOnA3(db, db.paperSpaceId(), true, 0, 0, 420, 297, small, cut);
+    EXPECT_EQ(told.all(), std::vector<std::string>{host::plot::WorkBoundNote(100'000)});
+}
 
 struct ArrayCase {
     const char* name;
