@@ -26,7 +26,7 @@ bool PointInPolygon(const std::vector<PagePoint>& polygon, PagePoint p);
 bool OnBoundary(const std::vector<PagePoint>& polygon, PagePoint p);
 
 // A region with its edges indexed. Its answers are those of testing every edge; `tested` counts
-// the edges each one looked at.
+// the edges and the index's cells each one looked at.
 class ClipArea {
 public:
     // `indexed` false: every edge is tested, and every edge clips an area (for tests that compare
