@@ -10,6 +10,7 @@
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/mtext_layout.h"
 #include "host/db/entities/raster_image.h"
+#include "host/db/entities/spline.h"
 #include "host/db/entities/text.h"
 #include "host/db/entities/text_codes.h"
 #include "host/db/entities/text_font.h"
@@ -226,6 +227,9 @@ double DrawnOverhang(const AcDbEntity& entity, const AcDbExtents& box) {
     // A line draws the segment between its end points, which its box holds: the commonest entity
     // of a drawing is settled without drawing it.
     if (entity.isA() == AcDbLine::desc())
+        return 0;
+    // A spline draws the points its box is measured on (AcDbSpline::samplePoints).
+    if (entity.isA() == AcDbSpline::desc())
         return 0;
     // A circle in the drawing's plane draws the square its box is (its thickness adds only height).
     if (entity.isA() == AcDbCircle::desc()) {

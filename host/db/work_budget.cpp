@@ -18,12 +18,17 @@ const std::uint64_t kBlockWork = 16;
 const std::uint64_t kPointWork = 12;
 const std::uint64_t kLetterWork = 8;
 const std::uint64_t kBoxWork = 1;
+const std::uint64_t kSplinePointWork = 5;
+const std::uint64_t kArcPointWork = 1;
+const std::uint64_t kKnotWork = 1;
+const std::uint64_t kDashWork = 8;
+const std::uint64_t kClipEdgeWork = 1;
 // A hatch's kinds by the time of each in drawings made of it (tests/bench/bench_hatch_work.cpp).
 const std::uint64_t kEdgeWork = 1;
 const std::uint64_t kEdgePlaceWork = 6;
 const std::uint64_t kCrossingWork = 3;
 const std::uint64_t kPatternLineWork = 4;
-const std::uint64_t kDashWork = 1;
+const std::uint64_t kPatternDashWork = 1;
 const std::uint64_t kWorkBound = 2'000'000'000;
 
 namespace {

@@ -24,17 +24,22 @@ namespace host {
 
 // What each kind of work costs, in units of about the same time each (work_budget.cpp gives the
 // weights as measured):
-extern const std::uint64_t kVisitWork;  // an entity, an array copy or an array row visited
-extern const std::uint64_t kBlockWork;  // a block's contents entered (its index asked)
-extern const std::uint64_t kPointWork;  // a vertex handed to a client (placed, clipped, tested)
-extern const std::uint64_t kLetterWork; // a letter of a text laid out or measured
-extern const std::uint64_t kBoxWork;    // a box or a piece the narrowing looks at or halves
+extern const std::uint64_t kVisitWork;       // an entity, an array copy or an array row visited
+extern const std::uint64_t kBlockWork;       // a block's contents entered (its index asked)
+extern const std::uint64_t kPointWork;       // a vertex handed to a client (placed, clipped, tested)
+extern const std::uint64_t kLetterWork;      // a letter of a text laid out or measured
+extern const std::uint64_t kBoxWork;         // a box or a piece the narrowing looks at or halves
+extern const std::uint64_t kSplinePointWork; // a point of a cubic spline evaluated
+extern const std::uint64_t kArcPointWork;    // a point of a polyline's arc computed
+extern const std::uint64_t kKnotWork;        // a knot of a spline looked at
+extern const std::uint64_t kDashWork;        // a step of a line type's pattern along a line
+extern const std::uint64_t kClipEdgeWork;    // an edge of a clip region a line is tested against
 // A hatch's:
 extern const std::uint64_t kEdgeWork;        // an edge of its loops tested against a line or a point
 extern const std::uint64_t kEdgePlaceWork;   // an edge made (an arc's chord) or placed in a sweep or index
 extern const std::uint64_t kCrossingWork;    // a crossing of a pattern line found, sorted and paired
 extern const std::uint64_t kPatternLineWork; // a pattern line or an island's point begun
-extern const std::uint64_t kDashWork;        // a dash of a pattern line stepped over
+extern const std::uint64_t kPatternDashWork; // a dash of a pattern line stepped over
 
 // The work of about a minute on a laptop-class machine: what a plot's page, a pick or any other
 // selection, a frame search or a measuring may do in all before it ends and says so.

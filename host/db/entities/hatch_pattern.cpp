@@ -189,7 +189,7 @@ PatternEnd ClipPatternToLoops(const std::vector<PatternLine>& lines,
                 dashes.push_back({period, d});
             period += std::abs(d);
         }
-        if (!SpendCurrentWork(kPatternLineWork + kDashWork * line.dashes.size()))
+        if (!SpendCurrentWork(kPatternLineWork + kPatternDashWork * line.dashes.size()))
             return PatternEnd::Stopped;
         if (!line.dashes.empty() && dashes.empty())
             continue; // gaps only
@@ -304,12 +304,12 @@ PatternEnd ClipPatternToLoops(const std::vector<PatternLine>& lines,
                     }
                     steps += dashes.size();
                     if (steps >= kDashStepsBetweenSpends) {
-                        if (!SpendCurrentWork(kDashWork * steps))
+                        if (!SpendCurrentWork(kPatternDashWork * steps))
                             return PatternEnd::Stopped;
                         steps = 0;
                     }
                 }
-                if (!SpendCurrentWork(kDashWork * steps))
+                if (!SpendCurrentWork(kPatternDashWork * steps))
                     return PatternEnd::Stopped;
             }
         }

@@ -11,6 +11,7 @@
 #include "host/db/entities/point.h"
 #include "host/db/entities/spline.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 
 #include <charconv>
 #include <cmath>
@@ -306,7 +307,9 @@ std::vector<std::unique_ptr<AcDbEntity>> AcDbLeader::pieces() const {
         return out;
     if (mSplined && points.size() > 2) {
         // The curve through the points leaves the arrow along the first segment and comes to the
-        // annotation along the last.
+        // annotation along the last. Fitting it is work spent where it is done, about an
+        // evaluation a point.
+        host::SpendCurrentWork(host::kSplinePointWork * points.size());
         host::ent::Nurbs curve;
         if (host::ent::InterpolateFitPoints(points, curve, points[1] - points[0],
                                             points.back() - points[points.size() - 2])) {

@@ -1,13 +1,15 @@
 #include "host/db/entities/nurbs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace host::ent {
 
 bool Nurbs::isValid() const {
     const size_t n = controlPoints.size();
-    if (degree < 1 || degree > 25 || n < static_cast<size_t>(degree) + 1 || knots.size() != n + degree + 1)
+    if (degree < 1 || degree > kMaxDegree || n < static_cast<size_t>(degree) + 1 ||
+        knots.size() != n + degree + 1)
         return false;
     if (!weights.empty() && weights.size() != n)
         return false;
@@ -20,19 +22,30 @@ bool Nurbs::isValid() const {
     return endParam() > startParam();
 }
 
-AcGePoint3d Nurbs::evaluate(double param) const {
-    const int p = degree;
+int Nurbs::spanAt(double param) const {
     const int n = static_cast<int>(controlPoints.size()) - 1;
     const double u = std::clamp(param, startParam(), endParam());
-    // The knot span holding u (the last span for the end parameter).
-    int span = n;
-    if (u < knots[n + 1]) {
-        span = p;
-        while (span < n && !(u < knots[span + 1]))
-            ++span;
-    }
+    // The spans from the degree's to the last end at knots degree + 1 to n + 1: the first end
+    // beyond u closes the span holding it; none (u at the end parameter) leaves the last span.
+    const auto first = knots.begin() + degree + 1;
+    const auto last = knots.begin() + n + 1;
+    return static_cast<int>(std::upper_bound(first, last, u) - knots.begin()) - 1;
+}
+
+AcGePoint3d Nurbs::evaluate(double param) const {
+    int span = -1;
+    return evaluate(param, span);
+}
+
+AcGePoint3d Nurbs::evaluate(double param, int& span) const {
+    const int p = degree;
+    const double u = std::clamp(param, startParam(), endParam());
+    // The guess holds u when u lies in it: every span before it ends at or before u.
+    const int n = static_cast<int>(controlPoints.size()) - 1;
+    if (span < p || span > n || !(knots[span] <= u && u < knots[span + 1]))
+        span = spanAt(u);
     // De Boor's algorithm in homogeneous coordinates.
-    std::vector<double> hx(p + 1), hy(p + 1), hz(p + 1), hw(p + 1);
+    std::array<double, kMaxDegree + 1> hx, hy, hz, hw;
     for (int j = 0; j <= p; ++j) {
         const int i = span - p + j;
         const double w = weights.empty() ? 1.0 : weights[i];

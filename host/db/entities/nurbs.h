@@ -9,6 +9,9 @@
 namespace host::ent {
 
 struct Nurbs {
+    // The highest degree a curve may have.
+    static constexpr int kMaxDegree = 25;
+
     int degree = 3;
     std::vector<AcGePoint3d> controlPoints;
     std::vector<double> knots;   // controlPoints.size() + degree + 1 values, non-decreasing
@@ -18,7 +21,15 @@ struct Nurbs {
     bool isValid() const;
     double startParam() const { return knots[degree]; }
     double endParam() const { return knots[knots.size() - 1 - degree]; }
+    // The knot span of a valid curve that holds `param` (taken within the parameter range): the
+    // first span from the degree's on whose end knot lies beyond it, or the last span, found by
+    // bisection of the knots.
+    int spanAt(double param) const;
+    // The point of a valid curve at `param` (taken within the parameter range).
     AcGePoint3d evaluate(double param) const;
+    // The same where `span` is a guess of the span holding the parameter (one evaluated just
+    // before, nearby), looked at before any bisection; it is set to the span that holds it.
+    AcGePoint3d evaluate(double param, int& span) const;
 };
 
 // A clamped uniform knot vector for n control points of the given degree.

@@ -5,9 +5,11 @@
 #include "host/db/entities/line.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/plane.h"
+#include "host/db/work_budget.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbPolyline, AcDbCurve, L"LWPOLYLINE")
 
@@ -253,26 +255,54 @@ Acad::ErrorStatus AcDbPolyline::getDistAtParam(double param, double& dist) const
     return Acad::eOk;
 }
 
-std::vector<AcGePoint2d> AcDbPolyline::flattened() const {
+std::optional<std::vector<AcGePoint2d>> AcDbPolyline::flattened(bool stops) const {
     std::vector<AcGePoint2d> out;
     if (mVerts.empty())
         return out;
     out.push_back(mVerts.front().point);
     const unsigned int segs = segmentCount();
-    for (unsigned int i = 0; i < segs; ++i)
+    // The arcs' points made since the last spend of their work.
+    std::size_t unspent = 0;
+    const auto spend = [&] {
+        if (!host::SpendCurrentWork(host::kArcPointWork * std::exchange(unspent, 0)))
+            return !stops;
+        // Points that drawing could not take end the budget now, as drawing them would.
+        host::WorkBudget* budget = host::WorkBudget::Current();
+        if (stops && budget != nullptr && host::kPointWork * out.size() > budget->Left()) {
+            budget->Spend(budget->Left() + 1);
+            return false;
+        }
+        return true;
+    };
+    for (unsigned int i = 0; i < segs; ++i) {
+        const std::size_t before = out.size();
         host::ent::FlattenBulge(out, mVerts[i].point, mVerts[(i + 1) % mVerts.size()].point, mVerts[i].bulge);
+        unspent += out.size() - before - 1;
+        if (unspent >= 1024 && !spend())
+            return std::nullopt;
+    }
+    if (!spend())
+        return std::nullopt;
     if (mClosed && out.size() > 1)
         out.pop_back();
     return out;
 }
 
 void AcDbPolyline::samplePoints(std::vector<AcGePoint3d>& points) const {
-    points.clear();
-    const std::vector<AcGePoint2d> flat = flattened();
-    for (const AcGePoint2d& p : flat)
+    points = drawnPoints(false).value_or(std::vector<AcGePoint3d>());
+}
+
+std::optional<std::vector<AcGePoint3d>> AcDbPolyline::drawnPoints(bool stops) const {
+    const std::optional<std::vector<AcGePoint2d>> flat = flattened(stops);
+    if (!flat)
+        return std::nullopt;
+    std::vector<AcGePoint3d> points;
+    points.reserve(flat->size() + 1);
+    for (const AcGePoint2d& p : *flat)
         points.push_back(toWorld(p));
-    if (mClosed && !flat.empty())
-        points.push_back(toWorld(flat.front()));
+    if (mClosed && !flat->empty())
+        points.push_back(toWorld(flat->front()));
+    return points;
 }
 
 Acad::ErrorStatus AcDbPolyline::getArea(double& area) const {
@@ -379,8 +409,8 @@ Acad::ErrorStatus AcDbPolyline::subExplode(AcDbVoidPtrArray& entitySet) const {
 Adesk::Boolean AcDbPolyline::subWorldDraw(AcGiWorldDraw* wd) {
     if (wd == nullptr)
         return false;
-    std::vector<AcGePoint3d> pts;
-    samplePoints(pts);
+    // Nothing once the work budget has ended while its arcs were flattened.
+    const std::vector<AcGePoint3d> pts = drawnPoints(true).value_or(std::vector<AcGePoint3d>());
     if (pts.empty())
         return true;
     return wd->geometry().polyline(static_cast<Adesk::UInt32>(pts.size()), pts.data(), &mNormal);

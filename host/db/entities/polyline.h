@@ -6,6 +6,7 @@
 #include "host/db/entities/curve.h"
 #include "host/ge/point2d.h"
 
+#include <optional>
 #include <vector>
 
 class AcDbPolyline : public AcDbCurve {
@@ -66,8 +67,13 @@ public:
     void samplePoints(std::vector<AcGePoint3d>& points) const override;
 
     // The outline in the polyline's plane (arcs as chords), closed polylines without repeating the
-    // first point.
-    std::vector<AcGePoint2d> flattened() const;
+    // first point. The points its arcs make are work spent from the innermost work budget open
+    // (host/db/work_budget.h, kArcPointWork each); when it `stops`, it ends with nothing once that
+    // has ended, or once it could not take the points drawn (kPointWork each), which ends it as
+    // drawing them would.
+    std::optional<std::vector<AcGePoint2d>> flattened(bool stops) const;
+    // The points drawn (samplePoints'), in world coordinates, made as flattened makes them.
+    std::optional<std::vector<AcGePoint3d>> drawnPoints(bool stops) const;
 
 protected:
     AcDbPolyline(const AcDbPolyline&) = default;

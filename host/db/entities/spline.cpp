@@ -4,9 +4,11 @@
 #include "host/db/entities/old_polyline.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/polyline.h"
+#include "host/db/work_budget.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbSpline, AcDbCurve, L"SPLINE")
 
@@ -67,6 +69,92 @@ bool PlaneOf(const std::vector<AcGePoint3d>& pts, AcGeVector3d& normal) {
     return std::all_of(pts.begin(), pts.end(),
                        [&](const AcGePoint3d& p) { return std::abs((p - p0).dotProduct(normal)) <= tol; });
 }
+
+// A parameter of the approximation: a sample's (its index among the samples) or an extreme's
+// (no index).
+struct Kept {
+    double param;
+    std::optional<size_t> sample;
+};
+
+// The parameters of the samples (the first and last the curve's ends) and of the extremes in
+// order, an extreme taking the place of a sample it all but meets (within `near`), the ends kept
+// as they are; thinned evenly over the whole curve to at most `most`.
+std::vector<Kept> Merged(const std::vector<double>& samples, const std::vector<double>& extremes, double near,
+                         size_t most) {
+    // By what each keeps its place: a sample 0, an extreme 1, an end 2.
+    struct Entry {
+        double param;
+        int rank;
+        std::optional<size_t> sample;
+    };
+    // The samples are in order already: the extremes are sorted and merged in.
+    std::vector<double> sorted = extremes;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<Entry> all;
+    all.reserve(samples.size() + sorted.size());
+    size_t next = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        for (; next < sorted.size() && sorted[next] < samples[i]; ++next)
+            all.push_back({sorted[next], 1, std::nullopt});
+        all.push_back({samples[i], i == 0 || i + 1 == samples.size() ? 2 : 0, i});
+    }
+    for (; next < sorted.size(); ++next)
+        all.push_back({sorted[next], 1, std::nullopt});
+    std::vector<Entry> merged;
+    for (const Entry& entry : all) {
+        if (!merged.empty() && entry.param - merged.back().param <= near) {
+            if (entry.rank > merged.back().rank)
+                merged.back() = entry;
+            continue;
+        }
+        merged.push_back(entry);
+    }
+    std::vector<Kept> kept;
+    const size_t count = merged.size();
+    const size_t taken = std::min(count, std::max<size_t>(most, 2));
+    for (size_t i = 0; i < taken; ++i) {
+        const Entry& entry = merged[taken == count ? i : i * (count - 1) / (taken - 1)];
+        kept.push_back({entry.param, entry.sample});
+    }
+    return kept;
+}
+
+// The work of one evaluation of a curve of the degree, a cubic's kSplinePointWork: de Boor's
+// steps grow with the square of the degree (as measured: a line's half of a cubic's).
+std::uint64_t EvaluationWork(int degree) {
+    const std::uint64_t d = static_cast<std::uint64_t>(degree);
+    return (host::kSplinePointWork * (8 + d * (d + 1)) + 19) / 20;
+}
+
+// Evaluations of a curve whose work is spent where they are done, from the innermost work budget
+// open (a batch at a time); when they stop there, none is made once it has ended.
+class CountedCurve {
+public:
+    CountedCurve(const host::ent::Nurbs& curve, bool stops)
+        : mCurve(curve), mWork(EvaluationWork(curve.degree)), mStops(stops) {}
+
+    // The point at `param`; false, the point not set, once the budget has ended when they stop.
+    bool at(double param, AcGePoint3d& point) {
+        if (mLeft == 0) {
+            if (!host::SpendCurrentWork(kBatch * mWork) && mStops)
+                return false;
+            mLeft = kBatch;
+        }
+        --mLeft;
+        point = mCurve.evaluate(param, mSpan);
+        return true;
+    }
+
+private:
+    static constexpr unsigned kBatch = 64;
+    const host::ent::Nurbs& mCurve;
+    const std::uint64_t mWork;
+    const bool mStops;
+    unsigned mLeft = 0;
+    // The span of the last evaluation: the next is most often in it.
+    int mSpan = -1;
+};
 
 } // namespace
 
@@ -273,12 +361,15 @@ Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& point) 
     return Acad::eOk;
 }
 
-std::vector<AcGePoint3d> AcDbSpline::approximate(int precision, size_t maxVertices) const {
+std::optional<std::vector<AcGePoint3d>> AcDbSpline::approximate(int precision, size_t maxVertices,
+                                                                bool stops) const {
     std::vector<AcGePoint3d> result;
     if (isNull())
         return result;
     const double s = mCurve.startParam(), e = mCurve.endParam();
     // The distinct knot values inside the parameter range bound the spans.
+    if (!host::SpendCurrentWork(host::kKnotWork * mCurve.knots.size()) && stops)
+        return std::nullopt;
     std::vector<double> breaks;
     for (double k : mCurve.knots)
         if (k >= s && k <= e && (breaks.empty() || k > breaks.back()))
@@ -287,27 +378,30 @@ std::vector<AcGePoint3d> AcDbSpline::approximate(int precision, size_t maxVertic
         breaks = {s, e};
     maxVertices = std::max<size_t>(maxVertices, 2);
     size_t perSpan = static_cast<size_t>(std::max(1, precision));
+    CountedCurve curve(mCurve, stops);
     while (true) {
-        std::vector<double> params;
-        for (size_t i = 0; i + 1 < breaks.size(); ++i)
-            for (size_t j = 0; j < perSpan; ++j)
-                params.push_back(breaks[i] + (breaks[i + 1] - breaks[i]) * static_cast<double>(j) / perSpan);
-        params.push_back(e);
-        if (params.size() > maxVertices && perSpan > 1) {
-            perSpan = std::max<size_t>(1, perSpan * maxVertices / params.size() / 2);
+        const size_t count = (breaks.size() - 1) * perSpan + 1;
+        if (count > maxVertices && perSpan > 1) {
+            perSpan = std::max<size_t>(1, perSpan * maxVertices / count / 2);
             continue;
         }
-        if (params.size() > maxVertices) {
+        std::vector<double> params;
+        if (count > maxVertices) {
             // More spans than vertices allowed: evenly spaced parameters instead.
-            params.clear();
             for (size_t i = 0; i + 1 < maxVertices / 2; ++i)
                 params.push_back(s +
                                  (e - s) * static_cast<double>(i) / static_cast<double>(maxVertices / 2 - 1));
-            params.push_back(e);
+        } else {
+            for (size_t i = 0; i + 1 < breaks.size(); ++i)
+                for (size_t j = 0; j < perSpan; ++j)
+                    params.push_back(breaks[i] +
+                                     (breaks[i + 1] - breaks[i]) * static_cast<double>(j) / perSpan);
         }
+        params.push_back(e);
         std::vector<AcGePoint3d> pts;
         for (double t : params)
-            pts.push_back(mCurve.evaluate(t));
+            if (!curve.at(t, pts.emplace_back()))
+                return std::nullopt;
         // A sample that is a local extreme of a coordinate is refined to the true extreme nearby.
         std::vector<double> extra;
         for (size_t i = 1; i + 1 < pts.size(); ++i)
@@ -320,9 +414,27 @@ std::vector<AcGePoint3d> AcDbSpline::approximate(int precision, size_t maxVertic
                 const double sign = isMax ? -1.0 : 1.0;
                 double lo = params[i - 1], hi = params[i + 1];
                 const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+                // Golden-section search; a point the step before evaluated at the same parameter
+                // is taken again.
+                double t1 = std::nan(""), t2 = std::nan("");
+                AcGePoint3d p1, p2;
+                const auto point = [&](double x, AcGePoint3d& p) {
+                    if (x == t1 || x == t2) {
+                        p = x == t1 ? p1 : p2;
+                        return true;
+                    }
+                    return curve.at(x, p);
+                };
                 for (int k = 0; k < 60; ++k) {
                     const double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-                    if (sign * mCurve.evaluate(x1)[axis] < sign * mCurve.evaluate(x2)[axis])
+                    AcGePoint3d q1, q2;
+                    if (!point(x1, q1) || !point(x2, q2))
+                        return std::nullopt;
+                    t1 = x1;
+                    t2 = x2;
+                    p1 = q1;
+                    p2 = q2;
+                    if (sign * p1[axis] < sign * p2[axis])
                         hi = x2;
                     else
                         lo = x1;
@@ -333,21 +445,19 @@ std::vector<AcGePoint3d> AcDbSpline::approximate(int precision, size_t maxVertic
             perSpan = std::max<size_t>(1, perSpan / 2);
             continue;
         }
-        params.insert(params.end(), extra.begin(), extra.end());
-        std::sort(params.begin(), params.end());
-        params.erase(std::unique(params.begin(), params.end()), params.end());
-        if (params.size() > maxVertices) {
-            params.resize(maxVertices - 1);
-            params.push_back(e);
+        // The samples' points as evaluated, the extremes' evaluated now.
+        for (const Kept& kept : Merged(params, extra, (e - s) * 1e-9, maxVertices)) {
+            if (kept.sample)
+                result.push_back(pts[*kept.sample]);
+            else if (!curve.at(kept.param, result.emplace_back()))
+                return std::nullopt;
         }
-        for (double t : params)
-            result.push_back(mCurve.evaluate(t));
         return result;
     }
 }
 
 void AcDbSpline::samplePoints(std::vector<AcGePoint3d>& points) const {
-    points = approximate(16, 20000);
+    points = *approximate(16, 20000, false);
 }
 
 Acad::ErrorStatus AcDbSpline::toPolyline(AcDbCurve*& curve, int precision, int maxVertices) const {
@@ -356,7 +466,7 @@ Acad::ErrorStatus AcDbSpline::toPolyline(AcDbCurve*& curve, int precision, int m
         return Acad::eDegenerateGeometry;
     if (maxVertices < 2)
         return Acad::eInvalidInput;
-    std::vector<AcGePoint3d> pts = approximate(precision, static_cast<size_t>(maxVertices));
+    std::vector<AcGePoint3d> pts = *approximate(precision, static_cast<size_t>(maxVertices), false);
     const bool closed = isClosed() && pts.size() > 2;
     if (closed)
         pts.pop_back();
@@ -399,7 +509,9 @@ Acad::ErrorStatus AcDbSpline::subTransformBy(const AcGeMatrix3d& xform) {
 }
 
 Acad::ErrorStatus AcDbSpline::subGetGeomExtents(AcDbExtents& extents) const {
-    const std::vector<AcGePoint3d> pts = approximate(20, 10000);
+    // The box of the points it draws, its extremes among them: what it draws lies in it.
+    std::vector<AcGePoint3d> pts;
+    samplePoints(pts);
     if (pts.empty())
         return Acad::eInvalidExtents;
     extents = AcDbExtents();
@@ -411,8 +523,8 @@ Acad::ErrorStatus AcDbSpline::subGetGeomExtents(AcDbExtents& extents) const {
 Adesk::Boolean AcDbSpline::subWorldDraw(AcGiWorldDraw* wd) {
     if (wd == nullptr)
         return false;
-    std::vector<AcGePoint3d> pts;
-    samplePoints(pts);
+    // Nothing once the work budget has ended while it was traced.
+    const std::vector<AcGePoint3d> pts = approximate(16, 20000, true).value_or(std::vector<AcGePoint3d>());
     return pts.empty() || wd->geometry().polyline(static_cast<Adesk::UInt32>(pts.size()), pts.data());
 }
 

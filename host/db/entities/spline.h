@@ -6,6 +6,9 @@
 #include "host/db/entities/nurbs.h"
 #include "host/ge/point_arrays.h"
 
+#include <optional>
+#include <vector>
+
 class AcDbSpline : public AcDbCurve {
 public:
     ACRX_DECLARE_MEMBERS(AcDbSpline);
@@ -74,6 +77,8 @@ public:
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;
     Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    // The points it draws, and its extents are those of: 16 a knot span and its extremes, at most
+    // 20,000 (toPolyline's approximation).
     void samplePoints(std::vector<AcGePoint3d>& points) const override;
 
     // A polyline through points of the spline: `precision` segments per knot span plus the points where
@@ -90,8 +95,10 @@ protected:
     void subList() const override;
 
 private:
-    // Points of the approximation described at toPolyline.
-    std::vector<AcGePoint3d> approximate(int precision, size_t maxVertices) const;
+    // Points of the approximation described at toPolyline. Its evaluations and the knots it looks
+    // at are work spent from the innermost work budget open (host/db/work_budget.h); when it
+    // `stops`, it ends once that has ended, with nothing.
+    std::optional<std::vector<AcGePoint3d>> approximate(int precision, size_t maxVertices, bool stops) const;
 
     host::ent::Nurbs mCurve;
     std::vector<AcGePoint3d> mFitPoints;

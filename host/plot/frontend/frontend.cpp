@@ -172,7 +172,8 @@ private:
     std::optional<AcDbExtents> sourceWindow(const DrawContext& context) const {
         bool clipped = false;
         double x0 = -1e300, y0 = -1e300, x1 = 1e300, y1 = 1e300;
-        for (const ClipRegion& region : context.clips) {
+        for (const std::shared_ptr<const ClipArea>& area : context.clips.areas()) {
+            const ClipRegion& region = area->region();
             if (region.inverted || region.polygon.empty())
                 continue;
             clipped = true;
@@ -260,7 +261,7 @@ private:
                             toWorld * host::ent::ToWorld(normal, {corners[i].x, corners[i].y, elevation});
                         region.polygon.push_back(mOptions.mapping.map(p.x, p.y));
                     }
-                    inner.clips.push_back(std::move(region));
+                    inner.clips = inner.clips.with(std::move(region));
                 }
                 filter->close();
             }
@@ -301,7 +302,7 @@ private:
                 frame.polygon.push_back(mOptions.mapping.map(p.x, p.y));
             }
         }
-        inner.clips.push_back(std::move(frame));
+        inner.clips = inner.clips.with(std::move(frame));
         AcDbObjectIdArray frozen;
         viewport.getFrozenLayerList(frozen);
         std::set<AcDbObjectId> frozenSet;
@@ -319,7 +320,8 @@ private:
     }
 
     // The page outline of a viewport's clip entity (a closed polyline, a circle ...): what the
-    // entity draws, joined in drawing order; empty when it cannot be opened or draws nothing.
+    // entity draws, whole whatever its line type, joined in drawing order, its drawing counted;
+    // empty when it cannot be opened or draws nothing.
     std::vector<PagePoint> clipOutline(AcDbObjectId clipId, const DrawContext& context) {
         std::vector<PagePoint> outline;
         AcDbEntity* clip = nullptr;
@@ -330,7 +332,8 @@ private:
         DrawContext plain;
         plain.toPlot = context.toPlot;
         tracer.begin(*clip, plain);
-        clip->worldDraw(&tracer);
+        tracer.setPatterned(false);
+        DrawCounted(*clip, tracer);
         clip->close();
         const auto add = [&](const std::vector<PagePoint>& points) {
             for (const PagePoint& p : points)
@@ -343,7 +346,8 @@ private:
             else if (const auto* fill = std::get_if<PageFill>(&item); fill != nullptr && !fill->loops.empty())
                 add(fill->loops.front());
         }
-        if (outline.size() < 3)
+        // An outline left untraced as the work budget ended is not told: the walk ends there.
+        if (outline.size() < 3 && Spend(0))
             changed("有视口的剪裁边界不围成区域，按视口的矩形剪裁");
         return outline;
     }

@@ -3,6 +3,7 @@
 #include "host/db/entities/image_probe.h"
 #include "host/db/entities/raster_image.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 #include "host/os/read_file.h"
 #include "host/plot/frontend/clip.h"
 #include "host/plot/frontend/image_file.h"
@@ -17,11 +18,12 @@ namespace {
 
 enum class Lies { Within, Without, Across };
 
-double Length(const std::vector<std::vector<PagePoint>>& pieces) {
+double Length(const std::vector<LinePiece>& pieces) {
     double length = 0;
-    for (const std::vector<PagePoint>& piece : pieces)
-        for (std::size_t i = 1; i < piece.size(); ++i)
-            length += std::hypot(piece[i].x - piece[i - 1].x, piece[i].y - piece[i - 1].y);
+    for (const LinePiece& piece : pieces)
+        for (std::size_t i = 1; i < piece.points.size(); ++i)
+            length += std::hypot(piece.points[i].x - piece.points[i - 1].x,
+                                 piece.points[i].y - piece.points[i - 1].y);
     return length;
 }
 
@@ -46,7 +48,8 @@ bool AxisRectangle(const std::vector<PagePoint>& polygon, PagePoint& low, PagePo
 // line's, exactly) tell, and a corner of the region inside the picture cuts it too. A picture
 // wholly inside a rectangle along the axes is told at once (the copies of a picture in the plot
 // window).
-Lies LiesAgainst(const std::vector<PagePoint>& corners, const PageClipRegion& region) {
+Lies LiesAgainst(const std::vector<PagePoint>& corners, const std::shared_ptr<const ClipArea>& area) {
+    const PageClipRegion& region = area->region();
     if (region.polygon.size() < 3)
         return region.inverted ? Lies::Within : Lies::Without;
     PagePoint low, high;
@@ -56,29 +59,31 @@ Lies LiesAgainst(const std::vector<PagePoint>& corners, const PageClipRegion& re
                    p.y >= low.y - kClipEdgeToleranceMm && p.y <= high.y + kClipEdgeToleranceMm;
         }))
         return Lies::Within;
+    // Each corner of the region tested against each side of the picture, twice.
+    host::SpendCurrentWork(kClipEdgeWork * 2 * corners.size() * area->countedEdges());
     for (const PagePoint& p : region.polygon)
         if (PointInPolygon(corners, p) && !OnBoundary(corners, p))
             return Lies::Across;
     std::vector<PagePoint> outline = corners;
     outline.push_back(corners.front());
-    const double kept = Length(ClipLine(outline, {region}));
+    const double kept = Length(ClipLine(outline, PageClips({area})));
     if (kept == 0)
         return Lies::Without;
-    const double whole = Length({outline});
+    const double whole = Length({{outline, 0}});
     return kept >= whole * (1 - 1e-12) ? Lies::Within : Lies::Across;
 }
 
 } // namespace
 
 std::optional<std::vector<PageClipRegion>> PictureClips(const std::vector<PagePoint>& corners,
-                                                        const std::vector<PageClipRegion>& regions) {
+                                                        const PageClips& clips) {
     std::vector<PageClipRegion> cutting;
-    for (const PageClipRegion& region : regions) {
-        switch (LiesAgainst(corners, region)) {
+    for (const std::shared_ptr<const ClipArea>& area : clips.areas()) {
+        switch (LiesAgainst(corners, area)) {
         case Lies::Without:
             return std::nullopt;
         case Lies::Across:
-            cutting.push_back(region);
+            cutting.push_back(area->region());
             break;
         case Lies::Within:
             break;

@@ -7,6 +7,7 @@
 #include "host/db/database.h"
 #include "host/plot/backends/page.h"
 #include "host/plot/backends/page_memory.h"
+#include "host/plot/frontend/clip.h"
 
 #include <map>
 #include <memory>
@@ -18,9 +19,9 @@ namespace host::plot {
 
 // The regions that cut the picture whose corners (in order round it) are given: it is clipped to
 // them; the regions it lies wholly within are left out. Nullopt when it lies wholly outside one:
-// it shows nowhere.
+// it shows nowhere. The edges and corners it tests are work spent from the innermost budget open.
 std::optional<std::vector<PageClipRegion>> PictureClips(const std::vector<PagePoint>& corners,
-                                                        const std::vector<PageClipRegion>& regions);
+                                                        const PageClips& clips);
 
 class PagePictures {
 public:

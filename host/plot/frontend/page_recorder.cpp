@@ -211,7 +211,7 @@ PlotPen PageRecorder::pen() {
 
 std::vector<double> PageRecorder::dashPatternMm() {
     const AcDbObjectId linetype = concreteLinetype(mLinetype, mLayer, *mContext);
-    if (linetype.isNull())
+    if (linetype.isNull() || !mPatterned)
         return {};
     auto found = mPatterns.find(linetype);
     if (found == mPatterns.end()) {
@@ -254,15 +254,14 @@ void PageRecorder::emitLine(std::vector<PagePoint> points, bool closed) {
         points.push_back(points.front());
     const PlotPen p = pen();
     const PageAlpha opacity = alpha();
-    for (std::vector<PagePoint>& dash : ApplyDashes(points, dashPatternMm())) {
-        for (std::vector<PagePoint>& piece : ClipLine(dash, mContext->clips)) {
-            PagePolyline line;
-            line.points = std::move(piece);
-            line.widthMm = p.lineweightMm;
-            line.color = p.rgb;
-            line.alpha = opacity;
-            push(std::move(line));
-        }
+    // Clipped once, and dashed only along what shows.
+    for (std::vector<PagePoint>& dash : ApplyDashes(ClipLine(points, mContext->clips), dashPatternMm())) {
+        PagePolyline line;
+        line.points = std::move(dash);
+        line.widthMm = p.lineweightMm;
+        line.color = p.rgb;
+        line.alpha = opacity;
+        push(std::move(line));
     }
 }
 
@@ -413,10 +412,9 @@ void PageRecorder::emitDecorations(const AcGePoint3d& position, const AcGeVector
         if (!drawn)
             continue;
         const AcGePoint3d start = position + up * (offset * height);
-        for (std::vector<PagePoint>& piece :
-             ClipLine({toPage(start), toPage(start + along * advance)}, mContext->clips)) {
+        for (LinePiece& piece : ClipLine({toPage(start), toPage(start + along * advance)}, mContext->clips)) {
             PagePolyline line;
-            line.points = std::move(piece);
+            line.points = std::move(piece.points);
             line.widthMm = p.lineweightMm;
             line.color = p.rgb;
             line.alpha = opacity;

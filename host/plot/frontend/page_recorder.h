@@ -25,8 +25,8 @@ struct DrawContext {
     AcDbObjectId blockLinetype;                          // null: continuous
     AcDb::LineWeight blockLineweight = AcDb::kLnWtByLwDefault;
     AcCmTransparency blockTransparency{AcCmTransparency::kTransparencySolid};
-    AcDbObjectId insertLayer;      // layer "0" inside a block takes this layer; null at top level
-    std::vector<ClipRegion> clips; // page millimetres, the window included
+    AcDbObjectId insertLayer; // layer "0" inside a block takes this layer; null at top level
+    PageClips clips;          // page millimetres, the window included
     const std::set<AcDbObjectId>* frozenInViewport = nullptr;
 };
 
@@ -46,6 +46,8 @@ public:
     // Sets the traits from the entity and the context for the entity's drawing.
     void begin(const AcDbEntity& entity, const DrawContext& context);
     void setFont(const host::text::FontSpec& font) { mFont = font; }
+    // Draws lines whole, whatever their line type (tracing an outline).
+    void setPatterned(bool patterned) { mPatterned = patterned; }
     const DrawContext& context() const { return *mContext; }
 
     // The layer an entity's properties come from (layer "0" in a block takes the insert's).
@@ -164,6 +166,7 @@ private:
     // The entity drawn is a wipeout: its areas are masks.
     bool mMask = false;
     std::map<AcDbObjectId, std::vector<double>> mPatterns;
+    bool mPatterned = true;
     AcDbObjectId mByLayerLinetype;
     AcDbObjectId mByBlockLinetype;
 };

@@ -33,19 +33,13 @@ std::vector<PagePoint> TextInkCorners(const host::text::FontSpec& font, std::u16
 
 std::optional<std::vector<PageClipRegion>> TextClips(const host::text::FontSpec& font,
                                                      std::u16string_view text, const TextPlacement& placement,
-                                                     const std::vector<PageClipRegion>& regions) {
+                                                     const PageClips& clips) {
     const std::vector<PagePoint> corners = TextInkCorners(font, text, placement);
     if (corners.empty() || !std::ranges::all_of(corners, [](const PagePoint& p) {
             return std::isfinite(p.x) && std::isfinite(p.y);
         }))
         return std::nullopt;
-    // Each edge of each region is tested against the box.
-    std::uint64_t edges = 0;
-    for (const PageClipRegion& region : regions)
-        edges += region.polygon.size();
-    if (!host::SpendCurrentWork(host::kPointWork * edges))
-        return std::nullopt;
-    return PictureClips(corners, regions);
+    return PictureClips(corners, clips);
 }
 
 } // namespace host::plot

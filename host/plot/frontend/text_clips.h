@@ -5,6 +5,7 @@
 
 #include "host/db/text/text_metrics.h"
 #include "host/plot/backends/page.h"
+#include "host/plot/frontend/clip.h"
 #include "host/plot/frontend/text_runs.h"
 
 #include <optional>
@@ -20,9 +21,9 @@ std::vector<PagePoint> TextInkCorners(const host::text::FontSpec& font, std::u16
 
 // The regions that cut the text: its runs are clipped to them; the regions it lies wholly within
 // are left out. Nullopt when it shows nowhere: it has no ink, or its box lies wholly outside one
-// of the regions, or the work of testing it ended (host::SpendCurrentWork).
+// of the regions. The regions are tested as a picture's are (PictureClips), their work spent.
 std::optional<std::vector<PageClipRegion>> TextClips(const host::text::FontSpec& font,
                                                      std::u16string_view text, const TextPlacement& placement,
-                                                     const std::vector<PageClipRegion>& regions);
+                                                     const PageClips& clips);
 
 } // namespace host::plot

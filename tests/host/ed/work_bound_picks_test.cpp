@@ -9,6 +9,7 @@
 
 #include "host/db/entities/block_reference.h"
 #include "host/db/work_budget.h"
+#include "tests/support/costly_curves.h"
 #include "tests/support/small_work_bound.h"
 
 #include <filesystem>
@@ -124,6 +125,38 @@ TEST_F(WorkBoundPicksTest, AWindowAtItsBoundTakesNothingOfTheArrayAndSaysSo) {
         << Said();
     EXPECT_EQ(BlocksOf(PickedBy("W\n5,5\n300,345")), std::vector<std::string>{"DOT"});
     EXPECT_EQ(Said().find("未选中"), std::string::npos) << Said();
+}
+
+// Picks on 32,767 x 32,767 copies, a thousandth apart over the sheet, of a spline of degree one
+// through 12,000 control points zigzagging and of a line 2,000,000 long in dashes of 0.006: tracing
+// one copy of the spline costs more than the bound, so the pick ends inside that entity's drawing,
+// says so and takes the array; the line's copies cost what their two points do, and the first
+// the pick looks at is the one it finds.
+TEST_F(WorkBoundPicksTest, APickOfACurveArrayEndsWithinItsBound) {
+    struct Case {
+        AcDbObjectId (*block)(AcDbDatabase&);
+        const char* name;
+        const char* at;
+        bool cut;
+    };
+    for (const Case& c : {Case{quorlin::test::ZigzagBlock, "ZIGZAG", "100,160", true},
+                          Case{quorlin::test::DashesBlock, "DASHES", "100,5", false}}) {
+        m_host->documents().New();
+        db = m_host->documents().curDocument()->database();
+        {
+            AcAxDocLock lock(db);
+            Add(c.name, new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), c.block(*db), 32767, 32767, 0.001, 0.001));
+        }
+        Run("ZOOM\nW\n-10,-10\n430,350\n");
+        m_host->commandLine().Clear();
+        const quorlin::test::SmallWorkBound bound(kBound);
+        const std::uint64_t before = host::WorkSpent();
+        EXPECT_EQ(BlocksOf(PickedBy(c.at)), std::vector<std::string>{c.name});
+        const std::uint64_t spent = host::WorkSpent() - before;
+        const std::string told = std::string("块阵列“") + c.name + "”（32767 × 32767 个副本）过大";
+        EXPECT_EQ(Said().find(told) != std::string::npos, c.cut) << Said();
+        EXPECT_LE(spent, 2 * kBound);
+    }
 }
 
 } // namespace
