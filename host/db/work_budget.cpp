@@ -18,6 +18,8 @@ const std::uint64_t kBlockWork = 16;
 const std::uint64_t kPointWork = 12;
 const std::uint64_t kLetterWork = 8;
 const std::uint64_t kBoxWork = 1;
+// A copy made by an explode (about 340 nanoseconds, made and dropped: docs/BENCHMARKS.md).
+const std::uint64_t kCopyWork = 24;
 const std::uint64_t kWorkBound = 2'000'000'000;
 
 namespace {
@@ -187,7 +189,7 @@ Adesk::Boolean CountedDraw::text(const AcGePoint3d& position, const AcGeVector3d
 }
 
 Adesk::Boolean CountedDraw::draw(AcGiDrawable* pDrawable) {
-    return pDrawable != nullptr && !m_budget.Ended() && pDrawable->worldDraw(this);
+    return pDrawable != nullptr && m_budget.Spend(kVisitWork) && pDrawable->worldDraw(this);
 }
 
 } // namespace host

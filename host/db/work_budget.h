@@ -25,6 +25,7 @@ extern const std::uint64_t kBlockWork;  // a block's contents entered (its index
 extern const std::uint64_t kPointWork;  // a vertex handed to a client (placed, clipped, tested)
 extern const std::uint64_t kLetterWork; // a letter of a text laid out or measured
 extern const std::uint64_t kBoxWork;    // a box or a piece the narrowing looks at or halves
+extern const std::uint64_t kCopyWork;   // an entity copied into a piece of an exploded block or array
 
 // The work of about a minute on a laptop-class machine: what a plot's page, a pick or any other
 // selection, a frame search or a measuring may do in all before it ends and says so.
@@ -100,8 +101,8 @@ std::uint64_t WorkSpent();
 
 // An AcGiWorldDraw that hands what an entity draws to `inner` and spends its cost from the budget:
 // a vertex for each point of a line or area, for each chord of a circle or arc, a letter for each
-// character of a text. Once the budget has ended it hands nothing more, and regenAbort() answers
-// true, so that an entity that draws much stops early.
+// character of a text, a visit for each drawable it draws. Once the budget has ended it hands
+// nothing more, and regenAbort() answers true, so that an entity that draws much stops early.
 class CountedDraw : public AcGiWorldDraw, public AcGiWorldGeometry {
 public:
     CountedDraw(AcGiWorldDraw& inner, WorkBudget& budget) : m_inner(inner), m_budget(budget) {}

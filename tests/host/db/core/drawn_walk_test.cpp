@@ -11,6 +11,7 @@
 #include "host/db/drawn_walk.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
+#include "host/db/entities/dimension.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/old_polyline.h"
 #include "host/db/entities/polyline.h"
@@ -140,9 +141,9 @@ protected:
         DrawCounted(entity, recorder);
     }
 
-    void EnterReference(const AcDbBlockReference& reference) override {
+    void EnterReference(const AcDbEntity& owner) override {
         Level inner = mLevels.back();
-        const AcDbObjectId layer = reference.layerId();
+        const AcDbObjectId layer = owner.layerId();
         if (inner.insertLayer.isNull() || !(layer.isNull() || layer == mDb.layerZero()))
             inner.insertLayer = layer;
         mLevels.push_back(inner);
@@ -152,7 +153,7 @@ protected:
     }
     void LeaveReference() override { mLevels.pop_back(); }
     void DrawAttribute(AcDbAttribute&, const AcDbBlockReference&) override {}
-    void TooDeep(const AcDbBlockReference&) override {}
+    void TooDeep(const AcDbEntity&) override {}
     std::optional<AcDbExtents> Window() override {
         return mWindow && mCull ? host::PreimageBox(*mWindow, mLevels.back().toWorld) : std::nullopt;
     }
@@ -286,6 +287,16 @@ AcDbObjectId RoundSquare(AcDbDatabase& db, const wchar_t* name, double side) {
     return block;
 }
 
+// A block holding a dimension that draws `drawn` placed at `at` (its lines are the block's).
+AcDbObjectId DimensionOf(AcDbDatabase& db, const wchar_t* name, AcDbObjectId drawn, const AcGePoint3d& at) {
+    const AcDbObjectId block = AddBlock(db, name);
+    auto* dimension = new AcDbDimension();
+    EXPECT_EQ(dimension->setDimBlockId(drawn), Acad::eOk);
+    EXPECT_EQ(dimension->setDimBlockPosition(at), Acad::eOk);
+    Append(block, dimension);
+    return block;
+}
+
 AcDbMInsertBlock* Array(const AcGePoint3d& at, AcDbObjectId block, int columns, int rows, double spacing,
                         const AcGeVector3d& normal = AcGeVector3d::kZAxis, double rotation = 0) {
     auto* array = new AcDbMInsertBlock(at, block, static_cast<Adesk::UInt16>(columns),
@@ -404,6 +415,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          AcGeVector3d::kZAxis, 0.2));
                 },
                 Box(-0.45, 3.2, -0.44, 3.25)},
+        Drawing{"DimensionsOfSquaresOverlappingAWindowOnTheirSide",
+                [](AcDbDatabase& db) {
+                    AddToModel(db,
+                               Array({0, 0, 0}, DimensionOf(db, L"DIM", Square(db, L"SQ", 10), {-1, -1, 0}),
+                                     60, 60, 0.01));
+                },
+                Box(8.9, 3, 9.2, 3.5)},
         Drawing{"CirclesOverlappingAWindowInsideThem",
                 [](AcDbDatabase& db) {
                     AddToModel(db, Array({0, 0, 0}, RoundSquare(db, L"O", 10), 60, 60, 0.01));
@@ -512,6 +530,26 @@ INSTANTIATE_TEST_SUITE_P(
                     AddToModel(db, Array({0, 0, 0}, NestedSquare(db, L"NEST", 1000), 32767, 32767, 0.001));
                 },
                 Box(400, 400, 600, 600), 32767 + 10, 0},
+        // The dimension's block draws its square as a reference's would.
+        Hostile{"OverlappingCopiesOfADimensionOfASquare",
+                [](AcDbDatabase& db) {
+                    AddToModel(db,
+                               Array({0, 0, 0}, DimensionOf(db, L"DIM", Square(db, L"SQ", 1000), {0, 0, 0}),
+                                     32767, 32767, 0.001));
+                },
+                Box(400, 400, 600, 600), 32767 + 10, 0},
+        // A dimension's block holding, beside its line, 32,767 x 32,767 copies in one place of a
+        // block of as many copies of an empty block: the copies are passed over as a whole.
+        Hostile{"ADimensionOverCopiesOfCopiesOfNothing",
+                [](AcDbDatabase& db) {
+                    const AcDbObjectId nothing = AddBlock(db, L"NOTHING");
+                    Append(nothing, Array({0, 0, 0}, AddBlock(db, L"EMPTY"), 32767, 32767, 0));
+                    const AcDbObjectId drawn = AddBlock(db, L"*D1");
+                    Append(drawn, Line(0, 0, 100, 0));
+                    Append(drawn, Array({50, 0, 0}, nothing, 32767, 32767, 0));
+                    AddToModel(db, Array({0, 0, 0}, DimensionOf(db, L"DIM", drawn, {10, 10, 0}), 1, 1, 0));
+                },
+                Box(0, 0, 200, 200), 10, 1},
         Hostile{"OverlappingCopiesOfACircle",
                 [](AcDbDatabase& db) {
                     AddToModel(db, Array({0, 0, 0}, RoundSquare(db, L"O", 1000), 32767, 32767, 0.001));
@@ -694,6 +732,39 @@ TEST(ArrayWalkTest, AWalkSpendsTheVerticesEachCopyDraws) {
     EXPECT_GT(walk.lines.size() * host::kPointWork, kBound / 2);
     EXPECT_LE(walk.lines.size() * host::kPointWork, kBound);
     EXPECT_LT(walk.Visited() * host::kVisitWork, kBound / 20);
+}
+
+// A dimension whose block holds 32,767 x 32,767 copies in one place of a block of as many copies
+// of a line: Esc (the budget's stop look answering yes) ends the walk inside the dimension's block at
+// the first look, and a bound ends it there and says so.
+TEST(ArrayWalkTest, EscAndTheBoundEndTheWalkInsideADimensionsBlock) {
+    AcDbDatabase db(true, true);
+    const AcDbObjectId tick = AddBlock(db, L"TICK");
+    Append(tick, Line(0, 0, 1, 0));
+    const AcDbObjectId ticks = AddBlock(db, L"TICKS");
+    Append(ticks, Array({0, 0, 0}, tick, 32767, 32767, 0));
+    const AcDbObjectId drawn = AddBlock(db, L"*D1");
+    Append(drawn, Array({0, 0, 0}, ticks, 32767, 32767, 0));
+    const AcDbObjectId holder = DimensionOf(db, L"DIM", drawn, {10, 10, 0});
+    AddToModel(db, new AcDbBlockReference(AcGePoint3d(0, 0, 0), holder));
+    {
+        LineWalk walk(db, Box(0, 0, 100, 100));
+        host::WorkBudget budget(host::kWorkBound, [] { return true; });
+        walk.SetBudget(budget);
+        walk.walkModel();
+        EXPECT_TRUE(budget.Stopped());
+        EXPECT_FALSE(walk.ReachedWorkBound());
+        EXPECT_LT(budget.Spent(), 2 * host::kWorkBetweenLooks);
+        EXPECT_FALSE(walk.lines.empty());
+    }
+    constexpr std::uint64_t kBound = 200'000;
+    LineWalk walk(db, Box(0, 0, 100, 100));
+    host::WorkBudget budget(kBound, [] { return false; });
+    walk.SetBudget(budget);
+    walk.walkModel();
+    EXPECT_TRUE(walk.ReachedWorkBound());
+    EXPECT_EQ(budget.Spent(), kBound);
+    EXPECT_GT(walk.lines.size(), 1'000u);
 }
 
 // The kept answer goes with what decides it: the layer turned on, the tree shows; turned off
