@@ -166,6 +166,8 @@ private:
     std::map<AcDbObjectId, std::vector<double>> mPatterns;
     AcDbObjectId mByLayerLinetype;
     AcDbObjectId mByBlockLinetype;
+    // Counts the items' painting in turn, as the page's writer will.
+    PaintCounter mPaintCounter;
 };
 
 } // namespace host::plot
