@@ -2,13 +2,10 @@
 // of a block of as many copies of an empty block (tests/fixtures/make_work_bound_sheets.py,
 // dimension_over_nothing.dxf): the dimension's block is walked as a reference's, the copies that
 // draw nothing are passed over after one look, and the page holds the dimension's lines. With a
-// line put into the empty block, the copies draw: Esc ends the drawing inside the dimension at the
-// first look, and the work bound ends it there and says so.
-#include "host/db/block_table.h"
+// short line in that block (dimension_over_lines.dxf) every copy draws: Esc ends the drawing inside
+// the dimension at the first look, and the work bound ends it there and says so.
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
-#include "host/db/entities/line.h"
-#include "host/db/open.h"
 #include "host/db/work_budget.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/frontend/frontend.h"
@@ -31,23 +28,12 @@ protected:
     void SetUp() override {
         plot_test::UseScratchHome(mHome.path(), false);
         mHost = std::make_unique<host::EditorHost>();
-        const std::filesystem::path path = std::filesystem::path(QUORLIN_SOURCE_DIR) /
-                                           "tests/fixtures/work_bounds/dimension_over_nothing.dxf";
-        ASSERT_EQ(host::dxf::ReadDxf(mDb, path.string()), Acad::eOk) << host::dxf::LastDxfError();
     }
 
-    // The empty block the copies of copies show gets a line: every copy draws it.
-    void DrawInEveryCopy() {
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(mDb.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecord* empty = nullptr;
-        ASSERT_EQ(table->getAt(L"EMPTY", empty, AcDb::kForWrite), Acad::eOk);
-        table->close();
-        AcDbObjectId id;
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
-        ASSERT_EQ(empty->appendAcDbEntity(id, line), Acad::eOk);
-        line->close();
-        empty->close();
+    void Read(const char* drawing) {
+        const std::filesystem::path path =
+            std::filesystem::path(QUORLIN_SOURCE_DIR) / "tests/fixtures/work_bounds" / drawing;
+        ASSERT_EQ(host::dxf::ReadDxf(mDb, path.string()), Acad::eOk) << host::dxf::LastDxfError();
     }
 
     host::plot::DrawNotes Draw(host::plot::FrontendOptions options, host::plot::Page& page) {
@@ -63,6 +49,7 @@ protected:
 // The page holds the frame, the circle and the dimension's line from (20, 200) to (400, 200) (in
 // two pieces round its text), the whole drawing; the work is that of a few visits.
 TEST_F(DimensionOverCopiesTest, APlotDrawsTheDimensionAndPassesOverTheCopiesThatDrawNothing) {
+    Read("dimension_over_nothing.dxf");
     host::plot::Page page;
     const std::uint64_t before = host::WorkSpent();
     const host::plot::DrawNotes notes = Draw({}, page);
@@ -83,7 +70,7 @@ TEST_F(DimensionOverCopiesTest, APlotDrawsTheDimensionAndPassesOverTheCopiesThat
 
 // Esc at the first look (the page's stop request answering yes), and a bound of 3,000,000 units.
 TEST_F(DimensionOverCopiesTest, EscAndTheBoundEndTheDrawInsideTheDimension) {
-    DrawInEveryCopy();
+    Read("dimension_over_lines.dxf");
     {
         host::plot::FrontendOptions options;
         int looks = 0;
