@@ -517,11 +517,11 @@ bool DrawnWalk::Step() {
 
 void DrawnWalk::DrawCounted(AcGiDrawable& drawable, AcGiWorldDraw& into) {
     if (m_budget == nullptr) {
-        drawable.worldDraw(&into);
+        m_curves.draw(drawable, into, nullptr);
         return;
     }
     CountedDraw counted(into, *m_budget);
-    drawable.worldDraw(&counted);
+    m_curves.draw(drawable, counted, m_budget);
 }
 
 bool DrawnWalk::ShowsAnything(AcDbObjectId blockId) {

@@ -19,6 +19,7 @@
 // a walk of any size ends when the client has its answer, the user pressed Esc or the budget is spent.
 
 #include "host/db/definition_geometry.h"
+#include "host/db/drawn_curves.h"
 #include "host/db/object_id.h"
 #include "host/db/work_budget.h"
 #include "host/ge/extents.h"
@@ -66,7 +67,9 @@ protected:
     int Depth() const { return m_depth; }
     // Spends work from the budget; false once it has ended.
     bool Spend(std::uint64_t units) { return m_budget == nullptr || m_budget->Spend(units); }
-    // Draws the drawable into the client's recorder, spending what it hands over from the budget.
+    // Draws the drawable into the client's recorder, spending what it hands over from the budget; a
+    // spline or an ellipse drawn again (another copy) hands over the points kept of it
+    // (host/db/drawn_curves.h).
     void DrawCounted(AcGiDrawable& drawable, AcGiWorldDraw& into);
 
     // Whether the walk ends now (its client has its answer, its page is full, Esc was pressed).
@@ -166,6 +169,7 @@ private:
     std::unordered_map<ShowsKey, std::size_t, ShowsKeyHash> m_heldAt;
     std::uint64_t m_visited = 0;
     WorkBudget* m_budget = nullptr;
+    DrawnCurves m_curves;
 };
 
 // The box, x and y in a level's coordinates, of the points that an affine map of the plane takes

@@ -16,6 +16,7 @@
 #include "host/db/entities/old_polyline.h"
 #include "host/db/entities/polyline.h"
 #include "host/db/entities/proxy_entity.h"
+#include "host/db/entities/spline.h"
 #include "host/db/geometry_recorder.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
@@ -765,6 +766,63 @@ TEST(ArrayWalkTest, EscAndTheBoundEndTheWalkInsideADimensionsBlock) {
     EXPECT_TRUE(walk.ReachedWorkBound());
     EXPECT_EQ(budget.Spent(), kBound);
     EXPECT_GT(walk.lines.size(), 1'000u);
+}
+
+// A spline that counts its own drawings.
+class CountedSpline : public AcDbSpline {
+public:
+    explicit CountedSpline(const AcGePoint3dArray& fitPoints, int& drawings)
+        : AcDbSpline(fitPoints), mDrawings(drawings) {}
+
+protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override {
+        ++mDrawings;
+        return AcDbSpline::subWorldDraw(wd);
+    }
+
+private:
+    int& mDrawings;
+};
+
+// 100 x 100 copies of a block holding a spline, all inside the window: the walk computes the
+// spline's points once (its measuring and the narrowing of the rows draw it too, as for 30 x 30
+// copies) and hands them over at every copy, each copy's lines those of one copy moved to its place;
+// the next walk computes them again.
+TEST(ArrayWalkTest, ASplineIsComputedOnceForAllTheCopiesOfAnArray) {
+    AcGePoint3dArray fit;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {0.3, 0.5}, {0.6, 0.1}, {1.0, 0.4}})
+        fit.append(AcGePoint3d(x, y, 0));
+    // The spline's drawings for walks of an array of `side` x `side` copies; its lines.
+    const auto drawings = [&fit](int side, int walks, std::vector<Segment>& lines) {
+        AcDbDatabase db(true, true);
+        int drawn = 0;
+        const AcDbObjectId block = AddBlock(db, L"CURVE");
+        Append(block, new CountedSpline(fit, drawn));
+        AddToModel(db, Array({0, 0, 0}, block, side, side, 2));
+        for (int k = 0; k < walks; ++k) {
+            LineWalk walk(db, Box(-1, -1, 201, 201));
+            walk.walkModel();
+            lines = walk.lines;
+        }
+        return drawn;
+    };
+    std::vector<Segment> one, fewer, copies;
+    drawings(1, 1, one);
+    const int walked = drawings(100, 1, copies);
+    EXPECT_EQ(drawings(30, 1, fewer), walked);
+    EXPECT_LE(walked, 3);
+    EXPECT_GT(drawings(100, 2, copies), walked);
+    ASSERT_FALSE(one.empty());
+    ASSERT_EQ(copies.size(), one.size() * 10'000);
+    for (std::size_t copy = 1; copy < 10'000; copy += 999)
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            const Segment& moved = copies[copy * one.size() + i];
+            const double dx = moved[0] - one[i][0], dy = moved[1] - one[i][1];
+            EXPECT_NEAR(std::remainder(dx, 2.0), 0, 1e-9);
+            EXPECT_NEAR(std::remainder(dy, 2.0), 0, 1e-9);
+            EXPECT_NEAR(moved[3] - one[i][3], dx, 1e-9);
+            EXPECT_NEAR(moved[4] - one[i][4], dy, 1e-9);
+        }
 }
 
 // The kept answer goes with what decides it: the layer turned on, the tree shows; turned off
