@@ -13,6 +13,11 @@ constexpr double kPerItem = 256;
 constexpr double kPerPoint = 16;
 // A picture's pixel is sampled and filtered: it costs several plain ones.
 constexpr double kPerPicturePixel = 4;
+// The places of pictures painted once that are remembered at most (the next copy at one of them
+// is scaled for it); beyond, they are forgotten and begin again.
+constexpr std::size_t kMostSeenPlaces = 65'536;
+// What a scaled picture kept takes beside its pixels (cairo's surface and its place).
+constexpr double kScaledPictureBytes = 1024;
 // A picture's own pixel read to scale it down (cairo's filter: some eight plain pixels' time), and
 // a pixel of a scaled picture kept for its place copied onto the page (a plain pixel's).
 constexpr double kPerSourcePixel = 8;
@@ -143,11 +148,13 @@ PaintStep PaintCounter::next(const PagePrimitive& item, const Page& page) {
     const double cost = kPerItem + read * kPerSourcePixel + onPage * kPerPicturePixel;
     // The first at a place is painted as it is, so that a picture shown once looks as cairo paints
     // it; the second is scaled once for the rest (within a level or two of a channel of that).
+    if (m_seen.size() >= kMostSeenPlaces)
+        m_seen.clear();
     if (m_seen.insert(place).second)
         return {Rounded(cost), false};
     const double width = std::min(box.x1 - box.x0, page.widthMm) * pixelsPerMm + 2 * kScaledMarginPixels;
     const double height = std::min(box.y1 - box.y0, page.heightMm) * pixelsPerMm + 2 * kScaledMarginPixels;
-    const double bytes = width * height * 4;
+    const double bytes = width * height * 4 + kScaledPictureBytes;
     if (!(bytes <= static_cast<double>(kMostScaledPictureBytes - m_keptBytes)))
         return {Rounded(cost), false};
     m_kept.insert(place);

@@ -32,8 +32,9 @@ struct PaintModel {
 // The cost of painting `item` on `page` as the model says.
 std::uint64_t PaintCost(const PagePrimitive& item, const Page& page, const PaintModel& model);
 
-// The scaled pictures a raster page keeps at most, in bytes of their pixels; a scaled picture
-// holds the device pixels round the picture's box that the scaling's filter may reach.
+// The scaled pictures a raster page keeps at most, in bytes (their pixels and a kilobyte each); a
+// scaled picture holds the device pixels round the picture's box that the scaling's filter may
+// reach.
 inline constexpr std::size_t kMostScaledPictureBytes = std::size_t{64} << 20;
 inline constexpr int kScaledMarginPixels = 2;
 
@@ -62,8 +63,8 @@ private:
     using Place = std::tuple<const PagePixels*, double, double, double, double, double, double>;
 
     PaintModel m_model;
-    // The places pictures were painted at, those whose scaled pictures are kept, and the bytes
-    // these take.
+    // The places pictures were painted at (the last 65,536 at most), those whose scaled pictures
+    // are kept, and the bytes these take.
     std::set<Place> m_seen;
     std::set<Place> m_kept;
     std::size_t m_keptBytes = 0;
