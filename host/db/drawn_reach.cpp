@@ -9,6 +9,7 @@
 #include "host/db/entities/line.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/mtext_layout.h"
+#include "host/db/entities/placed_block.h"
 #include "host/db/entities/raster_image.h"
 #include "host/db/entities/spline.h"
 #include "host/db/entities/text.h"
@@ -18,6 +19,7 @@
 #include "host/db/geometry_recorder.h"
 #include "host/db/open.h"
 #include "host/db/spatial_index.h"
+#include "host/db/work_budget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,14 +105,17 @@ private:
 // Block definitions nested deeper than the frontend draws are not looked into.
 thread_local int tNesting = 0;
 
-// What a block reference draws: its block (each copy of an array) and its attributes.
-bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
+// What a block draws placed by `place` (block coordinates to the placing entity's) at each corner
+// copy of `columns` x `rows` (the copies of an array are translations of the first: its corner copies
+// bound them all); false when it cannot be bounded.
+template <class Place>
+bool BlockReach(AcDbObjectId blockId, int columns, int rows, Place place, AcDbExtents& reach) {
     if (tNesting >= kMaxBlockNesting)
         return false;
     // A reference into a block being measured already closes a cycle: its reach is not known.
-    const host::BlockPathStep step(reference.blockTableRecord());
+    const host::BlockPathStep step(blockId);
     AcDbBlockTableRecord* block = nullptr;
-    if (!step.entered() || acdbOpenObject(block, reference.blockTableRecord(), AcDb::kForRead) != Acad::eOk)
+    if (!step.entered() || acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
         return false;
     ++tNesting;
     bool empty = false;
@@ -125,20 +130,29 @@ bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
     if (!empty) {
         if (!inside.isValid())
             return false;
-        const auto* array = AcDbMInsertBlock::cast(&reference);
-        const int columns = array != nullptr ? array->columns() : 1;
-        const int rows = array != nullptr ? array->rows() : 1;
-        // The copies of an array are translations of the first: its corner copies bound them all.
         for (const int column : {0, columns - 1})
             for (const int row : {0, rows - 1}) {
-                const AcDbExtents copy = TransformedBox(
-                    inside, array != nullptr ? array->copyTransform(column, row) : reference.blockTransform(),
-                    plane);
+                const AcDbExtents copy = TransformedBox(inside, place(column, row), plane);
                 if (!copy.isValid())
                     return false;
                 reach.addExt(copy);
             }
     }
+    return true;
+}
+
+// What a block reference draws: its block (each copy of an array) and its attributes.
+bool ReferenceReach(const AcDbBlockReference& reference, AcDbExtents& reach) {
+    const auto* array = AcDbMInsertBlock::cast(&reference);
+    const bool placed = BlockReach(
+        reference.blockTableRecord(), array != nullptr ? array->columns() : 1,
+        array != nullptr ? array->rows() : 1,
+        [&](int column, int row) {
+            return array != nullptr ? array->copyTransform(column, row) : reference.blockTransform();
+        },
+        reach);
+    if (!placed)
+        return false;
     bool bounded = true;
     AcDbObjectIterator* it = reference.attributeIterator();
     for (; !it->done() && bounded; it->step()) {
@@ -194,6 +208,10 @@ bool DrawnBox(const AcDbEntity& entity, AcDbExtents& reach) {
         return false;
     if (const auto* reference = AcDbBlockReference::cast(&entity))
         return ReferenceReach(*reference, reach);
+    // An entity that draws a block placed draws what the block draws there, as the walks draw it.
+    if (const std::optional<host::ent::PlacedBlock> placed = host::ent::PlacedBlockOf(entity))
+        return BlockReach(
+            placed->block, 1, 1, [&](int, int) { return placed->placement; }, reach);
     if (const auto* mtext = AcDbMText::cast(&entity)) {
         MTextReach(*mtext, reach);
     } else if (const auto* image = AcDbRasterImage::cast(&entity)) {
@@ -214,6 +232,10 @@ bool DrawnBox(const AcDbEntity& entity, AcDbExtents& reach) {
         ReachRecorder recorder(text != nullptr ? host::ent::FontOfStyle(text->textStyle())
                                                : host::text::FontSpec{});
         const_cast<AcDbEntity&>(entity).worldDraw(&recorder);
+        // A drawing that the work budget open on the thread cut short (its bound, or Esc) does not
+        // bound what the whole drawing marks.
+        if (const WorkBudget* budget = WorkBudget::Current(); budget != nullptr && budget->Ended())
+            return false;
         reach = recorder.reach;
     }
     return !reach.isValid() || (std::isfinite(reach.minPoint().x) && std::isfinite(reach.minPoint().y) &&

@@ -8,6 +8,7 @@
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/curve.h"
 #include "host/db/entities/old_polyline.h"
+#include "host/db/entities/placed_block.h"
 #include "host/db/entities/polyline.h"
 #include "host/db/geometry_recorder.h"
 #include "host/db/open.h"
@@ -166,6 +167,8 @@ bool DrawnStrokes::cover(const ReachBox& found, const AcDbExtents& window, doubl
     bool covered = false;
     if (const auto* reference = AcDbBlockReference::cast(entity))
         covered = coverReference(*reference, window, fine, depth, boxes);
+    else if (const std::optional<ent::PlacedBlock> placed = ent::PlacedBlockOf(*entity))
+        covered = coverBlock(placed->block, placed->placement, window, fine, depth, boxes);
     else if (AcDbCurve::cast(entity) != nullptr)
         covered = coverCurve(*entity, window, fine, boxes);
     entity->close();
@@ -261,17 +264,21 @@ bool DrawnStrokes::coverReference(const AcDbBlockReference& reference, const AcD
                                   int depth, std::vector<AcDbExtents>& boxes) {
     // An array's copies and a reference's attributes keep the reference's box.
     std::unique_ptr<AcDbObjectIterator> attributes(reference.attributeIterator());
-    if (AcDbMInsertBlock::cast(&reference) != nullptr || depth >= kMaxBlockNesting ||
-        (attributes != nullptr && !attributes->done()))
+    if (AcDbMInsertBlock::cast(&reference) != nullptr || (attributes != nullptr && !attributes->done()))
         return false;
-    const AcDbObjectId blockId = reference.blockTableRecord();
+    return coverBlock(reference.blockTableRecord(), reference.blockTransform(), window, fine, depth, boxes);
+}
+
+bool DrawnStrokes::coverBlock(AcDbObjectId blockId, const AcGeMatrix3d& xform, const AcDbExtents& window,
+                              double fine, int depth, std::vector<AcDbExtents>& boxes) {
+    if (depth >= kMaxBlockNesting)
+        return false;
     const BlockPathStep step(blockId);
     auto* block = AcDbBlockTableRecord::cast(ObjectOf(blockId));
     if (!step.entered() || block == nullptr)
         return false;
     SpatialIndex& index = block->spatialIndex();
-    // The block's window: through its plane when the reference tilts it.
-    const AcGeMatrix3d xform = reference.blockTransform();
+    // The block's window: through its plane when the placing tilts it.
     std::optional<double> plane;
     std::optional<AcDbExtents> inner = PreimageBox(window, xform);
     if (double height = 0; !inner && index.flat(height)) {

@@ -5,13 +5,15 @@
 // (the box of such a stroke is the box of its ends); a stroke that meets the window and is larger
 // than a given size is halved until its halves are not, or miss the window. Those strokes are the
 // primitives the walk's clients draw, so they are not grown by the entity's overhang (which bounds
-// an arc by its whole circle's square). A block reference counts by the strokes of its block's
-// entities inside the window turned back into the block. An array's walk narrows a row's copies by
+// an arc by its whole circle's square). A block reference, and an entity that draws a block placed
+// (a dimension), counts by the strokes of its block's entities inside the window turned back into
+// the block. An array's walk narrows a row's copies by
 // them (host/db/drawn_walk.h).
 
 #include "host/db/spatial_index.h"
 #include "host/db/work_budget.h"
 #include "host/ge/extents.h"
+#include "host/ge/matrix3d.h"
 #include "host/ge/point2d.h"
 #include "host/ge/vector2d.h"
 
@@ -70,6 +72,10 @@ private:
                     std::vector<AcDbExtents>& boxes);
     bool coverReference(const AcDbBlockReference& reference, const AcDbExtents& window, double fine,
                         int depth, std::vector<AcDbExtents>& boxes);
+    // The strokes of a block's entities placed by `xform` (a reference's, or the block an entity
+    // draws placed).
+    bool coverBlock(AcDbObjectId blockId, const AcGeMatrix3d& xform, const AcDbExtents& window, double fine,
+                    int depth, std::vector<AcDbExtents>& boxes);
     // The boxes of the stroke's halves that meet the window.
     bool halve(const Stroke& stroke, const AcDbExtents& window, double fine, std::vector<AcDbExtents>& boxes);
 

@@ -7,6 +7,7 @@
 #include "host/db/drawn_reach.h"
 #include "host/db/drawn_strokes.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/placed_block.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
 #include "host/db/sortents_table.h"
@@ -286,6 +287,10 @@ void DrawnWalk::WalkEntity(AcDbEntity& entity) {
         WalkReference(*reference);
         return;
     }
+    if (const std::optional<ent::PlacedBlock> placed = ent::PlacedBlockOf(entity)) {
+        WalkPlaced(entity, placed->block, placed->placement);
+        return;
+    }
     Draw(entity);
 }
 
@@ -293,14 +298,14 @@ std::optional<AcDbExtents> DrawnWalk::LevelWindow() {
     return Narrower(Window(), m_planeWindow);
 }
 
-void DrawnWalk::Enter(const AcDbBlockReference& reference) {
-    EnterReference(reference);
+void DrawnWalk::Enter(const AcDbEntity& owner) {
+    EnterReference(owner);
     ++m_depth;
-    // As the clients take it: the reference's own layer, unless that is layer "0" (or none) and
-    // a level above gave one.
+    // As the clients take it: the owner's own layer, unless that is layer "0" (or none) and a
+    // level above gave one.
     m_standIns.push_back(m_standIn);
-    const AcDbObjectId layer = reference.layerId();
-    const AcDbDatabase* db = reference.database();
+    const AcDbObjectId layer = owner.layerId();
+    const AcDbDatabase* db = owner.database();
     const bool zero = layer.isNull() || (db != nullptr && layer == db->layerZero());
     if (m_standIn.isNull() || !zero)
         m_standIn = layer;
@@ -322,17 +327,10 @@ void DrawnWalk::WalkReference(const AcDbBlockReference& reference) {
     const std::optional<AcDbExtents> outerPlaneWindow = m_planeWindow;
     Enter(reference);
     m_planeWindow.reset();
-    if (const auto* array = AcDbMInsertBlock::cast(&reference)) {
+    if (const auto* array = AcDbMInsertBlock::cast(&reference))
         WalkArray(*array, window);
-    } else {
-        const AcGeMatrix3d xform = reference.blockTransform();
-        PlaceCopy(xform);
-        if (ShowsAnything(reference.blockTableRecord())) {
-            if (window)
-                m_planeWindow = BlockWindow(*window, xform, reference.blockTableRecord());
-            WalkBlock(reference.blockTableRecord());
-        }
-    }
+    else
+        WalkPlacedCopy(reference.blockTableRecord(), reference.blockTransform(), window);
     // The attributes stand at the reference's own level, whose window is the one outside.
     m_planeWindow = outerPlaneWindow;
     VisitVisibleAttributes(reference, [&](AcDbAttribute& attribute) {
@@ -342,6 +340,30 @@ void DrawnWalk::WalkReference(const AcDbBlockReference& reference) {
         return true;
     });
     Leave();
+}
+
+void DrawnWalk::WalkPlaced(const AcDbEntity& owner, AcDbObjectId blockId, const AcGeMatrix3d& placement) {
+    if (m_depth >= kMaxBlockNesting) {
+        TooDeep(owner);
+        return;
+    }
+    const std::optional<AcDbExtents> window = LevelWindow();
+    const std::optional<AcDbExtents> outerPlaneWindow = m_planeWindow;
+    Enter(owner);
+    m_planeWindow.reset();
+    WalkPlacedCopy(blockId, placement, window);
+    m_planeWindow = outerPlaneWindow;
+    Leave();
+}
+
+void DrawnWalk::WalkPlacedCopy(AcDbObjectId blockId, const AcGeMatrix3d& placement,
+                               const std::optional<AcDbExtents>& window) {
+    PlaceCopy(placement);
+    if (!ShowsAnything(blockId))
+        return;
+    if (window)
+        m_planeWindow = BlockWindow(*window, placement, blockId);
+    WalkBlock(blockId);
 }
 
 // The copies are translations of the first. When the window is known and the block's plane maps
@@ -500,12 +522,12 @@ void DrawnWalk::DrawCounted(AcGiDrawable& drawable, AcGiWorldDraw& into) {
     const auto window = [this] { return LevelWindow(); };
     if (m_budget == nullptr) {
         const DrawWindowScope scope(into, window);
-        drawable.worldDraw(&into);
+        m_curves.draw(drawable, into, nullptr);
         return;
     }
     CountedDraw counted(into, *m_budget);
     const DrawWindowScope scope(counted, window);
-    drawable.worldDraw(&counted);
+    m_curves.draw(drawable, counted, m_budget);
 }
 
 bool DrawnWalk::ShowsAnything(AcDbObjectId blockId) {
@@ -633,22 +655,28 @@ bool DrawnWalk::LookForShown(AcDbObjectId blockId) {
             continue;
         }
         bool shows = Shows(*entity) && !entity->isKindOf(AcDbAttributeDefinition::desc());
-        if (const auto* reference = AcDbBlockReference::cast(entity); shows && reference != nullptr) {
+        const auto* reference = AcDbBlockReference::cast(entity);
+        const std::optional<ent::PlacedBlock> placed =
+            shows && reference == nullptr ? ent::PlacedBlockOf(*entity) : std::nullopt;
+        if (shows && (reference != nullptr || placed)) {
             if (m_depth >= kMaxBlockNesting) {
                 // The walk reaches it and tells its client it is too deep.
                 ++m_cuts;
             } else {
                 // A nested reference shows what its block shows (its first copy speaks for an
-                // array's) and its attributes. A change of its block drops what is kept of this
-                // one.
-                const AcDbObjectId inner = reference->blockTableRecord();
+                // array's) and its attributes; an entity that draws a block placed, what that
+                // block shows. A change of the inner block drops what is kept of this one.
+                const AcDbObjectId inner =
+                    reference != nullptr ? reference->blockTableRecord() : placed->block;
                 if (AcDbBlockTableRecord* record = BlockOf(inner);
                     record != nullptr && ImplOf(record) != nullptr)
                     record->definitionGeometry().users.insert(blockId.slot());
-                Enter(*reference);
+                Enter(*entity);
                 const auto* array = AcDbMInsertBlock::cast(reference);
-                PlaceCopy(array != nullptr ? array->copyTransform(0, 0) : reference->blockTransform());
-                shows = ShowsAnything(inner) || HasVisibleAttribute(*reference);
+                PlaceCopy(array != nullptr       ? array->copyTransform(0, 0)
+                          : reference != nullptr ? reference->blockTransform()
+                                                 : placed->placement);
+                shows = ShowsAnything(inner) || (reference != nullptr && HasVisibleAttribute(*reference));
                 Leave();
             }
         }

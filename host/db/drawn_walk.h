@@ -2,23 +2,24 @@
 // One walk of what entities draw, shared by the plot, the view, selections and the view's
 // highlight, so that they see the same things: a block reference is its block's entities under its
 // transform and then its attributes; a block array (MINSERT) is its block's entities under each
-// copy's transform. Nothing is copied: the entities of a block are handed over in its coordinates
-// and the client keeps, level by level, how they land. When the client has a window, only the
-// entities whose boxes (grown by what they draw beyond them, host/db/drawn_reach.h) can reach it
-// are visited, and of an array only the copies whose window (turned back into the block's
-// coordinates) meets what one of the block's entities draws: a curve or a reference by the boxes
-// of the pieces of its drawing (host/db/drawn_strokes.h), anything else by its box; entities
-// without a box are measured by what they draw, and those whose reach is still unbounded are
-// visited in every copy. A block whose contents lie in one plane is culled through that plane's
-// map even when its transform tilts it. A reference or array whose block shows nothing at its level is passed
-// over as a whole; that answer is kept per block (host/db/definition_geometry.h), also when the look met a
-// block cycle. The work is spent from the client's budget (host/db/work_budget.h): every entity, copy and
-// array row visited, every block entered, the boxes and pieces the narrowing of an array's rows looks at, and
-// what the client is handed to draw when it draws through DrawCounted. The client is asked whether to stop
-// before every entity, copy and array row, so a walk of any size ends when the client has its answer, the
-// user pressed Esc or the budget is spent.
+// copy's transform; an entity that draws a block placed (a dimension, host/db/entities/placed_block.h)
+// is that block's entities under its placement, walked as a reference's. Nothing is copied: the entities of a
+// block are handed over in its coordinates and the client keeps, level by level, how they land. When the
+// client has a window, only the entities whose boxes (grown by what they draw beyond them,
+// host/db/drawn_reach.h) can reach it are visited, and of an array only the copies whose window (turned back
+// into the block's coordinates) meets what one of the block's entities draws: a curve or a reference by the
+// boxes of the pieces of its drawing (host/db/drawn_strokes.h), anything else by its box; entities without a
+// box are measured by what they draw, and those whose reach is still unbounded are visited in every copy. A
+// block whose contents lie in one plane is culled through that plane's map even when its transform tilts it.
+// A reference or array whose block shows nothing at its level is passed over as a whole; that answer is kept
+// per block (host/db/definition_geometry.h), also when the look met a block cycle. The work is spent from the
+// client's budget (host/db/work_budget.h): every entity, copy and array row visited, every block entered, the
+// boxes and pieces the narrowing of an array's rows looks at, and what the client is handed to draw when it
+// draws through DrawCounted. The client is asked whether to stop before every entity, copy and array row, so
+// a walk of any size ends when the client has its answer, the user pressed Esc or the budget is spent.
 
 #include "host/db/definition_geometry.h"
+#include "host/db/drawn_curves.h"
 #include "host/db/object_id.h"
 #include "host/db/work_budget.h"
 #include "host/ge/extents.h"
@@ -48,7 +49,8 @@ public:
     // A block already being walked on this thread closes a cycle and is not walked again.
     void WalkBlock(AcDbObjectId blockId);
     // One entity as it draws at the current level: Shows() decides whether it does; a block
-    // reference is walked into, anything else handed to Draw().
+    // reference, or the block an entity draws placed, is walked into, anything else handed to
+    // Draw().
     void WalkEntity(AcDbEntity& entity);
 
     // The budget the walk spends its work from (none by default: the walk is not bounded). A walk
@@ -66,7 +68,8 @@ protected:
     // Spends work from the budget; false once it has ended.
     bool Spend(std::uint64_t units) { return m_budget == nullptr || m_budget->Spend(units); }
     // Draws the drawable into the client's recorder, spending what it hands over from the budget;
-    // the level's window is what the drawing needs (host/db/draw_window.h).
+    // the level's window is what the drawing needs (host/db/draw_window.h); a spline or an ellipse
+    // drawn again (another copy) hands over the points kept of it (host/db/drawn_curves.h).
     void DrawCounted(AcGiDrawable& drawable, AcGiWorldDraw& into);
 
     // Whether the walk ends now (its client has its answer, its page is full, Esc was pressed).
@@ -75,18 +78,18 @@ protected:
     virtual bool Shows(const AcDbEntity& entity) = 0;
     // Draws an entity that is not a block reference, in the current level's coordinates.
     virtual void Draw(AcDbEntity& entity) = 0;
-    // Goes into a reference's block: a level whose coordinates are the block's. PlaceCopy then
-    // gives where each copy walked lands (the block's coordinates to the level of the reference),
-    // and LeaveReference goes back.
-    virtual void EnterReference(const AcDbBlockReference& reference) = 0;
+    // Goes into the block of `owner`, a block reference or an entity that draws a block placed: a
+    // level whose coordinates are the block's. PlaceCopy then gives where each copy walked lands
+    // (the block's coordinates to the level of the owner), and LeaveReference goes back.
+    virtual void EnterReference(const AcDbEntity& owner) = 0;
     virtual void PlaceCopy(const AcGeMatrix3d& blockToOuter) = 0;
     virtual void LeaveReference() = 0;
     // A visible attribute of the reference just walked, still inside EnterReference; an attribute
     // stands in the coordinates of the reference's own level.
     virtual void DrawAttribute(AcDbAttribute& attribute, const AcDbBlockReference& owner) = 0;
-    // A reference nested deeper than kMaxBlockNesting: neither its block nor its attributes are
-    // walked.
-    virtual void TooDeep(const AcDbBlockReference& reference) = 0;
+    // A reference (or an entity that draws a block placed) nested deeper than kMaxBlockNesting:
+    // neither its block nor its attributes are walked.
+    virtual void TooDeep(const AcDbEntity& owner) = 0;
     // The window, x and y in the current level's coordinates: only what can reach it is walked.
     // None: everything is.
     virtual std::optional<AcDbExtents> Window() = 0;
@@ -105,6 +108,11 @@ private:
     // Each entity in turn, as WalkEntity, while the walk goes on.
     void WalkEntities(const std::vector<AcDbObjectId>& ids);
     void WalkReference(const AcDbBlockReference& reference);
+    // The block an entity draws placed, as a reference's.
+    void WalkPlaced(const AcDbEntity& owner, AcDbObjectId blockId, const AcGeMatrix3d& placement);
+    // One placed copy of a block at the level entered for it; `window`: the one of the level outside.
+    void WalkPlacedCopy(AcDbObjectId blockId, const AcGeMatrix3d& placement,
+                        const std::optional<AcDbExtents>& window);
     // `window`: the one of the array's own level.
     void WalkArray(const AcDbMInsertBlock& array, const std::optional<AcDbExtents>& window);
     // One copy of an array: the whole block where its window is `window`, or only `apart` (the
@@ -114,9 +122,9 @@ private:
     // The window of the current level: the client's, and the one the walk took down from the
     // level above through the block's plane; none when neither is known.
     std::optional<AcDbExtents> LevelWindow();
-    // Goes into and out of a reference's level: the client's, and the layer that layer "0" stands
-    // for there.
-    void Enter(const AcDbBlockReference& reference);
+    // Goes into and out of the level of a reference (or of an entity that draws a block placed):
+    // the client's, and the layer that layer "0" stands for there.
+    void Enter(const AcDbEntity& owner);
     void Leave();
     // Whether anything of the block shows at the current level (entered): a reference whose block
     // shows nothing is passed over whatever its size. Each block is looked into once for each
@@ -161,6 +169,7 @@ private:
     std::unordered_map<ShowsKey, std::size_t, ShowsKeyHash> m_heldAt;
     std::uint64_t m_visited = 0;
     WorkBudget* m_budget = nullptr;
+    DrawnCurves m_curves;
 };
 
 // The box, x and y in a level's coordinates, of the points that an affine map of the plane takes

@@ -29,6 +29,8 @@ const std::uint64_t kEdgePlaceWork = 6;
 const std::uint64_t kCrossingWork = 3;
 const std::uint64_t kPatternLineWork = 4;
 const std::uint64_t kPatternDashWork = 1;
+// A copy made by an explode (about 340 nanoseconds, made and dropped: docs/BENCHMARKS.md).
+const std::uint64_t kCopyWork = 24;
 const std::uint64_t kWorkBound = 2'000'000'000;
 
 namespace {
@@ -223,7 +225,7 @@ Adesk::Boolean CountedDraw::text(const AcGePoint3d& position, const AcGeVector3d
 }
 
 Adesk::Boolean CountedDraw::draw(AcGiDrawable* pDrawable) {
-    return pDrawable != nullptr && !m_budget.Ended() && pDrawable->worldDraw(this);
+    return pDrawable != nullptr && m_budget.Spend(kVisitWork) && pDrawable->worldDraw(this);
 }
 
 } // namespace host

@@ -34,6 +34,7 @@ extern const std::uint64_t kArcPointWork;    // a point of a polyline's arc comp
 extern const std::uint64_t kKnotWork;        // a knot of a spline looked at
 extern const std::uint64_t kDashWork;        // a step of a line type's pattern along a line
 extern const std::uint64_t kClipEdgeWork;    // an edge of a clip region a line is tested against
+extern const std::uint64_t kCopyWork;        // an entity copied into a piece of an exploded block or array
 // A hatch's:
 extern const std::uint64_t kEdgeWork;        // an edge of its loops tested against a line or a point
 extern const std::uint64_t kEdgePlaceWork;   // an edge made (an arc's chord) or placed in a sweep or index
@@ -144,8 +145,8 @@ std::uint64_t WorkSpent();
 
 // An AcGiWorldDraw that hands what an entity draws to `inner` and spends its cost from the budget:
 // a vertex for each point of a line or area, for each chord of a circle or arc, a letter for each
-// character of a text. Once the budget has ended it hands nothing more, and regenAbort() answers
-// true, so that an entity that draws much stops early.
+// character of a text, a visit for each drawable it draws. Once the budget has ended it hands
+// nothing more, and regenAbort() answers true, so that an entity that draws much stops early.
 class CountedDraw : public AcGiWorldDraw, public AcGiWorldGeometry {
 public:
     CountedDraw(AcGiWorldDraw& inner, WorkBudget& budget) : m_inner(inner), m_budget(budget) {}

@@ -22,9 +22,9 @@ bool ShownLevelsWalk::Shows(const AcDbEntity& entity) {
     return LayerShown(effective);
 }
 
-void ShownLevelsWalk::EnterReference(const AcDbBlockReference& reference) {
+void ShownLevelsWalk::EnterReference(const AcDbEntity& owner) {
     Level inner = m_levels.back();
-    const AcDbObjectId layer = reference.layerId();
+    const AcDbObjectId layer = owner.layerId();
     if (inner.insertLayer.isNull() || !(layer.isNull() || layer == m_layerZero))
         inner.insertLayer = layer;
     m_levels.push_back(inner);

@@ -31,10 +31,10 @@ public:
 
 protected:
     bool Shows(const AcDbEntity& entity) override;
-    void EnterReference(const AcDbBlockReference& reference) override;
+    void EnterReference(const AcDbEntity& owner) override;
     void PlaceCopy(const AcGeMatrix3d& blockToOuter) override;
     void LeaveReference() override;
-    void TooDeep(const AcDbBlockReference&) override {}
+    void TooDeep(const AcDbEntity&) override {}
     std::optional<AcDbExtents> Window() override;
 
     // Where the current level's coordinates land in the world (none: they are the world's).

@@ -8,7 +8,8 @@
 //
 // KIND: lines (short lines of one colour and width, stroked together), colours (short lines of
 // alternating colours, each stroked by itself), fills (squares), texts (60 letters each),
-// outlines (the same texts drawn as their outlines), images (copies of one 512 x 512 picture).
+// outlines (the same texts drawn as their outlines), images (copies of one 512 x 512 picture),
+// stretches (a short line and a text of 60 letters in turn: each text a stretch of its own).
 // OUTPUT: pdf, layers (PDF with layers), eps, png, jpg, plt.
 
 #include "host/db/text/font_map.h"
@@ -37,7 +38,7 @@ double PeakMb() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: bench_page_memory lines|colours|fills|texts|outlines|images COUNT "
+    std::fprintf(stderr, "usage: bench_page_memory lines|colours|fills|texts|outlines|images|stretches COUNT "
                          "pdf|layers|eps|png|jpg|plt FILE\n");
     return 2;
 }
@@ -95,7 +96,9 @@ int main(int argc, char** argv) {
         } else if (kind == "fills") {
             page.items.emplace_back(
                 PageFill{{{{x, y}, {x + 0.1, y}, {x + 0.1, y + 0.1}, {x, y + 0.1}}}, 0x00A000});
-        } else if (kind == "texts" || kind == "outlines") {
+        } else if (kind == "stretches" && i % 2 == 0) {
+            page.items.emplace_back(PagePolyline{{{x, y}, {x + 0.1, y + 0.05}}, false, 0.25, 0x0000FFu});
+        } else if (kind == "texts" || kind == "outlines" || kind == "stretches") {
             PageText text;
             text.position = {x, y};
             text.emSizeMm = 2.5;

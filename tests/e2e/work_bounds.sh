@@ -3,10 +3,11 @@
 # meets them, with every work budget made small (QUORLIN_WORK_LIMIT) so that each run shows its
 # bound in a second: the plot of each sheet to PDF ends at its bound, says so and writes its page;
 # a pick (LIST) inside the sheet ends at its bound, says so and takes the array; the plug-in's
-# generic batch (command 2) ends its search for frames within its bound and opens its dialog; ZOOM E
-# on the tree of blocks that each hold two references to the next and one back to the first ends
-# at once, and command 2 beside twenty references to that tree ends too. Each run must end by
-# itself within its time limit.
+# generic batch (command 2) ends its search for frames within its bound and opens its dialog; a
+# dimension over copies of copies of an empty block plots whole and is picked at once, and over
+# copies of copies of a line ends at its bound or at Esc; ZOOM E on the tree of blocks that each
+# hold two references to the next and one back to the first ends at once, and command 2 beside
+# twenty references to that tree ends too. Each run must end by itself within its time limit.
 # Usage: work_bounds.sh HOST MODULE DRIVERS FIXTURES
 set -uo pipefail
 host=$1 module=$2 drivers=$3 fixtures=$4
@@ -61,6 +62,22 @@ for sheet in zigzag_ring hatched_ring nested_squares spline_ring blank_text hidd
   [ "$status" = 0 ] || { cat "$out/${sheet}_batch/transcript.txt"; fail "${sheet}_batch: status $status"; }
   told "${sheet}_batch" '[计算图框............] 10/10'
 done
+
+# A dimension over copies of copies of an empty block plots whole at once and a pick on its line takes
+# it; over copies of copies of a line, its plot ends at its bound and says so, or at the script's Esc
+# with no file.
+status=$(run dimension dimension_over_nothing.dxf no $(plot "$out/dimension/sheet.pdf") LIST 100,200 '')
+[ "$status" = 0 ] || { cat "$out/dimension/transcript.txt"; fail "dimension: status $status"; }
+! grep -qF '工作量已达上限' "$out/dimension/transcript.txt" || fail "dimension: the plot or the pick reached its bound"
+qpdf --check "$out/dimension/sheet.pdf" >/dev/null || fail "dimension: the PDF is not sound"
+told dimension '找到 1 个'
+status=$(run dimension_lines dimension_over_lines.dxf no $(plot "$out/dimension_lines/sheet.pdf"))
+[ "$status" = 0 ] || { cat "$out/dimension_lines/transcript.txt"; fail "dimension_lines: status $status"; }
+told dimension_lines "绘图的工作量已达上限（$limit 个单位），其余内容未画出"
+qpdf --check "$out/dimension_lines/sheet.pdf" >/dev/null || fail "dimension_lines: the PDF is not sound"
+run dimension_esc dimension_over_lines.dxf no $(plot "$out/dimension_esc/sheet.pdf") '::key Esc' >/dev/null
+told dimension_esc '*取消*'
+[ ! -e "$out/dimension_esc/sheet.pdf" ] || fail "dimension_esc: a PDF was written"
 
 status=$(run tree_zoom cyclic_tree.dxf no ZOOM E)
 [ "$status" = 0 ] || { cat "$out/tree_zoom/transcript.txt"; fail "tree_zoom: status $status"; }

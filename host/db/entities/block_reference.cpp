@@ -4,10 +4,12 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/definition_geometry.h"
+#include "host/db/entities/drawn_pieces.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/text.h"
 #include "host/db/open.h"
+#include "host/db/work_budget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -298,11 +300,18 @@ Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& entitySet) co
     if (const Acad::ErrorStatus es = acdbOpenObject(block, mBlock, AcDb::kForRead); es != Acad::eOk)
         return es;
     AcDbBlockTableRecordIterator* it = nullptr;
-    Acad::ErrorStatus result = block->newIterator(it);
+    Acad::ErrorStatus result =
+        host::SpendCurrentWork(host::kBlockWork) ? block->newIterator(it) : Acad::eUserBreak;
     if (result == Acad::eOk) {
         const AcGeMatrix3d xform = blockTransform();
         AcDbVoidPtrArray pieces;
         for (; !it->done() && result == Acad::eOk; it->step()) {
+            // Each copy counts in the work budget open on the thread: a draw that explodes a large
+            // block sees its bound and Esc.
+            if (!host::SpendCurrentWork(host::kCopyWork)) {
+                result = Acad::eUserBreak;
+                break;
+            }
             AcDbEntity* entity = nullptr;
             if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
                 continue;
@@ -313,12 +322,10 @@ Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& entitySet) co
                 pieces.append(copy);
         }
         delete it;
-        if (result == Acad::eOk) {
+        if (result == Acad::eOk)
             entitySet.append(pieces);
-        } else {
-            for (int i = 0; i < pieces.length(); ++i)
-                delete static_cast<AcDbEntity*>(pieces[i]);
-        }
+        else
+            host::ent::TakePieces(pieces);
     }
     block->close();
     return result;
@@ -330,19 +337,13 @@ Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* wd) {
     // A reference to a block being drawn already closes a cycle: the cycle is drawn once.
     if (host::IsOnBlockPath(mBlock))
         return true;
-    AcDbVoidPtrArray pieces;
-    if (explode(pieces) != Acad::eOk)
+    AcDbVoidPtrArray made;
+    if (explode(made) != Acad::eOk)
         return false;
+    const std::vector<std::unique_ptr<AcDbEntity>> pieces = host::ent::TakePieces(made);
     const host::BlockPathStep step(mBlock);
-    bool ok = true;
     // A context that has seen enough (or whose user pressed Esc) stops the walk between pieces.
-    for (int i = 0; i < pieces.length(); ++i) {
-        auto* piece = static_cast<AcDbEntity*>(pieces[i]);
-        if (!wd->regenAbort())
-            ok = piece->worldDraw(wd) && ok;
-        delete piece;
-    }
-    return ok;
+    return host::ent::DrawPieces(pieces, wd);
 }
 
 void AcDbBlockReference::subList() const {
@@ -465,20 +466,34 @@ Adesk::Boolean AcDbMInsertBlock::subWorldDraw(AcGiWorldDraw* wd) {
     AcDbVoidPtrArray first;
     if (AcDbBlockReference::subExplode(first) != Acad::eOk)
         return false;
-    std::vector<std::unique_ptr<AcDbEntity>> pieces;
-    for (int i = 0; i < first.length(); ++i)
-        pieces.emplace_back(static_cast<AcDbEntity*>(first[i]));
+    const std::vector<std::unique_ptr<AcDbEntity>> pieces = host::ent::TakePieces(first);
+    // A block that holds nothing draws nothing in any copy.
+    if (pieces.empty())
+        return true;
     const host::BlockPathStep step(blockTableRecord());
-    bool ok = true;
+    // The first copy is drawn noting whether it hands anything over: the copies are translations of
+    // it, and when it hands over nothing (its block holds only arrays of nothing) neither do they.
+    host::ent::NotingDraw noting(*wd);
+    bool ok = host::ent::NextPiece(*wd) && host::ent::DrawPieces(pieces, &noting);
+    if (!ok || !noting.drew())
+        return ok;
     AcGeVector3d placed; // where the pieces stand, from the first copy
-    for (int row = 0; row < mRows && !wd->regenAbort(); ++row)
-        for (int column = 0; column < mColumns; ++column) {
+    for (int row = 0; row < mRows; ++row) {
+        // Each row and each copy counts, also where its pieces draw nothing on the client's page.
+        if (!host::ent::NextPiece(*wd))
+            return false;
+        for (int column = row == 0 ? 1 : 0; column < mColumns; ++column) {
+            if (!host::ent::NextPiece(*wd))
+                return false;
             const AcGeVector3d offset = copyOffset(column, row);
             const AcGeMatrix3d move = AcGeMatrix3d::translation(offset - placed);
             placed = offset;
+            bool moved = true;
             for (const auto& piece : pieces)
-                ok = (piece->transformBy(move) == Acad::eOk && piece->worldDraw(wd)) && ok;
+                moved = piece->transformBy(move) == Acad::eOk && moved;
+            ok = moved && host::ent::DrawPieces(pieces, wd) && ok;
         }
+    }
     return ok;
 }
 
@@ -488,17 +503,25 @@ Acad::ErrorStatus AcDbMInsertBlock::subExplode(AcDbVoidPtrArray& entitySet) cons
     AcDbVoidPtrArray first;
     if (const Acad::ErrorStatus es = AcDbBlockReference::subExplode(first); es != Acad::eOk)
         return es;
+    AcDbVoidPtrArray copies;
     for (int row = 0; row < mRows; ++row)
         for (int column = 0; column < mColumns; ++column) {
             if (row == 0 && column == 0)
                 continue;
+            // All or none: a budget that ends meanwhile leaves nothing made.
+            if (!host::SpendCurrentWork(host::kCopyWork * static_cast<std::uint64_t>(first.length()))) {
+                host::ent::TakePieces(first);
+                host::ent::TakePieces(copies);
+                return Acad::eUserBreak;
+            }
             const AcGeMatrix3d move = AcGeMatrix3d::translation(copyOffset(column, row));
             for (int i = 0; i < first.length(); ++i) {
                 AcDbEntity* copy = nullptr;
                 if (static_cast<AcDbEntity*>(first[i])->getTransformedCopy(move, copy) == Acad::eOk && copy)
-                    entitySet.append(copy);
+                    copies.append(copy);
             }
         }
+    entitySet.append(copies);
     entitySet.append(first);
     return Acad::eOk;
 }

@@ -4,6 +4,7 @@
 #include "host/db/database.h"
 #include "host/db/dim_style_table.h"
 #include "host/db/entities/block_reference.h"
+#include "host/db/entities/drawn_pieces.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/nurbs.h"
@@ -401,9 +402,7 @@ Adesk::Boolean AcDbLeader::subWorldDraw(AcGiWorldDraw* wd) {
     // The style's line colour; ByBlock (0) is the leader's own.
     if (const std::optional<int> color = dimclrd(); color && *color != 0)
         traits.setColor(static_cast<Adesk::UInt16>(*color));
-    bool ok = true;
-    for (const auto& piece : pieces())
-        ok = piece->worldDraw(wd) && ok;
+    const bool ok = host::ent::DrawPieces(pieces(), wd);
     traits.setTrueColor(before);
     return ok;
 }

@@ -2,27 +2,31 @@
 
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
+#include "host/db/entities/dimension.h"
+#include "host/db/entities/drawn_pieces.h"
+#include "host/db/entities/proxy_entity.h"
 #include "host/db/entity.h"
 #include "host/db/open.h"
-
-#include <memory>
+#include "host/db/work_budget.h"
 
 namespace host::ent {
 
 namespace {
 
-// Calls fn with each entity of the block, opened for read; false when the block does not open.
+// Calls fn with each entity of the block, opened for read, while it answers true; false when the
+// block does not open.
 template <class Fn> bool ForEachInBlock(AcDbObjectId blockId, Fn fn) {
     AcDbBlockTableRecord* block = nullptr;
     if (blockId.isNull() || acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
         return false;
     AcDbBlockTableRecordIterator* it = nullptr;
     if (block->newIterator(it) == Acad::eOk) {
-        for (; !it->done(); it->step()) {
+        bool goOn = true;
+        for (; goOn && !it->done(); it->step()) {
             AcDbEntity* entity = nullptr;
             if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk)
                 continue;
-            fn(*entity);
+            goOn = fn(*entity);
             entity->close();
         }
         delete it;
@@ -32,6 +36,15 @@ template <class Fn> bool ForEachInBlock(AcDbObjectId blockId, Fn fn) {
 }
 
 } // namespace
+
+std::optional<PlacedBlock> PlacedBlockOf(const AcDbEntity& entity) {
+    if (const auto* dimension = AcDbDimension::cast(&entity);
+        dimension != nullptr && !dimension->dimBlockId().isNull())
+        return PlacedBlock{dimension->dimBlockId(), dimension->blockPlacement()};
+    if (const auto* proxy = AcDbProxyEntity::cast(&entity); proxy != nullptr && !proxy->dimBlockId().isNull())
+        return PlacedBlock{proxy->dimBlockId(), proxy->blockPlacement()};
+    return std::nullopt;
+}
 
 AcDbExtents PlacedBlockExtents(AcDbObjectId block, const AcGeMatrix3d& placement) {
     AcDbExtents result;
@@ -44,6 +57,7 @@ AcDbExtents PlacedBlockExtents(AcDbObjectId block, const AcGeMatrix3d& placement
                 part.transformBy(placement);
                 result.addExt(part);
             }
+            return true;
         });
     return result;
 }
@@ -53,20 +67,22 @@ Acad::ErrorStatus ExplodePlacedBlock(AcDbObjectId block, const AcGeMatrix3d& pla
     if (host::IsOnBlockPath(block))
         return Acad::eSelfReference;
     AcDbVoidPtrArray pieces;
-    Acad::ErrorStatus result = Acad::eOk;
-    const bool opened = ForEachInBlock(block, [&](const AcDbEntity& entity) {
-        AcDbEntity* copy = nullptr;
-        if (result != Acad::eOk)
-            return;
-        result = entity.getTransformedCopy(placement, copy);
-        if (result == Acad::eOk && copy != nullptr)
-            pieces.append(copy);
-    });
-    if (!opened)
+    Acad::ErrorStatus result = host::SpendCurrentWork(host::kBlockWork) ? Acad::eOk : Acad::eUserBreak;
+    const bool opened = result == Acad::eOk && ForEachInBlock(block, [&](const AcDbEntity& entity) {
+                            if (!host::SpendCurrentWork(host::kCopyWork)) {
+                                result = Acad::eUserBreak;
+                                return false;
+                            }
+                            AcDbEntity* copy = nullptr;
+                            result = entity.getTransformedCopy(placement, copy);
+                            if (result == Acad::eOk && copy != nullptr)
+                                pieces.append(copy);
+                            return result == Acad::eOk;
+                        });
+    if (!opened && result == Acad::eOk)
         result = Acad::eNullObjectId;
     if (result != Acad::eOk) {
-        for (int i = 0; i < pieces.length(); ++i)
-            delete static_cast<AcDbEntity*>(pieces[i]);
+        TakePieces(pieces);
         return result;
     }
     entitySet.append(pieces);
@@ -74,16 +90,15 @@ Acad::ErrorStatus ExplodePlacedBlock(AcDbObjectId block, const AcGeMatrix3d& pla
 }
 
 bool DrawPlacedBlock(AcDbObjectId block, const AcGeMatrix3d& placement, AcGiWorldDraw* wd) {
-    AcDbVoidPtrArray pieces;
-    if (ExplodePlacedBlock(block, placement, pieces) != Acad::eOk)
+    AcDbVoidPtrArray made;
+    const Acad::ErrorStatus es = ExplodePlacedBlock(block, placement, made);
+    if (es == Acad::eUserBreak)
+        return false;
+    if (es != Acad::eOk)
         return true;
+    const std::vector<std::unique_ptr<AcDbEntity>> pieces = TakePieces(made);
     const host::BlockPathStep step(block);
-    bool ok = true;
-    for (int i = 0; i < pieces.length(); ++i) {
-        std::unique_ptr<AcDbEntity> piece(static_cast<AcDbEntity*>(pieces[i]));
-        ok = piece->worldDraw(wd) && ok;
-    }
-    return ok;
+    return DrawPieces(pieces, wd);
 }
 
 } // namespace host::ent

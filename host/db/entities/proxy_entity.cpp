@@ -2,6 +2,7 @@
 
 #include "host/base/code_page.h"
 #include "host/db/entities/circle.h"
+#include "host/db/entities/drawn_pieces.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/old_polyline.h"
 #include "host/db/entities/placed_block.h"
@@ -316,10 +317,7 @@ Adesk::Boolean AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd) {
         return false;
     if (mDimBlock)
         return host::ent::DrawPlacedBlock(mDimBlock->id, blockPlacement(), wd);
-    bool ok = true;
-    for (const auto& piece : MakePieces(*this))
-        ok = piece->worldDraw(wd) && ok;
-    return ok;
+    return host::ent::DrawPieces(MakePieces(*this), wd);
 }
 
 void AcDbProxyEntity::subList() const {

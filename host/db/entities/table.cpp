@@ -1,9 +1,11 @@
 #include "host/db/entities/table.h"
 
+#include "host/db/entities/drawn_pieces.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/text.h"
+#include "host/db/work_budget.h"
 
 #include <cmath>
 #include <memory>
@@ -149,11 +151,16 @@ Acad::ErrorStatus AcDbTable::subGetGeomExtents(AcDbExtents& extents) const {
 
 Acad::ErrorStatus AcDbTable::subExplode(AcDbVoidPtrArray& entitySet) const {
     const double w = width(), h = height();
+    // All or none: each piece made and each cell looked at counts in the work budget open on the
+    // thread, and one that ends meanwhile leaves nothing made.
+    AcDbVoidPtrArray pieces;
     auto addLine = [&](const AcGePoint3d& a, const AcGePoint3d& b) {
         auto* line = new AcDbLine(a, b);
         line->setPropertiesFrom(this);
-        entitySet.append(line);
+        pieces.append(line);
     };
+    if (!host::SpendCurrentWork(host::kCopyWork * (numRows() + numColumns() + 2)))
+        return Acad::eUserBreak;
     double y = 0.0;
     addLine(at(0.0, 0.0), at(w, 0.0));
     for (double rh : mRowHeights) {
@@ -172,6 +179,10 @@ Acad::ErrorStatus AcDbTable::subExplode(AcDbVoidPtrArray& entitySet) const {
         x = 0.0;
         for (Adesk::UInt32 c = 0; c < numColumns(); ++c) {
             const CString& cell = mCells[static_cast<size_t>(r) * numColumns() + c];
+            if (!host::SpendCurrentWork(cell.IsEmpty() ? host::kVisitWork : host::kCopyWork)) {
+                host::ent::TakePieces(pieces);
+                return Acad::eUserBreak;
+            }
             if (!cell.IsEmpty()) {
                 auto* text = new AcDbText(at(x, y + mRowHeights[r] / 2.0), cell.GetString(),
                                           AcDbObjectId::kNull, mTextHeight, rotation);
@@ -181,26 +192,23 @@ Acad::ErrorStatus AcDbTable::subExplode(AcDbVoidPtrArray& entitySet) const {
                 text->setAlignmentPoint(
                     at(x + std::min(mTextHeight * 0.5, mColumnWidths[c] / 4.0), y + mRowHeights[r] / 2.0));
                 text->setPropertiesFrom(this);
-                entitySet.append(text);
+                pieces.append(text);
             }
             x += mColumnWidths[c];
         }
         y += mRowHeights[r];
     }
+    entitySet.append(pieces);
     return Acad::eOk;
 }
 
 Adesk::Boolean AcDbTable::subWorldDraw(AcGiWorldDraw* wd) {
     if (wd == nullptr)
         return false;
-    AcDbVoidPtrArray pieces;
-    explode(pieces);
-    bool ok = true;
-    for (int i = 0; i < pieces.length(); ++i) {
-        std::unique_ptr<AcDbEntity> piece(static_cast<AcDbEntity*>(pieces[i]));
-        ok = piece->worldDraw(wd) && ok;
-    }
-    return ok;
+    AcDbVoidPtrArray made;
+    if (explode(made) != Acad::eOk)
+        return false;
+    return host::ent::DrawPieces(host::ent::TakePieces(made), wd);
 }
 
 void AcDbTable::subList() const {

@@ -160,7 +160,8 @@ void DrawText(cairo_t* cr, const Page& page, const PageText& text, const CairoPa
     cairo_restore(cr);
 }
 
-void DrawImage(cairo_t* cr, const Page& page, const PageImage& image, CairoImages& images) {
+// `scaled`: shown through the picture scaled for its place (CairoImages::scaled).
+void DrawImage(cairo_t* cr, const Page& page, const PageImage& image, CairoImages& images, bool scaled) {
     cairo_surface_t* surface = image.pixels ? images.surface(*image.pixels) : nullptr;
     if (surface == nullptr || !Finite(image.origin) || !Finite(image.u) || !Finite(image.v))
         return;
@@ -175,9 +176,21 @@ void DrawImage(cairo_t* cr, const Page& page, const PageImage& image, CairoImage
         return cairo_matrix_invert(&copy);
     }();
     if (invertible == CAIRO_STATUS_SUCCESS && ClipTo(cr, page, image.clips)) {
-        cairo_transform(cr, &place);
-        cairo_set_source_surface(cr, surface, 0, 0);
-        cairo_paint(cr);
+        cairo_matrix_t userToDevice, toDevice;
+        cairo_get_matrix(cr, &userToDevice);
+        cairo_matrix_multiply(&toDevice, &place, &userToDevice);
+        const CairoImages::Scaled* shown = scaled ? images.scaled(cr, *image.pixels, toDevice) : nullptr;
+        if (shown != nullptr) {
+            if (shown->surface != nullptr) {
+                cairo_identity_matrix(cr);
+                cairo_set_source_surface(cr, shown->surface, shown->x, shown->y);
+                cairo_paint(cr);
+            }
+        } else {
+            cairo_transform(cr, &place);
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_paint(cr);
+        }
     }
     cairo_restore(cr);
 }
@@ -187,6 +200,61 @@ void DrawImage(cairo_t* cr, const Page& page, const PageImage& image, CairoImage
 CairoImages::~CairoImages() {
     for (const auto& [pixels, surface] : mSurfaces)
         cairo_surface_destroy(surface);
+    for (const auto& [placing, scaled] : mScaled)
+        cairo_surface_destroy(scaled.surface);
+}
+
+PaintStep CairoImages::next(const PagePrimitive& item, const Page& page, const PaintModel& model) {
+    if (!mCounter)
+        mCounter.emplace(model);
+    return mCounter->next(item, page);
+}
+
+const CairoImages::Scaled* CairoImages::scaled(cairo_t* cr, const PagePixels& pixels,
+                                               const cairo_matrix_t& toDevice) {
+    const Placing placing{&pixels,     toDevice.xx, toDevice.yx, toDevice.xy,
+                          toDevice.yy, toDevice.x0, toDevice.y0};
+    if (const auto found = mScaled.find(placing); found != mScaled.end())
+        return &found->second;
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_t* source = surface(pixels);
+    if (source == nullptr || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const double i : {0.0, static_cast<double>(pixels.width)})
+        for (const double j : {0.0, static_cast<double>(pixels.height)}) {
+            double x = i, y = j;
+            cairo_matrix_transform_point(&toDevice, &x, &y);
+            left = std::min(left, x), top = std::min(top, y);
+            right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    // The part of the device the picture can reach, in whole pixels.
+    const auto clamped = [](double v, int high) {
+        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(high)));
+    };
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    const int x0 = clamped(std::floor(left) - kScaledMarginPixels, width);
+    const int y0 = clamped(std::floor(top) - kScaledMarginPixels, height);
+    const int x1 = clamped(std::ceil(right) + kScaledMarginPixels, width);
+    const int y1 = clamped(std::ceil(bottom) + kScaledMarginPixels, height);
+    Scaled made{nullptr, x0, y0};
+    if (x1 > x0 && y1 > y0) {
+        cairo_surface_t* scaledSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+        cairo_t* scaling = cairo_create(scaledSurface);
+        cairo_translate(scaling, -x0, -y0);
+        cairo_transform(scaling, &toDevice);
+        cairo_set_source_surface(scaling, source, 0, 0);
+        cairo_paint(scaling);
+        const cairo_status_t status = cairo_status(scaling);
+        cairo_destroy(scaling);
+        cairo_surface_flush(scaledSurface);
+        if (status != CAIRO_STATUS_SUCCESS || cairo_surface_status(scaledSurface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(scaledSurface);
+            return nullptr;
+        }
+        made.surface = scaledSurface;
+    }
+    return &mScaled.emplace(placing, made).first->second;
 }
 
 cairo_surface_t* CairoImages::surface(const PagePixels& pixels) {
@@ -279,7 +347,8 @@ std::size_t DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& s
     std::size_t i = first;
     while (i < last) {
         const PagePrimitive& item = page.items[i];
-        if (setup.gate != nullptr && !setup.gate->draw(PaintCost(item, page, setup.paint)))
+        const PaintStep step = images.next(item, page, setup.paint);
+        if (setup.gate != nullptr && !setup.gate->draw(step.cost))
             break;
         if (std::holds_alternative<PagePolyline>(item)) {
             i = DrawPolylines(cr, page, i, last, setup);
@@ -291,7 +360,7 @@ std::size_t DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& s
         else if (const auto* text = std::get_if<PageText>(&item))
             DrawText(cr, page, *text, setup);
         else if (const auto* image = std::get_if<PageImage>(&item))
-            DrawImage(cr, page, *image, images);
+            DrawImage(cr, page, *image, images, step.scaled);
     }
     cairo_restore(cr);
     return i;

@@ -11,12 +11,17 @@
 #include <cairo.h>
 
 #include <map>
+#include <optional>
+#include <tuple>
 
 namespace host::plot {
 
 // One cairo surface for each picture's pixels, made when the picture is first drawn and kept until
 // this goes: a vector surface draws every copy of a picture from the one surface and so embeds its
 // pixels once. Null for pixels cairo cannot show. Destroy it after the surface drawn on is finished.
+// On a raster surface, a picture shown smaller than its own pixels is scaled once for each place
+// it stands at, as the page's paint counter says (host/plot/backends/page_paint.h), and its copies
+// there show that scaled picture.
 class CairoImages {
 public:
     CairoImages() = default;
@@ -25,9 +30,27 @@ public:
     ~CairoImages();
 
     cairo_surface_t* surface(const PagePixels& pixels);
+    // How the page's next item is painted: the count goes on across the calls that draw the page's
+    // items in turn.
+    PaintStep next(const PagePrimitive& item, const Page& page, const PaintModel& model);
+    // A picture scaled onto device pixels: `surface` (null when it reaches none of the device's)
+    // lands with its first pixel at device pixel (x, y).
+    struct Scaled {
+        cairo_surface_t* surface = nullptr;
+        int x = 0, y = 0;
+    };
+    // The picture's pixels scaled onto the device pixels of `cr`'s image surface as `toDevice` (its
+    // pixels to the device's) places them, over the part of the device they can reach, made at the
+    // first call for that placing: painted there, it shows what painting the picture so would. Null
+    // when cairo cannot make it (or `cr` draws on no image surface).
+    const Scaled* scaled(cairo_t* cr, const PagePixels& pixels, const cairo_matrix_t& toDevice);
 
 private:
+    using Placing = std::tuple<const PagePixels*, double, double, double, double, double, double>;
+
     std::map<const PagePixels*, cairo_surface_t*> mSurfaces;
+    std::optional<PaintCounter> mCounter;
+    std::map<Placing, Scaled> mScaled;
 };
 
 struct CairoPageSetup {

@@ -14,7 +14,8 @@ constexpr std::size_t kPerAllocation = 16;
 
 // What an output keeps of an item until its page is written: a drawing call of its own (a line not
 // stroked together with the one before it, an area, a text, a picture), each point of a line or an
-// area, each character of a text (drawn as glyphs or as their outlines), and a picture's pixels once.
+// area, each character of a text (drawn as glyphs or as their outlines), a picture's pixels once,
+// and a stretch of texts and pictures that follow a line or an area (or start a layer's run).
 struct OutputCosts {
     std::size_t strokeCall;
     std::size_t fillCall;
@@ -24,20 +25,22 @@ struct OutputCosts {
     std::size_t perCharacter;
     std::size_t perOutlineCharacter;
     std::size_t perPixel;
+    std::size_t perStretch;
 };
 
 // Drawn onto the pixels as they come: nothing is kept.
-constexpr OutputCosts kRaster{0, 0, 0, 0, 0, 0, 0, 0};
+constexpr OutputCosts kRaster{0, 0, 0, 0, 0, 0, 0, 0, 0};
 // cairo's recording of the page's calls: about a kilobyte a call (its pattern, matrices and path
 // header), 10 bytes a point, 24 a glyph, 250 for a glyph's outline; a picture is one surface, its
 // copies a few hundred bytes each.
-constexpr OutputCosts kCairo{1008, 880, 1024, 336, 12, 24, 264, 8};
+constexpr OutputCosts kCairo{1008, 880, 1024, 336, 12, 24, 264, 8, 0};
 // The lines' and areas' operators as text (about 18 characters a point, in a string that grows by
 // doubling) until they are compressed; texts and pictures as cairo records them, its document
-// read again by qpdf and copied into the file.
-constexpr OutputCosts kLayeredPdf{8, 0, 1024, 672, 46, 24, 672, 8};
+// read again by qpdf and copied into the file, each stretch of them a page of that document (some
+// ten kilobytes, whatever it holds).
+constexpr OutputCosts kLayeredPdf{8, 0, 1024, 672, 46, 24, 672, 8, 10'240};
 // The commands go to the file as they are made.
-constexpr OutputCosts kHpgl{0, 0, 0, 0, 0, 0, 0, 0};
+constexpr OutputCosts kHpgl{0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 const OutputCosts& CostsOf(PageOutput output) {
     switch (output) {
@@ -115,6 +118,9 @@ PageOutput PageOutputOf(OutputKind kind, const RenderOptions& options) {
 
 std::size_t PageMemory::outputBytes(const PagePrimitive& item, const PagePrimitive* previous) {
     const OutputCosts& costs = CostsOf(mOutput);
+    const bool texture = std::holds_alternative<PageText>(item) || std::holds_alternative<PageImage>(item);
+    const std::size_t stretch = texture && !mInStretch ? costs.perStretch : 0;
+    mInStretch = texture;
     if (const auto* line = std::get_if<PagePolyline>(&item)) {
         // Stroked together with the lines before it as the writers join them (page_strokes.h).
         const auto* before = previous != nullptr ? std::get_if<PagePolyline>(previous) : nullptr;
@@ -131,10 +137,10 @@ std::size_t PageMemory::outputBytes(const PagePrimitive& item, const PagePrimiti
         return bytes;
     }
     if (const auto* text = std::get_if<PageText>(&item))
-        return costs.textCall +
+        return stretch + costs.textCall +
                text->text.size() * (mTextAsGeometry ? costs.perOutlineCharacter : costs.perCharacter) +
                ClipCallBytes(text->clips, costs);
-    return costs.imageCall + ClipCallBytes(std::get<PageImage>(item).clips, costs);
+    return stretch + costs.imageCall + ClipCallBytes(std::get<PageImage>(item).clips, costs);
 }
 
 std::size_t PageMemory::pictureBytes(int width, int height) const {
@@ -153,6 +159,7 @@ void PageMemory::add(const PagePrimitive& item, const PagePrimitive* previous) {
 }
 
 void PageMemory::add(const PageLayerRun& run) {
+    mInStretch = false;
     // The layered PDF marks each run and keeps its stretches of items apart (about 100 bytes).
     constexpr std::size_t kLayeredRunBytes = 128;
     mBytes += HeldBytes(run.name) + (mOutput == PageOutput::LayeredPdf ? kLayeredRunBytes : 0);

@@ -44,6 +44,9 @@ private:
     std::size_t mBytes = 0;
     // The points of the lines stroked together so far, up to the last one.
     std::size_t mJoinedPoints = 0;
+    // The last item is a text or a picture of the layer's run going on: the next one of them is
+    // drawn in the same stretch.
+    bool mInStretch = false;
     std::set<const PagePixels*> mPictures;
 };
 

@@ -6,6 +6,7 @@
 #include "host/db/drawn_walk.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/mtext.h"
+#include "host/db/entities/placed_block.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/raster_image.h"
 #include "host/db/entities/spatial_filter.h"
@@ -91,12 +92,21 @@ protected:
         DrawCounted(entity, mRecorder);
     }
 
-    void EnterReference(const AcDbBlockReference& reference) override {
+    // Line types inside scale with the block as it is placed: a reference's scale factors, the
+    // placement's of a block an entity draws placed.
+    void EnterReference(const AcDbEntity& owner) override {
         const DrawContext& outer = context();
-        DrawContext inner = insideContext(reference, outer);
-        addBlockClip(reference, inner, outer);
-        const AcGeScale3d scale = reference.scaleFactors();
-        inner.linetypeMmPerUnit = outer.linetypeMmPerUnit * (std::abs(scale.sx) + std::abs(scale.sy)) / 2;
+        DrawContext inner = insideContext(owner, outer);
+        if (const auto* reference = AcDbBlockReference::cast(&owner)) {
+            addBlockClip(*reference, inner, outer);
+            const AcGeScale3d scale = reference->scaleFactors();
+            inner.linetypeMmPerUnit = outer.linetypeMmPerUnit * (std::abs(scale.sx) + std::abs(scale.sy)) / 2;
+        } else if (const std::optional<host::ent::PlacedBlock> placed = host::ent::PlacedBlockOf(owner)) {
+            const AcGeMatrix3d& xform = placed->placement;
+            inner.linetypeMmPerUnit =
+                outer.linetypeMmPerUnit *
+                ((xform * AcGeVector3d::kXAxis).length() + (xform * AcGeVector3d::kYAxis).length()) / 2;
+        }
         mLevels.push_back(std::move(inner));
     }
 
@@ -119,11 +129,11 @@ protected:
         mLevels.pop_back();
     }
 
-    void TooDeep(const AcDbBlockReference& reference) override {
+    void TooDeep(const AcDbEntity& owner) override {
         // Said only when what is left out could have landed in the window.
         AcDbExtents box;
         const std::optional<AcDbExtents> window = sourceWindow(context());
-        if (!window || reference.getGeomExtents(box) != Acad::eOk || !box.isValid() ||
+        if (!window || owner.getGeomExtents(box) != Acad::eOk || !box.isValid() ||
             (box.minPoint().x <= window->maxPoint().x && window->minPoint().x <= box.maxPoint().x &&
              box.minPoint().y <= window->maxPoint().y && window->minPoint().y <= box.maxPoint().y))
             leftOut("有块参照嵌套超过 " + std::to_string(host::kMaxBlockNesting) + " 层，更深层的内容未画出");

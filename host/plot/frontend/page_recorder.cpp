@@ -41,7 +41,8 @@ void Perpendiculars(const AcGeVector3d& normal, AcGeVector3d& x, AcGeVector3d& y
 
 PageRecorder::PageRecorder(AcDbDatabase& db, const FrontendOptions& options, Page& page)
     : mDb(db), mOptions(options), mPage(page), mMemory(options.output, options.textAsGeometry),
-      mByLayerLinetype(db.byLayerLinetype()), mByBlockLinetype(db.byBlockLinetype()) {}
+      mByLayerLinetype(db.byLayerLinetype()), mByBlockLinetype(db.byBlockLinetype()),
+      mPaintCounter(options.paint) {}
 
 void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
     mContext = &context;
@@ -59,7 +60,7 @@ void PageRecorder::begin(const AcDbEntity& entity, const DrawContext& context) {
 void PageRecorder::push(PagePrimitive item) {
     // An item whose painting would pass the bound is not added: the page stays one its output can
     // paint whole.
-    const std::uint64_t paint = PaintCost(item, mPage, mOptions.paint);
+    const std::uint64_t paint = mPaintCounter.next(item, mPage).cost;
     if (paint > mOptions.maxPagePaint - std::min(mPaint, mOptions.maxPagePaint)) {
         mPaintFull = true;
         return;

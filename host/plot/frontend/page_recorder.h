@@ -169,6 +169,8 @@ private:
     bool mPatterned = true;
     AcDbObjectId mByLayerLinetype;
     AcDbObjectId mByBlockLinetype;
+    // Counts the items' painting in turn, as the page's writer will.
+    PaintCounter mPaintCounter;
 };
 
 } // namespace host::plot

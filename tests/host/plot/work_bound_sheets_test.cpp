@@ -2,10 +2,10 @@
 // copies of an open polyline zigzagging round a ring, of a hatched ring, of arrays of squares, of a
 // closed spline and of a text whose blank middle holds the sheet, each covering the sheet and
 // drawing nothing on it; copies visited that draw nothing; a tree of blocks each holding two
-// references to the next and one back to the first. The plot of each, under a budget small enough
-// for a test, ends at it and says so, its page written with what was drawn; the work it did is
-// counted, and is the budget's. A drawing that ends before its budget draws what the whole walk
-// draws.
+// references to the next and one back to the first; copies of a dimension across the sheet. The
+// plot of each, under a budget small enough for a test, ends at it and says so, its page written
+// with what was drawn; the work it did is counted, and is the budget's. A drawing that ends before
+// its budget draws what the whole walk draws.
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
 #include "host/db/work_budget.h"
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Sheet{"zigzag_ring.dxf", 0, 0, 420, 297}, Sheet{"hatched_ring.dxf", 0, 0, 420, 297},
                       Sheet{"nested_squares.dxf", 0, 0, 420, 297}, Sheet{"spline_ring.dxf", 0, 0, 420, 297},
                       Sheet{"blank_text.dxf", 0, 0, 420, 297}, Sheet{"hidden_half.dxf", 0, 0, 420, 297},
-                      Sheet{"many_arrays.dxf", 0, 0, 420, 297}, Sheet{"cyclic_tree.dxf", 495, 95, 565, 145}),
+                      Sheet{"many_arrays.dxf", 0, 0, 420, 297}, Sheet{"cyclic_tree.dxf", 495, 95, 565, 145},
+                      Sheet{"dimension_array.dxf", 0, 0, 420, 297}),
     [](const ::testing::TestParamInfo<Sheet>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));

@@ -11,10 +11,12 @@
 #include "host/db/drawn_walk.h"
 #include "host/db/entities/block_reference.h"
 #include "host/db/entities/circle.h"
+#include "host/db/entities/dimension.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/old_polyline.h"
 #include "host/db/entities/polyline.h"
 #include "host/db/entities/proxy_entity.h"
+#include "host/db/entities/spline.h"
 #include "host/db/geometry_recorder.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
@@ -140,9 +142,9 @@ protected:
         DrawCounted(entity, recorder);
     }
 
-    void EnterReference(const AcDbBlockReference& reference) override {
+    void EnterReference(const AcDbEntity& owner) override {
         Level inner = mLevels.back();
-        const AcDbObjectId layer = reference.layerId();
+        const AcDbObjectId layer = owner.layerId();
         if (inner.insertLayer.isNull() || !(layer.isNull() || layer == mDb.layerZero()))
             inner.insertLayer = layer;
         mLevels.push_back(inner);
@@ -152,7 +154,7 @@ protected:
     }
     void LeaveReference() override { mLevels.pop_back(); }
     void DrawAttribute(AcDbAttribute&, const AcDbBlockReference&) override {}
-    void TooDeep(const AcDbBlockReference&) override {}
+    void TooDeep(const AcDbEntity&) override {}
     std::optional<AcDbExtents> Window() override {
         return mWindow && mCull ? host::PreimageBox(*mWindow, mLevels.back().toWorld) : std::nullopt;
     }
@@ -286,6 +288,16 @@ AcDbObjectId RoundSquare(AcDbDatabase& db, const wchar_t* name, double side) {
     return block;
 }
 
+// A block holding a dimension that draws `drawn` placed at `at` (its lines are the block's).
+AcDbObjectId DimensionOf(AcDbDatabase& db, const wchar_t* name, AcDbObjectId drawn, const AcGePoint3d& at) {
+    const AcDbObjectId block = AddBlock(db, name);
+    auto* dimension = new AcDbDimension();
+    EXPECT_EQ(dimension->setDimBlockId(drawn), Acad::eOk);
+    EXPECT_EQ(dimension->setDimBlockPosition(at), Acad::eOk);
+    Append(block, dimension);
+    return block;
+}
+
 AcDbMInsertBlock* Array(const AcGePoint3d& at, AcDbObjectId block, int columns, int rows, double spacing,
                         const AcGeVector3d& normal = AcGeVector3d::kZAxis, double rotation = 0) {
     auto* array = new AcDbMInsertBlock(at, block, static_cast<Adesk::UInt16>(columns),
@@ -404,6 +416,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          AcGeVector3d::kZAxis, 0.2));
                 },
                 Box(-0.45, 3.2, -0.44, 3.25)},
+        Drawing{"DimensionsOfSquaresOverlappingAWindowOnTheirSide",
+                [](AcDbDatabase& db) {
+                    AddToModel(db,
+                               Array({0, 0, 0}, DimensionOf(db, L"DIM", Square(db, L"SQ", 10), {-1, -1, 0}),
+                                     60, 60, 0.01));
+                },
+                Box(8.9, 3, 9.2, 3.5)},
         Drawing{"CirclesOverlappingAWindowInsideThem",
                 [](AcDbDatabase& db) {
                     AddToModel(db, Array({0, 0, 0}, RoundSquare(db, L"O", 10), 60, 60, 0.01));
@@ -512,6 +531,26 @@ INSTANTIATE_TEST_SUITE_P(
                     AddToModel(db, Array({0, 0, 0}, NestedSquare(db, L"NEST", 1000), 32767, 32767, 0.001));
                 },
                 Box(400, 400, 600, 600), 32767 + 10, 0},
+        // The dimension's block draws its square as a reference's would.
+        Hostile{"OverlappingCopiesOfADimensionOfASquare",
+                [](AcDbDatabase& db) {
+                    AddToModel(db,
+                               Array({0, 0, 0}, DimensionOf(db, L"DIM", Square(db, L"SQ", 1000), {0, 0, 0}),
+                                     32767, 32767, 0.001));
+                },
+                Box(400, 400, 600, 600), 32767 + 10, 0},
+        // A dimension's block holding, beside its line, 32,767 x 32,767 copies in one place of a
+        // block of as many copies of an empty block: the copies are passed over as a whole.
+        Hostile{"ADimensionOverCopiesOfCopiesOfNothing",
+                [](AcDbDatabase& db) {
+                    const AcDbObjectId nothing = AddBlock(db, L"NOTHING");
+                    Append(nothing, Array({0, 0, 0}, AddBlock(db, L"EMPTY"), 32767, 32767, 0));
+                    const AcDbObjectId drawn = AddBlock(db, L"*D1");
+                    Append(drawn, Line(0, 0, 100, 0));
+                    Append(drawn, Array({50, 0, 0}, nothing, 32767, 32767, 0));
+                    AddToModel(db, Array({0, 0, 0}, DimensionOf(db, L"DIM", drawn, {10, 10, 0}), 1, 1, 0));
+                },
+                Box(0, 0, 200, 200), 10, 1},
         Hostile{"OverlappingCopiesOfACircle",
                 [](AcDbDatabase& db) {
                     AddToModel(db, Array({0, 0, 0}, RoundSquare(db, L"O", 1000), 32767, 32767, 0.001));
@@ -694,6 +733,96 @@ TEST(ArrayWalkTest, AWalkSpendsTheVerticesEachCopyDraws) {
     EXPECT_GT(walk.lines.size() * host::kPointWork, kBound / 2);
     EXPECT_LE(walk.lines.size() * host::kPointWork, kBound);
     EXPECT_LT(walk.Visited() * host::kVisitWork, kBound / 20);
+}
+
+// A dimension whose block holds 32,767 x 32,767 copies in one place of a block of as many copies
+// of a line: Esc (the budget's stop look answering yes) ends the walk inside the dimension's block at
+// the first look, and a bound ends it there and says so.
+TEST(ArrayWalkTest, EscAndTheBoundEndTheWalkInsideADimensionsBlock) {
+    AcDbDatabase db(true, true);
+    const AcDbObjectId tick = AddBlock(db, L"TICK");
+    Append(tick, Line(0, 0, 1, 0));
+    const AcDbObjectId ticks = AddBlock(db, L"TICKS");
+    Append(ticks, Array({0, 0, 0}, tick, 32767, 32767, 0));
+    const AcDbObjectId drawn = AddBlock(db, L"*D1");
+    Append(drawn, Array({0, 0, 0}, ticks, 32767, 32767, 0));
+    const AcDbObjectId holder = DimensionOf(db, L"DIM", drawn, {10, 10, 0});
+    AddToModel(db, new AcDbBlockReference(AcGePoint3d(0, 0, 0), holder));
+    {
+        LineWalk walk(db, Box(0, 0, 100, 100));
+        host::WorkBudget budget(host::kWorkBound, [] { return true; });
+        walk.SetBudget(budget);
+        walk.walkModel();
+        EXPECT_TRUE(budget.Stopped());
+        EXPECT_FALSE(walk.ReachedWorkBound());
+        EXPECT_LT(budget.Spent(), 2 * host::kWorkBetweenLooks);
+        EXPECT_FALSE(walk.lines.empty());
+    }
+    constexpr std::uint64_t kBound = 200'000;
+    LineWalk walk(db, Box(0, 0, 100, 100));
+    host::WorkBudget budget(kBound, [] { return false; });
+    walk.SetBudget(budget);
+    walk.walkModel();
+    EXPECT_TRUE(walk.ReachedWorkBound());
+    EXPECT_EQ(budget.Spent(), kBound);
+    EXPECT_GT(walk.lines.size(), 1'000u);
+}
+
+// A spline that counts its own drawings.
+class CountedSpline : public AcDbSpline {
+public:
+    explicit CountedSpline(const AcGePoint3dArray& fitPoints, int& drawings)
+        : AcDbSpline(fitPoints), mDrawings(drawings) {}
+
+protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override {
+        ++mDrawings;
+        return AcDbSpline::subWorldDraw(wd);
+    }
+
+private:
+    int& mDrawings;
+};
+
+// 100 x 100 copies of a block holding a spline, all inside the window: the walk computes the
+// spline's points once (its measuring and the narrowing of the rows draw it too, as for 30 x 30
+// copies) and hands them over at every copy, each copy's lines those of one copy moved to its place;
+// the next walk computes them again.
+TEST(ArrayWalkTest, ASplineIsComputedOnceForAllTheCopiesOfAnArray) {
+    AcGePoint3dArray fit;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {0.3, 0.5}, {0.6, 0.1}, {1.0, 0.4}})
+        fit.append(AcGePoint3d(x, y, 0));
+    // The spline's drawings for walks of an array of `side` x `side` copies; its lines.
+    const auto drawings = [&fit](int side, int walks, std::vector<Segment>& lines) {
+        AcDbDatabase db(true, true);
+        int drawn = 0;
+        const AcDbObjectId block = AddBlock(db, L"CURVE");
+        Append(block, new CountedSpline(fit, drawn));
+        AddToModel(db, Array({0, 0, 0}, block, side, side, 2));
+        for (int k = 0; k < walks; ++k) {
+            LineWalk walk(db, Box(-1, -1, 201, 201));
+            walk.walkModel();
+            lines = walk.lines;
+        }
+        return drawn;
+    };
+    std::vector<Segment> one, fewer, copies;
+    drawings(1, 1, one);
+    const int walked = drawings(100, 1, copies);
+    EXPECT_EQ(drawings(30, 1, fewer), walked);
+    EXPECT_LE(walked, 3);
+    EXPECT_GT(drawings(100, 2, copies), walked);
+    ASSERT_FALSE(one.empty());
+    ASSERT_EQ(copies.size(), one.size() * 10'000);
+    for (std::size_t copy = 1; copy < 10'000; copy += 999)
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            const Segment& moved = copies[copy * one.size() + i];
+            const double dx = moved[0] - one[i][0], dy = moved[1] - one[i][1];
+            EXPECT_NEAR(std::remainder(dx, 2.0), 0, 1e-9);
+            EXPECT_NEAR(std::remainder(dy, 2.0), 0, 1e-9);
+            EXPECT_NEAR(moved[3] - one[i][3], dx, 1e-9);
+            EXPECT_NEAR(moved[4] - one[i][4], dy, 1e-9);
+        }
 }
 
 // The kept answer goes with what decides it: the layer turned on, the tree shows; turned off
