@@ -1,6 +1,7 @@
 #include "host/app/drawing_view.h"
 
 #include "host/app/slice_painter.h"
+#include "host/app/view_notes.h"
 #include "host/db/color_palette.h"
 #include "host/db/entity.h"
 #include "host/db/layer_table.h"
@@ -248,12 +249,8 @@ void DrawingView::Refresh() {
                 break;
             m_shown = now;
             escaped = notes.stopped;
-            if (escaped)
-                told.push_back(CString("已按 Esc 键中断视图的绘制，视图只显示已画出的部分。"));
-            if (m_lastPaint.bounded)
-                told.push_back(CString("视图：一次绘制的图形已达视图的上限，其余内容未画出（放大视图可见）"));
-            for (const std::string& note : notes.leftOut)
-                told.push_back(CString("视图：") + CString::FromUtf8(note));
+            for (const CString& line : ViewDrawingNotes(notes, m_lastPaint))
+                told.push_back(line);
         }
         UpdateHighlight(escaped, stopRequested, told);
     } while (m_renderAgain);
