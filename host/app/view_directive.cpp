@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <exception>
+
 namespace host::app {
 
 namespace {
@@ -29,7 +31,13 @@ std::string DrawViewToFile(EditorHost& host, std::string_view args) {
         return "view needs a file name";
     host::plot::DrawNotes notes;
     PaintCount paint;
-    const QImage image = RenderCurrentView(host, *width, *height, {}, &notes, &paint);
+    QImage image;
+    try {
+        image = RenderCurrentView(host, *width, *height, {}, &notes, &paint);
+    } catch (const std::exception& error) {
+        // Out of memory, as a command that fails so: the line fails, the host goes on.
+        return std::string("the view could not be drawn: ") + error.what();
+    }
     for (const CString& line : ViewDrawingNotes(notes, paint))
         host.commandLine().Write(CString("\n") + line);
     QByteArray bytes;

@@ -13,7 +13,7 @@ class EditorHost;
 namespace host::app {
 
 // Draws the view for the line's arguments; answers an empty string, or what was wrong with the
-// arguments or the file.
+// arguments, the drawing (memory ran out) or the file.
 std::string DrawViewToFile(EditorHost& host, std::string_view args);
 
 } // namespace host::app

@@ -26,10 +26,11 @@ source "$e2e/plot_home.sh"
 plot_home "$out" "$drivers"
 cp "$examples"/plotters/Quorlin_P{DF,NG}.{pc3,pmp} "$out/plotters/"
 limit=1000000
-# Seconds a run may take, and the address space it may take (a drawing whose memory the page does
-# not bound fails here instead of filling the machine).
+# Seconds a run may take, and the address space it may take: under the small bound a run keeps
+# little (a run loading the plug-in and plotting takes some 600 MB of address space), so a drawing
+# that keeps memory its work does not count fails here instead of filling the machine.
 seconds=${COSTLY_RUN_SECONDS:-60}
-memory_kb=3000000
+memory_kb=1500000
 
 # The groups: each sheet's row is "NAME SPACE PICK TOLD EXTRAS": the space plotted (Model or the
 # layout Layout1, the one the drawing shows), the point picked, the runs that must tell their bound
