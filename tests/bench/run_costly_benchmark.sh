@@ -74,20 +74,20 @@ one() {
 }
 
 echo "load average before: $(load_average)"
-for case in "B1 plot, dimension over empty arrays:plot.txt:dimension_over_empty_arrays.dxf" \
-  "B2 plot, gap-only pattern 0.000001:plot.txt:gap_hatch.dxf" \
-  "B2 plot, gap-only pattern 0.001:plot.txt:gap_hatch_wide.dxf" \
-  "B3 plot, 12000 islands:plot.txt:island_hatch.dxf" \
-  "B4 plot, degree-1 spline:plot.txt:zigzag_spline.dxf" \
-  "B4 pick, degree-1 spline:pick.txt:zigzag_spline.dxf" \
-  "B4 plot, spline array:plot.txt:zigzag_spline_array.dxf" \
-  "B5 plot, long dash array:plot.txt:long_dash_array.dxf" \
-  "B5 plot, 20000-vertex clipped viewport:layout.txt:clipped_viewport.dxf" \
-  "B5 plot, spline-clipped layout:layout.txt:spline_clipped_viewport.dxf" \
-  "B6 plot, 500 ring hatches:plot.txt:ring_hatches.dxf" \
-  "B7 PNG plot, picture copies:png.txt:picture_copies.dxf" \
-  "B8 DWG export, block tree:dwg.txt:block_tree.dxf" \
-  "B9 plot, dimension array:plot.txt:dimension_array.dxf"; do
+for case in "plot, dimension over empty arrays:plot.txt:dimension_over_empty_arrays.dxf" \
+  "plot, gap-only pattern 0.000001:plot.txt:gap_hatch.dxf" \
+  "plot, gap-only pattern 0.001:plot.txt:gap_hatch_wide.dxf" \
+  "plot, 12000 islands:plot.txt:island_hatch.dxf" \
+  "plot, degree-1 spline:plot.txt:zigzag_spline.dxf" \
+  "pick, degree-1 spline:pick.txt:zigzag_spline.dxf" \
+  "plot, spline array:plot.txt:zigzag_spline_array.dxf" \
+  "plot, long dash array:plot.txt:long_dash_array.dxf" \
+  "plot, 20000-vertex clipped viewport:layout.txt:clipped_viewport.dxf" \
+  "plot, spline-clipped layout:layout.txt:spline_clipped_viewport.dxf" \
+  "plot, 500 ring hatches:plot.txt:ring_hatches.dxf" \
+  "PNG plot, picture copies:png.txt:picture_copies.dxf" \
+  "DWG export, block tree:dwg.txt:block_tree.dxf" \
+  "plot, dimension array:plot.txt:dimension_array.dxf"; do
   IFS=: read -r name script drawing <<<"$case"
   grep -qE "${BENCH_CASES:-.}" <<<"$name" || continue
   printf '%-44s %s\n' "$name" "$(one "$script" "$drawing")"
