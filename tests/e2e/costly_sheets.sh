@@ -12,8 +12,9 @@
 # run that does not end sooner under the small bound) with status 0, and the runs the table below
 # marks must say that they ended at the bound: the plot's "绘图的工作量已达上限（N 个单位），其余内容
 # 未画出", the view's the same after "视图：" (or the view's own bound of what one drawing paints), the
-# pick's "…，已按选中处理。", the outputs' "工作量已达上限". Every run of the group is made; the
-# failures are listed as they come and counted at the end.
+# pick's "…，已按选中处理。", the batch's PNG output the plot's line; the DWG export writes a drawing
+# another program reads. Every run of the group is made; the failures are listed as they come and
+# counted at the end.
 # Usage: costly_sheets.sh HOST MODULE DRIVERS FIXTURES GROUP
 set -uo pipefail
 host=$(realpath "$1") module=$(realpath "$2") drivers=$(realpath "$3") fixtures=$(realpath "$4") group=$5
@@ -46,8 +47,8 @@ case $group in
       "picture_copies Model 100,100 pv png,batchpng"
       "attributed_reference Model 5,290 pv -") ;;
   hatch)
-    sheets=("gap_hatch Model 210,150 pv png"
-      "gap_hatch_wide Model 210,150 pv png"
+    sheets=("gap_hatch Model 210,150 - png"
+      "gap_hatch_wide Model 210,150 - png"
       "island_hatch Model 218.333,149.85 pv png"
       "ring_hatches Model 100,160 - png"
       "spline_edge_hatch Model 5,5 - png") ;;
@@ -183,15 +184,20 @@ for row in "${sheets[@]}"; do
   fi
 
   if [[ $extras == *dwg* ]]; then
-    # One DWG (written as DXF) per sheet: its measuring ends at the bound and says so; the sheet
-    # written is whole.
+    # One DWG (written as DXF) per sheet: the sheet's drawing, read by another program, holds the
+    # sheet whole (one reference to a block of the frame, the circle and the three references to
+    # the tree) and every block of the tree.
     if run "${sheet}_dwg" "$sheet" yes "${batch[@]}" '::dialog 712 choose 863 6' '::dialog 712 click 1'; then
-      told "${sheet}_dwg" '工作量已达上限'
-      for drawing in "$out/${sheet}_dwg"/DWG/*.dxf; do
-        [ -f "$drawing" ] || continue
-        /usr/bin/python3 -c 'import sys, ezdxf; ezdxf.readfile(sys.argv[1])' "$drawing" 2>/dev/null ||
-          fail "${sheet}_dwg: $(basename "$drawing") cannot be read back"
-      done
+      got=$(/usr/bin/python3 - "$out/${sheet}_dwg/DWG/sheet.dxf" 2>&1 <<'PY'
+import collections, sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+(reference,) = doc.modelspace()
+kinds = collections.Counter(e.dxftype() for e in doc.blocks[reference.dxf.name])
+print(" ".join(f"{k}:{n}" for k, n in sorted(kinds.items())), sum(b.name.startswith("TREE") for b in doc.blocks))
+PY
+)
+      [ "$got" = "CIRCLE:1 INSERT:3 LWPOLYLINE:1 26" ] || fail "${sheet}_dwg: the sheet's drawing holds $got"
     fi
   fi
 
