@@ -2,6 +2,7 @@
 
 #include "host/app/slice_painter.h"
 #include "host/app/turn_thread.h"
+#include "host/app/view_notes.h"
 #include "host/db/color_palette.h"
 #include "host/db/entity.h"
 #include "host/db/layer_table.h"
@@ -415,12 +416,7 @@ void DrawingView::FinishJob() {
         m_image = std::move(job->image);
         m_shown = job->target;
         m_shownDrawing = job->drawing;
-        if (job->notes.stopped)
-            told.push_back(CString("已按 Esc 键中断视图的绘制，视图只显示已画出的部分。"));
-        if (m_lastPaint.bounded)
-            told.push_back(CString("视图：一次绘制的图形已达视图的上限，其余内容未画出（放大视图可见）"));
-        for (const std::string& note : job->notes.leftOut)
-            told.push_back(CString("视图：") + CString::FromUtf8(note));
+        told = ViewDrawingNotes(job->notes, m_lastPaint);
     }
     if (job->highlight && job->drawn) {
         ++m_highlights;

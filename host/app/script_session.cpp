@@ -4,6 +4,7 @@
 #include "host/app/dialog_actions.h"
 #include "host/app/directive_words.h"
 #include "host/app/modal_hook.h"
+#include "host/app/view_directive.h"
 #include "host/ed/command_line.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/user_break.h"
@@ -70,7 +71,8 @@ void ScriptSession::Install() {
         host::gui::PumpMessages();
         return m_host.processor().HasPendingInput();
     }));
-    for (const char* word : {"DIALOG", "MSGBOX", "FILE", "FOLDER", "COLOR", "MENU", "CANCEL", "ELAPSED"})
+    for (const char* word :
+         {"DIALOG", "MSGBOX", "FILE", "FOLDER", "COLOR", "MENU", "CANCEL", "ELAPSED", "VIEW"})
         AddDirective(word);
     host::gui::SetScriptAnswers(this);
     host::gui::SetPendingInput([this]() { return TakePumpedLine(); });
@@ -158,6 +160,8 @@ std::string ScriptSession::ApplyOutside(const std::string& word, std::string_vie
         acutPrintf(CString("\n::elapsed %.3f\n"), since.count());
         return {};
     }
+    if (word == "VIEW")
+        return DrawViewToFile(m_host, args);
     return "unknown directive";
 }
 
