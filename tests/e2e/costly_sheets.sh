@@ -11,7 +11,8 @@
 # Each run must end by itself within its time limit (work that its budget does not see shows as a
 # run that does not end sooner under the small bound) with status 0, and the runs the table below
 # marks must say that they ended at the bound: the plot's "绘图的工作量已达上限（N 个单位），其余内容
-# 未画出", the view's the same after "视图：" (or the view's own bound of what one drawing paints), the
+# 未画出" (a PNG's may be its page's bound of what it paints instead), the view's the same after
+# "视图：" (or the view's own bound of what one drawing paints), the
 # pick's "…，已按选中处理。", the batch's PNG output the plot's line; the DWG export writes a drawing
 # another program reads. Every run of the group is made; the failures are listed as they come and
 # counted at the end.
@@ -37,11 +38,11 @@ memory_kb=1500000
 # layout Layout1, the one the drawing shows), the point picked, the runs that must tell their bound
 # (p: the PDF and PNG plots, k: the pick, v: the view of the sheet; "-": none) and the further runs
 # (png: the PNG plot, dwg: the batch's DWG export, batchpng: the batch's PNG output, "-": none).
-# A run not marked may rightly end within the bound: what lies outside the window or the pick box
-# costs only what finding that out costs.
+# A run not marked may rightly end within the bound: what lies outside the window or the pick box,
+# and copies of a block that draws nothing, cost only what finding that out costs.
 case $group in
   blocks)
-    sheets=("dimension_over_empty_arrays Model 120,50 pv -"
+    sheets=("dimension_over_empty_arrays Model 120,50 - -"
       "block_tree Model 90,105 pv dwg"
       "dimension_array Model 5,5 pv -"
       "picture_copies Model 100,100 pv png,batchpng"
@@ -126,6 +127,10 @@ told() { # told NAME TEXT: the run's transcript holds the text
   grep -qF -- "$2" "$out/$1/transcript.txt" || fail "$1: \"$2\" is not told"
 }
 
+told_either() { # told_either NAME TEXT OTHER: the run's transcript holds one of the texts
+  grep -qF -e "$2" -e "$3" "$out/$1/transcript.txt" || fail "$1: neither \"$2\" nor \"$3\" is told"
+}
+
 plot_lines() { # plot_lines SPACE DEVICE MEDIA FILE: the "-plot" answers for the A3 sheet
   if [ "$1" = Model ]; then
     printf '%s\n' -plot y Model "$2" "$3" M L N W 0,0 420,297 F C N . Y A "$4" N Y
@@ -140,6 +145,8 @@ png_size() { # png_size FILE: "WIDTH HEIGHT" of a PNG file Pillow reads whole
 
 plot_bound="绘图的工作量已达上限（$limit 个单位），其余内容未画出"
 view_bound='视图：一次绘制的图形已达视图的上限，其余内容未画出（放大视图可见）'
+# A PNG's page may end first at the bound of what it paints (a text stretched over the whole page).
+paint_bound='页面上的图形要画的像素已达上限（'
 batch=(ZK_RudavUriz_2 '' '::dialog 605 key Enter')
 
 for row in "${sheets[@]}"; do
@@ -155,7 +162,7 @@ for row in "${sheets[@]}"; do
   if [[ $extras == *png* ]]; then
     mapfile -t lines < <(plot_lines "$space" Quorlin_PNG.pc3 'A3_(1680.00_x_1188.00_Pixels)' sheet.png)
     if run "${sheet}_png" "$sheet" no "${lines[@]}"; then
-      tells p && told "${sheet}_png" "$plot_bound"
+      tells p && told_either "${sheet}_png" "$plot_bound" "$paint_bound"
       size=$(png_size "$out/${sheet}_png/sheet.png" 2>/dev/null)
       [ "$size" = "1680 1188" ] || fail "${sheet}_png: the PNG is not a whole 1680 x 1188 picture ($size)"
     fi

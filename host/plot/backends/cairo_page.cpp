@@ -318,11 +318,34 @@ bool AppendTextPath(cairo_t* cr, const PageText& text) {
     return ok;
 }
 
+namespace {
+
+bool WriteSettled(GatedFile& gated, std::string_view bytes) {
+    return gated.gate.write(bytes.size()) && gated.file.Write(bytes);
+}
+
+} // namespace
+
 cairo_status_t WriteGated(void* gatedFile, const unsigned char* data, unsigned int length) {
-    auto* gated = static_cast<GatedFile*>(gatedFile);
-    return gated->gate.write(length) && gated->file.Write({reinterpret_cast<const char*>(data), length})
-               ? CAIRO_STATUS_SUCCESS
-               : CAIRO_STATUS_WRITE_ERROR;
+    auto& gated = *static_cast<GatedFile*>(gatedFile);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+    bool written = true;
+    if (gated.names != nullptr) {
+        std::string settled;
+        gated.names->feed(bytes, settled);
+        written = WriteSettled(gated, settled);
+    } else {
+        written = WriteSettled(gated, bytes);
+    }
+    return written ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+bool FinishGated(GatedFile& gated) {
+    if (gated.names == nullptr)
+        return true;
+    std::string rest;
+    gated.names->finish(rest);
+    return WriteSettled(gated, rest);
 }
 
 std::size_t DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup) {

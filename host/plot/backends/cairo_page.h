@@ -7,6 +7,7 @@
 #include "host/plot/backends/output_gate.h"
 #include "host/plot/backends/page.h"
 #include "host/plot/backends/page_paint.h"
+#include "host/plot/backends/pdf_repeated_names.h"
 
 #include <cairo.h>
 
@@ -81,8 +82,12 @@ struct CairoPageSetup {
 struct GatedFile {
     host::os::SafeFile& file;
     OutputGate& gate;
+    // A PDF's bytes go through this on their way (pdf_repeated_names.h); null for other outputs.
+    PdfRepeatedNames* names = nullptr;
 };
 cairo_status_t WriteGated(void* gatedFile, const unsigned char* data, unsigned int length);
+// Writes what the PDF filter still holds, once cairo has written the whole document.
+bool FinishGated(GatedFile& gated);
 
 // The font face of a font file, created once per file and face index and kept for the life of
 // the process; null when cairo cannot use it.

@@ -127,6 +127,7 @@ std::string DrawCairoPieces(const Page& page, const std::vector<Piece>& pieces, 
     GoOn(gate);
     if (status != CAIRO_STATUS_SUCCESS)
         throw DrawFailure(cairo_status_to_string(status));
+    BlankRepeatedNames(bytes);
     return bytes;
 }
 

@@ -31,7 +31,8 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     // The EPS writer goes through a picture's pixels at each copy: its painting has a bound too.
     OutputGate gate(options.stopRequested, options.maxOutputBytes,
                     kind == VectorKind::Eps ? options.maxPaint : 0);
-    GatedFile gated{file, gate};
+    PdfRepeatedNames names;
+    GatedFile gated{file, gate, kind == VectorKind::Pdf ? &names : nullptr};
     const DocumentFonts fonts(page);
     // Outlives the surface: every copy of a picture is drawn from one surface, embedded once.
     CairoImages images;
@@ -63,7 +64,9 @@ RenderResult WriteVector(const Page& page, const std::string& path, const Render
     DrawPage(cr, page, setup);
     // cairo records the page's drawing and writes it as the page is finished: once the stop was
     // asked for, or past the bound of the bytes, the gate fails its stream there.
-    const cairo_status_t status = FinishPage(cr, surface);
+    cairo_status_t status = FinishPage(cr, surface);
+    if (status == CAIRO_STATUS_SUCCESS && !FinishGated(gated))
+        status = CAIRO_STATUS_WRITE_ERROR;
     if (!gate.finish())
         return StoppedWriting();
     if (gate.bytesFull())
