@@ -4,7 +4,7 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/definition_geometry.h"
-#include "host/db/entities/drawn_pieces.h"
+#include "host/db/entities/drawn_parts.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/plane.h"
 #include "host/db/entities/text.h"

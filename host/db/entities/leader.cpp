@@ -4,7 +4,7 @@
 #include "host/db/database.h"
 #include "host/db/dim_style_table.h"
 #include "host/db/entities/block_reference.h"
-#include "host/db/entities/drawn_pieces.h"
+#include "host/db/entities/drawn_parts.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/nurbs.h"

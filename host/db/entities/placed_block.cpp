@@ -3,7 +3,7 @@
 #include "host/db/block_path.h"
 #include "host/db/block_table.h"
 #include "host/db/entities/dimension.h"
-#include "host/db/entities/drawn_pieces.h"
+#include "host/db/entities/drawn_parts.h"
 #include "host/db/entities/proxy_entity.h"
 #include "host/db/entity.h"
 #include "host/db/open.h"

@@ -2,7 +2,7 @@
 
 #include "host/base/code_page.h"
 #include "host/db/entities/circle.h"
-#include "host/db/entities/drawn_pieces.h"
+#include "host/db/entities/drawn_parts.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/old_polyline.h"
 #include "host/db/entities/placed_block.h"

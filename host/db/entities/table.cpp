@@ -1,6 +1,6 @@
 #include "host/db/entities/table.h"
 
-#include "host/db/entities/drawn_pieces.h"
+#include "host/db/entities/drawn_parts.h"
 #include "host/db/entities/line.h"
 #include "host/db/entities/list_output.h"
 #include "host/db/entities/plane.h"

@@ -1,4 +1,4 @@
-#include "host/db/entities/drawn_pieces.h"
+#include "host/db/entities/drawn_parts.h"
 
 #include "host/db/work_budget.h"
 
