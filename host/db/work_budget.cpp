@@ -178,19 +178,6 @@ std::uint64_t WorkSpent() {
     return tSpent;
 }
 
-Adesk::Boolean CountedDraw::polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
-                                     const AcGeVector3d* pNormal, Adesk::LongPtr baseSubEntMarker) {
-    if (!m_budget.Spend(kPointWork * nbPoints))
-        return false;
-    return m_inner.geometry().polyline(nbPoints, pVertexList, pNormal, baseSubEntMarker);
-}
-
-Adesk::Boolean CountedDraw::polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) {
-    if (!m_budget.Spend(kPointWork * nbPoints))
-        return false;
-    return m_inner.geometry().polygon(nbPoints, pVertexList);
-}
-
 std::uint64_t CurveWork(double radius, double sweep, double deviation) {
     constexpr double kTurn = 2 * std::numbers::pi;
     double chords = 64;
@@ -202,30 +189,23 @@ std::uint64_t CurveWork(double radius, double sweep, double deviation) {
     return kPointWork * static_cast<std::uint64_t>(std::clamp(chords, 8.0, 1024.0));
 }
 
-Adesk::Boolean CountedDraw::circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) {
-    if (!m_budget.Spend(CurveWork(radius, 2 * std::numbers::pi, m_inner.deviation())))
-        return false;
-    return m_inner.geometry().circle(center, radius, normal);
-}
-
-Adesk::Boolean CountedDraw::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
-                                        const AcGeVector3d& startVector, double sweepAngle,
-                                        AcGiArcType arcType) {
-    if (!m_budget.Spend(CurveWork(radius, sweepAngle, m_inner.deviation())))
-        return false;
-    return m_inner.geometry().circularArc(center, radius, normal, startVector, sweepAngle, arcType);
-}
-
-Adesk::Boolean CountedDraw::text(const AcGePoint3d& position, const AcGeVector3d& normal,
-                                 const AcGeVector3d& direction, double height, double width, double oblique,
-                                 const ACHAR* pMsg) {
-    if (!m_budget.Spend(LetterWork(pMsg != nullptr ? std::wcslen(pMsg) : 0)))
-        return false;
-    return m_inner.geometry().text(position, normal, direction, height, width, oblique, pMsg);
+bool CountedDraw::Handing(const Handed& handed) {
+    switch (handed.kind) {
+    case Handed::Kind::Line:
+    case Handed::Kind::Area:
+        return m_budget.Spend(kPointWork * handed.points);
+    case Handed::Kind::Curve:
+        return m_budget.Spend(CurveWork(handed.radius, handed.sweep, deviation()));
+    case Handed::Kind::Text:
+        return m_budget.Spend(LetterWork(handed.text != nullptr ? std::wcslen(handed.text) : 0));
+    case Handed::Kind::Drawable:
+        return m_budget.Spend(kVisitWork);
+    }
+    return false;
 }
 
 Adesk::Boolean CountedDraw::draw(AcGiDrawable* pDrawable) {
-    return pDrawable != nullptr && m_budget.Spend(kVisitWork) && pDrawable->worldDraw(this);
+    return pDrawable != nullptr && Handing({.kind = Handed::Kind::Drawable}) && pDrawable->worldDraw(this);
 }
 
 } // namespace host

@@ -15,7 +15,7 @@
 // hands anything over, a page's handling of what it was handed) spends from the innermost budget
 // where it is done (SpendCurrentWork).
 
-#include "host/db/gi.h"
+#include "host/db/forwarding_draw.h"
 
 #include <cstdint>
 #include <functional>
@@ -147,31 +147,18 @@ std::uint64_t WorkSpent();
 // a vertex for each point of a line or area, for each chord of a circle or arc, a letter for each
 // character of a text, a visit for each drawable it draws. Once the budget has ended it hands
 // nothing more, and regenAbort() answers true, so that an entity that draws much stops early.
-class CountedDraw : public AcGiWorldDraw, public AcGiWorldGeometry {
+class CountedDraw : public ForwardingDraw {
 public:
-    CountedDraw(AcGiWorldDraw& inner, WorkBudget& budget) : m_inner(inner), m_budget(budget) {}
+    CountedDraw(AcGiWorldDraw& inner, WorkBudget& budget) : ForwardingDraw(inner), m_budget(budget) {}
 
-    AcGiWorldGeometry& geometry() const override { return const_cast<CountedDraw&>(*this); }
-    AcGiSubEntityTraits& subEntityTraits() const override { return m_inner.subEntityTraits(); }
-    AcGiRegenType regenType() const override { return m_inner.regenType(); }
-    Adesk::Boolean regenAbort() const override { return m_budget.Ended() || m_inner.regenAbort(); }
-    Adesk::Boolean isDragging() const override { return m_inner.isDragging(); }
-    double deviation() const override { return m_inner.deviation(); }
-
-    Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
-                            const AcGeVector3d* pNormal, Adesk::LongPtr baseSubEntMarker) override;
-    Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) override;
-    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override;
-    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
-                               const AcGeVector3d& startVector, double sweepAngle,
-                               AcGiArcType arcType) override;
-    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
-                        const AcGeVector3d& direction, double height, double width, double oblique,
-                        const ACHAR* pMsg) override;
+    Adesk::Boolean regenAbort() const override { return m_budget.Ended() || ForwardingDraw::regenAbort(); }
+    // Draws the drawable through itself, so that what it hands over is counted too.
     Adesk::Boolean draw(AcGiDrawable* pDrawable) override;
 
+protected:
+    bool Handing(const Handed& handed) override;
+
 private:
-    AcGiWorldDraw& m_inner;
     WorkBudget& m_budget;
 };
 

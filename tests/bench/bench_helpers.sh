@@ -1,5 +1,6 @@
-# Sourced by the benchmark scripts. They set `work` (their scratch folder), `root` (the repository),
-# `build` and `base` (the builds after and before) before calling these.
+# Sourced by the benchmark scripts. They set `root` (the repository), and `work` (their scratch
+# folder), `build` and `base` (the builds after and before), themselves or through bench_scratch and
+# bench_before_after, before calling the others.
 
 # A scratch home in $work/home, exported: the host profile names a copy of the example plotters and
 # the repository's drivers; the plug-in's user-data folder is made.
@@ -14,6 +15,31 @@ PrinterDescDir=$work/plotters
 PrinterStyleSheetDir=$work/plotters/styles
 ACADDRV=$root/host/data/drv
 PROFILE
+}
+
+# bench_scratch: a scratch folder `work`, removed at the end unless BENCH_KEEP is set, holding a
+# scratch home (bench_home).
+bench_scratch() {
+  work=$(mktemp -d)
+  trap '[ -n "${BENCH_KEEP:-}" ] || rm -rf "$work"' EXIT
+  bench_home
+}
+
+# bench_before_after COMMIT RUNS LIMIT MEMORY: the set-up of a script that measures the build after
+# and the build before in turn. `build` is QUORLIN_BUILD_DIR (default build/), `base`
+# QUORLIN_BASE_BUILD_DIR (default build-base/; when it lacks the host, BENCH_BASE_COMMIT, default
+# COMMIT, is exported into build-base-src/ and built there); `runs` is BENCH_RUNS (default RUNS),
+# `limit` BENCH_BEFORE_LIMIT (the seconds the build before is given, default LIMIT) and `memory`
+# BENCH_MEMORY_LIMIT (the kilobytes of address space every run is given, default MEMORY). Both
+# builds are made when missing; then the scratch folder (bench_scratch).
+bench_before_after() {
+  build=${QUORLIN_BUILD_DIR:-$root/build}
+  base=${QUORLIN_BASE_BUILD_DIR:-$root/build-base}
+  runs=${BENCH_RUNS:-$2}
+  limit=${BENCH_BEFORE_LIMIT:-$3}
+  memory=${BENCH_MEMORY_LIMIT:-$4}
+  ensure_builds "${BENCH_BASE_COMMIT:-$1}" build-base-src
+  bench_scratch
 }
 
 # ensure_build SOURCE BUILD: the host and the plug-in built into BUILD (configured from SOURCE when
@@ -47,6 +73,77 @@ timed() {
   shift
   /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
   awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$file"
+}
+
+# limited_run SECONDS COMMAND...: one run of COMMAND, its output in $work/out, given $memory
+# kilobytes of address space and pinned to processor $cpu where they are set, and killed at SECONDS
+# (whole seconds) of wall time. Sets run_wall (seconds), run_peak (resident kilobytes) and
+# run_processor (user and system seconds) as /usr/bin/time gives them, or, for a run killed, read
+# from /proc just before the kill (its wall time the limit); and run_ended: whole, cut (a line of
+# its output matches $cut_lines, grep -E), killed, or failed (an error status, out of memory among
+# others).
+limited_run() {
+  local wall_limit=$1 pin=() cap=()
+  shift
+  [ -z "${cpu:-}" ] || pin=(taskset -c "$cpu")
+  [ -z "${memory:-}" ] || cap=(prlimit --as="$((memory * 1024))")
+  rm -f "$work/time"
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "${pin[@]}" "${cap[@]}" "$@" >"$work/out" 2>&1 &
+  # The timer's child is the command itself: taskset and prlimit run it in their own place.
+  local timer=$! pid="" deadline=$((${EPOCHREALTIME/[.,]/} + wall_limit * 1000000)) stat=()
+  while kill -0 "$timer" 2>/dev/null; do
+    [ -n "$pid" ] || pid=$(pgrep -P "$timer" || true)
+    if ((${EPOCHREALTIME/[.,]/} >= deadline)) && [ -n "$pid" ] &&
+      read -r -a stat 2>/dev/null <"/proc/$pid/stat" &&
+      run_peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null) && [ -n "$run_peak" ]; then
+      run_processor=$(echo "(${stat[13]} + ${stat[14]}) / $(getconf CLK_TCK)" | bc -l)
+      run_wall=$wall_limit
+      run_ended=killed
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$timer" 2>/dev/null || true
+      return
+    fi
+    sleep 0.1
+  done
+  local status=0
+  wait "$timer" || status=$?
+  # A command that ended with an error has /usr/bin/time say so on a line before the figures.
+  run_wall=0 run_peak=0 run_processor=0
+  [ ! -s "$work/time" ] ||
+    read -r run_wall run_peak run_processor < <(awk 'END { print $1, $2, $3 + $4 }' "$work/time")
+  run_ended=whole
+  if ((status != 0)); then
+    run_ended=failed
+  elif [ -n "${cut_lines:-}" ] && grep -qE "$cut_lines" "$work/out"; then
+    run_ended="cut"
+  fi
+}
+
+# host_run BUILD SCRIPT DRAWING SECONDS: limited_run of BUILD's host running SCRIPT on
+# $work/DRAWING, with BUILD's plug-in when SCRIPT's path matches $plugin_scripts (grep -E).
+host_run() {
+  local load=()
+  if [ -n "${plugin_scripts:-}" ] && grep -qE "$plugin_scripts" <<<"$2"; then
+    load=(--load "$1/Quorlin.so")
+  fi
+  limited_run "$4" "$1/host/app/quorlin-host" --console "${load[@]}" --script "$2" "$work/$3"
+}
+
+# run_figures: the run limited_run measured as run_cases and row take it: "wall-seconds peak-KB
+# processor-seconds whole|cut", "killed at SECONDS s: processor-seconds s, peak-MB MB" or "failed".
+run_figures() {
+  case $run_ended in
+  killed) printf 'killed at %s s: %.1f s, %d MB\n' "$run_wall" "$run_processor" $((run_peak / 1024)) ;;
+  failed) echo failed ;;
+  *) echo "$run_wall $run_peak $run_processor $run_ended" ;;
+  esac
+}
+
+# one BUILD SCRIPT DRAWING SECONDS: the figures of one host_run, as run_cases takes them; a script
+# whose runs need more than host_run gives them defines its own after sourcing these.
+one() {
+  host_run "$@"
+  run_figures
 }
 
 # median < numbers

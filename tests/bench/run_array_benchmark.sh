@@ -27,19 +27,8 @@
 # exported into build-base-src/ and built there).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${QUORLIN_BUILD_DIR:-$root/build}
-base=${QUORLIN_BASE_BUILD_DIR:-$root/build-base}
-base_commit=${BENCH_BASE_COMMIT:-f7da759}
-runs=${BENCH_RUNS:-3}
-limit=${BENCH_BEFORE_LIMIT:-120}
-memory=${BENCH_MEMORY_LIMIT:-8000000}
-
 source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
-ensure_builds "$base_commit" build-base-src
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bench_home
+bench_before_after f7da759 3 120 8000000
 /usr/bin/python3 "$root/tests/bench/make_arrays.py" "$work" >/dev/null
 printf 'LIST\n30.45,30.45\n\n' >"$work/pick.txt"
 printf 'LIST\n200,150\n\n' >"$work/pick_inside.txt"
@@ -48,25 +37,16 @@ printf -- 'F\nC\nY\n\nY\nA\n%s/sheet.pdf\nN\nY\n' "$work" >>"$work/plot.txt"
 sed 's/value=TRUE/value=FALSE/' "$work/plotters/Quorlin_PDF.pc3" >"$work/plotters/Quorlin_PDF_Plain.pc3"
 sed 's/Quorlin_PDF.pc3/Quorlin_PDF_Plain.pc3/' "$work/plot.txt" >"$work/plain.txt"
 
-# one BUILD SCRIPT DRAWING SECONDS: "wall-seconds peak-KB processor-seconds whole|cut" of one run
-# (cut: the page stopped at its memory bound), "stopped" past the time limit, or "failed" (out of
-# memory, or no PDF from a plot).
+# one BUILD SCRIPT DRAWING SECONDS: the figures of one run (run_figures; cut: the page stopped at
+# its memory bound; failed also when a plot wrote no PDF).
+cut_lines='所占内存已达上限'
 one() {
   rm -f "$work/sheet.pdf"
-  if timeout "$4" prlimit --as="$((memory * 1024))" /usr/bin/time -f '%e %M %U %S' -o "$work/time" \
-    "$1/host/app/quorlin-host" --console --script "$2" "$work/$3" >"$work/out" 2>&1; then
-    if [[ "$2" != "$work"/pick*.txt ]] && [ ! -s "$work/sheet.pdf" ]; then
-      echo failed
-    else
-      local page=whole
-      grep -q '所占内存已达上限' "$work/out" && page=cut
-      awk -v page=$page '{ print $1, $2, $3 + $4, page }' "$work/time"
-    fi
-  elif [ $? -eq 124 ]; then
-    echo stopped
-  else
-    echo failed
+  host_run "$@"
+  if [ "$run_ended" != killed ] && [[ "$2" != "$work"/pick*.txt ]] && [ ! -s "$work/sheet.pdf" ]; then
+    run_ended=failed
   fi
+  run_figures
 }
 
 echo "load average before: $(load_average)"

@@ -23,9 +23,8 @@ seconds=${BENCH_SECONDS:-90}
 memory=${BENCH_MEMORY_LIMIT:-4000000}
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
-work=$(mktemp -d)
-trap '[ -n "${BENCH_KEEP:-}" ] || rm -rf "$work"' EXIT
-bench_home
+bench_scratch
+cd "$work"
 /usr/bin/python3 "$root/tests/fixtures/make_costly_sheets.py" "$work" dimension_over_empty_arrays gap_hatch \
   gap_hatch_wide island_hatch zigzag_spline zigzag_spline_array long_dash_array clipped_viewport \
   spline_clipped_viewport ring_hatches picture_copies block_tree dimension_array
@@ -43,34 +42,17 @@ printf '%s\n' ZOOM W -10,-10 430,310 LIST 210,150 '' >"$work/pick.txt"
 printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::dialog 712 choose 863 6' '::dialog 712 click 1' \
   >"$work/dwg.txt"
 
-# one SCRIPT DRAWING: "processor-seconds peak-MB ended" of one run. The host is measured itself
-# (/usr/bin/time waits for it), and killed past the time limit by its own id.
+# one SCRIPT DRAWING: "processor-seconds peak-MB ended" of one run, killed at the time limit.
+cut_lines='工作量已达上限|已达上限（'
 one() {
   local load=()
   [ "$1" = dwg.txt ] && load=(--load "$module")
   cp "$work/$2" "$work/run.dxf"
   rm -rf "$work/DWG"
-  (cd "$work" && ulimit -v "$memory" && exec /usr/bin/time -f '%U %S %M' -o "$work/time" taskset -c "$cpu" \
-    "$host" --console "${load[@]}" --script "$work/$1" "$work/run.dxf") >"$work/out" 2>&1 &
-  local timer=$! tenths=0 killed=no status=0
-  while kill -0 "$timer" 2>/dev/null && ((tenths < seconds * 10)); do
-    sleep 0.1
-    tenths=$((tenths + 1))
-  done
-  if kill -0 "$timer" 2>/dev/null; then
-    killed=yes
-    kill -KILL "$(pgrep -P "$timer")" 2>/dev/null || true
-  fi
-  wait "$timer" || status=$?
-  local ended=whole
-  if [ "$killed" = yes ]; then
-    ended="killed at $seconds s"
-  elif ((status != 0)); then
-    ended=failed
-  elif grep -qE '工作量已达上限|已达上限（' "$work/out"; then
-    ended=cut
-  fi
-  awk -v ended="$ended" 'END { printf "%8.2f s %8.0f MB   %s\n", $1 + $2, $3 / 1024, ended }' "$work/time"
+  limited_run "$seconds" "$host" --console "${load[@]}" --script "$work/$1" "$work/run.dxf"
+  local ended=$run_ended
+  [ "$ended" = killed ] && ended="killed at $seconds s"
+  printf '%8.2f s %8.0f MB   %s\n' "$run_processor" "$(echo "$run_peak / 1024" | bc -l)" "$ended"
 }
 
 echo "load average before: $(load_average)"

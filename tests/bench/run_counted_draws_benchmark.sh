@@ -18,19 +18,8 @@
 # exported into build-base-src/ and built there).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${QUORLIN_BUILD_DIR:-$root/build}
-base=${QUORLIN_BASE_BUILD_DIR:-$root/build-base}
-base_commit=${BENCH_BASE_COMMIT:-dd1ab32}
-runs=${BENCH_RUNS:-1}
-limit=${BENCH_BEFORE_LIMIT:-90}
-memory=${BENCH_MEMORY_LIMIT:-4000000}
-
 source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
-ensure_builds "$base_commit" build-base-src
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bench_home
+bench_before_after dd1ab32 1 90 4000000
 /usr/bin/python3 "$root/tests/bench/make_counted_draws.py" "$work" >/dev/null
 plot_script() { # DEVICE MEDIUM FILE
   printf -- '-plot\ny\nModel\n%s\n%s\nM\nL\nN\nW\n0,0\n420,297\n' "$1" "$2"
@@ -40,41 +29,9 @@ plot_script Quorlin_PDF.pc3 'ISO_A3_(420.00_x_297.00_MM)' sheet.pdf >"$work/plot
 plot_script Quorlin_PNG.pc3 A3_1680x1188 sheet.png >"$work/png.txt"
 printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::dialog 712 click 1' '::msgbox OK' >"$work/frames.txt"
 
-# one BUILD SCRIPT DRAWING SECONDS: "wall-seconds peak-KB processor-seconds cut|whole" of one run
-# (cut: it told a bound), "killed at SECONDS s: processor-seconds, peak-MB" (read from /proc just
-# before the kill) past the time limit, or "failed".
-one() {
-  local load=()
-  [ "$2" = "$work/frames.txt" ] && load=(--load "$1/Quorlin.so")
-  rm -f "$work/time"
-  /usr/bin/time -f '%e %M %U %S' -o "$work/time" prlimit --as="$((memory * 1024))" "$1/host/app/quorlin-host" \
-    --console "${load[@]}" --script "$2" "$work/$3" >"$work/out" 2>&1 &
-  local timer=$! start=$SECONDS host=""
-  while kill -0 "$timer" 2>/dev/null; do
-    [ -n "$host" ] || host=$(pgrep -P "$timer" || true)
-    if ((SECONDS - start >= $4)) && [ -n "$host" ] && [ -r "/proc/$host/stat" ]; then
-      local stat=()
-      read -r -a stat <"/proc/$host/stat"
-      local peak
-      peak=$(awk '/VmHWM/ { print $2 }' "/proc/$host/status")
-      kill "$host"
-      wait "$timer" 2>/dev/null || true
-      printf 'killed at %s s: %.1f s, %d MB\n' "$4" \
-        "$(echo "(${stat[13]} + ${stat[14]}) / $(getconf CLK_TCK)" | bc -l)" $((peak / 1024))
-      return
-    fi
-    sleep 0.2
-  done
-  local status=0
-  wait "$timer" || status=$?
-  if [ "$status" = 0 ]; then
-    local ended=whole
-    grep -qE '已达上限|未能逐' "$work/out" && ended=cut
-    awk -v ended=$ended '{ print $1, $2, $3 + $4, ended }' "$work/time"
-  else
-    echo failed
-  fi
-}
+# A run is cut when it told a bound; command 2 runs with the plug-in.
+cut_lines='已达上限|未能逐'
+plugin_scripts='/frames\.txt$'
 
 echo "load average before: $(load_average)"
 run_cases "plot, dimension over arrays of nothing:plot.txt:dimension_over_nothing.dxf" \

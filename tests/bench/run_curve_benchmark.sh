@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drawings whose curves cost much work inside one entity's drawing (make_curve_costs.py), the
 # build after and the build before in turn, BENCH_RUNS rounds (default 1), medians of the whole
-# process as /usr/bin/time -v gives them (wall seconds, peak memory, processor seconds: user and
+# process as /usr/bin/time gives them (wall seconds, peak memory, processor seconds: user and
 # system) and how each run ended (its page cut at a bound it told, or whole):
 #   - "-plot" of the A3 sheet to PDF (the example plotter) of the spline alone, of its array and of
 #     the dash array, and of the layouts CLIPPED and ORDINARY at 1:1;
@@ -17,19 +17,8 @@
 # exported into build-base-src/ and built there).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${QUORLIN_BUILD_DIR:-$root/build}
-base=${QUORLIN_BASE_BUILD_DIR:-$root/build-base}
-base_commit=${BENCH_BASE_COMMIT:-dd1ab32}
-runs=${BENCH_RUNS:-1}
-limit=${BENCH_BEFORE_LIMIT:-90}
-memory=${BENCH_MEMORY_LIMIT:-8000000}
-
 source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
-ensure_builds "$base_commit" build-base-src
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bench_home
+bench_before_after dd1ab32 1 90 8000000
 /usr/bin/python3 "$root/tests/bench/make_curve_costs.py" "$work" >/dev/null
 plot_script() { # LAYOUT: the "-plot" answers for the A3 window of the layout to $work/sheet.pdf
   printf -- '-plot\ny\n%s\nQuorlin_PDF.pc3\nISO_A3_(420.00_x_297.00_MM)\nM\nL\nN\nW\n0,0\n420,297\n' "$1"
@@ -45,28 +34,8 @@ plot_script CLIPPED >"$work/clipped.txt"
 plot_script ORDINARY >"$work/ordinary.txt"
 printf 'LIST\n100,160\n\n' >"$work/pick.txt"
 
-# seconds H:MM:SS.ss or M:SS.ss
-seconds() { awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }' <<<"$1"; }
-
-# one BUILD SCRIPT DRAWING SECONDS: "wall-seconds peak-KB processor-seconds cut|whole" of one run
-# (cut: it told a bound), "stopped" past the time limit, or "failed".
-one() {
-  local status=0
-  timeout "$4" prlimit --as="$((memory * 1024))" /usr/bin/time -v -o "$work/time" \
-    "$1/host/app/quorlin-host" --console --script "$2" "$work/$3" >"$work/out" 2>&1 || status=$?
-  if [ "$status" = 0 ]; then
-    local ended=whole wall
-    grep -qE '工作量已达上限|已达上限' "$work/out" && ended=cut
-    wall=$(seconds "$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time")")
-    awk -v wall="$wall" -v ended=$ended '
-      /User time/ { user = $NF } /System time/ { kernel = $NF } /Maximum resident set size/ { peak = $NF }
-      END { print wall, peak, user + kernel, ended }' "$work/time"
-  elif [ "$status" = 124 ]; then
-    echo stopped
-  else
-    echo failed
-  fi
-}
+# A run is cut when it told a bound.
+cut_lines='已达上限'
 
 echo "load average before: $(load_average)"
 run_cases "plot, spline alone:plot.txt:spline_zigzag.dxf" "pick, spline alone:pick.txt:spline_zigzag.dxf" \

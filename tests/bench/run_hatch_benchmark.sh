@@ -14,39 +14,14 @@
 # exported into build-base-src/ and built there).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${QUORLIN_BUILD_DIR:-$root/build}
-base=${QUORLIN_BASE_BUILD_DIR:-$root/build-base}
-base_commit=${BENCH_BASE_COMMIT:-f3c4fbe}
-runs=${BENCH_RUNS:-1}
-limit=${BENCH_BEFORE_LIMIT:-90}
-memory=${BENCH_MEMORY_LIMIT:-8000000}
-
 source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
-ensure_builds "$base_commit" build-base-src
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bench_home
+bench_before_after f3c4fbe 1 90 8000000
 /usr/bin/python3 "$root/tests/bench/make_costly_hatches.py" "$work" >/dev/null
 printf -- '-plot\ny\nModel\nQuorlin_PDF.pc3\nISO_A3_(420.00_x_297.00_MM)\nM\nL\nN\nW\n0,0\n420,297\n' >"$work/plot.txt"
 printf -- 'F\nC\nY\n\nY\nA\n%s/sheet.pdf\nN\nY\n' "$work" >>"$work/plot.txt"
 
-# one BUILD SCRIPT DRAWING SECONDS: "wall-seconds peak-KB processor-seconds cut|whole" of one run
-# (cut: it told a bound), "stopped" past the time limit, or "failed" (out of memory among others).
-one() {
-  local status=0
-  timeout "$4" prlimit --as="$((memory * 1024))" /usr/bin/time -f '%e %M %U %S' -o "$work/time" \
-    "$1/host/app/quorlin-host" --console --script "$2" "$work/$3" >"$work/out" 2>&1 || status=$?
-  if [ "$status" = 0 ]; then
-    local ended=whole
-    grep -qE '已达上限' "$work/out" && ended=cut
-    awk -v ended=$ended '{ print $1, $2, $3 + $4, ended }' "$work/time"
-  elif [ "$status" = 124 ]; then
-    echo stopped
-  else
-    echo failed
-  fi
-}
+# A run is cut when it told a bound.
+cut_lines='已达上限'
 
 echo "load average before: $(load_average)"
 run_cases "plot gap pattern:plot.txt:gap_pattern.dxf" "plot wide gap pattern:plot.txt:wide_gap_pattern.dxf" \

@@ -19,19 +19,8 @@
 # exported into build-base-src/ and built there).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${QUORLIN_BUILD_DIR:-$root/build}
-base=${QUORLIN_BASE_BUILD_DIR:-$root/build-base}
-base_commit=${BENCH_BASE_COMMIT:-0e82ea5}
-runs=${BENCH_RUNS:-1}
-limit=${BENCH_BEFORE_LIMIT:-120}
-memory=${BENCH_MEMORY_LIMIT:-8000000}
-
 source "$(dirname "${BASH_SOURCE[0]}")/bench_helpers.sh"
-ensure_builds "$base_commit" build-base-src
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bench_home
+bench_before_after 0e82ea5 1 120 8000000
 /usr/bin/python3 "$root/tests/bench/make_work_bounds.py" "$work" >/dev/null
 printf -- '-plot\ny\nModel\nQuorlin_PDF.pc3\nISO_A3_(420.00_x_297.00_MM)\nM\nL\nN\nW\n0,0\n420,297\n' >"$work/plot.txt"
 printf -- 'F\nC\nY\n\nY\nA\n%s/sheet.pdf\nN\nY\n' "$work" >>"$work/plot.txt"
@@ -40,24 +29,9 @@ printf 'LIST\nC\n50,50\n150,150\n\n' >"$work/crossing.txt"
 printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' '::dialog 712 click 2' >"$work/frames.txt"
 printf 'ZOOM\nE\n' >"$work/zoom.txt"
 
-# one BUILD SCRIPT DRAWING SECONDS: "wall-seconds peak-KB processor-seconds cut|whole" of one run
-# (cut: it told a work bound), "stopped" past the time limit, or "failed".
-one() {
-  local load=()
-  [ "$2" = "$work/frames.txt" ] && load=(--load "$1/Quorlin.so")
-  local status=0
-  timeout "$4" prlimit --as="$((memory * 1024))" /usr/bin/time -f '%e %M %U %S' -o "$work/time" \
-    "$1/host/app/quorlin-host" --console "${load[@]}" --script "$2" "$work/$3" >"$work/out" 2>&1 || status=$?
-  if [ "$status" = 0 ]; then
-    local ended=whole
-    grep -qE '工作量已达上限|已达上限（200000000 次）|未能逐' "$work/out" && ended=cut
-    awk -v ended=$ended '{ print $1, $2, $3 + $4, ended }' "$work/time"
-  elif [ "$status" = 124 ]; then
-    echo stopped
-  else
-    echo failed
-  fi
-}
+# A run is cut when it told a work bound; command 2 runs with the plug-in.
+cut_lines='工作量已达上限|已达上限（200000000 次）|未能逐'
+plugin_scripts='/frames\.txt$'
 
 echo "load average before: $(load_average)"
 run_cases "plot zigzag ring:plot.txt:zigzag_ring.dxf" "pick zigzag ring:pick.txt:zigzag_ring.dxf" \

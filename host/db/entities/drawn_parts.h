@@ -5,7 +5,7 @@
 // before it is drawn, also when it draws nothing, so that a draw of any size sees Esc and its bound.
 
 #include "host/db/entity.h"
-#include "host/db/gi.h"
+#include "host/db/forwarding_draw.h"
 
 #include <memory>
 #include <vector>
@@ -25,33 +25,22 @@ bool DrawPieces(const std::vector<std::unique_ptr<AcDbEntity>>& pieces, AcGiWorl
 
 // An AcGiWorldDraw that hands everything to `inner` and notes whether anything was handed over:
 // copies of pieces that hand over nothing hand over nothing either.
-class NotingDraw : public AcGiWorldDraw, public AcGiWorldGeometry {
+class NotingDraw : public ForwardingDraw {
 public:
-    explicit NotingDraw(AcGiWorldDraw& inner) : m_inner(inner) {}
+    explicit NotingDraw(AcGiWorldDraw& inner) : ForwardingDraw(inner) {}
 
     bool drew() const { return m_drew; }
 
-    AcGiWorldGeometry& geometry() const override { return const_cast<NotingDraw&>(*this); }
-    AcGiSubEntityTraits& subEntityTraits() const override { return m_inner.subEntityTraits(); }
-    AcGiRegenType regenType() const override { return m_inner.regenType(); }
-    Adesk::Boolean regenAbort() const override { return m_inner.regenAbort(); }
-    Adesk::Boolean isDragging() const override { return m_inner.isDragging(); }
-    double deviation() const override { return m_inner.deviation(); }
-
-    Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
-                            const AcGeVector3d* pNormal, Adesk::LongPtr baseSubEntMarker) override;
-    Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) override;
-    Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) override;
-    Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
-                               const AcGeVector3d& startVector, double sweepAngle,
-                               AcGiArcType arcType) override;
-    Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
-                        const AcGeVector3d& direction, double height, double width, double oblique,
-                        const ACHAR* pMsg) override;
+    // Draws the drawable through itself: what it hands over is what counts.
     Adesk::Boolean draw(AcGiDrawable* pDrawable) override;
 
+protected:
+    bool Handing(const Handed&) override {
+        m_drew = true;
+        return true;
+    }
+
 private:
-    AcGiWorldDraw& m_inner;
     bool m_drew = false;
 };
 
