@@ -280,7 +280,7 @@ void Dlg_MultiFiles::OnListClick(NMHDR* header, LRESULT* result) {
     if (activation.iItem < 0 || activation.iSubItem < 0 ||
         activation.iItem >= static_cast<int>(g_Multi_Drawing_List.size()))
         return;
-    AcArray<int> rows = m_List.Hover_Rows(activation.iSubItem, activation.iItem);
+    AcArray<int> rows = m_List.Clicked_Rows(activation.iSubItem, activation.iItem);
     if (rows.isEmpty())
         rows.append(activation.iItem);
     Column_Action(activation.iSubItem, activation.iItem, rows);
