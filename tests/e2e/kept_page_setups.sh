@@ -9,6 +9,7 @@
 #   generic_cancel   dialog 712 cancelled
 #   single           command 1 in model space, a PDF opened
 #   single_sheet     command 1 on layout Sheet1
+#   single_esc       command 1 with Esc pressed while it plots (its retry plots the sheet)
 #   single_cancel    command 1 to a file of the user's choice, the save dialog cancelled
 #   multi            the multi-drawing batch plots another drawing while this one is open
 #   multi_esc        the same with Esc pressed while the other drawing plots
@@ -107,6 +108,9 @@ run single_sheet 0 CTAB Sheet1 ZK_RudavUriz_1 0,0 297,210
 grep -q '^打开: .*BP.*\.pdf' "$out/single_sheet/transcript.txt" ||
   { cat "$out/single_sheet/transcript.txt"; fail "single_sheet: no PDF"; }
 same single_sheet
+run single_esc 0 ZK_RudavUriz_1 0,0 420,297 '::key Esc'
+grep -q '^\*取消\*' "$out/single_esc/transcript.txt" || { cat "$out/single_esc/transcript.txt"; fail "single_esc: Esc did not stop the plot"; }
+same single_esc
 run single_cancel 0 ZK_RudavUriz_1 '::key S' '::dialog 715 check 913 1' '::dialog 715 click 1' 0,0 420,297 '::file'
 same single_cancel
 
