@@ -138,6 +138,8 @@ void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double heigh
         if (dialog->IsWindowVisible())
             dialog->ShowWindow(SW_HIDE);
         Remove_Unused_Marker_Layer();
+        // A search that found nothing, or that the user stopped, may have given the layout papers.
+        Restore_Plot_State(g_Saved_Layout_Plot_Config);
         return;
     }
     Apply_Plot_Stamp_Setting();
