@@ -45,6 +45,7 @@ bool Style_Moved(const Single_Dwg& record, const CStringArray& styles) {
     return record.Style_Index < 0 || record.Style_Index >= styles.GetSize() ||
            styles[record.Style_Index].CompareNoCase(record.Style_Table) != 0;
 }
+
 // The paper codes of the ten fixed entries of the paper popup: A4 .. A0, then A4 .. A0 or lengthened.
 const int kPaper_Codes[10][2] = {{297, 210}, {420, 297}, {594, 420}, {841, 594}, {1189, 841},
                                  {0, 210},   {0, 297},   {0, 420},   {0, 594},   {0, 841}};
