@@ -15,8 +15,6 @@
 #include "host/db/entities/plane.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace host::dxf {
 namespace {
