@@ -5,6 +5,7 @@
 #include "host/db/database_impl.h"
 #include "host/db/dictionary.h"
 #include "host/db/dim_style_table.h"
+#include "host/db/draw_scope.h"
 #include "host/db/dxf_io.h"
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
@@ -161,8 +162,10 @@ Acad::ErrorStatus DatabaseImpl::changeHeader(std::initializer_list<const ACHAR*>
     EndPausedWalk();
     for (const ACHAR* name : names)
         notify([&](AcDbDatabaseReactor& r) { r.headerSysVarWillChange(&self, name); });
+    // A value a draw sets counts once the draw has ended, and only when it was not set back.
+    const bool inDraw = HeaderChangeInDraw(*this);
     const Acad::ErrorStatus status = change();
-    if (status == Acad::eOk)
+    if (status == Acad::eOk && !inDraw)
         ++changes;
     for (const ACHAR* name : names)
         notify([&](AcDbDatabaseReactor& r) { r.headerSysVarChanged(&self, name, status == Acad::eOk); });
@@ -351,6 +354,7 @@ void KeepUntilExit(std::unique_ptr<AcDbDatabase> db) {
 
 AcDbDatabase::~AcDbDatabase() {
     host::EndPausedWalk();
+    host::ForgetHeaderInDraw(*mImpl);
     mImpl->notify([&](AcDbDatabaseReactor& r) { r.goodbye(this); });
     for (auto& slot : mImpl->slots) {
         delete slot.object;
