@@ -218,11 +218,10 @@ private:
     }
 
     void drawMText(const AcDbMText& mtext) {
-        const host::ent::MTextFormat base = host::ent::MTextBaseFormat(mtext);
         const AcGeVector3d normal = mtext.normal();
         const AcGeVector3d x = mtext.direction().normal();
         const AcGeVector3d y = normal.crossProduct(x);
-        for (const host::ent::PlacedSpan& placed : host::ent::LayOutMText(mtext, base)) {
+        for (const host::ent::PlacedSpan& placed : MTextSpans(mtext)) {
             if (mRecorder.full() || !Spend(host::LetterWork(placed.span.text.size())))
                 break;
             mRecorder.formattedText(mtext.location() + x * placed.x + y * placed.y, normal, x,
