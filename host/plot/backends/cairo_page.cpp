@@ -329,23 +329,23 @@ TextGlyphs::~TextGlyphs() {
     cairo_restore(mCr);
 }
 
-std::vector<PagePoint> TextGlyphs::box(std::size_t i) const {
+bool TextGlyphs::box(std::size_t i, std::vector<PagePoint>& corners) const {
+    corners.clear();
     cairo_glyph_t glyph = mGlyphs[i];
     const double x = glyph.x, y = glyph.y;
     glyph.x = glyph.y = 0;
     cairo_text_extents_t ink;
     cairo_scaled_font_glyph_extents(cairo_get_scaled_font(mCr), &glyph, 1, &ink);
     if (!(ink.width > 0) || !(ink.height > 0))
-        return {};
+        return false;
     const double left = x + ink.x_bearing - mMargin, right = x + ink.x_bearing + ink.width + mMargin;
     const double top = y + ink.y_bearing - mMargin, bottom = y + ink.y_bearing + ink.height + mMargin;
-    std::vector<PagePoint> corners;
     for (const auto& [u, v] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}}) {
         double dx = u, dy = v;
         cairo_user_to_device(mCr, &dx, &dy);
         corners.push_back({dx, dy});
     }
-    return corners;
+    return true;
 }
 
 std::vector<std::vector<PagePoint>> TextGlyphs::outline(std::size_t i) const {

@@ -116,8 +116,8 @@ public:
     // None when the text's font cannot be used.
     std::size_t size() const { return mCount; }
     // The corners, in order round it, of a box about glyph i's ink a little grown (its outline lies
-    // inside it); empty for a glyph without ink.
-    std::vector<PagePoint> box(std::size_t i) const;
+    // inside it), into `corners`; false, and none, for a glyph without ink.
+    bool box(std::size_t i, std::vector<PagePoint>& corners) const;
     // Glyph i's outline as loops, flattened.
     std::vector<std::vector<PagePoint>> outline(std::size_t i) const;
 

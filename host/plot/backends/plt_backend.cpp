@@ -195,13 +195,12 @@ bool TextLoops(cairo_t* cr, const PageText& text, const PageClips& clips, Output
     std::uint64_t cutting = 0;
     for (const std::shared_ptr<const ClipArea>& area : clips.areas())
         cutting += area->countedEdges();
+    std::vector<PagePoint> box;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         std::uint64_t work = 1;
         AreaLies lies = AreaLies::Within;
-        if (!clips.empty()) {
-            const std::vector<PagePoint> box = glyphs.box(i);
-            lies = box.empty() ? AreaLies::Without : AreaAgainst(box, clips, work);
-        }
+        if (!clips.empty())
+            lies = glyphs.box(i, box) ? AreaAgainst(box, clips, work) : AreaLies::Without;
         if (lies != AreaLies::Without) {
             work += kOutlineWork;
             for (Loop& loop : glyphs.outline(i)) {

@@ -371,7 +371,7 @@ bool InsideRegions(const PageClips& clips, PagePoint p) {
 
 AreaLies AreaAgainst(const std::vector<PagePoint>& corners, const PageClips& clips, std::uint64_t& tested) {
     AreaLies lies = AreaLies::Within;
-    std::vector<double> ts;
+    thread_local std::vector<double> ts;
     for (const std::shared_ptr<const ClipArea>& area : clips.areas()) {
         if (area->open())
             continue;
