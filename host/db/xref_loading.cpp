@@ -8,6 +8,7 @@
 #include "host/db/drawn_walk.h"
 #include "host/db/dxf/dxf_file.h"
 #include "host/db/dxf/file_io.h"
+#include "host/db/entities/block_reference.h"
 #include "host/db/entities/mtext.h"
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
@@ -22,8 +23,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace host {
 
@@ -313,6 +316,16 @@ void Adopt(AcDbDatabase& content, AcDbDatabase& drawing, const std::wstring& pre
     }
 }
 
+// The blocks the database's references name.
+std::unordered_set<AcDbObjectId> ReferencedBlocks(AcDbDatabase& db) {
+    std::unordered_set<AcDbObjectId> blocks;
+    for (const ObjectSlot& slot : db.impl().slots)
+        if (const auto* reference = AcDbBlockReference::cast(slot.object);
+            reference != nullptr && !slot.erased)
+            blocks.insert(reference->blockTableRecord());
+    return blocks;
+}
+
 std::string Quoted(const std::wstring& text) {
     return "“" + Utf8Of(text) + "”";
 }
@@ -333,6 +346,7 @@ public:
         const auto* table = AcDbSymbolTable::cast(ObjectOf(db.blockTableId()));
         const std::vector<AcDbObjectId> ids =
             table != nullptr ? table->recordIds() : std::vector<AcDbObjectId>();
+        std::optional<std::unordered_set<AcDbObjectId>> referenced;
         for (const AcDbObjectId id : ids) {
             auto* block = AcDbBlockTableRecord::cast(ObjectOf(id));
             if (block == nullptr || id.isErased() || !block->isFromExternalReference())
@@ -340,6 +354,15 @@ public:
             // The platform's rule: an overlay is seen only by the drawing that attaches it.
             if (nested && block->isFromOverlayReference())
                 continue;
+            // A reference the file keeps for one of its references (flag 16, a nested one) loads
+            // through that one, unless the file's own entities refer to it (as other writers mark
+            // a reference they attach).
+            if (block->isDependent()) {
+                if (!referenced)
+                    referenced = ReferencedBlocks(db);
+                if (!referenced->contains(id))
+                    continue;
+            }
             loadOne(*block, folder,
                     label.empty() ? Quoted(block->nameText()) : label + "中的" + Quoted(block->nameText()));
         }

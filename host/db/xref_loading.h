@@ -14,10 +14,11 @@
 // else the file's name in the drawing's folder, else in the support folders; names matched without
 // regard to case, a ".dwg" name read as the DXF of the same name. An attached reference's own
 // references load too, an overlay nested in another reference does not; an unloaded one (flag 4
-// without 16 or 32) is not loaded. A file is read from disk once while it keeps its size and time,
-// however many references and drawings name it (each reference builds its database from those
-// bytes). A reference to a file already being loaded above it closes a cycle and is not loaded.
-// Loading spends a unit of work a record from a budget of its own (kWorkBound) inside any open on
+// without 16 or 32) is not loaded, nor is the record a file keeps of a nested one (flag 16) that
+// none of its entities refers to (it loads through the reference that attaches it). A file is read from disk
+// once while it keeps its size and time, however many references and drawings name it (each reference builds
+// its database from those bytes). A reference to a file already being loaded above it closes a cycle and is
+// not loaded. Loading spends a unit of work a record from a budget of its own (kWorkBound) inside any open on
 // the thread; Esc or the bound leaves the rest unloaded. Each reference not loaded is told once, by
 // name and path, in the read's notes (ExternalReferenceNotes, and host::dxf::LastDxfWarnings after
 // readDwgFile), and draws nothing (DrawnWalk::NotLoaded).

@@ -247,6 +247,31 @@ TEST(XrefLoading, TheFileIsFoundByItsPathItsNameBesideTheDrawingOrInASupportFold
     host::SetSupportFolders({});
 }
 
+// The record a drawing keeps of a reference nested in the one it attaches (flags 52) loads through
+// that one; a reference of flags 20 (as ezdxf attaches one) that the drawing refers to loads.
+TEST(XrefLoading, ANestedReferencesRecordLoadsThroughItsParent) {
+    const TempDir dir("xref_");
+    const std::string root = CopyFixtures(dir);
+    const std::string sheet = SheetAttaching(root + "/sheets", "..\\frames\\tk_a3.dwg", 20);
+    {
+        // The sheet keeps the frame's nested logo as the platform saves it.
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(Wide(sheet).c_str()), Acad::eOk);
+        const AcDbObjectId logo = dxf_test::AddBlock(db, L"LOGO");
+        AcDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(acdbOpenObject(block, logo, AcDb::kForWrite), Acad::eOk);
+        host::SetXrefFlags(*block, 52);
+        block->setPathName(L"missing_logo.dwg");
+        block->close();
+        ASSERT_EQ(db.saveAs(Wide(sheet).c_str()), Acad::eOk);
+    }
+    const std::unique_ptr<AcDbDatabase> read = Read(sheet);
+    EXPECT_EQ(Block(*read, L"FRAME")->xrefStatus(), AcDb::kXrfResolved);
+    EXPECT_EQ(Block(*read, L"LOGO")->xrefStatus(), AcDb::kXrfUnresolved);
+    EXPECT_EQ(Block(*Block(*read, L"FRAME")->xrefDatabase(), L"LOGO")->xrefStatus(), AcDb::kXrfResolved);
+    EXPECT_EQ(Notes(*read), "");
+}
+
 TEST(XrefLoading, AFileIsReadOnceHoweverManyReferencesAndDrawingsNameIt) {
     const TempDir dir("xref_");
     const std::string root = CopyFixtures(dir);
