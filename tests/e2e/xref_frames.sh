@@ -8,7 +8,8 @@
 #             (the frame file's insertion base honoured); the note on the layer the sheet froze
 #             ("TK_A3|NOTE") and the overlay the frame file overlays are not drawn; nothing told;
 #   missing   command 2 on sheets/missing.dxf: the reference whose file is missing and the unloaded
-#             one are told once, by name and path, and the found frame is plotted;
+#             one are told once, by name and path, the found frame is plotted, and the sheet's own
+#             frame around the missing one is plotted and named at the end as drawn short;
 #   absolute  command 2 on absolute.dxf, which overlays the frame by its absolute path: one PDF
 #             with the frame and its logo;
 #   cycle     command 2 on cycle/a.dxf (A attaches B attaches A): the cycle is told and the sheet
@@ -98,11 +99,16 @@ page "${sheet_pdfs[1]}" XREF-TITLE LOGO-MARK SHEET-TWO -- FROZEN-NOTE OVERLAY-GR
 not_told sheet 外部参照
 not_told sheet 未选择到矩形或图块
 
-# A missing reference is told once, the found frame plotted.
-run missing "$x/sheets/missing.dxf" "${command2[@]}"
+# A missing reference is told once as the drawing opens, the found frame plotted, and the sheet the
+# missing one leaves short named at the batch's end.
+run missing "$x/sheets/missing.dxf" "${command2[@]}" '::msgbox OK'
 told missing '外部参照“TK_B”（tk_b.dwg）未载入，不画出：找不到文件'
 told missing '外部参照“TK_U”（..\frames\tk_a3.dxf）在图形中已卸载，未载入'
 [ "$(grep -cF '“TK_B”（tk_b.dwg）' "$out/missing.out")" = 1 ] || fail "missing: TK_B is told more than once"
+told missing '以下图纸已打印，但有部分内容未能画出'
+told missing '外部参照“TK_B”找不到文件“tk_b.dwg”，其内容未画出'
+short=$(for pdf in "$x"/sheets/PDF/missing*.pdf; do pdftotext "$pdf" - | grep -q SHEET-TK_B && echo "$pdf"; done)
+[ -n "$short" ] || { cat "$out/missing.out"; fail "missing: the sheet around the missing reference was not plotted"; }
 mapfile -t missing_pdfs < <(pdfs "$x/sheets/PDF")
 found=$(for pdf in "${missing_pdfs[@]}"; do pdftotext "$pdf" - | grep -q SHEET-TK_A3 && echo "$pdf"; done)
 [ -n "$found" ] || { cat "$out/missing.out"; fail "missing: the found frame was not plotted"; }
@@ -184,19 +190,21 @@ done
 rm -rf "$x/sheets/PDF" "$x/far/deeper/PDF"
 run multi "$x/frames/logo.dxf" ZK_RudavUriz_Multi '::dialog 827 click 897' "::file $x/sheets/sheet.dxf" \
   '::dialog 827 click 897' "::file $x/far/deeper/sheet_far.dxf" '::dialog 827 click 897' "::file $x/sheets/missing.dxf" \
-  '::dialog 827 click 899' '::dialog 827 click 958' '::dialog 827 click 1'
+  '::dialog 827 click 899' '::dialog 827 click 958' '::dialog 827 click 1' '::msgbox OK'
 mapfile -t sheet_pdfs < <(pdfs "$x/sheets/PDF")
 mapfile -t far_pdfs < <(pdfs "$x/far/deeper/PDF")
-[ "${#sheet_pdfs[@]}" = 3 ] || { cat "$out/multi.out"; fail "multi: ${#sheet_pdfs[@]} PDFs of sheets/ instead of 3"; }
+[ "${#sheet_pdfs[@]}" = 4 ] || { cat "$out/multi.out"; fail "multi: ${#sheet_pdfs[@]} PDFs of sheets/ instead of 4"; }
 [ "${#far_pdfs[@]}" = 1 ] || { cat "$out/multi.out"; fail "multi: ${#far_pdfs[@]} PDFs of far/deeper/ instead of 1"; }
 for pdf in "${sheet_pdfs[@]}"; do
-  case $pdf in
-  */missing*) shows "$pdf" XREF-TITLE LOGO-MARK SHEET-TK_A3 -- OVERLAY-GRID ;;
+  case $(pdftotext "$pdf" -) in
+  *SHEET-TK_B*) shows "$pdf" SHEET-TK_B -- XREF-TITLE ;;
+  *SHEET-TK_A3*) shows "$pdf" XREF-TITLE LOGO-MARK SHEET-TK_A3 -- OVERLAY-GRID ;;
   *) shows "$pdf" XREF-TITLE LOGO-MARK SHEET- -- FROZEN-NOTE OVERLAY-GRID ;;
   esac
 done
 # The far sheet holds no record of the note's layer: the frame file's own, not frozen, holds.
 shows "${far_pdfs[0]}" XREF-TITLE LOGO-MARK SHEET-FAR FROZEN-NOTE -- OVERLAY-GRID
 told multi 'missing.dxf：外部参照“TK_B”（tk_b.dwg）未载入，不画出：找不到文件'
+told multi '外部参照“TK_B”找不到文件“tk_b.dwg”，其内容未画出'
 not_told multi 'sheet.dxf：外部参照'
 echo "external references: frames found and plotted with their content from relative, absolute and nested files; the frozen dependent layer hidden; missing, unloaded and cyclic references told; LIST, saves, DWG export and the multi-drawing batch keep them"

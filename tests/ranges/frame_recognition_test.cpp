@@ -174,12 +174,13 @@ TEST_F(FrameRecognitionTest, ExternalReferencesAreFramesOfWhatTheirFilesHold) {
         std::set<Box> expected;
     };
     const std::set<Box> two = {{kRange_Block, 0, 0, 420, 297}, {kRange_Block, 500, 0, 920, 297}};
-    const std::set<Box> one = {{kRange_Block, 0, 0, 420, 297}};
+    // The missing reference's sheet is the polyline around it.
+    const std::set<Box> found = {{kRange_Block, 0, 0, 420, 297}, {kRange_Polyline, 500, 0, 920, 297}};
     const Case cases[] = {
         {"xref/sheets/sheet.dxf", 1, 0, two},
         {"xref/sheets/sheet.dxf", 0, 1, two},
-        {"xref/sheets/missing.dxf", 1, 0, one},
-        {"xref/sheets/missing.dxf", 0, 1, one},
+        {"xref/sheets/missing.dxf", 1, 0, found},
+        {"xref/sheets/missing.dxf", 0, 1, found},
     };
     for (const Case& row : cases) {
         Open_Fixture(row.drawing);
