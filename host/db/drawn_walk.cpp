@@ -325,8 +325,10 @@ void DrawnWalk::WalkReference(const AcDbBlockReference& reference) {
         TooDeep(reference);
         return;
     }
+    // An overlay nested in an external reference is not loaded by rule (kXrfUnreferenced).
     if (const AcDbBlockTableRecord* block = BlockOf(reference.blockTableRecord());
-        block != nullptr && block->isFromExternalReference() && block->xrefDatabase() == nullptr)
+        block != nullptr && block->xrefStatus() != AcDb::kXrfNotAnXref &&
+        block->xrefStatus() != AcDb::kXrfResolved && block->xrefStatus() != AcDb::kXrfUnreferenced)
         NotLoaded(reference, *block);
     const std::optional<AcDbExtents> window = LevelWindow();
     const std::optional<AcDbExtents> outerPlaneWindow = m_planeWindow;

@@ -352,8 +352,11 @@ public:
             if (block == nullptr || id.isErased() || !block->isFromExternalReference())
                 continue;
             // The platform's rule: an overlay is seen only by the drawing that attaches it.
-            if (nested && block->isFromOverlayReference())
+            if (nested && block->isFromOverlayReference()) {
+                block->setXrefLink(
+                    {WideOf(folder.string()), std::wstring(), nullptr, AcDb::kXrfUnreferenced});
                 continue;
+            }
             // A reference the file keeps for one of its references (flag 16, a nested one) loads
             // through that one, unless the file's own entities refer to it (as other writers mark
             // a reference they attach).

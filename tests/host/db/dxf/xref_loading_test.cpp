@@ -146,6 +146,7 @@ TEST(XrefLoading, AnAttachedFrameShowsItsFileWithDependentNamesAndTheSheetsRecor
     EXPECT_EQ(logo->xrefStatus(), AcDb::kXrfResolved);
     EXPECT_EQ(Shown(*logo).size(), 2u);
     EXPECT_EQ(grid->xrefDatabase(), nullptr);
+    EXPECT_EQ(grid->xrefStatus(), AcDb::kXrfUnreferenced);
     EXPECT_TRUE(Shown(*grid).empty());
 
     // Placed by the frame file's insertion base (100, 50): the reference at (500, 0) covers
