@@ -138,6 +138,8 @@ void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double heigh
         if (dialog->IsWindowVisible())
             dialog->ShowWindow(SW_HIDE);
         Remove_Unused_Marker_Layer();
+        // A search that found nothing, or that the user stopped, may have given the layout papers.
+        Restore_Plot_State(g_Saved_Layout_Plot_Config);
         return;
     }
     Apply_Plot_Stamp_Setting();
@@ -260,9 +262,24 @@ void Cmd_Batch_Plot_To_Paper_Old() {
     Run_Old_Batch_To_Paper();
 }
 
+namespace {
+
+// The open drawing's page setups put back on every way out of the multi-drawing batch: its dialog
+// reads the style list through the current layout, and a cancelled dialog plots nothing.
+class Page_Setups_Put_Back {
+public:
+    Page_Setups_Put_Back() = default;
+    ~Page_Setups_Put_Back() { Restore_Plot_State(g_Saved_Layout_Plot_Config); }
+    Page_Setups_Put_Back(const Page_Setups_Put_Back&) = delete;
+    Page_Setups_Put_Back& operator=(const Page_Setups_Put_Back&) = delete;
+};
+
+} // namespace
+
 void Cmd_Multi_Drawing_Batch() {
     Command_Frame frame;
     Prepare_Plot(Preparation{.Record_Layout = true});
+    const Page_Setups_Put_Back put_back;
     Put_Drawing_Options_In_Force(g_Dwg_Plot_Setting);
     // The copies of the drawings read for their frames go in a folder of this run's own.
     const Private_Folder copies(CString(L"multi-"));

@@ -54,6 +54,7 @@ void Copy_Options(Single_Dwg& to, const Single_Dwg& from) {
     to.Area_Filter = from.Area_Filter;
     to.Order = from.Order;
     to.Reserved = from.Reserved;
+    to.Style_Table = from.Style_Table;
     to.Paper_Long = from.Paper_Long;
     to.Paper_Short = from.Paper_Short;
 }
@@ -309,6 +310,61 @@ CString Drawing_List_File_Path() {
     return host::os::PathJoin(g_User_Data_Folder, CString(L"MutiFiels.tmp"));
 }
 
+CString Drawing_Styles_File_Path() {
+    return host::os::PathJoin(g_User_Data_Folder, CString(L"MutiStyles.tmp"));
+}
+
+namespace {
+
+// Gives the remembered records the tables the styles file names for their paths.
+void Read_Drawing_Styles_File() {
+    const CString path = Drawing_Styles_File_Path();
+    const CString what(L"多文件打印样式文件");
+    std::string bytes;
+    const Stored_File_State state = Read_Stored_File(path, Max_List_File_Bytes, bytes);
+    if (state != Stored_File_State::Read) {
+        if (state != Stored_File_State::Missing)
+            Note_Unread_File(path, what, state);
+        return;
+    }
+    std::istringstream in(bytes);
+    int version = 0;
+    int count = 0;
+    bool whole = Read_Int_Value(in, version) && Read_Int_Value(in, count) && count >= 0 &&
+                 count <= Max_Remembered_Drawings;
+    count = std::clamp(count, 0, Max_Remembered_Drawings);
+    for (int i = 0; whole && i < count; ++i) {
+        CString drawing;
+        CString table;
+        whole = Read_Text_Value(in, drawing) && Read_Text_Value(in, table);
+        for (const auto& record : g_Remembered_Drawing_List) {
+            if (whole && Same_Path(record->Path, drawing))
+                record->Style_Table = table;
+        }
+    }
+    if (!whole)
+        Note_Damaged_File(path, what, bytes);
+}
+
+bool Write_Drawing_Styles_File(const std::vector<const Single_Dwg*>& records) {
+    std::vector<const Single_Dwg*> named;
+    for (const Single_Dwg* record : records) {
+        if (!record->Style_Table.IsEmpty())
+            named.push_back(record);
+    }
+    Checked_Ofstream file(Drawing_Styles_File_Path());
+    std::ostream& out = file.Stream();
+    Write_Int_Value(out, g_Format_Version);
+    Write_Int_Value(out, static_cast<int>(named.size()));
+    for (const Single_Dwg* record : named) {
+        Write_Text_Value(out, record->Path);
+        Write_Text_Value(out, record->Style_Table);
+    }
+    return Close_And_Verify_Write(file, true);
+}
+
+} // namespace
+
 void Read_Drawing_List_File(CStringArray& paths) {
     g_Remembered_Drawing_List.clear();
     paths.RemoveAll();
@@ -342,6 +398,7 @@ void Read_Drawing_List_File(CStringArray& paths) {
     }
     if (!whole)
         Note_Damaged_File(path, what, bytes);
+    Read_Drawing_Styles_File();
 }
 
 bool Write_Drawing_List_File(const Drawing_List& current) {
@@ -365,7 +422,10 @@ bool Write_Drawing_List_File(const Drawing_List& current) {
     Write_Int_Value(out, static_cast<int>(count));
     for (std::size_t i = 0; i < count; ++i)
         Write_Record(out, *merged[i]);
-    return Close_And_Verify_Write(file, true);
+    if (!Close_And_Verify_Write(file, true))
+        return false;
+    merged.resize(count);
+    return Write_Drawing_Styles_File(merged);
 }
 
 void Copy_Remembered_Drawing_Options(Single_Dwg& record) {

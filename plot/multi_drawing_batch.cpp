@@ -42,14 +42,24 @@ private:
     int m_pages = 0;
 };
 
-// The folder the drawing's files of the format go to, made when missing: the options' folder
-// with the drawing's own folder as base. A missing other folder gives the drawing's folder, for
-// this drawing only.
+// The folder the drawing's files of the format go to: the options' folder with the drawing's own
+// folder as base.
 CString Drawing_Output_Folder(const Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, int format) {
-    const CString folder = Output_Folder_Path(run.Options.Output_Folder_Mode, format,
-                                              run.Options.Other_Output_Folder, drawing.Folder);
-    g_File_Helper.Create_Folder(folder);
-    return folder;
+    return Output_Folder_Path(run.Options.Output_Folder_Mode, format, run.Options.Other_Output_Folder,
+                              drawing.Folder);
+}
+
+// Makes the output folder of every drawing whose files go beside it before anything is plotted;
+// false, told with its cause as the batches to files tell it, when one cannot be made.
+bool Make_Drawing_Folders(const Multi_Drawing_Run& run) {
+    if (run.Merges() && run.Merge == Multi_Merge_Mode::One_File)
+        return true;
+    for (const Drawing_Snapshot& drawing : run.Drawings) {
+        if (!drawing.Frames.empty() &&
+            !Make_Output_Folder(Drawing_Output_Folder(run, drawing, run.Options.Output_Format), Caption))
+            return false;
+    }
+    return true;
 }
 
 // Prepares the layout of the frame's space in the side database and plots the frame to `path`;
@@ -119,6 +129,10 @@ bool Merge_Pages(Multi_Drawing_Run& run, Merge_Job& job, const Page_Folder& page
 bool Plot_Frames(Multi_Drawing_Run& run) {
     Options_In_Force_Scope in_force(run.Options);
     File_Dialogs_Off file_dialogs;
+    if (!Make_Drawing_Folders(run)) {
+        Restore_Plot_State(g_Saved_Layout_Plot_Config);
+        return false;
+    }
     Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
     std::unique_ptr<Page_Folder> pages;
     bool merged = true;

@@ -1,52 +1,92 @@
 #include "plot/saved_layout_plot_config.h"
 
+#include "host/db/database.h"
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/documents.h"
 #include "host/os/files.h"
 #include "host/os/path.h"
-#include "plot/plot_settings_context.h"
 #include "plot/plotter_config_files.h"
-#include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
+
+#include <algorithm>
 
 Saved_Layout_Plot_Config g_Saved_Layout_Plot_Config;
 
+namespace {
+
+// True while the drawing is open in the editor: a drawing closed since its record was taken has
+// nothing to put back into.
+bool Drawing_Open(AcDbDatabase* db) {
+    return db != nullptr && acDocManager != nullptr && acDocManager->document(db) != nullptr;
+}
+
+} // namespace
+
+Saved_Layout_Plot_Config::Saved_Layout_Plot_Config() = default;
+Saved_Layout_Plot_Config::~Saved_Layout_Plot_Config() = default;
+
 void Saved_Layout_Plot_Config::Record_Current() {
-    Device.Empty();
-    Canonical_Media.Empty();
-    Current_Document_Lock lock;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (m_database != db)
+        Put_Back();
+    if (!Drawing_Open(db))
+        return;
+    m_database = db;
+    AcAxDocLock lock(db);
     AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
-    if (manager == nullptr)
-        return;
     AcDbLayout* layout = nullptr;
-    if (acdbOpenObject(layout, manager->getActiveLayoutId(true), AcDb::kForRead) != Acad::eOk)
+    if (manager == nullptr ||
+        acdbOpenObject(layout, manager->getActiveLayoutId(true, db), AcDb::kForRead) != Acad::eOk)
         return;
-    const ACHAR* text = nullptr;
-    if (layout->getPlotCfgName(text) == Acad::eOk && text != nullptr)
-        Device = CString(text);
-    text = nullptr;
-    if (layout->getCanonicalMediaName(text) == Acad::eOk && text != nullptr)
-        Canonical_Media = CString(text);
+    Record_Layout(*layout);
     layout->close();
 }
 
+void Saved_Layout_Plot_Config::Record_Layout(const AcDbLayout& layout) {
+    if (m_database == nullptr || layout.database() != m_database)
+        return;
+    const AcDbHandle handle = layout.getDbHandle();
+    if (std::any_of(m_layouts.begin(), m_layouts.end(),
+                    [&handle](const Recorded_Layout& recorded) { return recorded.Layout == handle; }))
+        return;
+    auto settings = std::make_unique<AcDbPlotSettings>(layout.modelType());
+    if (settings->copyFrom(&layout) == Acad::eOk)
+        m_layouts.push_back({handle, std::move(settings)});
+}
+
+void Saved_Layout_Plot_Config::Forget_Drawing(const AcDbDatabase* db) {
+    if (db == nullptr || db != m_database)
+        return;
+    m_layouts.clear();
+    m_database = nullptr;
+}
+
+void Saved_Layout_Plot_Config::Put_Back() {
+    std::vector<Recorded_Layout> layouts = std::move(m_layouts);
+    m_layouts.clear();
+    AcDbDatabase* db = m_database;
+    m_database = nullptr;
+    if (layouts.empty() || !Drawing_Open(db))
+        return;
+    AcAxDocLock lock(db);
+    for (const Recorded_Layout& recorded : layouts) {
+        // A layout deleted since is not made again.
+        AcDbObjectId id;
+        AcDbLayout* layout = nullptr;
+        if (db->getAcDbObjectId(id, false, recorded.Layout) != Acad::eOk ||
+            acdbOpenObject(layout, id, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        layout->copyFrom(recorded.Settings.get());
+        layout->close();
+    }
+}
+
 void Restore_Plot_State(Saved_Layout_Plot_Config& saved) {
+    saved.Put_Back();
     if (saved.Pc3_Folder.GetLength() < 2)
         return;
-    {
-        Current_Document_Lock lock;
-        Plot_Settings_Context context;
-        if (!saved.Device.IsEmpty() && context.Set_Device(saved.Device)) {
-            if (!saved.Canonical_Media.IsEmpty())
-                context.Set_Canonical_Media(saved.Canonical_Media);
-        } else if (!context.Set_Device(CString(L"None"))) {
-            context.Set_Device(CString(L"无"));
-        }
-        saved.Device.Empty();
-        saved.Canonical_Media.Empty();
-    }
     // Exactly the files this system generated: one configuration and one media file per kind.
     for (int kind = 0; kind <= 5; ++kind) {
         const CString base = Generated_Config_Base(kind);

@@ -135,6 +135,20 @@ bool Paper_Size_Accepted(const MyPaper& paper, int format) {
     return true;
 }
 
+// The page setups the single plot changes, recorded when its handler starts (the settings dialog
+// on S reads the style list through the layout) and put back on every way out, unless a failed
+// plot waits for its retry, which puts them back itself.
+class Page_Setups_Kept {
+public:
+    Page_Setups_Kept() { g_Saved_Layout_Plot_Config.Record_Current(); }
+    ~Page_Setups_Kept() {
+        if (g_Single_Plot_Path.IsEmpty())
+            Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    }
+    Page_Setups_Kept(const Page_Setups_Kept&) = delete;
+    Page_Setups_Kept& operator=(const Page_Setups_Kept&) = delete;
+};
+
 // Tells that the plotted file did not come; it is never opened.
 void Report_Missing_File(const CString& path) {
     CString text;
@@ -146,6 +160,7 @@ void Report_Missing_File(const CString& path) {
 
 void Single_Plot_By_Window() {
     Command_Frame frame;
+    const Page_Setups_Kept page_setups;
     ads_point first = {0, 0, 0};
     ads_point second = {0, 0, 0};
     for (;;) {
@@ -167,6 +182,7 @@ void Single_Plot_By_Window() {
 
 void Single_Plot_By_Object() {
     Command_Frame frame;
+    const Page_Setups_Kept page_setups;
     AcDbObjectIdArray ids;
     g_Single_Plot_Prompt = 1;
     const bool picked = Toolkit_Selection::Select_Entities(

@@ -5,6 +5,7 @@
 #include "host/db/database_impl.h"
 #include "host/db/dictionary.h"
 #include "host/db/dim_style_table.h"
+#include "host/db/draw_scope.h"
 #include "host/db/dxf/dxf_file.h"
 #include "host/db/dxf_io.h"
 #include "host/db/layer_table.h"
@@ -163,8 +164,10 @@ Acad::ErrorStatus DatabaseImpl::changeHeader(std::initializer_list<const ACHAR*>
     EndPausedWalk();
     for (const ACHAR* name : names)
         notify([&](AcDbDatabaseReactor& r) { r.headerSysVarWillChange(&self, name); });
+    // A value a draw sets counts once the draw has ended, and only when it was not set back.
+    const bool inDraw = HeaderChangeInDraw(*this);
     const Acad::ErrorStatus status = change();
-    if (status == Acad::eOk)
+    if (status == Acad::eOk && !inDraw)
         ++changes;
     for (const ACHAR* name : names)
         notify([&](AcDbDatabaseReactor& r) { r.headerSysVarChanged(&self, name, status == Acad::eOk); });
@@ -353,6 +356,7 @@ void KeepUntilExit(std::unique_ptr<AcDbDatabase> db) {
 
 AcDbDatabase::~AcDbDatabase() {
     host::EndPausedWalk();
+    host::ForgetHeaderInDraw(*mImpl);
     // The external references' entities name this drawing's layers and styles: they go first.
     mImpl->xrefContents.clear();
     mImpl->notify([&](AcDbDatabaseReactor& r) { r.goodbye(this); });

@@ -82,7 +82,8 @@ protected:
     long long mIndex = 0;
 };
 
-// A table of uniquely named records, kept in the order they were added.
+// A table of uniquely named records (but the viewport table's, namesRepeat), kept in the order they
+// were added.
 class AcDbSymbolTable : public AcDbObject {
 public:
     ACRX_DECLARE_MEMBERS(AcDbSymbolTable);
@@ -116,6 +117,9 @@ private:
     friend void host::ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name);
     // Keeps the name index current when a record of the table is added, renamed or unerased.
     void reindex(const std::wstring& oldName, const AcDbSymbolTableRecord& record);
+    // Whether several records may have one name: in the viewport table, the tiled viewports of a
+    // configuration ("*ACTIVE" among them) are records of one name, a lookup finding the first.
+    bool namesRepeat() const;
     std::vector<AcDbObjectId> mRecords;
     mutable std::unordered_map<std::wstring, AcDbObjectId> mIndex;
     mutable Adesk::UInt64 mIndexGeneration = ~Adesk::UInt64(0);

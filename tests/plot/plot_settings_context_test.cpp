@@ -1,6 +1,10 @@
 // The layout's plot settings through the context, and putting the layout and the plotter folders
 // back after a run.
 
+#include "host/db/database.h"
+#include "host/db/host_services.h"
+#include "host/db/layout.h"
+#include "host/db/open.h"
 #include "plot/plot_one_sheet.h"
 #include "plot/plot_settings_context.h"
 #include "plot/plotter_config_files.h"
@@ -62,6 +66,89 @@ TEST_F(PlotBatchTest, RestoreDeletesExactlyTheGeneratedFilesAndPutsTheTemplateBa
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "template");
+}
+
+// The layout's whole page setup, read through the host's hook.
+host::PlotSettingsData Page_Setup(const wchar_t* name) {
+    AcDbLayout* layout = nullptr;
+    EXPECT_EQ(acdbOpenObject(layout, acdbLayoutManager()->findLayoutNamed(name), AcDb::kForRead), Acad::eOk);
+    const host::PlotSettingsData data = layout->plotSettingsData();
+    layout->close();
+    return data;
+}
+
+void Set_Page_Setup(const wchar_t* name, const host::PlotSettingsData& data) {
+    AcDbLayout* layout = nullptr;
+    ASSERT_EQ(acdbOpenObject(layout, acdbLayoutManager()->findLayoutNamed(name), AcDb::kForWrite), Acad::eOk);
+    layout->setPlotSettingsData(data);
+    layout->close();
+}
+
+// What a run's contexts do to the current layout: the generated device, its paper, the first table.
+void Prepare_Current_Layout() {
+    Plot_Settings_Context context;
+    ASSERT_TRUE(context.Set_Device(CString(L"Z_PDF.pc3")));
+    context.Set_Media(CString(L"ZK_A3"), false);
+    context.Set_Style_By_Index(0);
+    context.Set_Window(AcGePoint3d(0, 0, 0), AcGePoint3d(420, 297, 0), 1);
+}
+
+// Model names a plotter and a table that are not on this machine; the paper layout a device of
+// this machine. A run that changes both puts back each its own page setup whole: the missing
+// device is not replaced by "None", the table the run chose goes, nothing of the generated device
+// stays. A second restore without a record leaves the layouts as they are.
+TEST_F(PlotBatchTest, ARunPutsBackEveryLayoutItTouchedAsItWas) {
+    std::ofstream(m_dir / "styles" / "monochrome.ctb") << "x";
+    std::ofstream(m_dir / "styles" / "彩色.ctb") << "x";
+    host::PlotSettingsData office;
+    office.plotCfgName = L"Missing_Plotter.pc3";
+    office.canonicalMediaName = L"A3";
+    office.currentStyleSheet = L"office.ctb";
+    office.rotation = 1;
+    office.windowMaxX = 430;
+    office.printLineweights = false;
+    host::PlotSettingsData sheet;
+    sheet.plotCfgName = L"None";
+    sheet.canonicalMediaName = L"none_user_media";
+    sheet.currentStyleSheet = L"monochrome.ctb";
+    sheet.plotType = 5;
+    Set_Page_Setup(L"Model", office);
+    Set_Page_Setup(L"Layout1", sheet);
+    m_set->Papers.Add(new MyPaper(297, 210));
+    ASSERT_TRUE(Make_Plotter_Config(m_set->Papers));
+
+    g_Saved_Layout_Plot_Config.Record_Current();
+    Prepare_Current_Layout();
+    ASSERT_EQ(acdbLayoutManager()->setCurrentLayout(L"Layout1"), Acad::eOk);
+    Prepare_Current_Layout();
+    ASSERT_EQ(acdbLayoutManager()->setCurrentLayout(L"Model"), Acad::eOk);
+    EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(), 2);
+    ASSERT_EQ(Page_Setup(L"Layout1").plotCfgName, L"Z_PDF.pc3");
+    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    EXPECT_TRUE(Page_Setup(L"Model") == office) << CString(Page_Setup(L"Model").plotCfgName.c_str()).ToUtf8();
+    EXPECT_TRUE(Page_Setup(L"Layout1") == sheet)
+        << CString(Page_Setup(L"Layout1").plotCfgName.c_str()).ToUtf8();
+    EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(), 0);
+
+    Prepare_Current_Layout();
+    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    EXPECT_EQ(Page_Setup(L"Model").plotCfgName, L"Z_PDF.pc3");
+}
+
+// A context opened on a drawing read on the side (the multi-drawing batch's copies) records nothing
+// of it: only the open drawing's layouts are put back.
+TEST_F(PlotBatchTest, ContextsOfAnotherDrawingAreNotRecorded) {
+    g_Saved_Layout_Plot_Config.Record_Current();
+    AcDbDatabase side;
+    AcDbDatabase* const open = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(&side);
+    {
+        Plot_Settings_Context context;
+        EXPECT_TRUE(context.Is_Open());
+    }
+    acdbHostApplicationServices()->setWorkingDatabase(open);
+    EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(), 1);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config);
 }
 
 // The build ships the templates beside the plug-in: after a batch the generated device's file is
