@@ -84,7 +84,7 @@ void Note_Failed(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, const 
 // Plots the drawing's frames: to their own files, or as pages of `pages` (`merge` receives them).
 void Plot_Drawing(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, Page_Folder* pages,
                   Merge_Job& merge) {
-    Side_Database side(drawing.Copy_Path);
+    Side_Database side(drawing.Copy_Path, drawing.Path);
     if (!side.Is_Open()) {
         for (const Drawing_Frame& frame : drawing.Frames)
             Note_Failed(run, drawing, frame);
@@ -213,6 +213,7 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
         record.Sort_Frames();
         record.Assign_Papers(papers);
         Drawing_Snapshot drawing;
+        drawing.Path = record.Path;
         drawing.Copy_Path = record.Copy_Path;
         drawing.Folder = record.Folder();
         drawing.Base_Name = record.Base_Name();
