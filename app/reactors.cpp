@@ -5,6 +5,7 @@
 #include "host/ed/rx_dictionary.h"
 #include "plot/batch_dialog_link.h"
 #include "plot/pdf_merge.h"
+#include "plot/saved_layout_plot_config.h"
 #include "ranges/frame_sheets.h"
 #include "ranges/marker_entities.h"
 #include "ranges/plot_range.h"
@@ -104,6 +105,8 @@ void MyDocReactor::documentToBeActivated(AcApDocument* document) {
 
 void MyDocReactor::documentToBeDestroyed(AcApDocument* document) {
     Forget_Point_Monitor_Document(document);
+    if (document != nullptr)
+        g_Saved_Layout_Plot_Config.Forget_Drawing(document->database());
     if (g_Doc_Reactors != nullptr)
         g_Doc_Reactors->Detach_Db_Reactor(document);
 }

@@ -152,14 +152,7 @@ bool Prepare_Folder(Batch_Run& run) {
     }
     run.Folder = Output_Folder_Path(run.Options.Output_Folder_Mode, run.Options.Output_Format,
                                     run.Options.Other_Output_Folder, CString());
-    SetLastError(ERROR_SUCCESS);
-    if (g_File_Helper.Create_Folder(run.Folder))
-        return true;
-    const CString cause = File_Error_Cause(CString(), GetLastError());
-    Show_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + run.Folder +
-                     (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
-                 CString(L"Zenkor打印"), MB_OK | MB_ICONINFORMATION);
-    return false;
+    return Make_Output_Folder(run.Folder, CString(L"Zenkor打印"));
 }
 
 } // namespace

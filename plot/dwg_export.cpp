@@ -19,6 +19,7 @@
 #include "host/os/files.h"
 #include "host/os/path.h"
 #include "plot/batch_run.h"
+#include "plot/left_out_report.h"
 #include "plot/output_paths.h"
 #include "plot/stopped_batch_report.h"
 #include "ranges/marker_entities.h"
@@ -459,14 +460,16 @@ bool Write_Window_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corn
 
 namespace {
 
-// Whether Esc ended the last collection of a window's entities.
+// Whether Esc ended the last collection of a window's entities, and what it left out.
 bool g_Collection_Stopped = false;
+std::vector<CString> g_Collection_Left_Out;
 
 } // namespace
 
 bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner,
                              const CString& path, bool open, bool rename) {
     g_Collection_Stopped = false;
+    g_Collection_Left_Out.clear();
     const AcDbObjectIdArray excluded = Paper_Space_Current() ? Active_Viewport_Ids() : AcDbObjectIdArray();
     AcDbBlockTableRecord* space =
         Toolkit_Spaces_Entities::Open_Current_Space(acdbHostApplicationServices()->workingDatabase(), false);
@@ -508,14 +511,23 @@ bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& m
         Print_Failure_Line(CString(L"\n*取消*"));
         return false;
     }
-    if (work.Exhausted())
+    if (work.Exhausted()) {
+        const auto size = static_cast<unsigned long long>(work.Size());
         acutPrintf(L"\n输出DWG文件“%s”的工作量已达上限（%llu 个单位），其余图元未写出。",
-                   host::os::FileNameOf(path).GetString(), static_cast<unsigned long long>(work.Size()));
+                   host::os::FileNameOf(path).GetString(), size);
+        CString note;
+        note.Format(L"输出DWG文件的工作量已达上限（%llu 个单位），其余图元未写出", size);
+        g_Collection_Left_Out.push_back(note);
+    }
     return Write_Window_Dwg(min_corner, max_corner, kept, path, open, rename);
 }
 
 bool Last_Window_Collection_Stopped() {
     return g_Collection_Stopped;
+}
+
+const std::vector<CString>& Last_Window_Collection_Left_Out() {
+    return g_Collection_Left_Out;
 }
 
 bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, const CString& path,
@@ -525,8 +537,9 @@ bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_
 
 namespace {
 
-// Exports the run's sheets, noting each file written in the run's outcome; false when a sheet's
-// file could not be written.
+// Exports the run's sheets, noting each file written in the run's outcome and each sheet written
+// without part of its entities, which a run not stopped names at its end; false when a sheet's file
+// could not be written.
 bool Export_Sheets(Batch_Run& run) {
     Options_In_Force_Scope in_force(run.Options);
     run.Failed.clear();
@@ -543,6 +556,7 @@ bool Export_Sheets(Batch_Run& run) {
     const AcDbObjectId remembered = Current_Space_Id();
     if (run.Progress != nullptr)
         run.Progress->Show_Progress(0, static_cast<int>(run.Sheets.size()));
+    bool run_stopped = false;
     for (int i = 0; i < static_cast<int>(run.Sheets.size()); ++i) {
         const Batch_Sheet& sheet = run.Sheets[static_cast<std::size_t>(i)];
         if (!sheet.Space.isNull())
@@ -563,9 +577,10 @@ bool Export_Sheets(Batch_Run& run) {
         // A sheet the user stopped with Esc asks, as the abort button does, whether to stop; going on,
         // it is one not written.
         const bool stopped = !written && Last_Window_Collection_Stopped();
-        if (written)
+        if (written) {
             run.Outcome.Note_Delivered();
-        else if (!stopped || run.Progress == nullptr)
+            run.Left_Out.Note(sheet.Title, Last_Window_Collection_Left_Out());
+        } else if (!stopped || run.Progress == nullptr)
             run.Failed.push_back(i);
         if (stopped && run.Progress != nullptr)
             run.Progress->Abort_Requested = true;
@@ -574,6 +589,7 @@ bool Export_Sheets(Batch_Run& run) {
             if (Show_Message(CString(L"是否中断 ？"), CString(L"Zenkor"), MB_YESNO | MB_ICONINFORMATION) ==
                 IDYES) {
                 Report_Stopped_Batch(run.Outcome, Stopped_Output::Files);
+                run_stopped = true;
                 break;
             }
             if (stopped)
@@ -584,6 +600,8 @@ bool Export_Sheets(Batch_Run& run) {
     if (run.Progress != nullptr)
         run.Progress->Hide_Progress();
     Restore_Standard_Styles(saved);
+    if (!run_stopped)
+        Report_Left_Out_Sheets(run.Left_Out, CString(L"Zenkor打印"));
     return run.Failed.empty();
 }
 

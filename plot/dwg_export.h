@@ -9,14 +9,17 @@
 #include "host/db/object_id.h"
 #include "host/ge/point3d.h"
 
+#include <vector>
+
 class AcDbDatabase;
 class Batch_Run;
 
 // Every sheet of the run to its own file in the output folder (made when missing; the run's
 // folder), with the run's progress and abort (a stop tells how many sheets were written). The
-// export is the whole batch: the run's outcome ends with it. False when a file could not be
-// written: the run's Failed lists those sheets. An earlier file of a sheet's name is replaced only
-// by a complete new one.
+// export is the whole batch: the run's outcome ends with it. A run that was not stopped ends by
+// naming the sheets written without part of their entities (the work bound reached). False when a
+// file could not be written: the run's Failed lists those sheets. An earlier file of a sheet's name is
+// replaced only by a complete new one.
 bool Export_Batch_To_Dwg(Batch_Run& run);
 // The message that names the sheets the export could not write.
 void Report_Unwritten_Dwg_Sheets(const Batch_Run& run);
@@ -29,6 +32,9 @@ bool Export_Window_To_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_
 bool Collect_Window_Entities(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner,
                              const CString& path, bool open, bool rename);
 bool Last_Window_Collection_Stopped();
+// What the last collection left out, one line each: the work bound it reached; empty when it looked
+// at every entity.
+const std::vector<CString>& Last_Window_Collection_Left_Out();
 bool Write_Window_Dwg(const AcGePoint3d& min_corner, const AcGePoint3d& max_corner, AcDbObjectIdArray ids,
                       const CString& path, bool open, bool rename);
 

@@ -9,7 +9,10 @@
 #include <algorithm>
 
 void Left_Out_Sheets::Note_Last_Plot(const CString& title) {
-    const std::vector<CString>& lines = Last_Plot_Left_Out();
+    Note(title, Last_Plot_Left_Out());
+}
+
+void Left_Out_Sheets::Note(const CString& title, const std::vector<CString>& lines) {
     if (lines.empty())
         return;
     if (std::find(Titles.begin(), Titles.end(), title) == Titles.end())

@@ -14,6 +14,8 @@ struct Left_Out_Sheets {
 
     // Notes the sheet when the plot run last (Run_Plot_Command) left content out.
     void Note_Last_Plot(const CString& title);
+    // Notes the sheet with what its output left out, one line each; nothing when `lines` is empty.
+    void Note(const CString& title, const std::vector<CString>& lines);
 };
 
 // Tells the user which sheets were plotted without part of their content and why

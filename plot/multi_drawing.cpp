@@ -1,6 +1,7 @@
 #include "plot/multi_drawing.h"
 
 #include "host/db/database.h"
+#include "host/ed/command_line.h"
 #include "host/gui/message_box.h"
 #include "host/os/path.h"
 #include "ranges/frame_recognition.h"
@@ -53,6 +54,7 @@ void Copy_Options(Single_Dwg& to, const Single_Dwg& from) {
     to.Area_Filter = from.Area_Filter;
     to.Order = from.Order;
     to.Reserved = from.Reserved;
+    to.Style_Table = from.Style_Table;
     to.Paper_Long = from.Paper_Long;
     to.Paper_Short = from.Paper_Short;
 }
@@ -173,7 +175,7 @@ bool Single_Dwg::Count_Frames(const CString& copy_folder) {
             CString(L"无法复制到临时文件夹") + (cause.IsEmpty() ? CString() : CString(L"：") + cause);
         return false;
     }
-    Side_Database side(Copy_Path);
+    Side_Database side(Copy_Path, Path);
     if (!side.Is_Open()) {
         // The reader names the copy it read: the user knows the file by its own name, shown beside.
         CString error = side.Error();
@@ -182,6 +184,9 @@ bool Single_Dwg::Count_Frames(const CString& copy_folder) {
             error.IsEmpty() ? CString(L"无法读取，不是可用的DXF图纸") : CString(L"无法读取，") + error;
         return false;
     }
+    // The external references it could not load are told once, as the drawing is first read.
+    for (const CString& note : side.Reference_Notes())
+        acutPrintf(L"\n%s：%s", Name.GetString(), note.GetString());
     Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
     const std::vector<AcDbObjectId> spaces = Layout_Space_Ids(*side.Database());
     for (std::size_t i = 0; i < spaces.size(); ++i) {
@@ -305,6 +310,61 @@ CString Drawing_List_File_Path() {
     return host::os::PathJoin(g_User_Data_Folder, CString(L"MutiFiels.tmp"));
 }
 
+CString Drawing_Styles_File_Path() {
+    return host::os::PathJoin(g_User_Data_Folder, CString(L"MutiStyles.tmp"));
+}
+
+namespace {
+
+// Gives the remembered records the tables the styles file names for their paths.
+void Read_Drawing_Styles_File() {
+    const CString path = Drawing_Styles_File_Path();
+    const CString what(L"多文件打印样式文件");
+    std::string bytes;
+    const Stored_File_State state = Read_Stored_File(path, Max_List_File_Bytes, bytes);
+    if (state != Stored_File_State::Read) {
+        if (state != Stored_File_State::Missing)
+            Note_Unread_File(path, what, state);
+        return;
+    }
+    std::istringstream in(bytes);
+    int version = 0;
+    int count = 0;
+    bool whole = Read_Int_Value(in, version) && Read_Int_Value(in, count) && count >= 0 &&
+                 count <= Max_Remembered_Drawings;
+    count = std::clamp(count, 0, Max_Remembered_Drawings);
+    for (int i = 0; whole && i < count; ++i) {
+        CString drawing;
+        CString table;
+        whole = Read_Text_Value(in, drawing) && Read_Text_Value(in, table);
+        for (const auto& record : g_Remembered_Drawing_List) {
+            if (whole && Same_Path(record->Path, drawing))
+                record->Style_Table = table;
+        }
+    }
+    if (!whole)
+        Note_Damaged_File(path, what, bytes);
+}
+
+bool Write_Drawing_Styles_File(const std::vector<const Single_Dwg*>& records) {
+    std::vector<const Single_Dwg*> named;
+    for (const Single_Dwg* record : records) {
+        if (!record->Style_Table.IsEmpty())
+            named.push_back(record);
+    }
+    Checked_Ofstream file(Drawing_Styles_File_Path());
+    std::ostream& out = file.Stream();
+    Write_Int_Value(out, g_Format_Version);
+    Write_Int_Value(out, static_cast<int>(named.size()));
+    for (const Single_Dwg* record : named) {
+        Write_Text_Value(out, record->Path);
+        Write_Text_Value(out, record->Style_Table);
+    }
+    return Close_And_Verify_Write(file, true);
+}
+
+} // namespace
+
 void Read_Drawing_List_File(CStringArray& paths) {
     g_Remembered_Drawing_List.clear();
     paths.RemoveAll();
@@ -338,6 +398,7 @@ void Read_Drawing_List_File(CStringArray& paths) {
     }
     if (!whole)
         Note_Damaged_File(path, what, bytes);
+    Read_Drawing_Styles_File();
 }
 
 bool Write_Drawing_List_File(const Drawing_List& current) {
@@ -361,7 +422,10 @@ bool Write_Drawing_List_File(const Drawing_List& current) {
     Write_Int_Value(out, static_cast<int>(count));
     for (std::size_t i = 0; i < count; ++i)
         Write_Record(out, *merged[i]);
-    return Close_And_Verify_Write(file, true);
+    if (!Close_And_Verify_Write(file, true))
+        return false;
+    merged.resize(count);
+    return Write_Drawing_Styles_File(merged);
 }
 
 void Copy_Remembered_Drawing_Options(Single_Dwg& record) {

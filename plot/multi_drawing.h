@@ -63,6 +63,10 @@ public:
     double Area_Filter = 0.0;
     int Order = 1;
     int Reserved = 0;
+    // The plot-style table Style_Index named when the user chose it or last plotted with it: the
+    // list file keeps the index, and a style folder changed since makes the index name another
+    // table. Empty when not known (a new record, or one written without it).
+    CString Style_Table;
     // Millimetres; a long side of 0 takes the long side from each frame's proportions.
     int Paper_Long = 0;
     int Paper_Short = 594;
@@ -91,13 +95,19 @@ inline constexpr int Max_Remembered_Drawings = 200;
 
 // The list file's path in the user-data folder.
 CString Drawing_List_File_Path();
+// The path of the file beside it that names each listed drawing's plot-style table
+// (MutiStyles.tmp): its format version, the count of drawings named, then for each its path and
+// its table, as tokens of the list file's conventions.
+CString Drawing_Styles_File_Path();
 // Empties the remembered list and fills it from the list file; `paths` receives the paths of the
 // first K records (the last batch's drawings) that still are files. A missing file gives nothing;
 // an unreadable one nothing, told and left as it is; a damaged one what could be read, told and
-// kept beside as "MutiFiels_损坏备份.tmp" before the list is written again.
+// kept beside as "MutiFiels_损坏备份.tmp" before the list is written again. The records take their
+// tables from the styles file, read the same way.
 void Read_Drawing_List_File(CStringArray& paths);
-// Writes the drawings of the batch, then the remembered records of other files, at most 200 in all;
-// true when written (a failed write is told).
+// Writes the drawings of the batch, then the remembered records of other files, at most 200 in all,
+// and the tables of those that know theirs to the styles file; true when both were written (a
+// failed write is told).
 bool Write_Drawing_List_File(const Drawing_List& current);
 // Copies the options remembered for the same path (compared without regard to case).
 void Copy_Remembered_Drawing_Options(Single_Dwg& record);

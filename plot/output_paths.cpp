@@ -1,10 +1,13 @@
 #include "plot/output_paths.h"
 
 #include "host/ed/aced.h"
+#include "host/gui/message_box.h"
 #include "host/os/known_folders.h"
 #include "host/os/path.h"
 #include "plot/batch_sheets.h"
+#include "shell/file_errors.h"
 #include "shell/file_helper.h"
+#include "shell/messages.h"
 #include "shell/output_format.h"
 #include "shell/string_utils.h"
 
@@ -20,6 +23,17 @@ CString Drawing_Folder() {
     if (SHGetFolderPath(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile) == S_OK)
         return CString(profile);
     return g_Documents_Folder;
+}
+
+bool Make_Output_Folder(const CString& folder, const CString& caption) {
+    SetLastError(ERROR_SUCCESS);
+    if (g_File_Helper.Create_Folder(folder))
+        return true;
+    const CString cause = File_Error_Cause(CString(), GetLastError());
+    Show_Message(CString(L"无法创建输出文件夹，打印退出 !\n\n") + folder +
+                     (cause.IsEmpty() ? CString() : CString(L"\n\n原因：") + cause + L" !"),
+                 caption, MB_OK | MB_ICONINFORMATION);
+    return false;
 }
 
 CString Output_Folder_Path(int mode, int format, const CString& other_folder, const CString& base_folder) {

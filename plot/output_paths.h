@@ -8,6 +8,9 @@
 // subfolder of the base named by the format, 2 the other folder, as the user chose it, whether or
 // not it exists (the base while none is chosen).
 CString Output_Folder_Path(int mode, int format, const CString& other_folder, const CString& base);
+// Makes the output folder when it is missing; false when it cannot be made, told in a message box
+// under `caption` with the folder and the cause ("无法创建输出文件夹，打印退出 !"): the run stops.
+bool Make_Output_Folder(const CString& folder, const CString& caption);
 // The current drawing's folder; for a drawing never saved, the user's profile folder (else the
 // documents folder).
 CString Drawing_Folder();

@@ -5,6 +5,7 @@
 #include "host/os/find.h"
 #include "host/os/path.h"
 #include "host/plot/plot_settings_validator.h"
+#include "plot/saved_layout_plot_config.h"
 #include "shell/bplot_config.h"
 #include "shell/db_toolkit.h"
 #include "shell/dwg_plot_setting.h"
@@ -43,6 +44,8 @@ Plot_Settings_Context::Plot_Settings_Context() : Style(L"acad.ctb") {
         m_layout = nullptr;
         return;
     }
+    // A run puts back what its contexts change: the layout goes into its record first.
+    g_Saved_Layout_Plot_Config.Record_Layout(*m_layout);
     m_validator->refreshLists(m_layout);
     Read_Styles();
     Read_Device();

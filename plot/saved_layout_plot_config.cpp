@@ -1,52 +1,133 @@
 #include "plot/saved_layout_plot_config.h"
 
+#include "host/db/database.h"
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/documents.h"
 #include "host/os/files.h"
 #include "host/os/path.h"
-#include "plot/plot_settings_context.h"
 #include "plot/plotter_config_files.h"
-#include "shell/db_toolkit.h"
 #include "shell/file_helper.h"
+
+#include <algorithm>
+#include <iterator>
 
 Saved_Layout_Plot_Config g_Saved_Layout_Plot_Config;
 
-void Saved_Layout_Plot_Config::Record_Current() {
-    Device.Empty();
-    Canonical_Media.Empty();
-    Current_Document_Lock lock;
+namespace {
+
+// True while the drawing is open in the editor: a drawing closed since its record was taken has
+// nothing to put back into.
+bool Drawing_Open(AcDbDatabase* db) {
+    return db != nullptr && acDocManager != nullptr && acDocManager->document(db) != nullptr;
+}
+
+} // namespace
+
+Saved_Layout_Plot_Config::Saved_Layout_Plot_Config() = default;
+Saved_Layout_Plot_Config::~Saved_Layout_Plot_Config() = default;
+
+void Saved_Layout_Plot_Config::Record_Current(Page_Setup_Owner owner) {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    const auto owned = [owner](const Record& record) { return record.Owner == owner; };
+    auto record = std::find_if(m_records.begin(), m_records.end(), owned);
+    if (record != m_records.end() && record->Database != db) {
+        Put_Back(owner);
+        record = m_records.end();
+    }
+    if (!Drawing_Open(db))
+        return;
+    if (record == m_records.end()) {
+        m_records.push_back({owner, db, {}});
+        record = std::prev(m_records.end());
+    }
+    AcAxDocLock lock(db);
     AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
-    if (manager == nullptr)
-        return;
     AcDbLayout* layout = nullptr;
-    if (acdbOpenObject(layout, manager->getActiveLayoutId(true), AcDb::kForRead) != Acad::eOk)
+    if (manager == nullptr ||
+        acdbOpenObject(layout, manager->getActiveLayoutId(true, db), AcDb::kForRead) != Acad::eOk)
         return;
-    const ACHAR* text = nullptr;
-    if (layout->getPlotCfgName(text) == Acad::eOk && text != nullptr)
-        Device = CString(text);
-    text = nullptr;
-    if (layout->getCanonicalMediaName(text) == Acad::eOk && text != nullptr)
-        Canonical_Media = CString(text);
+    Add_Layout(*record, *layout);
     layout->close();
 }
 
-void Restore_Plot_State(Saved_Layout_Plot_Config& saved) {
+void Saved_Layout_Plot_Config::Add_Layout(Record& record, const AcDbLayout& layout) {
+    const AcDbHandle handle = layout.getDbHandle();
+    if (std::any_of(record.Layouts.begin(), record.Layouts.end(),
+                    [&handle](const Recorded_Layout& recorded) { return recorded.Layout == handle; }))
+        return;
+    auto settings = std::make_unique<AcDbPlotSettings>(layout.modelType());
+    if (settings->copyFrom(&layout) == Acad::eOk)
+        record.Layouts.push_back({handle, std::move(settings)});
+}
+
+void Saved_Layout_Plot_Config::Record_Layout(const AcDbLayout& layout) {
+    const auto last = std::find_if(m_records.rbegin(), m_records.rend(), [&layout](const Record& record) {
+        return record.Database != nullptr && record.Database == layout.database();
+    });
+    if (last != m_records.rend())
+        Add_Layout(*last, layout);
+}
+
+int Saved_Layout_Plot_Config::Recorded_Count(Page_Setup_Owner owner) const {
+    for (const Record& record : m_records) {
+        if (record.Owner == owner)
+            return static_cast<int>(record.Layouts.size());
+    }
+    return 0;
+}
+
+void Saved_Layout_Plot_Config::Forget_Drawing(const AcDbDatabase* db) {
+    if (db == nullptr)
+        return;
+    std::erase_if(m_records, [db](const Record& record) { return record.Database == db; });
+}
+
+void Saved_Layout_Plot_Config::Put_Back(Page_Setup_Owner owner) {
+    const auto found = std::find_if(m_records.begin(), m_records.end(),
+                                    [owner](const Record& record) { return record.Owner == owner; });
+    if (found == m_records.end())
+        return;
+    Record record = std::move(*found);
+    // Where the records opened after this one begin, once it is gone.
+    const auto later = m_records.erase(found) - m_records.begin();
+    if (record.Layouts.empty() || !Drawing_Open(record.Database))
+        return;
+    // The first record opened later that holds the layout found it as this run left it: it puts
+    // the layout back as this record found it instead, when it ends.
+    const auto later_holder = [this, later, &record](const AcDbHandle& handle) -> Recorded_Layout* {
+        for (auto at = m_records.begin() + later; at != m_records.end(); ++at) {
+            if (at->Database != record.Database)
+                continue;
+            for (Recorded_Layout& recorded : at->Layouts) {
+                if (recorded.Layout == handle)
+                    return &recorded;
+            }
+        }
+        return nullptr;
+    };
+    AcAxDocLock lock(record.Database);
+    for (Recorded_Layout& recorded : record.Layouts) {
+        if (Recorded_Layout* holder = later_holder(recorded.Layout)) {
+            holder->Settings = std::move(recorded.Settings);
+            continue;
+        }
+        // A layout deleted since is not made again.
+        AcDbObjectId id;
+        AcDbLayout* layout = nullptr;
+        if (record.Database->getAcDbObjectId(id, false, recorded.Layout) != Acad::eOk ||
+            acdbOpenObject(layout, id, AcDb::kForWrite) != Acad::eOk)
+            continue;
+        layout->copyFrom(recorded.Settings.get());
+        layout->close();
+    }
+}
+
+void Restore_Plot_State(Saved_Layout_Plot_Config& saved, Page_Setup_Owner owner) {
+    saved.Put_Back(owner);
     if (saved.Pc3_Folder.GetLength() < 2)
         return;
-    {
-        Current_Document_Lock lock;
-        Plot_Settings_Context context;
-        if (!saved.Device.IsEmpty() && context.Set_Device(saved.Device)) {
-            if (!saved.Canonical_Media.IsEmpty())
-                context.Set_Canonical_Media(saved.Canonical_Media);
-        } else if (!context.Set_Device(CString(L"None"))) {
-            context.Set_Device(CString(L"无"));
-        }
-        saved.Device.Empty();
-        saved.Canonical_Media.Empty();
-    }
     // Exactly the files this system generated: one configuration and one media file per kind.
     for (int kind = 0; kind <= 5; ++kind) {
         const CString base = Generated_Config_Base(kind);

@@ -56,6 +56,19 @@ std::unique_ptr<AcDbHatch> New_Hatch(const ACHAR* pattern) {
     return hatch;
 }
 
+// The distance between two lines of the hatch's first pattern family, across them (0 without one).
+double Pattern_Spacing(const AcDbHatch& hatch) {
+    double angle = 0.0;
+    double base_x = 0.0;
+    double base_y = 0.0;
+    double offset_x = 0.0;
+    double offset_y = 0.0;
+    AcGeDoubleArray dashes;
+    if (hatch.getPatternDefinitionAt(0, angle, base_x, base_y, offset_x, offset_y, dashes) != Acad::eOk)
+        return 0.0;
+    return std::abs(offset_y * std::cos(angle) - offset_x * std::sin(angle));
+}
+
 // A thin two-point or loop polyline drawn into the context in the colour.
 void Draw_Thin_Polyline(AcGiWorldDraw* wd, const AcGePoint2dArray& points, double width, int colour) {
     AcDbPolyline polyline;
@@ -170,9 +183,6 @@ void Sign_Base::Draw_Line_Hatch(AcGiWorldDraw* wd, int colour) const {
     AcGePoint3d centre;
     Db_Toolkit::Point_Array_Box(m_vertices, width, height, centre);
     const double smaller = std::min(width, height);
-    short measurement = 0;
-    const bool had_measurement = g_Db_Toolkit.Get_Int_Sysvar(CString(L"MEASUREMENT"), measurement);
-    g_Db_Toolkit.Set_Int_Sysvar(CString(L"MEASUREMENT"), 1);
     const double line_width = std::min(smaller / 1000.0, 0.0001);
 
     int first = 0;
@@ -185,8 +195,13 @@ void Sign_Base::Draw_Line_Hatch(AcGiWorldDraw* wd, int colour) const {
         Draw_Thin_Polyline(wd, points, line_width, colour);
     }
 
+    // The lines lie a two-hundredth of the smaller side apart, as the metric ANSI31 (3.175 apart)
+    // scaled by m / 200 / 3.175 places them, whichever pattern file the drawing's MEASUREMENT
+    // chose: a draw sets no variable of the drawing, so drawing a signature changes nothing.
     std::unique_ptr<AcDbHatch> hatch = New_Hatch(L"ANSI31");
-    if (hatch && smaller > 0.0 && hatch->setPatternScale(smaller / 200.0 / 3.175) == Acad::eOk &&
+    const double spacing = hatch ? Pattern_Spacing(*hatch) : 0.0;
+    if (hatch && smaller > 0.0 && spacing > 0.0 &&
+        hatch->setPatternScale(smaller / 200.0 / spacing) == Acad::eOk &&
         Append_Hatch_Loops(*hatch, m_sizes, m_vertices)) {
         hatch->evaluateHatch();
         for (int i = 0; i < hatch->numHatchLines(); ++i) {
@@ -200,8 +215,6 @@ void Sign_Base::Draw_Line_Hatch(AcGiWorldDraw* wd, int colour) const {
             Draw_Thin_Polyline(wd, line, line_width, colour);
         }
     }
-    if (had_measurement)
-        g_Db_Toolkit.Set_Int_Sysvar(CString(L"MEASUREMENT"), measurement);
 }
 
 Adesk::Boolean Sign_Base::subWorldDraw(AcGiWorldDraw* wd) {

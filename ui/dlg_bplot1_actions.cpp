@@ -39,7 +39,7 @@ void Dlg_BPlot1::OnListClick(NMHDR* header, LRESULT* result) {
     const int column = Activation(header).iSubItem;
     if (row < 0 || column < 0 || row >= Range_Set.Kept_Ranges.GetSize())
         return;
-    AcArray<int> rows = m_List.Hover_Rows(column, row);
+    AcArray<int> rows = m_List.Clicked_Rows(column, row);
     if (Options.Format() == Plot_Format::Dwg && column != 2 && column != 3)
         return;
     switch (column) {

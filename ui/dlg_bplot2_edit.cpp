@@ -74,7 +74,7 @@ void Dlg_BPlot2::OnListClick(NMHDR* header, LRESULT*) {
     const int column = cell->iSubItem;
     if (row < 0 || column < 0 || row >= Row_Count() || !m_List.Clickable_Columns.contains(column))
         return;
-    AcArray<int> rows = m_List.Hover_Rows(column, row);
+    AcArray<int> rows = m_List.Clicked_Rows(column, row);
     const bool dwg = Options.Format() == Plot_Format::Dwg;
     switch (column) {
     case Col_Preview:

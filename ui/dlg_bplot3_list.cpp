@@ -96,7 +96,7 @@ void Dlg_BPlot3::OnListClick(NMHDR* header, LRESULT* result) {
     const int column = Activation(header).iSubItem;
     if (row < 0 || column < 0 || row >= Row_Count())
         return;
-    AcArray<int> rows = m_List.Hover_Rows(column, row);
+    AcArray<int> rows = m_List.Clicked_Rows(column, row);
     switch (column) {
     case 1:
         Preview_Row(row);

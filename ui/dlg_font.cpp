@@ -180,11 +180,7 @@ void Dlg_Font::OnListClick(NMHDR* header, LRESULT*) {
     if (row < 0 || row >= static_cast<int>(Shown().GetSize()) ||
         (column != Col_Font && column != Col_Big_Font))
         return;
-    // The rows the cell stood for while the mouse came over it: the click itself may have reduced
-    // the selection to its own row.
-    const AcArray<int> rows =
-        m_List.Hovered_Rows.contains(row) ? m_List.Hovered_Rows : m_List.Hover_Rows(column, row);
-    Choose_Replacement(column == Col_Font ? Normal_Font : Big_Font, rows);
+    Choose_Replacement(column == Col_Font ? Normal_Font : Big_Font, m_List.Clicked_Rows(column, row));
 }
 
 void Dlg_Font::Choose_Replacement(int kind, const AcArray<int>& rows) {

@@ -10,8 +10,10 @@
 #include "plot/multi_drawing.h"
 #include "plot/multi_drawing_batch.h"
 #include "plot/output_paths.h"
+#include "plot/plot_settings_context.h"
 #include "res/resource.h"
 #include "shell/bplot_config.h"
+#include "shell/db_toolkit.h"
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
@@ -166,6 +168,15 @@ void Dlg_MultiFiles::OnOK() {
         if (!g_File_Helper.Save_File_Dialog_At(CString(L"保存合并的PDF文件"), target, CString(L"pdf")))
             return;
         Merge_Target = target;
+    }
+    // Each drawing remembers the table it is plotted with now, a row shown red included.
+    {
+        Current_Document_Lock lock;
+        Plot_Settings_Context context;
+        for (const auto& record : g_Multi_Drawing_List) {
+            if (record->Style_Index >= 0 && record->Style_Index < context.Styles.GetSize())
+                record->Style_Table = context.Styles[record->Style_Index];
+        }
     }
     const Multi_Merge_Mode merge =
         static_cast<Multi_Merge_Mode>(Merge_Mode >= 0 && Merge_Mode <= 2 ? Merge_Mode : 0);

@@ -119,4 +119,6 @@ private:
     bool m_Swatch_Hover = false;
     // Set while the frames are counted: the list may not change under the count.
     bool m_Counting = false;
+    // The drawings whose remembered plot style was told to have moved to another table.
+    CStringArray m_Style_Told;
 };

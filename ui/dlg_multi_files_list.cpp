@@ -14,6 +14,7 @@
 #include "shell/dwg_plot_setting.h"
 #include "shell/file_helper.h"
 #include "shell/messages.h"
+#include "shell/string_utils.h"
 #include "ui/dlg_filter.h"
 #include "ui/dlg_multi_files.h"
 #include "ui/dlg_new_paper.h"
@@ -35,6 +36,16 @@ const wchar_t* const kColumns[10] = {
     L" 序号 ",     L" 文  件 ",   L" 删  除 ",   L" 打印范围 ",          L" 打印样式 ",
     L" 输出纸张 ", L" 过滤系数 ", L" 打印签名 ", L" 单个dwg内打印顺序 ", L" 图纸数量 "};
 const wchar_t* const kRanges[3] = {L"模 型", L"布 局", L"模型 + 布局"};
+
+// The table the record's style index names now differs from the one it was chosen for: the style
+// folder changed since (a table added or removed moves the others' places in the list).
+bool Style_Moved(const Single_Dwg& record, const CStringArray& styles) {
+    if (record.Style_Table.IsEmpty() || styles.GetSize() == 0)
+        return false;
+    return record.Style_Index < 0 || record.Style_Index >= styles.GetSize() ||
+           styles[record.Style_Index].CompareNoCase(record.Style_Table) != 0;
+}
+
 // The paper codes of the ten fixed entries of the paper popup: A4 .. A0, then A4 .. A0 or lengthened.
 const int kPaper_Codes[10][2] = {{297, 210}, {420, 297}, {594, 420}, {841, 594}, {1189, 841},
                                  {0, 210},   {0, 297},   {0, 420},   {0, 594},   {0, 841}};
@@ -176,6 +187,7 @@ void Dlg_MultiFiles::Fill_List() {
     }
     Current_Document_Lock lock;
     Plot_Settings_Context context;
+    CString moved;
     for (int row = 0; row < static_cast<int>(g_Multi_Drawing_List.size()); ++row) {
         const Single_Dwg& record = Record(row);
         m_List.InsertItem(row, Number_Text(L"%2d", row + 1));
@@ -183,6 +195,16 @@ void Dlg_MultiFiles::Fill_List() {
         m_List.SetItemText(row, 2, L"DEL");
         m_List.SetItemText(row, 3, kRanges[std::clamp(record.Space_Kind, 0, 2)]);
         m_List.SetItemText(row, 4, context.Style_Name(record.Style_Index));
+        // A remembered style whose place now holds another table shows red until it is chosen
+        // again, and is told once.
+        if (Style_Moved(record, context.Styles)) {
+            m_List.Add_Red_Cell(row, 4);
+            if (Find_In_String_Array(m_Style_Told, record.Path) < 0) {
+                m_Style_Told.Add(record.Path);
+                moved += CString(L"\n") + record.Name + CString(L" : ") + record.Style_Table +
+                         CString(L" → ") + context.Style_Name(record.Style_Index);
+            }
+        }
         m_List.SetItemText(row, 5, Drawing_Paper_Text(record.Paper_Long, record.Paper_Short));
         m_List.SetItemText(row, 6, Filter_Percent_Text(record.Area_Filter));
         m_List.SetItemText(row, 7, record.Plot_Signatures != 0 ? L"Y" : L"N");
@@ -190,6 +212,11 @@ void Dlg_MultiFiles::Fill_List() {
         Show_Sheet_Count(row);
     }
     m_List.Auto_Fit_All_Columns(this);
+    if (!moved.IsEmpty())
+        Show_Message(CString(L"打印样式文件夹已改变，以下图纸记住的打印样式现在是另一个样式表（已标红），"
+                             L"请核对后重新选择：\n") +
+                         moved,
+                     CString(L"Zenkor多文件打印"), MB_OK | MB_ICONINFORMATION);
 }
 
 void Dlg_MultiFiles::Show_Sheet_Count(int row) {
@@ -280,7 +307,7 @@ void Dlg_MultiFiles::OnListClick(NMHDR* header, LRESULT* result) {
     if (activation.iItem < 0 || activation.iSubItem < 0 ||
         activation.iItem >= static_cast<int>(g_Multi_Drawing_List.size()))
         return;
-    AcArray<int> rows = m_List.Hover_Rows(activation.iSubItem, activation.iItem);
+    AcArray<int> rows = m_List.Clicked_Rows(activation.iSubItem, activation.iItem);
     if (rows.isEmpty())
         rows.append(activation.iItem);
     Column_Action(activation.iSubItem, activation.iItem, rows);
@@ -394,7 +421,9 @@ void Dlg_MultiFiles::Edit_Style(int row, const AcArray<int>& rows) {
     g_BPlot_Config.Multi_Drawing_Defaults[1] = chosen;
     for (int i = 0; i < rows.length(); ++i) {
         Record(rows[i]).Style_Index = chosen;
+        Record(rows[i]).Style_Table = context.Style_Name(chosen);
         m_List.SetItemText(rows[i], 4, context.Style_Name(chosen));
+        m_List.Remove_Red_Cell(rows[i], 4);
     }
     Fit(4);
 }

@@ -300,6 +300,20 @@ void ListCtrl_RudavUriz::Update_Hover_Rows() {
     Hovered_Rows = Hover_Rows(Hot_Column, Hot_Row);
 }
 
+AcArray<int> ListCtrl_RudavUriz::Clicked_Rows(int column, int row) const {
+    if (column == Hot_Column && row == Hot_Row)
+        return Hovered_Rows;
+    return Hover_Rows(column, row);
+}
+
+LRESULT ListCtrl_RudavUriz::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);
+    if ((message == LVM_INSERTITEMW || message == LVM_DELETEITEM || message == LVM_DELETEALLITEMS) &&
+        Hot_Row >= 0 && Hot_Column >= 0)
+        Update_Hover_Rows();
+    return result;
+}
+
 bool ListCtrl_RudavUriz::Hover_Excluded(int row) const {
     return Mode == kList_Mode_Edit && (Hot_Column != 1 || row == Edit_Row);
 }

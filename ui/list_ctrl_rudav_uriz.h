@@ -74,11 +74,18 @@ public:
     // multi-row column of a selected row every selected row, ascending.
     AcArray<int> Hover_Rows(int column, int row) const;
     void Update_Hover_Rows();
+    // The rows a click on the cell (column, row) acts for: the hover rows when it is the hot cell,
+    // taken as the mouse came over it, so the whole selection they showed although the click itself
+    // has reduced the selection to its own row; else the rows the cell stands for now.
+    AcArray<int> Clicked_Rows(int column, int row) const;
     // Shows the marker of the range or sheet of `row` highlighted (on 1, or while the row is
     // selected) or normal; nothing in the edit and plain modes.
     void Highlight_Row_Range(int row, int on);
 
 protected:
+    // Rows inserted or deleted move other rows under the mouse: the hover rows are taken again for
+    // the hot cell, so that they name the rows it stands for now.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDropFiles(HDROP__* drop);
     void OnMouseMove(UINT flags, CPoint point);
     void OnMouseLeave();

@@ -15,6 +15,7 @@
 #include "host/plot/backends/cairo_page.h"
 #include "host/plot/frontend/frontend.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +42,12 @@ constexpr std::chrono::milliseconds kTurn{5};
 // The memory the view's page may take, not a plot page's 2 GB: a million and a half lines too short
 // to see, about what a drawing of them at its paint's bound (kMostViewWork) holds.
 constexpr std::size_t kMostViewPageBytes = std::size_t{256} << 20;
+
+// A modal window (a dialog's DoModal, a message box) is open: the view does not draw from the event
+// loop under it.
+bool ModalWindowOpen() {
+    return QApplication::activeModalWidget() != nullptr;
+}
 
 // The options of the walk of the current view onto `page`, its millimetres the image's pixels;
 // false when the view cannot be mapped onto it.
@@ -118,45 +125,52 @@ QImage RenderCurrentView(EditorHost& host, int width, int height, const std::fun
     host::plot::FrontendOptions options;
     if (!ViewOptions(host, page, options))
         return image;
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
-                                            static_cast<int>(image.bytesPerLine()));
-    cairo_t* cr = cairo_create(surface);
-    // Texts are placed by their glyphs' exact advances, as the plot's PDFs place them and as they
-    // are measured (extents, selection, highlight), not by advances rounded to whole pixels.
-    cairo_font_options_t* exact = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(exact, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, exact);
-    cairo_font_options_destroy(exact);
-    host::plot::CairoPageSetup setup;
-    setup.deviceHeight = image.height();
-    setup.thinnestLineMm = 1.0; // one pixel
     {
-        // The page is painted while the walk makes it, a slice at a time, the events handled and
-        // the stop looked at between two slices.
-        SlicePainter painter(
-            cr, page, setup, page.widthMm, page.heightMm,
-            [&painter, &stopRequested, paint] {
-                if (paint != nullptr)
-                    *paint = painter.Count();
-                return stopRequested && stopRequested();
-            },
-            mostWork);
-        options.stopRequested = [&painter] { return painter.Paint(false); };
-        const bool model = doc->database()->tilemode();
-        host::plot::DrawNotes drawn = host::plot::DrawSpace(
-            *doc->database(), model ? doc->database()->modelSpaceId() : doc->database()->paperSpaceId(),
-            !model, options, page);
-        painter.Paint(true);
-        drawn.stopped = painter.Count().stopped;
-        if (notes != nullptr)
-            *notes = std::move(drawn);
-        if (paint != nullptr)
-            *paint = painter.Count();
+        // What cairo holds is let go of also when the walk throws (out of memory); the image is
+        // whole once it has.
+        const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+            cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
+                                                image.height(), static_cast<int>(image.bytesPerLine())),
+            [](cairo_surface_t* made) {
+                cairo_surface_finish(made);
+                cairo_surface_destroy(made);
+            });
+        const std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()),
+                                                                   cairo_destroy);
+        cairo_t* cr = context.get();
+        // Texts are placed by their glyphs' exact advances, as the plot's PDFs place them and as they
+        // are measured (extents, selection, highlight), not by advances rounded to whole pixels.
+        cairo_font_options_t* exact = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(exact, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, exact);
+        cairo_font_options_destroy(exact);
+        host::plot::CairoPageSetup setup;
+        setup.deviceHeight = image.height();
+        setup.thinnestLineMm = 1.0; // one pixel
+        {
+            // The page is painted while the walk makes it, a slice at a time, the events handled and
+            // the stop looked at between two slices.
+            SlicePainter painter(
+                cr, page, setup, page.widthMm, page.heightMm,
+                [&painter, &stopRequested, paint] {
+                    if (paint != nullptr)
+                        *paint = painter.Count();
+                    return stopRequested && stopRequested();
+                },
+                mostWork);
+            options.stopRequested = [&painter] { return painter.Paint(false); };
+            const bool model = doc->database()->tilemode();
+            host::plot::DrawNotes drawn = host::plot::DrawSpace(
+                *doc->database(), model ? doc->database()->modelSpaceId() : doc->database()->paperSpaceId(),
+                !model, options, page);
+            painter.Paint(true);
+            drawn.stopped = painter.Count().stopped;
+            if (notes != nullptr)
+                *notes = std::move(drawn);
+            if (paint != nullptr)
+                *paint = painter.Count();
+        }
     }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
     return image;
 }
 
@@ -185,7 +199,7 @@ QPointF PixelOfWorldPoint(EditorHost& host, int width, int height, const AcGePoi
 // of its own in turns with the window's. What the window's thread sets, the drawing reads after a
 // turn began; what the drawing sets, the window's thread reads after it paused or ended.
 struct DrawingView::Job {
-    Shown target;
+    QSize size;
     bool draw = false;
     // The selection to highlight, none when it is not to be.
     std::optional<std::vector<AcDbObjectId>> highlight;
@@ -200,6 +214,8 @@ struct DrawingView::Job {
     QImage image;
     host::plot::DrawNotes notes;
     std::optional<ViewHighlight> drawn;
+    // What ended the drawing instead of its end, told on the command line ("内存不足").
+    std::optional<CString> failure;
     // Last: it ends first, while what the drawing reads is still there.
     std::unique_ptr<TurnThread> thread;
 };
@@ -214,10 +230,8 @@ DrawingView::DrawingView(EditorHost& host, QWidget* parent) : QWidget(parent), m
     // A change to the drawing made while the drawing of the view waits for its turn ends it first;
     // the view is drawn again after.
     host::SetPausedWalkEnd([this] {
-        if (m_job != nullptr && !m_job->thread->OnWorkThread()) {
+        if (m_job != nullptr && !m_job->thread->OnWorkThread())
             EndJob();
-            m_wanted = true;
-        }
     });
 }
 
@@ -226,23 +240,8 @@ DrawingView::~DrawingView() {
     EndJob();
 }
 
-bool DrawingView::Shown::SamePlane(const Shown& other) const {
-    for (unsigned row = 0; row < 4; ++row)
-        for (unsigned column = 0; column < 4; ++column)
-            if (dcsToWorld(row, column) != other.dcsToWorld(row, column))
-                return false;
-    return document == other.document && database == other.database && model == other.model &&
-           paperSpace == other.paperSpace;
-}
-
-bool DrawingView::Shown::operator==(const Shown& other) const {
-    return SamePlane(other) && changes == other.changes && regenerations == other.regenerations &&
-           center.x == other.center.x && center.y == other.center.y && height == other.height &&
-           size == other.size;
-}
-
-DrawingView::Shown DrawingView::Showing() const {
-    Shown shown;
+ViewContent DrawingView::Showing() const {
+    ViewContent shown;
     AcApDocument* doc = m_host.documents().curDocument();
     AcDbDatabase* db = doc != nullptr ? doc->database() : nullptr;
     shown.document = doc;
@@ -274,40 +273,43 @@ void DrawingView::Refresh() {
     // What is shown follows at once: the last picture where the view now puts it, what the waiting
     // prompt draws over it.
     update();
-    m_wanted = true;
-    if (!m_turns->isActive())
+    m_schedule.Ask();
+    GiveTurns();
+}
+
+void DrawingView::GiveTurns() {
+    if (m_schedule.Busy(ModalWindowOpen()) && !m_turns->isActive())
         m_turns->start();
+}
+
+bool DrawingView::Busy() const {
+    return m_schedule.Busy(ModalWindowOpen());
 }
 
 void DrawingView::DrawNow() {
     if (m_drawingNow)
         return;
     m_drawingNow = true;
-    const bool allowed = std::exchange(m_allowed, true);
+    m_schedule.Forced(true);
     Refresh();
-    while (Busy()) {
+    while (m_schedule.Busy(false)) {
         Turn();
         // The window's events, through the break pump (at most every 50 ms): Esc, a zoom, the
         // close box.
-        if (Busy())
+        if (m_schedule.Busy(false))
             host::EscPresses();
     }
-    m_allowed = allowed;
+    m_schedule.Forced(false);
     m_drawingNow = false;
     repaint();
 }
 
 void DrawingView::AllowDrawing(bool allowed) {
-    m_allowed = allowed;
-    if (allowed) {
-        if (m_wanted && !m_turns->isActive())
-            m_turns->start();
-        return;
-    }
-    if (m_job != nullptr) {
-        EndJob();
-        m_wanted = true;
-    }
+    m_schedule.CommandLineWaits(allowed);
+    if (allowed)
+        GiveTurns();
+    else if (m_job != nullptr)
+        Turn();
 }
 
 DrawingView::Part DrawingView::Underway() const {
@@ -315,53 +317,68 @@ DrawingView::Part DrawingView::Underway() const {
 }
 
 void DrawingView::StopDrawing() {
-    if (m_job != nullptr)
-        m_stopAsked = true;
+    m_schedule.StopAsked();
 }
 
 void DrawingView::ForgetShown() {
     EndJob();
-    m_shown.reset();
+    m_schedule.Forget();
 }
 
 void DrawingView::Turn() {
-    if (!m_allowed) {
-        m_turns->stop();
-        return;
+    using Step = ViewSchedule::Step;
+    for (;;) {
+        switch (m_schedule.Next(Showing(), HighlightStale(), ModalWindowOpen())) {
+        case Step::Hold:
+        case Step::Idle:
+            m_turns->stop();
+            return;
+        case Step::End:
+            EndJob();
+            break;
+        case Step::Start:
+            StartJob();
+            break;
+        case Step::Resume:
+            if (ResumeJob()) {
+                if (ShowJob())
+                    m_schedule.Finished();
+                else
+                    m_schedule.Failed();
+            }
+            return;
+        }
     }
-    if (m_job != nullptr && (m_stopAsked || !(m_job->target == Showing())))
-        EndJob();
-    if (std::exchange(m_stopAsked, false))
-        m_wanted = false;
-    if (m_job == nullptr && !(m_wanted && StartJob())) {
-        m_wanted = false;
-        m_turns->stop();
-        return;
-    }
-    m_wanted = false;
-    if (m_job->thread->Resume())
-        FinishJob();
 }
 
-bool DrawingView::StartJob() {
-    const Shown now = Showing();
+const std::vector<AcDbObjectId>* DrawingView::Selected() const {
     const InputRequest request = m_host.processor().Request();
-    const bool selection = request.kind == InputRequest::Kind::Selection && request.selected != nullptr &&
-                           !request.selected->empty();
-    if (!selection)
+    return request.kind == InputRequest::Kind::Selection && request.selected != nullptr &&
+                   !request.selected->empty()
+               ? request.selected
+               : nullptr;
+}
+
+bool DrawingView::HighlightStale() {
+    const std::vector<AcDbObjectId>* selected = Selected();
+    if (selected == nullptr) {
         m_highlight.reset();
-    const bool draw = !m_shown || !(*m_shown == now);
-    const unsigned drawing = draw ? m_drawings + 1 : m_shownDrawing;
-    const bool highlight = selection && !(m_highlight && m_highlight->ids == *request.selected &&
-                                          m_highlight->drawing == drawing);
-    if (!draw && !highlight)
         return false;
+    }
+    return !(m_highlight && m_highlight->ids == *selected && m_highlight->drawing == m_shownDrawing);
+}
+
+void DrawingView::StartJob() {
+    const bool draw = m_schedule.StartDraws();
     auto job = std::make_unique<Job>();
-    job->target = now;
+    job->size = size();
     job->draw = draw;
-    if (highlight)
-        job->highlight = *request.selected;
-    job->drawing = drawing;
+    // A new drawing needs the highlight of the selection; the drawing shown needs it when the one
+    // over it is of another selection.
+    if (const std::vector<AcDbObjectId>* selected = Selected();
+        selected != nullptr && (draw || HighlightStale()))
+        job->highlight = *selected;
+    job->drawing = draw ? m_drawings + 1 : m_shownDrawing;
     // Esc pressed meanwhile is left for the command that may be running: it stops too.
     job->presses = m_host.keys().EscPresses();
     job->mostWork = m_mostWork;
@@ -387,34 +404,61 @@ bool DrawingView::StartJob() {
         };
         if (made->draw) {
             made->part = Part::Drawing;
-            made->image = RenderCurrentView(m_host, made->target.size.width(), made->target.size.height(),
-                                            turn, &made->notes, &m_lastPaint, made->mostWork);
+            made->image = RenderCurrentView(m_host, made->size.width(), made->size.height(), turn,
+                                            &made->notes, &m_lastPaint, made->mostWork);
         }
         // Esc stopped the drawing: the highlight after it is not drawn.
         if (made->highlight && !made->notes.stopped) {
             made->part = Part::Highlight;
-            made->drawn = DrawViewHighlight(m_host, made->target.size, *made->highlight, turn);
+            made->drawn = DrawViewHighlight(m_host, made->size, *made->highlight, turn);
         }
     });
     m_job = std::move(job);
-    return true;
+}
+
+bool DrawingView::ResumeJob() {
+    AcApDocument* doc = m_host.documents().curDocument();
+    AcDbDatabase* db = doc != nullptr ? doc->database() : nullptr;
+    const Adesk::UInt64 before = db != nullptr ? host::ChangeCount(*db) : 0;
+    bool ended = true;
+    try {
+        ended = m_job->thread->Resume();
+    } catch (const std::bad_alloc&) {
+        m_job->failure = CString("内存不足");
+    } catch (const std::exception& error) {
+        m_job->failure = CString::FromUtf8(error.what());
+    }
+    // What the drawing's own draws changed (a value an entity's draw set and left) is no reason to
+    // draw it again.
+    if (db != nullptr)
+        m_schedule.OwnChanges(host::ChangeCount(*db) - before);
+    return ended;
 }
 
 void DrawingView::EndJob() {
     if (m_job == nullptr || m_job->thread->OnWorkThread())
         return;
     m_job->ending = true;
-    while (!m_job->thread->Resume()) {
+    while (!ResumeJob()) {
     }
+    const bool kept = !m_job->failure && m_host.keys().EscPresses() != m_job->presses;
+    if (kept || m_job->failure)
+        ShowJob();
     m_job.reset();
+    m_schedule.Ended(kept);
 }
 
-void DrawingView::FinishJob() {
+bool DrawingView::ShowJob() {
     const std::unique_ptr<Job> job = std::move(m_job);
     std::vector<CString> told;
+    if (job->failure) {
+        // What the view showed stays; the host goes on.
+        told.push_back(CString("视图：绘制失败（") + *job->failure + CString("），视图未能更新"));
+        Tell(told);
+        return false;
+    }
     if (job->draw) {
         m_image = std::move(job->image);
-        m_shown = job->target;
         m_shownDrawing = job->drawing;
         told = ViewDrawingNotes(job->notes, m_lastPaint);
     }
@@ -434,6 +478,7 @@ void DrawingView::FinishJob() {
     }
     Tell(told);
     update();
+    return true;
 }
 
 void DrawingView::Tell(const std::vector<CString>& lines) {
@@ -514,28 +559,28 @@ CString DrawingView::PointText(const QPointF& pixel) const {
 }
 
 std::optional<QTransform> DrawingView::ShownPlacement() const {
-    if (!m_shown || m_image.isNull())
+    const std::optional<ViewContent>& shown = m_schedule.Shown();
+    if (!shown || m_image.isNull())
         return std::nullopt;
     // A point d of the display plane is at u = W / 2 + (d - c) s on a picture W wide whose view
     // has centre c and s pixels a unit (y the other way): the shown picture's u to this view's is
     // a scale and a shift.
-    const Shown now = Showing();
-    if (!m_shown->SamePlane(now))
+    const ViewContent now = Showing();
+    if (!shown->SamePlane(now))
         return std::nullopt;
-    const double was = m_shown->size.height() / std::max(m_shown->height, 1e-300);
+    const double was = shown->size.height() / std::max(shown->height, 1e-300);
     const double is = now.size.height() / std::max(now.height, 1e-300);
     const double k = is / was;
-    const double dx =
-        width() / 2.0 - k * m_shown->size.width() / 2.0 + (m_shown->center.x - now.center.x) * is;
-    const double dy =
-        height() / 2.0 - k * m_shown->size.height() / 2.0 - (m_shown->center.y - now.center.y) * is;
+    const double dx = width() / 2.0 - k * shown->size.width() / 2.0 + (shown->center.x - now.center.x) * is;
+    const double dy = height() / 2.0 - k * shown->size.height() / 2.0 - (shown->center.y - now.center.y) * is;
     return QTransform(k, 0.0, 0.0, k, dx, dy);
 }
 
 void DrawingView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    // The last drawing finished, where the current view puts it; the highlight over it.
+    // The last drawing finished, where the current view puts it; the highlight over it, once, where
+    // the objects it shows are; what the prompt draws over them.
     if (const std::optional<QTransform> placed = ShownPlacement()) {
         painter.save();
         painter.setTransform(*placed);
@@ -551,7 +596,6 @@ void DrawingView::PaintOverlay(QPainter& painter) {
         return PixelOfWorldPoint(m_host, width(), height(), world) + QPointF(0.5, 0.5);
     };
     painter.setRenderHint(QPainter::Antialiasing, false);
-    PaintSelection(painter);
     // What jigs and point monitors draw for the cursor, each primitive in its colour, texts as texts.
     for (const DrawnPrimitive& primitive : m_host.transientGraphics().Primitives()) {
         const QColor colour = ColourOf(primitive);
@@ -627,9 +671,8 @@ void DrawingView::PaintText(QPainter& painter, const DrawnPrimitive& text, const
 void DrawingView::PaintSelection(QPainter& painter) {
     if (!m_highlight || m_highlight->drawing != m_shownDrawing || m_highlight->drawn.image.isNull())
         return;
-    const InputRequest request = m_host.processor().Request();
-    if (request.kind == InputRequest::Kind::Selection && request.selected != nullptr &&
-        *request.selected == m_highlight->ids)
+    if (const std::vector<AcDbObjectId>* selected = Selected();
+        selected != nullptr && *selected == m_highlight->ids)
         painter.drawImage(0, 0, m_highlight->drawn.image);
 }
 

@@ -15,6 +15,7 @@
 
 #include "host/app/paint_work.h"
 #include "host/app/view_highlight.h"
+#include "host/app/view_schedule.h"
 #include "host/base/cstring.h"
 #include "host/ed/draw_recorder.h"
 #include "host/ge/matrix3d.h"
@@ -73,31 +74,34 @@ public:
     void SetSender(Sender sender) { m_send = std::move(sender); }
     // Asks for the view to be brought up to date (before the command line waits, after a command,
     // on a resize, a zoom or a pan) and returns: the drawing is made by the event loop while the
-    // command line waits (AllowDrawing), on a thread of its own in turns with the window's, a turn
-    // of a few milliseconds at a time, the window's events handled between two turns, and never
-    // inside an event handler. The drawing is drawn again only when what it shows changed since it
-    // was drawn last: the drawing's changes (layer states among them), the current drawing and
-    // space, the view's centre, height and direction, the widget's size, or a regeneration
-    // (REGEN). The highlight of the waiting selection is drawn again only when the selection or the
-    // drawing changed. A newer view asked for ends the drawing under way, whose picture is dropped:
-    // the view shows the last drawing finished (placed where the current view puts it, so that
-    // what is shown and where a pick lands agree) until the new one is. Esc pressed meanwhile ends
-    // the drawing under way and the highlight after it: the view keeps what was painted, the
-    // command line says that it was stopped, and the same is not drawn again until something
-    // changed. What a drawing or a highlight left out (a drawing's paint at its bound among it) the
-    // command line says, once for each. The drawing's work lies inside no command's work budget.
+    // command line waits (AllowDrawing) and no modal window is open, on a thread of its own in
+    // turns with the window's, a turn of a few milliseconds at a time, the window's events handled
+    // between two turns, and never inside an event handler. When it draws again is decided in one
+    // place (host/app/view_schedule.h): only when what it shows changed since it was drawn last
+    // (the drawing's changes but those its own drawings made, the current drawing and space, the
+    // view's centre, height and direction, the widget's size, a regeneration); the highlight of the
+    // waiting selection only when the selection or the drawing changed. A newer view asked for ends
+    // the drawing under way, whose picture is dropped: the view shows the last drawing finished
+    // (placed where the current view puts it, so that what is shown and where a pick lands agree)
+    // until the new one is. Esc pressed meanwhile ends the drawing under way and the highlight
+    // after it: the view keeps what was painted, the command line says that it was stopped, and
+    // the same is not drawn again until something changed. What a drawing or a highlight left out
+    // (a drawing's paint at its bound among it) the command line says, once for each; a drawing
+    // that failed (out of memory) is told, the view keeps what it showed and goes on. The
+    // drawing's work lies inside no command's work budget.
     void Refresh();
-    // Brings the view up to date before it returns (acedUpdateDisplay, a command's own wait): the
-    // window's events are handled between two turns through the break pump, and a zoom, pan or
-    // resize meanwhile starts the drawing over for the new view; Esc or the close box end it.
+    // Brings the view up to date before it returns (acedUpdateDisplay, a command's own wait), under
+    // a modal dialog too: the window's events are handled between two turns through the break
+    // pump, and a zoom, pan or resize meanwhile starts the drawing over for the new view; Esc or the
+    // close box end it.
     void DrawNow();
-    // Whether the drawing may run from the event loop: while the command line waits for input, not
+    // Whether the command line waits for input: the drawing may run from the event loop then, not
     // while a command works. Forbidden, the drawing under way ends, its picture dropped, and is
     // made again once allowed.
     void AllowDrawing(bool allowed);
     // A drawing or a highlight is under way, or asked for and allowed to run: the command line
-    // reads its next line once it has ended.
-    bool Busy() const { return m_job != nullptr || (m_wanted && m_allowed); }
+    // reads its next cursor move once it has ended (a line typed ends it and is read at once).
+    bool Busy() const;
     Part Underway() const;
     // Ends the drawing under way, if any, as the close box does: nothing is told and the view is
     // drawn again at the next Refresh.
@@ -147,41 +151,34 @@ private:
     void PaintSelection(QPainter& painter);
     // The view's width and the screen size follow the widget.
     void FollowWidget();
-    // One turn of the drawing: the one under way ended when the view it draws is no longer the
-    // one asked for, a new one started when the view or the selection changed, then the drawing
-    // runs for a turn; once it ended, what it made is shown.
+    // One turn of the drawing: what the schedule says, until the drawing under way has had its turn
+    // or there is nothing to run; once a drawing ended, what it made is shown.
     void Turn();
-    // Starts the drawing of what changed since the last one; false when nothing did.
-    bool StartJob();
-    // Ends the drawing under way; what it made is dropped.
+    // Starts the turns from the event loop when a drawing is to run.
+    void GiveTurns();
+    // What the waiting selection holds, null when nothing is selected.
+    const std::vector<AcDbObjectId>* Selected() const;
+    // Whether the highlight over the drawing shown is not of the waiting selection (forgotten when
+    // nothing is selected).
+    bool HighlightStale();
+    // Starts the drawing the schedule asked for.
+    void StartJob();
+    // Gives the drawing under way its turn, noting the changes it made; true once it has ended
+    // (also by an exception, kept as its failure).
+    bool ResumeJob();
+    // Ends the drawing under way: one Esc stopped keeps what it painted and tells it, as when it
+    // ends at Esc by itself; any other's picture is dropped.
     void EndJob();
-    // Shows what the drawing that ended made, and tells what it left out.
-    void FinishJob();
+    // Shows what the drawing that ended made and tells what it left out, or tells its failure;
+    // true when it did not fail.
+    bool ShowJob();
     // Where the picture shown lies in the current view: pixels of its view to pixels of this one;
     // none when the picture is of another drawing, space or direction.
     std::optional<QTransform> ShownPlacement() const;
     // Writes the lines on the command line, then the waiting prompt again below them.
     void Tell(const std::vector<CString>& lines);
-
-    // What a drawing of the view showed: while none of it changes the view is not drawn again.
-    struct Shown {
-        const void* document = nullptr;
-        const void* database = nullptr;
-        Adesk::UInt64 changes = 0;
-        unsigned regenerations = 0;
-        bool model = true;
-        AcDbObjectId paperSpace;
-        AcGePoint2d center;
-        double height = 0.0;
-        AcGeMatrix3d dcsToWorld;
-        QSize size;
-
-        bool operator==(const Shown& other) const;
-        // The same drawing, space and direction: a picture of one is placed in the other by a scale
-        // and a shift.
-        bool SamePlane(const Shown& other) const;
-    };
-    Shown Showing() const;
+    // What the view would show now.
+    ViewContent Showing() const;
 
     EditorHost& m_host;
     QImage m_image;
@@ -189,20 +186,16 @@ private:
     std::optional<QPointF> m_cursor;    // inside the view
     std::optional<QPointF> m_dragStart; // a selection window being dragged open
     std::optional<QPointF> m_panFrom;   // the middle button is down
-    // The drawing under way; a drawing was asked for; the close box ended it; the drawing may run
-    // from the event loop; DrawNow brings the view up to date.
+    // The drawing under way; when the view draws; DrawNow brings the view up to date.
     std::unique_ptr<Job> m_job;
-    bool m_wanted = false;
-    bool m_stopAsked = false;
-    bool m_allowed = false;
+    ViewSchedule m_schedule;
     bool m_drawingNow = false;
     // Gives the drawing its turns from the event loop while one is under way or asked for.
     QTimer* m_turns = nullptr;
     PaintCount m_lastPaint;
     std::size_t m_slicesBefore = 0;
     std::uint64_t m_mostWork = kMostViewWork;
-    // What the drawing shown showed (none before the first), and its number among the drawings.
-    std::optional<Shown> m_shown;
+    // The number of the drawing shown among the drawings.
     unsigned m_shownDrawing = 0;
     unsigned m_drawings = 0;
     unsigned m_highlights = 0;

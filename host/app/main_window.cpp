@@ -155,8 +155,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         // decide whether it stops (a batch asks), and the window stays, which the command line
         // says, since a progress window closing says nothing of it.
         CloseModelessDialogs();
+        // The command the person entered, not the internal ones its work runs as.
+        const CString running = processor.PersonsCommand().IsEmpty() ? processor.ActiveCommandNames()
+                                                                     : processor.PersonsCommand();
         CString line;
-        line.Format(CString("\n命令 %s 正在运行，结束后才能关闭窗口。"), processor.ActiveCommandNames());
+        line.Format(CString("\n命令 %s 正在运行，结束后才能关闭窗口。"), running);
         Append(line);
         return;
     }

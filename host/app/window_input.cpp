@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace host::app {
 
 void WindowLines::PushMove(const CString& line) {
@@ -13,14 +15,24 @@ void WindowLines::PushMove(const CString& line) {
 
 std::optional<WindowLines::Entry> WindowLines::Next(const std::function<void()>& beforeWait,
                                                     const std::function<bool()>& interrupted,
-                                                    const std::function<bool()>& busy) {
+                                                    const WindowWork& work) {
     const auto waiting = [&] {
-        return (m_lines.empty() || (busy && busy())) && !m_closed && !(interrupted && interrupted());
+        // A line is read at once; a cursor move once the window's work has ended (it would start
+        // that work over).
+        const bool onlyMoves =
+            std::all_of(m_lines.begin(), m_lines.end(), [](const Entry& e) { return e.move; });
+        return onlyMoves && (m_lines.empty() || (work.busy && work.busy())) && !m_closed &&
+               !(interrupted && interrupted());
     };
     if (waiting() && beforeWait)
         beforeWait();
-    while (waiting())
+    while (waiting()) {
+        // Still waiting: an event handler that waited for input of its own (a modeless dialog's
+        // button asking for a point) and worked on after it does not leave the work forbidden.
+        if (work.waiting)
+            work.waiting(true);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     if (m_lines.empty())
         return std::nullopt;
     Entry entry = m_lines.front();
@@ -33,7 +45,7 @@ std::optional<CString> WindowInput::ReadLine() {
     if (m_work.waiting)
         m_work.waiting(true);
     const std::optional<WindowLines::Entry> entry =
-        m_lines->Next([this, afterMove]() { m_beforeWait(afterMove); }, m_interrupted, m_work.busy);
+        m_lines->Next([this, afterMove]() { m_beforeWait(afterMove); }, m_interrupted, m_work);
     if (m_work.waiting)
         m_work.waiting(false);
     if (!entry)

@@ -5,7 +5,8 @@
 // Qt event loop, so the window stays live between commands and at prompts, until input becomes
 // pending in the processor itself (a dialog's button queued a command): then it returns at once.
 // The window's own work (the view's drawing) runs from the event loop only while the processor
-// waits, and the next line is read once it has ended.
+// waits: a line typed meanwhile ends it and is read at once, a cursor move is read once it has
+// ended.
 
 #include "host/ed/input.h"
 
@@ -14,6 +15,14 @@
 #include <memory>
 
 namespace host::app {
+
+// The window's own work while a line is waited for: `waiting` is told that the command line waits
+// (true, again after each event handled meanwhile) and that the wait ended (false), `busy` whether
+// the work is under way.
+struct WindowWork {
+    std::function<void(bool waiting)> waiting;
+    std::function<bool()> busy;
+};
 
 class WindowLines {
 public:
@@ -30,23 +39,15 @@ public:
         bool echo = true;
         bool move = false;
     };
-    // The next entry, once `busy` (may be empty) answers false; `beforeWait` runs first when the
-    // user or that work has to be waited for. nullopt when the input ended, or when `interrupted`
-    // became true while waiting.
+    // The next entry: a line at once (the work under way ends as the line is taken), a cursor move
+    // once the work is not busy; `beforeWait` runs first when the user or that work has to be
+    // waited for. nullopt when the input ended, or when `interrupted` became true while waiting.
     std::optional<Entry> Next(const std::function<void()>& beforeWait,
-                              const std::function<bool()>& interrupted = {},
-                              const std::function<bool()>& busy = {});
+                              const std::function<bool()>& interrupted = {}, const WindowWork& work = {});
 
 private:
     std::deque<Entry> m_lines;
     bool m_closed = false;
-};
-
-// The window's own work while a line is waited for: `waiting` is told when the wait starts (true)
-// and when it ended (false), `busy` whether the work is under way.
-struct WindowWork {
-    std::function<void(bool waiting)> waiting;
-    std::function<bool()> busy;
 };
 
 // Reads the lines; `echo` is called with each line to be shown as it is read, so that an answer

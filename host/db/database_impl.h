@@ -28,7 +28,28 @@ class UndoRecord;
 
 inline constexpr int kRootCount = 10;
 
-struct DatabaseImpl {
+// The header variables a change of the header sets (DatabaseImpl::changeHeader).
+struct HeaderValues {
+    AcDbObjectId clayer, celtype, textstyle, dimstyle;
+    double ltscale = 1.0, celtscale = 1.0, textsize = 2.5;
+    bool psltscale = true;
+    bool tilemode = true;
+    AcDb::MeasurementValue measurement = AcDb::kMetric;
+    AcDb::LineWeight celweight = AcDb::kLnWtByLayer;
+    Adesk::Int16 insunits = 4, lunits = 2, luprec = 4;
+    Adesk::UInt16 codePage = 936;
+    AcGePoint3d insbase;
+    AcGePoint3d extmin{1e20, 1e20, 1e20}, extmax{-1e20, -1e20, -1e20};
+    AcGePoint3d pextmin{1e20, 1e20, 1e20}, pextmax{-1e20, -1e20, -1e20};
+    AcGePoint2d limmin{0.0, 0.0}, limmax{420.0, 297.0};
+    AcGePoint3d ucsorg, pucsorg;
+    AcGeVector3d ucsxdir{1.0, 0.0, 0.0}, ucsydir{0.0, 1.0, 0.0};
+    AcGeVector3d pucsxdir{1.0, 0.0, 0.0}, pucsydir{0.0, 1.0, 0.0};
+
+    bool operator==(const HeaderValues&) const = default;
+};
+
+struct DatabaseImpl : HeaderValues {
     explicit DatabaseImpl(AcDbDatabase& owner) : self(owner) {}
 
     // A slot for the handle (the next free one when null); nullptr when the handle is in use by an
@@ -124,27 +145,17 @@ struct DatabaseImpl {
     Adesk::UInt64 geometryChanges = 0;
     // Layer records changed while something kept depends on layers (host/db/definition_geometry.h).
     Adesk::UInt64 layerChanges = 0;
+    // The external references this drawing loaded (host/db/xref_loading.h): the databases read
+    // from their files, nested ones too, owned here and gone before this drawing's objects; and what
+    // the loading told (a line each).
+    std::vector<std::unique_ptr<AcDbDatabase>> xrefContents;
+    std::vector<std::string> xrefNotes;
+    // A database read from an external reference's file: read-only (host::CheckWrite).
+    bool xrefContent = false;
     // The extents updateExt took, until they are measured (host/db/pending_extents.h).
     std::unique_ptr<PendingExtents> pendingExtents;
     // Measures the pending extents into the header's extents.
     void measurePendingExtents();
-
-    // Header variables.
-    AcDbObjectId clayer, celtype, textstyle, dimstyle;
-    double ltscale = 1.0, celtscale = 1.0, textsize = 2.5;
-    bool psltscale = true;
-    bool tilemode = true;
-    AcDb::MeasurementValue measurement = AcDb::kMetric;
-    AcDb::LineWeight celweight = AcDb::kLnWtByLayer;
-    Adesk::Int16 insunits = 4, lunits = 2, luprec = 4;
-    Adesk::UInt16 codePage = 936;
-    AcGePoint3d insbase;
-    AcGePoint3d extmin{1e20, 1e20, 1e20}, extmax{-1e20, -1e20, -1e20};
-    AcGePoint3d pextmin{1e20, 1e20, 1e20}, pextmax{-1e20, -1e20, -1e20};
-    AcGePoint2d limmin{0.0, 0.0}, limmax{420.0, 297.0};
-    AcGePoint3d ucsorg, pucsorg;
-    AcGeVector3d ucsxdir{1.0, 0.0, 0.0}, ucsydir{0.0, 1.0, 0.0};
-    AcGeVector3d pucsxdir{1.0, 0.0, 0.0}, pucsydir{0.0, 1.0, 0.0};
 };
 
 // The implementation of an object's database, or null.

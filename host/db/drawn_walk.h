@@ -34,6 +34,7 @@
 
 class AcDbAttribute;
 class AcDbBlockReference;
+class AcDbBlockTableRecord;
 class AcDbEntity;
 class AcDbMInsertBlock;
 class AcDbMText;
@@ -95,6 +96,10 @@ protected:
     // A reference (or an entity that draws a block placed) nested deeper than kMaxBlockNesting:
     // neither its block nor its attributes are walked.
     virtual void TooDeep(const AcDbEntity& owner) = 0;
+    // A reference to an external reference that is not loaded (its file not found, unreadable or
+    // damaged, a cycle, unloaded; not an overlay nested in another, which is not loaded by rule): it
+    // shows nothing of that file. Nothing by default.
+    virtual void NotLoaded(const AcDbBlockReference&, const AcDbBlockTableRecord&) {}
     // The window, x and y in the current level's coordinates: only what can reach it is walked.
     // None: everything is.
     virtual std::optional<AcDbExtents> Window() = 0;

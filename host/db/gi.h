@@ -25,8 +25,9 @@ enum AcGiRegenType {
 class AcGiDrawable : public AcRxObject {
 public:
     ACRX_DECLARE_MEMBERS(AcGiDrawable);
-    // Draws through subWorldDraw; true when the drawing is complete.
-    Adesk::Boolean worldDraw(AcGiWorldDraw* wd) { return subWorldDraw(wd); }
+    // Draws through subWorldDraw; true when the drawing is complete. A header value the draw sets
+    // and sets back is no change of the drawing (host/db/draw_scope.h).
+    Adesk::Boolean worldDraw(AcGiWorldDraw* wd);
 
 protected:
     virtual Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd);

@@ -43,6 +43,7 @@ struct PlotSettingsData {
 
     int flags() const;
     void setFlags(int flags);
+    bool operator==(const PlotSettingsData&) const = default;
 };
 } // namespace host
 
@@ -84,6 +85,11 @@ public:
     AcDbPlotSettings() = default;
     explicit AcDbPlotSettings(bool modelType) : mModelType(modelType) {}
     AcRxObject* clone() const override { return new AcDbPlotSettings(*this); }
+    // Takes every page-setup field of another AcDbPlotSettings (a layout too) as it stands, the
+    // device and medium unchecked: a page setup recorded from a layout goes back whole even when
+    // its device is not on this machine. A copy that changes nothing leaves the object unmodified.
+    // eWrongObjectType for anything else.
+    Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
 
     bool modelType() const { return mModelType; }
     void setModelType(bool modelType);

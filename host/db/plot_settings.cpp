@@ -172,6 +172,17 @@ Acad::ErrorStatus AcDbPlotSettings::setShadePlot(ShadePlotType type) {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbPlotSettings::copyFrom(const AcRxObject* other) {
+    const AcDbPlotSettings* settings = AcDbPlotSettings::cast(other);
+    if (settings == nullptr)
+        return Acad::eWrongObjectType;
+    if (settings->mPlot != mPlot) {
+        assertWriteEnabled();
+        mPlot = settings->mPlot;
+    }
+    return Acad::eOk;
+}
+
 void AcDbPlotSettings::setPlotSettingsData(const host::PlotSettingsData& data) {
     assertWriteEnabled();
     mPlot = data;

@@ -3,6 +3,7 @@
 #include "host/db/database_impl.h"
 #include "host/db/open.h"
 #include "host/db/text_style_table.h"
+#include "host/db/view_tables.h"
 
 #include <cstring>
 
@@ -36,6 +37,18 @@ void ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name) {
         table != nullptr && table->has(record.objectId()))
         table->reindex(old, record);
 }
+
+unsigned XrefFlagsOf(const AcDbSymbolTableRecord& record) {
+    return record.mXrefFlags;
+}
+
+void SetXrefFlags(AcDbSymbolTableRecord& record, unsigned flags) {
+    flags &= kXrefFlags;
+    if (record.mXrefFlags == flags)
+        return;
+    record.assertWriteEnabled();
+    record.mXrefFlags = static_cast<unsigned char>(flags);
+}
 } // namespace host
 
 namespace {
@@ -66,7 +79,8 @@ Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& name) const {
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
     if (name == nullptr || *name == 0)
         return Acad::eInvalidInput;
-    if (const auto* table = AcDbSymbolTable::cast(host::ObjectOf(ownerId()))) {
+    if (const auto* table = AcDbSymbolTable::cast(host::ObjectOf(ownerId()));
+        table && !table->namesRepeat()) {
         AcDbObjectId existing;
         if (table->getAt(name, existing) == Acad::eOk && existing != objectId())
             return Acad::eDuplicateRecordName;
@@ -98,6 +112,15 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
     // Kept between lookups, so that a lookup (one per entity while a drawing is read) allocates nothing.
     thread_local std::wstring key;
     host::FoldInto(name, key);
+    // Where names repeat, the first live record of the name in table order (the table is small).
+    for (std::size_t i = 0; namesRepeat() && i < mRecords.size(); ++i) {
+        const auto* object = AcDbSymbolTableRecord::cast(host::ObjectOf(mRecords[i]));
+        if (object != nullptr && !mRecords[i].isErased() &&
+            host::FoldName(object->nameText().c_str()) == key) {
+            id = mRecords[i];
+            return Acad::eOk;
+        }
+    }
     const Adesk::UInt64 generation = Generation(this);
     if (mIndexGeneration != generation || mIndex.size() > mRecords.size()) {
         // Rebuilt only after changes made past the table (a layout deleted); names set and
@@ -176,7 +199,8 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
     if (resident && (record->database() != database() || record->slot()->attached))
         return Acad::eAlreadyInDb;
     AcDbObjectId existing;
-    if (!record->nameText().empty() && getAt(record->nameText().c_str(), existing) == Acad::eOk)
+    if (!record->nameText().empty() && !namesRepeat() &&
+        getAt(record->nameText().c_str(), existing) == Acad::eOk)
         return Acad::eDuplicateRecordName;
     if (resident) {
         record->slot()->attached = true;
@@ -201,6 +225,10 @@ void AcDbSymbolTable::reindex(const std::wstring& oldName, const AcDbSymbolTable
             mIndex.erase(it);
     if (!record.isErased() && !record.nameText().empty())
         mIndex[host::FoldName(record.nameText().c_str())] = record.objectId();
+}
+
+bool AcDbSymbolTable::namesRepeat() const {
+    return isKindOf(AcDbViewportTable::desc());
 }
 
 AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning,

@@ -11,6 +11,19 @@ class AcDbSymbolTableRecord;
 namespace host {
 // Names a record without the duplicate check (used while renaming several records at once).
 void ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name);
+
+// The flags a file gives a record about external references (group 70 of a table record, of a
+// BLOCK for a block): kept as read, written back and copied with the record.
+inline constexpr unsigned kXrefFlag = 4;        // a block that is an external reference
+inline constexpr unsigned kOverlayFlag = 8;     // ... attached as an overlay
+inline constexpr unsigned kDependentFlag = 16;  // a record that comes from an external reference
+inline constexpr unsigned kResolvedFlag = 32;   // ... loaded when the file was saved
+inline constexpr unsigned kReferencedFlag = 64; // a block referenced in the drawing last saved
+inline constexpr unsigned kXrefFlags =
+    kXrefFlag | kOverlayFlag | kDependentFlag | kResolvedFlag | kReferencedFlag;
+unsigned XrefFlagsOf(const AcDbSymbolTableRecord& record);
+// Keeps `flags` (those of kXrefFlags) on the record.
+void SetXrefFlags(AcDbSymbolTableRecord& record, unsigned flags);
 } // namespace host
 
 // A named record of a symbol table. Names are compared without regard to case.
@@ -26,8 +39,11 @@ public:
     // eInvalidInput for an empty name; eDuplicateRecordName when another record of the table has it.
     Acad::ErrorStatus setName(const ACHAR* name);
     const std::wstring& nameText() const { return mName; }
-    bool isDependent() const { return false; }
-    bool isResolved() const { return true; }
+    // A record that comes from an external reference ("TK_A3|WALL"), and whether that reference
+    // was loaded: as the file gives them (host::XrefFlagsOf), or as the loading of the reference set
+    // them in the database it made.
+    bool isDependent() const { return (mXrefFlags & host::kDependentFlag) != 0; }
+    bool isResolved() const { return !isDependent() || (mXrefFlags & host::kResolvedFlag) != 0; }
 
 protected:
     AcDbSymbolTableRecord() = default;
@@ -36,7 +52,10 @@ protected:
 
 private:
     friend void host::ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name);
+    friend unsigned host::XrefFlagsOf(const AcDbSymbolTableRecord& record);
+    friend void host::SetXrefFlags(AcDbSymbolTableRecord& record, unsigned flags);
     std::wstring mName;
+    unsigned char mXrefFlags = 0;
 };
 
 class AcDbSymbolTable;
@@ -63,7 +82,8 @@ protected:
     long long mIndex = 0;
 };
 
-// A table of uniquely named records, kept in the order they were added.
+// A table of uniquely named records (but the viewport table's, namesRepeat), kept in the order they
+// were added.
 class AcDbSymbolTable : public AcDbObject {
 public:
     ACRX_DECLARE_MEMBERS(AcDbSymbolTable);
@@ -97,6 +117,9 @@ private:
     friend void host::ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name);
     // Keeps the name index current when a record of the table is added, renamed or unerased.
     void reindex(const std::wstring& oldName, const AcDbSymbolTableRecord& record);
+    // Whether several records may have one name: in the viewport table, the tiled viewports of a
+    // configuration ("*ACTIVE" among them) are records of one name, a lookup finding the first.
+    bool namesRepeat() const;
     std::vector<AcDbObjectId> mRecords;
     mutable std::unordered_map<std::wstring, AcDbObjectId> mIndex;
     mutable Adesk::UInt64 mIndexGeneration = ~Adesk::UInt64(0);

@@ -100,3 +100,11 @@ void AcDbXrecord::setItems(std::vector<Item> items) {
     assertWriteEnabled();
     mItems = std::move(items);
 }
+
+Acad::ErrorStatus AcDbXrecord::setMergeStyle(AcDb::DuplicateRecordCloning style) {
+    if (style < AcDb::kDrcNotApplicable || style > AcDb::kDrcUnmangleName)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mMergeStyle = style;
+    return Acad::eOk;
+}

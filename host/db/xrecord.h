@@ -22,6 +22,10 @@ public:
     Acad::ErrorStatus setFromRbChain(const resbuf& head, AcDbDatabase* auxDb = nullptr);
     bool isXlateReferences() const { return mXlate; }
     void setXlateReferences(bool translate) { mXlate = translate; }
+    // What a copy of the record does where the destination has one of its name (a file's 280):
+    // kDrcIgnore unless set.
+    AcDb::DuplicateRecordCloning mergeStyle() const { return mMergeStyle; }
+    Acad::ErrorStatus setMergeStyle(AcDb::DuplicateRecordCloning style);
 
     static constexpr int kMaxItems = 1 << 20;
 
@@ -44,4 +48,5 @@ public:
 private:
     std::vector<Item> mItems;
     bool mXlate = true;
+    AcDb::DuplicateRecordCloning mMergeStyle = AcDb::kDrcIgnore;
 };

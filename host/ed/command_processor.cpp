@@ -112,6 +112,8 @@ void CommandProcessor::Invoke(const std::shared_ptr<AcEdCommand>& command, bool 
     // part of the step of the command the person entered.
     const bool outermost = m_frames.empty();
     if (outermost) {
+        if (!byCode)
+            m_personsCommand = name;
         m_host.undo().CommandStarted(name, byCode);
         // An Esc pressed before the command does not stop its work.
         m_host.keys().ForgetBreak();

@@ -127,6 +127,10 @@ public:
     const CString& LastCommand() const { return m_lastCommand; }
     // Global names of the running commands, outermost first, joined by "'" (as CMDNAMES).
     CString ActiveCommandNames() const;
+    // The global name of the command the person entered last (typed or picked from a menu): the
+    // running command's own, or the one whose work the running command is when code started it (a
+    // batch's internal commands, queued by its dialog). Empty before the first.
+    const CString& PersonsCommand() const { return m_personsCommand; }
     // The command running now (innermost), or null.
     std::shared_ptr<AcEdCommand> RunningCommand() const;
     // Ends the running command as failed (commandFailed instead of commandEnded); outside a command,
@@ -189,6 +193,7 @@ private:
     CString m_commandLineText;
     int m_commandLineNumber = 0;
     CString m_lastCommand;
+    CString m_personsCommand;
     bool m_inputEnded = false;
     std::map<CString, Directive> m_directives;
     // A directive line: true when it is one (applied, or failed with InputError set); a move is

@@ -9,6 +9,7 @@
 #include "host/db/open.h"
 #include "host/db/sortents_table.h"
 #include "host/db/work_budget.h"
+#include "host/ed/display.h"
 #include "host/ed/editor_host.h"
 #include "host/ed/prompts.h"
 #include "host/ed/views.h"
@@ -137,6 +138,12 @@ void CmdList() {
 // The display shows the current space anew (drawn when looked at: the console host has no view).
 void RedrawDisplay() {
     Host().RegenerateDisplay();
+}
+
+// REDRAW: the view brought up to date before the command ends (the windowed host draws what
+// changed since its last drawing; the console host has no view).
+void CmdRedraw() {
+    acedUpdateDisplay();
 }
 
 void CmdRegen() {
@@ -466,7 +473,7 @@ void RegisterEditingCommands(EditorHost& host) {
         {L"ERASE", &CmdErase},     {L"COPY", &CmdCopy},           {L"U", &CmdU},
         {L"UNDO", &CmdUndo},       {L"LIST", &CmdList},           {L"REGEN", &CmdRegen},
         {L"ATTSYNC", &CmdAttSync}, {L"DRAWORDER", &CmdDrawOrder}, {L"LINE", &CmdLine},
-        {L"ZOOM", &CmdZoom},
+        {L"ZOOM", &CmdZoom},       {L"REDRAW", &CmdRedraw},
     };
     host.commands().SetRegisteringModule(nullptr);
     for (const Entry& entry : entries)

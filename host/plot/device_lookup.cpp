@@ -23,11 +23,11 @@ bool IsNoDevice(std::string_view name) {
 PlotDeviceResult FindPlotDevice(std::string_view name, const PlotFolders& folders) {
     PlotDeviceResult result;
     if (name.empty() || IsNoDevice(name)) {
-        result.error = "no plot device is set";
+        result.error = "布局没有指定打印设备（无）。";
         return result;
     }
     if (name.find('/') != std::string_view::npos) {
-        result.error = "no such plot device: " + std::string(name);
+        result.error = NoSuchDevice(name);
         return result;
     }
     const std::optional<std::string> path = FindFileInFolders(folders.configDirs, name);

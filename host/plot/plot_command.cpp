@@ -216,10 +216,8 @@ private:
             const Reply reply = AskText(prompt, name);
             if (reply == Reply::Stop)
                 return false;
-            if (reply == Reply::Keep) {
-                LoadDevice();
-                return true;
-            }
+            if (reply == Reply::Keep)
+                return LoadDevice();
             if (name != CString("?"))
                 break;
             AcArray<const ACHAR*> devices;
@@ -231,11 +229,21 @@ private:
             Refuse(CString("无法打印：没有名为“") + name + CString("”的打印设备。"));
             return false;
         }
-        LoadDevice();
-        return true;
+        return LoadDevice();
     }
 
-    void LoadDevice() { mDevice = FindPlotDevice(DeviceName().ToUtf8(), CurrentPlotFolders()).device; }
+    // The device named: one that cannot be used (the layout keeps a plotter of another machine) is
+    // refused at the device's answer rather than after every question. "None" goes on, to be told
+    // at the plot.
+    bool LoadDevice() {
+        const std::string name = DeviceName().ToUtf8();
+        PlotDeviceResult found = FindPlotDevice(name, CurrentPlotFolders());
+        mDevice = found.device;
+        if (mDevice || name.empty() || IsNoDevice(name))
+            return true;
+        Refuse(CString("无法打印：") + CString(found.error.c_str()));
+        return false;
+    }
 
     const Medium* CurrentMedium() const {
         return mDevice ? FindMedium(mDevice->media, CString(Data().canonicalMediaName.c_str()).Utf16())

@@ -2,7 +2,8 @@
 # The batch to paper ("ZK_RudavUriz_5") as a user runs it, printing to a CUPS server of the test's
 # own (tests/e2e/cups_queue.sh): on paper_sheets.dxf, whose record remembers three copies of sheet A
 # on A4 and of sheet B on A3, dialog 830 lists both and prints them collated (jobs A B A B A B) and
-# not collated (A A A B B B), each job a one-page PDF of its paper that reached the queue; its
+# not collated (A A A B B B), each job a one-page PDF of its paper that reached the queue; both rows
+# chosen with Ctrl take the paper chosen from B's paper cell; its
 # paper count is a book that openpyxl reads back; a sheet whose marker the user erases is not
 # printed; to PLT files the sheets go once each, named after
 # the drawing and numbered (one sheet alone: the drawing's name); Esc while the batch plots asks to
@@ -74,6 +75,12 @@ run sheets paper_sheets.dxf '::dialog 830 check 916 0' '::dialog 830 click 1'
 run erased paper_sheets.dxf ERASE 900,0 '' '::dialog 830 check 916 1' '::dialog 830 click 1'
 [ "$(papers_after 12)" = 444 ] || { cat "$out/erased/transcript.txt"; fail "after the erase: $(papers_after 12)"; }
 
+# Both rows chosen with Ctrl, then a click without keys on sheet B's paper cell: the paper the popup
+# takes (B's own, A3) goes to both sheets.
+run selection paper_sheets.dxf '::dialog 830 click 1164 0 0' '::dialog 830 click 1164 1 0 ctrl' \
+  '::dialog 830 click 1164 1 4' '::dialog 605 key Enter' '::dialog 830 check 916 0' '::dialog 830 click 1'
+[ "$(papers_after 15)" = 333333 ] || { cat "$out/selection/transcript.txt"; fail "after choosing both rows: $(papers_after 15)"; }
+
 mkdir -p "$out/plt_files"
 run plt paper_sheets.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' "::dialog 30002 set 14148 $out/plt_files" \
   '::dialog 30002 click 1'
@@ -81,7 +88,7 @@ run plt paper_sheets.dxf '::dialog 830 check 874 1' '::dialog 830 click 1' "::di
 for file in "$out"/plt_files/*.plt; do
   [ "$(head -c 3 "$file")" = "IN;" ] || fail "$file is no HPGL/2"
 done
-[ "$(papers_after 15)" = "" ] || fail "PLT output printed"
+[ "$(papers_after 21)" = "" ] || fail "PLT output printed"
 
 # While the batch plots, Esc asks to stop as the abort button does: Yes leaves the first file alone.
 mkdir -p "$out/esc_plt"
@@ -110,6 +117,6 @@ status=0
 [ "$(grep -c '以下图纸打印失败：' "$out/refused/transcript.txt")" = 1 ] ||
   { cat "$out/refused/transcript.txt"; fail "the refused sheets were not named once"; }
 grep -q '以下图纸打印失败：第 1, 2 张' "$out/refused/transcript.txt" || { cat "$out/refused/transcript.txt"; fail "the refused sheets are not 1 and 2"; }
-[ "$(papers_after 15)" = "" ] || fail "a refused job reached the queue"
+[ "$(papers_after 21)" = "" ] || fail "a refused job reached the queue"
 cupsaccept Quorlin_Queue
 echo "batch to paper: collated and uncollated copies reached the queue on their papers; paper count book checked; PLT files named after the drawing; Cancel printed nothing; refused jobs named"

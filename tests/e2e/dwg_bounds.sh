@@ -6,7 +6,8 @@
 #   whole   the sheet's drawing is written, its block holding the frame, the circle and the three
 #           references, with all 26 blocks, and nothing about a bound is told;
 #   bound   with a work bound of 1,000 units (QUORLIN_WORK_LIMIT) the export tells its bound and
-#           writes the sheet's drawing with what it looked at, a drawing ezdxf reads;
+#           writes the sheet's drawing with what it looked at, a drawing ezdxf reads; the batch's
+#           closing box names the sheet and the bound, as it names a PDF cut at its bound;
 #   esc     the same drawing with 100,000 short lines in the frame besides (written by the same
 #           script), Esc pressed in dialog 712 while the export looks at them: the sheet's export is
 #           cancelled, the batch asks whether to stop, and 是 ends it with no drawing written, no
@@ -58,9 +59,11 @@ status=$(run whole "$fixtures/work_bounds/block_tree.dxf" '' "${to_dwg[@]}")
 [ "$(sheet whole)" = "CIRCLE:1 INSERT:3 LWPOLYLINE:1 26" ] || fail "whole: the sheet holds $(sheet whole)"
 ! grep -qF '工作量已达上限' "$out/whole/transcript.txt" || fail "whole: a bound was told"
 
-status=$(run bound "$fixtures/work_bounds/block_tree.dxf" 1000 "${to_dwg[@]}")
+status=$(run bound "$fixtures/work_bounds/block_tree.dxf" 1000 "${to_dwg[@]}" '::msgbox OK')
 [ "$status" = 0 ] || { cat "$out/bound/transcript.txt"; fail "bound: status $status"; }
 told bound '输出DWG文件“d.dxf”的工作量已达上限（1000 个单位），其余图元未写出。'
+told bound '[Zenkor打印] 以下图纸已打印，但有部分内容未能画出：'
+told bound '原因：输出DWG文件的工作量已达上限（1000 个单位），其余图元未写出'
 sheet bound >/dev/null || fail "bound: the sheet's drawing cannot be read"
 
 /usr/bin/python3 "$fixtures/make_block_tree_sheet.py" "$out/lines" 100000 || fail "the drawing of lines was not made"

@@ -8,7 +8,8 @@
 #             number renumbered from the column header, serial numbers with the prefix "???-" (the
 #             drawing's name) and the order by position set with button 899; OK plots four A3 PDFs
 #             named by the rule in the new order; the drawing saved afterwards holds the new texts;
-#   merged    one row deleted, "合并PDF" checked, OK: one PDF of the three sheets in list order;
+#   merged    rows 2 and 3 chosen with Ctrl and deleted by a click on the delete cell of row 3,
+#             "合并PDF" checked, OK: one PDF of the two sheets left in list order;
 #   serial    serial numbers switched on, the first row deleted: the later rows' numbers follow;
 #   abort     the abort button pressed while the first sheet plots, and Yes: one PDF, the stop
 #             told with the count of sheets written, and status 1;
@@ -91,15 +92,16 @@ for x, (number, revision) in want.items():
         sys.exit(f"frame at {x}: {got}")
 PY
 
-run merged '::dialog 806 click 1164 1 3' '::dialog 806 check 903 1' "::dialog 806 png $pictures/dlg_bplot2_merged.png" \
+run merged '::dialog 806 click 1164 1 0' '::dialog 806 click 1164 2 0 ctrl' '::dialog 806 click 1164 2 3' \
+  '::dialog 806 check 903 1' "::dialog 806 png $pictures/dlg_bplot2_merged.png" \
   '::dialog 806 click 1' "::file $out/merged/all.pdf"
 merged=$out/merged/all.pdf
 [ -s "$merged" ] || { cat "$out/merged/transcript.txt"; fail "the merged PDF was not made"; }
 qpdf --check "$merged" >/dev/null || fail "qpdf --check finds the merged PDF damaged"
 pages=$(pdfinfo "$merged" | sed -n 's/^Pages: *//p')
-[ "$pages" = 3 ] || fail "the merged PDF has $pages pages, not 3"
+[ "$pages" = 2 ] || fail "the merged PDF has $pages pages, not 2"
 page=1
-for number in 结施-01 结施-03 结施-04; do
+for number in 结施-01 结施-04; do
   pdftotext -f $page -l $page "$merged" - | grep -q -- "$number" || fail "page $page does not show $number"
   page=$((page + 1))
 done

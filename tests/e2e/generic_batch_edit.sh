@@ -2,7 +2,8 @@
 # The generic batch to files edited through dialog 712's controls, as a user runs it on
 # range_grid.dxf (nine 400 x 280 frames): "ZK_RudavUriz_2", Enter traverses, the traversal popup
 # takes "当前模型".
-#  edit:  three selected rows deleted at once and the last row alone, row 1 given A3 in the paper
+#  edit:  three rows chosen with Ctrl deleted at once by a click on the delete cell of one of them,
+#         and the last row alone, row 1 given A3 in the paper
 #         popup, row 2 the scale 1:2, the naming rule "Sheet-" from 5, another folder picked by a
 #         click on the folder text; OK writes Sheet-05.pdf (A3) .. Sheet-09.pdf there.
 #  merge: "合并PDF" ticked, the merged file named in the save dialog: one PDF of nine pages.
@@ -100,8 +101,9 @@ mkdir -p "$out/edit/other"
 run edit <<SCRIPT
 ::dialog 712 png $pictures/dialog_712.png
 ::dialog 712 click 1164 5 0
-::dialog 712 click 1164 7 0 shift
-::dialog 712 click 1164 7 3 shift
+::dialog 712 click 1164 6 0 ctrl
+::dialog 712 click 1164 7 0 ctrl
+::dialog 712 click 1164 6 3
 ::dialog 712 click 1164 5 3
 ::dialog 712 click 1164 0 4
 ::dialog 605 png $pictures/dialog_712_paper_popup.png

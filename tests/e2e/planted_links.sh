@@ -2,8 +2,8 @@
 # Folder links another user planted in a shared sticky folder are refused by every writer: the
 # drawings lie in a folder everybody may write to (mode 1777), where another user (uid 65533) has
 # put "PDF" and "Fonts" as links to a folder of the user's. The generic batch (command 2) and the
-# frame-type batch (command 4) refuse their output folder with its cause, the multi-drawing batch
-# plots none of its frames there, and the font export (command 21) refuses its "Fonts" folder with
+# frame-type batch (command 4) and the multi-drawing batch refuse their output folder with its
+# cause, and the font export (command 21) refuses its "Fonts" folder with
 # its cause; nothing is written into the user's folder. A merge list lock file "plot2.tm.lock" that
 # is such a link (the merge going to the fallback program: the host's folder holds no PDF add-in) is
 # refused with the link named as the cause, and the merge fails. Each run goes as root and as the
@@ -89,8 +89,8 @@ round() {
 
   run multi "$root/open.dxf" ZK_RudavUriz_Multi '::dialog 827 click 897' "::file $root/shared/one_frame.dxf" \
     '::dialog 827 click 899' '::dialog 827 click 958' '::dialog 827 click 1' '::msgbox OK'
-  says multi "以下图纸未能打印成功"
-  says multi "$planted"
+  says multi "无法创建输出文件夹，打印退出 !"
+  says multi "原因：$planted !"
 
   run fonts "$root/fonts.dxf" ZK_RudavUriz_21 "::dialog 30002 set 14148 $root/shared" '::dialog 30002 click 1' \
     '::msgbox OK'

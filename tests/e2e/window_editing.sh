@@ -4,7 +4,10 @@
 # manager or under openbox (WM none|openbox). xdotool types, clicks and moves the mouse.
 #   markers   "ZK_RudavUriz_2", Enter, Enter in the popup: while dialog 712 is shown (moved aside)
 #             the view shows a red marker in each of the eight sheets of examples/sample.dxf and
-#             none outside them, although the markers' layer does not plot.
+#             none outside them, although the markers' layer does not plot. Rows 2, 4 and 6 chosen
+#             by clicks with Ctrl held, the mouse over the delete cell of row 4 shows a red cross in
+#             the delete cells of all three, and a click there deletes the three: five sheets keep
+#             their markers.
 #   percent   the frame insertion ("ZK_RudavUriz_22", settings made beforehand by the console host
 #             in the same home: the L-shaped frame by its centre at any scale): while the scale is
 #             dragged the percentage shows beside the cursor as text, in the text's colour.
@@ -64,6 +67,18 @@ fi
 job=$work/job
 mkdir -p "$job"
 cp "$examples/sample.dxf" "$job/sample.dxf"
+# The cells of 712's list as the console host lays them out, the same as the window shows them:
+# "row<TAB>column<TAB>left,top,right,bottom<TAB>text" in the dialog's client coordinates.
+printf '%s\n' ZK_RudavUriz_2 '' '::dialog 605 key Enter' "::dialog 712 cells 1164 $work/cells.txt" \
+  '::dialog 712 click 2' >"$work/cells-script.txt"
+as_user "$(home_for cells)" env QT_QPA_PLATFORM=offscreen "$host" --console --load "$module" \
+  --script "$work/cells-script.txt" "$job/sample.dxf" >"$work/host.log" 2>&1 || fail "the console host could not list 712's cells"
+cp "$examples/sample.dxf" "$job/sample.dxf"
+# The centre "X Y" of a cell (ROW COLUMN) of 712's list, on the screen, with the dialog's client area at DX,DY.
+cell_centre() {
+  awk -F'\t' -v r="$1" -v c="$2" -v dx="$3" -v dy="$4" '$1 == r && $2 == c { split($3, b, ",")
+    print dx + int((b[1] + b[3]) / 2), dy + int((b[2] + b[4]) / 2) }' "$work/cells.txt"
+}
 person=$(home_for person)
 start_host "$person" --load "$module" "$job/sample.dxf"
 zoom_to_extents
@@ -78,8 +93,9 @@ dialog_shown() { dialog=$(titled '^批打印' | head -1); [ -n "$dialog" ]; }
 wait_for "dialog 712" dialog_shown
 # The dialog aside, off the view.
 xdotool windowmove --sync "$dialog" $((mx + mw + 10)) 0 2>/dev/null || xdotool windowmove "$dialog" $((mx + mw + 10)) 0
+# marked N: N of the eight sheets show a red marker, the others none, and there is none outside them.
 marked() {
-  shot markers && python - "$work/shot-before.png" "$work/shot-markers.png" "$job/sample.dxf" "$mx" "$my" "$mw" "$mh" \
+  shot markers && python - "$work/shot-before.png" "$work/shot-markers.png" "$job/sample.dxf" "$mx" "$my" "$mw" "$mh" "$1" \
     >"$work/markers.txt" 2>&1 <<'PY'
 import sys
 import ezdxf
@@ -119,11 +135,48 @@ inside = lambda p, s, m=2: s[0] - m <= p[0] <= s[2] + m and s[1] - m <= p[1] <= 
 outside = [p for p in red if not any(inside(p, s) for s in sheets)]
 empty = [s for s in sheets if not any(inside(p, s, 0) for p in red)]
 print(f"{len(sheets)} sheets, {len(red)} red pixels, {len(outside)} outside the sheets, {len(empty)} sheets without")
-if len(sheets) != 8 or not red or outside or empty:
+if len(sheets) != 8 or not red or outside or len(sheets) - len(empty) != int(sys.argv[8]):
     sys.exit(1)
 PY
 }
-wait_for "red markers in each sheet ($(cat "$work/markers.txt" 2>/dev/null))" marked
+wait_for "red markers in each sheet ($(cat "$work/markers.txt" 2>/dev/null))" marked 8
+# The dialog back in sight; rows 2, 4 and 6 chosen by a click and two clicks with Ctrl held.
+xdotool windowmove --sync "$dialog" 0 0 2>/dev/null || xdotool windowmove "$dialog" 0 0
+read -r dx dy _ _ < <(geometry_of "$dialog")
+for row in 1 3 5; do
+  [ "$row" = 1 ] || xdotool keydown ctrl
+  read -r cx cy < <(cell_centre "$row" 0 "$dx" "$dy")
+  xdotool mousemove --sync "$cx" "$cy" click 1
+  [ "$row" = 1 ] || xdotool keyup ctrl
+done
+# Over the delete cell of row 4, the three chosen rows show a red cross in their delete cells.
+read -r cx cy < <(cell_centre 3 3 "$dx" "$dy")
+xdotool mousemove --sync "$cx" "$cy"
+crossed() {
+  shot crosses && python - "$work/shot-crosses.png" "$work/cells.txt" "$dx" "$dy" >"$work/crosses.txt" 2>&1 <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+dx, dy = int(sys.argv[3]), int(sys.argv[4])
+red = {}
+for line in open(sys.argv[2], encoding="utf-8"):
+    row, column, box = line.split("\t")[:3]
+    if column != "3":
+        continue
+    left, top, right, bottom = (int(v) for v in box.split(","))
+    red[int(row)] = sum(1 for j in range(dy + top, dy + bottom) for i in range(dx + left, dx + right)
+                        if shot.getpixel((i, j))[0] > 200 and max(shot.getpixel((i, j))[1:]) < 80)
+crossed = sorted(row for row, count in red.items() if count > 5)
+print(f"red crosses in rows {crossed}")
+sys.exit(0 if crossed == [1, 3, 5] else 1)
+PY
+}
+wait_for "red crosses in the three chosen rows ($(cat "$work/crosses.txt" 2>/dev/null))" crossed
+xdotool click 1
+# The dialog aside again, the mouse off it: three sheets lost their markers with their rows.
+xdotool mousemove --sync $((mx + 20)) $((my + mh - 60))
+xdotool windowmove --sync "$dialog" $((mx + mw + 10)) 0 2>/dev/null || xdotool windowmove "$dialog" $((mx + mw + 10)) 0
+wait_for "red markers in five sheets ($(cat "$work/markers.txt" 2>/dev/null))" marked 5
 stop_host
 
 # percent: the settings of the frame insertion, by the console host in the same home.

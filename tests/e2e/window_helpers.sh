@@ -84,14 +84,24 @@ command_line_ends() {
   read_command_line
   [ "$(tail -n 1 "$work/command-line.txt")" = "$1" ]
 }
-# ZOOM to the drawing's extents, then REGEN, and a wait until REGEN has said so: by then the view
-# ZOOM showed has been drawn, as the view is drawn again before the next command is read.
+# Waits until the view has been drawn (WHAT names the wait): REDRAW draws what changed before it
+# ends, and an unknown word typed after it is told once it has ended.
+view_words=0
+view_drawn() {
+  view_words=$((view_words + 1))
+  xdotool type --delay 40 REDRAW
+  xdotool key Return
+  xdotool type --delay 40 "VIEWDRAWN$view_words"
+  xdotool key Return
+  wait_for "the view to be drawn ($1)" command_line_ends "未知命令“VIEWDRAWN$view_words”。按 F1 查看帮助。"
+}
+# ZOOM to the drawing's extents, then REGEN, and a wait until the view they show has been drawn.
 zoom_to_extents() {
   xdotool type --delay 40 ZOOM
   xdotool key Return Return
   xdotool type --delay 40 REGEN
   xdotool key Return
-  wait_for "ZOOM and REGEN to end" command_line_ends "正在重生成模型。"
+  view_drawn "ZOOM and REGEN"
 }
 # The inode of a file, empty when there is none: a drawing saved again is a new file renamed over
 # the old one, so its inode changes with each save.

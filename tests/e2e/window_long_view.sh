@@ -12,7 +12,10 @@
 #              stops that sheet's plot ("*取消*"), the batch asks "是否中断打印 ？", 是 stops it, the
 #              command line says no sheet was written, and no PDF is there.
 # The host is then closed.
-#   the close box  a second host on the same sheet: once it is seen drawing the view, the close box
+#   a line typed   a second host on the same sheet: once it is seen drawing the view, LINE typed is
+#              taken at once: its prompt shows within seconds, before the drawing could end (the
+#              command line has no word of the view's bound before it).
+#   the close box  a third host on the same sheet: once it is seen drawing the view, the close box
 #              ends the drawing and the host, within a second of processor time (the drawing has
 #              seconds more to paint).
 # Usage: virtual_display.sh window_long_view.sh HOST MODULE FIXTURES
@@ -113,6 +116,27 @@ grep -B1 -A1 -xF "[Zenkor] 是否中断打印 ？" "$work/command-line.txt" >"$w
 printf '%s\n' "*取消*" "[Zenkor] 是否中断打印 ？" "打印已中断：共 1 张图纸，已写出 0 张。" | cmp -s - "$work/asked.txt" ||
   fail "the sheet's plot was not stopped by Esc"
 [ -z "$(find "$work" -name '*.pdf')" ] || fail "a PDF was written: $(find "$work" -name '*.pdf')"
+kill "$host_pid"
+wait "$host_pid" 2>/dev/null
+
+# A line typed while the view is drawn.
+cp "$fixtures/long_sheet.dxf" "$work/typed_sheet.dxf"
+env HOME="$person" APPDATA="$person/AppData/Roaming" LOCALAPPDATA="$person/AppData/Local" USERPROFILE="$person" \
+  XDG_RUNTIME_DIR="$person/runtime" XDG_CONFIG_HOME="$person/config" "$host" "$work/typed_sheet.dxf" \
+  >"$work/typed.log" 2>&1 &
+host_pid=$!
+pids+=("$host_pid")
+wait_for "the main window on typed_sheet" titled '^quorlin-host - typed_sheet'
+main_window=$found
+wait_for "the main window to take the keyboard" has_keyboard "$main_window"
+start=$(ticks)
+wait_for "the host to draw the view" working
+typed_at=$(date +%s%3N)
+typed LINE
+wait_for "LINE's prompt while the view draws" command_line_ends "指定第一个点:"
+took=$(($(date +%s%3N) - typed_at))
+! grep -qF "已达视图的上限" "$work/command-line.txt" || fail "LINE was read once the view's drawing had ended"
+((took < 3000)) || fail "LINE's prompt took $took ms while the view drew"
 kill "$host_pid"
 wait "$host_pid" 2>/dev/null
 

@@ -16,8 +16,7 @@
 #   the wheel at a prompt  the plug-in's generic batch (ZK_RudavUriz_2) there: six wheel notches
 #                at its first prompt, Enter, Enter in popup 605: dialog 712 opens and 打 印 writes
 #                the nine sheets; the frame search was not stopped.
-# The view is known to be drawn once a word typed after the change is read: the command line reads
-# its next line once the view's drawing has ended.
+# The view is known to be drawn once REDRAW, typed after the change, has ended (view_drawn).
 # Usage: virtual_display.sh window_view_events.sh HOST MODULE FIXTURES WM
 set -uo pipefail
 host=$1 module=$2 fixtures=$3 wm=$4
@@ -64,13 +63,6 @@ stop_host() {
   wait "$host_pid" 2>/dev/null
   host_pid=""
 }
-# Waits until the view has been drawn: a word typed now is read once the drawing has ended.
-words=0
-drawn() {
-  words=$((words + 1))
-  typed "VIEWDRAWN$words"
-  wait_for "the view to be drawn ($1)" command_line_ends "未知命令“VIEWDRAWN$words”。按 F1 查看帮助。"
-}
 # The view: the upper part of the main window, under the menu bar.
 view_rect() {
   local mx my mw mh
@@ -80,11 +72,11 @@ view_rect() {
 # The view as drawn now equals the view REGEN draws (NAME names the screenshots).
 as_regen_draws() {
   local name=$1 rect
-  drawn "$name"
+  view_drawn "$name"
   rect=$(view_rect)
   import -window root "$work/$name-view.png" || fail "no screenshot"
   typed REGEN
-  drawn "REGEN after $name"
+  view_drawn "REGEN after $name"
   import -window root "$work/$name-regen.png" || fail "no screenshot"
   # shellcheck disable=SC2086
   pixels equal "$work/$name-view.png" "$work/$name-regen.png" $rect >"$work/equal.txt" ||
@@ -132,7 +124,7 @@ mkdir -p "$work/job"
 cp "$fixtures/range_grid_lines.dxf" "$work/job/grid.dxf"
 start_host "$work/job/grid.dxf" --load "$module"
 for line in ZOOM W 0,-300 6500,1400; do typed "$line"; done
-drawn "the zoom"
+view_drawn "the zoom"
 read -r vx vy vw vh < <(view_rect)
 cx=$((vx + vw / 2)) cy=$((vy + vh / 2))
 xdotool mousemove --sync "$cx" "$cy" mousedown 2 mousemove --sync $((cx + 1)) "$cy" mousemove --sync "$cx" "$cy" mouseup 2

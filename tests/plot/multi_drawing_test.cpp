@@ -9,6 +9,7 @@
 #include "shell/file_helper.h"
 #include "shell/side_database.h"
 #include "shell/stored_files.h"
+#include "shell/token_file.h"
 #include "tests/ranges/ranges_test_host.h"
 #include "tests/support/pipe_time_limit.h"
 
@@ -296,6 +297,43 @@ TEST_F(MultiDrawingTest, ListFileHoldsTheBatchThenTheRememberedRecordsLineByLine
     EXPECT_EQ(again.Area_Filter, 7.25);
     EXPECT_EQ(again.Order, 4);
     EXPECT_EQ(again.Paper_Short, 420);
+}
+
+// The list file keeps each drawing's style by its index, as ever; the file beside it names the
+// table that index stood for, so that a style folder changed since can be told. A drawing whose
+// table is not known is not named there.
+TEST_F(MultiDrawingTest, TheStylesFileNamesEachDrawingsTableBesideTheList) {
+    const std::string a = Fixture("spaces.dxf");
+    Drawing_List current;
+    Single_Dwg* first = Add(current, a);
+    first->Style_Index = 3;
+    first->Style_Table = L"monochrome.ctb";
+    Add(current, Fixture("one_frame.dxf"));
+    Add(g_Remembered_Drawing_List, "/gone/old file.dxf")->Style_Table = L"黑白.ctb";
+    ASSERT_TRUE(Write_Drawing_List_File(current));
+    std::ifstream in(Drawing_Styles_File_Path().ToUtf8(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const CString table(L"黑白.ctb");
+    std::string ansi;
+    {
+        std::ostringstream out;
+        Write_Ansi_String(out, table);
+        ansi = out.str();
+    }
+    EXPECT_EQ(bytes,
+              "20260512\r\n2\r\n" + a + "\r\nmonochrome.ctb\r\n/gone/old*?*file.dxf\r\n" + ansi + "\r\n");
+
+    current.clear();
+    g_Remembered_Drawing_List.clear();
+    CStringArray paths;
+    Read_Drawing_List_File(paths);
+    ASSERT_EQ(g_Remembered_Drawing_List.size(), 3u);
+    Single_Dwg again(CString::FromUtf8(a).MakeUpper(), nullptr);
+    Copy_Remembered_Drawing_Options(again);
+    EXPECT_EQ(again.Style_Index, 3);
+    EXPECT_EQ(again.Style_Table, CString(L"monochrome.ctb"));
+    EXPECT_TRUE(g_Remembered_Drawing_List[1]->Style_Table.IsEmpty());
+    EXPECT_EQ(g_Remembered_Drawing_List[2]->Style_Table, table);
 }
 
 TEST_F(MultiDrawingTest, ListFileKeepsTheBatchFirstAndTwoHundredInAll) {

@@ -1,14 +1,18 @@
 // Placed signatures: their filing through a DXF save and reload (the code never in the file), their
 // drawing authorised, unauthorised and while plotting, and their listing.
 
+#include "host/db/database_reactor.h"
 #include "host/db/open.h"
 #include "host/ed/command_line.h"
 #include "host/ed/draw_recorder.h"
 #include "host/ed/editor_host.h"
 #include "tests/signs/sign_test_host.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -151,6 +155,48 @@ TEST_F(SignEntityTest, AuthorisedDrawsSolidOrHatchedAndNothingWhenSignaturesAreH
 
     g_Show_Signatures = 0;
     EXPECT_TRUE(Draw(*sign).empty());
+}
+
+// Counts the header values set in a drawing.
+class HeaderWatch : public AcDbDatabaseReactor {
+public:
+    void headerSysVarWillChange(const AcDbDatabase*, const ACHAR*) override { ++set; }
+    int set = 0;
+};
+
+// The line hatch of the 40 x 20 signature lies a two-hundredth of its smaller side (0.1) apart
+// across its 45-degree lines, whichever pattern file the drawing's MEASUREMENT chooses (metric or
+// imperial), and its draw sets no variable of the drawing.
+TEST_F(SignEntityTest, TheLineHatchIsSpacedByTheSignatureWhateverTheUnitsAndSetsNoVariable) {
+    Add_Library_Sign(7, 0);
+    auto sign = Make_Signature(7);
+    ASSERT_TRUE(sign->Check_Authorisation());
+    g_BPlot_Config.Signature_Solid_Fill = 0;
+    for (const AcDb::MeasurementValue measurement : {AcDb::kMetric, AcDb::kEnglish}) {
+        ASSERT_EQ(Db()->setMeasurement(measurement), Acad::eOk);
+        HeaderWatch watch;
+        Db()->addReactor(&watch);
+        std::vector<double> across;
+        for (const auto& primitive : Draw(*sign))
+            if (primitive.points.size() == 2)
+                across.push_back((primitive.points[0].y - primitive.points[0].x) / std::sqrt(2.0));
+        Db()->removeReactor(&watch);
+        EXPECT_EQ(watch.set, 0) << measurement;
+        EXPECT_EQ(Db()->measurement(), measurement);
+        std::sort(across.begin(), across.end());
+        across.erase(
+            std::unique(across.begin(), across.end(), [](double a, double b) { return b - a < 1e-6; }),
+            across.end());
+        ASSERT_GT(across.size(), 100u) << measurement;
+        // Every line a whole number of steps from the one before, the nearest one step.
+        double nearest = 1e300;
+        for (std::size_t i = 1; i < across.size(); ++i) {
+            const double steps = (across[i] - across[i - 1]) / 0.1;
+            EXPECT_NEAR(steps, std::round(steps), 1e-4) << measurement << " line " << i;
+            nearest = std::min(nearest, steps);
+        }
+        EXPECT_NEAR(nearest, 1.0, 1e-4) << measurement;
+    }
 }
 
 TEST_F(SignEntityTest, ChecksAgainWhenTheLibraryGenerationChanges) {

@@ -13,16 +13,20 @@
 #include "shell/file_helper.h"
 #include "tests/ranges/ranges_test_host.h"
 #include "tests/ranges/ranges_ui_fake.h"
+#include "tests/ui/controls_test_env.h"
+#include "tests/ui/popup_answers.h"
 #include "ui/dlg_bplot1.h"
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 
 namespace {
 
 namespace ui = host::gui::automation;
+using popup_answers::Answer_Popup;
 
 class DlgBPlot1Test : public RangesTest {
 protected:
@@ -82,6 +86,14 @@ protected:
             texts.push_back(List().GetItemText(i, column).ToUtf8());
         return texts;
     }
+    // Chooses the rows as a person does: a click on the first, Ctrl and a click on each other.
+    void Select_With_Ctrl(std::initializer_list<int> rows) {
+        unsigned keys = 0;
+        for (const int row : rows) {
+            EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP1_LIST, row, 0, ui::Mouse::Click, keys), "");
+            keys = MK_CONTROL;
+        }
+    }
     bool Visible(int id) { return m_dialog->GetDlgItem(id)->IsWindowVisible() != FALSE; }
     bool Enabled(int id) { return m_dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
     RECT Place(int id) {
@@ -106,6 +118,72 @@ TEST_F(DlgBPlot1Test, DeleteCellOfASelectedRowDeletesTheSelectionAndRenumbers) {
                                                    "range_grid04", "range_grid05", "range_grid06"}));
     EXPECT_EQ(Markers().size(), 6u);
     EXPECT_TRUE(Enabled(IDOK));
+}
+
+// Rows 2, 5 and 7 chosen with Ctrl: with the mouse over the delete cell of row 5 all three show the
+// red cross, and a click without keys (which reduces the selection to row 5 as it is made) deletes
+// all three; the other rows keep their order and are numbered again.
+TEST_F(DlgBPlot1Test, AClickOnTheDeleteCellOfASelectedRowDeletesEverySelectedRow) {
+    std::vector<Plot_Drawing1*> kept;
+    for (const int row : {0, 1, 3, 4, 6, 8})
+        kept.push_back(m_dialog->Range_Set.Kept_Ranges[row]);
+    Select_With_Ctrl({2, 5, 7});
+    const auto cell = [&](int row) {
+        CRect rect;
+        Sheet_List().GetSubItemRect(row, 3, LVIR_LABEL, rect);
+        return rect;
+    };
+    const CPoint over = cell(5).CenterPoint();
+    ASSERT_EQ(ui::MoveMouse(*m_dialog, IDC_BP1_LIST, over.x, over.y), "");
+    const QImage picture = Sheet_List().m_hWnd->widget->grab().toImage();
+    const auto red = [&](int row) {
+        const CRect r = cell(row);
+        return Count_Near(picture, QRect(r.left, r.top, r.Width(), r.Height()), QColor(255, 0, 0), 60);
+    };
+    for (const int row : {2, 5, 7})
+        EXPECT_GT(red(row), 5) << row;
+    EXPECT_EQ(red(3), 0);
+    EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP1_LIST, 5, 3), "");
+    ASSERT_EQ(List().GetItemCount(), 6);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(m_dialog->Range_Set.Kept_Ranges[row], kept[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"   1", "   2", "   3", "   4", "   5", "   6"}));
+    EXPECT_EQ(Markers().size(), 6u);
+}
+
+// The paper and scale cells of a selected row, clicked without keys, give every selected row the
+// paper or scale chosen; the other rows keep theirs, and the chosen rows stay selected.
+TEST_F(DlgBPlot1Test, APaperOrScaleChosenFromASelectedRowsCellGoesToEverySelectedRow) {
+    struct Case {
+        int column;
+        std::function<void()> answer;
+    };
+    const Case cases[] = {
+        {4, [] { Answer_Popup(8); }}, // A1
+        {5,
+         [] {
+             ui::WhenModalShown([](CDialog& d) {
+                 ui::SetText(d, IDC_SCALE_VALUE, CString(L"2"));
+                 ui::Click(d, IDOK);
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = Column(c.column);
+        Select_With_Ctrl({2, 5, 7});
+        c.answer();
+        EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP1_LIST, 5, c.column), "");
+        const std::vector<std::string> after = Column(c.column);
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_NE(after[5], before[5]) << c.column;
+        for (std::size_t row = 0; row < after.size(); ++row) {
+            const bool chosen = row == 2 || row == 5 || row == 7;
+            EXPECT_EQ(after[row], chosen ? after[5] : before[row]) << c.column << ": row " << row;
+            EXPECT_EQ((List().GetItemState(static_cast<int>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0,
+                      chosen)
+                << c.column << ": row " << row;
+        }
+    }
 }
 
 TEST_F(DlgBPlot1Test, TheReactorsDeletionDropsOneRowAndErasesNothingElse) {

@@ -121,6 +121,15 @@ protected:
         EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP3_LIST, last, 0, ui::Mouse::Click, MK_SHIFT), "");
     }
 
+    // Chooses the rows as a person does: a click on the first, Ctrl and a click on each other.
+    void Select_With_Ctrl(std::initializer_list<int> rows) {
+        unsigned keys = 0;
+        for (const int row : rows) {
+            EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP3_LIST, row, 0, ui::Mouse::Click, keys), "");
+            keys = MK_CONTROL;
+        }
+    }
+
     Dlg_BPlot3* m_dialog = nullptr;
     Fake_Range_Ui m_ui;
     std::optional<Recording_Printers_Installed> m_printers;
@@ -169,6 +178,38 @@ TEST_F(DlgBPlot3Test, CopiesOfASelectedRowGoToTheSelectionAndOfAnotherRowToItAlo
     EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP3_LIST, 7, 2), "");
     EXPECT_EQ(Column(2), (std::vector<std::string>{"1", "3", "3", "3", "1", "1", "1", "5", "1"}));
     EXPECT_EQ(m_dialog->Range_Set.Kept_Ranges[7]->Copies, 5);
+}
+
+// Rows 1, 3 and 5 chosen with Ctrl, then a click without keys on a cell of row 3 (which reduces the
+// selection to row 3 as it is made): the copies and the paper chosen go to all three, and the
+// delete cell deletes all three.
+TEST_F(DlgBPlot3Test, ACopiesPaperOrDeleteCellOfASelectedRowActsForEverySelectedRow) {
+    Open();
+    struct Case {
+        int column;
+        int choice;
+        const char* shown;
+        const char* before;
+    };
+    for (const Case& c : {Case{2, 2, "3", "1"}, Case{4, 1, "A3", "A4"}}) {
+        Select_With_Ctrl({1, 3, 5});
+        Answer_Popup(c.choice);
+        EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP3_LIST, 3, c.column), "");
+        std::vector<std::string> expected = Repeated(c.before, 9);
+        for (const int row : {1, 3, 5})
+            expected[static_cast<std::size_t>(row)] = c.shown;
+        EXPECT_EQ(Column(c.column), expected) << c.column;
+    }
+    std::vector<Plot_Drawing1*> kept;
+    for (const int row : {0, 2, 4, 6, 7, 8})
+        kept.push_back(m_dialog->Range_Set.Kept_Ranges[row]);
+    Select_With_Ctrl({1, 3, 5});
+    EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP3_LIST, 3, 3), "");
+    ASSERT_EQ(List().GetItemCount(), 6);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(m_dialog->Range_Set.Kept_Ranges[row], kept[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"   1", "   2", "   3", "   4", "   5", "   6"}));
+    EXPECT_EQ(Markers().size(), 6u);
 }
 
 TEST_F(DlgBPlot3Test, HeaderClickOnPapersSetsEveryRowAndLeavesNoneSelected) {

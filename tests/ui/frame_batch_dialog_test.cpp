@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +65,23 @@ protected:
         for (int i = 0; i < Rows(); ++i)
             text += Cell(i, column) + "|";
         return text;
+    }
+
+    // The list filled and shown, its columns set for the output format.
+    void Show_List() {
+        m_dialog->Fill_List();
+        m_dialog->Init_Format();
+        m_dialog->ShowWindow(SW_SHOW);
+    }
+    // Chooses the rows as a person does: a click on the first, Ctrl and a click on each other.
+    void Select_With_Ctrl(std::initializer_list<int> rows) {
+        unsigned keys = 0;
+        for (const int row : rows) {
+            EXPECT_EQ(host::gui::automation::ClickListCell(*m_dialog, IDC_BP2_LIST, row, 0,
+                                                           host::gui::automation::Mouse::Click, keys),
+                      "");
+            keys = MK_CONTROL;
+        }
     }
 
     // A name as the list shows it: the line joiners as the library's title separator.
@@ -216,6 +235,74 @@ TEST_F(FrameBatchDialogTest, DeletingSeveralRowsRenumbersRowsAndMarkersFromTheFi
         EXPECT_EQ(Cell(i, Dlg_BPlot2::Col_Number), number);
     }
     EXPECT_EQ(Markers().size(), markers_before - 2);
+}
+
+// Rows 1, 3 and 5 chosen with Ctrl, then a click without keys on a cell of row 3 (which reduces the
+// selection to row 3 as it is made): the drawing numbers, the revision or the date typed go to the
+// three sheets, whose title blocks are written, and the other sheets keep theirs; the delete cell
+// deletes the three.
+TEST_F(FrameBatchDialogTest, ACellOfASelectedRowEditsOrDeletesEverySelectedRow) {
+    namespace ui = host::gui::automation;
+    Show_List();
+    ASSERT_EQ(Rows(), 7);
+    struct Case {
+        int column;
+        int field;
+        std::function<void(CDialog&)> answer;
+        std::vector<std::string> texts; // of the three sheets, in row order
+    };
+    const Case cases[] = {
+        {Dlg_BPlot2::Col_Drawing_Number,
+         0,
+         [](CDialog& d) {
+             ui::SetText(d, IDC_NAMING_PREFIX, CString(L"X-"));
+             ui::SetText(d, IDC_NAMING_START, CString(L"1"));
+             ui::Click(d, IDOK);
+         },
+         {"X-01", "X-02", "X-03"}},
+        {Dlg_BPlot2::Col_Revision,
+         1,
+         [](CDialog& d) {
+             ui::SetText(d, IDC_STR_EDIT, CString(L"Z"));
+             ui::Click(d, IDOK);
+         },
+         {"Z", "Z", "Z"}},
+        {Dlg_BPlot2::Col_Date,
+         3,
+         [](CDialog& d) {
+             ui::SetText(d, IDC_STR_EDIT, CString(L"2030.01.01"));
+             ui::Click(d, IDOK);
+         },
+         {"2030.01.01", "2030.01.01", "2030.01.01"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Plot_Drawing2*> sheets;
+        std::vector<std::string> before;
+        for (int i = 0; i < Rows(); ++i) {
+            sheets.push_back(&Row(i));
+            before.push_back(Row(i).Texts[c.field].ToUtf8());
+        }
+        const std::vector<Plot_Drawing2*> chosen = {&Row(1), &Row(3), &Row(5)};
+        Select_With_Ctrl({1, 3, 5});
+        ui::WhenModalShown(c.answer);
+        EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP2_LIST, 3, c.column), "");
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            const auto at = std::find(chosen.begin(), chosen.end(), sheets[i]);
+            const std::string expected =
+                at == chosen.end() ? before[i] : c.texts[static_cast<std::size_t>(at - chosen.begin())];
+            EXPECT_EQ(sheets[i]->Texts[c.field].ToUtf8(), expected) << c.column << ": sheet " << i;
+        }
+    }
+    std::vector<Plot_Drawing2*> kept;
+    for (const int row : {0, 2, 4, 6})
+        kept.push_back(&Row(row));
+    Select_With_Ctrl({1, 3, 5});
+    EXPECT_EQ(ui::ClickListCell(*m_dialog, IDC_BP2_LIST, 3, Dlg_BPlot2::Col_Delete), "");
+    ASSERT_EQ(Rows(), 4);
+    for (int row = 0; row < Rows(); ++row) {
+        EXPECT_EQ(&Row(row), kept[static_cast<std::size_t>(row)]) << row;
+        EXPECT_EQ(Marker_Number(Row(row)), row + 1) << row;
+    }
 }
 
 TEST_F(FrameBatchDialogTest, AMarkerErasedByTheUserDropsItsRowWithoutASecondErase) {

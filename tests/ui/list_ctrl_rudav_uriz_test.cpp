@@ -33,6 +33,8 @@ public:
     Column_Sort_Order Order;
     std::vector<CString> Dropped;
     int Drop_Messages = 0;
+    // The rows each cell click acted for, as an owner takes them.
+    std::vector<std::vector<int>> Clicked;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, IDC_TEST_LIST, List); }
@@ -46,6 +48,12 @@ protected:
     void OnColumnClick(NMHDR* header, LRESULT* result) {
         const auto* click = reinterpret_cast<NMLISTVIEW*>(header);
         Sort_List_By_Column(List, click->iSubItem, Order.Next_Ascending());
+        *result = 0;
+    }
+    void OnClick(NMHDR* header, LRESULT* result) {
+        const auto* cell = reinterpret_cast<NMITEMACTIVATE*>(header);
+        const AcArray<int> rows = List.Clicked_Rows(cell->iSubItem, cell->iItem);
+        Clicked.emplace_back(rows.asArrayPtr(), rows.asArrayPtr() + rows.length());
         *result = 0;
     }
     LRESULT OnDropped(WPARAM, LPARAM drop) {
@@ -64,6 +72,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(List_Dialog, CDialog)
 ON_NOTIFY(LVN_COLUMNCLICK, IDC_TEST_LIST, &List_Dialog::OnColumnClick)
+ON_NOTIFY(NM_CLICK, IDC_TEST_LIST, &List_Dialog::OnClick)
 ON_MESSAGE(WM_LIST_DROP_FILES, &List_Dialog::OnDropped)
 END_MESSAGE_MAP()
 
@@ -252,6 +261,41 @@ TEST_F(SheetListTest, AMultiRowColumnOfASelectedRowStandsForTheWholeSelection) {
     EXPECT_EQ(Rows(list().Hover_Rows(kPaper, 0)), (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(Rows(list().Hover_Rows(-1, 0)), std::vector<int>{});
     EXPECT_EQ(list().First_Selected_Row(), 0);
+}
+
+// A person's click: rows chosen with Ctrl, then a click without keys, which reduces the selection to
+// its own row before the owner hears of it. The owner still acts for the rows the cell showed marked
+// while the mouse came over it.
+TEST_F(SheetListTest, AClickActsForTheRowsItsCellShowedBeforeTheClickReducedTheSelection) {
+    struct Case {
+        int row;
+        int column;
+        std::vector<int> acted_for;
+    };
+    const Case cases[] = {
+        {2, kDelete, {0, 2, 3}}, {3, kPaper, {0, 2, 3}}, {1, kDelete, {1}}, {3, kName, {3}}, {2, kScale, {2}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ui::ClickListCell(dialog, IDC_TEST_LIST, 0, 0), "");
+        for (const int row : {2, 3})
+            ASSERT_EQ(ui::ClickListCell(dialog, IDC_TEST_LIST, row, 0, ui::Mouse::Click, MK_CONTROL), "");
+        dialog.Clicked.clear();
+        ASSERT_EQ(ui::ClickListCell(dialog, IDC_TEST_LIST, c.row, c.column), "");
+        EXPECT_EQ(dialog.Clicked, std::vector<std::vector<int>>{c.acted_for}) << c.row << "," << c.column;
+        EXPECT_EQ(list().GetSelectedCount(), 1u) << c.row << "," << c.column;
+    }
+}
+
+// Rows deleted under the mouse: the hot cell stands for the rows it stands for after the deletion.
+TEST_F(SheetListTest, RowsDeletedUnderTheMouseLeaveTheHotCellStandingForTheRowsNowThere) {
+    Select({0, 2, 3});
+    Hover(2, kDelete);
+    list().DeleteItem(0);
+    EXPECT_EQ(Rows(list().Hovered_Rows), (std::vector<int>{1, 2}));
+    list().DeleteItem(2);
+    EXPECT_EQ(Rows(list().Hovered_Rows), (std::vector<int>{2}));
+    ASSERT_EQ(ui::ClickListCell(dialog, IDC_TEST_LIST, 2, kDelete), "");
+    EXPECT_EQ(dialog.Clicked, std::vector<std::vector<int>>{{2}});
 }
 
 TEST_F(SheetListTest, ColumnsThatAreNotClickableAndRowsWithoutHoverHaveNoHotCell) {

@@ -1,19 +1,20 @@
-// HATCH: polyline boundary paths, and edge paths of lines, counter-clockwise arcs and elliptic arcs
-// (turned into vertices and bulges for the model, and kept as read for the file); the pattern's
-// line families as the file defines them. Paths with spline or clockwise edges keep the record as
-// a proxy.
+// HATCH: polyline boundary paths, and edge paths of lines, arcs, elliptic arcs and splines (turned
+// into vertices and bulges of the same shape for the model, hatch_edges.h, and kept as read for the
+// file); the pattern's line families as the file defines them. A hatch the host cannot draw (an edge
+// of no known kind, a spline that makes no curve, a pattern neither defined nor known) is kept as
+// read, with a note.
 
 #include "host/db/dxf/common_fields.h"
 #include "host/db/dxf/entity_codecs.h"
+#include "host/db/dxf/hatch_edges.h"
 #include "host/db/dxf/kept_groups.h"
+#include "host/db/dxf/numbers.h"
 #include "host/db/dxf/read_context.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/hatch.h"
 #include "host/db/entities/plane.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace host::dxf {
 namespace {
@@ -32,6 +33,8 @@ public:
     bool more() const { return at_ < tags_.size(); }
     std::size_t at() const { return at_; }
     int code() const { return more() ? tags_[at_].code : -1; }
+    // The code of the group after this one.
+    int next() const { return at_ + 1 < tags_.size() ? tags_[at_ + 1].code : -1; }
     std::string_view value() const { return more() ? tags_[at_].value : std::string_view(); }
     void skip() { ++at_; }
     bool real(double& value) { return more() && ctx_.real(tags_[at_++], value); }
@@ -46,8 +49,60 @@ private:
     std::size_t at_ = 0;
 };
 
-// One boundary path: false on a malformed number; `supported` false for edges a loop cannot hold.
-bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray& bulges, bool& supported) {
+// A spline edge's groups (94 degree, 73 rational, 74 periodic, 95 and 96 the counts, 40 knots, 10/20
+// control points each with its weight 42, 97 fit points 11/21, 12/22 and 13/23 the end tangents) as
+// its points; a 97 not followed by fit points is the path's count of source objects, left to it.
+// False on a malformed number; `points` empty when the groups make no curve.
+bool ReadSplineEdge(Cursor& c, std::vector<AcGePoint2d>& points) {
+    int degree = 3, rational = 0, periodic = 0, knotCount = 0, controlCount = 0;
+    if (!c.optionalInteger(94, degree) || !c.optionalInteger(73, rational) ||
+        !c.optionalInteger(74, periodic) || !c.optionalInteger(95, knotCount) ||
+        !c.optionalInteger(96, controlCount))
+        return false;
+    std::vector<double> knots, weights;
+    std::vector<AcGePoint2d> controls, fits;
+    while (c.code() == 40 && knots.size() < static_cast<std::size_t>(AcDbHatch::kMaxLoopVertices)) {
+        double k = 0.0;
+        if (!c.real(k))
+            return false;
+        knots.push_back(k);
+    }
+    while (c.code() == 10 && controls.size() < static_cast<std::size_t>(AcDbHatch::kMaxLoopVertices)) {
+        double x = 0.0, y = 0.0;
+        if (!c.real(x) || !c.optionalReal(20, y))
+            return false;
+        controls.emplace_back(x, y);
+        if (c.code() == 42) {
+            double w = 1.0;
+            if (!c.real(w))
+                return false;
+            weights.push_back(w);
+        }
+    }
+    if (c.code() == 97 && c.next() == 11) {
+        int fitCount = 0;
+        if (!c.integer(fitCount))
+            return false;
+        while (c.code() == 11 && fits.size() < static_cast<std::size_t>(AcDbHatch::kMaxLoopVertices)) {
+            double x = 0.0, y = 0.0;
+            if (!c.real(x) || !c.optionalReal(21, y))
+                return false;
+            fits.emplace_back(x, y);
+        }
+    }
+    AcGeVector2d tangents[2];
+    for (int i = 0; i < 2; ++i)
+        if (c.code() == 12 + i && (!c.real(tangents[i].x) || !c.optionalReal(22 + i, tangents[i].y)))
+            return false;
+    if (rational == 0 || weights.size() != controls.size())
+        weights.clear();
+    if (const auto drawn = SplineEdgePoints(degree, controls, knots, weights, fits, tangents[0], tangents[1]))
+        points = *drawn;
+    return true;
+}
+
+// One boundary path: false on a malformed number; `fault` says what of the path no loop can hold.
+bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray& bulges, std::string& fault) {
     int count = 0;
     if ((flags & kPolylinePath) != 0) {
         int hasBulge = 0, closed = 0;
@@ -65,7 +120,8 @@ bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray&
     }
     if (!c.optionalInteger(93, count))
         return false;
-    while (c.code() == 72 && vertices.length() < AcDbHatch::kMaxLoopVertices) {
+    EdgeLoop loop;
+    while (c.code() == 72) {
         int type = 0;
         if (!c.integer(type))
             return false;
@@ -74,8 +130,14 @@ bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray&
             if (!c.optionalReal(10, x) || !c.optionalReal(20, y) || !c.optionalReal(11, x2) ||
                 !c.optionalReal(21, y2))
                 return false;
-            vertices.append(AcGePoint2d(x, y));
-            bulges.append(0.0);
+            loop.line(AcGePoint2d(x, y), AcGePoint2d(x2, y2));
+        } else if (type == 2) {
+            double x = 0, y = 0, radius = 0, start = 0, end = 0;
+            int ccw = 1;
+            if (!c.optionalReal(10, x) || !c.optionalReal(20, y) || !c.optionalReal(40, radius) ||
+                !c.optionalReal(50, start) || !c.optionalReal(51, end) || !c.optionalInteger(73, ccw))
+                return false;
+            loop.arc(AcGePoint2d(x, y), radius, start, end, ccw != 0);
         } else if (type == 3) {
             double x = 0, y = 0, mx = 0, my = 0, ratio = 1, start = 0, end = 360;
             int ccw = 1;
@@ -83,47 +145,26 @@ bool ReadPath(Cursor& c, int flags, AcGePoint2dArray& vertices, AcGeDoubleArray&
                 !c.optionalReal(21, my) || !c.optionalReal(40, ratio) || !c.optionalReal(50, start) ||
                 !c.optionalReal(51, end) || !c.optionalInteger(73, ccw))
                 return false;
-            if (ccw == 0 || !(ratio > 0.0)) {
-                supported = false;
+            if (!(ratio > 0.0)) {
+                fault = "有短轴与长轴之比为 " + FormatDouble(ratio) + " 的椭圆弧边";
                 return true;
             }
-            // Angles to parameters, then the arc in short chords.
-            const auto param = [&](double degrees) {
-                const double a = DegreesToRadians(degrees);
-                return std::atan2(std::sin(a) / ratio, std::cos(a));
-            };
-            const double t0 = param(start);
-            double sweep = param(end) - t0;
-            while (sweep <= 0.0)
-                sweep += 2.0 * std::numbers::pi;
-            const int steps = std::max(2, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 32.0))));
-            for (int i = 0; i < steps; ++i) {
-                const double t = t0 + sweep * i / steps;
-                vertices.append(AcGePoint2d(x + mx * std::cos(t) - ratio * my * std::sin(t),
-                                            y + my * std::cos(t) + ratio * mx * std::sin(t)));
-                bulges.append(0.0);
-            }
-        } else if (type == 2) {
-            double x = 0, y = 0, radius = 0, start = 0, end = 0;
-            int ccw = 1;
-            if (!c.optionalReal(10, x) || !c.optionalReal(20, y) || !c.optionalReal(40, radius) ||
-                !c.optionalReal(50, start) || !c.optionalReal(51, end) || !c.optionalInteger(73, ccw))
+            loop.ellipticArc(AcGePoint2d(x, y), AcGeVector2d(mx, my), ratio, start, end, ccw != 0);
+        } else if (type == 4) {
+            std::vector<AcGePoint2d> points;
+            if (!ReadSplineEdge(c, points))
                 return false;
-            if (ccw == 0) {
-                supported = false;
+            if (points.empty()) {
+                fault = "有样条曲线边的次数、节点与控制点不相符，也没有两个以上的拟合点";
                 return true;
             }
-            double sweep = std::fmod(end - start, 360.0);
-            if (sweep <= 0.0)
-                sweep += 360.0;
-            const double a = DegreesToRadians(start);
-            vertices.append(AcGePoint2d(x + radius * std::cos(a), y + radius * std::sin(a)));
-            bulges.append(std::tan(DegreesToRadians(sweep) / 4.0));
+            loop.points(points);
         } else {
-            supported = false;
+            fault = "有未知种类的边（组码 72 的值为 " + std::to_string(type) + "）";
             return true;
         }
     }
+    loop.finish(vertices, bulges);
     return true;
 }
 
@@ -157,7 +198,8 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     AcGeVector3d normal = AcGeVector3d::kZAxis;
     std::wstring name = L"SOLID";
     int associative = 0;
-    bool supported = true;
+    // What makes the hatch one the host cannot draw; it is then kept as read, with a note.
+    std::string fault;
     // Up to the paths: elevation point, normal, name, flags.
     while (c.more() && c.code() != 91) {
         double v = 0.0;
@@ -199,18 +241,24 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
             return false;
         AcGePoint2dArray vertices;
         AcGeDoubleArray bulges;
-        if (!ReadPath(c, flags, vertices, bulges, supported))
+        const std::string path = "的第 " + std::to_string(hatch.numLoops() + 1) + " 条边界";
+        if (!ReadPath(c, flags, vertices, bulges, fault))
             return false;
-        if (!supported)
+        if (!fault.empty()) {
+            fault = path + fault;
             break;
+        }
         // Source objects (97, 330) and what a path may carry beyond, up to the next path, the
         // style or the extended data, which no path holds.
         while (c.more() && c.code() != 92 && c.code() != 75 && c.code() != 1001)
             c.skip();
-        if (hatch.appendLoop(flags | kPolylinePath, vertices, bulges) != Acad::eOk)
-            supported = false;
+        if (hatch.appendLoop(flags | kPolylinePath, vertices, bulges) != Acad::eOk) {
+            fault = path + (vertices.length() < 2 ? "围不成区域（不足两个点）" : "的点超出数值范围或太多");
+            break;
+        }
     }
     PackedDxfTags sourcePaths;
+    const bool supported = fault.empty();
     if (supported) {
         std::size_t bytes = 0;
         for (std::size_t i = pathsFrom; i < c.at(); ++i)
@@ -268,7 +316,10 @@ bool ReadHatch(ReadContext& ctx, const Record& r, AcDbEntity& e) {
     }
     const auto type = static_cast<AcDbHatch::HatchPatternType>(std::clamp(patternType, 0, 2));
     // A pattern the file defines is taken as defined; one without its lines must be known here.
-    if (!supported || (definitions.empty() && hatch.setPattern(type, name.c_str()) != Acad::eOk)) {
+    if (supported && definitions.empty() && hatch.setPattern(type, name.c_str()) != Acad::eOk)
+        fault = "的图案“" + CString(name.c_str()).ToUtf8() + "”文件中没有定义，也不是已知的图案";
+    if (!fault.empty()) {
+        ctx.noteValue(r, "图案填充", fault + "：按原样保留，不绘制");
         ctx.keepAsProxy = true;
         return true;
     }

@@ -92,8 +92,16 @@ bool ReadXrecord(ReadContext& ctx, const Record& r, AcDbXrecord& xrecord) {
     while (i < r.tags.size() && !(r.tags[i].code == 100 && r.tags[i].value == "AcDbXrecord"))
         ++i;
     ++i;
-    if (i < r.tags.size() && r.tags[i].code == 280)
-        ++i; // the cloning flag, not data
+    if (i < r.tags.size() && r.tags[i].code == 280) {
+        // The cloning flag, not data: 0 to 5 as read, another value read as the usual 1.
+        int style = 0;
+        if (!ctx.integer(r.tags[i], style))
+            return false;
+        if (xrecord.setMergeStyle(static_cast<AcDb::DuplicateRecordCloning>(style)) != Acad::eOk)
+            ctx.noteValue(r, "XRECORD",
+                          "的复制方式（组码 280）为 " + std::to_string(style) + "：已按 1 读取");
+        ++i;
+    }
     std::vector<AcDbXrecord::Item> items;
     for (; i < r.tags.size() && r.tags[i].code != 1001; ++i) { // extended data ends the items
         const Tag& t = r.tags[i];
@@ -299,7 +307,7 @@ std::string HexText(const std::vector<char>& bytes) {
 void WriteXrecord(WriteContext& ctx, const AcDbXrecord& xrecord) {
     WriteObjectHead(ctx, xrecord, "XRECORD", "AcDbXrecord");
     TagWriter& out = ctx.out;
-    out.integer(280, 1);
+    out.integer(280, xrecord.mergeStyle());
     const auto real = [&](const AcDbXrecord::Item& item, int axis) {
         const int code = item.code + 10 * axis;
         if (static_cast<std::size_t>(axis) < item.asRead.size() && !item.asRead[axis].empty())

@@ -200,10 +200,12 @@ AcDbObjectId ReadContext::ensureTextStyle(std::string_view rawName) {
 
 bool ReadContext::add(AcDbObject* object, const Record& record, AcDbObjectId ownerId, AcDbObjectId& id) {
     std::uint64_t value = 0;
-    // A dimension style gives its handle as 105 (5 in some files, or beside a 105 that is none).
+    // A dimension style gives its handle as 105 (5 in some files, or beside a 105 that is none); one
+    // of R12, whose 5 is its arrow block's name, as 105 or not at all (handles off).
     AcDbHandle handle;
-    if ((record.type == "DIMSTYLE" && ParseHex(record.value(105), value) && value != 0) ||
-        ParseHex(record.value(5), value))
+    const bool dimStyle = record.type == "DIMSTYLE";
+    if ((dimStyle && ParseHex(record.value(105), value) && value != 0) ||
+        (!(dimStyle && r12) && ParseHex(record.value(5), value)))
         handle = AcDbHandle(value);
     Acad::ErrorStatus es = AddObjectWithHandle(db, object, handle, ownerId, id);
     if (es == Acad::eHandleInUse && !handle.isNull())

@@ -133,6 +133,15 @@ bool KeptGroups::write(WriteContext& ctx, std::string_view marker, int code) {
     return false;
 }
 
+std::optional<std::string> KeptGroups::take(std::string_view marker, int code) {
+    for (Group& group : groups_)
+        if (!group.written && group.marker == marker && group.tag.code == code) {
+            group.written = true;
+            return group.tag.value;
+        }
+    return std::nullopt;
+}
+
 void KeptGroups::integer(WriteContext& ctx, std::string_view marker, int code, std::int64_t fallback) {
     if (!write(ctx, marker, code))
         ctx.out.integer(code, fallback);

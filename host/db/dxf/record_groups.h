@@ -10,6 +10,7 @@
 #include "host/db/dxf_tag.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     bool write(WriteContext& ctx, std::string_view marker, int code);
     // The same, writing `fallback` (the writer's own value) when there is none.
     void integer(WriteContext& ctx, std::string_view marker, int code, std::int64_t fallback);
+    // The value of that group, for a writer that writes it with values of its own; it counts as
+    // written. None when there is none.
+    std::optional<std::string> take(std::string_view marker, int code);
     void real(WriteContext& ctx, std::string_view marker, int code, double fallback);
     // The groups kept for `marker` not written yet, but a soft link (331 to 339) to no object, or a
     // dimension style table's link to an arrow block that is gone.

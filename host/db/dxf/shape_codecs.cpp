@@ -7,6 +7,7 @@
 #include "host/db/dxf/image_groups.h"
 #include "host/db/dxf/kept_groups.h"
 #include "host/db/dxf/numbers.h"
+#include "host/db/dxf/old_viewport_data.h"
 #include "host/db/dxf/write_context.h"
 #include "host/db/entities/ellipse.h"
 #include "host/db/entities/plane.h"
@@ -144,52 +145,6 @@ void WriteSolid(WriteContext& ctx, const AcDbEntity& e) {
     WriteNormal(ctx, solid.normal());
 }
 
-// An R12 viewport keeps its view in extended data of "ACAD" that starts with "MVIEW": the view
-// target and direction (1010), then twist, height, centre x and y and lens length (1040). Taken
-// into the viewport and dropped from its extended data, as the modern form has groups for them.
-void ReadOldViewportData(AcDbViewport& viewport) {
-    const DxfTagList& groups = viewport.xDataGroups();
-    std::size_t from = 0;
-    while (from < groups.size() && !(groups[from].code == 1001 && groups[from].value == "ACAD"))
-        ++from;
-    if (from + 1 >= groups.size() || groups[from + 1].code != 1000 || groups[from + 1].value != "MVIEW")
-        return;
-    std::size_t end = from + 1;
-    while (end < groups.size() && groups[end].code != 1001)
-        ++end;
-    std::vector<double> reals;
-    std::vector<AcGeVector3d> points;
-    for (std::size_t i = from; i < end; ++i) {
-        double v = 0.0;
-        if (groups[i].code == 1040 && ParseDouble(groups[i].value, v))
-            reals.push_back(v);
-        else if (groups[i].code == 1010 && i + 2 < end && groups[i + 1].code == 1020 &&
-                 groups[i + 2].code == 1030) {
-            AcGeVector3d p;
-            ParseDouble(groups[i].value, p.x);
-            ParseDouble(groups[i + 1].value, p.y);
-            ParseDouble(groups[i + 2].value, p.z);
-            points.push_back(p);
-        }
-    }
-    if (points.size() >= 2) {
-        viewport.setViewTarget(AcGePoint3d::kOrigin + points[0]);
-        if (!points[1].isZeroLength())
-            viewport.setViewDirection(points[1]);
-    }
-    if (reals.size() >= 5) {
-        viewport.setTwistAngle(DegreesToRadians(reals[0]));
-        if (reals[1] > 0.0)
-            viewport.setViewHeight(reals[1]);
-        viewport.setViewCenter(AcGePoint2d(reals[2], reals[3]));
-        if (reals[4] > 0.0)
-            viewport.setLensLength(reals[4]);
-    }
-    DxfTagList kept(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(from));
-    kept.insert(kept.end(), groups.begin() + static_cast<std::ptrdiff_t>(end), groups.end());
-    viewport.setXDataGroups(std::move(kept));
-}
-
 // The codes of a viewport's groups the host models (its place, size, view, frozen layers, clip).
 bool IsModelledViewportCode(int code) {
     switch (code) {
@@ -257,12 +212,14 @@ bool ReadViewport(ReadContext& ctx, const Record& r, AcDbEntity& e) {
         if ((f.integer(90) & 0x10000) != 0)
             viewport.setNonRectClipOn();
     }
-    if (!f.has(12))
-        ReadOldViewportData(viewport);
     // The view's settings the host does not model (snap, grid, clipping planes, UCS, render and
     // shade modes, lighting, status and flags beyond what the host models) are kept as read.
     KeepSubclassGroups(
         ctx, r, "AcDbViewport", [](int code) { return !IsModelledViewportCode(code); }, viewport);
+    // A record without its marker (R12's) in the modern form.
+    if (std::none_of(r.tags.begin(), r.tags.end(),
+                     [](const Tag& t) { return t.code == 100 && t.value == "AcDbViewport"; }))
+        ReadOldViewportData(ctx, r, viewport);
     return true;
 }
 

@@ -29,7 +29,7 @@ template <const auto& Codes> bool Taken(std::string_view, int code) {
 constexpr int kViewportTaken[] = {2,  10, 20, 11, 21, 12, 22, 16, 26, 36,
                                   17, 27, 37, 40, 41, 42, 43, 44, 51, 71};
 constexpr int kLinetypeTaken[] = {2, 3, 73, 40, 49, 74, 75, 340, 46, 50, 44, 45, 9};
-constexpr int kLayerTaken[] = {2, 70, 62, 420, 6, 290, 370};
+constexpr int kLayerTaken[] = {2, 62, 420, 6, 290, 370};
 constexpr int kTextStyleTaken[] = {2, 70, 40, 41, 50, 71, 42, 3, 4};
 constexpr int kViewTaken[] = {2, 70, 40, 10, 20, 41, 11, 21, 31, 12, 22, 32, 42, 43, 44, 50, 71};
 constexpr int kUcsTaken[] = {2, 10, 20, 30, 11, 21, 31, 12, 22, 32};
@@ -97,6 +97,9 @@ AcDbSymbolTable* NewTable(RootObject root) {
     }
 }
 
+// The flag of a table record that some entity used when the drawing was last edited.
+constexpr std::int64_t kReferencedFlag = 64;
+
 // The application whose xdata on a layer holds its description (an empty string, then the text).
 constexpr std::string_view kLayerStandardApp = "AcAecLayerStandard";
 // The application whose xdata on a layer holds its transparency (1071: 0x02000000 | alpha).
@@ -118,6 +121,7 @@ bool ReadLayer(ReadContext& ctx, const Record& r, AcDbLayerTableRecord& layer) {
     bool inStandard = false;
     bool inTransparency = false;
     int standardStrings = 0;
+    std::string_view linetype;
     for (const Tag& t : r.tags) {
         int v = 0;
         if (t.code == 1001) {
@@ -155,15 +159,17 @@ bool ReadLayer(ReadContext& ctx, const Record& r, AcDbLayerTableRecord& layer) {
             layer.setLineWeight(static_cast<AcDb::LineWeight>(std::clamp(v, -3, 211)));
             break;
         case 6:
-            ctx.deferred.push_back([&ctx, &layer, name = std::string(t.value)] {
-                if (const AcDbObjectId id = ctx.recordByName(RootObject::kLinetypeTable, name); !id.isNull())
-                    layer.setLinetypeObjectId(id);
-            });
+            linetype = t.value;
             break;
         default:
             break;
         }
     }
+    // A layer that names no line type (as R12 writers may give it) has the drawing's Continuous.
+    ctx.deferred.push_back([&ctx, &layer, name = std::string(linetype.empty() ? "Continuous" : linetype)] {
+        if (const AcDbObjectId id = ctx.recordByName(RootObject::kLinetypeTable, name); !id.isNull())
+            layer.setLinetypeObjectId(id);
+    });
     layer.setIsFrozen((flags & 1) != 0);
     layer.setVPDFLT((flags & 2) != 0);
     layer.setIsLocked((flags & 4) != 0);
@@ -423,11 +429,12 @@ bool ReadUcs(ReadContext& ctx, const Record& r, AcDbUCSTableRecord& ucs) {
 // Its variables: the groups of the record but its handle, owner, markers, name and flags (its first
 // 70; a later one is DIMTFILLCLR), the 102 groups before its markers and its extended data (kept
 // apart, record_groups.h). A record that gives its handle as 105 gives its arrow block's name
-// (DIMBLK) as 5, as R12 does; one that does not gives its handle as 5.
+// (DIMBLK) as 5, as R12 does also when it gives no handle (handles off); one of a later version that
+// gives no 105 gives its handle as 5.
 void ReadDimStyle(ReadContext& ctx, const Record& r, AcDbDimStyleTableRecord& style) {
     std::uint64_t handle = 0, five = 0;
-    const bool blockNamed =
-        ParseHex(r.value(105), handle) && handle != 0 && !(ParseHex(r.value(5), five) && five == handle);
+    const bool blockNamed = ctx.r12 || (ParseHex(r.value(105), handle) && handle != 0 &&
+                                        !(ParseHex(r.value(5), five) && five == handle));
     std::vector<std::pair<int, std::string>> variables;
     bool marked = false, inGroup = false, flags = false;
     for (const Tag& t : r.tags) {
@@ -550,6 +557,9 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
             delete record;
             return false;
         }
+        // A block's flags are its BLOCK's (BLOCK_RECORD's 70 is its units).
+        if (std::int64_t given = 0; kind->root != RootObject::kBlockTable && ParseInt(r.value(70), given))
+            SetXrefFlags(*record, static_cast<unsigned>(given) & (kDependentFlag | kResolvedFlag));
         ctx.readXData(r, *record);
         AcDbObjectId id;
         if (!ctx.add(record, r, tableId, id) ||
@@ -610,7 +620,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
     switch (kind.root) {
     case RootObject::kViewportTable: {
         const auto& v = static_cast<const AcDbViewportTableRecord&>(record);
-        kept.integer(ctx, marker, 70, 0);
+        kept.integer(ctx, marker, 70, XrefFlagsOf(record));
         out.point2d(10, v.lowerLeftCorner().x, v.lowerLeftCorner().y);
         out.point2d(11, v.upperRightCorner().x, v.upperRightCorner().y);
         out.point2d(12, v.centerPoint().x, v.centerPoint().y);
@@ -632,7 +642,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
         const auto& l = static_cast<const AcDbLinetypeTableRecord&>(record);
         const ACHAR* comments = nullptr;
         l.comments(comments);
-        kept.integer(ctx, marker, 70, 0);
+        kept.integer(ctx, marker, 70, XrefFlagsOf(record));
         ctx.text(3, comments);
         kept.integer(ctx, marker, 72, 65);
         out.integer(73, l.numDashes());
@@ -643,7 +653,13 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
     }
     case RootObject::kLayerTable: {
         const auto& l = static_cast<const AcDbLayerTableRecord&>(record);
-        out.integer(70, (l.isFrozen() ? 1 : 0) | (l.VPDFLT() ? 2 : 0) | (l.isLocked() ? 4 : 0));
+        // Frozen, frozen in new viewports and locked from the layer; "referenced" (64), which R12
+        // writers set, as read.
+        std::int64_t read = 0;
+        if (const std::optional<std::string> flags = kept.take(marker, 70))
+            ParseInt(*flags, read);
+        out.integer(70, (l.isFrozen() ? 1 : 0) | (l.VPDFLT() ? 2 : 0) | (l.isLocked() ? 4 : 0) |
+                            XrefFlagsOf(l) | static_cast<int>(read & kReferencedFlag));
         const AcCmColor color = l.color();
         const int given = FileColorIndex(color);
         const int index = given == 0 || given > 255 ? 7 : given;
@@ -663,7 +679,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
         const ACHAR* bigFont = nullptr;
         s.fileName(file);
         s.bigFontFileName(bigFont);
-        out.integer(70, (s.isShapeFile() ? 1 : 0) | (s.isVertical() ? 4 : 0));
+        out.integer(70, (s.isShapeFile() ? 1 : 0) | (s.isVertical() ? 4 : 0) | XrefFlagsOf(s));
         out.real(40, s.textSize());
         out.real(41, s.xScale());
         out.real(50, RadiansToDegrees(s.obliquingAngle()));
@@ -675,7 +691,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
     }
     case RootObject::kViewTable: {
         const auto& v = static_cast<const AcDbViewTableRecord&>(record);
-        out.integer(70, v.isPaperspaceView() ? 1 : 0);
+        out.integer(70, (v.isPaperspaceView() ? 1 : 0) | XrefFlagsOf(v));
         out.real(40, v.height());
         out.point2d(10, v.centerPoint().x, v.centerPoint().y);
         out.real(41, v.width());
@@ -689,14 +705,14 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
     }
     case RootObject::kUcsTable: {
         const auto& u = static_cast<const AcDbUCSTableRecord&>(record);
-        kept.integer(ctx, marker, 70, 0);
+        kept.integer(ctx, marker, 70, XrefFlagsOf(record));
         out.point(10, u.origin().x, u.origin().y, u.origin().z);
         out.point(11, u.xAxis().x, u.xAxis().y, u.xAxis().z);
         out.point(12, u.yAxis().x, u.yAxis().y, u.yAxis().z);
         break;
     }
     case RootObject::kDimStyleTable: {
-        out.integer(70, 0);
+        out.integer(70, XrefFlagsOf(record));
         for (const auto& [code, value] : static_cast<const AcDbDimStyleTableRecord&>(record).variables()) {
             if (KindOfCode(code) == ValueKind::String)
                 ctx.text(code, Utf8ToUtf16(value));
@@ -713,7 +729,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
         break;
     }
     default:
-        kept.integer(ctx, marker, 70, 0);
+        kept.integer(ctx, marker, 70, XrefFlagsOf(record));
         break;
     }
 }

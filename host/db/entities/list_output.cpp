@@ -69,8 +69,17 @@ std::string ListKind(const AcDbEntity& entity) {
         {L"AcDbWipeout", "区域覆盖"},
         {L"AcDbViewport", "视口"},
     };
-    if (AcDbProxyEntity::cast(&entity) != nullptr)
+    if (const auto* proxy = AcDbProxyEntity::cast(&entity)) {
+        // A record of a kind the host knows, kept as read (groups its reader does not take), is still
+        // of that kind; only an entity of a class the host does not know is a proxy.
+        if (!proxy->isProxyRecord())
+            for (const auto& [name, kind] : kKinds)
+                if (const AcRxClass* known = FindRxClass(name.data());
+                    known != nullptr &&
+                    CString(known->dxfName()).CompareNoCase(proxy->originalDxfName()) == 0)
+                    return std::string(kind);
         return "代理实体";
+    }
     const AcRxClass* rx = entity.isA();
     if (rx == nullptr)
         return "?";

@@ -19,8 +19,9 @@ void SetListWriter(ListWriter writer);
 
 std::string FormatNumber(double value);
 // The entity's kind as LIST names it: every kind of the host by its Chinese name, as the Chinese
-// platform names it ("直线", "块参照", "多段线" ...), a proxy "代理实体", and a class the host does not
-// know (a module's custom entity) by its DXF name.
+// platform names it ("直线", "块参照", "多段线" ...), also when its record was kept as read (a
+// DIMENSION the reader keeps whole is "标注"), a proxy "代理实体", and a class the host does not know (a
+// module's custom entity) by its DXF name.
 std::string ListKind(const AcDbEntity& entity);
 // "<KIND>  图层: "<name>"", then the space ("空间: 模型空间" or "空间: 图纸空间") of an entity of
 // model space or a layout, and the handle ("句柄 = 2f") of an entity in a drawing: what

@@ -207,6 +207,10 @@ PlotDeviceResult LoadPlotDevice(const std::string& configPath, const std::vector
     return result;
 }
 
+std::string NoSuchDevice(std::string_view name) {
+    return "没有名为“" + std::string(name) + "”的打印设备。";
+}
+
 PlotDeviceResult LoadPrinterDevice(std::string_view name, PrinterSource& source) {
     PlotDeviceResult result;
     const std::string wanted = Lower(name);
@@ -217,14 +221,14 @@ PlotDeviceResult LoadPrinterDevice(std::string_view name, PrinterSource& source)
             break;
         }
     if (listed.empty()) {
-        result.error = "no such plot device: " + std::string(name);
+        result.error = NoSuchDevice(name);
         return result;
     }
     const PrinterPapers papers = source.Papers(listed);
     std::vector<Medium> media = PrinterMedia(papers);
     if (media.empty()) {
-        result.error = "printer " + listed + " offers no usable paper" +
-                       (papers.error.empty() ? std::string() : " (" + papers.error + ")");
+        result.error = "打印机“" + listed + "”没有可用的图纸" +
+                       (papers.error.empty() ? std::string() : "（" + papers.error + "）") + "。";
         return result;
     }
     PlotDevice device;

@@ -58,6 +58,10 @@ struct PlotDeviceResult {
     std::string error;
 };
 
+// The error of a device name that names no configuration of the folders and no printer:
+// 没有名为“name”的打印设备。
+std::string NoSuchDevice(std::string_view name);
+
 // Loads a configuration and its media. The media file is the path the configuration names, else
 // a file of that name in the description folders. A configuration whose media file is missing or
 // damaged still loads with its own default medium; one with neither is refused.

@@ -129,6 +129,25 @@ protected:
         mLevels.pop_back();
     }
 
+    // A sheet short of an external reference is not passed off as whole.
+    void NotLoaded(const AcDbBlockReference&, const AcDbBlockTableRecord& block) override {
+        const ACHAR* path = nullptr;
+        block.pathName(path);
+        const std::string name = "外部参照“" + CString(block.nameText().c_str()).ToUtf8() + "”";
+        const std::string file = "“" + CString(path != nullptr ? path : L"").ToUtf8() + "”";
+        switch (block.xrefStatus()) {
+        case AcDb::kXrfFileNotFound:
+            leftOut(name + "找不到文件" + file + "，其内容未画出");
+            break;
+        case AcDb::kXrfUnloaded:
+            leftOut(name + "已卸载，其内容未画出");
+            break;
+        default:
+            leftOut(name + "（" + file + "）未载入，其内容未画出");
+            break;
+        }
+    }
+
     void TooDeep(const AcDbEntity& owner) override {
         // Said only when what is left out could have landed in the window.
         AcDbExtents box;

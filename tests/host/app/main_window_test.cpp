@@ -14,9 +14,11 @@
 #include "host/db/entities/text.h"
 #include "host/db/layer_table.h"
 #include "host/db/open.h"
+#include "host/db/undo_record.h"
 #include "host/db/work_budget.h"
 #include "host/ed/aced.h"
 #include "host/ed/editor_host.h"
+#include "host/ed/sysvar_api.h"
 #include "host/ed/user_break.h"
 #include "host/gui/application.h"
 #include "host/gui/cdialog.h"
@@ -34,6 +36,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +50,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <concepts>
 #include <cstdlib>
 #include <deque>
@@ -57,6 +62,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -1834,6 +1840,309 @@ TEST_F(MainWindowTest, ListWritesOnTheWindowsCommandLine) {
                           "  到 点, X=3.0000  Y=4.5000  Z=0.0000"),
               std::string::npos)
         << output;
+}
+
+} // namespace
+
+// An entity whose draw sets MEASUREMENT through acedSetVar, as a module's entity may: and back, or
+// to imperial and leaves it so; or one that runs out of memory when the view's thread draws it. It
+// draws the outline of its box.
+class SettingEntity : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(SettingEntity);
+    enum class Draw { SetsAndBack, SetsAndLeaves, OutOfMemoryInTheView };
+    SettingEntity() = default;
+    SettingEntity(const AcGePoint3d& low, const AcGePoint3d& high, Draw draw)
+        : m_low(low), m_high(high), m_draw(draw) {}
+    AcRxObject* clone() const override { return new SettingEntity(*this); }
+
+    // The draws on the view's thread, and the window's thread.
+    static inline std::atomic<int> viewDraws{0};
+    static inline std::thread::id windowThread;
+
+protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* wd) override {
+        const bool onView = std::this_thread::get_id() != windowThread;
+        if (onView)
+            ++viewDraws;
+        if (m_draw == Draw::OutOfMemoryInTheView && onView)
+            throw std::bad_alloc();
+        resbuf was{};
+        if (acedGetVar(L"MEASUREMENT", &was) == RTNORM) {
+            resbuf value{};
+            value.restype = RTSHORT;
+            value.resval.rint = m_draw == Draw::SetsAndLeaves ? 0 : 1 - was.resval.rint;
+            acedSetVar(L"MEASUREMENT", &value);
+            if (m_draw == Draw::SetsAndBack)
+                acedSetVar(L"MEASUREMENT", &was);
+        }
+        const AcGePoint3d corners[] = {m_low, AcGePoint3d(m_high.x, m_low.y, 0), m_high,
+                                       AcGePoint3d(m_low.x, m_high.y, 0), m_low};
+        wd->geometry().polyline(5, corners);
+        return true;
+    }
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override {
+        extents = AcDbExtents(m_low, m_high);
+        return Acad::eOk;
+    }
+
+private:
+    AcGePoint3d m_low, m_high;
+    Draw m_draw = Draw::SetsAndBack;
+};
+
+ACRX_HOST_DEFINE_MEMBERS(SettingEntity, AcDbEntity, L"SETTING_ENTITY")
+
+namespace {
+
+// The setting entity from (1040, 1040) to (1080, 1080), then the filled squares, the drawing then
+// taken as saved: the view over the squares' upper right corner draws the entity first and goes on
+// for many turns with the squares.
+void AddSettingEntityAndSquares(AcApDocument* doc, SettingEntity::Draw draw) {
+    {
+        AcAxDocLock lock(doc->database());
+        dxf_test::Append(doc->database()->modelSpaceId(),
+                         new SettingEntity(AcGePoint3d(1040, 1040, 0), AcGePoint3d(1080, 1080, 0), draw));
+    }
+    AddFilledSquares(doc);
+}
+
+short Measurement() {
+    resbuf value{};
+    return acedGetVar(L"MEASUREMENT", &value) == RTNORM ? value.resval.rint : -1;
+}
+
+// An entity whose draw sets a header value in a view that takes many turns: the view is drawn once,
+// whole (what a drawing of it shows), never dropped for what its own draw did, and not again at the
+// next prompts. Set and set back, the
+// drawing is as it was: the same value, the same change count, the title unmarked. Left set, the
+// value counts as one change, and still the view keeps its own drawing.
+TEST_F(MainWindowTest, AnEntityWhoseDrawSetsAHeaderValueIsDrawnAndTheDrawingStaysAsItWas) {
+    constexpr std::uint64_t kBound = host::app::kMostViewWork / 20;
+    struct Case {
+        const char* what;
+        SettingEntity::Draw draw;
+        short measurement;
+        Adesk::UInt64 changes;
+    };
+    const Case cases[] = {{"set and back", SettingEntity::Draw::SetsAndBack, 1, 0},
+                          {"set and left", SettingEntity::Draw::SetsAndLeaves, 0, 1}};
+    SettingEntity::windowThread = std::this_thread::get_id();
+    for (const Case& c : cases) {
+        m_window.reset();
+        AcApDocument* doc = m_host->documents().New();
+        ASSERT_NE(doc, nullptr);
+        AddSettingEntityAndSquares(doc, c.draw);
+        ASSERT_EQ(Measurement(), 1) << c.what;
+        m_window = std::make_unique<host::app::MainWindow>(*m_host);
+        m_window->show();
+        host::app::DrawingView* view = m_window->View();
+        view->SetPaintBound(kBound);
+        Look(*m_host, view, AcGePoint2d(1020, 1020), 200);
+        const Adesk::UInt64 changes = host::ChangeCount(*doc->database());
+        SettingEntity::viewDraws = 0;
+        bool drawnBeforeATurnOfTheSquares = false;
+        const unsigned started = view->Drawings();
+        unsigned drawnOnce = 0, drawnAgain = 0;
+        int draws = 0;
+        bool same = false;
+        using Part = host::app::DrawingView::Part;
+        RunWhile({During(Part::Drawing, [&] { drawnBeforeATurnOfTheSquares = SettingEntity::viewDraws > 0; }),
+                  [&] {
+                      drawnOnce = view->Drawings() - started;
+                      draws = SettingEntity::viewDraws;
+                      same = view->Image() == host::app::RenderCurrentView(*m_host, view->width(),
+                                                                           view->height(), {}, nullptr,
+                                                                           nullptr, kBound);
+                      Type("hello");
+                  },
+                  [this] { Type("张三"); }, [&] { drawnAgain = view->Drawings() - started - drawnOnce; }});
+        EXPECT_TRUE(drawnBeforeATurnOfTheSquares) << c.what;
+        EXPECT_EQ(drawnOnce, 1u) << c.what;
+        EXPECT_TRUE(same) << c.what;
+        EXPECT_EQ(drawnAgain, 0u) << c.what;
+        EXPECT_EQ(SettingEntity::viewDraws, draws) << c.what;
+        EXPECT_GT(CountColour(view->Image(), qRgb(0, 0, 0)), 100) << c.what;
+        EXPECT_EQ(Measurement(), c.measurement) << c.what;
+        EXPECT_EQ(host::ChangeCount(*doc->database()) - changes, c.changes) << c.what;
+        EXPECT_EQ(doc->IsModified(), c.changes > 0) << c.what;
+        EXPECT_EQ(m_window->isWindowModified(), c.changes > 0) << c.what;
+        g_calls.clear();
+    }
+}
+
+// A drawing of the view that runs out of memory on its thread is told, the view keeps what it
+// showed, the same view is not tried again at the next prompt, and the host goes on.
+TEST_F(MainWindowTest, ADrawingOfTheViewOutOfMemoryIsToldAndTheHostGoesOn) {
+    SettingEntity::windowThread = std::this_thread::get_id();
+    AcDbDatabase* db = m_host->documents().curDocument()->database();
+    {
+        AcAxDocLock lock(db);
+        dxf_test::Append(db->modelSpaceId(),
+                         new SettingEntity(AcGePoint3d(-1e6, -1e6, 0), AcGePoint3d(-1e6 + 10, -1e6 + 10, 0),
+                                           SettingEntity::Draw::OutOfMemoryInTheView));
+    }
+    Look(*m_host, m_window->View(), AcGePoint2d(-1e6, -1e6), 100);
+    SettingEntity::viewDraws = 0;
+    RunWhile({[this] { Type("hello"); }, [this] { Type("张三"); }});
+    EXPECT_EQ(g_calls, std::vector<std::string>{"hello 张三"});
+    EXPECT_EQ(SettingEntity::viewDraws, 1);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "视图：绘制失败（内存不足），视图未能更新"), 1) << output;
+}
+
+// While a panned view is drawn, the highlight of the selection shows once, moved with the picture
+// where the objects are, and not again where they were before the pan.
+TEST_F(MainWindowTest, WhileAPannedViewIsDrawnTheHighlightShowsOnceWhereTheObjectsAre) {
+    AddFilledSquares(m_host->documents().curDocument());
+    host::app::DrawingView* view = m_window->View();
+    view->SetPaintBound(host::app::kMostViewWork / 20);
+    AddLine(m_host->documents().curDocument()->database(), AcGePoint3d(1060, 1080, 0),
+            AcGePoint3d(1090, 1080, 0));
+    const QSize size = Look(*m_host, view, AcGePoint2d(1020, 1020), 200);
+    const QPointF from =
+        host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(), AcGePoint3d(1060, 1080, 0));
+    const QPointF to =
+        host::app::PixelOfWorldPoint(*m_host, size.width(), size.height(), AcGePoint3d(1090, 1080, 0));
+    const QPointF on = (from + to) / 2;
+    constexpr double kPan = 150;
+    // Amber pixels of a picture around the line, shifted by `dx`.
+    const auto amber = [&](const QImage& picture, double dx) {
+        int count = 0;
+        for (int y = static_cast<int>(from.y()) - 12; y <= static_cast<int>(from.y()) + 12; ++y)
+            for (int x = static_cast<int>(from.x() + dx) - 12; x <= static_cast<int>(to.x() + dx) + 12; ++x)
+                count += picture.valid(x, y) &&
+                         (picture.pixel(x, y) & 0xFFFFFF) == (qRgb(255, 196, 64) & 0xFFFFFF);
+        return count;
+    };
+    int before = 0, oldPlace = -1, newPlace = 0;
+    using Part = host::app::DrawingView::Part;
+    RunWhile({[this] { m_host->processor().Queue(CString("PICK ")); },
+              [&] { Mouse(QEvent::MouseButtonPress, on, Qt::LeftButton); },
+              [&] { Mouse(QEvent::MouseButtonRelease, on, Qt::LeftButton); },
+              [&] {
+                  before = amber(view->grab().toImage(), 0);
+                  view->PanBy(QPointF(kPan, 0));
+              },
+              During(Part::Drawing,
+                     [&] {
+                         const QImage picture = view->grab().toImage();
+                         oldPlace = amber(picture, 0);
+                         newPlace = amber(picture, kPan);
+                     }),
+              [this] { Type(""); }});
+    EXPECT_EQ(g_calls, std::vector<std::string>{"selected 1"});
+    EXPECT_GT(before, 40);
+    EXPECT_EQ(oldPlace, 0);
+    EXPECT_EQ(newPlace, before);
+}
+
+// Records when it ran.
+std::chrono::steady_clock::time_point g_stamped;
+void Stamp() {
+    g_stamped = std::chrono::steady_clock::now();
+}
+
+// A line typed while the view draws a billion copies (seconds of drawing) ends that drawing and is
+// taken at once; the command's prompt then waits with the view drawn again, which Esc ends.
+TEST_F(MainWindowTest, ALineTypedWhileTheViewDrawsIsTakenAtOnce) {
+    acedRegCmds->addCommand(L"T", L"STAMP", L"STAMP", ACRX_CMD_MODAL, Stamp);
+    AddBillionCopies(m_host->documents().curDocument()->database());
+    Look(*m_host, m_window->View(), AcGePoint2d(50, 50), 100);
+    std::chrono::steady_clock::time_point typed;
+    g_stamped = {};
+    bool stampedWhileDrawing = false;
+    unsigned drawings = 0;
+    using Part = host::app::DrawingView::Part;
+    RunWhile({During(Part::Drawing,
+                     [&] {
+                         drawings = m_window->View()->Drawings();
+                         typed = std::chrono::steady_clock::now();
+                         Type("STAMP");
+                     }),
+              During(Part::Drawing,
+                     [&] {
+                         stampedWhileDrawing = g_stamped != std::chrono::steady_clock::time_point{};
+                         PressEsc();
+                     }),
+              [&] { drawings = m_window->View()->Drawings() - drawings; }});
+    EXPECT_TRUE(stampedWhileDrawing);
+    ASSERT_NE(g_stamped, std::chrono::steady_clock::time_point{});
+    EXPECT_LT(g_stamped - typed, std::chrono::milliseconds(200));
+    // The drawing the line ended was started again once the command line waited.
+    EXPECT_EQ(drawings, 1u);
+}
+
+// A modeless dialog's button that waits for a point (an event handler while the command line
+// waits) and works on after it: once it has returned, a zoom is drawn without a line typed.
+TEST_F(MainWindowTest, AWaitForAPointInsideAnEventHandlerLeavesTheViewFreeToDrawAfterIt) {
+    Look(*m_host, m_window->View(), AcGePoint2d(0, 0), 100);
+    std::optional<int> answered;
+    unsigned drawings = 0;
+    bool asked = false;
+    RunWhile({[&] {
+                  QTimer::singleShot(0, m_window.get(), [this] { Type("3,4"); });
+                  ads_point point;
+                  answered = acedGetPoint(nullptr, L"\n指定点: ", point);
+              },
+              [&] {
+                  drawings = m_window->View()->Drawings();
+                  WheelNotch(m_window->View());
+                  asked = m_window->View()->Busy();
+              },
+              [&] { drawings = m_window->View()->Drawings() - drawings; }});
+    EXPECT_EQ(answered, RTNORM);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(drawings, 1u);
+}
+
+// One rule for a modal window: while one is open (a dialog opened from a modeless dialog's button
+// while the command line waits), the view does not draw from the event loop; a command's own update
+// of the display draws under it; once it closed, the view is drawn.
+TEST_F(MainWindowTest, UnderAModalWindowTheViewDrawsOnlyForACommandsOwnUpdate) {
+    Look(*m_host, m_window->View(), AcGePoint2d(0, 0), 100);
+    host::app::DrawingView* view = m_window->View();
+    unsigned before = 0, underModal = 0, forUpdate = 0, after = 0;
+    RunWhile({[&] {
+                  before = view->Drawings();
+                  QDialog dialog(m_window.get());
+                  dialog.setModal(true);
+                  QTimer::singleShot(0, &dialog, [&] { WheelNotch(view); });
+                  QTimer::singleShot(150, &dialog, [&] {
+                      underModal = view->Drawings() - before;
+                      acedUpdateDisplay();
+                      forUpdate = view->Drawings() - before;
+                      WheelNotch(view);
+                      dialog.accept();
+                  });
+                  dialog.exec();
+                  after = view->Drawings() - before;
+              },
+              [&] { after = view->Drawings() - before - after; }});
+    EXPECT_EQ(underModal, 0u);
+    EXPECT_EQ(forUpdate, 1u);
+    EXPECT_EQ(after, 1u);
+}
+
+// The close box while the work of a command the person entered runs as an internal command code
+// queued (a batch's dialog queues "Plot_Temp1"): the command line names the person's command.
+void QueueTheSearch() {
+    acDocManagerPtr()->sendStringToExecute(acDocManagerPtr()->curDocument(), L"SEARCH ");
+}
+
+TEST_F(MainWindowTest, TheCloseBoxDuringWorkCodeQueuedNamesTheCommandThePersonEntered) {
+    const ProgramResources resources(Batch_Dialog_Script);
+    ASSERT_TRUE(resources.Attached()) << resources.Error();
+    acedRegCmds->addCommand(L"T", L"SEARCH", L"SEARCH", ACRX_CMD_MODAL, SearchWithAProgressWindow);
+    acedRegCmds->addCommand(L"T", L"BATCH", L"BATCH", ACRX_CMD_MODAL, QueueTheSearch);
+    host::SetUserBreakPump([] { host::gui::DispatchWaitingMessages(); });
+    g_searching = Searching{m_window.get()};
+    RunWhile({[this] { Type("BATCH"); }});
+    host::SetUserBreakPump(nullptr);
+    EXPECT_EQ(g_searching.steps, 40u);
+    const std::string output = m_window->CommandOutput()->toPlainText().toStdString();
+    EXPECT_EQ(Occurrences(output, "命令 BATCH 正在运行，结束后才能关闭窗口。"), 1) << output;
+    EXPECT_EQ(Occurrences(output, "命令 SEARCH 正在运行"), 0) << output;
 }
 
 } // namespace

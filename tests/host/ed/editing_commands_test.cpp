@@ -12,6 +12,7 @@
 #include "host/ed/aced.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -390,4 +391,17 @@ TEST_F(EditingTest, ListNamesEveryKindByOneRuleWithItsHeaderAndWholeCounts) {
             << said;
     }
     deleteAcRxClass(ListedMarker::desc());
+}
+
+// A DIMENSION whose record the reader keeps as read (groups it does not take) is still a dimension
+// to LIST, not a proxy.
+TEST_F(EditingTest, ADimensionKeptAsReadListsAsADimension) {
+    const std::filesystem::path copy = m_dir / "kept_dimension.dxf";
+    std::filesystem::copy_file(std::filesystem::path(QUORLIN_FIXTURES) / "kept_dimension.dxf", copy);
+    Acad::ErrorStatus status = Acad::eOk;
+    ASSERT_NE(m_host->documents().Open(CString::FromUtf8(copy.string()), status), nullptr);
+    db = m_host->documents().curDocument()->database();
+    const std::string said = Run("LIST\nH 8A\n\n");
+    EXPECT_NE(said.find("\n标注  图层: "), std::string::npos) << said;
+    EXPECT_EQ(said.find("代理实体"), std::string::npos) << said;
 }

@@ -109,20 +109,14 @@ TEST_F(ViewTest, TargetOfADatabaseReadOnTheSideIsItsOwn) {
     EXPECT_NEAR(Var("TARGET").x, 300, 1e-9);
 
     AcDbDatabase side(true, true);
+    // The side database's current viewport: the first of its *Active records (a tiled model space
+    // has several).
     AcDbViewportTable* table = nullptr;
-    ASSERT_EQ(side.getViewportTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* active = new AcDbViewportTableRecord();
-    active->setName(L"*Active");
+    ASSERT_EQ(side.getViewportTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbViewportTableRecord* active = nullptr;
+    ASSERT_EQ(table->getAt(L"*Active", active, AcDb::kForWrite), Acad::eOk);
     active->setTarget(AcGePoint3d(7, 8, 0));
-    if (table->add(active) != Acad::eOk) {
-        delete active;
-        AcDbViewportTableRecord* existing = nullptr;
-        ASSERT_EQ(table->getAt(L"*Active", existing, AcDb::kForWrite), Acad::eOk);
-        existing->setTarget(AcGePoint3d(7, 8, 0));
-        existing->close();
-    } else {
-        active->close();
-    }
+    active->close();
     table->close();
     AcDbDatabase* open = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(&side);

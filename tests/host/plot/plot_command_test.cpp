@@ -374,6 +374,31 @@ TEST_F(PlotCommandTest, FailuresPrintALineAndLeaveNoFile) {
     }
 }
 
+// A layout that keeps a plotter of another machine: Enter at the device's question is refused there,
+// in words, before any further question; nothing is written.
+TEST_F(PlotCommandTest, AKeptDeviceThatIsNotThereIsRefusedAtItsAnswer) {
+    AcDbDatabase* db = open("frames.dxf");
+    ASSERT_NE(db, nullptr);
+    prepareModelA3(*db, L"Z_PDF.pc3", kA3);
+    {
+        AcAxDocLock lock(db);
+        AcDbLayout* layout = nullptr;
+        ASSERT_EQ(acdbOpenObject(layout, mLayout, AcDb::kForWrite), Acad::eOk);
+        host::PlotSettingsData data = layout->plotSettingsData();
+        data.plotCfgName = L"Missing_Plotter.pc3";
+        layout->setPlotSettingsData(data);
+        layout->close();
+    }
+    const std::string pdf = mOut.file("missing.pdf");
+    mHost->commandLine().Clear();
+    EXPECT_NE(RunCommand(FileAnswers(true, false, pdf)), RTNORM);
+    const std::string text = mHost->commandLine().Text().ToUtf8();
+    EXPECT_NE(text.find("无法打印：没有名为“Missing_Plotter.pc3”的打印设备。"), std::string::npos) << text;
+    EXPECT_EQ(text.find("输入图纸尺寸"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no such"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
 TEST_F(PlotCommandTest, FolderlessNameGoesToTheDrawingsFolderAndSavingKeepsTheAnswers) {
     AcDbDatabase* db = open("frames.dxf");
     ASSERT_NE(db, nullptr);

@@ -122,6 +122,48 @@ AcDbObjectId PaperLayout(AcDbDatabase& db) {
     return layout;
 }
 
+// A page setup copied from a layout goes back whole, a device and a style table of another machine
+// included (no validator checks them); a copy that changes nothing leaves the layout unmodified; a
+// copy from anything but plot settings is refused.
+TEST(Layouts, CopyFromPutsAPageSetupBackWhole) {
+    AcDbDatabase db;
+    const AcDbObjectId id = acdbLayoutManager()->findLayoutNamed(L"Model", &db);
+    ASSERT_FALSE(id.isNull());
+    host::PlotSettingsData office;
+    office.plotCfgName = L"Missing_Plotter.pc3";
+    office.canonicalMediaName = L"A3";
+    office.currentStyleSheet = L"office.ctb";
+    office.rotation = 1;
+    office.windowMaxX = 430;
+    office.printLineweights = false;
+    AcDbLayout* layout = nullptr;
+    ASSERT_EQ(acdbOpenObject(layout, id, AcDb::kForWrite), Acad::eOk);
+    layout->setPlotSettingsData(office);
+    AcDbPlotSettings recorded(layout->modelType());
+    ASSERT_EQ(recorded.copyFrom(layout), Acad::eOk);
+    host::PlotSettingsData changed = office;
+    changed.plotCfgName = L"Z_PDF.pc3";
+    changed.currentStyleSheet = L"彩色.ctb";
+    changed.printLineweights = true;
+    layout->setPlotSettingsData(changed);
+    layout->close();
+
+    ASSERT_EQ(acdbOpenObject(layout, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(layout->copyFrom(&recorded), Acad::eOk);
+    EXPECT_TRUE(layout->isModified());
+    layout->close();
+    ASSERT_EQ(acdbOpenObject(layout, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_TRUE(layout->plotSettingsData() == office);
+    EXPECT_EQ(layout->copyFrom(&recorded), Acad::eOk);
+    EXPECT_FALSE(layout->isModified());
+    const AcDbObjectId other = db.modelSpaceId();
+    AcDbObject* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, other, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(layout->copyFrom(block), Acad::eWrongObjectType);
+    block->close();
+    layout->close();
+}
+
 // A layout's own viewport is the one numbered 1, else, when none is numbered (made here, or read
 // without numbers), the first; a layout whose viewports are numbered but none 1 has none, and its
 // viewports all float. The viewport array gives the layout's own first.

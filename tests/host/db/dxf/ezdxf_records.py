@@ -15,10 +15,11 @@ docs/HOST.md names as not kept:
   handle and owner), a table head's (its extension dictionary,
   reactors, application data and extended data, and a dimension style table's arrow blocks, its
   340 groups, which ezdxf does not read). Attributes the save adds are not looked
-  at, nor the values of a mended entity and an R12 viewport (whose settings, in extended data,
-  ezdxf does not read), the number of a paper-space block's name and a BLOCK's flags 1 and 2 (the
-  host numbers and sets them, docs/HOST.md), nor the sort handles of a draw order (its order is
-  compared). An owner is compared when the record names one, a link when it names a record of the
+  at, nor the values of a mended entity, the number of a paper-space block's name and a BLOCK's
+  flags 1 and 2 (the host numbers and sets them, docs/HOST.md), nor the sort handles of a draw
+  order (its order is compared). Of an R12 viewport, whose view, frozen layers and settings ezdxf
+  does not read from its "MVIEW" extended data, its place, size, status and number are compared
+  and the values of "MVIEW", read here, with the modern groups of the save. An owner is compared when the record names one, a link when it names a record of the
   file (ezdxf gives the records of an R12 drawing owners and objects of its own);
   texts are compared with their "\\U+" escapes decoded, attribute tags in capitals without blanks
   (as the host keeps them), a colour given by its true colour alone whatever index the save gives
@@ -26,7 +27,8 @@ docs/HOST.md names as not kept:
 - every layer, line type, text style, dimension style, application and block of the drawing is in
   the save under its name, a layer with its colour, line type, flags, plotting and line weight, a
   line type with its description and dashes, a style with its font, big font, width, oblique
-  angle, height and flags;
+  angle, height and flags, a dimension style with its arrow blocks by name (DIMBLK, DIMBLK1,
+  DIMBLK2: R12's groups 5, 6 and 7);
 - every CLASS record of the drawing is in the save under its DXF and C++ names, with its application
   name, proxy flags and was-a-proxy and is-an-entity flags (its instance count aside, which a save
   may count anew).
@@ -53,7 +55,8 @@ keep_layer_materials()  # else ezdxf reads every layer's material as "Global"
 
 class Given:
     """What a record of the file gives: its subclass markers, an owner (a 330 before them, outside
-    the 102 groups), and for a table head the links of its AcDbDimStyleTable subclass (340)."""
+    the 102 groups), for a table head the links of its AcDbDimStyleTable subclass (340), and for an
+    R12 viewport the values of its "MVIEW" data by kind (Mview)."""
 
     def __init__(self):
         self.markers = False
@@ -61,6 +64,28 @@ class Given:
         self.in_group = False
         self.subclass = None
         self.arrow_blocks = []
+        self.xdata_app = None
+        self.mview = None
+
+
+class Mview:
+    """The values of an R12 viewport's "MVIEW" data (extended data of "ACAD"), each kind in order:
+    its points (1010, 1020, 1030), reals (1040), integers (1070) and frozen layers (1003)."""
+
+    def __init__(self):
+        self.points, self.reals, self.integers, self.frozen = [], [], [], []
+
+    def take(self, code, value):
+        if code == "1010":
+            self.points.append([float(value)])
+        elif code in ("1020", "1030") and self.points:
+            self.points[-1].append(float(value))
+        elif code == "1040":
+            self.reals.append(float(value))
+        elif code == "1070":
+            self.integers.append(int(value))
+        elif code == "1003":
+            self.frozen.append(value)
 
 
 def records_given(path):
@@ -84,6 +109,12 @@ def records_given(path):
             given.owner = True
         elif code == "340" and kind == "TABLE" and given.subclass == "AcDbDimStyleTable":
             given.arrow_blocks.append(value.upper().lstrip("0"))
+        elif code == "1001":
+            given.xdata_app = value
+        elif code == "1000" and value == "MVIEW" and given.xdata_app == "ACAD" and given.mview is None:
+            given.mview = Mview()
+        elif given.mview is not None and given.xdata_app == "ACAD":
+            given.mview.take(code, value)
     return records
 
 
@@ -164,14 +195,59 @@ def difference(a, b):
     return f"{shortened(a)} became {shortened(b)}"
 
 
+# The flags (90) of the modern form for the settings of an R12 viewport's "MVIEW" data: its view mode
+# (perspective, clipping, UCS follow), the UCS icon shown and at the origin, fast zoom, snap, grid,
+# isometric snap, its plane (top, right) and hide plot.
+MVIEW_FLAGS = 0x1F | 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x1000 | 0x2000 | 0x800
+
+
+def mview_expected(mview):
+    """The attributes of the modern form the values of "MVIEW" give, by ezdxf's names."""
+    r, i = mview.reals, mview.integers
+    flags = ((i[1] & 0x1F) | (0x20 if i[4] & 1 else 0) | (0x40 if i[4] & 2 else 0) | (0x80 if i[3] else 0) |
+             (0x100 if i[5] else 0) | (0x200 if i[6] else 0) | (0x400 if i[7] else 0) |
+             {1: 0x1000, 2: 0x2000}.get(i[8], 0) | (0x800 if i[9] else 0))
+    return {"view_target_point": tuple(mview.points[0]), "view_direction_vector": tuple(mview.points[1]),
+            "view_twist_angle": r[0], "view_height": r[1], "view_center_point": (r[2], r[3]),
+            "perspective_lens_length": r[4], "front_clip_plane_z_value": r[5], "back_clip_plane_z_value": r[6],
+            "snap_angle": r[7], "snap_base_point": (r[8], r[9]), "snap_spacing": (r[10], r[11]),
+            "grid_spacing": (r[12], r[13]), "circle_zoom": i[2], "ucs_icon": i[4], "flags": flags}
+
+
+def compare_r12_viewport(failures, where, mview, a, b):
+    """An R12 viewport: its place, size, status and number as ezdxf reads them, and what its "MVIEW"
+    data gives (read here: ezdxf reads none of it), in the save's modern groups: the view, the frozen
+    layers and the settings."""
+    for name in ("layer", "center", "width", "height", "status", "id"):
+        if a.dxf.hasattr(name) and not entity_groups.same(entity_groups.plain(a.dxf.get(name)),
+                                                          entity_groups.plain(b.dxf.get(name))):
+            failures.append(f"{where}: {name} {a.dxf.get(name)!r} became {b.dxf.get(name)!r}")
+    if mview is None:
+        return
+    for name, value in mview_expected(mview).items():
+        saved = entity_groups.plain(b.dxf.get(name))
+        if name == "flags":
+            saved &= MVIEW_FLAGS
+        elif isinstance(value, tuple):
+            saved = saved[:len(value)]  # ezdxf gives the 2D points with a z
+        if not entity_groups.same(value, saved):
+            failures.append(f"{where}: MVIEW's {name} {value!r} became {saved!r}")
+    frozen = sorted(name.upper() for name in mview.frozen)
+    if sorted(name.upper() for name in b.frozen_layers) != frozen:
+        failures.append(f"{where}: MVIEW's frozen layers {frozen} became {sorted(b.frozen_layers)}")
+
+
 def compare_entity(failures, records, polylines, a, b, mended):
     where = f"{a.dxftype()} #{a.dxf.handle}"
     if b.dxftype() != a.dxftype():
         failures.append(f"{where}: saved as {b.dxftype()}")
         return
     given = records[a.dxf.handle]
-    if mended or (a.dxftype() == "VIEWPORT" and not given.markers):
-        return  # values mended, or an R12 viewport's, kept in extended data ezdxf does not read
+    if mended:
+        return  # values mended
+    if a.dxftype() == "VIEWPORT" and not given.markers:
+        compare_r12_viewport(failures, where, given.mview, a, b)
+        return
     va, vb = decoded(entity_groups.attributes(a)), decoded(entity_groups.attributes(b))
     if not given.owner:
         va.pop("owner", None)
@@ -292,7 +368,7 @@ TABLE_ATTRIBUTES = {
     "layers": ("color", "true_color", "linetype", "flags", "plot", "lineweight"),
     "linetypes": ("description", "length", "items"),
     "styles": ("font", "bigfont", "width", "oblique", "height", "flags"),
-    "dimstyles": (),
+    "dimstyles": ("dimblk", "dimblk1", "dimblk2"),
     "appids": (),
 }
 
