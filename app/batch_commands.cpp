@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,13 +44,14 @@ struct Preparation {
     bool Printer_Folders = true;
     bool Pdf_Shx = true;
     bool Style_Tables = true;
-    bool Record_Layout = false;
+    // The run whose record of page setups opens with the active layout, if any.
+    std::optional<Page_Setup_Owner> Record_For = std::nullopt;
 };
 
 // The preparation the plot commands share: the folders killed runs left removed, printer folders
 // checked, the view aligned to the UCS, host features that disturb batch plotting switched off, the
-// style tables made sure of and, for the batches to files, the layout's device and media recorded
-// so that the run can put them back.
+// style tables made sure of and, for the batches to files, the layout's page setup recorded in the
+// run's own record so that the run can put it back.
 void Prepare_Plot(const Preparation& steps) {
     g_File_Helper.Remove_Left_Run_Folders();
     if (steps.Printer_Folders)
@@ -64,8 +66,8 @@ void Prepare_Plot(const Preparation& steps) {
     Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
     if (steps.Style_Tables)
         Ensure_Style_Tables();
-    if (steps.Record_Layout)
-        g_Saved_Layout_Plot_Config.Record_Current();
+    if (steps.Record_For)
+        g_Saved_Layout_Plot_Config.Record_Current(*steps.Record_For);
 }
 
 template <class Window> void Close_Dialog(Window*& window) {
@@ -139,7 +141,7 @@ void Open_Batch_Dialog(Dialog*& owner, UINT resource, double width, double heigh
             dialog->ShowWindow(SW_HIDE);
         Remove_Unused_Marker_Layer();
         // A search that found nothing, or that the user stopped, may have given the layout papers.
-        Restore_Plot_State(g_Saved_Layout_Plot_Config);
+        Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
         return;
     }
     Apply_Plot_Stamp_Setting();
@@ -181,7 +183,7 @@ void Cmd_Single_Plot_To_File() {
 
 void Cmd_Batch_Plot_To_File_Generic() {
     Command_Frame frame;
-    Prepare_Plot(Preparation{.Record_Layout = true});
+    Prepare_Plot(Preparation{.Record_For = Page_Setup_Owner::Batch_Dialog});
     Open_Batch_Dialog(
         g_Dlg_BPlot1, IDD_DLG_BPLOT1, 660, 470,
         [](Dlg_BPlot1& dialog) {
@@ -233,7 +235,7 @@ void Open_Frame_Type_Batch_Dialog() {
 
 void Cmd_Batch_Plot_To_File_Frame_Type() {
     Command_Frame frame;
-    Prepare_Plot(Preparation{.Record_Layout = true});
+    Prepare_Plot(Preparation{.Record_For = Page_Setup_Owner::Batch_Dialog});
     Open_Frame_Type_Batch_Dialog();
 }
 
@@ -269,7 +271,9 @@ namespace {
 class Page_Setups_Put_Back {
 public:
     Page_Setups_Put_Back() = default;
-    ~Page_Setups_Put_Back() { Restore_Plot_State(g_Saved_Layout_Plot_Config); }
+    ~Page_Setups_Put_Back() {
+        Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Multi_Drawing);
+    }
     Page_Setups_Put_Back(const Page_Setups_Put_Back&) = delete;
     Page_Setups_Put_Back& operator=(const Page_Setups_Put_Back&) = delete;
 };
@@ -278,7 +282,7 @@ public:
 
 void Cmd_Multi_Drawing_Batch() {
     Command_Frame frame;
-    Prepare_Plot(Preparation{.Record_Layout = true});
+    Prepare_Plot(Preparation{.Record_For = Page_Setup_Owner::Multi_Drawing});
     const Page_Setups_Put_Back put_back;
     Put_Drawing_Options_In_Force(g_Dwg_Plot_Setting);
     // The copies of the drawings read for their frames go in a folder of this run's own.
@@ -306,7 +310,7 @@ void Cmd_Multi_Drawing_Batch() {
     Write_Dwg_Plot_Setting(g_Dwg_Plot_Setting);
     Save_BPlot_Config(g_BPlot_Config, true);
     Apply_Plot_Stamp_Setting();
-    g_Saved_Layout_Plot_Config.Record_Current();
+    g_Saved_Layout_Plot_Config.Record_Current(Page_Setup_Owner::Multi_Drawing);
     Plot_Multi_Drawing_Run(*run);
     Write_Drawing_List_File(g_Multi_Drawing_List);
     g_Multi_Drawing_List.clear();

@@ -1,6 +1,7 @@
 #include "plot/multi_drawing.h"
 
 #include "host/db/database.h"
+#include "host/ed/command_line.h"
 #include "host/gui/message_box.h"
 #include "host/os/path.h"
 #include "ranges/frame_recognition.h"
@@ -174,7 +175,7 @@ bool Single_Dwg::Count_Frames(const CString& copy_folder) {
             CString(L"无法复制到临时文件夹") + (cause.IsEmpty() ? CString() : CString(L"：") + cause);
         return false;
     }
-    Side_Database side(Copy_Path);
+    Side_Database side(Copy_Path, Path);
     if (!side.Is_Open()) {
         // The reader names the copy it read: the user knows the file by its own name, shown beside.
         CString error = side.Error();
@@ -183,6 +184,9 @@ bool Single_Dwg::Count_Frames(const CString& copy_folder) {
             error.IsEmpty() ? CString(L"无法读取，不是可用的DXF图纸") : CString(L"无法读取，") + error;
         return false;
     }
+    // The external references it could not load are told once, as the drawing is first read.
+    for (const CString& note : side.Reference_Notes())
+        acutPrintf(L"\n%s：%s", Name.GetString(), note.GetString());
     Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
     const std::vector<AcDbObjectId> spaces = Layout_Space_Ids(*side.Database());
     for (std::size_t i = 0; i < spaces.size(); ++i) {

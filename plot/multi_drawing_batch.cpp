@@ -84,7 +84,7 @@ void Note_Failed(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, const 
 // Plots the drawing's frames: to their own files, or as pages of `pages` (`merge` receives them).
 void Plot_Drawing(Multi_Drawing_Run& run, const Drawing_Snapshot& drawing, Page_Folder* pages,
                   Merge_Job& merge) {
-    Side_Database side(drawing.Copy_Path);
+    Side_Database side(drawing.Copy_Path, drawing.Path);
     if (!side.Is_Open()) {
         for (const Drawing_Frame& frame : drawing.Frames)
             Note_Failed(run, drawing, frame);
@@ -130,7 +130,7 @@ bool Plot_Frames(Multi_Drawing_Run& run) {
     Options_In_Force_Scope in_force(run.Options);
     File_Dialogs_Off file_dialogs;
     if (!Make_Drawing_Folders(run)) {
-        Restore_Plot_State(g_Saved_Layout_Plot_Config);
+        Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Multi_Drawing);
         return false;
     }
     Write_Plotter_Config_Files(run.Options.Output_Format, run.Papers);
@@ -141,7 +141,7 @@ bool Plot_Frames(Multi_Drawing_Run& run) {
         if (pages->Path.IsEmpty()) {
             Show_Message(CString(L"无法创建临时文件夹，打印退出 !\n\n") + g_File_Helper.Temp_Folder(),
                          Caption, MB_OK | MB_ICONINFORMATION);
-            Restore_Plot_State(g_Saved_Layout_Plot_Config);
+            Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Multi_Drawing);
             return false;
         }
     }
@@ -160,7 +160,7 @@ bool Plot_Frames(Multi_Drawing_Run& run) {
         if (merged && run.Open_Merged)
             ShellExecute(nullptr, nullptr, run.Merge_Target.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
     }
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Multi_Drawing);
     Report_Left_Out_Sheets(run.Left_Out, Caption);
     if (!run.Failed.empty()) {
         CString names;
@@ -213,6 +213,7 @@ std::unique_ptr<Multi_Drawing_Run> Make_Multi_Drawing_Run(Drawing_List& drawings
         record.Sort_Frames();
         record.Assign_Papers(papers);
         Drawing_Snapshot drawing;
+        drawing.Path = record.Path;
         drawing.Copy_Path = record.Copy_Path;
         drawing.Folder = record.Folder();
         drawing.Base_Name = record.Base_Name();
@@ -246,7 +247,7 @@ bool Plot_Multi_Drawing_Run(Multi_Drawing_Run& run) {
                     [](const Drawing_Snapshot& drawing) { return !drawing.Frames.empty(); });
     if (!any_frame) {
         Show_Failure_Message(CString(L"无图纸可打印 !"), Caption, MB_OK | MB_ICONINFORMATION);
-        Restore_Plot_State(g_Saved_Layout_Plot_Config);
+        Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Multi_Drawing);
         return false;
     }
     int frames = 0;

@@ -30,10 +30,11 @@ struct Drawing_Frame {
     CString Number;
 };
 
-// One drawing of the run: the copy its frames were counted in, the drawing's own folder (the base of
-// the output folder) and name without ".dxf", its plot style and signature switch, its frames in
-// plotting order.
+// One drawing of the run: the drawing and the copy its frames were counted in, the drawing's own
+// folder (the base of the output folder) and name without ".dxf", its plot style and signature
+// switch, its frames in plotting order.
 struct Drawing_Snapshot {
+    CString Path;
     CString Copy_Path;
     CString Folder;
     CString Base_Name;

@@ -11,6 +11,7 @@
 #include "shell/file_helper.h"
 
 #include <algorithm>
+#include <iterator>
 
 Saved_Layout_Plot_Config g_Saved_Layout_Plot_Config;
 
@@ -27,55 +28,95 @@ bool Drawing_Open(AcDbDatabase* db) {
 Saved_Layout_Plot_Config::Saved_Layout_Plot_Config() = default;
 Saved_Layout_Plot_Config::~Saved_Layout_Plot_Config() = default;
 
-void Saved_Layout_Plot_Config::Record_Current() {
+void Saved_Layout_Plot_Config::Record_Current(Page_Setup_Owner owner) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    if (m_database != db)
-        Put_Back();
+    const auto owned = [owner](const Record& record) { return record.Owner == owner; };
+    auto record = std::find_if(m_records.begin(), m_records.end(), owned);
+    if (record != m_records.end() && record->Database != db) {
+        Put_Back(owner);
+        record = m_records.end();
+    }
     if (!Drawing_Open(db))
         return;
-    m_database = db;
+    if (record == m_records.end()) {
+        m_records.push_back({owner, db, {}});
+        record = std::prev(m_records.end());
+    }
     AcAxDocLock lock(db);
     AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
     AcDbLayout* layout = nullptr;
     if (manager == nullptr ||
         acdbOpenObject(layout, manager->getActiveLayoutId(true, db), AcDb::kForRead) != Acad::eOk)
         return;
-    Record_Layout(*layout);
+    Add_Layout(*record, *layout);
     layout->close();
 }
 
-void Saved_Layout_Plot_Config::Record_Layout(const AcDbLayout& layout) {
-    if (m_database == nullptr || layout.database() != m_database)
-        return;
+void Saved_Layout_Plot_Config::Add_Layout(Record& record, const AcDbLayout& layout) {
     const AcDbHandle handle = layout.getDbHandle();
-    if (std::any_of(m_layouts.begin(), m_layouts.end(),
+    if (std::any_of(record.Layouts.begin(), record.Layouts.end(),
                     [&handle](const Recorded_Layout& recorded) { return recorded.Layout == handle; }))
         return;
     auto settings = std::make_unique<AcDbPlotSettings>(layout.modelType());
     if (settings->copyFrom(&layout) == Acad::eOk)
-        m_layouts.push_back({handle, std::move(settings)});
+        record.Layouts.push_back({handle, std::move(settings)});
+}
+
+void Saved_Layout_Plot_Config::Record_Layout(const AcDbLayout& layout) {
+    const auto last = std::find_if(m_records.rbegin(), m_records.rend(), [&layout](const Record& record) {
+        return record.Database != nullptr && record.Database == layout.database();
+    });
+    if (last != m_records.rend())
+        Add_Layout(*last, layout);
+}
+
+int Saved_Layout_Plot_Config::Recorded_Count(Page_Setup_Owner owner) const {
+    for (const Record& record : m_records) {
+        if (record.Owner == owner)
+            return static_cast<int>(record.Layouts.size());
+    }
+    return 0;
 }
 
 void Saved_Layout_Plot_Config::Forget_Drawing(const AcDbDatabase* db) {
-    if (db == nullptr || db != m_database)
+    if (db == nullptr)
         return;
-    m_layouts.clear();
-    m_database = nullptr;
+    std::erase_if(m_records, [db](const Record& record) { return record.Database == db; });
 }
 
-void Saved_Layout_Plot_Config::Put_Back() {
-    std::vector<Recorded_Layout> layouts = std::move(m_layouts);
-    m_layouts.clear();
-    AcDbDatabase* db = m_database;
-    m_database = nullptr;
-    if (layouts.empty() || !Drawing_Open(db))
+void Saved_Layout_Plot_Config::Put_Back(Page_Setup_Owner owner) {
+    const auto found = std::find_if(m_records.begin(), m_records.end(),
+                                    [owner](const Record& record) { return record.Owner == owner; });
+    if (found == m_records.end())
         return;
-    AcAxDocLock lock(db);
-    for (const Recorded_Layout& recorded : layouts) {
+    Record record = std::move(*found);
+    // Where the records opened after this one begin, once it is gone.
+    const auto later = m_records.erase(found) - m_records.begin();
+    if (record.Layouts.empty() || !Drawing_Open(record.Database))
+        return;
+    // The first record opened later that holds the layout found it as this run left it: it puts
+    // the layout back as this record found it instead, when it ends.
+    const auto later_holder = [this, later, &record](const AcDbHandle& handle) -> Recorded_Layout* {
+        for (auto at = m_records.begin() + later; at != m_records.end(); ++at) {
+            if (at->Database != record.Database)
+                continue;
+            for (Recorded_Layout& recorded : at->Layouts) {
+                if (recorded.Layout == handle)
+                    return &recorded;
+            }
+        }
+        return nullptr;
+    };
+    AcAxDocLock lock(record.Database);
+    for (Recorded_Layout& recorded : record.Layouts) {
+        if (Recorded_Layout* holder = later_holder(recorded.Layout)) {
+            holder->Settings = std::move(recorded.Settings);
+            continue;
+        }
         // A layout deleted since is not made again.
         AcDbObjectId id;
         AcDbLayout* layout = nullptr;
-        if (db->getAcDbObjectId(id, false, recorded.Layout) != Acad::eOk ||
+        if (record.Database->getAcDbObjectId(id, false, recorded.Layout) != Acad::eOk ||
             acdbOpenObject(layout, id, AcDb::kForWrite) != Acad::eOk)
             continue;
         layout->copyFrom(recorded.Settings.get());
@@ -83,8 +124,8 @@ void Saved_Layout_Plot_Config::Put_Back() {
     }
 }
 
-void Restore_Plot_State(Saved_Layout_Plot_Config& saved) {
-    saved.Put_Back();
+void Restore_Plot_State(Saved_Layout_Plot_Config& saved, Page_Setup_Owner owner) {
+    saved.Put_Back(owner);
     if (saved.Pc3_Folder.GetLength() < 2)
         return;
     // Exactly the files this system generated: one configuration and one media file per kind.

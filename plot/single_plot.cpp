@@ -140,10 +140,10 @@ bool Paper_Size_Accepted(const MyPaper& paper, int format) {
 // plot waits for its retry, which puts them back itself.
 class Page_Setups_Kept {
 public:
-    Page_Setups_Kept() { g_Saved_Layout_Plot_Config.Record_Current(); }
+    Page_Setups_Kept() { g_Saved_Layout_Plot_Config.Record_Current(Page_Setup_Owner::Single_Plot); }
     ~Page_Setups_Kept() {
         if (g_Single_Plot_Path.IsEmpty())
-            Restore_Plot_State(g_Saved_Layout_Plot_Config);
+            Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Single_Plot);
     }
     Page_Setups_Kept(const Page_Setups_Kept&) = delete;
     Page_Setups_Kept& operator=(const Page_Setups_Kept&) = delete;
@@ -227,7 +227,7 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
         range->Plot_Scale = range->Portrait ? std::max(range->Width / short_side, range->Height / long_side)
                                             : std::max(range->Width / long_side, range->Height / short_side);
     }
-    g_Saved_Layout_Plot_Config.Record_Current();
+    g_Saved_Layout_Plot_Config.Record_Current(Page_Setup_Owner::Single_Plot);
     const Range_Set_In_Use in_use(set);
     const bool paper_space = Toolkit_Spaces_Entities::Is_Paper_Space_Active();
     const File_Dialogs_Off file_dialogs;
@@ -248,7 +248,7 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
     }
     CString path;
     if (!Single_Plot_File_Name(path)) {
-        Restore_Plot_State(g_Saved_Layout_Plot_Config);
+        Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Single_Plot);
         return;
     }
     CString offset;
@@ -262,7 +262,7 @@ void Single_Plot(const AcGePoint3d& a, const AcGePoint3d& b) {
                        offset)) {
         if (!File_Only_Format(options.Output_Format))
             Open_With_Program(path);
-        Restore_Plot_State(g_Saved_Layout_Plot_Config);
+        Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Single_Plot);
         return;
     }
     // The layout keeps its prepared settings and the recorded device stays recorded for the retry.
@@ -322,5 +322,5 @@ void Single_Plot_Retry() {
     else if (!File_Only_Format(format))
         Open_With_Program(path);
     Queue_Command_Again(CString(L"ZK_RudavUriz_1"));
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Single_Plot);
 }

@@ -5,16 +5,26 @@
 #include "host/db/host_services.h"
 #include "host/db/layout.h"
 #include "host/db/open.h"
+#include "host/db/xref_loading.h"
 
-Side_Database::Side_Database(const CString& path) {
+Side_Database::Side_Database(const CString& path, const CString& drawing) {
     auto database = std::make_unique<AcDbDatabase>(false, true);
-    if (database->readDwgFile(path.GetString(), AcDbDatabase::kForReadAndReadShare) != Acad::eOk) {
+    const CString& original = drawing.IsEmpty() ? path : drawing;
+    if (host::ReadDrawingFile(*database, path.GetString(), original.GetString()) != Acad::eOk) {
         m_error = CString::FromUtf8(host::dxf::LastDxfError());
         return;
     }
     m_database = std::move(database);
     m_previous = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(m_database.get());
+}
+
+std::vector<CString> Side_Database::Reference_Notes() const {
+    std::vector<CString> notes;
+    if (m_database != nullptr)
+        for (const std::string& note : host::ExternalReferenceNotes(*m_database))
+            notes.push_back(CString::FromUtf8(note));
+    return notes;
 }
 
 Side_Database::~Side_Database() {

@@ -15,8 +15,9 @@ class AcDbDatabase;
 class Side_Database {
 public:
     // Reads the file (read access, read sharing); when it cannot be read the holder is empty and
-    // the working database stays as it was.
-    explicit Side_Database(const CString& path);
+    // the working database stays as it was. `drawing`, when given, is the drawing the file is a copy
+    // of: the external references it attaches are found from that drawing's folder.
+    explicit Side_Database(const CString& path, const CString& drawing = CString());
     ~Side_Database();
     Side_Database(const Side_Database&) = delete;
     Side_Database& operator=(const Side_Database&) = delete;
@@ -26,6 +27,9 @@ public:
     // Why the file could not be read, in the host reader's words (naming the file and the line);
     // empty when it was read.
     const CString& Error() const { return m_error; }
+    // What the host told of the external references it loaded with the drawing (one not found,
+    // damaged, a cycle), a line each.
+    std::vector<CString> Reference_Notes() const;
 
 private:
     CString m_error;

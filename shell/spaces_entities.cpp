@@ -113,9 +113,10 @@ void Toolkit_Spaces_Entities::Collect_Block_Entity_Ids(AcDbObjectIdArray& ids, A
     if (record->newIterator(raw) != Acad::eOk)
         return;
     const std::unique_ptr<AcDbBlockTableRecordIterator> walk(raw);
-    // Room for every entity of the block at once: a space may hold a million.
+    // Room for every entity of the block at once: a space may hold a million. An external
+    // reference's entities are those of its file, which the iterator walks.
     ids.setPhysicalLength(ids.length() + static_cast<int>(record->entityIds().size()));
-    if (host::AllEntitiesLive(*record.object())) {
+    if (!record->isFromExternalReference() && host::AllEntitiesLive(*record.object())) {
         for (const AcDbObjectId& id : record->entityIds())
             ids.append(id);
         return;

@@ -79,7 +79,7 @@ void Dlg_BPlot1::OnOK() {
             Plotted = false;
             Write_Dwg_Plot_Setting(Options);
             Range_Set.Erase_All_Markers();
-            Restore_Plot_State(g_Saved_Layout_Plot_Config);
+            Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
         }
         ShowWindow(SW_HIDE);
         return;
@@ -110,7 +110,7 @@ void Dlg_BPlot1::OnCancel() {
     Current_Document_Lock lock;
     Write_Dwg_Plot_Setting(Options);
     Range_Set.Erase_All_Markers();
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
     ShowWindow(SW_HIDE);
 }
 
@@ -141,7 +141,7 @@ void Dlg_BPlot1::Hide_Progress() {
 void Dlg_BPlot1::Close_After_Plot() {
     if (!Plotted)
         return;
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
     Plotted = false;
     ShowWindow(SW_HIDE);
 }

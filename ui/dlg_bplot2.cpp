@@ -441,7 +441,7 @@ void Dlg_BPlot2::OnOK() {
             Plotted = false;
             Write_Dwg_Plot_Setting(Options);
             Sheet_Set.Erase_Markers();
-            Restore_Plot_State(g_Saved_Layout_Plot_Config);
+            Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
         }
         CAcUiDialog::OnOK();
         return;
@@ -464,7 +464,7 @@ void Dlg_BPlot2::Close_Without_Plot() {
     Current_Document_Lock lock;
     Write_Dwg_Plot_Setting(Options);
     Sheet_Set.Erase_Markers();
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
 }
 
 void Dlg_BPlot2::OnCancel() {
@@ -507,7 +507,7 @@ void Dlg_BPlot2::Hide_Progress() {
 void Dlg_BPlot2::Close_After_Plot() {
     if (!Plotted)
         return;
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
     Plotted = false;
     CAcUiDialog::OnOK();
 }

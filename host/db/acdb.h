@@ -83,4 +83,14 @@ enum DuplicateRecordCloning {
 };
 
 enum MeasurementValue { kEnglish = 0, kMetric = 1 };
+
+// What became of an external reference (AcDbBlockTableRecord::xrefStatus).
+enum XrefStatus {
+    kXrfNotAnXref = 0,
+    kXrfResolved = 1,
+    kXrfUnloaded = 2,
+    kXrfUnreferenced = 3,
+    kXrfFileNotFound = 4,
+    kXrfUnresolved = 5
+};
 } // namespace AcDb

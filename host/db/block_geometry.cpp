@@ -235,20 +235,31 @@ void DefinitionChanged(const AcDbBlockTableRecord& changed) {
 void GeometryMayChange(ObjectSlot* slot) {
     const AcDbObject* object = slot != nullptr ? slot->object : nullptr;
     DatabaseImpl* impl = ImplOf(object);
-    if (impl == nullptr || !impl->definitionGeometry)
+    if (impl == nullptr)
+        return;
+    // What a text style measures, and what a layer's on, frozen or plotted state lets blocks show:
+    // also in the external references the drawing loaded, whose entities may name its records.
+    const bool style = AcDbTextStyleTableRecord::cast(object) != nullptr;
+    if (style || AcDbLayerTableRecord::cast(object) != nullptr) {
+        const auto counts = [style](DatabaseImpl& each) {
+            if (!each.definitionGeometry)
+                return;
+            if (!style) {
+                ++each.layerChanges;
+                return;
+            }
+            ++each.styleChanges;
+            ++each.geometryChanges;
+        };
+        counts(*impl);
+        for (const std::unique_ptr<AcDbDatabase>& content : impl->xrefContents)
+            counts(content->impl());
+        return;
+    }
+    if (!impl->definitionGeometry)
         return;
     if (const auto* block = AcDbBlockTableRecord::cast(object)) {
         DefinitionChanged(*block);
-        return;
-    }
-    if (AcDbTextStyleTableRecord::cast(object) != nullptr) {
-        ++impl->styleChanges;
-        ++impl->geometryChanges;
-        return;
-    }
-    // A layer's on, frozen or plotted state decides what blocks show.
-    if (AcDbLayerTableRecord::cast(object) != nullptr) {
-        ++impl->layerChanges;
         return;
     }
     // An object held in an entity's extension dictionary (a reference's clip): a change of the entity.

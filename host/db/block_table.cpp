@@ -1,5 +1,6 @@
 #include "host/db/block_table.h"
 
+#include "host/db/database.h"
 #include "host/db/database_impl.h"
 #include "host/db/definition_geometry.h"
 #include "host/db/open.h"
@@ -54,8 +55,43 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,
                                                     bool skipDeleted) const {
-    iterator = new AcDbBlockTableRecordIterator(this, atBeginning, skipDeleted);
+    iterator = new AcDbBlockTableRecordIterator(&shownBlock(), atBeginning, skipDeleted);
     return Acad::eOk;
+}
+
+bool AcDbBlockTableRecord::isFromExternalReference() const {
+    return (host::XrefFlagsOf(*this) & host::kXrefFlag) != 0;
+}
+
+bool AcDbBlockTableRecord::isFromOverlayReference() const {
+    return isFromExternalReference() && (host::XrefFlagsOf(*this) & host::kOverlayFlag) != 0;
+}
+
+bool AcDbBlockTableRecord::isUnloaded() const {
+    return isFromExternalReference() &&
+           (host::XrefFlagsOf(*this) & (host::kDependentFlag | host::kResolvedFlag)) == 0;
+}
+
+AcDb::XrefStatus AcDbBlockTableRecord::xrefStatus() const {
+    if (!isFromExternalReference())
+        return AcDb::kXrfNotAnXref;
+    return mXref.content != nullptr ? AcDb::kXrfResolved : mXref.status;
+}
+
+AcDbDatabase* AcDbBlockTableRecord::xrefDatabase(bool) const {
+    return mXref.content;
+}
+
+void AcDbBlockTableRecord::setXrefLink(host::XrefLink link) {
+    mXref = std::move(link);
+    mIndex.reset();
+}
+
+const AcDbBlockTableRecord& AcDbBlockTableRecord::shownBlock() const {
+    if (mXref.content == nullptr)
+        return *this;
+    const auto* model = AcDbBlockTableRecord::cast(host::ObjectOf(mXref.content->modelSpaceId()));
+    return model != nullptr ? *model : *this;
 }
 
 void AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
@@ -122,6 +158,8 @@ void AcDbBlockTableRecord::setDynamicBlockDefinitionId(AcDbObjectId definitionId
 }
 
 host::SpatialIndex& AcDbBlockTableRecord::spatialIndex() const {
+    if (const AcDbBlockTableRecord& shown = shownBlock(); &shown != this)
+        return shown.spatialIndex();
     if (!mIndex)
         mIndex = std::make_unique<host::SpatialIndex>(*this);
     return *mIndex;

@@ -1,16 +1,29 @@
 #pragma once
 
+#include "host/db/acdb.h"
 #include "host/db/entity.h"
 #include "host/db/symbol_table.h"
 #include "host/ge/extents.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class AcDbBlockTableRecord;
+class AcDbDatabase;
 namespace host {
 class SpatialIndex;
 struct DefinitionGeometry;
+
+// What the host knows of an external reference beyond what its file gives (host/db/xref_loading.h):
+// the folder its path was read relative to, the file its loading found and read, and the read-only
+// database made from that file (owned by the drawing that loaded it) while it is loaded.
+struct XrefLink {
+    std::wstring baseFolder;
+    std::wstring file;
+    AcDbDatabase* content = nullptr;
+    AcDb::XrefStatus status = AcDb::kXrfUnresolved;
+};
 } // namespace host
 
 // Walks a block's entities in append order, live; erased entities are skipped unless asked for.
@@ -61,7 +74,24 @@ public:
     AcDbObjectId getLayoutId() const { return mLayout; }
     Acad::ErrorStatus setLayoutId(AcDbObjectId layoutId);
     bool hasAttributeDefinitions() const;
-    bool isFromExternalReference() const { return false; }
+    // An external reference (its BLOCK's flag 4, host::XrefFlagsOf): a block whose entities are the
+    // model space of another drawing file, named by pathName(); attached as an overlay (flag 8),
+    // which a drawing that attaches this one does not load; unloaded (written without the flags 16
+    // and 32 that a loaded one has), which is not loaded.
+    bool isFromExternalReference() const;
+    bool isFromOverlayReference() const;
+    bool isUnloaded() const;
+    // Loaded or not, and why not (kXrfNotAnXref for any other block); the database read from its file
+    // while loaded, else null.
+    AcDb::XrefStatus xrefStatus() const;
+    AcDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
+    const host::XrefLink& xrefLink() const { return mXref; }
+    void setXrefLink(host::XrefLink link);
+    // The block whose entities this one shows: for a loaded external reference the model space of
+    // the database read from its file, else this block. Walks of what a block draws see it
+    // (newIterator, spatialIndex, the draw order, its insertion base for the references' transform);
+    // entityIds() are the block's own, which saves, copies and undo work on.
+    const AcDbBlockTableRecord& shownBlock() const;
     bool isDynamicBlock() const { return mDynamic; }
     void setIsDynamicBlock(bool dynamic);
     // For an anonymous representation ("*U") of a dynamic block: the definition it was made from
@@ -71,7 +101,7 @@ public:
 
     // Every entity id, erased ones too, in append order.
     const std::vector<AcDbObjectId>& entityIds() const { return mEntities; }
-    // The bounding-box index of the entities (built on first query, kept up to date lazily).
+    // The bounding-box index of the entities shown (built on first query, kept up to date lazily).
     host::SpatialIndex& spatialIndex() const;
     // What its references measure of its contents, kept (host/db/block_geometry.h): made on first
     // use; null before.
@@ -90,6 +120,7 @@ private:
     AcDbObjectId mLayout;
     AcDbObjectId mDynamicDefinition;
     bool mDynamic = false;
+    host::XrefLink mXref;
     mutable std::unique_ptr<host::SpatialIndex> mIndex;
     mutable std::unique_ptr<host::DefinitionGeometry> mGeometry;
 };

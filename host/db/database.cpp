@@ -6,6 +6,7 @@
 #include "host/db/dictionary.h"
 #include "host/db/dim_style_table.h"
 #include "host/db/draw_scope.h"
+#include "host/db/dxf/dxf_file.h"
 #include "host/db/dxf_io.h"
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
@@ -15,6 +16,7 @@
 #include "host/db/text_style_table.h"
 #include "host/db/undo_record.h"
 #include "host/db/view_tables.h"
+#include "host/db/xref_loading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,6 +357,8 @@ void KeepUntilExit(std::unique_ptr<AcDbDatabase> db) {
 AcDbDatabase::~AcDbDatabase() {
     host::EndPausedWalk();
     host::ForgetHeaderInDraw(*mImpl);
+    // The external references' entities name this drawing's layers and styles: they go first.
+    mImpl->xrefContents.clear();
     mImpl->notify([&](AcDbDatabaseReactor& r) { r.goodbye(this); });
     for (auto& slot : mImpl->slots) {
         delete slot.object;
@@ -805,22 +809,34 @@ void AcDbDatabase::removeReactor(AcDbDatabaseReactor* reactor) const {
 }
 
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode, bool, const wchar_t*) {
-    if (fileName == nullptr || *fileName == 0)
+    return host::ReadDrawingFile(*this, fileName, fileName);
+}
+
+Acad::ErrorStatus host::ReadDrawingFile(AcDbDatabase& db, const ACHAR* fileName, const ACHAR* drawingPath) {
+    if (fileName == nullptr || *fileName == 0 || drawingPath == nullptr)
         return Acad::eInvalidInput;
-    if (!mImpl->slots.empty()) {
+    std::unique_ptr<DatabaseImpl>& impl = db.mImpl;
+    if (!impl->slots.empty()) {
         // A database with content (a default drawing) is emptied first; its reactors stay.
-        const auto reactors = mImpl->reactors;
-        for (auto& slot : mImpl->slots) {
+        const auto reactors = impl->reactors;
+        impl->xrefContents.clear();
+        for (auto& slot : impl->slots) {
             delete slot.object;
             slot.object = nullptr;
         }
-        mImpl = std::make_unique<host::DatabaseImpl>(*this);
-        mImpl->reactors = reactors;
+        impl = std::make_unique<DatabaseImpl>(db);
+        impl->reactors = reactors;
     }
-    const Acad::ErrorStatus es = host::dxf::ReadDxf(*this, Utf8Path(fileName));
-    if (es == Acad::eOk)
-        mImpl->fileName = fileName;
-    return es;
+    const Acad::ErrorStatus es = dxf::ReadDxf(db, Utf8Path(fileName));
+    if (es != Acad::eOk)
+        return es;
+    impl->fileName = fileName;
+    std::string notes = dxf::LastDxfWarnings();
+    LoadExternalReferences(db, drawingPath);
+    for (const std::string& note : ExternalReferenceNotes(db))
+        notes += note + "\n";
+    dxf::SetDxfWarnings(std::move(notes));
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, int, bool allowCPConversion,

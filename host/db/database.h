@@ -30,7 +30,11 @@ class AcDbViewportTable;
 
 namespace host {
 struct DatabaseImpl;
-}
+// Reads a DXF file as readDwgFile does, for a copy of the drawing `drawingPath`: its external
+// references (host/db/xref_loading.h) are found from the folder of the drawing copied, as they are
+// from the drawing's own when read itself (readDwgFile(f) is ReadDrawingFile(db, f, f)).
+Acad::ErrorStatus ReadDrawingFile(AcDbDatabase& db, const ACHAR* fileName, const ACHAR* drawingPath);
+} // namespace host
 
 // Share modes of readDwgFile's integer form.
 #ifndef _SH_DENYRW
@@ -194,7 +198,8 @@ public:
 
     // Reads a DXF file. A database with content is emptied first (ids of its objects become
     // invalid), so make it with buildDefaultDrawing false; eFileNotFound, eBadDxfFile and the
-    // reader's other failures are returned.
+    // reader's other failures are returned. Its external references are loaded from their files
+    // (host/db/xref_loading.h); what that told is among the read's notes (LastDxfWarnings).
     Acad::ErrorStatus readDwgFile(const ACHAR* fileName, OpenMode openMode = kForReadAndReadShare,
                                   bool allowCPConversion = false, const wchar_t* password = nullptr);
     Acad::ErrorStatus readDwgFile(const ACHAR* fileName, int shareMode, bool allowCPConversion = false,
@@ -241,6 +246,8 @@ public:
     host::DatabaseImpl& impl() const { return *mImpl; }
 
 private:
+    friend Acad::ErrorStatus host::ReadDrawingFile(AcDbDatabase& db, const ACHAR* fileName,
+                                                   const ACHAR* drawingPath);
     std::unique_ptr<host::DatabaseImpl> mImpl;
 };
 

@@ -145,6 +145,13 @@ struct DatabaseImpl : HeaderValues {
     Adesk::UInt64 geometryChanges = 0;
     // Layer records changed while something kept depends on layers (host/db/definition_geometry.h).
     Adesk::UInt64 layerChanges = 0;
+    // The external references this drawing loaded (host/db/xref_loading.h): the databases read
+    // from their files, nested ones too, owned here and gone before this drawing's objects; and what
+    // the loading told (a line each).
+    std::vector<std::unique_ptr<AcDbDatabase>> xrefContents;
+    std::vector<std::string> xrefNotes;
+    // A database read from an external reference's file: read-only (host::CheckWrite).
+    bool xrefContent = false;
     // The extents updateExt took, until they are measured (host/db/pending_extents.h).
     std::unique_ptr<PendingExtents> pendingExtents;
     // Measures the pending extents into the header's extents.

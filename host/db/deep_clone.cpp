@@ -237,6 +237,15 @@ AcDbObjectId DeepClone::block(AcDbObjectId sourceId) {
     source->comments(comments);
     record->setComments(comments);
     record->setIsDynamicBlock(source->isDynamicBlock());
+    // An external reference stays one, to the same file: its path is written from wherever the copy
+    // is saved (host::XrefPathFrom); what it shows is not copied.
+    SetXrefFlags(*record, XrefFlagsOf(*source));
+    const ACHAR* path = nullptr;
+    source->pathName(path);
+    record->setPathName(path);
+    if (source->isFromExternalReference())
+        record->setXrefLink(
+            {source->xrefLink().baseFolder, source->xrefLink().file, nullptr, AcDb::kXrfUnresolved});
     if (AsWriter(table, [&] { return table->add(id, record); }) != Acad::eOk) {
         delete record;
         return AcDbObjectId();

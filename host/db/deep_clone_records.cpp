@@ -37,6 +37,7 @@ AcDbObjectId DeepClone::record(AcDbObjectId sourceId, AcDbObjectId tableId, Fill
         return AcDbObjectId();
     }
     remember(sourceId, id);
+    SetXrefFlags(*copy, XrefFlagsOf(*source));
     fill(*source, *copy);
     copy->close();
     return id;

@@ -304,8 +304,10 @@ void DrawnWalk::Enter(const AcDbEntity& owner) {
     // As the clients take it: the owner's own layer, unless that is layer "0" (or none) and a
     // level above gave one.
     m_standIns.push_back(m_standIn);
+    // The layer's own drawing tells: an external reference's entities on layer "0" are on the
+    // referencing drawing's.
     const AcDbObjectId layer = owner.layerId();
-    const AcDbDatabase* db = owner.database();
+    const AcDbDatabase* db = layer.database();
     const bool zero = layer.isNull() || (db != nullptr && layer == db->layerZero());
     if (m_standIn.isNull() || !zero)
         m_standIn = layer;
@@ -323,6 +325,11 @@ void DrawnWalk::WalkReference(const AcDbBlockReference& reference) {
         TooDeep(reference);
         return;
     }
+    // An overlay nested in an external reference is not loaded by rule (kXrfUnreferenced).
+    if (const AcDbBlockTableRecord* block = BlockOf(reference.blockTableRecord());
+        block != nullptr && block->xrefStatus() != AcDb::kXrfNotAnXref &&
+        block->xrefStatus() != AcDb::kXrfResolved && block->xrefStatus() != AcDb::kXrfUnreferenced)
+        NotLoaded(reference, *block);
     const std::optional<AcDbExtents> window = LevelWindow();
     const std::optional<AcDbExtents> outerPlaneWindow = m_planeWindow;
     Enter(reference);
@@ -638,7 +645,7 @@ bool DrawnWalk::LookForShown(AcDbObjectId blockId) {
         ++m_cuts;
         return false;
     }
-    const std::vector<AcDbObjectId> ids = block->entityIds();
+    const std::vector<AcDbObjectId> ids = block->shownBlock().entityIds();
     block->close();
     for (const AcDbObjectId& id : ids) {
         // The look counts as visits: a walk that ends meanwhile takes the block as showing

@@ -20,6 +20,7 @@
 
 #include "host/db/definition_geometry.h"
 #include "host/db/drawn_curves.h"
+#include "host/db/drawn_texts.h"
 #include "host/db/object_id.h"
 #include "host/db/work_budget.h"
 #include "host/ge/extents.h"
@@ -33,8 +34,10 @@
 
 class AcDbAttribute;
 class AcDbBlockReference;
+class AcDbBlockTableRecord;
 class AcDbEntity;
 class AcDbMInsertBlock;
+class AcDbMText;
 
 namespace host {
 
@@ -71,6 +74,9 @@ protected:
     // the level's window is what the drawing needs (host/db/draw_window.h); a spline or an ellipse
     // drawn again (another copy) hands over the points kept of it (host/db/drawn_curves.h).
     void DrawCounted(AcGiDrawable& drawable, AcGiWorldDraw& into);
+    // The spans of a multiline text as it is laid out, laid out once in the walk for all its copies
+    // and references (host/db/drawn_texts.h); valid until the next call.
+    const std::vector<ent::PlacedSpan>& MTextSpans(const AcDbMText& mtext) { return m_texts.spans(mtext); }
 
     // Whether the walk ends now (its client has its answer, its page is full, Esc was pressed).
     virtual bool Stopped() = 0;
@@ -90,6 +96,10 @@ protected:
     // A reference (or an entity that draws a block placed) nested deeper than kMaxBlockNesting:
     // neither its block nor its attributes are walked.
     virtual void TooDeep(const AcDbEntity& owner) = 0;
+    // A reference to an external reference that is not loaded (its file not found, unreadable or
+    // damaged, a cycle, unloaded; not an overlay nested in another, which is not loaded by rule): it
+    // shows nothing of that file. Nothing by default.
+    virtual void NotLoaded(const AcDbBlockReference&, const AcDbBlockTableRecord&) {}
     // The window, x and y in the current level's coordinates: only what can reach it is walked.
     // None: everything is.
     virtual std::optional<AcDbExtents> Window() = 0;
@@ -170,6 +180,7 @@ private:
     std::uint64_t m_visited = 0;
     WorkBudget* m_budget = nullptr;
     DrawnCurves m_curves;
+    DrawnTexts m_texts;
 };
 
 // The box, x and y in a level's coordinates, of the points that an affine map of the plane takes

@@ -27,6 +27,12 @@ const AcDbSortentsTable* TableOf(const AcDbBlockTableRecord& block) {
     return AcDbSortentsTable::cast(host::ObjectOf(id));
 }
 
+// The block whose entities the block shows (AcDbBlockTableRecord::shownBlock), or null.
+const AcDbBlockTableRecord* ShownBlockOf(AcDbObjectId blockId) {
+    const AcDbBlockTableRecord* block = BlockOf(blockId);
+    return block != nullptr ? &block->shownBlock() : nullptr;
+}
+
 std::vector<AcDbObjectId> LiveEntities(const AcDbBlockTableRecord& block) {
     std::vector<AcDbObjectId> ids;
     for (AcDbObjectId id : block.entityIds())
@@ -176,7 +182,7 @@ Acad::ErrorStatus OpenSortentsTable(AcDbObjectId blockId, AcDbSortentsTable*& ta
 }
 
 std::vector<AcDbObjectId> EntitiesInDrawOrder(AcDbObjectId blockId) {
-    const AcDbBlockTableRecord* block = BlockOf(blockId);
+    const AcDbBlockTableRecord* block = ShownBlockOf(blockId);
     if (block == nullptr)
         return {};
     const AcDbSortentsTable* table = TableOf(*block);
@@ -188,7 +194,7 @@ std::vector<AcDbObjectId> EntitiesInDrawOrder(AcDbObjectId blockId) {
 }
 
 void SortIntoDrawOrder(AcDbObjectId blockId, std::vector<AcDbObjectId>& ids) {
-    const AcDbBlockTableRecord* block = BlockOf(blockId);
+    const AcDbBlockTableRecord* block = ShownBlockOf(blockId);
     if (const AcDbSortentsTable* table = block != nullptr ? TableOf(*block) : nullptr) {
         table->sortIntoDrawOrder(ids);
         return;

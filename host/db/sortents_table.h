@@ -54,9 +54,10 @@ namespace host {
 // is made, which needs the block writable. eKeyNotFound when there is none and create is false.
 Acad::ErrorStatus OpenSortentsTable(AcDbObjectId blockId, AcDbSortentsTable*& table, AcDb::OpenMode mode,
                                     bool create = false);
-// The block's entities that are not erased, in draw order (append order without a table). Reads
-// the objects without opening them, so it also works while they are open.
+// The entities the block shows that are not erased (AcDbBlockTableRecord::shownBlock: a loaded
+// external reference's are those of the drawing read), in draw order (append order without a
+// table). Reads the objects without opening them, so it also works while they are open.
 std::vector<AcDbObjectId> EntitiesInDrawOrder(AcDbObjectId blockId);
-// Puts some live entities of the block into its draw order (see EntitiesInDrawOrder).
+// Puts some live entities the block shows into its draw order (see EntitiesInDrawOrder).
 void SortIntoDrawOrder(AcDbObjectId blockId, std::vector<AcDbObjectId>& ids);
 } // namespace host

@@ -37,6 +37,18 @@ void ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name) {
         table != nullptr && table->has(record.objectId()))
         table->reindex(old, record);
 }
+
+unsigned XrefFlagsOf(const AcDbSymbolTableRecord& record) {
+    return record.mXrefFlags;
+}
+
+void SetXrefFlags(AcDbSymbolTableRecord& record, unsigned flags) {
+    flags &= kXrefFlags;
+    if (record.mXrefFlags == flags)
+        return;
+    record.assertWriteEnabled();
+    record.mXrefFlags = static_cast<unsigned char>(flags);
+}
 } // namespace host
 
 namespace {

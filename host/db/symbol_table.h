@@ -11,6 +11,19 @@ class AcDbSymbolTableRecord;
 namespace host {
 // Names a record without the duplicate check (used while renaming several records at once).
 void ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name);
+
+// The flags a file gives a record about external references (group 70 of a table record, of a
+// BLOCK for a block): kept as read, written back and copied with the record.
+inline constexpr unsigned kXrefFlag = 4;        // a block that is an external reference
+inline constexpr unsigned kOverlayFlag = 8;     // ... attached as an overlay
+inline constexpr unsigned kDependentFlag = 16;  // a record that comes from an external reference
+inline constexpr unsigned kResolvedFlag = 32;   // ... loaded when the file was saved
+inline constexpr unsigned kReferencedFlag = 64; // a block referenced in the drawing last saved
+inline constexpr unsigned kXrefFlags =
+    kXrefFlag | kOverlayFlag | kDependentFlag | kResolvedFlag | kReferencedFlag;
+unsigned XrefFlagsOf(const AcDbSymbolTableRecord& record);
+// Keeps `flags` (those of kXrefFlags) on the record.
+void SetXrefFlags(AcDbSymbolTableRecord& record, unsigned flags);
 } // namespace host
 
 // A named record of a symbol table. Names are compared without regard to case.
@@ -26,8 +39,11 @@ public:
     // eInvalidInput for an empty name; eDuplicateRecordName when another record of the table has it.
     Acad::ErrorStatus setName(const ACHAR* name);
     const std::wstring& nameText() const { return mName; }
-    bool isDependent() const { return false; }
-    bool isResolved() const { return true; }
+    // A record that comes from an external reference ("TK_A3|WALL"), and whether that reference
+    // was loaded: as the file gives them (host::XrefFlagsOf), or as the loading of the reference set
+    // them in the database it made.
+    bool isDependent() const { return (mXrefFlags & host::kDependentFlag) != 0; }
+    bool isResolved() const { return !isDependent() || (mXrefFlags & host::kResolvedFlag) != 0; }
 
 protected:
     AcDbSymbolTableRecord() = default;
@@ -36,7 +52,10 @@ protected:
 
 private:
     friend void host::ForceRecordName(AcDbSymbolTableRecord& record, const std::wstring& name);
+    friend unsigned host::XrefFlagsOf(const AcDbSymbolTableRecord& record);
+    friend void host::SetXrefFlags(AcDbSymbolTableRecord& record, unsigned flags);
     std::wstring mName;
+    unsigned char mXrefFlags = 0;
 };
 
 class AcDbSymbolTable;

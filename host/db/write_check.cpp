@@ -1,5 +1,7 @@
 #include "host/db/write_check.h"
 
+#include "host/db/database_impl.h"
+
 namespace host {
 
 namespace {
@@ -14,6 +16,9 @@ void SetWriteCheck(WriteCheck check) {
 }
 
 Acad::ErrorStatus CheckWrite(const AcDbDatabase* db) {
+    // What an external reference shows is its file's: never changed here.
+    if (db != nullptr && db->impl().xrefContent)
+        return Acad::eIsXRefObject;
     const WriteCheck& hook = Hook();
     return hook && db != nullptr ? hook(*db) : Acad::eOk;
 }

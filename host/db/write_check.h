@@ -2,7 +2,8 @@
 // A hook the editor sets to refuse writes: it is asked before an object of a database is opened for
 // write (acdbOpenObject, upgradeOpen), so appending, erasing and every setter are covered too. The
 // editor answers eLockViolation for a document's drawing written from application context without
-// a document lock; without a hook every write is allowed.
+// a document lock; without a hook every write is allowed. A database read from an external reference's
+// file refuses every write (eIsXRefObject).
 
 #include "host/base/status.h"
 

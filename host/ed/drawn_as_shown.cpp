@@ -15,14 +15,13 @@ namespace host {
 
 namespace {
 
-// Each span spends its letters; the spans end with the budget.
-void DrawMText(const AcDbMText& mtext, RecordingWorldDraw& recorder,
-               const std::function<bool(std::uint64_t)>& spend) {
+// Each span of the text's layout spends its letters; the spans end with the budget.
+void DrawMText(const AcDbMText& mtext, const std::vector<host::ent::PlacedSpan>& spans,
+               RecordingWorldDraw& recorder, const std::function<bool(std::uint64_t)>& spend) {
     const AcGeVector3d normal = mtext.normal();
     const AcGeVector3d x = mtext.direction().normal();
     const AcGeVector3d y = normal.crossProduct(x);
-    for (const host::ent::PlacedSpan& placed :
-         host::ent::LayOutMText(mtext, host::ent::MTextBaseFormat(mtext))) {
+    for (const host::ent::PlacedSpan& placed : spans) {
         if (!spend(LetterWork(placed.span.text.size())))
             return;
         const host::ent::MTextFormat& format = placed.span.format;
@@ -45,7 +44,8 @@ protected:
     void Draw(AcDbEntity& entity) override {
         m_recorder.SetPlacement(ToWorld());
         if (const auto* mtext = AcDbMText::cast(&entity)) {
-            DrawMText(*mtext, m_recorder, [this](std::uint64_t units) { return Spend(units); });
+            DrawMText(*mtext, MTextSpans(*mtext), m_recorder,
+                      [this](std::uint64_t units) { return Spend(units); });
             return;
         }
         const auto* text = AcDbText::cast(&entity);

@@ -9,6 +9,7 @@
 #include "host/db/sortents_table.h"
 #include "host/db/work_budget.h"
 #include "host/db/write_check.h"
+#include "host/db/xref_loading.h"
 #include "host/ed/builtin_commands.h"
 #include "host/ed/editing_commands.h"
 #include "host/ed/user_break.h"
@@ -54,6 +55,22 @@ EditorHost::EditorHost() {
     // Every walk's and measuring's budget looks at Esc pressed during the running command; a small
     // bound for every budget may be asked for (end-to-end tests on small drawings).
     SetWorkStopLook([] { return acedUsrBrk() != 0; });
+    // An external reference not found beside its drawing is looked for in the support folders.
+    SetSupportFolders([this] {
+        std::vector<std::wstring> folders;
+        const std::optional<SysVarValue> value = m_sysVars.Get(CString("ACADPREFIX"));
+        const CString prefix =
+            value && std::holds_alternative<CString>(*value) ? std::get<CString>(*value) : CString();
+        for (int start = 0; start < prefix.GetLength();) {
+            int end = prefix.Find(L';', start);
+            if (end < 0)
+                end = prefix.GetLength();
+            if (end > start)
+                folders.emplace_back(prefix.Mid(start, end - start).GetString());
+            start = end + 1;
+        }
+        return folders;
+    });
     if (const std::optional<CString> limit = host::os::EnvironmentValue(CString("QUORLIN_WORK_LIMIT")))
         SetWorkLimit(std::wcstoull(limit->GetString(), nullptr, 10));
 }
@@ -67,6 +84,7 @@ EditorHost::~EditorHost() {
     host::ent::SetImageFileReader(nullptr);
     host::ent::SetListWriter(nullptr);
     SetWorkStopLook({});
+    SetSupportFolders({});
     m_registry.remove(ACRX_COMMAND_DOCK);
     m_registry.remove(ACRX_T("AcEditor"));
     g_current = nullptr;

@@ -9,6 +9,7 @@
 #include "host/ed/selection_query.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace host {
 
@@ -67,14 +68,18 @@ int PickBox() {
     return value ? std::get<int>(*value) : 3;
 }
 
+// Each id found is looked up at once among those of the set (a fence across 200,000 lines finds
+// them all).
 void AddIds(std::vector<AcDbObjectId>& set, const AcDbObjectIdArray& found, bool removing) {
-    for (AcDbObjectId id : found) {
-        const auto at = std::find(set.begin(), set.end(), id);
-        if (removing && at != set.end())
-            set.erase(at);
-        else if (!removing && at == set.end())
-            set.push_back(id);
+    if (removing) {
+        const std::unordered_set<AcDbObjectId> gone(found.begin(), found.end());
+        std::erase_if(set, [&gone](AcDbObjectId id) { return gone.contains(id); });
+        return;
     }
+    std::unordered_set<AcDbObjectId> in(set.begin(), set.end());
+    for (AcDbObjectId id : found)
+        if (in.insert(id).second)
+            set.push_back(id);
 }
 
 void Report(int found, int total) {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_set>
 
 namespace host {
 
@@ -456,12 +457,13 @@ AcDbObjectIdArray SelectionQuery::FenceOver(
     }
     const std::vector<AcDbObjectIdArray> candidates = candidatesEach(boxes);
     AcDbObjectIdArray result;
-    std::vector<AcDbObjectId> seenIds;
+    // The entities taken, each looked up at once (the fence crosses them in any order).
+    std::unordered_set<AcDbObjectId> taken;
     SelectionWork work(true);
     for (std::size_t k = 0; k < seen.size(); ++k) {
         const Segment& f = *seen[k];
         for (AcDbObjectId id : candidates[k]) {
-            if (std::find(seenIds.begin(), seenIds.end(), id) != seenIds.end())
+            if (taken.contains(id))
                 continue;
             AcDbEntity* entity = nullptr;
             if (!Displayable(id, entity))
@@ -483,7 +485,7 @@ AcDbObjectIdArray SelectionQuery::FenceOver(
                 return AcDbObjectIdArray();
             }
             if (!tested || stream.Taken()) {
-                seenIds.push_back(id);
+                taken.insert(id);
                 result.append(id);
             }
         }

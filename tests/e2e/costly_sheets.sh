@@ -2,18 +2,19 @@
 # Sheets whose one entity costs much work inside its own draw or inside the page's handling of what
 # it draws (tests/fixtures/make_costly_sheets.py), as a user meets them, with every work budget made
 # small (QUORLIN_WORK_LIMIT): on each sheet of the group named, the console host
-#   - plots the A3 sheet to PDF ("-plot"; the layout for a layout's sheet), and to PNG where a fill
-#     or a picture is drawn: the page is sound;
+#   - plots the A3 sheet to PDF ("-plot"; the layout for a layout's sheet), to PNG where a fill or a
+#     picture is drawn, and to PLT where texts are outlined: the page is sound;
 #   - picks (LIST) at a point inside the sheet;
 #   - draws the view of the sheet ("::view"), then ZOOM E and the view of the extents;
 #   - runs the plug-in's generic batch (command 2) up to its dialog, Enter traversing the drawing;
-#   - writes the batch's output where the sheet names one: one DWG per sheet, or PNG.
+#   - writes the batch's output where the sheet names one: one DWG per sheet, or PNG;
+#   - erases what a fence across the sheet finds, where the sheet names it.
 # Each run must end by itself within its time limit (work that its budget does not see shows as a
 # run that does not end sooner under the small bound) with status 0, and the runs the table below
 # marks must say that they ended at the bound: the plot's "绘图的工作量已达上限（N 个单位），其余内容
 # 未画出" (a PNG's may be its page's bound of what it paints instead), the view's the same after
 # "视图：" (or the view's own bound of what one drawing paints), the
-# pick's "…，已按选中处理。", the batch's PNG output the plot's line; the DWG export writes a drawing
+# pick's and the fence's "…，已按选中处理。", the batch's PNG output the plot's line; the DWG export writes a drawing
 # another program reads. Every run of the group is made; the failures are listed as they come and
 # counted at the end.
 # Usage: costly_sheets.sh HOST MODULE DRIVERS FIXTURES GROUP
@@ -27,6 +28,9 @@ trap '[ -n "${COSTLY_KEEP:-}" ] && echo "runs kept in $out" || rm -rf "$out"' EX
 source "$e2e/plot_home.sh"
 plot_home "$out" "$drivers"
 cp "$examples"/plotters/Quorlin_P{DF,NG}.{pc3,pmp} "$out/plotters/"
+plt_plotter() { # the PLT plotter, put back for each run (the plug-in's batch keeps the folder to its own)
+  cp "$fixtures"/plot/pc3/Z_PLT.pc3 "$fixtures"/plot/pmp/Z_PLT.pmp "$out/plotters/"
+}
 limit=1000000
 # Seconds a run may take, and the address space it may take: under the small bound a run keeps
 # little (a run loading the plug-in and plotting takes some 600 MB of address space), so a drawing
@@ -36,8 +40,9 @@ memory_kb=1500000
 
 # The groups: each sheet's row is "NAME SPACE PICK TOLD EXTRAS": the space plotted (Model or the
 # layout Layout1, the one the drawing shows), the point picked, the runs that must tell their bound
-# (p: the PDF and PNG plots, k: the pick, v: the view of the sheet; "-": none) and the further runs
-# (png: the PNG plot, dwg: the batch's DWG export, batchpng: the batch's PNG output, "-": none).
+# (p: the PDF, PNG and PLT plots, k: the pick, v: the view of the sheet, f: the fence; "-": none)
+# and the further runs (png: the PNG plot, plt: the PLT plot, dwg: the batch's DWG export,
+# batchpng: the batch's PNG output, fence: the fence, "-": none).
 # A run not marked may rightly end within the bound: what lies outside the window or the pick box,
 # and copies of a block that draws nothing, cost only what finding that out costs.
 case $group in
@@ -52,7 +57,8 @@ case $group in
       "gap_hatch_wide Model 210,150 - png"
       "island_hatch Model 218.333,149.85 pv png"
       "ring_hatches Model 100,160 - png"
-      "spline_edge_hatch Model 5,5 - png") ;;
+      "spline_edge_hatch Model 5,5 - png"
+      "dense_pattern_hatch Model 210,150 pv png") ;;
   curves)
     sheets=("zigzag_spline Model 5,290 - -"
       "zigzag_spline_array Model 5,290 pv -"
@@ -65,6 +71,7 @@ case $group in
       "ellipse_linetype Model 100,160 - -"
       "arc_linetype Model 100,160 - -"
       "clipped_viewport Layout1 100,160 pv -"
+      "clipped_line_array Layout1 100,160 pv -"
       "spline_clipped_viewport Layout1 100,160 pv -"
       "many_viewports Layout1 5,290 pv -") ;;
   annotations)
@@ -74,6 +81,12 @@ case $group in
       "long_proxy Model 100,160 pkv -"
       "wipeout_vertices Model 210,148 pv png"
       "image_clip Model 210,148 pv png") ;;
+  texts)
+    sheets=("long_paragraph Model 10,286.99 pkv -"
+      "paragraph_breaks Model 20.5,279 pv -"
+      "clipped_texts Layout1 100,160 pv plt"
+      "cjk_text_array Model 400,145 pv plt"
+      "fence_lines Model 210,150 pvf fence") ;;
   *)
     echo "unknown group $group" >&2
     exit 2 ;;
@@ -131,11 +144,12 @@ told_either() { # told_either NAME TEXT OTHER: the run's transcript holds one of
   grep -qF -e "$2" -e "$3" "$out/$1/transcript.txt" || fail "$1: neither \"$2\" nor \"$3\" is told"
 }
 
-plot_lines() { # plot_lines SPACE DEVICE MEDIA FILE: the "-plot" answers for the A3 sheet
+plot_lines() { # plot_lines SPACE DEVICE MEDIA FILE [Y]: the "-plot" answers for the A3 sheet (Y: to a
+  # file, asked of a plotter)
   if [ "$1" = Model ]; then
-    printf '%s\n' -plot y Model "$2" "$3" M L N W 0,0 420,297 F C N . Y A "$4" N Y
+    printf '%s\n' -plot y Model "$2" "$3" M L N W 0,0 420,297 F C N . Y A ${5:+"$5"} "$4" N Y
   else
-    printf '%s\n' -plot y "$1" "$2" "$3" M L N W 0,0 420,297 F C N . Y N N N "$4" N Y
+    printf '%s\n' -plot y "$1" "$2" "$3" M L N W 0,0 420,297 F C N . Y N N N ${5:+"$5"} "$4" N Y
   fi
 }
 
@@ -165,6 +179,21 @@ for row in "${sheets[@]}"; do
       tells p && told_either "${sheet}_png" "$plot_bound" "$paint_bound"
       size=$(png_size "$out/${sheet}_png/sheet.png" 2>/dev/null)
       [ "$size" = "1680 1188" ] || fail "${sheet}_png: the PNG is not a whole 1680 x 1188 picture ($size)"
+    fi
+  fi
+
+  if [[ $extras == *plt* ]]; then
+    mapfile -t lines < <(plot_lines "$space" Z_PLT.pc3 'P_(420.00_x_297.00_MM)' sheet.plt Y)
+    plt_plotter
+    if run "${sheet}_plt" "$sheet" no "${lines[@]}"; then
+      tells p && told "${sheet}_plt" "$plot_bound"
+      grep -q 'PG;' "$out/${sheet}_plt/sheet.plt" 2>/dev/null || fail "${sheet}_plt: the PLT is not ended"
+    fi
+  fi
+
+  if [[ $extras == *fence* ]]; then
+    if run "${sheet}_fence" "$sheet" no ZOOM W -10,-10 430,310 ERASE F 5,150 415,150 '' ''; then
+      tells f && told "${sheet}_fence" '，已按选中处理。'
     fi
   fi
 

@@ -7,6 +7,8 @@
 #   generic          command 2 over model space and every layout ("模型+布局"), four PDFs
 #   generic_esc      the same stopped with Esc after the first sheet
 #   generic_cancel   dialog 712 cancelled
+#   generic_single   command 1 plots a PDF while dialog 712 stays open, then 712's OK plots
+#   generic_multi    the multi-drawing batch plots while dialog 712 stays open, then 712's OK plots
 #   single           command 1 in model space, a PDF opened
 #   single_sheet     command 1 on layout Sheet1
 #   single_esc       command 1 with Esc pressed while it plots (its retry plots the sheet)
@@ -99,6 +101,14 @@ grep -q '打印已中断' "$out/generic_esc/transcript.txt" || { cat "$out/gener
 same generic_esc
 run generic_cancel 0 "${generic[@]}" '::dialog 712 click 2'
 same generic_cancel
+# The dialog's record and the single plot's are each their own: the single plot neither closes the
+# dialog's nor takes its layouts, and the dialog's run, recorded still, puts back every layout.
+run generic_single 0 "${generic[@]}" ZK_RudavUriz_1 0,0 420,297 '::dialog 712 click 1'
+grep -q '^打开: .*BP.*\.pdf' "$out/generic_single/transcript.txt" ||
+  { cat "$out/generic_single/transcript.txt"; fail "generic_single: the single plot gave no PDF"; }
+[ "$(find "$out/generic_single/PDF" -name '*.pdf' | wc -l)" = 4 ] ||
+  { cat "$out/generic_single/transcript.txt"; fail "generic_single: not four PDFs: $(ls "$out/generic_single/PDF" 2>&1)"; }
+same generic_single
 
 # Command 1 by two corners, in model space and on a layout.
 run single 0 ZK_RudavUriz_1 0,0 420,297
@@ -125,4 +135,10 @@ grep -q '以下图纸未能打印成功' "$out/multi_esc/transcript.txt" || { ca
 same multi_esc
 run multi_cancel 0 "${multi[@]}" '::dialog 827 click 2'
 same multi_cancel
+rm -f "$out/PDF/other.pdf"
+run generic_multi 0 "${generic[@]}" "${multi[@]}" '::dialog 827 click 1' '::dialog 712 click 1'
+[ -s "$out/PDF/other.pdf" ] || { cat "$out/generic_multi/transcript.txt"; fail "generic_multi: other.pdf was not plotted"; }
+[ "$(find "$out/generic_multi/PDF" -name '*.pdf' | wc -l)" = 4 ] ||
+  { cat "$out/generic_multi/transcript.txt"; fail "generic_multi: not four PDFs: $(ls "$out/generic_multi/PDF" 2>&1)"; }
+same generic_multi
 echo "kept page setups: commands 1, 2 and the multi-drawing batch, run whole, stopped and cancelled, leave every layout's page setup as it was"

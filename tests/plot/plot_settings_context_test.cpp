@@ -52,13 +52,13 @@ TEST_F(PlotBatchTest, RestoreDeletesExactlyTheGeneratedFilesAndPutsTheTemplateBa
     std::ofstream(m_dir / "plugin" / "Zenkor.prt10") << "template";
     g_Plugin_Folder = CString::FromUtf8((m_dir / "plugin").string());
     std::ofstream(m_dir / "plotters" / "Z_PDF_notes.txt") << "the user's";
-    g_Saved_Layout_Plot_Config.Record_Current();
+    g_Saved_Layout_Plot_Config.Record_Current(Page_Setup_Owner::Batch_Dialog);
     const std::string before = Device_Of_Layout();
     Add_Sheet("S1", 0);
     Plot_Ranges();
     ASSERT_TRUE(fs::exists(m_dir / "desc" / "Z_PDF.pmp"));
     EXPECT_EQ(Device_Of_Layout(), "Z_PDF.pc3");
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
     EXPECT_EQ(Device_Of_Layout(), before);
     EXPECT_FALSE(fs::exists(m_dir / "desc" / "Z_PDF.pmp"));
     EXPECT_TRUE(fs::exists(m_dir / "plotters" / "Z_PDF_notes.txt"));
@@ -84,13 +84,18 @@ void Set_Page_Setup(const wchar_t* name, const host::PlotSettingsData& data) {
     layout->close();
 }
 
-// What a run's contexts do to the current layout: the generated device, its paper, the first table.
-void Prepare_Current_Layout() {
+// What a run's contexts do to the current layout: the generated device, its paper, the first table,
+// a window as wide as given.
+void Prepare_Current_Layout(double width = 420) {
     Plot_Settings_Context context;
     ASSERT_TRUE(context.Set_Device(CString(L"Z_PDF.pc3")));
     context.Set_Media(CString(L"ZK_A3"), false);
     context.Set_Style_By_Index(0);
-    context.Set_Window(AcGePoint3d(0, 0, 0), AcGePoint3d(420, 297, 0), 1);
+    context.Set_Window(AcGePoint3d(0, 0, 0), AcGePoint3d(width, 297, 0), 1);
+}
+
+void Make_Current(const wchar_t* name) {
+    ASSERT_EQ(acdbLayoutManager()->setCurrentLayout(name), Acad::eOk);
 }
 
 // Model names a plotter and a table that are not on this machine; the paper layout a device of
@@ -117,28 +122,97 @@ TEST_F(PlotBatchTest, ARunPutsBackEveryLayoutItTouchedAsItWas) {
     m_set->Papers.Add(new MyPaper(297, 210));
     ASSERT_TRUE(Make_Plotter_Config(m_set->Papers));
 
-    g_Saved_Layout_Plot_Config.Record_Current();
+    g_Saved_Layout_Plot_Config.Record_Current(Page_Setup_Owner::Batch_Dialog);
     Prepare_Current_Layout();
     ASSERT_EQ(acdbLayoutManager()->setCurrentLayout(L"Layout1"), Acad::eOk);
     Prepare_Current_Layout();
     ASSERT_EQ(acdbLayoutManager()->setCurrentLayout(L"Model"), Acad::eOk);
-    EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(), 2);
+    EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Page_Setup_Owner::Batch_Dialog), 2);
     ASSERT_EQ(Page_Setup(L"Layout1").plotCfgName, L"Z_PDF.pc3");
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
     EXPECT_TRUE(Page_Setup(L"Model") == office) << CString(Page_Setup(L"Model").plotCfgName.c_str()).ToUtf8();
     EXPECT_TRUE(Page_Setup(L"Layout1") == sheet)
         << CString(Page_Setup(L"Layout1").plotCfgName.c_str()).ToUtf8();
-    EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(), 0);
+    EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Page_Setup_Owner::Batch_Dialog), 0);
 
     Prepare_Current_Layout();
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
     EXPECT_EQ(Page_Setup(L"Model").plotCfgName, L"Z_PDF.pc3");
+}
+
+// The open batch dialog's run and a single plot started while the dialog is open keep a record
+// each. The dialog's run has prepared Model when the single plot starts; the single plot prepares
+// Model and Layout1 its own way. Whichever ends first, neither closes the other's record nor puts
+// back a layout the other still works on: the dialog's run ending first leaves the single plot's
+// prepared layouts as they are and the single plot then puts them back as they were before either
+// began; the single plot ending first puts back the dialog's Model, and a context opened after it
+// records into the dialog's record again. Both ended, every layout is as before.
+TEST_F(PlotBatchTest, TwoRunsEachPutBackTheirOwnLayoutsInEitherOrder) {
+    std::ofstream(m_dir / "styles" / "monochrome.ctb") << "x";
+    host::PlotSettingsData office;
+    office.plotCfgName = L"Missing_Plotter.pc3";
+    office.canonicalMediaName = L"A3";
+    office.currentStyleSheet = L"office.ctb";
+    host::PlotSettingsData sheet;
+    sheet.plotCfgName = L"None";
+    sheet.canonicalMediaName = L"none_user_media";
+    sheet.currentStyleSheet = L"monochrome.ctb";
+    sheet.plotType = 5;
+    m_set->Papers.Add(new MyPaper(297, 210));
+    ASSERT_TRUE(Make_Plotter_Config(m_set->Papers));
+    constexpr auto Dialog = Page_Setup_Owner::Batch_Dialog;
+    constexpr auto Single = Page_Setup_Owner::Single_Plot;
+    for (const bool dialog_ends_first : {false, true}) {
+        SCOPED_TRACE(dialog_ends_first ? "the dialog's run ends first" : "the single plot ends first");
+        Set_Page_Setup(L"Model", office);
+        Set_Page_Setup(L"Layout1", sheet);
+        g_Saved_Layout_Plot_Config.Record_Current(Dialog);
+        Prepare_Current_Layout(400);
+        const host::PlotSettingsData dialogs_model = Page_Setup(L"Model");
+        ASSERT_FALSE(dialogs_model == office);
+
+        g_Saved_Layout_Plot_Config.Record_Current(Single);
+        Prepare_Current_Layout(300);
+        Make_Current(L"Layout1");
+        Prepare_Current_Layout(300);
+        Make_Current(L"Model");
+        const host::PlotSettingsData singles_model = Page_Setup(L"Model");
+        const host::PlotSettingsData singles_sheet = Page_Setup(L"Layout1");
+        ASSERT_FALSE(singles_model == dialogs_model);
+        EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Dialog), 1);
+        EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Single), 2);
+
+        if (dialog_ends_first) {
+            Restore_Plot_State(g_Saved_Layout_Plot_Config, Dialog);
+            EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Dialog), 0);
+            EXPECT_TRUE(Page_Setup(L"Model") == singles_model);
+            EXPECT_TRUE(Page_Setup(L"Layout1") == singles_sheet);
+            Restore_Plot_State(g_Saved_Layout_Plot_Config, Single);
+        } else {
+            Restore_Plot_State(g_Saved_Layout_Plot_Config, Single);
+            EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Single), 0);
+            EXPECT_TRUE(Page_Setup(L"Model") == dialogs_model);
+            EXPECT_TRUE(Page_Setup(L"Layout1") == sheet);
+            // The dialog's run plots Layout1 after the single plot ended.
+            Make_Current(L"Layout1");
+            Prepare_Current_Layout(400);
+            Make_Current(L"Model");
+            EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Dialog), 2);
+            Restore_Plot_State(g_Saved_Layout_Plot_Config, Dialog);
+        }
+        EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Dialog), 0);
+        EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Single), 0);
+        EXPECT_TRUE(Page_Setup(L"Model") == office)
+            << CString(Page_Setup(L"Model").plotCfgName.c_str()).ToUtf8();
+        EXPECT_TRUE(Page_Setup(L"Layout1") == sheet)
+            << CString(Page_Setup(L"Layout1").plotCfgName.c_str()).ToUtf8();
+    }
 }
 
 // A context opened on a drawing read on the side (the multi-drawing batch's copies) records nothing
 // of it: only the open drawing's layouts are put back.
 TEST_F(PlotBatchTest, ContextsOfAnotherDrawingAreNotRecorded) {
-    g_Saved_Layout_Plot_Config.Record_Current();
+    g_Saved_Layout_Plot_Config.Record_Current(Page_Setup_Owner::Batch_Dialog);
     AcDbDatabase side;
     AcDbDatabase* const open = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(&side);
@@ -147,8 +221,8 @@ TEST_F(PlotBatchTest, ContextsOfAnotherDrawingAreNotRecorded) {
         EXPECT_TRUE(context.Is_Open());
     }
     acdbHostApplicationServices()->setWorkingDatabase(open);
-    EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(), 1);
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    EXPECT_EQ(g_Saved_Layout_Plot_Config.Recorded_Count(Page_Setup_Owner::Batch_Dialog), 1);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
 }
 
 // The build ships the templates beside the plug-in: after a batch the generated device's file is
@@ -161,10 +235,10 @@ TEST_F(PlotBatchTest, AfterABatchTheShippedTemplateIsTheDeviceAndPlots) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    g_Saved_Layout_Plot_Config.Record_Current();
+    g_Saved_Layout_Plot_Config.Record_Current(Page_Setup_Owner::Batch_Dialog);
     Add_Sheet("S1", 0);
     Plot_Ranges();
-    Restore_Plot_State(g_Saved_Layout_Plot_Config);
+    Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
     EXPECT_FALSE(fs::exists(m_dir / "desc" / "Z_PDF.pmp"));
     EXPECT_EQ(bytes(m_dir / "plotters" / "Z_PDF.pc3"), bytes(shipped));
     CString media;

@@ -175,6 +175,32 @@ TEST_F(FieldTextsTest, TextsInsideAFrameAreReadWhereverItIsPlaced) {
     }
 }
 
+// A frame attached as an external reference (tests/fixtures/make_xref_fixtures.py) is matched by its
+// block's name and its fields read from the texts its file holds; a text on a layer the sheet froze
+// ("TK_A3|NOTE") is not read there, and is in a sheet that holds no record of that layer.
+TEST_F(FieldTextsTest, FieldsOfAFrameAttachedAsAnExternalReferenceReadItsFilesTexts) {
+    struct Case {
+        const char* drawing;
+        std::size_t sheets;
+        const char* revision;
+    };
+    const Case cases[] = {{"xref/sheets/sheet.dxf", 2, ""},
+                          {"xref/far/deeper/sheet_far.dxf", 1, "FROZEN-NOTE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        Open_Fixture(c.drawing);
+        Toolkit_Spaces_Entities::Record_Frozen_And_Off_Layers();
+        m_set.Remove_All_Sheets();
+        m_set.Match_Frames(Model_Ids(), AcDbObjectId::kNull);
+        ASSERT_EQ(static_cast<std::size_t>(m_set.Sheets.GetSize()), c.sheets);
+        for (INT_PTR i = 0; i < m_set.Sheets.GetSize(); ++i) {
+            EXPECT_EQ(Sheet(static_cast<int>(i)).Texts[0].ToUtf8(), "图号 XR-01");
+            EXPECT_EQ(Sheet(static_cast<int>(i)).Texts[1].ToUtf8(), c.revision);
+            EXPECT_EQ(Sheet(static_cast<int>(i)).Texts[2].ToUtf8(), "XREF-TITLE 总平面图");
+        }
+    }
+}
+
 // Block arrays over a field: 300 x 300 copies of a block of 100 lines over the drawing number of a
 // title block whose texts are inside it, and 400 x 400 copies (more than an explode makes) of a
 // block holding a text, one of which lies in the title field of the frame "TK_DEF". Each field

@@ -163,6 +163,34 @@ TEST_F(FrameRecognitionTest, SettingsChooseTheKindsOfFrame) {
     }
 }
 
+// Frames attached as external references (tests/fixtures/make_xref_fixtures.py): each reference is
+// a frame of what its file holds, placed by the file's insertion base, whichever option takes
+// blocks (the border looked for inside the file); a reference whose file is missing, or unloaded,
+// is none.
+TEST_F(FrameRecognitionTest, ExternalReferencesAreFramesOfWhatTheirFilesHold) {
+    struct Case {
+        const char* drawing;
+        int all_blocks, rect_blocks;
+        std::set<Box> expected;
+    };
+    const std::set<Box> two = {{kRange_Block, 0, 0, 420, 297}, {kRange_Block, 500, 0, 920, 297}};
+    // The missing reference's sheet is the polyline around it.
+    const std::set<Box> found = {{kRange_Block, 0, 0, 420, 297}, {kRange_Polyline, 500, 0, 920, 297}};
+    const Case cases[] = {
+        {"xref/sheets/sheet.dxf", 1, 0, two},
+        {"xref/sheets/sheet.dxf", 0, 1, two},
+        {"xref/sheets/missing.dxf", 1, 0, found},
+        {"xref/sheets/missing.dxf", 0, 1, found},
+    };
+    for (const Case& row : cases) {
+        Open_Fixture(row.drawing);
+        Settings(0, row.all_blocks, row.rect_blocks, 0);
+        Plot_Range_Set set;
+        ASSERT_TRUE(Traverse(set, 0)) << row.drawing;
+        EXPECT_EQ(Boxes(set), row.expected) << row.drawing << " " << row.all_blocks << row.rect_blocks;
+    }
+}
+
 // Sheets as other programs draw them (tests/fixtures/make_load_kind_fixtures.py): the A1 sheet of
 // notes holds only texts, hatches and circles, so no candidate gives it content and the blank-frame
 // check zooms and looks into it with fences. It stays, like the four drawn sheets, and the drawing's

@@ -1,5 +1,7 @@
 #include "host/db/dxf/dxf_file.h"
 
+#include "host/base/code_page.h"
+
 #include "host/db/database.h"
 #include "host/db/database_impl.h"
 #include "host/db/dxf/block_cycles.h"
@@ -19,8 +21,10 @@
 #include "host/os/safe_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <map>
+#include <utility>
 
 namespace host::dxf {
 namespace {
@@ -223,6 +227,24 @@ const std::string& LastDxfWarnings() {
     return gLastWarnings;
 }
 
+void SetDxfWarnings(std::string warnings) {
+    gLastWarnings = std::move(warnings);
+}
+
+namespace {
+thread_local bool tCountedReading = false;
+} // namespace
+
+CountedReading::CountedReading() : mOuter(std::exchange(tCountedReading, true)) {}
+
+CountedReading::~CountedReading() {
+    tCountedReading = mOuter;
+}
+
+bool CountedReading::Active() {
+    return tCountedReading;
+}
+
 Acad::ErrorStatus ReadDxfFromMemory(AcDbDatabase& db, std::string_view text) {
     gLastError.clear();
     gLastWarnings.clear();
@@ -268,8 +290,13 @@ Acad::ErrorStatus ReadDxf(AcDbDatabase& db, const std::string& utf8Path) {
 }
 
 Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
+    return WriteDxfText(db, text, std::wstring());
+}
+
+Acad::ErrorStatus WriteDxfText(AcDbDatabase& db, std::string& text, const std::wstring& folder) {
     gLastError.clear();
     WriteContext ctx(db);
+    ctx.targetFolder = folder;
     WriteHeader(ctx);
     PlanBlocks(ctx);
     const std::size_t classesAt = ctx.out.text().size();
@@ -318,7 +345,11 @@ Acad::ErrorStatus WriteDxfToString(AcDbDatabase& db, std::string& text) {
 
 Acad::ErrorStatus WriteDxf(AcDbDatabase& db, const std::string& utf8Path) {
     std::string text;
-    if (const Acad::ErrorStatus es = WriteDxfToString(db, text); es != Acad::eOk) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(utf8Path, ec).parent_path();
+    if (const Acad::ErrorStatus es =
+            WriteDxfText(db, text, ec ? std::wstring() : Utf16ToWide(Utf8ToUtf16(folder.string())));
+        es != Acad::eOk) {
         gLastError += "；“" + utf8Path + "”未改动";
         return es;
     }

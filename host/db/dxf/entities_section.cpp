@@ -841,16 +841,15 @@ KeptGroups WriteBlockMarker(WriteContext& ctx, const char* type, std::uint64_t r
 }
 
 void WriteBlockBegin(WriteContext& ctx, std::uint64_t recordHandle, const std::wstring& name, int flags,
-                     const AcGePoint3d& origin, bool paper, const std::wstring& layerName,
-                     const ACHAR* comments) {
+                     const AcGePoint3d& origin, const std::wstring& path, bool paper,
+                     const std::wstring& layerName, const ACHAR* comments) {
     KeptGroups kept = WriteBlockMarker(ctx, "BLOCK", recordHandle, paper, layerName, "AcDbBlockBegin");
     TagWriter& out = ctx.out;
     ctx.text(2, name.c_str());
     out.integer(70, flags);
     out.point(10, origin.x, origin.y, origin.z);
     ctx.text(3, name.c_str());
-    if (!kept.write(ctx, "AcDbBlockBegin", 1))
-        out.string(1, "");
+    ctx.text(1, path.c_str());
     if (comments != nullptr && comments[0] != 0)
         ctx.text(4, comments);
     kept.writeRest(ctx, "AcDbBlockBegin");
@@ -865,7 +864,8 @@ void WriteBlockEnd(WriteContext& ctx, std::uint64_t recordHandle, bool paper, co
 
 // A block made for the file: the pieces of its entity, each under a new handle.
 void WriteMadeBlock(WriteContext& ctx, const WriteContext::MadeBlock& made, const std::wstring& layerName) {
-    WriteBlockBegin(ctx, made.handle, made.name, 1, AcGePoint3d::kOrigin, false, layerName, nullptr);
+    WriteBlockBegin(ctx, made.handle, made.name, 1, AcGePoint3d::kOrigin, std::wstring(), false, layerName,
+                    nullptr);
     const auto* source = AcDbEntity::cast(ObjectOf(made.source));
     AcDbVoidPtrArray pieces;
     if (source != nullptr && source->explode(pieces) == Acad::eOk) {
@@ -893,14 +893,14 @@ std::string_view LayoutBlockName(const ReadContext& ctx, std::string_view name) 
 }
 
 // The groups of a BLOCK or ENDBLK record (of a block read) that its writer does not write from the
-// block, by the record's handle: its layer and space, an external reference's path, extended data.
+// block, by the record's handle: its layer and space, extended data.
 bool KeepBlockGroups(ReadContext& ctx, const Record& r, AcDbObjectId block, std::string_view marker) {
     std::uint64_t handle = 0;
     if (block.isNull() || !ParseHex(r.value(5), handle) || handle == 0)
         return true;
     const auto taken = [](std::string_view subclass, int code) {
-        return subclass == "AcDbBlockBegin" &&
-               (code == 2 || code == 70 || code == 10 || code == 20 || code == 30 || code == 3 || code == 4);
+        return subclass == "AcDbBlockBegin" && (code == 2 || code == 70 || code == 10 || code == 20 ||
+                                                code == 30 || code == 3 || code == 1 || code == 4);
     };
     return KeepRecordGroups(ctx, r, handle, {marker, taken, true});
 }
@@ -935,6 +935,11 @@ bool ReadBlocks(ReadContext& ctx, RecordReader& records) {
                 block->setOrigin(f.point(10));
                 if (r.has(4))
                     block->setComments(ctx.wide(r.value(4)).c_str());
+                // An external reference: its flags (1 and 2 follow from the block) and its path.
+                if (std::int64_t flags = 0; ParseInt(r.value(70), flags))
+                    SetXrefFlags(*block, static_cast<unsigned>(flags));
+                if (r.has(1))
+                    block->setPathName(ctx.wide(r.value(1)).c_str());
             }
         } else if (r.type == "ENDBLK") {
             ctx.keepRecordHandle(r, current, true);
@@ -985,8 +990,9 @@ void WriteBlocks(WriteContext& ctx) {
         const ACHAR* comments = nullptr;
         block->comments(comments);
         WriteBlockBegin(ctx, id.handle().value(), ctx.blockName(id),
-                        (anonymous ? 1 : 0) | (block->hasAttributeDefinitions() ? 2 : 0), block->origin(),
-                        paper, layerName, comments);
+                        (anonymous ? 1 : 0) | (block->hasAttributeDefinitions() ? 2 : 0) |
+                            XrefFlagsOf(*block),
+                        block->origin(), ctx.xrefPath(*block), paper, layerName, comments);
         if (!InEntitiesSection(ctx, id))
             WriteBlockEntities(ctx, *block, paper);
         WriteBlockEnd(ctx, id.handle().value(), paper, layerName);

@@ -1,5 +1,8 @@
 #include "host/db/dxf/record_reader.h"
 
+#include "host/db/dxf/dxf_file.h"
+#include "host/db/work_budget.h"
+
 #include <algorithm>
 #include <string>
 
@@ -35,6 +38,10 @@ bool RecordReader::next(Record& record) {
     if (tag.code != 0) {
         error_ = "第 " + std::to_string(tag.line) + " 行：此处应为记录（组码 0），却是组码 " +
                  std::to_string(tag.code) + "，文件已损坏";
+        return false;
+    }
+    if (CountedReading::Active() && !SpendCurrentWork(kVisitWork)) {
+        error_ = "第 " + std::to_string(tag.line) + " 行：读入已中止";
         return false;
     }
     record.type = tag.value;

@@ -557,6 +557,9 @@ bool ReadTable(ReadContext& ctx, RecordReader& records, const Record& head) {
             delete record;
             return false;
         }
+        // A block's flags are its BLOCK's (BLOCK_RECORD's 70 is its units).
+        if (std::int64_t given = 0; kind->root != RootObject::kBlockTable && ParseInt(r.value(70), given))
+            SetXrefFlags(*record, static_cast<unsigned>(given) & (kDependentFlag | kResolvedFlag));
         ctx.readXData(r, *record);
         AcDbObjectId id;
         if (!ctx.add(record, r, tableId, id) ||
@@ -617,7 +620,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
     switch (kind.root) {
     case RootObject::kViewportTable: {
         const auto& v = static_cast<const AcDbViewportTableRecord&>(record);
-        kept.integer(ctx, marker, 70, 0);
+        kept.integer(ctx, marker, 70, XrefFlagsOf(record));
         out.point2d(10, v.lowerLeftCorner().x, v.lowerLeftCorner().y);
         out.point2d(11, v.upperRightCorner().x, v.upperRightCorner().y);
         out.point2d(12, v.centerPoint().x, v.centerPoint().y);
@@ -639,7 +642,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
         const auto& l = static_cast<const AcDbLinetypeTableRecord&>(record);
         const ACHAR* comments = nullptr;
         l.comments(comments);
-        kept.integer(ctx, marker, 70, 0);
+        kept.integer(ctx, marker, 70, XrefFlagsOf(record));
         ctx.text(3, comments);
         kept.integer(ctx, marker, 72, 65);
         out.integer(73, l.numDashes());
@@ -656,7 +659,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
         if (const std::optional<std::string> flags = kept.take(marker, 70))
             ParseInt(*flags, read);
         out.integer(70, (l.isFrozen() ? 1 : 0) | (l.VPDFLT() ? 2 : 0) | (l.isLocked() ? 4 : 0) |
-                            static_cast<int>(read & kReferencedFlag));
+                            XrefFlagsOf(l) | static_cast<int>(read & kReferencedFlag));
         const AcCmColor color = l.color();
         const int given = FileColorIndex(color);
         const int index = given == 0 || given > 255 ? 7 : given;
@@ -676,7 +679,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
         const ACHAR* bigFont = nullptr;
         s.fileName(file);
         s.bigFontFileName(bigFont);
-        out.integer(70, (s.isShapeFile() ? 1 : 0) | (s.isVertical() ? 4 : 0));
+        out.integer(70, (s.isShapeFile() ? 1 : 0) | (s.isVertical() ? 4 : 0) | XrefFlagsOf(s));
         out.real(40, s.textSize());
         out.real(41, s.xScale());
         out.real(50, RadiansToDegrees(s.obliquingAngle()));
@@ -688,7 +691,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
     }
     case RootObject::kViewTable: {
         const auto& v = static_cast<const AcDbViewTableRecord&>(record);
-        out.integer(70, v.isPaperspaceView() ? 1 : 0);
+        out.integer(70, (v.isPaperspaceView() ? 1 : 0) | XrefFlagsOf(v));
         out.real(40, v.height());
         out.point2d(10, v.centerPoint().x, v.centerPoint().y);
         out.real(41, v.width());
@@ -702,14 +705,14 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
     }
     case RootObject::kUcsTable: {
         const auto& u = static_cast<const AcDbUCSTableRecord&>(record);
-        kept.integer(ctx, marker, 70, 0);
+        kept.integer(ctx, marker, 70, XrefFlagsOf(record));
         out.point(10, u.origin().x, u.origin().y, u.origin().z);
         out.point(11, u.xAxis().x, u.xAxis().y, u.xAxis().z);
         out.point(12, u.yAxis().x, u.yAxis().y, u.yAxis().z);
         break;
     }
     case RootObject::kDimStyleTable: {
-        out.integer(70, 0);
+        out.integer(70, XrefFlagsOf(record));
         for (const auto& [code, value] : static_cast<const AcDbDimStyleTableRecord&>(record).variables()) {
             if (KindOfCode(code) == ValueKind::String)
                 ctx.text(code, Utf8ToUtf16(value));
@@ -726,7 +729,7 @@ void WriteRecordFields(WriteContext& ctx, const TableKind& kind, const AcDbSymbo
         break;
     }
     default:
-        kept.integer(ctx, marker, 70, 0);
+        kept.integer(ctx, marker, 70, XrefFlagsOf(record));
         break;
     }
 }

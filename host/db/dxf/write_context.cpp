@@ -2,10 +2,12 @@
 
 #include "host/base/code_page.h"
 #include "host/base/cstring.h"
+#include "host/db/block_table.h"
 #include "host/db/dxf/group_codes.h"
 #include "host/db/dxf/numbers.h"
 #include "host/db/object.h"
 #include "host/db/symbol_table.h"
+#include "host/db/xref_loading.h"
 
 namespace host::dxf {
 
@@ -102,6 +104,16 @@ std::wstring WriteContext::blockName(AcDbObjectId blockId) const {
         return found->second;
     const auto* record = AcDbSymbolTableRecord::cast(ObjectOf(blockId));
     return record != nullptr ? record->nameText() : std::wstring();
+}
+
+std::wstring WriteContext::xrefPath(const AcDbBlockTableRecord& block) const {
+    const ACHAR* path = nullptr;
+    block.pathName(path);
+    const std::wstring written = path != nullptr ? path : L"";
+    if (!block.isFromExternalReference())
+        return written;
+    const XrefLink& link = block.xrefLink();
+    return XrefPathFrom(written, link.baseFolder, link.file, targetFolder);
 }
 
 const WriteContext::MadeBlock* WriteContext::madeBlockOf(AcDbObjectId source) const {

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+class AcDbBlockTableRecord;
 class AcDbProxyEntity;
 class AcRxClass;
 class CString;
@@ -116,6 +117,13 @@ struct WriteContext {
     void noteKeptNumbers(const DxfTagList& groups);
     // The name a block is written under.
     std::wstring blockName(AcDbObjectId blockId) const;
+    // The folder of the file written, when known (WriteDxf): an external reference's relative path
+    // is written from there (xrefPath).
+    std::wstring targetFolder;
+    // The path a block's BLOCK gives: an external reference's as read, or, written into another
+    // folder than the one it was read relative to, the path from there to the same file
+    // (host::XrefPathFrom); empty for other blocks.
+    std::wstring xrefPath(const AcDbBlockTableRecord& block) const;
     // The block made for `source`, or null.
     const MadeBlock* madeBlockOf(AcDbObjectId source) const;
     // The object's extension dictionary group (102 {ACAD_XDICTIONARY / 360 / 102 }), when it has one;

@@ -118,7 +118,9 @@ AcGePoint3d AcDbBlockReference::blockOrigin() const {
     AcDbBlockTableRecord* block = nullptr;
     if (mBlock.isNull() || acdbOpenObject(block, mBlock, AcDb::kForRead) != Acad::eOk)
         return AcGePoint3d::kOrigin;
-    const AcGePoint3d origin = block->origin();
+    // A loaded external reference is placed by the insertion base of the drawing it shows.
+    const AcDbDatabase* shown = block->xrefDatabase();
+    const AcGePoint3d origin = shown != nullptr ? shown->insbase() : block->origin();
     block->close();
     return origin;
 }
@@ -347,6 +349,28 @@ Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* wd) {
 }
 
 void AcDbBlockReference::subList() const {
+    // A reference to an external reference says so, with the file's path and whether it loaded.
+    if (const auto* block = AcDbBlockTableRecord::cast(host::ObjectOf(mBlock));
+        block != nullptr && block->isFromExternalReference()) {
+        const ACHAR* path = nullptr;
+        block->pathName(path);
+        host::ent::ListText("外部参照:", CString(block->nameText().c_str()).Utf16());
+        host::ent::ListText("路径:", CString(path != nullptr ? path : L"").Utf16());
+        switch (block->xrefStatus()) {
+        case AcDb::kXrfResolved:
+            host::ent::ListText("已载入:", CString(block->xrefLink().file.c_str()).Utf16());
+            break;
+        case AcDb::kXrfFileNotFound:
+            host::ent::ListText("状态:", u"找不到文件，未载入");
+            break;
+        case AcDb::kXrfUnloaded:
+            host::ent::ListText("状态:", u"已卸载");
+            break;
+        default:
+            host::ent::ListText("状态:", u"未载入");
+            break;
+        }
+    }
     host::ent::ListPoint("于 点,", mPosition);
     host::ent::ListValue("X 比例因子:", mScale.sx);
     host::ent::ListValue("Y 比例因子:", mScale.sy);

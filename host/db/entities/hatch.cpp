@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 ACRX_HOST_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, L"HATCH")
 
@@ -275,13 +276,13 @@ AcGePoint3d AcDbHatch::toWorld(const AcGePoint2d& p) const {
     return host::ent::ToWorld(mNormal, {p.x, p.y, mElevation});
 }
 
-host::ent::PatternEnd
-AcDbHatch::clipPattern(const host::ent::Box2d* window,
-                       const std::function<bool(const host::ent::PatternSegment&)>& put) const {
+host::ent::PatternEnd AcDbHatch::clipPattern(const host::ent::Box2d* window,
+                                             const std::function<bool(const host::ent::PatternSegment&)>& put,
+                                             size_t maxSegments) const {
     std::vector<std::vector<AcGePoint2d>> loops;
     if (!flattenedLoops(loops))
         return host::ent::PatternEnd::Stopped;
-    return host::ent::ClipPatternToLoops(patternLines(), loops, window, host::ent::kMaxPatternSegments, put);
+    return host::ent::ClipPatternToLoops(patternLines(), loops, window, maxSegments, put);
 }
 
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
@@ -399,12 +400,16 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* wd) {
     if (!isSolidFill()) {
         const std::optional<host::ent::Box2d> window = planeWindow(wd);
         bool ok = true;
-        const host::ent::PatternEnd end =
-            clipPattern(window ? &*window : nullptr, [&](const host::ent::PatternSegment& s) {
+        // A draw keeps none of its segments: it draws them all, bounded by its work alone (the
+        // budget open, whose end its owner tells).
+        const host::ent::PatternEnd end = clipPattern(
+            window ? &*window : nullptr,
+            [&](const host::ent::PatternSegment& s) {
                 const AcGePoint3d pts[2] = {toWorld(s.start), toWorld(s.end)};
                 ok = wd->geometry().polyline(2, pts, &mNormal) && !wd->regenAbort();
                 return ok;
-            });
+            },
+            SIZE_MAX);
         return ok && end != host::ent::PatternEnd::Stopped;
     }
     // Loops nested at an even depth run counterclockwise, the others clockwise; all are joined into

@@ -139,9 +139,11 @@ private:
     bool definitionsFromName(std::vector<PatternDefinition>& definitions) const;
     // Turns the definitions by `turn` and scales them by `factor` about the origin.
     void placeDefinitions(double turn, double factor);
-    // The pattern lines inside the loops, handed to `put` in turn (all of them without a window).
+    // The pattern lines inside the loops, handed to `put` in turn (all of them without a window),
+    // at most `maxSegments` of them.
     host::ent::PatternEnd clipPattern(const host::ent::Box2d* window,
-                                      const std::function<bool(const host::ent::PatternSegment&)>& put) const;
+                                      const std::function<bool(const host::ent::PatternSegment&)>& put,
+                                      size_t maxSegments = host::ent::kMaxPatternSegments) const;
     AcGePoint3d toWorld(const AcGePoint2d& p) const;
 
     HatchPatternType mPatternType = kPreDefined;

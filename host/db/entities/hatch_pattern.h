@@ -32,7 +32,8 @@ struct PatternSegment {
     AcGePoint2d end;
 };
 
-// The most segments a clip of a pattern puts out.
+// The most segments a clip of a pattern that keeps them puts out (a hatch's evaluation, its
+// explosion); a draw keeps none, and is bounded by its work alone.
 inline constexpr size_t kMaxPatternSegments = 200000;
 
 // How a clip of a pattern to its loops ended: every segment put out, stopped at the most segments

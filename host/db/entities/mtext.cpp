@@ -9,6 +9,7 @@
 #include "host/db/entities/text_font.h"
 #include "host/db/text/line_breaks.h"
 #include "host/db/text/text_metrics.h"
+#include "host/db/work_budget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,10 @@ ACRX_HOST_DEFINE_MEMBERS(AcDbMText, AcDbEntity, L"MTEXT")
 namespace {
 // Lines beyond this many are dropped from the plain lines the extents are measured on.
 constexpr size_t kMaxLines = 100000;
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
 } // namespace
 
 ACHAR* AcDbMText::contents() const {
@@ -116,30 +121,45 @@ double AcDbMText::lineWidth(const std::u16string& line) const {
 }
 
 std::vector<std::u16string> AcDbMText::layoutLines() const {
+    const std::shared_ptr<const host::text::FontSpec> font = host::ent::FontSpecOfStyle(mStyle);
     std::vector<std::u16string> out;
+    // Each character's advance at height 1, measured once (a surrogate pair's on its first half):
+    // a line's width is the sum of its characters', so wrapping takes one pass over the paragraph.
+    std::vector<double> advances;
     for (const std::u16string& paragraph : host::ent::MTextPlainLines(mContents.View())) {
-        if (mWidth <= 0.0 || lineWidth(paragraph) <= mWidth) {
+        const std::u16string_view text(paragraph);
+        host::SpendCurrentWork(host::LetterWork(text.size()));
+        advances.assign(text.size(), 0.0);
+        double whole = 0.0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const size_t units = IsHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;
+            advances[i] = host::text::MeasureText(font, text.substr(i, units)).advance;
+            whole += advances[i];
+            i += units - 1;
+        }
+        if (mWidth <= 0.0 || whole * mHeight <= mWidth) {
             out.push_back(paragraph);
         } else {
             // Wrapped where text may break (host/db/text/line_breaks.h): Latin words stay whole,
             // CJK text breaks at any character.
-            std::u16string rest = paragraph;
-            while (!rest.empty() && out.size() < kMaxLines) {
+            size_t start = 0;
+            while (start < text.size() && out.size() < kMaxLines) {
                 size_t fit = 1;
-                while (fit < rest.size() && lineWidth(rest.substr(0, fit + 1)) <= mWidth)
-                    ++fit;
-                const size_t cut = host::text::LineEnd(rest, fit);
-                if (cut >= rest.size()) {
-                    out.push_back(rest);
+                double used = advances[start];
+                while (start + fit < text.size() && (used + advances[start + fit]) * mHeight <= mWidth)
+                    used += advances[start + fit++];
+                const size_t cut = host::text::LineEnd(text.substr(start), fit);
+                if (start + cut >= text.size()) {
+                    out.emplace_back(text.substr(start));
                     break;
                 }
                 size_t end = cut;
-                while (end > 0 && rest[end - 1] == u' ')
+                while (end > 0 && text[start + end - 1] == u' ')
                     --end;
-                out.push_back(rest.substr(0, end));
-                rest.erase(0, cut);
-                while (!rest.empty() && rest.front() == u' ')
-                    rest.erase(0, 1);
+                out.emplace_back(text.substr(start, end));
+                start += cut;
+                while (start < text.size() && text[start] == u' ')
+                    ++start;
             }
         }
         if (out.size() >= kMaxLines) {
@@ -151,14 +171,22 @@ std::vector<std::u16string> AcDbMText::layoutLines() const {
 }
 
 double AcDbMText::actualWidth() const {
+    return widthOf(layoutLines());
+}
+
+double AcDbMText::actualHeight() const {
+    return heightOf(layoutLines());
+}
+
+double AcDbMText::widthOf(const std::vector<std::u16string>& lines) const {
     double w = 0.0;
-    for (const std::u16string& line : layoutLines())
+    for (const std::u16string& line : lines)
         w = std::max(w, lineWidth(line));
     return w;
 }
 
-double AcDbMText::actualHeight() const {
-    const size_t n = std::max<size_t>(1, layoutLines().size());
+double AcDbMText::heightOf(const std::vector<std::u16string>& lines) const {
+    const size_t n = std::max<size_t>(1, lines.size());
     return mHeight + (n - 1) * host::text::MTextLineDistance(mHeight, mSpacing);
 }
 
@@ -193,8 +221,9 @@ Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& xform) {
 }
 
 Acad::ErrorStatus AcDbMText::subGetGeomExtents(AcDbExtents& extents) const {
-    const double w = mWidth > 0.0 ? mWidth : actualWidth();
-    const double h = actualHeight();
+    const std::vector<std::u16string> lines = layoutLines();
+    const double w = mWidth > 0.0 ? mWidth : widthOf(lines);
+    const double h = heightOf(lines);
     double dx = 0.0, dy = 0.0;
     attachmentOffset(w, h, dx, dy);
     AcGeVector3d x, y;

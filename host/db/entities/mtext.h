@@ -72,7 +72,8 @@ public:
     double actualHeight() const;
     double actualWidth() const;
 
-    // The plain lines after wrapping.
+    // The plain lines after wrapping, in one pass over each paragraph; the letters measured are
+    // work spent from the innermost budget open (host::SpendCurrentWork), measured whole.
     std::vector<std::u16string> layoutLines() const;
 
     // Host hook for the drawing reader and writer: the embedded object a file gave the text (from its
@@ -104,6 +105,9 @@ protected:
 private:
     // Widths of the lines at height 1, and the top-left corner of the layout in text coordinates.
     double lineWidth(const std::u16string& line) const;
+    // The width and height of these lines laid out (layoutLines).
+    double widthOf(const std::vector<std::u16string>& lines) const;
+    double heightOf(const std::vector<std::u16string>& lines) const;
     void frame(AcGeVector3d& x, AcGeVector3d& y) const;
     // Offset of the attachment point from the block's top-left corner, in text coordinates.
     void attachmentOffset(double blockWidth, double blockHeight, double& dx, double& dy) const;

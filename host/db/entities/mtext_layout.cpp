@@ -6,6 +6,7 @@
 #include "host/db/open.h"
 #include "host/db/text/line_breaks.h"
 #include "host/db/text_style_table.h"
+#include "host/db/work_budget.h"
 
 #include <algorithm>
 #include <charconv>
@@ -138,6 +139,8 @@ public:
     explicit Reader(const MTextFormat& base) : mFormat(base) { mParagraphs.emplace_back(); }
 
     std::vector<MTextParagraph> read(const std::vector<TextToken>& tokens) {
+        // Each code and run of letters read is work, as a letter laid out is.
+        SpendCurrentWork(kLetterWork * tokens.size());
         for (const TextToken& token : tokens) {
             if (mCount >= kMaxMTextCharacters)
                 break;
@@ -261,6 +264,8 @@ void WrapParagraph(const MTextParagraph& paragraph, double width, double emptyHe
             glyphs.push_back({c, s, Advance(spans[s].format, std::u16string_view(&c, 1))});
             text.push_back(c);
         }
+    // Each character measured and wrapped.
+    SpendCurrentWork(kLetterWork * glyphs.size());
     const std::size_t first = lines.size();
     if (glyphs.empty())
         lines.push_back({{}, 0, emptyHeight, SIZE_MAX});

@@ -65,7 +65,10 @@ struct PlacedSpan {
 MTextFormat MTextBaseFormat(const AcDbMText& mtext);
 
 // The spans of the text placed by its width (wrapping), line spacing, attachment and paragraph
-// alignment; a stretched line comes in pieces, each placed where its stretch puts it.
+// alignment; a stretched line comes in pieces, each placed where its stretch puts it. Each code and
+// run of letters read, and each character measured for wrapping, is a letter's work spent from the
+// innermost budget open (host::SpendCurrentWork); the layout is made whole. A walk lays a text out
+// once for all its copies (host/db/drawn_texts.h).
 std::vector<PlacedSpan> LayOutMText(const AcDbMText& mtext, const MTextFormat& base);
 
 } // namespace host::ent

@@ -309,13 +309,64 @@ cairo_font_face_t* CairoFontFace(const host::text::FontFile& font) {
     return face;
 }
 
-bool AppendTextPath(cairo_t* cr, const PageText& text) {
+TextGlyphs::TextGlyphs(cairo_t* cr, const PageText& text) : mCr(cr) {
     cairo_save(cr);
-    const bool ok = SetUpText(cr, text, nullptr);
-    if (ok)
-        cairo_text_path(cr, Utf16ToUtf8(text.text).c_str());
-    cairo_restore(cr);
-    return ok;
+    if (!SetUpText(cr, text, nullptr))
+        return;
+    // The ink box is grown by a twentieth of an em: what rounding of the outline may add.
+    mMargin = text.emSizeMm / 20;
+    const std::string utf8 = Utf16ToUtf8(text.text);
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, utf8.data(),
+                                         static_cast<int>(utf8.size()), &mGlyphs, &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS)
+        mCount = static_cast<std::size_t>(std::max(count, 0));
+}
+
+TextGlyphs::~TextGlyphs() {
+    cairo_glyph_free(mGlyphs);
+    cairo_new_path(mCr);
+    cairo_restore(mCr);
+}
+
+bool TextGlyphs::box(std::size_t i, std::vector<PagePoint>& corners) const {
+    corners.clear();
+    cairo_glyph_t glyph = mGlyphs[i];
+    const double x = glyph.x, y = glyph.y;
+    glyph.x = glyph.y = 0;
+    cairo_text_extents_t ink;
+    cairo_scaled_font_glyph_extents(cairo_get_scaled_font(mCr), &glyph, 1, &ink);
+    if (!(ink.width > 0) || !(ink.height > 0))
+        return false;
+    const double left = x + ink.x_bearing - mMargin, right = x + ink.x_bearing + ink.width + mMargin;
+    const double top = y + ink.y_bearing - mMargin, bottom = y + ink.y_bearing + ink.height + mMargin;
+    for (const auto& [u, v] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}}) {
+        double dx = u, dy = v;
+        cairo_user_to_device(mCr, &dx, &dy);
+        corners.push_back({dx, dy});
+    }
+    return true;
+}
+
+std::vector<std::vector<PagePoint>> TextGlyphs::outline(std::size_t i) const {
+    std::vector<std::vector<PagePoint>> loops;
+    cairo_new_path(mCr);
+    cairo_glyph_path(mCr, &mGlyphs[i], 1);
+    // The path is kept in device units: copied without the text's transform, it is given in them.
+    cairo_save(mCr);
+    cairo_identity_matrix(mCr);
+    cairo_path_t* path = cairo_copy_path_flat(mCr);
+    cairo_restore(mCr);
+    for (int k = 0; k < path->num_data; k += path->data[k].header.length) {
+        const cairo_path_data_t& d = path->data[k];
+        if (d.header.type == CAIRO_PATH_MOVE_TO)
+            loops.push_back({{path->data[k + 1].point.x, path->data[k + 1].point.y}});
+        else if (d.header.type == CAIRO_PATH_LINE_TO && !loops.empty())
+            loops.back().push_back({path->data[k + 1].point.x, path->data[k + 1].point.y});
+    }
+    cairo_path_destroy(path);
+    cairo_new_path(mCr);
+    return loops;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace host::plot {
 
@@ -101,9 +102,31 @@ std::size_t DrawPage(cairo_t* cr, const Page& page, const CairoPageSetup& setup)
 std::size_t DrawPageItems(cairo_t* cr, const Page& page, const CairoPageSetup& setup, std::size_t first,
                           std::size_t last);
 
-// Adds a text's glyph outlines to the current path, in the context's current user space (mm,
-// y up). False when the text's font cannot be used.
-bool AppendTextPath(cairo_t* cr, const PageText& text);
+// A text's glyphs one at a time, for their outlines (the HPGL/2 writer): while it lives, the context
+// is set up for the text (its user space the text's own, its path used for the outlines), and each
+// glyph gives the box of its ink and its outline in the context's device units (mm, y up, on a
+// surface without a device transform), so a glyph outside what shows is passed over unoutlined.
+class TextGlyphs {
+public:
+    TextGlyphs(cairo_t* cr, const PageText& text);
+    ~TextGlyphs();
+    TextGlyphs(const TextGlyphs&) = delete;
+    TextGlyphs& operator=(const TextGlyphs&) = delete;
+
+    // None when the text's font cannot be used.
+    std::size_t size() const { return mCount; }
+    // The corners, in order round it, of a box about glyph i's ink a little grown (its outline lies
+    // inside it), into `corners`; false, and none, for a glyph without ink.
+    bool box(std::size_t i, std::vector<PagePoint>& corners) const;
+    // Glyph i's outline as loops, flattened.
+    std::vector<std::vector<PagePoint>> outline(std::size_t i) const;
+
+private:
+    cairo_t* mCr;
+    double mMargin = 0;
+    cairo_glyph_t* mGlyphs = nullptr;
+    std::size_t mCount = 0;
+};
 
 // Shows the page, destroys the context, then finishes and destroys the surface. Returns the
 // context's error if it had one, else the surface's, else CAIRO_STATUS_SUCCESS.

@@ -51,6 +51,10 @@ bool OutputGate::write(std::size_t bytes) {
     return true;
 }
 
+bool OutputGate::work(std::uint64_t units) {
+    return lookAfter(units);
+}
+
 bool OutputGate::finish() {
     if (!mStopped && mStopRequested)
         mStopped = mStopRequested();

@@ -26,6 +26,10 @@ public:
     bool draw(std::uint64_t paint);
     // Whether `bytes` more may be written; counted when they may.
     bool write(std::size_t bytes);
+    // Whether the drawing of an item may go on after `units` more of its work (a text's glyphs
+    // outlined, about a unit an edge or point): counted towards the next look at the stop, so that
+    // Esc is seen inside an item that costs much.
+    bool work(std::uint64_t units);
     // The last look at the stop request, once the page is written and before its file takes the
     // target's place: an Esc pressed while a short page was written ends it too. False when stopped.
     bool finish();

@@ -31,14 +31,16 @@ struct OutputCosts {
 // Drawn onto the pixels as they come: nothing is kept.
 constexpr OutputCosts kRaster{0, 0, 0, 0, 0, 0, 0, 0, 0};
 // cairo's recording of the page's calls: about a kilobyte a call (its pattern, matrices and path
-// header), 10 bytes a point, 24 a glyph, 250 for a glyph's outline; a picture is one surface, its
-// copies a few hundred bytes each.
-constexpr OutputCosts kCairo{1008, 880, 1024, 336, 12, 24, 264, 8, 0};
+// header), 10 bytes a point, 250 for a glyph's outline; a picture is one surface, its copies a few
+// hundred bytes each. A glyph takes 24 bytes in a short text, and 36 in the long lines of a
+// multiline text of Chinese words as the host program allocates them (its cluster and its UTF-8
+// bytes beside it): 36.
+constexpr OutputCosts kCairo{1008, 880, 1024, 336, 12, 36, 264, 8, 0};
 // The lines' and areas' operators as text (about 18 characters a point, in a string that grows by
 // doubling) until they are compressed; texts and pictures as cairo records them, its document
 // read again by qpdf and copied into the file, each stretch of them a page of that document (some
 // ten kilobytes, whatever it holds).
-constexpr OutputCosts kLayeredPdf{8, 0, 1024, 672, 46, 24, 672, 8, 10'240};
+constexpr OutputCosts kLayeredPdf{8, 0, 1024, 672, 46, 36, 672, 8, 10'240};
 // The commands go to the file as they are made.
 constexpr OutputCosts kHpgl{0, 0, 0, 0, 0, 0, 0, 0, 0};
 

@@ -172,41 +172,51 @@ std::string Header(const Page& page, std::size_t pens) {
     return out;
 }
 
-// A text's glyph outlines as loops in page millimetres, flattened by cairo.
-std::vector<Loop> GlyphLoops(cairo_t* cr, const PageText& text) {
-    std::vector<Loop> loops;
-    cairo_new_path(cr);
-    if (!AppendTextPath(cr, text))
-        return loops;
-    cairo_path_t* path = cairo_copy_path_flat(cr);
-    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-        const cairo_path_data_t& d = path->data[i];
-        switch (d.header.type) {
-        case CAIRO_PATH_MOVE_TO:
-            loops.push_back({{path->data[i + 1].point.x, path->data[i + 1].point.y}});
-            break;
-        case CAIRO_PATH_LINE_TO:
-            if (!loops.empty())
-                loops.back().push_back({path->data[i + 1].point.x, path->data[i + 1].point.y});
-            break;
-        default:
-            break;
-        }
-    }
-    cairo_path_destroy(path);
-    cairo_new_path(cr);
-    return loops;
+bool SameRegions(const std::vector<PageClipRegion>& a, const std::vector<PageClipRegion>& b) {
+    return std::ranges::equal(a, b, [](const PageClipRegion& x, const PageClipRegion& y) {
+        return x.inverted == y.inverted &&
+               std::ranges::equal(x.polygon, y.polygon, [](const PagePoint& p, const PagePoint& q) {
+                   return p.x == q.x && p.y == q.y;
+               });
+    });
 }
 
-// The glyphs' outlines cut to the text's clip regions, as the frontend cuts areas.
-std::vector<Loop> ClippedLoops(std::vector<Loop> loops, const std::vector<PageClipRegion>& clips) {
-    if (clips.empty())
-        return loops;
-    std::vector<Loop> kept;
-    for (const Loop& loop : loops)
-        if (Loop clipped = ClipLoop(loop, clips); !clipped.empty())
-            kept.push_back(std::move(clipped));
-    return kept;
+// The work of a glyph outlined, about what an item's is; each point of its outline, and each edge
+// of a region of many edges that cuts it (ClipLoop), is a unit more.
+constexpr std::uint64_t kOutlineWork = 1024;
+
+// A text's glyph outlines in page millimetres, cut to its clip regions as the frontend cuts areas: a
+// glyph wholly outside them is passed over before it is outlined, one wholly inside is not cut.
+// The work of each glyph (the edges judging it looked at, its outline, the edges cutting it)
+// counts in the gate, which looks at the stop as it goes: false when it stopped the text.
+bool TextLoops(cairo_t* cr, const PageText& text, const PageClips& clips, OutputGate& gate,
+               std::vector<Loop>& loops) {
+    const TextGlyphs glyphs(cr, text);
+    std::uint64_t cutting = 0;
+    for (const std::shared_ptr<const ClipArea>& area : clips.areas())
+        cutting += area->countedEdges();
+    std::vector<PagePoint> box;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        std::uint64_t work = 1;
+        AreaLies lies = AreaLies::Within;
+        if (!clips.empty())
+            lies = glyphs.box(i, box) ? AreaAgainst(box, clips, work) : AreaLies::Without;
+        if (lies != AreaLies::Without) {
+            work += kOutlineWork;
+            for (Loop& loop : glyphs.outline(i)) {
+                work += loop.size();
+                if (lies == AreaLies::Across) {
+                    work += cutting;
+                    loop = ClipLoop(loop, clips);
+                }
+                if (!loop.empty())
+                    loops.push_back(std::move(loop));
+            }
+        }
+        if (!gate.work(work))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -240,6 +250,8 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
     bool written = file.Write(header);
     HpglWriter writer;
     std::size_t skippedImages = 0;
+    std::vector<PageClipRegion> clipped;
+    PageClips clips;
     for (const PagePrimitive& item : page.items) {
         if (!written || gate.bytesFull() || !gate.draw(0))
             break;
@@ -261,8 +273,16 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
             writer.selectPen(fill->mask ? 0xFFFFFF : fill->color, kThinnestVectorLineMm);
             writer.polygon(loops, fill->evenOdd);
         } else if (const auto* text = std::get_if<PageText>(&item)) {
+            // Texts clipped alike (a viewport's outline) share the regions' index.
+            if (!SameRegions(text->clips, clipped)) {
+                clipped = text->clips;
+                clips = PageClips(clipped);
+            }
+            std::vector<Loop> loops;
+            if (!TextLoops(cr, *text, clips, gate, loops))
+                break;
             writer.selectPen(text->color, kThinnestVectorLineMm);
-            writer.polygon(ClippedLoops(GlyphLoops(cr, *text), text->clips), false);
+            writer.polygon(loops, false);
         } else {
             ++skippedImages;
         }

@@ -219,10 +219,12 @@ ClipArea::ClipArea(ClipRegion region, bool indexed)
       mIndexed(indexed) {
     const std::vector<PagePoint>& polygon = mRegion.polygon;
     const std::size_t n = polygon.size();
+    const Box box = polygon.empty() ? Box{} : BoxOf(polygon);
+    mLow = box.low;
+    mHigh = box.high;
     if (n < kIndexedEdges || !indexed)
         return;
     auto index = std::make_unique<Index>();
-    const Box box = BoxOf(polygon);
     const double width = box.high.x - box.low.x, height = box.high.y - box.low.y;
     double length = 0, rise = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -365,6 +367,33 @@ bool InsideRegions(const PageClips& clips, PagePoint p) {
     const bool inside = InsideAll(clips, p, tested);
     host::SpendCurrentWork(kClipEdgeWork * tested);
     return inside;
+}
+
+AreaLies AreaAgainst(const std::vector<PagePoint>& corners, const PageClips& clips, std::uint64_t& tested) {
+    AreaLies lies = AreaLies::Within;
+    thread_local std::vector<double> ts;
+    for (const std::shared_ptr<const ClipArea>& area : clips.areas()) {
+        if (area->open())
+            continue;
+        // A boundary that crosses none of the sides lies wholly outside the area or wholly inside
+        // it (then its first corner is inside); else the area lies on one side of it, as its
+        // middle does.
+        ts.clear();
+        for (std::size_t i = 0; i < corners.size() && ts.empty(); ++i)
+            area->crossings(corners[i], corners[(i + 1) % corners.size()], ts, tested);
+        if (!ts.empty() || PointInPolygon(corners, area->region().polygon.front())) {
+            lies = AreaLies::Across;
+            continue;
+        }
+        PagePoint middle{0, 0};
+        for (const PagePoint& p : corners) {
+            middle.x += p.x / static_cast<double>(corners.size());
+            middle.y += p.y / static_cast<double>(corners.size());
+        }
+        if (area->encloses(middle, tested) == area->region().inverted)
+            return AreaLies::Without;
+    }
+    return lies;
 }
 
 std::vector<LinePiece> ClipLine(const std::vector<PagePoint>& line, const PageClips& clips) {

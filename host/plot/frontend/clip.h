@@ -37,6 +37,10 @@ public:
     ClipArea& operator=(const ClipArea&) = delete;
 
     const ClipRegion& region() const { return mRegion; }
+    // The box of the polygon's corners, found once (a region of many edges is asked it for every
+    // entity drawn inside it); (0, 0) to (0, 0) for a polygon of none.
+    PagePoint low() const { return mLow; }
+    PagePoint high() const { return mHigh; }
     // The region cuts nothing (fewer than three corners).
     bool open() const { return mRegion.polygon.size() < 3; }
     // 1 for a polygon counter-clockwise on the page, -1 for one clockwise.
@@ -56,6 +60,7 @@ public:
 private:
     struct Index;
     ClipRegion mRegion;
+    PagePoint mLow, mHigh;
     double mOrientation;
     // Null for a polygon of few edges: they are all tested.
     std::unique_ptr<const Index> mIndex;
@@ -82,6 +87,13 @@ private:
 
 // Inside (or on the boundary of) every region that is not inverted and outside every inverted one.
 bool InsideRegions(const PageClips& clips, PagePoint p);
+
+// How a small convex area (a glyph's box: its corners in order round it) lies against what the
+// regions keep: wholly inside them all, wholly outside one, or across an edge. Each region is
+// asked for the edges its sides cross and for one point through its index, so a glyph is judged
+// for a few of its edges; `tested` counts them as ClipArea's answers do.
+enum class AreaLies { Within, Without, Across };
+AreaLies AreaAgainst(const std::vector<PagePoint>& corners, const PageClips& clips, std::uint64_t& tested);
 
 // A piece of a line: its points, and how far along the line it was cut from (page millimetres)
 // it starts.

@@ -129,6 +129,25 @@ protected:
         mLevels.pop_back();
     }
 
+    // A sheet short of an external reference is not passed off as whole.
+    void NotLoaded(const AcDbBlockReference&, const AcDbBlockTableRecord& block) override {
+        const ACHAR* path = nullptr;
+        block.pathName(path);
+        const std::string name = "外部参照“" + CString(block.nameText().c_str()).ToUtf8() + "”";
+        const std::string file = "“" + CString(path != nullptr ? path : L"").ToUtf8() + "”";
+        switch (block.xrefStatus()) {
+        case AcDb::kXrfFileNotFound:
+            leftOut(name + "找不到文件" + file + "，其内容未画出");
+            break;
+        case AcDb::kXrfUnloaded:
+            leftOut(name + "已卸载，其内容未画出");
+            break;
+        default:
+            leftOut(name + "（" + file + "）未载入，其内容未画出");
+            break;
+        }
+    }
+
     void TooDeep(const AcDbEntity& owner) override {
         // Said only when what is left out could have landed in the window.
         AcDbExtents box;
@@ -187,13 +206,8 @@ private:
             if (region.inverted || region.polygon.empty())
                 continue;
             clipped = true;
-            double rx0 = 1e300, ry0 = 1e300, rx1 = -1e300, ry1 = -1e300;
-            for (const PagePoint& p : region.polygon) {
-                rx0 = std::min(rx0, p.x), ry0 = std::min(ry0, p.y);
-                rx1 = std::max(rx1, p.x), ry1 = std::max(ry1, p.y);
-            }
-            x0 = std::max(x0, rx0), y0 = std::max(y0, ry0);
-            x1 = std::min(x1, rx1), y1 = std::min(y1, ry1);
+            x0 = std::max(x0, area->low().x), y0 = std::max(y0, area->low().y);
+            x1 = std::min(x1, area->high().x), y1 = std::min(y1, area->high().y);
         }
         if (!clipped)
             return std::nullopt;
@@ -218,11 +232,10 @@ private:
     }
 
     void drawMText(const AcDbMText& mtext) {
-        const host::ent::MTextFormat base = host::ent::MTextBaseFormat(mtext);
         const AcGeVector3d normal = mtext.normal();
         const AcGeVector3d x = mtext.direction().normal();
         const AcGeVector3d y = normal.crossProduct(x);
-        for (const host::ent::PlacedSpan& placed : host::ent::LayOutMText(mtext, base)) {
+        for (const host::ent::PlacedSpan& placed : MTextSpans(mtext)) {
             if (mRecorder.full() || !Spend(host::LetterWork(placed.span.text.size())))
                 break;
             mRecorder.formattedText(mtext.location() + x * placed.x + y * placed.y, normal, x,

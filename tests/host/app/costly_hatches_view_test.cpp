@@ -1,7 +1,8 @@
 // The view of sheets whose hatches cost much to draw (tests/fixtures/make_costly_hatches.py): a
 // pattern whose only dash is a gap and rings round the sheet whose lines all lie outside the view
-// are drawn at once; a solid hatch of many round islands and a pattern of a million dashes are
-// drawn whole, and Esc ends the view's drawing inside the hatch, at the first look.
+// are drawn at once; a solid hatch of many round islands is drawn whole, a pattern of a million
+// dashes up to the view's bound of memory, told; Esc ends the view's drawing inside the hatch, at
+// the first look.
 #include "host/app/drawing_view.h"
 #include "host/db/work_budget.h"
 #include "host/ed/editor_host.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,8 @@ struct Sheet {
     const char* file;
     // The most work the whole view takes.
     std::uint64_t most;
+    // What the view tells it left out (none: it draws the sheet whole).
+    const char* told = nullptr;
 };
 
 void PrintTo(const Sheet& sheet, std::ostream* out) {
@@ -64,7 +68,10 @@ TEST_P(CostlyHatchesViewTest, TheViewDrawsTheSheetAndEscEndsTheHatchsDraw) {
     std::uint64_t before = host::WorkSpent();
     host::app::RenderCurrentView(*m_host, 430, 320, {}, &notes);
     const std::uint64_t whole = host::WorkSpent() - before;
-    EXPECT_TRUE(notes.empty()) << (notes.all().empty() ? "" : notes.all().front());
+    if (GetParam().told == nullptr)
+        EXPECT_TRUE(notes.empty()) << (notes.all().empty() ? "" : notes.all().front());
+    else
+        EXPECT_EQ(notes.leftOut, std::vector<std::string>{GetParam().told});
     EXPECT_FALSE(notes.stopped);
     EXPECT_LE(whole, GetParam().most);
 
@@ -85,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Sheets, CostlyHatchesViewTest,
                          ::testing::Values(Sheet{"gap_pattern.dxf", 4'000},
                                            Sheet{"wide_gap_pattern.dxf", 4'000},
                                            Sheet{"rings_round.dxf", 60 * 1'200},
-                                           Sheet{"long_dashes.dxf", 15'000'000},
+                                           Sheet{"long_dashes.dxf", 30'000'000,
+                                                 "页面上的图形所占内存已达上限（256 MB），其余内容未画出"},
                                            Sheet{"many_islands.dxf", 6'000'000}),
                          [](const ::testing::TestParamInfo<Sheet>& info) {
                              const std::string name = info.param.file;

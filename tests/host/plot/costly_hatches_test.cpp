@@ -1,7 +1,8 @@
 // Sheets whose hatches cost much to draw (tests/fixtures/make_costly_hatches.py), plotted on A3: a
 // pattern whose only dash is a gap and sixty rings round the sheet whose lines all lie outside it
-// cost next to nothing; a solid hatch of many round islands and a pattern of a million dashes draw
-// what they did, and Esc ends their draw inside the hatch, at the budget's first look. No hatch
+// cost next to nothing; a solid hatch of many round islands draws what it did, a pattern of a
+// million dashes every one of them, and Esc ends their draw inside the hatch, at the budget's first
+// look. No hatch
 // keeps its lines once drawn, so the sheet of rings stays small in memory.
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, CostlyHatchesTest,
                          ::testing::Values(Sheet{"gap_pattern.dxf", 4'000, 0},
                                            Sheet{"wide_gap_pattern.dxf", 4'000, 0},
                                            Sheet{"rings_round.dxf", 60 * 1'200, 0},
-                                           Sheet{"long_dashes.dxf", 15'000'000, 200'000},
+                                           Sheet{"long_dashes.dxf", 30'000'000, 1'000'000},
                                            Sheet{"many_islands.dxf", 6'000'000, 1}),
                          [](const ::testing::TestParamInfo<Sheet>& info) {
                              std::string name = info.param.file;

@@ -1,6 +1,7 @@
 // Line types and clip regions on the page, and curves whose drawing costs much inside one entity:
 // a clip region of many edges indexed answers as testing every edge does (the same pieces of a
-// line, the same points inside, the same loops) for far less work; a line clipped first and dashed
+// line, the same points inside, the same loops) for far less work, and judges a glyph's box against
+// it for a few of its edges; a line clipped first and dashed
 // only along what shows gives the dashes that dashing it whole and clipping each dash gave, the
 // pattern taken up where each piece lies along the line; a pattern of gaps only draws nothing; Esc
 // ends the drawing inside one entity (a long dash walk, the arcs of a polyline, a long spline); and
@@ -164,6 +165,80 @@ TEST(ClipIndex, GivesThePiecesPointsAndLoopsThatTestingEveryEdgeGivesForLessWork
             EXPECT_LT(indexedWork * 8, plainWork) << c.name;
         }
     }
+}
+
+// How a glyph's box lies against the regions, as its outline's pieces and the regions' corners
+// inside it say (exact for any polygon): wholly inside them all, wholly outside one, or across.
+host::plot::AreaLies LiesByOutline(const std::vector<PagePoint>& box, const PageClips& clips) {
+    std::vector<PagePoint> outline = box;
+    outline.push_back(box.front());
+    double whole = 0;
+    for (std::size_t i = 1; i < outline.size(); ++i)
+        whole += std::hypot(outline[i].x - outline[i - 1].x, outline[i].y - outline[i - 1].y);
+    host::plot::AreaLies lies = host::plot::AreaLies::Within;
+    for (const std::shared_ptr<const ClipArea>& area : clips.areas()) {
+        const auto& polygon = area->region().polygon;
+        if (std::any_of(polygon.begin(), polygon.end(),
+                        [&](const PagePoint& p) { return host::plot::PointInPolygon(box, p); })) {
+            lies = host::plot::AreaLies::Across;
+            continue;
+        }
+        double kept = 0;
+        for (const LinePiece& piece : host::plot::ClipLine(outline, PageClips({area})))
+            for (std::size_t i = 1; i < piece.points.size(); ++i)
+                kept += std::hypot(piece.points[i].x - piece.points[i - 1].x,
+                                   piece.points[i].y - piece.points[i - 1].y);
+        if (kept < whole * 1e-9)
+            return host::plot::AreaLies::Without;
+        if (kept < whole * (1 - 1e-9))
+            lies = host::plot::AreaLies::Across;
+    }
+    return lies;
+}
+
+// The box turned by `a` radians about (x, y), `w` along and `h` across, grown by `by` all round.
+std::vector<PagePoint> Box(double x, double y, double a, double w, double h, double by) {
+    const double ux = std::cos(a), uy = std::sin(a);
+    const auto at = [&](double along, double across) {
+        return PagePoint{x + along * ux - across * uy, y + along * uy + across * ux};
+    };
+    return {at(-by, -by), at(w + by, -by), at(w + by, h + by), at(-by, h + by)};
+}
+
+// Boxes of glyphs (upright and turned) over the sheet, against each region and the window, indexed
+// or not: each is judged as its outline says (one that comes within a hundredth of an edge as the
+// box a little smaller or larger does, or across), looking at far fewer edges than the region has.
+TEST(AreaAgainst, JudgesAGlyphsBoxAsItsOutlineSaysForAFewEdges) {
+    std::size_t seen[3] = {0, 0, 0};
+    for (const RegionCase& c : RegionCases()) {
+        const PageClips reference = Clips(c.region, true);
+        for (const bool indexed : {true, false}) {
+            const PageClips clips = Clips(c.region, indexed);
+            std::uint64_t tested = 0, boxes = 0;
+            for (double x = -5; x < 425; x += 6.1)
+                for (double y = -4; y < 300; y += 5.3) {
+                    const double a = 0.3 * std::fmod(x + y, 7.0);
+                    const host::plot::AreaLies lies =
+                        host::plot::AreaAgainst(Box(x, y, a, 1.6, 2.2, 0), clips, tested);
+                    ++seen[static_cast<int>(lies)];
+                    ++boxes;
+                    const host::plot::AreaLies inner =
+                        LiesByOutline(Box(x, y, a, 1.6, 2.2, -0.01), reference);
+                    const host::plot::AreaLies outer = LiesByOutline(Box(x, y, a, 1.6, 2.2, 0.01), reference);
+                    if (inner == outer)
+                        ASSERT_EQ(lies, inner) << c.name << " at " << x << "," << y;
+                    else
+                        ASSERT_TRUE(lies == inner || lies == outer || lies == host::plot::AreaLies::Across)
+                            << c.name << " at " << x << "," << y;
+                }
+            if (indexed && c.region.polygon.size() >= 4000) {
+                EXPECT_LT(tested, boxes * c.region.polygon.size() / 20) << c.name;
+            }
+        }
+    }
+    EXPECT_GT(seen[static_cast<int>(host::plot::AreaLies::Within)], 100u);
+    EXPECT_GT(seen[static_cast<int>(host::plot::AreaLies::Without)], 100u);
+    EXPECT_GT(seen[static_cast<int>(host::plot::AreaLies::Across)], 100u);
 }
 
 // The dashes of each line as it was done before: the pattern walked along the whole line, each

@@ -202,6 +202,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Placing{"ClippedInAndOutside", Clipped(At(Noise(512), {200, 140}, {20, 0}, {0, 20}))}),
     [](const ::testing::TestParamInfo<Placing>& info) { return std::string(info.param.name); });
 
+// Copies of one picture at two places of the page, turns taken, the same size at both and then
+// another size at the second: each place shows its own scaling, as painting the picture there
+// shows it (a scaling kept for the first place and shown at the second would be off there by a
+// whole picture).
+TEST(ScaledPictures, CopiesAtTwoPlacesShowEachPlacesOwnScaling) {
+    const auto picture = Noise(512);
+    const PageImage first = At(picture, {100.13, 80.37}, {20, 0}, {0, 20});
+    for (const PageImage& second :
+         {At(picture, {300.61, 180.29}, {20, 0}, {0, 20}), At(picture, {300.61, 180.29}, {26, 0}, {0, 26})}) {
+        Page page = A3();
+        for (int copy = 0; copy < 3; ++copy) {
+            page.items.push_back(first);
+            page.items.push_back(second);
+        }
+        const std::vector<std::uint32_t> copies = Painted(page, kRaster);
+        EXPECT_LE(MostApart(copies, Painted(page, PaintModel{})), 2) << second.u.x;
+        Page alone = A3();
+        alone.items.push_back(first);
+        EXPECT_GT(MostApart(copies, Painted(alone, PaintModel{})), 16);
+    }
+}
+
 // 20,000 copies in one place of a 512 x 512 picture 20 mm wide (each scaled on its own, five
 // seconds of painting for every thousand): a bound of the painting of about 5,000 copies ends the
 // PNG there, told; Esc at the first look ends it with no file.

@@ -1,6 +1,7 @@
 // Texts crossing the edge of the plot window, a viewport or a block's clip: the box of a text's ink
 // as its runs place it, the regions that cut it, every text kind of the frontend clipped wherever
-// it starts, and the outputs showing it cut at the edge.
+// it starts, and the outputs showing it cut at the edge (a PLT outlining only the glyphs that show,
+// and seeing Esc inside one text).
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entities/block_reference.h"
@@ -24,11 +25,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 using namespace host::plot;
@@ -358,4 +362,100 @@ TEST(ClippedTextOutputs, PngAndPltShowTheTextOnlyInsideItsClip) {
         }
     }
     EXPECT_GT(points, 20u);
+}
+
+namespace {
+
+// The pen's points of a PLT in plotter units (0.025 mm), but its start at the origin.
+std::vector<std::pair<long, long>> PltPoints(const std::string& hpgl) {
+    const std::regex move("P[UD](-?\\d+),(-?\\d+)((?:,-?\\d+,-?\\d+)*)");
+    const std::regex pair(",?(-?\\d+),(-?\\d+)");
+    std::vector<std::pair<long, long>> points;
+    for (std::sregex_iterator it(hpgl.begin(), hpgl.end(), move), end; it != end; ++it) {
+        const std::string coordinates = (*it)[0].str().substr(2);
+        for (std::sregex_iterator p(coordinates.begin(), coordinates.end(), pair); p != end; ++p)
+            if (const std::pair<long, long> at{std::stol((*p)[1]), std::stol((*p)[2])};
+                at != std::pair{0L, 0L})
+                points.push_back(at);
+    }
+    return points;
+}
+
+std::vector<PagePoint> Circle(PagePoint centre, double radius, int sides) {
+    std::vector<PagePoint> out;
+    for (int k = 0; k < sides; ++k)
+        out.push_back({centre.x + radius * std::cos(2 * kPi * k / sides),
+                       centre.y + radius * std::sin(2 * kPi * k / sides)});
+    return out;
+}
+
+} // namespace
+
+// A PLT outlines a clipped text glyph by glyph: a glyph outside its clip (a convex region of 4,000
+// edges) is passed over and one inside left whole, which gives the outlines that cutting every glyph
+// to the clip gives.
+TEST(ClippedTextOutputs, APltPassesOverGlyphsOutsideTheClipAndCutsThoseAcrossIt) {
+    Page page;
+    page.widthMm = 200;
+    page.heightMm = 100;
+    const std::vector<PageClipRegion> clips = {{Circle({100, 50}, 42, 4000), false}};
+    for (PageText& run : TextRuns(host::text::FontSpec{}, u"HWHWHWHWHWHW", Placed(5, 40, 20))) {
+        run.clips = clips;
+        page.items.push_back(std::move(run));
+    }
+    // Every glyph outlined and cut, on a context such as the PLT's.
+    cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_font_options_t* fontOptions = cairo_font_options_create();
+    cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, fontOptions);
+    cairo_font_options_destroy(fontOptions);
+    std::vector<std::pair<long, long>> expected;
+    std::size_t glyphs = 0, shown = 0;
+    for (const PagePrimitive& item : page.items) {
+        const TextGlyphs text(cr, std::get<PageText>(item));
+        for (std::size_t i = 0; i < text.size(); ++i, ++glyphs) {
+            bool any = false;
+            for (const std::vector<PagePoint>& loop : text.outline(i)) {
+                const std::vector<PagePoint> cut = ClipLoop(loop, PageClips(clips));
+                if (cut.size() < 3)
+                    continue;
+                any = true;
+                for (const PagePoint& p : cut)
+                    expected.emplace_back(std::lround(p.x * 40), std::lround(p.y * 40));
+            }
+            shown += any ? 1 : 0;
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    ASSERT_EQ(glyphs, 12u);
+    ASSERT_GT(shown, 2u);
+    ASSERT_LT(shown, glyphs);
+
+    plot_test::ScratchDir dir;
+    ASSERT_TRUE(WritePlt(page, dir.file("clipped.plt"), {}).ok);
+    EXPECT_EQ(PltPoints(plot_test::ReadBytes(dir.file("clipped.plt"))), expected);
+}
+
+// Esc is seen inside one text of 10,000 small letters across a clip as its PLT is written: the
+// writing ends there and leaves no file.
+TEST(ClippedTextOutputs, EscEndsAPltInsideOneTextOfManyGlyphs) {
+    Page page;
+    page.widthMm = 420;
+    page.heightMm = 297;
+    PageText text =
+        TextRuns(host::text::FontSpec{}, std::u16string(10'000, u'W'), Placed(120, 148.5, 0.02)).front();
+    text.clips = {{Circle({210, 148.5}, 120, 20000), false}};
+    page.items.push_back(std::move(text));
+    plot_test::ScratchDir dir;
+    RenderOptions options;
+    int looks = 0;
+    options.stopRequested = [&looks] { return ++looks >= 3; };
+    const RenderResult result = WritePlt(page, dir.file("stopped.plt"), options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(looks, 3);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("stopped.plt")));
 }

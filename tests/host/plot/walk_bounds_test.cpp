@@ -105,6 +105,12 @@ TEST_P(WalkBoundsTest, ABoundedOrStoppedWalkSaysSoOrDrawsWhatTheWholeWalkDraws) 
     constexpr std::uint64_t kBound = 75'000;
     const std::string boundNote = host::plot::WorkBoundNote(kBound);
     for (const auto& space : Spaces(db)) {
+        // The whole walk first: what the walks measure of the drawing and keep (the boxes of its
+        // blocks and entities, counted in the first walk's budget) is measured before the walks
+        // compared below.
+        host::plot::Page wholePage;
+        const host::plot::DrawNotes wholeNotes = Draw(db, space, host::plot::FrontendOptions(), wholePage);
+
         host::plot::FrontendOptions bounded;
         bounded.maxPageWork = kBound;
         host::plot::Page boundedPage;
@@ -127,8 +133,6 @@ TEST_P(WalkBoundsTest, ABoundedOrStoppedWalkSaysSoOrDrawsWhatTheWholeWalkDraws) 
         if (cut)
             continue;
         // Not cut: the whole walk draws the same page (it visits no more than the bound either).
-        host::plot::Page wholePage;
-        const host::plot::DrawNotes wholeNotes = Draw(db, space, host::plot::FrontendOptions(), wholePage);
         EXPECT_EQ(wholePage.items.size(), boundedPage.items.size()) << GetParam();
         EXPECT_EQ(wholeNotes.leftOut, boundedNotes.leftOut) << GetParam();
     }

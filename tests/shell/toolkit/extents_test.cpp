@@ -157,6 +157,27 @@ TEST_F(ExtentsTest, TheIdsOfNothingAndOfErasedEntitiesGiveTheEmptyBox) {
 }
 
 // A drawing with block "B" (a 100 x 50 rectangle) referenced at (1000, 0) turned by 90 degrees.
+// Clips the reference to a rectangle given in its block's coordinates, as XCLIP leaves it.
+void Clip_Reference(AcDbObjectId reference_id, double x1, double y1, double x2, double y2, bool inverted) {
+    AcDbObjectPointer<AcDbBlockReference> reference(reference_id, AcDb::kForWrite);
+    ASSERT_EQ(reference->createExtensionDictionary(), Acad::eOk);
+    AcDbObjectPointer<AcDbDictionary> extension(reference->extensionDictionary(), AcDb::kForWrite);
+    AcDbObjectId filter_dictionary_id;
+    auto filter_dictionary = std::make_unique<AcDbDictionary>();
+    ASSERT_EQ(extension->setAt(L"ACAD_FILTER", filter_dictionary.get(), filter_dictionary_id), Acad::eOk);
+    auto filter = std::make_unique<AcDbSpatialFilter>();
+    AcGePoint2dArray boundary;
+    boundary.append(AcGePoint2d(x1, y1));
+    boundary.append(AcGePoint2d(x2, y2));
+    ASSERT_EQ(filter->setDefinition(boundary, AcGeVector3d::kZAxis, 0.0, 0.0, 0.0, true), Acad::eOk);
+    filter->setOriginalInverseBlockXform(reference->blockTransform().inverse());
+    filter->setInverted(inverted);
+    AcDbObjectId filter_id;
+    ASSERT_EQ(filter_dictionary->setAt(L"SPATIAL", filter.get(), filter_id), Acad::eOk);
+    filter.release()->close();
+    filter_dictionary.release()->close();
+}
+
 class ClipTest : public ToolkitTest {
 protected:
     void SetUp() override {
@@ -183,25 +204,8 @@ protected:
         ASSERT_FALSE(m_reference.isNull());
     }
 
-    // Clips the reference to a rectangle given in block coordinates.
     void Clip(double x1, double y1, double x2, double y2, bool inverted = false) {
-        AcDbObjectPointer<AcDbBlockReference> reference(m_reference, AcDb::kForWrite);
-        ASSERT_EQ(reference->createExtensionDictionary(), Acad::eOk);
-        AcDbObjectPointer<AcDbDictionary> extension(reference->extensionDictionary(), AcDb::kForWrite);
-        AcDbObjectId filter_dictionary_id;
-        auto filter_dictionary = std::make_unique<AcDbDictionary>();
-        ASSERT_EQ(extension->setAt(L"ACAD_FILTER", filter_dictionary.get(), filter_dictionary_id), Acad::eOk);
-        auto filter = std::make_unique<AcDbSpatialFilter>();
-        AcGePoint2dArray boundary;
-        boundary.append(AcGePoint2d(x1, y1));
-        boundary.append(AcGePoint2d(x2, y2));
-        ASSERT_EQ(filter->setDefinition(boundary, AcGeVector3d::kZAxis, 0.0, 0.0, 0.0, true), Acad::eOk);
-        filter->setOriginalInverseBlockXform(reference->blockTransform().inverse());
-        filter->setInverted(inverted);
-        AcDbObjectId filter_id;
-        ASSERT_EQ(filter_dictionary->setAt(L"SPATIAL", filter.get(), filter_id), Acad::eOk);
-        filter.release()->close();
-        filter_dictionary.release()->close();
+        Clip_Reference(m_reference, x1, y1, x2, y2, inverted);
     }
 
     AcDbObjectId m_reference;
@@ -210,6 +214,21 @@ protected:
 TEST_F(ClipTest, AClipCutsTheContentsInWorld) {
     Clip(20, 10, 60, 40);
     Expect_Box(Id_Extents(m_reference), 960, 20, 990, 60);
+}
+
+// A frame attached as an external reference (tests/fixtures/make_xref_fixtures.py) measures what its
+// file holds, placed by the file's insertion base (100, 50), and its clip cuts it as a block's.
+TEST_F(ExtentsTest, AnExternalReferenceMeasuresItsFilesContentsWithinItsClip) {
+    Open_Fixture("xref/sheets/sheet.dxf");
+    AcDbObjectId frame;
+    for (const AcDbObjectId& id : Model_Ids())
+        if (AcDbObjectPointer<AcDbBlockReference> reference(id, AcDb::kForRead);
+            reference.openStatus() == Acad::eOk && frame.isNull())
+            frame = id;
+    ASSERT_FALSE(frame.isNull());
+    Expect_Box(Id_Extents(frame), 0, 0, 420, 297);
+    Clip_Reference(frame, 150, 100, 250, 200, false);
+    Expect_Box(Id_Extents(frame), 50, 50, 150, 150);
 }
 
 TEST_F(ClipTest, AnInvertedClipLeavesTheWholeContents) {

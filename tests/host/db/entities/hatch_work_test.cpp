@@ -2,7 +2,7 @@
 // draw is for, a family of gaps only costs nothing, every step of the clip and of the islands'
 // nesting spends from the budget open and ends with it, the islands' nesting answers what testing
 // every loop against every other answers at a cost that grows with the loops, not their square, and
-// a hatch's draw keeps nothing on the entity.
+// a hatch's draw keeps nothing on the entity and draws every segment its budget allows.
 #include "host/db/database.h"
 #include "host/db/draw_window.h"
 #include "host/db/entities/curve_math.h"
@@ -418,6 +418,39 @@ TEST(HatchWork, ADrawKeepsNothingAndGivesWhatReachesItsWindow) {
         }
         EXPECT_EQ(other.segments.size(), all.segments.size());
     }
+}
+
+// A hatch of more segments than an evaluation keeps (the frame's inside in lines 0.001 apart) draws
+// every one of them within its budget, as many as the clip finds; a budget too small for them ends
+// the draw, which answers so, for its owner to tell.
+TEST(HatchWork, ADrawOfMoreSegmentsThanAnEvaluationKeepsDrawsThemAllWithinItsBudget) {
+    AcDbDatabase db(true, true);
+    acdbHostApplicationServices()->setWorkingDatabase(&db);
+    AcDbHatch hatch;
+    ASSERT_EQ(hatch.setPattern(AcDbHatch::kUserDefined, L"_USER"), Acad::eOk);
+    ASSERT_EQ(hatch.setPatternSpace(0.001), Acad::eOk);
+    ASSERT_EQ(hatch.appendLoop(AcDbHatch::kExternal, Points(Rectangle(10, 10, 410, 287)), AcGeDoubleArray()),
+              Acad::eOk);
+    // A line every 0.001 from y 10 to 287, each across the whole width.
+    const double lines = 277 / 0.001;
+    ASSERT_GT(lines, host::ent::kMaxPatternSegments);
+    SegmentsDrawn all;
+    {
+        host::WorkBudget budget(host::kWorkBound);
+        EXPECT_TRUE(hatch.worldDraw(&all));
+        EXPECT_FALSE(budget.Ended());
+    }
+    EXPECT_NEAR(static_cast<double>(all.segments.size()), lines, 2);
+    EXPECT_TRUE(std::all_of(all.segments.begin(), all.segments.end(), [](const auto& s) {
+        return std::abs(std::abs(s.second.x - s.first.x) - 400) < 1e-6;
+    }));
+    EXPECT_EQ(hatch.evaluateHatch(), Acad::eExcessiveItemCount);
+
+    SegmentsDrawn cut;
+    host::WorkBudget small(static_cast<std::uint64_t>(lines));
+    EXPECT_FALSE(hatch.worldDraw(&cut));
+    EXPECT_TRUE(small.Exhausted());
+    EXPECT_LT(static_cast<double>(cut.segments.size()), lines);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "host/db/entities/mtext_layout.h"
 
 #include "host/db/entities/mtext.h"
+#include "host/db/text/text_metrics.h"
+#include "host/db/work_budget.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -169,6 +172,43 @@ TEST(MTextLayout, LatinWordsStayWholeAndCjkTextBreaksAtAnyCharacter) {
         std::vector<std::u16string> own = mtext.layoutLines();
         EXPECT_EQ(own, c.lines) << c.what;
     }
+}
+
+// A paragraph of 200,000 characters some 20,000 to a line: it is wrapped in one pass over its
+// characters, each measured once and counted as a letter laid out, into lines that each fit the
+// column, words whole, that give the paragraph back joined at the blanks they broke at.
+TEST(MTextLayout, ALongParagraphIsWrappedInOnePassItsLettersCounted) {
+    std::u16string paragraph;
+    for (int k = 0; paragraph.size() < 200'000; ++k) {
+        const std::string digits = std::to_string(10000 + k);
+        paragraph += u"图纸" + std::u16string(digits.begin(), digits.end()) + u" ";
+    }
+    paragraph.pop_back();
+    AcDbMText mtext;
+    ASSERT_EQ(mtext.setContents(CString(paragraph)), Acad::eOk);
+    ASSERT_EQ(mtext.setTextHeight(0.02), Acad::eOk);
+    ASSERT_EQ(mtext.setWidth(400), Acad::eOk);
+    std::vector<std::u16string> lines;
+    std::uint64_t spent = 0;
+    {
+        host::WorkBudget budget(UINT64_MAX, [] { return false; });
+        lines = mtext.layoutLines();
+        spent = budget.Spent();
+    }
+    EXPECT_GE(lines.size(), 5u);
+    EXPECT_GE(spent, host::kLetterWork * paragraph.size());
+    EXPECT_LE(spent, 2 * host::LetterWork(paragraph.size()));
+    // Lines break at blanks, which neither keeps, or between Chinese characters.
+    std::u16string joined;
+    for (const std::u16string& line : lines) {
+        EXPECT_LE(host::text::MeasureText(host::text::FontSpec{}, line).advance * 0.02, 400);
+        EXPECT_NE(line.front(), u' ');
+        EXPECT_NE(line.back(), u' ');
+        joined += line;
+    }
+    std::erase(paragraph, u' ');
+    std::erase(joined, u' ');
+    EXPECT_TRUE(joined == paragraph);
 }
 
 // A laid-out line: where its first piece starts, where its last ends, and the gaps between pieces.
