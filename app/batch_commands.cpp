@@ -246,8 +246,12 @@ void Cmd_Batch_Plot_To_Paper() {
         g_Dlg_BPlot3, IDD_DLG_BPLOT3, 549, 509,
         [](Dlg_BPlot3& dialog) {
             g_Plot_Range_Set = &dialog.Range_Set;
+            // The open batch dialog's run ends with its window: its layouts go back as it found them.
+            const bool run_open = g_Dlg_BPlot1 != nullptr || g_Dlg_BPlot2 != nullptr;
             Close_Dialog(g_Dlg_BPlot1);
             Close_Dialog(g_Dlg_BPlot2);
+            if (run_open)
+                Restore_Plot_State(g_Saved_Layout_Plot_Config, Page_Setup_Owner::Batch_Dialog);
             Focus_Drawing_View();
             return dialog.Range_Set.Find_Ranges();
         },

@@ -316,17 +316,9 @@ CString Drawing_Styles_File_Path() {
 
 namespace {
 
-// Gives the remembered records the tables the styles file names for their paths.
-void Read_Drawing_Styles_File() {
-    const CString path = Drawing_Styles_File_Path();
-    const CString what(L"多文件打印样式文件");
-    std::string bytes;
-    const Stored_File_State state = Read_Stored_File(path, Max_List_File_Bytes, bytes);
-    if (state != Stored_File_State::Read) {
-        if (state != Stored_File_State::Missing)
-            Note_Unread_File(path, what, state);
-        return;
-    }
+// Gives the remembered records the tables the styles file's bytes name for their paths; false when
+// the bytes are not whole.
+bool Read_Drawing_Styles(const std::string& bytes) {
     std::istringstream in(bytes);
     int version = 0;
     int count = 0;
@@ -342,8 +334,32 @@ void Read_Drawing_Styles_File() {
                 record->Style_Table = table;
         }
     }
-    if (!whole)
-        Note_Damaged_File(path, what, bytes);
+    return whole;
+}
+
+// Fills the remembered list from the list file's bytes, and `paths` with the paths of the last
+// batch's drawings that still are files; false when the bytes are not whole.
+bool Read_Drawing_List(const std::string& bytes, CStringArray& paths) {
+    std::istringstream in(bytes);
+    int version = 0;
+    int current = 0;
+    int count = 0;
+    // The list as this program writes it: a count of the last batch's drawings and at most 200
+    // records, each whole. Anything else is damage: the file is told and kept beside.
+    bool whole = Read_Int_Value(in, version) && Read_Int_Value(in, current) && Read_Int_Value(in, count);
+    whole = whole && current >= 0 && count >= 0 && count <= Max_Remembered_Drawings;
+    count = std::clamp(count, 0, Max_Remembered_Drawings);
+    for (int i = 0; i < count; ++i) {
+        auto record = std::make_unique<Single_Dwg>(CString(), nullptr);
+        if (!Read_Record(in, *record)) {
+            whole = false;
+            break;
+        }
+        if (i < current && g_File_Helper.Path_Kind(record->Path) == 1)
+            paths.Add(record->Path);
+        g_Remembered_Drawing_List.push_back(std::move(record));
+    }
+    return whole;
 }
 
 bool Write_Drawing_Styles_File(const std::vector<const Single_Dwg*>& records) {
@@ -368,37 +384,10 @@ bool Write_Drawing_Styles_File(const std::vector<const Single_Dwg*>& records) {
 void Read_Drawing_List_File(CStringArray& paths) {
     g_Remembered_Drawing_List.clear();
     paths.RemoveAll();
-    const CString path = Drawing_List_File_Path();
-    const CString what(L"多文件打印列表文件");
-    std::string bytes;
-    const Stored_File_State state = Read_Stored_File(path, Max_List_File_Bytes, bytes);
-    if (state != Stored_File_State::Read) {
-        if (state != Stored_File_State::Missing)
-            Note_Unread_File(path, what, state);
-        return;
-    }
-    std::istringstream in(bytes);
-    int version = 0;
-    int current = 0;
-    int count = 0;
-    // The list as this program writes it: a count of the last batch's drawings and at most 200
-    // records, each whole. Anything else is damage: the file is told and kept beside.
-    bool whole = Read_Int_Value(in, version) && Read_Int_Value(in, current) && Read_Int_Value(in, count);
-    whole = whole && current >= 0 && count >= 0 && count <= Max_Remembered_Drawings;
-    count = std::clamp(count, 0, Max_Remembered_Drawings);
-    for (int i = 0; i < count; ++i) {
-        auto record = std::make_unique<Single_Dwg>(CString(), nullptr);
-        if (!Read_Record(in, *record)) {
-            whole = false;
-            break;
-        }
-        if (i < current && g_File_Helper.Path_Kind(record->Path) == 1)
-            paths.Add(record->Path);
-        g_Remembered_Drawing_List.push_back(std::move(record));
-    }
-    if (!whole)
-        Note_Damaged_File(path, what, bytes);
-    Read_Drawing_Styles_File();
+    if (Read_Stored_Content(Drawing_List_File_Path(), CString(L"多文件打印列表文件"), Max_List_File_Bytes,
+                            [&paths](const std::string& bytes) { return Read_Drawing_List(bytes, paths); }))
+        Read_Stored_Content(Drawing_Styles_File_Path(), CString(L"多文件打印样式文件"), Max_List_File_Bytes,
+                            Read_Drawing_Styles);
 }
 
 bool Write_Drawing_List_File(const Drawing_List& current) {

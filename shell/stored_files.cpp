@@ -99,6 +99,21 @@ Stored_File_State Read_Stored_File(const CString& path, long long max_bytes, std
     return Stored_File_State::Read;
 }
 
+bool Read_Stored_Content(const CString& path, const CString& what, long long max_bytes,
+                         const std::function<bool(const std::string&)>& read_content) {
+    std::string bytes;
+    const Stored_File_State state = Read_Stored_File(path, max_bytes, bytes);
+    if (state == Stored_File_State::Missing)
+        return false;
+    if (state != Stored_File_State::Read) {
+        Note_Unread_File(path, what, state);
+        return false;
+    }
+    if (!read_content(bytes))
+        Note_Damaged_File(path, what, bytes);
+    return true;
+}
+
 void Note_Damaged_File(const CString& path, const CString& what, const std::string& bytes) {
     if (!First_Telling(path, bytes))
         return;

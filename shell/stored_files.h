@@ -11,6 +11,7 @@
 
 #include "host/base/cstring.h"
 
+#include <functional>
 #include <string>
 
 // The largest settings, profile or title-block library file read (64 MiB; the most records those
@@ -27,6 +28,13 @@ enum class Stored_File_State {
 
 // Reads the whole file when it is not larger than `max_bytes`.
 Stored_File_State Read_Stored_File(const CString& path, long long max_bytes, std::string& bytes);
+
+// Reads the file (`what` names it for the user) with the reader of its content, which answers
+// whether it read the bytes whole. A missing file reads as nothing; one that cannot be read, or not
+// read whole, is told and kept (Note_Unread_File, Note_Damaged_File). True when the bytes were read
+// (whole or not).
+bool Read_Stored_Content(const CString& path, const CString& what, long long max_bytes,
+                         const std::function<bool(const std::string&)>& read_content);
 
 // Tells that the file (`what`, "设置文件") could not be read whole and keeps a copy of its bytes
 // beside it; holds the file when no copy could be written.

@@ -16,14 +16,7 @@ std::optional<std::string> Read_Library_File(const CString& path) {
 
 void Read_Library(const CString& path, const CString& what,
                   const std::function<bool(const std::string&)>& read_content) {
-    std::string bytes;
-    const Stored_File_State state = Read_Stored_File(path, Max_Library_File_Bytes, bytes);
-    if (state == Stored_File_State::Missing)
-        return;
-    if (state != Stored_File_State::Read)
-        Note_Unread_File(path, what, state);
-    else if (!read_content(bytes))
-        Note_Damaged_File(path, what, bytes);
+    Read_Stored_Content(path, what, Max_Library_File_Bytes, read_content);
 }
 
 bool Import_Library(const CString& path, const CString& what,

@@ -6,11 +6,13 @@
 #include "host/gui/sys_colors.h"
 #include "host/gui/window_impl.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -74,9 +76,35 @@ void PaintCheckBox(CDC& dc, const QRect& r, bool checked) {
     dc.SelectObject(old);
 }
 
+// Keeps the mouse events of a list whose press is being handled for later.
+class MouseHolder : public QObject {
+public:
+    MouseHolder(QObject* parent, std::deque<std::unique_ptr<QEvent>>& held) : QObject(parent), m_held(held) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::Wheel:
+            m_held.emplace_back(event->clone());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::deque<std::unique_ptr<QEvent>>& m_held;
+};
+
 } // namespace
 
 ReportView::ReportView(QWidget* parent) : QWidget(parent) {
+    m_holder = new MouseHolder(this, m_held);
     m_bar = new QScrollBar(Qt::Vertical, this);
     m_bar->hide();
     QObject::connect(m_bar, &QScrollBar::valueChanged, this, [this] { update(); });
@@ -428,6 +456,25 @@ void ReportView::NotifyItem(UINT code, int row, int column, QPoint at, Qt::Keybo
 }
 
 void ReportView::mousePressEvent(QMouseEvent* event) {
+    // The press is handled whole before the release of its click, as the control's own click loop
+    // takes them: a handler of its notifications that dispatches the waiting events (the view's
+    // drawing for a marker) finds the mouse events that arrived meanwhile held, and they are taken
+    // after it, in their order. Installed last, the holder looks at them before the window's
+    // messages are sent.
+    installEventFilter(m_holder);
+    const QPointer<ReportView> alive(this);
+    Press(event);
+    if (alive.isNull())
+        return;
+    removeEventFilter(m_holder);
+    while (!alive.isNull() && !m_held.empty()) {
+        const std::unique_ptr<QEvent> held = std::move(m_held.front());
+        m_held.pop_front();
+        QCoreApplication::sendEvent(this, held.get());
+    }
+}
+
+void ReportView::Press(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     int row = 0, column = 0;
     bool header = false;

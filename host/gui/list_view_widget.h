@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -84,11 +85,16 @@ private:
     int KeyTarget(int key) const;
     void NotifyItem(UINT code, int row, int column, QPoint at, Qt::KeyboardModifiers modifiers);
     void PaintRow(QPainter& painter, int row, HWND__* h);
+    void Press(QMouseEvent* event);
 
     QScrollBar* m_bar = nullptr;
     int m_anchor = -1;
     int m_pressedColumnHeader = -1;
     bool m_afterDoubleClick = false; // the release that ends a double click is no click
+    // While a press is handled: the mouse events that arrived meanwhile (a handler of its
+    // notifications dispatched the waiting events), taken after it in their order.
+    QObject* m_holder = nullptr;
+    std::deque<std::unique_ptr<QEvent>> m_held;
     mutable std::unique_ptr<TextMeter> m_meter;
 };
 

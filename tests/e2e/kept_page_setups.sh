@@ -9,6 +9,8 @@
 #   generic_cancel   dialog 712 cancelled
 #   generic_single   command 1 plots a PDF while dialog 712 stays open, then 712's OK plots
 #   generic_multi    the multi-drawing batch plots while dialog 712 stays open, then 712's OK plots
+#   generic_paper    the batch to paper opened while dialog 712 is open closes 712, then is cancelled:
+#                    the page setups equal those the batch to paper alone leaves
 #   single           command 1 in model space, a PDF opened
 #   single_sheet     command 1 on layout Sheet1
 #   single_esc       command 1 with Esc pressed while it plots (its retry plots the sheet)
@@ -46,9 +48,10 @@ run() {
   [ -s "$out/$name/saved.dxf" ] || { cat "$out/$name/transcript.txt"; fail "$name: not saved"; }
 }
 
-# same NAME: every layout of $out/NAME/saved.dxf has the page setup of the untouched save.
+# same NAME [BASE]: every layout of $out/NAME/saved.dxf has the page setup of the untouched save (of
+# the save after the run BASE).
 same() {
-  /usr/bin/python3 - "$out/base/saved.dxf" "$out/$1/saved.dxf" <<'PY' || { cat "$out/$1/transcript.txt"; fail "$1: a page setup changed"; }
+  /usr/bin/python3 - "$out/${2:-base}/saved.dxf" "$out/$1/saved.dxf" <<'PY' || { cat "$out/$1/transcript.txt"; fail "$1: a page setup changed"; }
 import sys
 import ezdxf
 
@@ -109,6 +112,12 @@ grep -q '^打开: .*BP.*\.pdf' "$out/generic_single/transcript.txt" ||
 [ "$(find "$out/generic_single/PDF" -name '*.pdf' | wc -l)" = 4 ] ||
   { cat "$out/generic_single/transcript.txt"; fail "generic_single: not four PDFs: $(ls "$out/generic_single/PDF" 2>&1)"; }
 same generic_single
+# The batch to paper closes the open dialog 712: its run ends there, its layouts put back. The batch to
+# paper's own settings stay, as they do after it alone.
+paper=(ZK_RudavUriz_5 '' '::dialog 605 key Enter' '::move 0,0' '::dialog 830 click 2')
+run paper 0 "${paper[@]}"
+run generic_paper 0 "${generic[@]}" "${paper[@]}"
+same generic_paper paper
 
 # Command 1 by two corners, in model space and on a layout.
 run single 0 ZK_RudavUriz_1 0,0 420,297

@@ -139,7 +139,7 @@ if len(sheets) != 8 or not red or outside or len(sheets) - len(empty) != int(sys
     sys.exit(1)
 PY
 }
-wait_for "red markers in each sheet ($(cat "$work/markers.txt" 2>/dev/null))" marked 8
+told="$work/markers.txt" wait_for "red markers in each sheet" marked 8
 # The dialog back in sight; rows 2, 4 and 6 chosen by a click and two clicks with Ctrl held.
 xdotool windowmove --sync "$dialog" 0 0 2>/dev/null || xdotool windowmove "$dialog" 0 0
 read -r dx dy _ _ < <(geometry_of "$dialog")
@@ -171,12 +171,12 @@ print(f"red crosses in rows {crossed}")
 sys.exit(0 if crossed == [1, 3, 5] else 1)
 PY
 }
-wait_for "red crosses in the three chosen rows ($(cat "$work/crosses.txt" 2>/dev/null))" crossed
+told="$work/crosses.txt" wait_for "red crosses in the three chosen rows" crossed
 xdotool click 1
 # The dialog aside again, the mouse off it: three sheets lost their markers with their rows.
 xdotool mousemove --sync $((mx + 20)) $((my + mh - 60))
 xdotool windowmove --sync "$dialog" $((mx + mw + 10)) 0 2>/dev/null || xdotool windowmove "$dialog" $((mx + mw + 10)) 0
-wait_for "red markers in five sheets ($(cat "$work/markers.txt" 2>/dev/null))" marked 5
+told="$work/markers.txt" wait_for "red markers in five sheets" marked 5
 stop_host
 
 # percent: the settings of the frame insertion, by the console host in the same home.
@@ -221,7 +221,7 @@ print(f"{count} pixels of the text's colour")
 sys.exit(0 if count >= 40 else 1)
 PY
 }
-wait_for "the percentage beside the cursor ($(cat "$work/percent.txt" 2>/dev/null))" percent
+told="$work/percent.txt" wait_for "the percentage beside the cursor" percent
 xdotool key Escape
 stop_host
 

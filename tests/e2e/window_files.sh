@@ -182,6 +182,6 @@ print(f"halo {count(before, halo)} -> {count(after, halo)}, dashes {count(before
 sys.exit(0 if count(before, halo) == 0 and count(after, halo) >= 300 and count(after, dash) >= 60 else 1)
 PY
 }
-wait_for "the picked line to show the selection's halo and dashes ($(cat "$work/highlight.txt" 2>/dev/null))" highlighted
+told="$work/highlight.txt" wait_for "the picked line to show the selection's halo and dashes" highlighted
 xdo key Escape
 echo "windowed files ($wm): Drawing1.dxf, Drawing2.dxf saved as DXF under its name, plan.dwg saved as plan.dwg.dxf, SAVEAS and QSAVE say so, OPEN's dialog, the guide named as not opened, the selection's halo"

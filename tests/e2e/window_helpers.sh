@@ -3,14 +3,17 @@
 # `host` and `examples`, the command-line readers `main_window` (the host's main window). A script
 # that defines host_runs WHAT has every wait fail at once when the host has ended.
 
-# Polls a condition (a command) every 0.2 s until it holds or `deadline` seconds passed.
+# Polls a condition (a command) every 0.2 s until it holds or `deadline` seconds passed. Called as
+# `told=FILE wait_for ...`, a failure also shows what the condition's last look wrote to FILE.
 wait_for() {
-  local what=$1
+  local what=$1 looked=${told:-}
+  # A wait inside the condition shows a file of its own, or none.
+  local told=
   shift
   local end=$((SECONDS + deadline))
   until "$@"; do
     if declare -F host_runs >/dev/null; then host_runs "$what"; fi
-    ((SECONDS < end)) || fail "waited ${deadline} s for $what"
+    ((SECONDS < end)) || fail "waited ${deadline} s for $what${looked:+ ($(cat "$looked" 2>/dev/null))}"
     sleep 0.2
   done
 }

@@ -46,7 +46,7 @@ shows() {
     read -r x y < <(window_of "$size")
     [ -n "${y:-}" ] && shot "$name" && pixels same "$work/shot-$name.png" "$picture" "$x" "$y" >"$work/same.txt"
   }
-  wait_for "a window showing $(basename "$picture") ($(cat "$work/same.txt" 2>/dev/null))" matches
+  told="$work/same.txt" wait_for "a window showing $(basename "$picture")" matches
 }
 # A screenshot of the whole screen: $work/shot-NAME.png.
 shot() { import -window root "$work/shot-$1.png" || fail "no screenshot"; }

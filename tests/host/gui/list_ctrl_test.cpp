@@ -6,9 +6,12 @@
 #include "host/gui/automation.h"
 #include "host/gui/window_impl.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <set>
 
 namespace automation = host::gui::automation;
@@ -225,6 +228,38 @@ TEST_F(ListCtrlTest, MouseLeaveArrivesOnceAfterTracking) {
     ASSERT_EQ(automation::LeaveMouse(dialog, IDC_LIST), "");
     ASSERT_EQ(automation::LeaveMouse(dialog, IDC_LIST), "");
     EXPECT_EQ(list().leaves, 1);
+}
+
+// The press of a click on a chosen row, one of whose notifications' handlers dispatches the waiting
+// events (the view's drawing for a marker does, through the break pump) while the release waits:
+// the release is taken once the press is handled whole, so the click acts on the selection the
+// press made, and the rows its handler deletes leave no other row selected.
+TEST_F(ListCtrlTest, AReleaseWaitingWhileThePressIsHandledIsTakenAfterIt) {
+    for (int i = 4; i < 6; ++i)
+        list().InsertItem(i, CString("图纸") + CString(std::to_string(i).c_str()));
+    for (const int row : {0, 2, 4})
+        list().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    dialog.m_events.clear();
+    dialog.m_afterItemChanged = [] { QCoreApplication::processEvents(); };
+    dialog.m_afterClick = [this] {
+        for (const int row : {4, 2, 0})
+            list().DeleteItem(row);
+    };
+    QWidget* view = dialog.GetDlgItem(IDC_LIST)->m_hWnd->widget;
+    CRect cell;
+    ASSERT_TRUE(list().GetSubItemRect(2, 1, LVIR_LABEL, cell));
+    const QPointF at(cell.CenterPoint().x, cell.CenterPoint().y);
+    QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonRelease, at, view->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(dialog.m_events.empty());
+    EXPECT_EQ(dialog.m_events.back(), "NM_CLICK 2,1");
+    EXPECT_EQ(std::count(dialog.m_events.begin(), dialog.m_events.end(), "NM_CLICK 2,1"), 1);
+    EXPECT_EQ(Selected(), std::set<int>{});
+    EXPECT_EQ(list().GetItemText(2, 0), CString("图纸5"));
 }
 
 TEST_F(ListCtrlTest, DroppedFilesReachTheOwnerOnlyWhenAccepted) {

@@ -10,6 +10,7 @@
 
 #include "res/resource.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     PicButton m_button;
     ColorListBox m_colors;
     std::vector<std::string> m_events;
+    // Run after an NM_CLICK and an LVN_ITEMCHANGED of the list are recorded, when set.
+    std::function<void()> m_afterClick;
+    std::function<void()> m_afterItemChanged;
     std::vector<CString> m_dropped;
     CBrush m_brush{RGB(255, 255, 0)};
 
@@ -97,7 +101,11 @@ protected:
         m_events.push_back(std::string(name) + " " + std::to_string(a->iItem) + "," +
                            std::to_string(a->iSubItem));
     }
-    void OnClick(NMHDR* nm, LRESULT*) { Cell("NM_CLICK", nm); }
+    void OnClick(NMHDR* nm, LRESULT*) {
+        Cell("NM_CLICK", nm);
+        if (m_afterClick)
+            m_afterClick();
+    }
     void OnDblClick(NMHDR* nm, LRESULT*) { Cell("NM_DBLCLK", nm); }
     void OnRClick(NMHDR* nm, LRESULT*) { Cell("NM_RCLICK", nm); }
     void OnColumnClick(NMHDR* nm, LRESULT*) {
@@ -107,6 +115,8 @@ protected:
         const auto* v = reinterpret_cast<NMLISTVIEW*>(nm);
         m_events.push_back("LVN_ITEMCHANGED " + std::to_string(v->iItem) + " " +
                            std::to_string(v->uOldState) + "->" + std::to_string(v->uNewState));
+        if (m_afterItemChanged)
+            m_afterItemChanged();
     }
     LRESULT OnDrop(WPARAM, LPARAM l) {
         auto* drop = reinterpret_cast<HDROP__*>(l);
