@@ -66,9 +66,11 @@ ScriptSession::~ScriptSession() {
 void ScriptSession::Install() {
     // The command line, waiting for its next line, dispatches the messages posted meanwhile (a
     // popup menu's command, a dialog's queued call), as the platform's does; what they queue for
-    // the command line runs before the script's next line.
+    // the command line runs before the script's next line. The work the next line starts takes
+    // the lines after it at its first look for Esc.
     m_host.processor().SetInput(m_lines.AsInput([this]() {
         host::gui::PumpMessages();
+        host::PumpAtNextBreakLook();
         return m_host.processor().HasPendingInput();
     }));
     for (const char* word :

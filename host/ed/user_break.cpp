@@ -42,6 +42,10 @@ void SetUserBreakPump(std::function<void()> pump) {
     ThePump() = Pump{std::move(pump), std::this_thread::get_id()};
 }
 
+void PumpAtNextBreakLook() {
+    ThePump().pumped = false;
+}
+
 unsigned EscPresses() {
     EditorHost* current = EditorHost::Current();
     if (current == nullptr)

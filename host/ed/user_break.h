@@ -13,6 +13,10 @@ namespace host {
 // only on the thread that installed it, the one whose windows it serves.
 void SetUserBreakPump(std::function<void()> pump);
 
+// The next look for Esc pumps whenever the last was: the work that a line of input starts takes
+// the input after it at its first look, however soon after another work's pump it begins.
+void PumpAtNextBreakLook();
+
 // How many times Esc was pressed so far, after pumping as acedUsrBrk does, without taking a press:
 // work that is not a command's own (drawing the view) stops at a press made while it runs and
 // leaves it to the command.
