@@ -309,6 +309,20 @@ cairo_font_face_t* CairoFontFace(const host::text::FontFile& font) {
     return face;
 }
 
+OutlineContext::OutlineContext()
+    : mSurface(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr)), mCr(cairo_create(mSurface)) {
+    cairo_font_options_t* fontOptions = cairo_font_options_create();
+    cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(mCr, fontOptions);
+    cairo_font_options_destroy(fontOptions);
+}
+
+OutlineContext::~OutlineContext() {
+    cairo_destroy(mCr);
+    cairo_surface_destroy(mSurface);
+}
+
 TextGlyphs::TextGlyphs(cairo_t* cr, const PageText& text) : mCr(cr) {
     cairo_save(cr);
     if (!SetUpText(cr, text, nullptr))

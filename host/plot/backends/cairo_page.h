@@ -128,6 +128,22 @@ private:
     std::size_t mCount = 0;
 };
 
+// A scratch context whose user space is page millimetres, for glyph outlines (TextGlyphs): a
+// recording surface and no hinting, so outlines are not snapped to a device grid.
+class OutlineContext {
+public:
+    OutlineContext();
+    ~OutlineContext();
+    OutlineContext(const OutlineContext&) = delete;
+    OutlineContext& operator=(const OutlineContext&) = delete;
+
+    cairo_t* get() const { return mCr; }
+
+private:
+    cairo_surface_t* mSurface;
+    cairo_t* mCr;
+};
+
 // Shows the page, destroys the context, then finishes and destroys the surface. Returns the
 // context's error if it had one, else the surface's, else CAIRO_STATUS_SUCCESS.
 cairo_status_t FinishPage(cairo_t* cr, cairo_surface_t* surface);

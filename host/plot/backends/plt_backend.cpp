@@ -229,15 +229,7 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
     if (!file.Open())
         return {false, file.Message()};
 
-    // A scratch context whose user space is page millimetres, for glyph outlines: a recording
-    // surface and no hinting, so outlines are not snapped to a device grid.
-    cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_font_options_t* fontOptions = cairo_font_options_create();
-    cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, fontOptions);
-    cairo_font_options_destroy(fontOptions);
+    const OutlineContext outlines;
     // The body goes to the file a piece at a time as it is made: the file's commands are not kept.
     // Each item's commands count against the bound of the file's bytes as they are made: at the
     // bound the body ends before the item that would pass it, and the file is ended as every
@@ -279,7 +271,7 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
                 clips = PageClips(clipped);
             }
             std::vector<Loop> loops;
-            if (!TextLoops(cr, *text, clips, gate, loops))
+            if (!TextLoops(outlines.get(), *text, clips, gate, loops))
                 break;
             writer.selectPen(text->color, kThinnestVectorLineMm);
             writer.polygon(loops, false);
@@ -289,8 +281,6 @@ RenderResult WritePlt(const Page& page, const std::string& utf8Path, const Rende
         if (!gate.write(writer.pending() - before))
             writer.dropFrom(before);
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
 
     if (!gate.finish())
         return StoppedWriting();

@@ -403,18 +403,12 @@ TEST(ClippedTextOutputs, APltPassesOverGlyphsOutsideTheClipAndCutsThoseAcrossIt)
         run.clips = clips;
         page.items.push_back(std::move(run));
     }
-    // Every glyph outlined and cut, on a context such as the PLT's.
-    cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_font_options_t* fontOptions = cairo_font_options_create();
-    cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, fontOptions);
-    cairo_font_options_destroy(fontOptions);
+    // Every glyph outlined and cut, on the PLT's context.
+    const OutlineContext outlines;
     std::vector<std::pair<long, long>> expected;
     std::size_t glyphs = 0, shown = 0;
     for (const PagePrimitive& item : page.items) {
-        const TextGlyphs text(cr, std::get<PageText>(item));
+        const TextGlyphs text(outlines.get(), std::get<PageText>(item));
         for (std::size_t i = 0; i < text.size(); ++i, ++glyphs) {
             bool any = false;
             for (const std::vector<PagePoint>& loop : text.outline(i)) {
@@ -428,8 +422,6 @@ TEST(ClippedTextOutputs, APltPassesOverGlyphsOutsideTheClipAndCutsThoseAcrossIt)
             shown += any ? 1 : 0;
         }
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
     ASSERT_EQ(glyphs, 12u);
     ASSERT_GT(shown, 2u);
     ASSERT_LT(shown, glyphs);

@@ -2,9 +2,9 @@
 // only when the outermost draw ends with the header changed.
 
 #include "host/db/database.h"
-#include "host/db/geometry_recorder.h"
 #include "host/db/undo_record.h"
 #include "tests/host/db/core/test_box.h"
+#include "tests/host/db/entities/world_draw_stub.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +14,6 @@
 #include <vector>
 
 namespace {
-
-// A context that draws nothing but the drawables it is given.
-class Drawer : public host::GeometryRecorder {
-public:
-    Adesk::Boolean polyline(Adesk::UInt32, const AcGePoint3d*, const AcGeVector3d*, Adesk::LongPtr) override {
-        return true;
-    }
-    Adesk::Boolean polygon(Adesk::UInt32, const AcGePoint3d*) override { return true; }
-    Adesk::Boolean circle(const AcGePoint3d&, double, const AcGeVector3d&) override { return true; }
-    Adesk::Boolean circularArc(const AcGePoint3d&, double, const AcGeVector3d&, const AcGeVector3d&, double,
-                               AcGiArcType) override {
-        return true;
-    }
-    Adesk::Boolean text(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
-                        const ACHAR*) override {
-        return true;
-    }
-};
 
 // A box whose draw runs what it is given, and draws the boxes inside it.
 class DrawingBox : public TestBox {
@@ -88,7 +70,7 @@ TEST(DrawScope, AHeaderValueADrawSetsCountsOnlyWhenTheOutermostDrawEndsWithItCha
         DrawingBox outer([&] { c.outer(db); });
         outer.inside.push_back(&inner);
         const Adesk::UInt64 before = host::ChangeCount(db);
-        Drawer recorder;
+        WorldDrawStub recorder;
         outer.worldDraw(&recorder);
         EXPECT_EQ(host::ChangeCount(db) - before, c.changes) << c.what;
         EXPECT_EQ(db.measurement(), c.measurement) << c.what;
@@ -107,7 +89,7 @@ TEST(DrawScope, AChangeOutsideADrawCountsAtOnceWhileAnotherThreadDraws) {
         changeMade.wait();
     });
     std::thread view([&] {
-        Drawer recorder;
+        WorldDrawStub recorder;
         box.worldDraw(&recorder);
     });
     drawingStarted.wait();
