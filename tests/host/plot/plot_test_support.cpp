@@ -59,12 +59,11 @@ host::plot::Page DrawSpaceOn100MmPage(AcDbDatabase& db, AcDbObjectId space, bool
     return page;
 }
 
-host::plot::PlotLayoutResult PlotModelWindow(AcDbDatabase& db, const wchar_t* device, double x0, double y0,
-                                             double x1, double y1, const std::string& path,
-                                             const wchar_t* medium) {
-    const AcDbObjectId model = acdbLayoutManager()->findLayoutNamed(L"Model", &db);
+host::plot::PlotLayoutResult PlotLayoutWindow(AcDbDatabase& db, AcDbObjectId layoutId, const wchar_t* device,
+                                              double x0, double y0, double x1, double y1,
+                                              const std::string& path, const wchar_t* medium) {
     AcDbLayout* layout = nullptr;
-    if (acdbOpenObject(layout, model, AcDb::kForWrite) != Acad::eOk)
+    if (acdbOpenObject(layout, layoutId, AcDb::kForWrite) != Acad::eOk)
         return {};
     AcDbPlotSettingsValidator* v = host::plot::PlotSettingsValidator();
     v->setPlotCfgName(layout, device);
@@ -77,7 +76,14 @@ host::plot::PlotLayoutResult PlotModelWindow(AcDbDatabase& db, const wchar_t* de
     v->setStdScaleType(layout, AcDbPlotSettings::kScaleToFit);
     v->setPlotRotation(layout, AcDbPlotSettings::k0degrees);
     layout->close();
-    return host::plot::PlotLayout(db, model, path);
+    return host::plot::PlotLayout(db, layoutId, path);
+}
+
+host::plot::PlotLayoutResult PlotModelWindow(AcDbDatabase& db, const wchar_t* device, double x0, double y0,
+                                             double x1, double y1, const std::string& path,
+                                             const wchar_t* medium) {
+    return PlotLayoutWindow(db, acdbLayoutManager()->findLayoutNamed(L"Model", &db), device, x0, y0, x1, y1,
+                            path, medium);
 }
 
 std::unique_ptr<host::EditorHost> PlotCommandHost(const std::string& home) {

@@ -93,8 +93,12 @@ host::plot::Page DrawModelOn100MmPage(AcDbDatabase& db);
 // The same of a space: a paper layout's (`paperLayout`) with the model space its viewports show.
 host::plot::Page DrawSpaceOn100MmPage(AcDbDatabase& db, AcDbObjectId space, bool paperLayout);
 
-// Plots model space's window (x0, y0)-(x1, y1) of the drawing fitted and centred on the medium (the
+// Plots the layout's window (x0, y0)-(x1, y1) of the drawing fitted and centred on the medium (the
 // device's default when null), unturned, to `path`.
+host::plot::PlotLayoutResult PlotLayoutWindow(AcDbDatabase& db, AcDbObjectId layoutId, const wchar_t* device,
+                                              double x0, double y0, double x1, double y1,
+                                              const std::string& path, const wchar_t* medium = nullptr);
+// The same for model space.
 host::plot::PlotLayoutResult PlotModelWindow(AcDbDatabase& db, const wchar_t* device, double x0, double y0,
                                              double x1, double y1, const std::string& path,
                                              const wchar_t* medium = nullptr);

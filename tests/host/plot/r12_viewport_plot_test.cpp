@@ -5,18 +5,14 @@
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/dxf/dxf_file.h"
-#include "host/db/layout.h"
 #include "host/db/open.h"
 #include "host/ed/editor_host.h"
 #include "host/plot/plot_layout.h"
-#include "host/plot/plot_settings_validator.h"
 #include "plot_test_support.h"
 #include "png_pixels.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -28,9 +24,7 @@ protected:
         plot_test::UseScratchHome(mHome.path(), false);
         mHost = std::make_unique<host::EditorHost>();
         plot_test::UseFixturePlotFolders();
-        std::ifstream in(std::string(QUORLIN_FIXTURES) + "/save_property/r12_viewports.dxf",
-                         std::ios::binary);
-        mDrawing.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        mDrawing = plot_test::ReadBytes(std::string(QUORLIN_FIXTURES) + "/save_property/r12_viewports.dxf");
         ASSERT_NE(mDrawing.find("1003\nRED\n"), std::string::npos);
     }
 
@@ -41,21 +35,9 @@ protected:
         const auto* paper = AcDbBlockTableRecord::cast(host::ObjectOf(db.paperSpaceId()));
         EXPECT_NE(paper, nullptr);
         const AcDbObjectId layoutId = paper != nullptr ? paper->getLayoutId() : AcDbObjectId();
-        AcDbLayout* layout = nullptr;
-        EXPECT_EQ(acdbOpenObject(layout, layoutId, AcDb::kForWrite), Acad::eOk);
-        if (layout == nullptr)
-            return {};
-        AcDbPlotSettingsValidator* v = host::plot::PlotSettingsValidator();
-        v->setPlotCfgName(layout, L"Z_PNG.pc3");
-        v->setPlotWindowArea(layout, 0, 0, 300, 200);
-        v->setPlotType(layout, AcDbPlotSettings::kWindow);
-        v->setPlotCentered(layout, true);
-        v->setUseStandardScale(layout, true);
-        v->setStdScaleType(layout, AcDbPlotSettings::kScaleToFit);
-        v->setPlotRotation(layout, AcDbPlotSettings::k0degrees);
-        layout->close();
         const std::string png = mOut.file(std::string(name) + ".png");
-        const host::plot::PlotLayoutResult result = host::plot::PlotLayout(db, layoutId, png);
+        const host::plot::PlotLayoutResult result =
+            plot_test::PlotLayoutWindow(db, layoutId, L"Z_PNG.pc3", 0, 0, 300, 200, png);
         EXPECT_TRUE(result.ok) << result.message;
         return plot_test::ReadPng(png);
     }
