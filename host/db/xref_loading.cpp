@@ -272,8 +272,9 @@ bool KeptBlock(const std::wstring& name) {
 }
 
 // Makes a database read from a reference's file what the drawing `drawing` shows of it: dependent
-// names, and its entities on the drawing's records where the drawing holds them.
-void Adopt(AcDbDatabase& content, AcDbDatabase& drawing, const std::wstring& prefix) {
+// names, and its entities on the drawing's records where the drawing holds them. Each object looked
+// at spends from the budget; false, the content left half made, when the budget ended.
+bool Adopt(AcDbDatabase& content, AcDbDatabase& drawing, const std::wstring& prefix, WorkBudget& budget) {
     std::unordered_map<AcDbObjectId, AcDbObjectId> layers, linetypes, styles, unused;
     NameDependents(content.layerTableId(), drawing.layerTableId(), prefix, KeptLayer, layers);
     NameDependents(content.linetypeTableId(), drawing.linetypeTableId(), prefix, KeptLinetype, linetypes);
@@ -293,6 +294,8 @@ void Adopt(AcDbDatabase& content, AcDbDatabase& drawing, const std::wstring& pre
         return found != map.end() ? found->second : id;
     };
     for (ObjectSlot& slot : content.impl().slots) {
+        if (!budget.Spend(kVisitWork))
+            return false;
         if (auto* layer = AcDbLayerTableRecord::cast(slot.object)) {
             if (const AcDbObjectId to = mapped(linetypes, layer->linetypeObjectId());
                 to != layer->linetypeObjectId())
@@ -314,15 +317,20 @@ void Adopt(AcDbDatabase& content, AcDbDatabase& drawing, const std::wstring& pre
                 mtext->setTextStyle(to);
         }
     }
+    return true;
 }
 
-// The blocks the database's references name.
-std::unordered_set<AcDbObjectId> ReferencedBlocks(AcDbDatabase& db) {
+// The blocks the database's references name, each object looked at spending from the budget; those
+// found until it ended.
+std::unordered_set<AcDbObjectId> ReferencedBlocks(AcDbDatabase& db, WorkBudget& budget) {
     std::unordered_set<AcDbObjectId> blocks;
-    for (const ObjectSlot& slot : db.impl().slots)
+    for (const ObjectSlot& slot : db.impl().slots) {
+        if (!budget.Spend(kVisitWork))
+            break;
         if (const auto* reference = AcDbBlockReference::cast(slot.object);
             reference != nullptr && !slot.erased)
             blocks.insert(reference->blockTableRecord());
+    }
     return blocks;
 }
 
@@ -359,11 +367,11 @@ public:
             }
             // A reference the file keeps for one of its references (flag 16, a nested one) loads
             // through that one, unless the file's own entities refer to it (as other writers mark
-            // a reference they attach).
+            // a reference they attach). Once the budget ended, each reference left is told unloaded.
             if (block->isDependent()) {
                 if (!referenced)
-                    referenced = ReferencedBlocks(db);
-                if (!referenced->contains(id))
+                    referenced = ReferencedBlocks(db, mBudget);
+                if (!mBudget.Ended() && !referenced->contains(id))
                     continue;
             }
             loadOne(*block, folder,
@@ -416,7 +424,8 @@ private:
                              "未载入，不画出：“" + found->string() + "”" + dxf::LastDxfError());
         SetFilename(*content, link.file);
         load(*content, *found, name);
-        Adopt(*content, mDrawing, block.nameText());
+        if (!Adopt(*content, mDrawing, block.nameText(), mBudget))
+            return notLoaded(AcDb::kXrfUnresolved, stopNote());
         content->impl().xrefContent = true;
         link.content = content.get();
         link.status = AcDb::kXrfResolved;
